@@ -1,0 +1,65 @@
+# One function per kind of target, so that flags, visibility and output folders are set in one place.
+
+# karvelo_add_library(NAME SOURCES ... [LIBS ...])
+# A static core: position independent, hidden symbols, linked into one deliverable and into its tests.
+function(karvelo_add_library NAME)
+    cmake_parse_arguments(ARG "" "" "SOURCES;LIBS" ${ARGN})
+    add_library(${NAME} STATIC ${ARG_SOURCES})
+    target_link_libraries(${NAME} PUBLIC karvelo_interfaces ${ARG_LIBS})
+    target_include_directories(${NAME} PUBLIC ${CMAKE_CURRENT_SOURCE_DIR})
+    set_target_properties(${NAME} PROPERTIES
+        POSITION_INDEPENDENT_CODE ON
+        CXX_VISIBILITY_PRESET hidden
+        VISIBILITY_INLINES_HIDDEN ON)
+endfunction()
+
+# karvelo_add_plugin(NAME SOURCES ... [LIBS ...])
+# A plug-in module named exactly as it is loaded (NAME.so, no "lib"), written to build/bin.
+# Only get_interface is exported: static archives are hidden too (--exclude-libs).
+function(karvelo_add_plugin NAME)
+    cmake_parse_arguments(ARG "" "" "SOURCES;LIBS" ${ARGN})
+    add_library(${NAME} MODULE ${ARG_SOURCES})
+    target_link_libraries(${NAME} PRIVATE karvelo_interfaces ${ARG_LIBS})
+    set_target_properties(${NAME} PROPERTIES
+        PREFIX ""
+        OUTPUT_NAME ${NAME}
+        LIBRARY_OUTPUT_DIRECTORY ${KARVELO_BIN_DIR}
+        CXX_VISIBILITY_PRESET hidden
+        VISIBILITY_INLINES_HIDDEN ON)
+    target_link_options(${NAME} PRIVATE -Wl,--exclude-libs,ALL -Wl,--no-undefined)
+endfunction()
+
+# karvelo_add_test(NAME SOURCES ... [LIBS ...] [X11] [LABELS ...] [TIMEOUT s])
+# A QtTest program in build/bin. Each run gets a fresh HOME and XDG folders under the build tree.
+# X11 tests run under xvfb-run; all others on the offscreen platform.
+function(karvelo_add_test NAME)
+    cmake_parse_arguments(ARG "X11" "TIMEOUT" "SOURCES;LIBS;LABELS" ${ARGN})
+    add_executable(${NAME} ${ARG_SOURCES})
+    target_link_libraries(${NAME} PRIVATE karvelo_interfaces Qt6::Test ${ARG_LIBS})
+    target_compile_definitions(${NAME} PRIVATE
+        KARVELO_BIN_DIR="${KARVELO_BIN_DIR}"
+        KARVELO_TEST_DATA="${PROJECT_SOURCE_DIR}/tests/data")
+    set(home ${CMAKE_BINARY_DIR}/testhome/${NAME})
+    set(labels ${ARG_LABELS})
+    if(ARG_X11)
+        set(cmd xvfb-run -a -s "-screen 0 1280x1024x24" $<TARGET_FILE:${NAME}>)
+        list(APPEND labels x11)
+        set(platform xcb)
+    else()
+        set(cmd $<TARGET_FILE:${NAME}>)
+        set(platform offscreen)
+    endif()
+    add_test(NAME ${NAME}
+        COMMAND ${CMAKE_COMMAND} -E env bash ${PROJECT_SOURCE_DIR}/cmake/fresh-home.sh ${home} ${cmd})
+    set(timeout 300)
+    if(ARG_TIMEOUT)
+        set(timeout ${ARG_TIMEOUT})
+    endif()
+    set_tests_properties(${NAME} PROPERTIES
+        TIMEOUT ${timeout}
+        WORKING_DIRECTORY ${KARVELO_BIN_DIR}
+        ENVIRONMENT "QT_QPA_PLATFORM=${platform};HOME=${home};XDG_CACHE_HOME=${home}/cache;XDG_CONFIG_HOME=${home}/config;XDG_DATA_HOME=${home}/data;XDG_RUNTIME_DIR=${home}/runtime;LSAN_OPTIONS=suppressions=${PROJECT_SOURCE_DIR}/cmake/lsan.supp:print_suppressions=0;ASAN_OPTIONS=detect_leaks=1:abort_on_error=0;UBSAN_OPTIONS=print_stacktrace=1")
+    if(labels)
+        set_tests_properties(${NAME} PROPERTIES LABELS "${labels}")
+    endif()
+endfunction()
