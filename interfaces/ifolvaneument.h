@@ -1,0 +1,60 @@
+#ifndef IFOLVANEUMENT_H
+#define IFOLVANEUMENT_H
+
+#include <QString>
+
+class IDrawPage;
+class IWBFrontPage;
+class IWBRecordPage;
+class IWBResMgr;
+
+// A document package: its working folder with manifest, page files, record files and
+// resource folders, zipped into and unpacked from the package file. Made by Folvane.so's
+// get_interface(); ends with release().
+class IFolvaneument
+{
+public:
+    // An empty path makes sure the temporary root exists.
+    virtual bool init(const QString &path, bool unused) = 0;
+    // Deletes the working folder and the object; nothing is written back.
+    virtual void release(bool unused) = 0;
+    // An empty path works in getTempPath() + "newDocument".
+    virtual bool newFile(const QString &path, bool fullLayout) = 0;
+    // A "*.kvd" or "*.resitem" file is unpacked; a working folder is adopted in place.
+    virtual bool openFile(const QString &path) = 0;
+    virtual bool openDocument(const QString &folder) = 0;
+    virtual bool openPage(int index) = 0;
+    // Saves the manifest; with zip also packs the working folder into path.
+    virtual bool saveFile(const QString &path, bool zip) = 0;
+    virtual bool startSaveFile(const QString &path) = 0;
+    // Optionally writes preview.png, then lets the page write itself at index.
+    virtual bool savePage(IDrawPage *page, int index, unsigned int flags, bool preview) = 0;
+    virtual void finishSaveFile() = 0;
+    // The caller releases the page and record objects handed out below.
+    virtual IWBFrontPage *insertFrontPage(int index, int pageId) = 0;
+    virtual IWBRecordPage *insertRecPage(int index, int pageId) = 0;
+    virtual int getPagesCount() = 0;
+    virtual bool deletePage(int pageId, bool unused) = 0;
+    virtual bool adjustPageIndex(int pageId, int oldIndex, int newIndex) = 0;
+    virtual IWBFrontPage *getPageByIndex(int index, int &pageId) = 0;
+    virtual IWBFrontPage *getPageById(int pageId) = 0;
+    virtual IWBRecordPage *getRecPageById(int pageId) = 0;
+    // Owned by the package.
+    virtual IWBResMgr *getWBResMgr() = 0;
+    virtual bool getFolvaneAttribute(const QString &name, int &value) = 0;
+    virtual bool getFolvaneAttribute(const QString &name, float &value) = 0;
+    virtual bool getFolvaneAttribute(const QString &name, const QString &value) = 0;
+    virtual bool setFolvaneAttribute(const QString &name, int value) = 0;
+    virtual bool setFolvaneAttribute(const QString &name, float value) = 0;
+    virtual bool setFolvaneAttribute(const QString &name, const QString &value) = 0;
+    virtual QString getDocPath() = 0;
+    // The per-user root of the working folders, with its trailing "/".
+    virtual QString getTempPath() = 0;
+
+protected:
+    ~IFolvaneument() = default;
+};
+
+typedef IFolvaneument *(*FolvaneEntry)();
+
+#endif // IFOLVANEUMENT_H

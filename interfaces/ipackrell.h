@@ -1,0 +1,40 @@
+#ifndef IPACKRELL_H
+#define IPACKRELL_H
+
+#include <QString>
+#include <QtGlobal>
+
+// The archiver of the zip plug-in Packrell.so. The plug-in is opened for one archive job
+// at a time; its get_interface() hands out a new archiver, which ends with releaseArchiver().
+class IPackrell
+{
+public:
+    // Reading single entries: openArchiveForReading, locateEntry, extractEntry,
+    // closeArchiveForReading. flags 1 makes the name lookup ignore letter case.
+    // Gives the entry's index, or -1 when there is no such entry.
+    virtual qint16 locateEntry(QString name, int flags) = 0;
+    // Writes one entry of the archive opened for reading into folder, under its own
+    // relative path.
+    virtual bool extractEntry(QString folder, qint16 index) = 0;
+
+    // Writing: openArchive, addFolderToArchive, closeArchive. Until the folder has been
+    // added successfully the file at path is left exactly as it was.
+    virtual void closeArchive() = 0;
+    virtual bool openArchive(QString path, int mode) = 0;
+    virtual bool addFolderToArchive(QString folder, QString archivePath) = 0;
+
+    // Unpacks every entry into the existing folder; on failure nothing is left behind.
+    virtual bool extractArchive(QString archivePath, QString folder) = 0;
+    // Frees the archiver; the last call before the plug-in is closed.
+    virtual void releaseArchiver() = 0;
+
+    virtual bool openArchiveForReading(QString path) = 0;
+    virtual void closeArchiveForReading() = 0;
+
+protected:
+    ~IPackrell() = default;
+};
+
+typedef IPackrell *(*PackrellEntry)();
+
+#endif // IPACKRELL_H
