@@ -1,0 +1,515 @@
+#include "qxmlstream.h"
+
+#include "xmlnumbers.h"
+
+#include <QSaveFile>
+#include <QTextStream>
+#include <QtDebug>
+
+namespace {
+
+// Written files indent each level by 4 spaces; getXmlStream's text by 1.
+const int kFileIndent = 4;
+const int kTextIndent = 1;
+
+auto hasValue(const QString &attr, const QString &value)
+{
+    return [&attr, &value](
+               const QDomElement &element) { return element.hasAttribute(attr) && element.attribute(attr) == value; };
+}
+
+} // namespace
+
+QXmlStream::QXmlStream() = default;
+
+QXmlStream::~QXmlStream()
+{
+    closeFile(true);
+}
+
+// ---------------------------------------------------------------------------------------------------------------
+// Document life cycle
+
+bool QXmlStream::isReady() const
+{
+    return m_bReady;
+}
+
+bool QXmlStream::createXmlFile(const QString &path, const QString &rootName)
+{
+    m_bOpen = false;
+    m_strFileName = path;
+    m_file.setFileName(path);
+    if (m_file.exists()) {
+        qWarning("XML file had exist!");
+        m_bReady = false;
+        return false;
+    }
+
+    // Claim the name first: NewOnly fails when the file appeared since the check above, so an existing file is
+    // never overwritten. The content then arrives through the same atomic write as every save.
+    QFile claim(path);
+    if (!claim.open(QIODevice::WriteOnly | QIODevice::NewOnly)) {
+        if (claim.exists())
+            qWarning("XML file had exist!");
+        else
+            qWarning("open XML file error!");
+        m_bReady = false;
+        return false;
+    }
+    claim.close();
+
+    m_doc.appendChild(m_doc.createProcessingInstruction(QStringLiteral("xml"), QStringLiteral("version='1.0'")));
+    m_doc.appendChild(m_doc.createElement(rootName));
+    if (!writeDocument(path)) {
+        claim.remove();
+        qWarning("open XML file error!");
+        m_bReady = false;
+        return false;
+    }
+    m_bReady = true;
+    return true;
+}
+
+bool QXmlStream::loadFromXmlFile(const QString &path)
+{
+    // Binding the file to another path closes it without writing, as QFile::setFileName does.
+    m_bOpen = false;
+    m_file.setFileName(path);
+    if (!m_file.exists())
+        return false;
+
+    m_strFileName = path;
+    // Opened for writing too, so that a file that could not be written back is refused now rather than at save.
+    if (!m_file.open(QIODevice::ReadWrite | QIODevice::ExistingOnly)) {
+        qWarning("open XML file error!");
+        m_bReady = false;
+        return false;
+    }
+    const QByteArray bytes = m_file.readAll();
+    m_file.close();
+
+    if (!m_doc.setContent(bytes, false)) {
+        qWarning("cann't load the xml file!");
+        m_bReady = false;
+        return false;
+    }
+    m_bOpen = true;
+    m_bReady = true;
+    return true;
+}
+
+bool QXmlStream::setXmlFileName(const QString &path)
+{
+    m_bOpen = false;
+    m_file.setFileName(path);
+    m_strFileName = m_file.fileName();
+    reloadFile();
+    return true;
+}
+
+bool QXmlStream::reloadFile()
+{
+    m_bOpen = false;
+    if (m_strFileName.isNull()) {
+        qWarning("No file name specified");
+        m_bReady = false;
+        return false;
+    }
+    m_bReady = loadFromXmlFile(m_strFileName);
+    return m_bReady;
+}
+
+bool QXmlStream::saveFile()
+{
+    m_bOpen = false;
+    if (!writeDocument(m_file.fileName()))
+        return false;
+    m_bOpen = true;
+    return true;
+}
+
+bool QXmlStream::closeFile(bool save)
+{
+    if (m_bOpen) {
+        if (save)
+            saveFile();
+        m_bOpen = false;
+    }
+    return true;
+}
+
+QString &QXmlStream::getXmlFileName()
+{
+    m_strFileName = m_file.fileName();
+    return m_strFileName;
+}
+
+bool QXmlStream::createXmlStream(const QString &rootName)
+{
+    m_doc.appendChild(m_doc.createElement(rootName));
+    m_bReady = true;
+    return true;
+}
+
+bool QXmlStream::loadFromXmlStream(const QString &text)
+{
+    if (!m_doc.setContent(text, false)) {
+        qWarning("cann't load the xml Stream!");
+        m_bReady = false;
+        return false;
+    }
+    m_bReady = true;
+    return true;
+}
+
+QString &QXmlStream::getXmlStream()
+{
+    m_strBuffer = m_doc.toString(kTextIndent);
+    return m_strBuffer;
+}
+
+// The whole document goes to a temporary file beside the target that replaces it only once it is complete.
+bool QXmlStream::writeDocument(const QString &path) const
+{
+    QSaveFile out(path);
+    if (!out.open(QIODevice::WriteOnly))
+        return false;
+    QTextStream stream(&out);
+    m_doc.save(stream, kFileIndent);
+    stream.flush();
+    if (stream.status() != QTextStream::Ok) {
+        out.cancelWriting();
+        return false;
+    }
+    return out.commit();
+}
+
+// ---------------------------------------------------------------------------------------------------------------
+// Navigation
+
+QDomNode QXmlStream::getRootNode()
+{
+    m_rootNode = m_doc.firstChild();
+    if (!m_rootNode.isNull() && !m_rootNode.isElement())
+        m_rootNode = m_rootNode.nextSibling();
+    return m_rootNode;
+}
+
+bool QXmlStream::isRootNode(QDomNode node)
+{
+    return node == getRootNode();
+}
+
+QDomNode QXmlStream::getParentNode(QDomNode node)
+{
+    m_parentNode.clear();
+    if (isRootNode(node))
+        return m_parentNode;
+    m_parentNode = node.parentNode();
+    return m_parentNode;
+}
+
+QDomNode QXmlStream::getFirstChildNode(QDomNode node) const
+{
+    return node.firstChild();
+}
+
+QDomNode QXmlStream::getLastChildNode(QDomNode node) const
+{
+    return node.lastChild();
+}
+
+QDomNode QXmlStream::getNextNode(QDomNode node) const
+{
+    return node.nextSibling();
+}
+
+QDomNode QXmlStream::getPreviousNode(QDomNode node) const
+{
+    return node.previousSibling();
+}
+
+QDomNode QXmlStream::getChildNode(QDomNode node, const QString &name) const
+{
+    for (QDomNode child = node.firstChild(); !child.isNull(); child = child.nextSibling()) {
+        if (child.isElement() && child.toElement().tagName() == name)
+            return child;
+    }
+    return QDomNode();
+}
+
+QDomNode QXmlStream::getChildNodeByNodename(QDomNode node, const QString &name) const
+{
+    for (QDomNode child = node.firstChild(); !child.isNull(); child = child.nextSibling()) {
+        if (child.isElement() && child.nodeName() == name)
+            return child;
+    }
+    return QDomNode();
+}
+
+// ---------------------------------------------------------------------------------------------------------------
+// Searches by attribute
+
+QDomNode QXmlStream::search(QDomNode start, Direction direction, const Match &match)
+{
+    for (m_searchNode = start; !m_searchNode.isNull(); m_searchNode
+         = direction == Direction::Forwards ? m_searchNode.nextSibling() : m_searchNode.previousSibling()) {
+        if (m_searchNode.isElement() && match(m_searchNode.toElement()))
+            return m_searchNode;
+    }
+    m_searchNode.clear();
+    return m_searchNode;
+}
+
+QDomNode QXmlStream::getFirstChildNode(QDomNode node, const QString &attr, const QString &value)
+{
+    return search(node.firstChild(), Direction::Forwards, hasValue(attr, value));
+}
+
+QDomNode QXmlStream::getLastChildNode(QDomNode node, const QString &attr, const QString &value)
+{
+    return search(node.lastChild(), Direction::Backwards, hasValue(attr, value));
+}
+
+QDomNode QXmlStream::getNextNode(QDomNode node, const QString &attr, const QString &value)
+{
+    return search(node.nextSibling(), Direction::Forwards, hasValue(attr, value));
+}
+
+QDomNode QXmlStream::getPreviousNode(QDomNode node, const QString &attr, const QString &value)
+{
+    return search(node.previousSibling(), Direction::Backwards, hasValue(attr, value));
+}
+
+QDomNode QXmlStream::getNextNode(
+    QDomNode node, const QString &attr1, const QString &value1, const QString &attr2, const QString &value2)
+{
+    const auto first = hasValue(attr1, value1);
+    const auto second = hasValue(attr2, value2);
+    return search(node.nextSibling(), Direction::Forwards,
+        [&](const QDomElement &element) { return first(element) && second(element); });
+}
+
+QDomNode QXmlStream::getPreviousNode(
+    QDomNode node, const QString &attr1, const QString &value1, const QString &attr2, const QString &value2)
+{
+    const auto first = hasValue(attr1, value1);
+    const auto second = hasValue(attr2, value2);
+    return search(node.previousSibling(), Direction::Backwards,
+        [&](const QDomElement &element) { return first(element) && second(element); });
+}
+
+QDomNode QXmlStream::getChildNodeByAttribute(QDomNode node, const QString &attr, const QString &value)
+{
+    return getFirstChildNode(node, attr, value);
+}
+
+QDomNode QXmlStream::getChildNodeByAttribute(QDomNode node, const QString &attr, int value)
+{
+    return search(node.firstChild(), Direction::Forwards, [&](const QDomElement &element) {
+        return element.hasAttribute(attr) && element.attribute(attr).toInt() == value;
+    });
+}
+
+QDomNode QXmlStream::getChildNodeByAttribute(QDomNode node, const QString &attr, float value)
+{
+    return search(node.firstChild(), Direction::Forwards, [&](const QDomElement &element) {
+        return element.hasAttribute(attr) && element.attribute(attr).toFloat() == value;
+    });
+}
+
+int QXmlStream::getChildNodesCount(QDomNode node) const
+{
+    return node.childNodes().count();
+}
+
+bool QXmlStream::hadChildNodes(QDomNode node) const
+{
+    return node.hasChildNodes();
+}
+
+bool QXmlStream::isNullNode(QDomNode node) const
+{
+    return node.isNull();
+}
+
+QString QXmlStream::getNodeName(QDomNode node) const
+{
+    return node.nodeName();
+}
+
+// ---------------------------------------------------------------------------------------------------------------
+// Editing the tree
+
+QDomNode QXmlStream::newChildNode(QDomNode parent, const QString &name, const QString &text)
+{
+    if (parent.isNull())
+        return QDomNode();
+    // The text child is added even when empty, so the element is written with an opening and a closing tag.
+    QDomElement element = m_doc.createElement(name);
+    element.appendChild(m_doc.createTextNode(text));
+    parent.appendChild(element);
+    return element;
+}
+
+bool QXmlStream::removeNode(QDomNode node)
+{
+    QDomNode parent = getParentNode(node);
+    if (!parent.isNull())
+        parent.removeChild(node);
+    return true;
+}
+
+bool QXmlStream::removeChildNode(QDomNode node, const QString &name)
+{
+    if (!node.hasChildNodes())
+        return false;
+    for (QDomNode child = node.firstChild(); !child.isNull(); child = child.nextSibling()) {
+        if (child.nodeName() == name) {
+            node.removeChild(child);
+            break;
+        }
+    }
+    return true;
+}
+
+bool QXmlStream::removeAllChildNotes(QDomNode node)
+{
+    if (!node.hasChildNodes())
+        return false;
+    while (node.hasChildNodes())
+        node.removeChild(node.firstChild());
+    return true;
+}
+
+// ---------------------------------------------------------------------------------------------------------------
+// Attributes
+
+bool QXmlStream::getNodeAttribute(QDomNode node, const QString &name, float &out, float defaultValue) const
+{
+    out = defaultValue;
+    const QDomElement element = node.toElement();
+    if (!element.hasAttribute(name))
+        return false;
+    out = element.attribute(name).toFloat();
+    return true;
+}
+
+bool QXmlStream::getNodeAttribute(QDomNode node, const QString &name, int &out, int defaultValue) const
+{
+    out = defaultValue;
+    const QDomElement element = node.toElement();
+    if (!element.hasAttribute(name))
+        return false;
+    out = element.attribute(name).toInt();
+    return true;
+}
+
+bool QXmlStream::getNodeAttribute(QDomNode node, const QString &name, QString &out, const QString &defaultValue) const
+{
+    out = defaultValue;
+    const QDomElement element = node.toElement();
+    if (!element.hasAttribute(name))
+        return false;
+    out = element.attribute(name);
+    return true;
+}
+
+bool QXmlStream::setNodeAttribute(QDomNode node, const QString &name, float value, bool)
+{
+    // QDomElement::setAttribute(name, float) would write 8 significant digits ("0.39215687").
+    node.toElement().setAttribute(name, xmlGeneral(value));
+    return true;
+}
+
+bool QXmlStream::setNodeAttribute(QDomNode node, const QString &name, int value, bool)
+{
+    node.toElement().setAttribute(name, QString::number(value));
+    return true;
+}
+
+bool QXmlStream::setNodeAttribute(QDomNode node, const QString &name, const QString &value, bool)
+{
+    node.toElement().setAttribute(name, value);
+    return true;
+}
+
+bool QXmlStream::newNodeAttribute(QDomNode node, const QString &name, const QString &value)
+{
+    return setNodeAttribute(node, name, value, true);
+}
+
+bool QXmlStream::removeAttribute(QDomNode node, const QString &name)
+{
+    node.toElement().removeAttribute(name);
+    return true;
+}
+
+bool QXmlStream::isNodeAttributeExist(QDomNode node, const QString &name) const
+{
+    return node.isElement() && node.toElement().hasAttribute(name);
+}
+
+QString QXmlStream::getNodeAttributeName(QDomNode node, int index)
+{
+    const QDomNamedNodeMap attributes = node.attributes();
+    if (index >= 0 && index < attributes.count())
+        m_strAttrName = attributes.item(index).nodeName();
+    else
+        m_strAttrName = QStringLiteral("");
+    return m_strAttrName;
+}
+
+// ---------------------------------------------------------------------------------------------------------------
+// Node values
+
+bool QXmlStream::setNodeValue(QDomNode node, const QString &value)
+{
+    if (!node.isElement())
+        return false;
+    QDomNode child = node.firstChild();
+    if (!child.isNull())
+        child.setNodeValue(value);
+    return true;
+}
+
+bool QXmlStream::setNodeValue(QDomNode node, float value)
+{
+    return setNodeValue(node, xmlFixed(value, 5));
+}
+
+bool QXmlStream::setNodeValue(QDomNode node, int value)
+{
+    return setNodeValue(node, QString::number(value));
+}
+
+bool QXmlStream::hadNodeValue(QDomNode node) const
+{
+    return !node.firstChild().nodeValue().isEmpty();
+}
+
+QString QXmlStream::getNodeStringValue(QDomNode node) const
+{
+    if (!hadNodeValue(node) || !node.isElement())
+        return QString();
+    return node.firstChild().nodeValue();
+}
+
+int QXmlStream::getNodeIntValue(QDomNode node) const
+{
+    return getNodeStringValue(node).toInt();
+}
+
+float QXmlStream::getNodeFloatValue(QDomNode node) const
+{
+    return getNodeStringValue(node).toFloat();
+}
+
+bool QXmlStream::removeNodeValue(QDomNode node)
+{
+    if (!hadNodeValue(node) || !node.isElement())
+        return false;
+    node.firstChild().setNodeValue(QString());
+    return true;
+}
