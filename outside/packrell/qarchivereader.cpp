@@ -1,0 +1,243 @@
+#include "qarchivereader.h"
+
+#include "pathguard.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QSet>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+#include <zip.h>
+
+namespace {
+
+// Archives below this size cannot hurt whatever their ratio; a bomb must be big.
+const quint64 RatioExemptSize = quint64(1) << 20;
+
+// The entry name as a clean relative path, or an empty string when it could point
+// anywhere but below the destination.
+QString normalisedName(const QString &raw, bool &isDir)
+{
+    isDir = raw.endsWith('/');
+    if (raw.isEmpty() || raw.startsWith('/') || raw.contains('\\') || raw.contains(QChar(0)))
+        return QString();
+    QStringList parts;
+    const QStringList raws = raw.split('/', Qt::SkipEmptyParts);
+    for (const QString &part : raws) {
+        if (part == "..")
+            return QString();
+        if (part != ".")
+            parts << part;
+    }
+    return parts.join('/');
+}
+
+// True when something other than a folder (a file, a link) sits at path.
+bool blocksFolder(const QString &path, bool &exists)
+{
+    struct stat st;
+    exists = ::lstat(QFile::encodeName(path).constData(), &st) == 0;
+    return exists && !S_ISDIR(st.st_mode);
+}
+
+} // namespace
+
+QArchiveReader::~QArchiveReader()
+{
+    close();
+}
+
+bool QArchiveReader::open(const QString &path)
+{
+    close();
+    int error = 0;
+    m_pZip = zip_open(QFile::encodeName(path).constData(), ZIP_RDONLY | ZIP_CHECKCONS, &error);
+    if (m_pZip && zip_get_num_entries(m_pZip, 0) > MaxEntries)
+        close();
+    return m_pZip != nullptr;
+}
+
+void QArchiveReader::close()
+{
+    if (m_pZip) {
+        zip_discard(m_pZip);
+        m_pZip = nullptr;
+    }
+}
+
+qint16 QArchiveReader::locate(const QString &name, int flags)
+{
+    if (!m_pZip)
+        return -1;
+    const zip_int64_t index = zip_name_locate(m_pZip, name.toUtf8().constData(), zip_flags_t(flags) & ZIP_FL_NOCASE);
+    return index < 0 || index > 32767 ? qint16(-1) : qint16(index);
+}
+
+bool QArchiveReader::readEntry(quint64 index, Entry &entry) const
+{
+    zip_stat_t st;
+    zip_stat_init(&st);
+    if (zip_stat_index(m_pZip, index, ZIP_FL_ENC_GUESS, &st) != 0 || !(st.valid & ZIP_STAT_NAME)
+        || !(st.valid & ZIP_STAT_SIZE) || !(st.valid & ZIP_STAT_COMP_SIZE))
+        return false;
+    if ((st.valid & ZIP_STAT_ENCRYPTION_METHOD) && st.encryption_method != ZIP_EM_NONE)
+        return false;
+
+    zip_uint8_t opsys = 0;
+    zip_uint32_t attributes = 0;
+    if (zip_file_get_external_attributes(m_pZip, index, 0, &opsys, &attributes) != 0)
+        return false;
+    bool isDir = false;
+    entry.relPath = normalisedName(QString::fromUtf8(st.name), isDir);
+    if (opsys == ZIP_OPSYS_UNIX) {
+        const mode_t type = (attributes >> 16) & S_IFMT;
+        if (type != 0 && type != S_IFREG && type != S_IFDIR)
+            return false; // links, devices, pipes
+        isDir = isDir || type == S_IFDIR;
+    }
+    if (entry.relPath.isEmpty() && !isDir)
+        return false;
+    entry.index = index;
+    entry.isDir = isDir;
+    entry.size = isDir ? 0 : st.size;
+    entry.packedSize = st.comp_size;
+    return true;
+}
+
+bool QArchiveReader::makeDirs(const QString &base, const QString &relDir, Made &made) const
+{
+    QString path = base;
+    const QStringList parts = relDir.split('/', Qt::SkipEmptyParts);
+    for (const QString &part : parts) {
+        path += "/" + part;
+        bool exists = false;
+        if (blocksFolder(path, exists))
+            return false; // a file or a link where a folder is needed
+        if (exists)
+            continue;
+        if (::mkdir(QFile::encodeName(path).constData(), 0755) != 0)
+            return false;
+        made.dirs << path;
+    }
+    return true;
+}
+
+bool QArchiveReader::writeEntry(const QString &base, const Entry &entry, bool replace, Made &made) const
+{
+    const QString target = base + "/" + entry.relPath;
+    if (!entry.relPath.isEmpty() && !PathGuard::isInside(base, target))
+        return false;
+    if (entry.isDir)
+        return makeDirs(base, entry.relPath, made);
+    if (!makeDirs(base, QFileInfo(entry.relPath).path() == "." ? QString() : QFileInfo(entry.relPath).path(), made))
+        return false;
+    if (!PathGuard::isInside(base, target))
+        return false;
+
+    const int flags = O_WRONLY | O_CREAT | O_NOFOLLOW | O_CLOEXEC | (replace ? O_TRUNC : O_EXCL);
+    const int fd = ::open(QFile::encodeName(target).constData(), flags, 0644);
+    if (fd < 0)
+        return false;
+    made.files << target;
+    struct stat st;
+    bool ok = ::fstat(fd, &st) == 0 && S_ISREG(st.st_mode);
+    zip_file_t *file = ok ? zip_fopen_index(m_pZip, entry.index, 0) : nullptr;
+    ok = file != nullptr;
+    quint64 written = 0;
+    char buffer[65536];
+    while (ok) {
+        const zip_int64_t n = zip_fread(file, buffer, sizeof buffer);
+        if (n < 0) {
+            ok = false;
+            break;
+        }
+        if (n == 0)
+            break;
+        written += quint64(n);
+        // Never trust the data to stop where the directory says it does.
+        if (written > entry.size) {
+            ok = false;
+            break;
+        }
+        for (zip_int64_t done = 0; ok && done < n;) {
+            const ssize_t w = ::write(fd, buffer + done, size_t(n - done));
+            ok = w > 0;
+            done += w;
+        }
+    }
+    if (file && zip_fclose(file) != 0)
+        ok = false;
+    if (::close(fd) != 0)
+        ok = false;
+    return ok && written == entry.size;
+}
+
+void QArchiveReader::undo(const Made &made)
+{
+    for (auto it = made.files.crbegin(); it != made.files.crend(); ++it)
+        QFile::remove(*it);
+    for (auto it = made.dirs.crbegin(); it != made.dirs.crend(); ++it)
+        QDir().rmdir(*it);
+}
+
+bool QArchiveReader::extractAll(const QString &folder)
+{
+    const QString base = QFileInfo(folder).canonicalFilePath();
+    if (!m_pZip || base.isEmpty() || !QFileInfo(base).isDir())
+        return false;
+
+    // Check the whole archive before anything is written.
+    const zip_int64_t count = zip_get_num_entries(m_pZip, 0);
+    if (count < 0 || count > MaxEntries)
+        return false;
+    QList<Entry> entries;
+    QSet<QString> names;
+    quint64 total = 0;
+    quint64 packed = 0;
+    for (zip_int64_t i = 0; i < count; ++i) {
+        Entry entry;
+        if (!readEntry(quint64(i), entry))
+            return false;
+        if (entry.relPath.isEmpty())
+            continue; // "./" and the like
+        if (names.contains(entry.relPath))
+            return false;
+        names.insert(entry.relPath);
+        total += entry.size;
+        packed += entry.packedSize;
+        if (total > MaxTotalSize)
+            return false;
+        entries << entry;
+    }
+    if (total > RatioExemptSize && total > packed * MaxRatio)
+        return false;
+
+    Made made;
+    for (const Entry &entry : std::as_const(entries)) {
+        if (!writeEntry(base, entry, false, made)) {
+            undo(made);
+            return false;
+        }
+    }
+    return true;
+}
+
+bool QArchiveReader::extractOne(const QString &folder, qint64 index)
+{
+    const QString base = QFileInfo(folder).canonicalFilePath();
+    if (!m_pZip || base.isEmpty() || !QFileInfo(base).isDir() || index < 0 || index >= zip_get_num_entries(m_pZip, 0))
+        return false;
+    Entry entry;
+    if (!readEntry(quint64(index), entry) || entry.relPath.isEmpty() || entry.size > MaxTotalSize
+        || (entry.size > RatioExemptSize && entry.size > entry.packedSize * MaxRatio))
+        return false;
+    Made made;
+    if (!writeEntry(base, entry, true, made)) {
+        undo(made);
+        return false;
+    }
+    return true;
+}

@@ -1,0 +1,63 @@
+#ifndef QARCHIVEREADER_H
+#define QARCHIVEREADER_H
+
+#include <QList>
+#include <QString>
+#include <QStringList>
+#include <QtGlobal>
+
+typedef struct zip zip_t;
+
+// Unpacks zip archives that come from outside. Every entry must name a regular file or a
+// folder strictly inside the destination; archives that are too big, pack too tightly or
+// hold links or devices are refused as a whole, and a failed unpack leaves nothing behind.
+class QArchiveReader
+{
+public:
+    static const qint64 MaxEntries = 100000;
+    static const quint64 MaxTotalSize = quint64(4) << 30;
+    static const quint64 MaxRatio = 1000;
+
+    QArchiveReader() = default;
+    ~QArchiveReader();
+
+    QArchiveReader(const QArchiveReader &) = delete;
+    QArchiveReader &operator=(const QArchiveReader &) = delete;
+
+    bool open(const QString &path);
+    void close();
+    bool isOpen() const { return m_pZip != nullptr; }
+
+    // The index of the entry called name (flags 1: any letter case), -1 when there is none.
+    qint16 locate(const QString &name, int flags);
+    // Writes every entry into folder, which must exist; an existing file is never replaced.
+    bool extractAll(const QString &folder);
+    // Writes one entry into folder under its relative path, replacing a file of that name.
+    bool extractOne(const QString &folder, qint64 index);
+
+private:
+    struct Entry
+    {
+        quint64 index = 0;
+        QString relPath;
+        bool isDir = false;
+        quint64 size = 0;
+        quint64 packedSize = 0;
+    };
+
+    // Tracks what an unpack made so that a failure can take it back.
+    struct Made
+    {
+        QStringList files;
+        QStringList dirs;
+    };
+
+    bool readEntry(quint64 index, Entry &entry) const;
+    bool makeDirs(const QString &base, const QString &relDir, Made &made) const;
+    bool writeEntry(const QString &base, const Entry &entry, bool replace, Made &made) const;
+    static void undo(const Made &made);
+
+    zip_t *m_pZip = nullptr;
+};
+
+#endif // QARCHIVEREADER_H

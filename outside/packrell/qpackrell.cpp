@@ -1,0 +1,48 @@
+#include "qpackrell.h"
+
+qint16 QPackrell::locateEntry(QString name, int flags)
+{
+    return m_reader.locate(name, flags);
+}
+
+bool QPackrell::extractEntry(QString folder, qint16 index)
+{
+    return m_reader.extractOne(folder, index);
+}
+
+void QPackrell::closeArchive()
+{
+    // A finished archive is already in place; anything else is dropped.
+    m_writer.discard();
+}
+
+bool QPackrell::openArchive(QString path, int)
+{
+    return m_writer.begin(path);
+}
+
+bool QPackrell::addFolderToArchive(QString folder, QString archivePath)
+{
+    return m_writer.addFolderAndFinish(folder, archivePath);
+}
+
+bool QPackrell::extractArchive(QString archivePath, QString folder)
+{
+    QArchiveReader reader;
+    return reader.open(archivePath) && reader.extractAll(folder);
+}
+
+void QPackrell::releaseArchiver()
+{
+    delete this;
+}
+
+bool QPackrell::openArchiveForReading(QString path)
+{
+    return m_reader.open(path);
+}
+
+void QPackrell::closeArchiveForReading()
+{
+    m_reader.close();
+}

@@ -1,0 +1,31 @@
+#ifndef QPACKRELL_H
+#define QPACKRELL_H
+
+#include "ipackrell.h"
+#include "qarchivereader.h"
+#include "qarchivewriter.h"
+
+// The archiver handed out by Packrell.so: one archive being written and one opened for
+// reading single entries. It never changes the process's working folder.
+class QPackrell : public IPackrell
+{
+public:
+    QPackrell() = default;
+    virtual ~QPackrell() = default;
+
+    qint16 locateEntry(QString name, int flags) override;
+    bool extractEntry(QString folder, qint16 index) override;
+    void closeArchive() override;
+    bool openArchive(QString path, int mode) override;
+    bool addFolderToArchive(QString folder, QString archivePath) override;
+    bool extractArchive(QString archivePath, QString folder) override;
+    void releaseArchiver() override;
+    bool openArchiveForReading(QString path) override;
+    void closeArchiveForReading() override;
+
+private:
+    QArchiveWriter m_writer;
+    QArchiveReader m_reader;
+};
+
+#endif // QPACKRELL_H

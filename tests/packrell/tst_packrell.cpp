@@ -1,0 +1,279 @@
+#include "ipackrell.h"
+#include "qmodulelibrary.h"
+#include "qpackrell.h"
+
+#include <QDir>
+#include <QDirIterator>
+#include <QFile>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <QTest>
+
+namespace {
+
+// Runs a Python snippet that sees the given paths as sys.argv[1:]; the independent reader
+// and writer of zip files the tests check against.
+QString python(const QString &code, const QStringList &args)
+{
+    QProcess proc;
+    proc.start("python3", QStringList {"-c", "import sys, zipfile, os, stat\n" + code} + args);
+    if (!proc.waitForFinished(60000) || proc.exitCode() != 0)
+        return "python failed: " + QString::fromUtf8(proc.readAllStandardError());
+    return QString::fromUtf8(proc.readAllStandardOutput()).trimmed();
+}
+
+// The entries of a zip file as the independent reader lists them, one per line.
+QString listing(const QString &archive)
+{
+    return python("print('\\n'.join(sorted(zipfile.ZipFile(sys.argv[1]).namelist())))", {archive});
+}
+
+bool writeFile(const QString &path, const QByteArray &data)
+{
+    QDir().mkpath(QFileInfo(path).absolutePath());
+    QFile file(path);
+    return file.open(QIODevice::WriteOnly) && file.write(data) == data.size();
+}
+
+QByteArray readFile(const QString &path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<missing>");
+}
+
+// Everything below folder, relative, sorted.
+QStringList tree(const QString &folder)
+{
+    QStringList out;
+    QDirIterator it(
+        folder, QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot, QDirIterator::Subdirectories);
+    while (it.hasNext())
+        out << QDir(folder).relativeFilePath(it.next());
+    out.sort();
+    return out;
+}
+
+// Packs folder into archive the way the document package does.
+bool zipFolder(IPackrell *packer, const QString &folder, const QString &archive)
+{
+    packer->openArchive(archive, 0);
+    const bool ok = packer->addFolderToArchive(folder, archive);
+    packer->closeArchive();
+    return ok;
+}
+
+} // namespace
+
+class TestPackrell : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void zipsAndUnzipsAFolder();
+    void rezipHoldsOnlyTheNewEntries();
+    void failedZipKeepsTheOldArchive_data();
+    void failedZipKeepsTheOldArchive();
+    void refusesDangerousArchives_data();
+    void refusesDangerousArchives();
+    void failedUnpackLeavesNothing();
+    void readsSingleEntries();
+    void pluginHandsOutArchivers();
+};
+
+void TestPackrell::zipsAndUnzipsAFolder()
+{
+    QTemporaryDir tmp;
+    const QString src = tmp.filePath("doc");
+    QVERIFY(writeFile(src + "/manifest.xml", "<manifest/>"));
+    QVERIFY(writeFile(src + "/images/photo.png", QByteArray(5000, 'p')));
+    QVERIFY(writeFile(src + "/.hidden", "h"));
+    QVERIFY(QDir().mkpath(src + "/temp"));
+    // A link must never pull an outside file into the package.
+    QVERIFY(writeFile(tmp.filePath("secret.key"), "private"));
+    QVERIFY(QFile::link(tmp.filePath("secret.key"), src + "/key.pem"));
+    QVERIFY(QFile::link(tmp.path(), src + "/outside"));
+
+    const QString cwd = QDir::currentPath();
+    QPackrell *packer = new QPackrell;
+    const QString archive = tmp.filePath("lesson.kvd");
+    QVERIFY(zipFolder(packer, src, archive));
+    QCOMPARE(listing(archive), QString(".hidden\nimages/\nimages/photo.png\nmanifest.xml\ntemp/"));
+
+    const QString dest = tmp.filePath("out");
+    QVERIFY(QDir().mkpath(dest));
+    QVERIFY(packer->extractArchive(archive, dest));
+    packer->releaseArchiver();
+    QCOMPARE(tree(dest), QStringList({".hidden", "images", "images/photo.png", "manifest.xml", "temp"}));
+    QCOMPARE(readFile(dest + "/images/photo.png"), QByteArray(5000, 'p'));
+    QCOMPARE(QDir::currentPath(), cwd);
+    // No temporary archive is left beside the target.
+    QCOMPARE(QDir(tmp.path()).entryList(QDir::Files | QDir::Hidden), QStringList({"lesson.kvd", "secret.key"}));
+}
+
+void TestPackrell::rezipHoldsOnlyTheNewEntries()
+{
+    QTemporaryDir tmp;
+    const QString src = tmp.filePath("doc");
+    QVERIFY(writeFile(src + "/manifest.xml", "1"));
+    QVERIFY(writeFile(src + "/page1.svg", "1"));
+    QVERIFY(writeFile(src + "/page2.svg", "2"));
+    const QString archive = tmp.filePath("a.kvd");
+    QPackrell packer;
+    QVERIFY(zipFolder(&packer, src, archive));
+    QVERIFY(QFile::remove(src + "/page2.svg"));
+    QVERIFY(zipFolder(&packer, src, archive));
+    QCOMPARE(listing(archive), QString("manifest.xml\npage1.svg"));
+
+    // An empty folder still gives a valid archive.
+    const QString empty = tmp.filePath("empty");
+    QVERIFY(QDir().mkpath(empty));
+    QVERIFY(zipFolder(&packer, empty, archive));
+    QCOMPARE(listing(archive), QString());
+}
+
+void TestPackrell::failedZipKeepsTheOldArchive_data()
+{
+    QTest::addColumn<QString>("folder");
+    QTest::addColumn<QString>("target");
+    QTest::addColumn<QString>("addedTarget");
+    QTest::newRow("parent is a file") << "doc"
+                                      << "blocker/a.kvd"
+                                      << "blocker/a.kvd";
+    QTest::newRow("target is a folder") << "doc"
+                                        << "dir.kvd"
+                                        << "dir.kvd";
+    QTest::newRow("missing folder") << "nothing"
+                                    << "old.kvd"
+                                    << "old.kvd";
+    QTest::newRow("other archive") << "doc"
+                                   << "old.kvd"
+                                   << "other.kvd";
+}
+
+void TestPackrell::failedZipKeepsTheOldArchive()
+{
+    QFETCH(QString, folder);
+    QFETCH(QString, target);
+    QFETCH(QString, addedTarget);
+    QTemporaryDir tmp;
+    QVERIFY(writeFile(tmp.filePath("doc/manifest.xml"), "m"));
+    QVERIFY(writeFile(tmp.filePath("blocker"), "not a folder"));
+    QVERIFY(writeFile(tmp.filePath("dir.kvd/inside"), "kept"));
+    QVERIFY(writeFile(tmp.filePath("old.kvd"), "old package bytes"));
+    const QStringList before = tree(tmp.path());
+
+    QPackrell packer;
+    packer.openArchive(tmp.filePath(target), 0);
+    QVERIFY(!packer.addFolderToArchive(tmp.filePath(folder), tmp.filePath(addedTarget)));
+    packer.closeArchive();
+    QCOMPARE(tree(tmp.path()), before);
+    QCOMPARE(readFile(tmp.filePath("old.kvd")), QByteArray("old package bytes"));
+    QCOMPARE(readFile(tmp.filePath("dir.kvd/inside")), QByteArray("kept"));
+}
+
+void TestPackrell::refusesDangerousArchives_data()
+{
+    QTest::addColumn<QString>("maker");
+    // Each snippet writes sys.argv[1]; a harmless entry comes first where it matters, so that
+    // a refusal must also take back what was already written.
+    QTest::newRow("parent entry") << "z = zipfile.ZipFile(sys.argv[1], 'w')\nz.writestr('ok.txt', 'a')\n"
+                                     "z.writestr('../x', 'evil')\nz.close()";
+    QTest::newRow("nested parent") << "z = zipfile.ZipFile(sys.argv[1], 'w')\nz.writestr('a/../../x', 'evil')\n"
+                                      "z.close()";
+    QTest::newRow("absolute entry") << "z = zipfile.ZipFile(sys.argv[1], 'w')\nz.writestr('ok.txt', 'a')\n"
+                                       "i = zipfile.ZipInfo('/tmp/x')\nz.writestr(i, 'evil')\nz.close()";
+    QTest::newRow("backslash") << "z = zipfile.ZipFile(sys.argv[1], 'w')\nz.writestr('..\\\\x', 'evil')\nz.close()";
+    QTest::newRow("symlink entry") << "z = zipfile.ZipFile(sys.argv[1], 'w')\ni = zipfile.ZipInfo('link')\n"
+                                      "i.create_system = 3\ni.external_attr = (stat.S_IFLNK | 0o777) << 16\n"
+                                      "z.writestr(i, '/etc')\nz.writestr('link/x', 'evil')\nz.close()";
+    QTest::newRow("device entry") << "z = zipfile.ZipFile(sys.argv[1], 'w')\ni = zipfile.ZipInfo('dev')\n"
+                                     "i.create_system = 3\ni.external_attr = (stat.S_IFCHR | 0o666) << 16\n"
+                                     "z.writestr(i, '')\nz.close()";
+    QTest::newRow("duplicate entry") << "import warnings\nwarnings.simplefilter('ignore')\n"
+                                        "z = zipfile.ZipFile(sys.argv[1], 'w')\nz.writestr('a', '1')\n"
+                                        "z.writestr('a', '2')\nz.close()";
+    QTest::newRow("truncated") << "z = zipfile.ZipFile(sys.argv[1], 'w')\nz.writestr('ok.txt', 'a' * 1000)\n"
+                                  "z.close()\nd = open(sys.argv[1], 'rb').read()\n"
+                                  "open(sys.argv[1], 'wb').write(d[:len(d) // 2])";
+    QTest::newRow("packed too tightly") << "z = zipfile.ZipFile(sys.argv[1], 'w', zipfile.ZIP_DEFLATED, "
+                                           "compresslevel=9)\nz.writestr('zeros', bytes(16 << 20))\nz.close()";
+    QTest::newRow("not a zip") << "open(sys.argv[1], 'wb').write(b'<manifest/>')";
+}
+
+void TestPackrell::refusesDangerousArchives()
+{
+    QFETCH(QString, maker);
+    QTemporaryDir tmp;
+    const QString archive = tmp.filePath("bad.kvd");
+    const QString dest = tmp.filePath("a/b/dest");
+    QVERIFY(QDir().mkpath(dest));
+    QCOMPARE(python(maker, {archive}), QString());
+
+    QPackrell packer;
+    QVERIFY(!packer.extractArchive(archive, dest));
+    QCOMPARE(tree(dest), QStringList());
+    QCOMPARE(tree(tmp.path()), QStringList({"a", "a/b", "a/b/dest", "bad.kvd"}));
+}
+
+void TestPackrell::failedUnpackLeavesNothing()
+{
+    // Two good entries in sub-folders, then one whose data does not match its checksum.
+    QTemporaryDir tmp;
+    const QString archive = tmp.filePath("crc.kvd");
+    QCOMPARE(python("z = zipfile.ZipFile(sys.argv[1], 'w')\nz.writestr('images/a.png', 'first')\n"
+                    "z.writestr('sounds/b.wav', 'second')\nz.writestr('page1.svg', 'DAMAGEME')\nz.close()\n"
+                    "d = open(sys.argv[1], 'rb').read().replace(b'DAMAGEME', b'DAMAGEYOU'[:8])\n"
+                    "open(sys.argv[1], 'wb').write(d)",
+                 {archive}),
+        QString());
+    const QString dest = tmp.filePath("dest");
+    QVERIFY(QDir().mkpath(dest + "/images"));
+    QPackrell packer;
+    QVERIFY(!packer.extractArchive(archive, dest));
+    QCOMPARE(tree(dest), QStringList({"images"}));
+}
+
+void TestPackrell::readsSingleEntries()
+{
+    QTemporaryDir tmp;
+    const QString archive = tmp.filePath("item.resitem");
+    QCOMPARE(python("z = zipfile.ZipFile(sys.argv[1], 'w')\nz.writestr('manifest.xml', 'm')\n"
+                    "z.writestr('preview.png', 'png bytes')\ni = zipfile.ZipInfo('link')\ni.create_system = 3\n"
+                    "i.external_attr = (stat.S_IFLNK | 0o777) << 16\nz.writestr(i, '/etc/passwd')\nz.close()",
+                 {archive}),
+        QString());
+    const QString dest = tmp.filePath("cat");
+    QVERIFY(QDir().mkpath(dest));
+
+    QPackrell packer;
+    QCOMPARE(packer.locateEntry("preview.png", 1), qint16(-1));
+    QVERIFY(packer.openArchiveForReading(archive));
+    QCOMPARE(packer.locateEntry("nothing.png", 1), qint16(-1));
+    QCOMPARE(packer.locateEntry("PREVIEW.PNG", 0), qint16(-1));
+    const qint16 index = packer.locateEntry("PREVIEW.PNG", 1);
+    QCOMPARE(index, qint16(1));
+    QVERIFY(packer.extractEntry(dest, index));
+    QVERIFY(!packer.extractEntry(dest, packer.locateEntry("link", 1)));
+    QVERIFY(!packer.extractEntry(dest, 99));
+    packer.closeArchiveForReading();
+    QCOMPARE(tree(dest), QStringList({"preview.png"}));
+    QCOMPARE(readFile(dest + "/preview.png"), QByteArray("png bytes"));
+}
+
+void TestPackrell::pluginHandsOutArchivers()
+{
+    QModuleLibrary lib("Packrell");
+    QVERIFY2(lib.load(), qPrintable(lib.errorString()));
+    auto entry = lib.entryPoint<PackrellEntry>();
+    QVERIFY(entry);
+    QTemporaryDir tmp;
+    QVERIFY(writeFile(tmp.filePath("doc/manifest.xml"), "m"));
+    IPackrell *packer = entry();
+    QVERIFY(packer);
+    QVERIFY(zipFolder(packer, tmp.filePath("doc"), tmp.filePath("x.kvd")));
+    packer->releaseArchiver();
+    QCOMPARE(listing(tmp.filePath("x.kvd")), QString("manifest.xml"));
+}
+
+QTEST_GUILESS_MAIN(TestPackrell)
+#include "tst_packrell.moc"
