@@ -1,0 +1,150 @@
+#ifndef QGRAPHICBASE_H
+#define QGRAPHICBASE_H
+
+#include "igraphicbase.h"
+
+#include <QImage>
+#include <QRect>
+
+class QReplayParam;
+
+// Common base of every object drawn on a page: identity, flags, the transform (translation,
+// scale and mirror about the centre, rotation about the centre), the link and the common part
+// of save and read.
+//
+// An object keeps its geometry in its own frame; with c the centre of m_rectGraphic a point p
+// lies on the page at  t + c + R(angle) * (S * (p - c)),  S = diag(hflip * sx, vflip * sy),
+// R turning clockwise on the screen.
+class QGraphicBase : public IGraphicBase
+{
+public:
+    QGraphicBase();
+
+    bool init(QGParam &param) override;
+    void release() override;
+    void setGraphicID(int id) override;
+    int getGraphicID() override;
+    QString getGraphicType() const override;
+    bool isGraphicType(const QString &type) override;
+    QString getGraphicSubType() const override;
+    bool isGraphicSubType(const QString &subType) override;
+    void setDelete(bool deleted) override;
+    bool isDelete() override;
+    void setLock(bool lock) override;
+    bool isLock() override;
+    void setScaleRegular(bool regular) override;
+    bool isScaleRegular() override;
+    bool setHFlip(bool flip) override;
+    bool isHFlip() override;
+    bool setVFlip(bool flip) override;
+    bool isVFlip() override;
+    bool setHyperlink(tagHyperlink *link) override;
+    bool getHyperlink(tagHyperlink *link) override;
+    IGraphicBase *clone() override;
+    void mousePress(QPointF point) override;
+    void mouseMove(QPointF point) override;
+    void mouseRelease(QPointF point) override;
+    void calcBound() override;
+    void translate(QPointF delta) override;
+    void scale(QSizeF delta) override;
+    void scaleAt(QPointF fixedPoint, QSizeF factors) override;
+    void scaleByRate(QSizeF factors) override;
+    void rotate(float degrees) override;
+    void rotateAt(QPointF pivot, float degrees) override;
+    IGraphicBase *getSubGraphicWithPoint(QPointF point) override;
+    int modifyGraphicProp(const QString &name, int value) override;
+    void setPenWidth(float width) override;
+    float getPenWidth() override;
+    void setPenColor(QColor color) override;
+    QColor getPenColor() override;
+    void setPenStyle(Qt::PenStyle style) override;
+    Qt::PenStyle getPenStyle() override;
+    void setStartCapStyle(LineCapStyle cap) override;
+    LineCapStyle getStartCapStyle() override;
+    void setEndCapStyle(LineCapStyle cap) override;
+    LineCapStyle getEndCapStyle() override;
+    void setFillColor(QColor color) override;
+    QColor getFillColor() override;
+    void setOpacity(float opacity) override;
+    float getOpacity() override;
+    QPointF getTranslate() override;
+    QSizeF getScaleRate() override;
+    float getRotateAngle() override;
+    int getCanModifyItems() override;
+    QRectF getGraphicBound() override;
+    QRectF getRotateBound() override;
+    void drawLastModify(QPixmap &page, QPixmap &back, QRectF *view, float zoom) override;
+    void draw(QPainter *painter, QRectF *clip, bool antialias) override;
+    void editPointF(int index, QPointF point) override;
+    QRectF getUpdateRect() override;
+    int hittest(QPointF point) override;
+    int hitTestHyperlink(QPointF point) override;
+    int invoke(unsigned int id, void *data, unsigned int param) override;
+    void replay(QPainter *painter, QReplayParam *replay) override;
+    bool save(tagIoParam *io) override;
+    bool read(tagIoParam *io) override;
+    QPointF LP2GP(QPointF point) override;
+    void setInReplayMode(bool replayMode) override;
+
+    virtual ~QGraphicBase();
+
+    // Sets the object's page mapping on the painter, combined with what it already holds.
+    virtual void setGraphicsTransform(QPainter *painter);
+
+    // Copies the common state into a freshly made clone (not the replay-mode flag).
+    void cloneBase(QGraphicBase *target);
+    void drawHyperlinkFlag(QPainter *painter);
+
+    // Colours travel through modifyGraphicProp as alpha << 24 | rgb in an int. The one colour
+    // whose packing equals NotSupported gets the lowest alpha bit flipped, so that undoing a
+    // change to it is not taken for "not supported".
+    static int packColor(const QColor &color);
+    // `current` with red, green and blue taken from the low 24 bits of `packed`; alpha kept.
+    static QColor colorWithRgb(const QColor &current, int packed);
+
+    // Adds the rectangle to the painter's clip; without a clip it becomes the clip. (Qt 6 has
+    // no uniting clip operation of its own.)
+    static void uniteClipRect(QPainter *painter, const QRectF &rect);
+
+    // An image of this plug-in's resources (":/HyperICON.png", ":/GraphicMenu.png"). Safe on
+    // the replay thread, unlike a pixmap.
+    static QImage resourceImage(const QString &path);
+
+    // Nearest integer, halves going up.
+    static int roundHalfUp(qreal value);
+
+    // One step of a replay: asks the replay's view to repaint the page rectangle (mapped to the
+    // view and grown by 5; the rectangle itself when the replay has no engine), then waits one
+    // paced delay. The repaint is posted to the view's own thread.
+    static void replayStep(QReplayParam *replay, const QRect &pageRect);
+    // Posts a repaint of the view rectangle (the whole view for a null rectangle) to the view's
+    // thread; a view that is gone by then drops it.
+    static void requestReplayRepaint(QReplayParam *replay, const QRect &viewRect);
+
+    // The repaint rectangle of the last creation step and the pending pointer points of the
+    // object being created. Only one object is created by pointer at a time.
+    static QRectF m_rectUpdate;
+    static QPointF m_pointPrev[3];
+
+protected:
+    // Hit code of a hit on the object's body: 6 when a link covers the whole object.
+    int bodyHitCode() const;
+    // A page point turned back by the object's angle about `centre`.
+    QPointF unrotate(QPointF point, QPointF centre) const;
+
+    int m_nGraphicID = -1;
+    QRectF m_rectGraphic;
+    bool m_bLock = false;
+    bool m_bDelete = false;
+    qint16 m_nHFlip = 1;
+    qint16 m_nVFlip = 1;
+    bool m_bScaleRegular = true;
+    QPointF m_pointTranslate;
+    QSizeF m_sizeScale = QSizeF(1, 1);
+    float m_fRotateAngle = 0.0f;
+    int m_nCanModifyItems = 0;
+    bool m_bReplayMode = false;
+    tagHyperlink *m_pHyperlink = nullptr;
+};
+
+#endif // QGRAPHICBASE_H

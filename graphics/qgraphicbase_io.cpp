@@ -1,0 +1,133 @@
+// The common part of writing an object into its element and reading it back.
+#include "qgraphicbase.h"
+
+#include "iresmgr.h"
+#include "iwbobject.h"
+#include "pathguard.h"
+#include "tagioparam.h"
+
+#include <QtDebug>
+
+#include <cmath>
+
+namespace {
+
+const QString AttachmentScheme = QStringLiteral("attachment://");
+const QString FileScheme = QStringLiteral("file://");
+
+IWBObject *elementOf(tagIoParam *io)
+{
+    return io ? static_cast<IWBObject *>(io->pNode) : nullptr;
+}
+
+// A stored factor of 0, below 0 or not a number can only come from a damaged file.
+bool isUsableFactor(qreal factor)
+{
+    return factor > 0 && std::isfinite(factor);
+}
+
+} // namespace
+
+bool QGraphicBase::save(tagIoParam *io)
+{
+    IWBObject *element = elementOf(io);
+    if (!element)
+        return false;
+
+    element->setClass(getGraphicSubType());
+    element->setgid(m_nGraphicID);
+    element->setBound(m_rectGraphic);
+    element->setTransform(
+        m_pointTranslate, m_sizeScale, m_fRotateAngle, m_nHFlip == -1, m_nVFlip == -1, getGraphicBound().center());
+    element->setScaleRule(m_bScaleRegular ? 1 : 0);
+    if (m_bLock)
+        element->setLocked(true);
+
+    if (m_pHyperlink) {
+        QString text;
+        const QString &target = m_pHyperlink->strTarget;
+        if (m_pHyperlink->nKind == 4)
+            text = AttachmentScheme + target.mid(target.lastIndexOf('/') + 1);
+        else if (m_pHyperlink->nKind == 3)
+            text = target.contains(FileScheme) ? target : FileScheme + target;
+        else
+            text = target;
+        if (!text.isEmpty()) {
+            element->setWBObjectAttribute(QStringLiteral("shortcut"), text);
+            element->setWBObjectAttribute(QStringLiteral("shortcutarea"), m_pHyperlink->nArea);
+        }
+    }
+    return true;
+}
+
+bool QGraphicBase::read(tagIoParam *io)
+{
+    IWBObject *element = elementOf(io);
+    if (!element)
+        return false;
+
+    element->getgid(m_nGraphicID);
+    element->getBound(m_rectGraphic);
+
+    QPointF translate = m_pointTranslate;
+    QSizeF scale = m_sizeScale;
+    float angle = m_fRotateAngle;
+    bool hflip = false;
+    bool vflip = false;
+    if (element->getTransform(translate, scale, angle, hflip, vflip)) {
+        if (!isUsableFactor(scale.width()) || !isUsableFactor(scale.height())) {
+            qWarning("QGraphicBase::read: damaged scale factor in object %d, reset to 1", m_nGraphicID);
+            if (!isUsableFactor(scale.width()))
+                scale.setWidth(1);
+            if (!isUsableFactor(scale.height()))
+                scale.setHeight(1);
+        }
+        m_pointTranslate = translate;
+        m_sizeScale = scale;
+        m_fRotateAngle = angle;
+        m_nHFlip = hflip ? -1 : 1;
+        m_nVFlip = vflip ? -1 : 1;
+    }
+
+    int rule = 0;
+    element->getScaleRule(rule);
+    m_bScaleRegular = rule == 1;
+
+    bool locked = m_bLock;
+    element->getLocked(locked);
+    m_bLock = locked;
+
+    QString text;
+    if (element->getWBObjectAttribute(QStringLiteral("shortcut"), text)) {
+        if (!m_pHyperlink)
+            m_pHyperlink = new tagHyperlink;
+        if (text.contains(AttachmentScheme)) {
+            const QString name = QString(text).remove(AttachmentScheme);
+            // The name is joined to the working folder: a path in it could reach any file.
+            if (PathGuard::isPlainName(name)) {
+                const QString path = io->strTempPath + "/attachments/" + name;
+                QString stored = path;
+                if (io->pResMgr)
+                    io->pResMgr->queryResource(path, stored, RES_ATTACHMENT);
+                m_pHyperlink->nKind = 4;
+                m_pHyperlink->strTarget = AttachmentScheme + stored;
+            } else {
+                qWarning(
+                    "QGraphicBase::read: attachment link of object %d names no plain file, link dropped", m_nGraphicID);
+            }
+        } else if (text.contains(FileScheme)) {
+            m_pHyperlink->nKind = 3;
+            m_pHyperlink->strTarget = QString(text).remove(FileScheme);
+        } else if (text.contains(QLatin1String("page://"))) {
+            m_pHyperlink->nKind = 2;
+            m_pHyperlink->strTarget = text;
+        } else if (text.contains(QLatin1String("http://"))) {
+            m_pHyperlink->nKind = 1;
+            m_pHyperlink->strTarget = text;
+        }
+        int area = 0;
+        element->getWBObjectAttribute(QStringLiteral("shortcutarea"), area);
+        m_pHyperlink->nArea = area;
+    }
+    return true;
+}

@@ -1,0 +1,287 @@
+#include "qgraphicnormalpen.h"
+
+#include "iwbobject.h"
+#include "qreplayparam.h"
+#include "tagioparam.h"
+
+#include <QPainter>
+#include <QPainterPathStroker>
+#include <QPixmap>
+
+QGraphicNormalPen::QGraphicNormalPen() = default;
+
+void QGraphicNormalPen::release()
+{
+    m_listLines.clear();
+    delete this;
+}
+
+QString QGraphicNormalPen::getGraphicSubType() const
+{
+    return QStringLiteral("normalpen");
+}
+
+IGraphicBase *QGraphicNormalPen::clone()
+{
+    auto *copy = new QGraphicNormalPen;
+    cloneBase(copy);
+    copy->m_fPenWidth = m_fPenWidth;
+    copy->m_colorPen = m_colorPen;
+    copy->m_nStartCap = m_nStartCap;
+    copy->m_nEndCap = m_nEndCap;
+    copy->m_nPenStyle = m_nPenStyle;
+    copy->m_listLines = m_listLines;
+    return copy;
+}
+
+void QGraphicNormalPen::mousePress(QPointF point)
+{
+    m_listLines.append(QList<QPointF> {point});
+    m_rectUpdate = QRectF(0, 0, 0, 0);
+    m_pointPrev[0] = point;
+    m_pointPrev[1] = point;
+}
+
+void QGraphicNormalPen::mouseMove(QPointF point)
+{
+    if (m_listLines.isEmpty())
+        m_listLines.append(QList<QPointF>());
+    m_listLines.last().append(point);
+
+    // The next painted piece runs from pending point 0 with control point 1 towards the new
+    // point, so all three must lie inside the repaint area, or a sharp turn leaves a trail.
+    const QPoint a(roundHalfUp(m_pointPrev[0].x()), roundHalfUp(m_pointPrev[0].y()));
+    const QPoint b(roundHalfUp(m_pointPrev[1].x()), roundHalfUp(m_pointPrev[1].y()));
+    const QPoint c(roundHalfUp(point.x()), roundHalfUp(point.y()));
+    const QRectF span(QPointF(qMin(a.x(), qMin(b.x(), c.x())), qMin(a.y(), qMin(b.y(), c.y()))),
+        QPointF(qMax(a.x(), qMax(b.x(), c.x())), qMax(a.y(), qMax(b.y(), c.y()))));
+    const qreal grow = 5 + m_fPenWidth;
+    m_rectUpdate = span.adjusted(-grow, -grow, grow, grow);
+}
+
+void QGraphicNormalPen::mouseRelease(QPointF)
+{
+    calcBound();
+    m_rectUpdate = m_rectGraphic;
+}
+
+void QGraphicNormalPen::calcBound()
+{
+    bool first = true;
+    qreal left = 0, top = 0, right = 0, bottom = 0;
+    for (const QList<QPointF> &line : std::as_const(m_listLines)) {
+        for (const QPointF &p : line) {
+            if (first || p.x() < left)
+                left = p.x();
+            if (first || p.x() > right)
+                right = p.x();
+            if (first || p.y() < top)
+                top = p.y();
+            if (first || p.y() > bottom)
+                bottom = p.y();
+            first = false;
+        }
+    }
+    if (first) {
+        m_rectGraphic = QRectF(0, 0, 0, 0);
+        return;
+    }
+    const qreal grow = m_fPenWidth + 2;
+    m_rectGraphic = QRectF(QPointF(left, top), QPointF(right, bottom)).adjusted(-grow, -grow, grow, grow);
+}
+
+void QGraphicNormalPen::drawLastModify(QPixmap &page, QPixmap &, QRectF *, float zoom)
+{
+    if (m_listLines.isEmpty() || m_listLines.last().isEmpty())
+        return;
+    const QList<QPointF> &line = m_listLines.last();
+
+    QPainter painter(&page);
+    painter.scale(zoom, zoom);
+    if (line.size() == 1) {
+        paintDot(&painter, line.first());
+        return;
+    }
+    painter.setRenderHint(QPainter::Antialiasing, true);
+    painter.setPen(strokePen());
+    const SmoothPiece piece = smoothPiece(m_pointPrev[0], m_pointPrev[1], line.last());
+    paintPiece(&painter, piece);
+    m_pointPrev[0] = piece.m2;
+    m_pointPrev[1] = line.last();
+}
+
+void QGraphicNormalPen::draw(QPainter *painter, QRectF *clip, bool antialias)
+{
+    if (!painter)
+        return;
+    painter->save();
+    if (clip) {
+        if (m_bReplayMode)
+            painter->setClipRect(*clip, Qt::ReplaceClip);
+        else
+            uniteClipRect(painter, *clip);
+    }
+    setGraphicsTransform(painter);
+    painter->setPen(strokePen());
+    painter->setBrush(Qt::NoBrush);
+    if (antialias)
+        painter->setRenderHint(QPainter::Antialiasing, true);
+
+    for (const QList<QPointF> &line : std::as_const(m_listLines)) {
+        if (line.isEmpty())
+            continue;
+        if (line.size() == 1) {
+            paintDot(painter, line.first());
+            continue;
+        }
+        if (line.size() == 2) {
+            painter->drawLine(line[0], line[1]);
+            continue;
+        }
+        QPainterPath path;
+        QPointF p0 = line[0];
+        QPointF p1 = line[1];
+        bool lastStraight = true;
+        QPointF end;
+        for (int i = 2; i < line.size(); ++i) {
+            const SmoothPiece piece = smoothPiece(p0, p1, line[i]);
+            addPiece(path, piece);
+            lastStraight = piece.straight;
+            end = piece.m2;
+            p0 = piece.m2;
+            p1 = line[i];
+        }
+        if (!lastStraight) {
+            path.moveTo(end);
+            path.lineTo(line.last());
+        }
+        painter->strokePath(path, painter->pen());
+    }
+    painter->restore();
+    QGraphicBase::draw(painter, clip, antialias);
+}
+
+int QGraphicNormalPen::hittest(QPointF point)
+{
+    const int link = QGraphicBase::hittest(point);
+    if (link != 0)
+        return link;
+    if (m_listLines.isEmpty())
+        return 0;
+
+    const QPointF q = LP2GP(point);
+    const qreal w = m_fPenWidth;
+    for (const QList<QPointF> &line : std::as_const(m_listLines)) {
+        if (line.isEmpty())
+            continue;
+        bool hit;
+        if (line.size() == 1) {
+            const QPointF c(roundHalfUp(line.first().x()), roundHalfUp(line.first().y()));
+            hit = QRectF(c.x() - w / 2, c.y() - w / 2, w, w).contains(q);
+        } else {
+            QPainterPath path(line.first());
+            for (int i = 1; i < line.size(); ++i)
+                path.lineTo(line[i]);
+            QPainterPathStroker stroker;
+            stroker.setWidth(w + 8); // 4 pixels of tolerance on each side
+            hit = stroker.createStroke(path).contains(q);
+        }
+        if (hit)
+            return bodyHitCode();
+    }
+    return 0;
+}
+
+int QGraphicNormalPen::invoke(unsigned int id, void *data, unsigned int param)
+{
+    if (id == 86) {
+        auto *lines = static_cast<QList<QList<QPointF>> *>(data);
+        if (!lines || m_listLines.isEmpty())
+            return 0;
+        *lines = m_listLines;
+        return int(lines->size());
+    }
+    if (id == 87) {
+        m_listLines.clear();
+        if (const auto *lines = static_cast<const QList<QList<QPointF>> *>(data))
+            m_listLines = *lines;
+        return int(m_listLines.size());
+    }
+    return QGraphicPen::invoke(id, data, param);
+}
+
+void QGraphicNormalPen::replay(QPainter *painter, QReplayParam *replay)
+{
+    if (!painter || !replay || replay->isStop())
+        return;
+    painter->save();
+    painter->setRenderHint(QPainter::Antialiasing, true);
+    setGraphicsTransform(painter);
+    painter->setPen(strokePen());
+
+    // The page area the object covers now, so that a moved object repaints where it shows.
+    const QRectF bound = getRotateBound();
+    const QRect area(
+        roundHalfUp(bound.left()), roundHalfUp(bound.top()), roundHalfUp(bound.width()), roundHalfUp(bound.height()));
+
+    for (const QList<QPointF> &line : std::as_const(m_listLines)) {
+        if (replay->isStop())
+            break;
+        if (line.size() < 2)
+            continue;
+        painter->drawLine(line[0], line[1]);
+        replayStep(replay, area);
+        QPointF pending = line[1];
+        for (int i = 2; i < line.size() && !replay->isStop(); ++i) {
+            const SmoothPiece piece = smoothPiece(pending, line[i - 1], line[i]);
+            paintPiece(painter, piece);
+            pending = piece.m2;
+            replayStep(replay, area);
+        }
+    }
+    painter->restore();
+}
+
+bool QGraphicNormalPen::save(tagIoParam *io)
+{
+    if (!QGraphicPen::save(io))
+        return false;
+    auto *element = static_cast<IWBObject *>(io->pNode);
+    for (QList<QPointF> &line : m_listLines)
+        element->setPoints(line, true);
+    return true;
+}
+
+bool QGraphicNormalPen::read(tagIoParam *io)
+{
+    if (!QGraphicPen::read(io))
+        return false;
+    auto *element = static_cast<IWBObject *>(io->pNode);
+    m_listLines.clear();
+    const int count = element->getPolygonCount();
+    for (int i = 0; i < count; ++i) {
+        QList<QPointF> points;
+        if (element->getPolygonPoints(i, points) && !points.isEmpty())
+            m_listLines.append(points);
+    }
+    return true;
+}
+
+int QGraphicNormalPen::addLine(QList<QPointF> &points)
+{
+    m_listLines.append(points);
+    calcBound();
+    return 0;
+}
+
+int QGraphicNormalPen::getLastLine(QList<QPointF> &out, bool remove)
+{
+    if (m_listLines.isEmpty())
+        return -1;
+    out.append(m_listLines.last());
+    if (remove) {
+        m_listLines.removeLast();
+        calcBound();
+    }
+    return 0;
+}

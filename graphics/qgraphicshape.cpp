@@ -1,0 +1,558 @@
+#include "qgraphicshape.h"
+
+#include "ipelanor.h"
+#include "iwbobject.h"
+#include "qbasefunctions.h"
+#include "qgparam.h"
+#include "qreplayparam.h"
+#include "tagioparam.h"
+
+#include <QPainter>
+#include <QPainterPathStroker>
+#include <QPixmap>
+#include <QPolygonF>
+
+#include <cmath>
+
+int QGraphicShape::m_nEditPointIndex = 0;
+
+namespace {
+
+// Area below which what is left of a fill region counts as nothing (float slivers of the
+// path subtraction).
+constexpr qreal kEmptyArea = 1e-3;
+
+qreal polygonArea(const QPolygonF &polygon)
+{
+    qreal area = 0;
+    for (int i = 0; i < polygon.size(); ++i) {
+        const QPointF &a = polygon.at(i);
+        const QPointF &b = polygon.at((i + 1) % polygon.size());
+        area += a.x() * b.y() - b.x() * a.y();
+    }
+    return std::fabs(area) / 2;
+}
+
+bool isEmptyRegion(const QPainterPath &path)
+{
+    if (path.isEmpty())
+        return true;
+    qreal area = 0;
+    const QList<QPolygonF> polygons = path.toSubpathPolygons();
+    for (const QPolygonF &polygon : polygons)
+        area += polygonArea(polygon);
+    return area < kEmptyArea;
+}
+
+// The band of `width` that the outline of the edge a-b covers: exactly as long as the edge.
+QPolygonF edgeBand(QPointF a, QPointF b, qreal width)
+{
+    const QPointF d = b - a;
+    const qreal length = std::hypot(d.x(), d.y());
+    if (length <= 0)
+        return {};
+    const QPointF n(-d.y() / length * width / 2, d.x() / length * width / 2);
+    return QPolygonF({a + n, b + n, b - n, a - n});
+}
+
+} // namespace
+
+QGraphicShape::QGraphicShape()
+{
+    m_shapProp.pen.fWidth = 2.0f;
+    m_shapProp.pen.color = Qt::black;
+    m_shapProp.pen.nStartCap = CAP_NONE;
+    m_shapProp.pen.nEndCap = CAP_NONE;
+    m_shapProp.pen.nPenStyle = Qt::SolidLine;
+    m_shapProp.brush.bFill = false;
+    m_nCanModifyItems = 31;
+}
+
+QGraphicShape::~QGraphicShape() = default;
+
+bool QGraphicShape::init(QGParam &param)
+{
+    const tagShap *shap = static_cast<const tagShap *>(param.getData());
+    if (!shap)
+        return false;
+    m_shapProp = *shap;
+    return true;
+}
+
+QString QGraphicShape::getGraphicType() const
+{
+    return QStringLiteral("shape");
+}
+
+void QGraphicShape::calcBound()
+{
+    if (m_listPoints.isEmpty())
+        return;
+    const QPointF first = m_listPoints.first();
+    qreal left = std::round(first.x());
+    qreal right = left;
+    qreal top = std::round(first.y());
+    qreal bottom = top;
+    for (const QPointF &p : std::as_const(m_listPoints)) {
+        left = qMin(left, p.x());
+        right = qMax(right, p.x());
+        top = qMin(top, p.y());
+        bottom = qMax(bottom, p.y());
+    }
+    const qreal m = m_shapProp.pen.fWidth + 5;
+    m_rectGraphic = QRectF(QPointF(left - m, top - m), QPointF(right + m, bottom + m));
+}
+
+int QGraphicShape::modifyGraphicProp(const QString &name, int value)
+{
+    if (name == QLatin1String("stroke"))
+        return modifyStroke(value);
+    if (name == QLatin1String("stroke-width")) {
+        const int old = int(m_shapProp.pen.fWidth);
+        setPenWidth(float(value));
+        return old;
+    }
+    if (name == QLatin1String("stroke-dasharray")) {
+        const int old = m_shapProp.pen.nPenStyle;
+        setPenStyle(Qt::PenStyle(value));
+        return old;
+    }
+    if (name == QLatin1String("fill"))
+        return modifyFill(value);
+    if (name == QLatin1String("opacity")) {
+        const int old = m_shapProp.pen.color.alpha();
+        setOpacity(float(value) / 255.0f);
+        return old;
+    }
+    return NotSupported;
+}
+
+int QGraphicShape::modifyStroke(int value)
+{
+    const int old = packColor(m_shapProp.pen.color);
+    m_shapProp.pen.color = colorWithRgb(m_shapProp.pen.color, value);
+    return old;
+}
+
+int QGraphicShape::modifyFill(int value)
+{
+    const int old = m_shapProp.brush.bFill ? packColor(m_shapProp.brush.fillColor) : 0;
+    if (value == 0) {
+        m_shapProp.brush.bFill = false;
+    } else {
+        m_shapProp.brush.fillColor = colorWithRgb(m_shapProp.brush.fillColor, value);
+        m_shapProp.brush.bFill = true;
+    }
+    return old;
+}
+
+void QGraphicShape::setPenWidth(float width)
+{
+    m_shapProp.pen.fWidth = width;
+    calcBound();
+}
+
+float QGraphicShape::getPenWidth()
+{
+    return m_shapProp.pen.fWidth;
+}
+
+void QGraphicShape::setPenColor(QColor color)
+{
+    m_shapProp.pen.color = color;
+}
+
+QColor QGraphicShape::getPenColor()
+{
+    return m_shapProp.pen.color;
+}
+
+void QGraphicShape::setPenStyle(Qt::PenStyle style)
+{
+    m_shapProp.pen.nPenStyle = style;
+}
+
+Qt::PenStyle QGraphicShape::getPenStyle()
+{
+    return Qt::PenStyle(m_shapProp.pen.nPenStyle);
+}
+
+void QGraphicShape::setFillColor(QColor color)
+{
+    if (color == QColor(Qt::transparent)) {
+        m_shapProp.brush.bFill = false;
+        return;
+    }
+    m_shapProp.brush.bFill = true;
+    m_shapProp.brush.fillColor = color;
+}
+
+QColor QGraphicShape::getFillColor()
+{
+    return m_shapProp.brush.bFill ? m_shapProp.brush.fillColor : QColor(Qt::transparent);
+}
+
+void QGraphicShape::setOpacity(float opacity)
+{
+    const float alpha = qBound(0.0f, opacity, 1.0f);
+    m_shapProp.pen.color.setAlphaF(alpha);
+    if (m_shapProp.brush.bFill)
+        m_shapProp.brush.fillColor.setAlphaF(alpha);
+}
+
+float QGraphicShape::getOpacity()
+{
+    return float(m_shapProp.pen.color.alphaF());
+}
+
+void QGraphicShape::drawLastModify(QPixmap &page, QPixmap &back, QRectF *view, float zoom)
+{
+    if (m_listPoints.isEmpty())
+        return;
+    calcBound();
+    page = back;
+    const qreal z = zoom > 0 ? zoom : 1.0;
+    QPainter painter(&page);
+    painter.scale(z, z);
+    // The view rectangle is in pixmap pixels; draw() clips in page coordinates.
+    QRectF clip;
+    if (view)
+        clip = QRectF(view->x() / z, view->y() / z, view->width() / z, view->height() / z);
+    draw(&painter, view ? &clip : nullptr, true);
+}
+
+void QGraphicShape::editPointF(int, QPointF) { }
+
+int QGraphicShape::invoke(unsigned int id, void *data, unsigned int param)
+{
+    if (id == 83) {
+        if (data)
+            editPointF(int(param), *static_cast<QPointF *>(data));
+        return 0;
+    }
+    return QGraphicBase::invoke(id, data, param);
+}
+
+int QGraphicShape::getShapePointCount()
+{
+    return int(m_listPoints.size());
+}
+
+bool QGraphicShape::getDrawPoints(QPointF &, QPointF &)
+{
+    return false;
+}
+
+void QGraphicShape::calcPoints(QPointF, QPointF, QList<QPointF> &) { }
+
+int QGraphicShape::getEditPoints(QList<QPointF> &points)
+{
+    return int(points.size());
+}
+
+bool QGraphicShape::fillChimbShape(QPainter *painter, const QList<QPointF> &points)
+{
+    if (!painter || points.size() < 3)
+        return false;
+
+    QPainterPath region;
+    region.setFillRule(Qt::OddEvenFill);
+    region.addPolygon(QPolygonF(points));
+    region.closeSubpath();
+
+    const qreal width = m_shapProp.pen.fWidth;
+    for (int k = 0; k < points.size(); ++k) {
+        if (isEmptyRegion(region))
+            break;
+        const QPolygonF band = edgeBand(points.at(k), points.at((k + 1) % points.size()), width);
+        if (band.isEmpty())
+            continue;
+        QPainterPath cut;
+        cut.addPolygon(band);
+        cut.closeSubpath();
+        region = region.subtracted(cut);
+    }
+    if (isEmptyRegion(region))
+        return false;
+
+    painter->save();
+    painter->setRenderHint(QPainter::Antialiasing, true);
+    painter->setPen(Qt::NoPen);
+    painter->setBrush(QBrush(m_shapProp.brush.fillColor, Qt::SolidPattern));
+    painter->drawPath(region);
+    painter->restore();
+    return true;
+}
+
+int QGraphicShape::pointPosToLine(QPointF point, QPointF a, QPointF b, bool outsideCode)
+{
+    int side = 0;
+    if (a.x() == b.x()) {
+        if (a.x() > point.x())
+            side = -2;
+        else if (a.x() < point.x())
+            side = 2;
+    } else {
+        const float k = float((b.y() - a.y()) / (b.x() - a.x()));
+        const float c = float(a.y() - k * a.x());
+        const float y = float(k * point.x() + c);
+        if (y > point.y())
+            side = -1;
+        else if (!(y == point.y()))
+            side = 1; // below, or unordered
+    }
+    if (side != 0 || !outsideCode)
+        return side;
+
+    const bool outside = (a.x() > point.x() && b.x() > point.x()) || (a.x() < point.x() && b.x() < point.x())
+        || (a.y() > point.y() && b.y() > point.y()) || (a.y() < point.y() && b.y() < point.y());
+    return outside ? 10 : 0;
+}
+
+bool QGraphicShape::solidShapeHittest(QPointF point)
+{
+    const int n = int(m_listPoints.size());
+    bool allSame = true;
+    for (int i = 0; i < n; ++i) {
+        const QPointF &a = m_listPoints.at((i + 1) % n);
+        const QPointF &b = m_listPoints.at((i + 2) % n);
+        const int side = pointPosToLine(point, a, b, true);
+        if (side == 0)
+            return true;
+        if (side != pointPosToLine(m_listPoints.at(i), a, b, false))
+            allSame = false;
+    }
+    return allSame;
+}
+
+void QGraphicShape::adjustPositionByEditPoint(QPointF oldCentre)
+{
+    if (m_nHFlip == -1 || m_nVFlip == -1) {
+        const QPointF c = getGraphicBound().center();
+        translate(QPointF(
+            m_nHFlip == -1 ? 2 * (oldCentre.x() - c.x()) : 0, m_nVFlip == -1 ? 2 * (oldCentre.y() - c.y()) : 0));
+    }
+    const QPointF c = getGraphicBound().center();
+    const QPointF d((c.x() - oldCentre.x()) * m_sizeScale.width(), (c.y() - oldCentre.y()) * m_sizeScale.height());
+    const double a = -m_fRotateAngle / QBaseFunctions::DegreesPerRadian;
+    const QPointF r(d.x() * std::cos(a) + d.y() * std::sin(a), -d.x() * std::sin(a) + d.y() * std::cos(a));
+    m_pointTranslate += oldCentre + r - c;
+}
+
+void QGraphicShape::replay(QPainter *painter, QReplayParam *replay)
+{
+    if (!painter || !replay || replay->isStop())
+        return;
+    QPointF start;
+    QPointF end;
+    if (!getDrawPoints(start, end))
+        return;
+
+    painter->save();
+    painter->setRenderHint(QPainter::Antialiasing, true);
+    const QImage snapshot = replaySnapshot(replay);
+    QPen pen = outlinePen();
+    pen.setJoinStyle(Qt::RoundJoin);
+
+    const QPointF step = (end - start) / 20;
+    QPointF cur = start;
+    for (int i = 0; i < 20; ++i) {
+        if (replay->isStop())
+            break;
+        restoreReplayBackground(painter, snapshot, replay);
+        cur += step;
+        QList<QPointF> points;
+        if (i < 19)
+            calcPoints(start, cur, points);
+        else
+            points = m_listPoints;
+
+        painter->save();
+        setGraphicsTransform(painter);
+        if (m_shapProp.brush.bFill) {
+            raiseFaintFill();
+            fillChimbShape(painter, points);
+        }
+        painter->setPen(pen);
+        painter->setBrush(Qt::NoBrush);
+        painter->drawPolygon(QPolygonF(points), Qt::OddEvenFill);
+        painter->restore();
+
+        replayStep(replay, replayRepaintRect());
+    }
+    painter->restore();
+}
+
+bool QGraphicShape::save(tagIoParam *io)
+{
+    QGraphicBase::save(io);
+    IWBObject *element = io ? static_cast<IWBObject *>(io->pNode) : nullptr;
+    if (!element)
+        return false;
+
+    const tagPen &pen = m_shapProp.pen;
+    element->setStroke(pen.color);
+    if (float(pen.color.alphaF()) != 1.0f)
+        element->setOpacity(float(pen.color.alphaF()));
+    element->setStrokeWidth(pen.fWidth);
+    element->setWBObjectAttribute(QStringLiteral("stroke-linecap"), QStringLiteral("butt"));
+    if (pen.nStartCap != CAP_NONE)
+        element->setMarkerStart(LineCapStyle(pen.nStartCap));
+    if (pen.nEndCap != CAP_NONE)
+        element->setMarkerEnd(LineCapStyle(pen.nEndCap));
+    element->setStrokeLineJoin(Qt::RoundJoin);
+    if (pen.nPenStyle != Qt::SolidLine)
+        element->setStrokeDashArray(Qt::PenStyle(pen.nPenStyle), pen.fWidth);
+    element->setFill(m_shapProp.brush.bFill, m_shapProp.brush.fillColor);
+    return true;
+}
+
+bool QGraphicShape::read(tagIoParam *io)
+{
+    QGraphicBase::read(io);
+    IWBObject *element = io ? static_cast<IWBObject *>(io->pNode) : nullptr;
+    if (!element)
+        return false;
+
+    tagPen &pen = m_shapProp.pen;
+    element->getStroke(pen.color);
+    float opacity = 1.0f;
+    if (!element->getOpacity(opacity))
+        opacity = 1.0f;
+    else
+        pen.color.setAlphaF(qBound(0.0f, opacity, 1.0f));
+    element->getStrokeWidth(pen.fWidth);
+
+    LineCapStyle marker = LineCapStyle(pen.nStartCap);
+    element->getMarkerStart(marker);
+    pen.nStartCap = marker;
+    marker = LineCapStyle(pen.nEndCap);
+    element->getMarkerEnd(marker);
+    pen.nEndCap = marker;
+
+    Qt::PenStyle style = Qt::PenStyle(pen.nPenStyle);
+    element->getStrokeDashArray(style);
+    pen.nPenStyle = style;
+
+    element->getFill(m_shapProp.brush.bFill, m_shapProp.brush.fillColor);
+    if (m_shapProp.brush.bFill && opacity == 1.0f)
+        m_shapProp.brush.fillColor.setAlphaF(1.0f);
+    return true;
+}
+
+void QGraphicShape::cloneShape(QGraphicShape *target)
+{
+    cloneBase(target);
+    target->m_shapProp = m_shapProp;
+    target->m_listPoints = m_listPoints;
+}
+
+QPen QGraphicShape::outlinePen() const
+{
+    QPen pen(m_shapProp.pen.color);
+    pen.setWidth(int(m_shapProp.pen.fWidth));
+    pen.setStyle(Qt::PenStyle(m_shapProp.pen.nPenStyle));
+    return pen;
+}
+
+void QGraphicShape::raiseFaintFill()
+{
+    if (m_shapProp.brush.fillColor.alphaF() < 0.1)
+        m_shapProp.brush.fillColor.setAlphaF(1.0f);
+}
+
+void QGraphicShape::startDrag(QPointF point, int count)
+{
+    m_listPoints.clear();
+    for (int i = 0; i < count; ++i)
+        m_listPoints.append(point);
+    m_rectUpdate = QRectF();
+    m_pointPrev[0] = point;
+    m_pointPrev[1] = point;
+}
+
+void QGraphicShape::dragSecondVertex(QPointF corner)
+{
+    if (m_listPoints.size() < 2)
+        return;
+    const QPointF first = m_listPoints.at(0);
+    const QPointF old = m_listPoints.at(1);
+    const QRectF newBox = QRectF(QPointF(m_pointPrev[1].toPoint()), QPointF(corner.toPoint())).normalized();
+    const QRect oldBox = QRect(QPoint(int(first.x()), int(first.y())), QPoint(int(old.x()), int(old.y()))).normalized();
+    const qreal n = int(m_shapProp.pen.fWidth) + 5;
+    m_rectUpdate = newBox.united(QRectF(oldBox)).adjusted(-n, -n, n, n);
+    m_listPoints[1] = corner;
+}
+
+void QGraphicShape::beginPaint(QPainter *painter, QRectF *clip, bool antialias)
+{
+    painter->save();
+    if (clip && !m_bReplayMode)
+        painter->setClipRect(*clip, Qt::UniteClip);
+    if (antialias)
+        painter->setRenderHint(QPainter::Antialiasing, true);
+    setGraphicsTransform(painter);
+}
+
+void QGraphicShape::replayGrowingBox(
+    QPainter *painter, QReplayParam *replay, const std::function<void(QPainter *, const QRectF &)> &paintFrame)
+{
+    if (!painter || !replay || replay->isStop() || m_listPoints.size() < 2)
+        return;
+    painter->save();
+    painter->setRenderHint(QPainter::Antialiasing, true);
+    const QImage snapshot = replaySnapshot(replay);
+
+    const QPointF start = m_listPoints.at(0);
+    const QPointF end = m_listPoints.at(1);
+    const QPointF step = (end - start) / 20;
+    QPointF cur = start;
+    for (int i = 0; i < 20; ++i) {
+        if (replay->isStop())
+            break;
+        restoreReplayBackground(painter, snapshot, replay);
+        cur = i == 19 ? end : cur + step;
+        painter->save();
+        paintFrame(painter, QRectF(start, cur).normalized());
+        painter->restore();
+        replayStep(replay, replayRepaintRect());
+    }
+    painter->restore();
+}
+
+QImage QGraphicShape::replaySnapshot(QReplayParam *replay)
+{
+    const QImage *frame = replay->getMemImage();
+    return frame->convertToFormat(QImage::Format_ARGB32_Premultiplied);
+}
+
+void QGraphicShape::restoreReplayBackground(QPainter *painter, const QImage &snapshot, QReplayParam *replay)
+{
+    if (snapshot.isNull())
+        return;
+    const QRectF target(replayRepaintRect());
+    IPelanor *engine = replay->getPelanor();
+    const QRectF source = engine ? engine->rectFromDrawPageToView(target) : target;
+    painter->save();
+    painter->setCompositionMode(QPainter::CompositionMode_Source);
+    painter->drawImage(target, snapshot, source);
+    painter->restore();
+}
+
+QRect QGraphicShape::replayRepaintRect()
+{
+    return getRotateBound().toAlignedRect();
+}
+
+QRectF QGraphicShape::vertexBox() const
+{
+    const qreal m = m_shapProp.pen.fWidth + 5;
+    return m_rectGraphic.adjusted(m, m, -m, -m);
+}
+
+bool QGraphicShape::strokeContains(const QPainterPath &path, qreal width, QPointF point)
+{
+    QPainterPathStroker stroker;
+    stroker.setWidth(width);
+    return stroker.createStroke(path).contains(point);
+}

@@ -1,0 +1,21 @@
+#ifndef IRESMGR_H
+#define IRESMGR_H
+
+#include "sharedtypes.h"
+
+#include <QString>
+
+// The document's resource registry: decides a file's kind from its name, copies image,
+// fill-block and attachment files into the working package and lets equal files share one
+// stored copy. It belongs to the document that made it and has no release().
+class IResMgr
+{
+public:
+    virtual ResType getResourceType(const QString &name) = 0;
+    // Registers `file`; storedPath receives the path under which the package keeps it.
+    // Kinds other than images, fill blocks and attachments return at once, storedPath untouched.
+    virtual ResType queryResource(const QString &file, QString &storedPath, ResType type) = 0;
+    virtual void delResRef(const QString &path, ResType type) = 0;
+};
+
+#endif // IRESMGR_H
