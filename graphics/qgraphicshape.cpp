@@ -488,7 +488,7 @@ void QGraphicShape::beginPaint(QPainter *painter, QRectF *clip, bool antialias)
 {
     painter->save();
     if (clip && !m_bReplayMode)
-        painter->setClipRect(*clip, Qt::UniteClip);
+        uniteClipRect(painter, *clip);
     if (antialias)
         painter->setRenderHint(QPainter::Antialiasing, true);
     setGraphicsTransform(painter);

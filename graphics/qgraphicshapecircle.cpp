@@ -64,7 +64,7 @@ void QGraphicShapeCircle::draw(QPainter *painter, QRectF *clip, bool antialias)
     if (m_listPoints.size() >= 2) {
         painter->save();
         if (clip && !m_bReplayMode)
-            painter->setClipRect(*clip, Qt::UniteClip);
+            uniteClipRect(painter, *clip);
         if (antialias)
             painter->setRenderHint(QPainter::Antialiasing, true);
         paintCentreDot(painter, m_listPoints.at(0) + (m_listPoints.at(1) - m_listPoints.at(0)) * 0.5);
