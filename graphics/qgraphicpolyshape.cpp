@@ -50,12 +50,7 @@ void QGraphicPolyShape::draw(QPainter *painter, QRectF *clip, bool antialias)
 {
     if (!painter)
         return;
-    painter->save();
-    if (clip && !m_bReplayMode)
-        painter->setClipRect(*clip, Qt::UniteClip);
-    if (antialias)
-        painter->setRenderHint(QPainter::Antialiasing, true);
-    setGraphicsTransform(painter);
+    beginPaint(painter, clip, antialias);
 
     QPen pen = outlinePen();
     pen.setJoinStyle(Qt::RoundJoin);

@@ -99,12 +99,7 @@ void QGraphicShapePolygon::draw(QPainter *painter, QRectF *clip, bool antialias)
 {
     if (!painter)
         return;
-    painter->save();
-    if (clip && !m_bReplayMode)
-        painter->setClipRect(*clip, Qt::UniteClip);
-    if (antialias)
-        painter->setRenderHint(QPainter::Antialiasing, true);
-    setGraphicsTransform(painter);
+    beginPaint(painter, clip, antialias);
     fillIfClosed(painter);
     painter->setPen(polylinePen());
     painter->setBrush(Qt::NoBrush);

@@ -51,7 +51,7 @@ void QGraphicShapeSetsquare::draw(QPainter *painter, QRectF *clip, bool antialia
     painter->save();
     // The clip is in page coordinates: set before the object's own transform.
     if (clip)
-        painter->setClipRect(*clip, Qt::UniteClip);
+        uniteClipRect(painter, *clip);
     if (antialias)
         painter->setRenderHint(QPainter::Antialiasing, true);
     setGraphicsTransform(painter);
