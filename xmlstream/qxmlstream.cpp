@@ -18,6 +18,18 @@ auto hasValue(const QString &attr, const QString &value)
                const QDomElement &element) { return element.hasAttribute(attr) && element.attribute(attr) == value; };
 }
 
+// out = the attribute's text converted by read, or defaultValue when the node has no such attribute.
+template<typename T, typename Read>
+bool readAttribute(const QDomNode &node, const QString &name, T &out, const T &defaultValue, Read read)
+{
+    out = defaultValue;
+    const QDomElement element = node.toElement();
+    if (!element.hasAttribute(name))
+        return false;
+    out = read(element.attribute(name));
+    return true;
+}
+
 } // namespace
 
 QXmlStream::QXmlStream() = default;
@@ -251,7 +263,7 @@ QDomNode QXmlStream::getChildNodeByNodename(QDomNode node, const QString &name) 
 // ---------------------------------------------------------------------------------------------------------------
 // Searches by attribute
 
-QDomNode QXmlStream::search(QDomNode start, Direction direction, const Match &match)
+template<typename Match> QDomNode QXmlStream::search(QDomNode start, Direction direction, const Match &match)
 {
     for (m_searchNode = start; !m_searchNode.isNull(); m_searchNode
          = direction == Direction::Forwards ? m_searchNode.nextSibling() : m_searchNode.previousSibling()) {
@@ -388,32 +400,17 @@ bool QXmlStream::removeAllChildNotes(QDomNode node)
 
 bool QXmlStream::getNodeAttribute(QDomNode node, const QString &name, float &out, float defaultValue) const
 {
-    out = defaultValue;
-    const QDomElement element = node.toElement();
-    if (!element.hasAttribute(name))
-        return false;
-    out = element.attribute(name).toFloat();
-    return true;
+    return readAttribute(node, name, out, defaultValue, [](const QString &text) { return text.toFloat(); });
 }
 
 bool QXmlStream::getNodeAttribute(QDomNode node, const QString &name, int &out, int defaultValue) const
 {
-    out = defaultValue;
-    const QDomElement element = node.toElement();
-    if (!element.hasAttribute(name))
-        return false;
-    out = element.attribute(name).toInt();
-    return true;
+    return readAttribute(node, name, out, defaultValue, [](const QString &text) { return text.toInt(); });
 }
 
 bool QXmlStream::getNodeAttribute(QDomNode node, const QString &name, QString &out, const QString &defaultValue) const
 {
-    out = defaultValue;
-    const QDomElement element = node.toElement();
-    if (!element.hasAttribute(name))
-        return false;
-    out = element.attribute(name);
-    return true;
+    return readAttribute(node, name, out, defaultValue, [](const QString &text) { return text; });
 }
 
 bool QXmlStream::setNodeAttribute(QDomNode node, const QString &name, float value, bool)

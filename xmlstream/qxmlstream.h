@@ -6,8 +6,6 @@
 #include <QFile>
 #include <QString>
 
-#include <functional>
-
 // One XML document held as a DOM tree, bound either to a file on disk or to a text in memory.
 //
 // Every operation accepts a null node and then answers as the DOM does (null node, empty string, 0, no change).
@@ -96,9 +94,9 @@ public:
 
 private:
     enum class Direction { Forwards, Backwards };
-    using Match = std::function<bool(const QDomElement &)>;
 
-    QDomNode search(QDomNode start, Direction direction, const Match &match);
+    // Walks the siblings from start on; match tells which element ends the walk.
+    template<typename Match> QDomNode search(QDomNode start, Direction direction, const Match &match);
     bool writeDocument(const QString &path) const;
 
     QFile m_file;

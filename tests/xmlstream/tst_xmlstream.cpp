@@ -300,6 +300,12 @@ void TestXmlStream::writeBack_data()
         << kManifest << QList<Step> {Step::Load, Step::Save, Step::Edit, Step::CloseDrop} << kManifest << QString();
     QTest::newRow("load, grow, save, shrink, destroy") // the second save rewrites from the start
         << kManifest << QList<Step> {Step::Load, Step::Grow, Step::Save, Step::Shrink} << kManifest << QString();
+    const QByteArray utf8 = "<?xml version='1.0' encoding='UTF-8'?>\n<manifest>\n    <page>\xc3\x9c"
+                            "bung</page>\n</manifest>\n";
+    const QByteArray utf8Edited = "<?xml version='1.0' encoding='UTF-8'?>\n<manifest x=\"1\">\n    <page>\xc3\x9c"
+                                  "bung</page>\n</manifest>\n";
+    QTest::newRow("non-ASCII text, edit, destroy")
+        << utf8 << QList<Step> {Step::Load, Step::Edit} << utf8Edited << QString();
     QTest::newRow("create, destroy") << QByteArray() << QList<Step> {Step::Create} << kFresh << QString();
     QTest::newRow("create, edit, destroy")
         << QByteArray() << QList<Step> {Step::Create, Step::Edit} << kFresh << QString();
@@ -645,12 +651,7 @@ void TestXmlStream::search_data()
 
 void TestXmlStream::search()
 {
-    QFETCH(NodeQuery, query);
-    QFETCH(QString, expected);
-
-    QXmlStream stream;
-    QVERIFY(stream.loadFromXmlStream(kPage));
-    QCOMPARE(describe(query(stream)), expected);
+    navigation(); // same fixture and check, its own table
 }
 
 void TestXmlStream::treeQueries()
