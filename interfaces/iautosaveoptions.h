@@ -1,0 +1,23 @@
+#ifndef IAUTOSAVEOPTIONS_H
+#define IAUTOSAVEOPTIONS_H
+
+#include <QString>
+
+// Automatic saving and the working folder to offer after a crash. The setters change the
+// group in memory; save() writes the whole group at once.
+class IAutoSaveOptions
+{
+public:
+    virtual int getAutoSaveMode() = 0; // 0 never, 1 on page switching, 2 on timing
+    virtual void setAutoSaveMode(int mode) = 0;
+    virtual int getAutoSaveInterval() = 0; // minutes
+    virtual void setAutoSaveInterval(int minutes) = 0;
+    virtual QString getRestorePath() = 0; // empty when there is nothing to restore
+    virtual void setRestorePath(const QString &path) = 0;
+    virtual bool save() = 0;
+
+protected:
+    ~IAutoSaveOptions() = default;
+};
+
+#endif // IAUTOSAVEOPTIONS_H
