@@ -1,57 +1,14 @@
 #include "ipackrell.h"
 #include "qmodulelibrary.h"
 #include "qpackrell.h"
+#include "testfiles.h"
 
-#include <QDir>
-#include <QDirIterator>
-#include <QFile>
-#include <QProcess>
 #include <QTemporaryDir>
 #include <QTest>
 
+using namespace TestFiles;
+
 namespace {
-
-// Runs a Python snippet that sees the given paths as sys.argv[1:]; the independent reader
-// and writer of zip files the tests check against.
-QString python(const QString &code, const QStringList &args)
-{
-    QProcess proc;
-    proc.start("python3", QStringList {"-c", "import sys, zipfile, os, stat\n" + code} + args);
-    if (!proc.waitForFinished(60000) || proc.exitCode() != 0)
-        return "python failed: " + QString::fromUtf8(proc.readAllStandardError());
-    return QString::fromUtf8(proc.readAllStandardOutput()).trimmed();
-}
-
-// The entries of a zip file as the independent reader lists them, one per line.
-QString listing(const QString &archive)
-{
-    return python("print('\\n'.join(sorted(zipfile.ZipFile(sys.argv[1]).namelist())))", {archive});
-}
-
-bool writeFile(const QString &path, const QByteArray &data)
-{
-    QDir().mkpath(QFileInfo(path).absolutePath());
-    QFile file(path);
-    return file.open(QIODevice::WriteOnly) && file.write(data) == data.size();
-}
-
-QByteArray readFile(const QString &path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<missing>");
-}
-
-// Everything below folder, relative, sorted.
-QStringList tree(const QString &folder)
-{
-    QStringList out;
-    QDirIterator it(
-        folder, QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot, QDirIterator::Subdirectories);
-    while (it.hasNext())
-        out << QDir(folder).relativeFilePath(it.next());
-    out.sort();
-    return out;
-}
 
 // Packs folder into archive the way the document package does.
 bool zipFolder(IPackrell *packer, const QString &folder, const QString &archive)

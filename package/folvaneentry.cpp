@@ -1,0 +1,7 @@
+#include "qfolvaneument.h"
+#include "sharedtypes.h"
+
+KARVELO_EXPORT IFolvaneument *get_interface()
+{
+    return new QFolvaneument;
+}

@@ -1,0 +1,349 @@
+#include "qfolvaneument.h"
+
+#include "idrawpage.h"
+#include "ipackrell.h"
+#include "pathguard.h"
+#include "qmodulelibrary.h"
+#include "qwbfrontpage.h"
+#include "qwbrecordpage.h"
+#include "qwbresmgr.h"
+#include "temproot.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QPixmap>
+#include <QSaveFile>
+
+namespace {
+
+// Created in this order by a full layout.
+const char *const SubFolders[]
+    = {"attachments", "flash", "images", "fillblocks", "sounds", "avmedia", "temp", "previews"};
+
+const QString ManifestName = QStringLiteral("manifest.xml");
+
+void makeSubFolders(const QString &folder)
+{
+    for (const char *name : SubFolders)
+        QDir().mkdir(folder + "/" + QLatin1String(name));
+}
+
+} // namespace
+
+QFolvaneument::~QFolvaneument()
+{
+    releaseResMgr();
+    m_manifest.closeFile(false);
+}
+
+QString QFolvaneument::pageFileName(int pageId)
+{
+    return QString("page%1.svg").arg(pageId);
+}
+
+QString QFolvaneument::recordFileName(int pageId)
+{
+    return QString("page%1.osrec").arg(pageId);
+}
+
+QString QFolvaneument::filePath(const QString &name) const
+{
+    return m_strDocPath + "/" + name;
+}
+
+// Working folders are deleted later, so they must lie strictly below the temporary root.
+bool QFolvaneument::isWorkingFolderCandidate(const QString &folder) const
+{
+    if (PathGuard::isInside(karveloTempRoot(), folder))
+        return true;
+    qWarning("Refused a working folder outside the temporary folder: %s", qPrintable(folder));
+    return false;
+}
+
+void QFolvaneument::deleteWorkingFolder()
+{
+    if (m_strDocPath.isEmpty())
+        return;
+    if (PathGuard::isInside(karveloTempRoot(), m_strDocPath))
+        PathGuard::removeTreeInside(karveloTempRoot(), m_strDocPath);
+    m_strDocPath.clear();
+}
+
+void QFolvaneument::makeResMgr()
+{
+    releaseResMgr();
+    m_pResMgr = new QWBResMgr(&m_manifest, m_strDocPath);
+}
+
+void QFolvaneument::releaseResMgr()
+{
+    if (m_pResMgr)
+        m_pResMgr->release();
+    m_pResMgr = nullptr;
+}
+
+bool QFolvaneument::init(const QString &path, bool)
+{
+    if (path.isEmpty())
+        karveloTempRoot();
+    return true;
+}
+
+void QFolvaneument::release(bool)
+{
+    releaseResMgr();
+    m_manifest.closeFile(false);
+    deleteWorkingFolder();
+    delete this;
+}
+
+bool QFolvaneument::newFile(const QString &path, bool fullLayout)
+{
+    m_manifest.closeFile(false);
+    deleteWorkingFolder();
+    releaseResMgr();
+
+    const QString folder = path.isEmpty() ? karveloTempRoot() + "newDocument" : path;
+    if (!isWorkingFolderCandidate(folder))
+        return false;
+    m_strDocPath = folder;
+    PathGuard::removeTreeInside(karveloTempRoot(), folder);
+    QDir().mkdir(folder);
+    if (fullLayout)
+        makeSubFolders(folder);
+    if (!m_manifest.createManifestFile(filePath(ManifestName)))
+        return false;
+    makeResMgr();
+    return true;
+}
+
+// The root plus the package's base name, or the first free numbered variant of it.
+QString QFolvaneument::freeUnpackFolder(const QString &packagePath) const
+{
+    const QString first = karveloTempRoot() + QFileInfo(packagePath).baseName();
+    QString candidate = first;
+    for (int n = 0; QFileInfo::exists(candidate) || QFileInfo(candidate).isSymLink(); ++n)
+        candidate = QString::asprintf("%s%d", qPrintable(first), n);
+    return candidate;
+}
+
+IPackrell *QFolvaneument::loadPackrell(QModuleLibrary &library) const
+{
+    if (!library.load()) {
+        qWarning("create Packrell: dlopen(): %s\n", qPrintable(library.errorString()));
+        return nullptr;
+    }
+    const auto entry = library.entryPoint<PackrellEntry>();
+    IPackrell *packer = entry ? entry() : nullptr;
+    if (!packer)
+        library.unload();
+    return packer;
+}
+
+bool QFolvaneument::openFile(const QString &path)
+{
+    m_manifest.closeFile(false);
+    deleteWorkingFolder();
+
+    const QFileInfo info(path);
+    if (!info.exists())
+        return false;
+    if (info.isDir())
+        return openDocument(path);
+    const QString suffix = info.suffix().toLower();
+    if (suffix != "kvd" && suffix != "resitem")
+        return newFile(QString(), true);
+
+    const QString folder = freeUnpackFolder(path);
+    QDir().mkdir(folder);
+    QModuleLibrary library("Packrell");
+    IPackrell *packer = loadPackrell(library);
+    if (!packer)
+        return false;
+    const bool unpacked = packer->extractArchive(path, folder);
+    packer->releaseArchiver();
+    library.unload();
+    if (!unpacked) {
+        qWarning("unzip folder failed");
+        return false;
+    }
+    return openDocument(folder);
+}
+
+bool QFolvaneument::openDocument(const QString &folder)
+{
+    if (!isWorkingFolderCandidate(folder))
+        return false;
+    m_strDocPath = folder;
+    m_manifest.closeFile(false);
+    QDir().mkdir(folder);
+    makeSubFolders(folder);
+    if (!m_manifest.loadManifestFile(filePath(ManifestName)))
+        return false;
+    makeResMgr();
+    return true;
+}
+
+bool QFolvaneument::openPage(int)
+{
+    return true;
+}
+
+bool QFolvaneument::saveFile(const QString &path, bool zip)
+{
+    m_manifest.saveFile();
+    if (!zip)
+        return true;
+    QModuleLibrary library("Packrell");
+    IPackrell *packer = loadPackrell(library);
+    if (!packer)
+        return false;
+    packer->openArchive(path, 0);
+    const bool zipped = !m_strDocPath.isEmpty() && packer->addFolderToArchive(m_strDocPath, path);
+    packer->closeArchive();
+    packer->releaseArchiver();
+    library.unload();
+    if (!zipped) {
+        qWarning("zip folder failed");
+        return false;
+    }
+    return true;
+}
+
+bool QFolvaneument::startSaveFile(const QString &)
+{
+    return true;
+}
+
+bool QFolvaneument::savePage(IDrawPage *page, int index, unsigned int flags, bool preview)
+{
+    if (!page)
+        return false;
+    if (preview) {
+        QPixmap pixmap(100, 75);
+        page->drawPreview(pixmap, QSize(100, 75), nullptr);
+        QSaveFile file(m_strDocPath.endsWith('/') ? m_strDocPath + "preview.png" : filePath("preview.png"));
+        if (file.open(QIODevice::WriteOnly) && pixmap.save(&file, "PNG"))
+            file.commit();
+    }
+    return page->save(this, index, flags);
+}
+
+void QFolvaneument::finishSaveFile() { }
+
+IWBFrontPage *QFolvaneument::insertFrontPage(int index, int pageId)
+{
+    if (!m_manifest.isOpen())
+        return nullptr;
+    const QString name = pageFileName(pageId);
+    IWBFrontPage *page = new QWBFrontPage(filePath(name));
+    m_manifest.insertFrontPage(index, name);
+    m_manifest.saveFile();
+    return page;
+}
+
+IWBRecordPage *QFolvaneument::insertRecPage(int index, int pageId)
+{
+    if (!m_manifest.isOpen())
+        return nullptr;
+    const QString name = recordFileName(pageId);
+    IWBRecordPage *record = new QWBRecordPage(filePath(name));
+    m_manifest.insertRecPage(index, name);
+    m_manifest.saveFile();
+    return record;
+}
+
+int QFolvaneument::getPagesCount()
+{
+    return m_manifest.getPagesList().size();
+}
+
+bool QFolvaneument::deletePage(int pageId, bool)
+{
+    m_manifest.deleteFrontPage(pageFileName(pageId));
+    m_manifest.deleteRecPage(recordFileName(pageId));
+    m_manifest.saveFile();
+    return true;
+}
+
+bool QFolvaneument::adjustPageIndex(int pageId, int, int newIndex)
+{
+    const QString page = pageFileName(pageId);
+    const QString record = recordFileName(pageId);
+    m_manifest.deleteFrontPage(page);
+    m_manifest.deleteRecPage(record);
+    m_manifest.insertFrontPage(newIndex, page);
+    m_manifest.insertRecPage(newIndex, record);
+    m_manifest.saveFile();
+    return true;
+}
+
+IWBFrontPage *QFolvaneument::getPageByIndex(int index, int &pageId)
+{
+    const QStringList &pages = m_manifest.getPagesList();
+    if (index < 0 || index >= pages.size() || m_strDocPath.isEmpty())
+        return nullptr;
+    QString entry = pages.at(index);
+    QWBFrontPage *page = new QWBFrontPage;
+    if (!page->loadPageFile(filePath(entry))) {
+        page->release();
+        return nullptr;
+    }
+    pageId = entry.remove("page").remove(".svg").toInt();
+    return page;
+}
+
+IWBFrontPage *QFolvaneument::getPageById(int pageId)
+{
+    return m_strDocPath.isEmpty() ? nullptr : new QWBFrontPage(filePath(pageFileName(pageId)));
+}
+
+IWBRecordPage *QFolvaneument::getRecPageById(int pageId)
+{
+    return m_strDocPath.isEmpty() ? nullptr : new QWBRecordPage(filePath(recordFileName(pageId)));
+}
+
+IWBResMgr *QFolvaneument::getWBResMgr()
+{
+    return m_pResMgr;
+}
+
+bool QFolvaneument::getFolvaneAttribute(const QString &, int &)
+{
+    return true;
+}
+
+bool QFolvaneument::getFolvaneAttribute(const QString &, float &)
+{
+    return true;
+}
+
+bool QFolvaneument::getFolvaneAttribute(const QString &, const QString &)
+{
+    return true;
+}
+
+bool QFolvaneument::setFolvaneAttribute(const QString &, int)
+{
+    return true;
+}
+
+bool QFolvaneument::setFolvaneAttribute(const QString &, float)
+{
+    return true;
+}
+
+bool QFolvaneument::setFolvaneAttribute(const QString &, const QString &)
+{
+    return true;
+}
+
+QString QFolvaneument::getDocPath()
+{
+    return m_strDocPath;
+}
+
+QString QFolvaneument::getTempPath()
+{
+    return karveloTempRoot();
+}

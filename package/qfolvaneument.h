@@ -1,0 +1,64 @@
+#ifndef QFOLVANEUMENT_H
+#define QFOLVANEUMENT_H
+
+#include "ifolvaneument.h"
+#include "qmanifest.h"
+
+class IPackrell;
+class QModuleLibrary;
+
+// An open document kept as a working folder below the per-user temporary root, zipped into
+// and unpacked from its package file through Packrell.so. Working folders are deleted when
+// the document moves on, so only folders below the temporary root are ever adopted.
+class QFolvaneument : public IFolvaneument
+{
+public:
+    QFolvaneument() = default;
+    virtual ~QFolvaneument();
+
+    bool init(const QString &path, bool unused) override;
+    void release(bool unused) override;
+    bool newFile(const QString &path, bool fullLayout) override;
+    bool openFile(const QString &path) override;
+    bool openDocument(const QString &folder) override;
+    bool openPage(int index) override;
+    bool saveFile(const QString &path, bool zip) override;
+    bool startSaveFile(const QString &path) override;
+    bool savePage(IDrawPage *page, int index, unsigned int flags, bool preview) override;
+    void finishSaveFile() override;
+    IWBFrontPage *insertFrontPage(int index, int pageId) override;
+    IWBRecordPage *insertRecPage(int index, int pageId) override;
+    int getPagesCount() override;
+    bool deletePage(int pageId, bool unused) override;
+    bool adjustPageIndex(int pageId, int oldIndex, int newIndex) override;
+    IWBFrontPage *getPageByIndex(int index, int &pageId) override;
+    IWBFrontPage *getPageById(int pageId) override;
+    IWBRecordPage *getRecPageById(int pageId) override;
+    IWBResMgr *getWBResMgr() override;
+    bool getFolvaneAttribute(const QString &name, int &value) override;
+    bool getFolvaneAttribute(const QString &name, float &value) override;
+    bool getFolvaneAttribute(const QString &name, const QString &value) override;
+    bool setFolvaneAttribute(const QString &name, int value) override;
+    bool setFolvaneAttribute(const QString &name, float value) override;
+    bool setFolvaneAttribute(const QString &name, const QString &value) override;
+    QString getDocPath() override;
+    QString getTempPath() override;
+
+    static QString pageFileName(int pageId);
+    static QString recordFileName(int pageId);
+
+private:
+    bool isWorkingFolderCandidate(const QString &folder) const;
+    void deleteWorkingFolder();
+    void makeResMgr();
+    void releaseResMgr();
+    QString freeUnpackFolder(const QString &packagePath) const;
+    IPackrell *loadPackrell(QModuleLibrary &library) const;
+    QString filePath(const QString &name) const;
+
+    QString m_strDocPath;
+    QManifest m_manifest;
+    IWBResMgr *m_pResMgr = nullptr;
+};
+
+#endif // QFOLVANEUMENT_H

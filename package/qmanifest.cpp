@@ -1,0 +1,243 @@
+#include "qmanifest.h"
+
+#include "pathguard.h"
+#include "xmlfileopener.h"
+#include "xmlstream/qxmlstream.h"
+
+#include <QFileInfo>
+#include <QRegularExpression>
+
+namespace {
+
+const QString PagesId = QStringLiteral("pages");
+const QString RecordsId = QStringLiteral("records");
+const QString ImagesId = QStringLiteral("images");
+const QString SoundsId = QStringLiteral("sounds");
+const QString FlashesId = QStringLiteral("flashes");
+const QString AvMediaId = QStringLiteral("avmedia");
+const QString FillblocksId = QStringLiteral("fillblocks");
+const QString AttachmentsId = QStringLiteral("attachments");
+
+// A resource entry is a relative path that stays inside the package folder.
+bool isSafeResourceEntry(const QString &folder, const QString &entry)
+{
+    return !entry.startsWith('/') && !entry.contains('\\') && !entry.contains(QChar(0))
+        && PathGuard::isInside(folder, folder + "/" + entry);
+}
+
+// Keeps only the entries that pass; the others are reported once each.
+bool filterList(QStringList &list, const std::function<bool(const QString &)> &accept)
+{
+    QStringList kept;
+    for (const QString &entry : std::as_const(list)) {
+        if (accept(entry))
+            kept << entry;
+        else
+            qWarning("Skipped manifest entry outside the package: %s", qPrintable(entry));
+    }
+    const bool changed = kept.size() != list.size();
+    list = kept;
+    return changed;
+}
+
+} // namespace
+
+QManifest::QManifest() = default;
+
+QManifest::~QManifest()
+{
+    closeFile(false);
+}
+
+bool QManifest::createManifestFile(const QString &path)
+{
+    closeFile(true);
+    m_pXmlStream = XmlFileOpener::create(path, "manifest", m_rootNode);
+    if (!m_pXmlStream || m_rootNode.isNull()) {
+        closeFile(false);
+        return false;
+    }
+    m_pXmlStream->setNodeAttribute(m_rootNode, "identifier", QStringLiteral("kvd"));
+    m_pXmlStream->setNodeAttribute(m_rootNode, "version", QStringLiteral("6.0.0"));
+    const QStringList ids = {PagesId, RecordsId, ImagesId, SoundsId, FlashesId, AvMediaId, FillblocksId, AttachmentsId};
+    for (const QString &id : ids) {
+        const QDomNode node = m_pXmlStream->newChildNode(m_rootNode, "resource", QString());
+        m_pXmlStream->setNodeAttribute(node, "identifier", id);
+    }
+    m_pXmlStream->saveFile();
+    return true;
+}
+
+bool QManifest::loadManifestFile(const QString &path)
+{
+    closeFile(true);
+    m_pXmlStream = XmlFileOpener::load(path, m_rootNode);
+    if (!m_pXmlStream)
+        return false;
+
+    struct ListSpec
+    {
+        QStringList *list;
+        QString id;
+        const char *warning;
+    };
+    const ListSpec specs[] = {
+        {&m_pages, PagesId, "Get pages list failed!\n"},
+        {&m_records, RecordsId, "Get records list failed!\n"},
+        {&m_images, ImagesId, "Get image list failed!\n"},
+        {&m_sounds, SoundsId, "Get sounds list failed!\n"},
+        {&m_flashes, FlashesId, "Get flashes list failed!\n"},
+        {&m_avmedia, AvMediaId, "Get avmedia list failed!\n"},
+        {&m_fillblocks, FillblocksId, nullptr},
+        {&m_attachments, AttachmentsId, "Get attachment list failed!\n"},
+    };
+    for (const ListSpec &spec : specs) {
+        if (!getResourceList(*spec.list, spec.id) && spec.warning)
+            qWarning("%s", spec.warning);
+    }
+    dropUnsafeEntries(QFileInfo(path).absolutePath());
+    return true;
+}
+
+// Entries come from outside and are later joined to the folder: page and record entries
+// must be plain page file names, resource entries must stay inside the folder.
+void QManifest::dropUnsafeEntries(const QString &folder)
+{
+    static const QRegularExpression pageName("^page[0-9]+\\.svg$");
+    static const QRegularExpression recordName("^page[0-9]+\\.osrec$");
+    if (filterList(m_pages, [](const QString &e) { return pageName.match(e).hasMatch(); }))
+        setResourceList(m_pages, PagesId);
+    if (filterList(m_records, [](const QString &e) { return recordName.match(e).hasMatch(); }))
+        setResourceList(m_records, RecordsId);
+    const auto inside = [&folder](const QString &e) { return isSafeResourceEntry(folder, e); };
+    const std::pair<QStringList *, QString> resources[]
+        = {{&m_images, ImagesId}, {&m_sounds, SoundsId}, {&m_flashes, FlashesId}, {&m_avmedia, AvMediaId},
+            {&m_fillblocks, FillblocksId}, {&m_attachments, AttachmentsId}};
+    for (const auto &res : resources) {
+        if (filterList(*res.first, inside))
+            setResourceList(*res.first, res.second);
+    }
+}
+
+void QManifest::saveFile()
+{
+    if (m_pXmlStream)
+        m_pXmlStream->saveFile();
+}
+
+void QManifest::closeFile(bool save)
+{
+    XmlFileOpener::close(m_pXmlStream, save);
+    m_rootNode = QDomNode();
+    for (QStringList *list :
+        {&m_pages, &m_records, &m_images, &m_sounds, &m_avmedia, &m_flashes, &m_fillblocks, &m_attachments})
+        list->clear();
+}
+
+bool QManifest::insertName(QStringList &list, int index, const QString &name, const QString &identifier)
+{
+    if (!m_pXmlStream)
+        return false;
+    if (list.isEmpty() || index <= -1)
+        list.prepend(name);
+    else if (index >= list.size())
+        list.append(name);
+    else
+        list.insert(index, name);
+    return setResourceList(list, identifier);
+}
+
+bool QManifest::deleteName(QStringList &list, const QString &name, const QString &identifier)
+{
+    if (!m_pXmlStream)
+        return false;
+    list.removeOne(name);
+    return setResourceList(list, identifier);
+}
+
+bool QManifest::insertFrontPage(int index, const QString &name)
+{
+    return insertName(m_pages, index, name, PagesId);
+}
+
+bool QManifest::insertRecPage(int index, const QString &name)
+{
+    return insertName(m_records, index, name, RecordsId);
+}
+
+bool QManifest::deleteFrontPage(const QString &name)
+{
+    return deleteName(m_pages, name, PagesId);
+}
+
+bool QManifest::deleteRecPage(const QString &name)
+{
+    return deleteName(m_records, name, RecordsId);
+}
+
+bool QManifest::addEntry(QStringList &list, const QString &entry, const QString &identifier)
+{
+    list.append(entry);
+    return setResourceList(list, identifier);
+}
+
+bool QManifest::addImageFile(const QString &entry)
+{
+    return addEntry(m_images, entry, ImagesId);
+}
+
+bool QManifest::addSoundFile(const QString &entry)
+{
+    return addEntry(m_sounds, entry, SoundsId);
+}
+
+bool QManifest::addAvMediaFile(const QString &entry)
+{
+    return addEntry(m_avmedia, entry, AvMediaId);
+}
+
+bool QManifest::addFlashFile(const QString &entry)
+{
+    return addEntry(m_flashes, entry, FlashesId);
+}
+
+bool QManifest::addFillblockFile(const QString &entry)
+{
+    return addEntry(m_fillblocks, entry, FillblocksId);
+}
+
+bool QManifest::addAttachment(const QString &entry)
+{
+    return addEntry(m_attachments, entry, AttachmentsId);
+}
+
+bool QManifest::getResourceList(QStringList &list, const QString &identifier)
+{
+    if (!m_pXmlStream || m_rootNode.isNull())
+        return false;
+    const QDomNode resource = m_pXmlStream->getChildNodeByAttribute(m_rootNode, "identifier", identifier);
+    if (resource.isNull())
+        return false;
+    for (QDomNode child = resource.firstChild(); !child.isNull(); child = child.nextSibling()) {
+        QString href;
+        m_pXmlStream->getNodeAttribute(child, "href", href, QString());
+        if (!href.isEmpty())
+            list.append(href);
+    }
+    return true;
+}
+
+bool QManifest::setResourceList(QStringList &list, const QString &identifier)
+{
+    if (!m_pXmlStream || m_rootNode.isNull())
+        return false;
+    const QDomNode resource = m_pXmlStream->getChildNodeByAttribute(m_rootNode, "identifier", identifier);
+    if (resource.isNull())
+        return false;
+    m_pXmlStream->removeAllChildNotes(resource);
+    for (const QString &entry : std::as_const(list)) {
+        const QDomNode file = m_pXmlStream->newChildNode(resource, "file", QString());
+        m_pXmlStream->setNodeAttribute(file, "href", entry);
+    }
+    return true;
+}

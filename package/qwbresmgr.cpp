@@ -1,0 +1,127 @@
+#include "qwbresmgr.h"
+
+#include "qmanifest.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+
+namespace {
+
+const QString FillblocksFolder = QStringLiteral("fillblocks");
+
+// Equal sizes are not enough: two different pictures may share size and time stamp.
+bool sameContents(const QString &a, const QString &b)
+{
+    QFile fa(a);
+    QFile fb(b);
+    if (fa.size() != fb.size() || !fa.open(QIODevice::ReadOnly) || !fb.open(QIODevice::ReadOnly))
+        return false;
+    while (!fa.atEnd()) {
+        const QByteArray ca = fa.read(1 << 16);
+        if (ca.isEmpty() || ca != fb.read(ca.size()))
+            return false;
+    }
+    return true;
+}
+
+} // namespace
+
+QWBResMgr::QWBResMgr(QManifest *manifest, const QString &workingFolder)
+    : m_strWorkingFolder(workingFolder), m_pManifest(manifest)
+{
+}
+
+void QWBResMgr::release()
+{
+    delete this;
+}
+
+QString QWBResMgr::getTempPath()
+{
+    return m_strWorkingFolder;
+}
+
+// Picks the first free name folder/base.ext, folder/base1.ext, ... for source. False when an
+// identical file is already stored under one of those names (never in fillblocks); fullPath
+// and entry then name it.
+bool QWBResMgr::getNewFilePath(const QString &source, const QString &folder, QString &fullPath, QString &entry) const
+{
+    const QString fileName = source.mid(source.lastIndexOf('/') + 1);
+    const int dot = fileName.lastIndexOf('.');
+    const QString suffix = dot < 0 ? QString() : fileName.mid(dot + 1);
+    const QString base = dot < 0 ? fileName : fileName.left(dot);
+    // A name without "." keeps no extension rather than doubling itself.
+    const auto candidate = [&](const QString &number) {
+        return dot < 0 ? QString("%1/%2%3").arg(folder, base, number)
+                       : QString("%1/%2%3.%4").arg(folder, base, number, suffix);
+    };
+    const bool mayReuse = folder != FillblocksFolder && QFileInfo(source).isFile();
+    entry = candidate(QString());
+    for (int n = 1;; ++n) {
+        fullPath = m_strWorkingFolder + "/" + entry;
+        const QFileInfo existing(fullPath);
+        if (!existing.exists() && !existing.isSymLink())
+            return true;
+        if (mayReuse && !existing.isSymLink() && existing.isFile() && sameContents(source, fullPath))
+            return false;
+        entry = candidate(QString::number(n));
+    }
+}
+
+bool QWBResMgr::addFile(Kind kind, const QString &source, QString &storedPath)
+{
+    static const char *const folders[] = {"images", "sounds", "avmedia", "flash", "fillblocks", "attachments"};
+    const QString folder = QString::fromLatin1(folders[int(kind)]);
+    QString entry;
+    if (!getNewFilePath(source, folder, storedPath, entry))
+        return false; // an identical copy is already stored at storedPath
+    QDir().mkdir(m_strWorkingFolder + "/" + folder);
+    if (!QFile::copy(source, storedPath))
+        return false; // storedPath names no file: nothing was stored
+    switch (kind) {
+    case Kind::Image:
+        return m_pManifest->addImageFile(entry);
+    case Kind::Sound:
+        return m_pManifest->addSoundFile(entry);
+    case Kind::AvMedia:
+        return m_pManifest->addAvMediaFile(entry);
+    case Kind::Flash:
+        return m_pManifest->addFlashFile(entry);
+    case Kind::Fillblock:
+        return m_pManifest->addFillblockFile(entry);
+    case Kind::Attachment:
+        return m_pManifest->addAttachment(entry);
+    }
+    return false;
+}
+
+bool QWBResMgr::addImageFile(const QString &source, QString &storedPath)
+{
+    return addFile(Kind::Image, source, storedPath);
+}
+
+bool QWBResMgr::addSoundFile(const QString &source, QString &storedPath)
+{
+    return addFile(Kind::Sound, source, storedPath);
+}
+
+bool QWBResMgr::addAvMediaFile(const QString &source, QString &storedPath)
+{
+    return addFile(Kind::AvMedia, source, storedPath);
+}
+
+bool QWBResMgr::addFlashFile(const QString &source, QString &storedPath)
+{
+    return addFile(Kind::Flash, source, storedPath);
+}
+
+bool QWBResMgr::addFillblockFile(const QString &source, QString &storedPath)
+{
+    return addFile(Kind::Fillblock, source, storedPath);
+}
+
+bool QWBResMgr::addAttachmentFile(const QString &source, QString &storedPath)
+{
+    return addFile(Kind::Attachment, source, storedPath);
+}

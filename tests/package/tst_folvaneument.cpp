@@ -1,0 +1,562 @@
+#include "ifolvaneument.h"
+#include "iwbcmd.h"
+#include "iwbfrontpage.h"
+#include "iwbobject.h"
+#include "iwbrecordpage.h"
+#include "pathguard.h"
+#include "qmodulelibrary.h"
+#include "temproot.h"
+#include "testdrawpage.h"
+#include "testfiles.h"
+
+#include <QDomDocument>
+#include <QImage>
+#include <QRegularExpression>
+#include <QTemporaryDir>
+#include <QTest>
+
+using namespace TestFiles;
+
+namespace {
+
+// Ends a document however a test leaves it.
+class Doc
+{
+public:
+    explicit Doc(IFolvaneument *doc) : m_pDoc(doc) { }
+    ~Doc() { reset(); }
+    IFolvaneument *operator->() const { return m_pDoc; }
+    IFolvaneument *get() const { return m_pDoc; }
+    void reset()
+    {
+        if (m_pDoc)
+            m_pDoc->release(false);
+        m_pDoc = nullptr;
+    }
+
+private:
+    IFolvaneument *m_pDoc;
+};
+
+// The entries of one list of a manifest file.
+QStringList manifestList(const QString &folder, const QString &identifier)
+{
+    QFile file(folder + "/manifest.xml");
+    QDomDocument dom;
+    if (!file.open(QIODevice::ReadOnly) || !dom.setContent(&file))
+        return {"<unreadable>"};
+    QStringList out;
+    for (QDomElement res = dom.documentElement().firstChildElement("resource"); !res.isNull();
+         res = res.nextSiblingElement("resource")) {
+        if (res.attribute("identifier") != identifier)
+            continue;
+        for (QDomElement f = res.firstChildElement(); !f.isNull(); f = f.nextSiblingElement())
+            out << f.attribute("href");
+    }
+    return out;
+}
+
+const QStringList FullLayout
+    = {"attachments", "avmedia", "fillblocks", "flash", "images", "manifest.xml", "previews", "sounds", "temp"};
+
+} // namespace
+
+class TestFolvaneument : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void init();
+
+    void roundTripThroughPackage();
+    void workingSaveOfOnePage();
+    void newFileLayouts_data();
+    void newFileLayouts();
+    void unpackFolderNaming_data();
+    void unpackFolderNaming();
+    void pageListOperations();
+    void adjustPageIndex_data();
+    void adjustPageIndex();
+    void resaveWithFewerPages();
+    void failedZipKeepsOldPackage_data();
+    void failedZipKeepsOldPackage();
+    void refusesBadPackages_data();
+    void refusesBadPackages();
+    void unsafeManifestEntries();
+    void foreignFoldersAreNeverAdoptedOrDeleted_data();
+    void foreignFoldersAreNeverAdoptedOrDeleted();
+    void linksInWorkingFolderAreNotFollowed();
+    void withoutPackrell();
+
+private:
+    IFolvaneument *newDoc() { return m_entry ? m_entry() : nullptr; }
+    bool makePackage(const QString &path, const QList<int> &pageIds);
+
+    QModuleLibrary m_lib {"Folvane"};
+    FolvaneEntry m_entry = nullptr;
+    QString m_strRoot;
+};
+
+void TestFolvaneument::initTestCase()
+{
+    QVERIFY2(m_lib.load(), qPrintable(m_lib.errorString()));
+    m_entry = m_lib.entryPoint<FolvaneEntry>();
+    QVERIFY(m_entry);
+    m_strRoot = karveloTempRoot();
+}
+
+void TestFolvaneument::init()
+{
+    const QStringList entries = QDir(m_strRoot).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
+    for (const QString &name : entries)
+        PathGuard::removeTreeInside(m_strRoot, m_strRoot + name);
+}
+
+// Saves pages the way the drawing core's full save does: a second document inside the
+// working one's "temp", pages with the flags 0x1001, a preview of the first.
+bool TestFolvaneument::makePackage(const QString &path, const QList<int> &pageIds)
+{
+    Doc save(newDoc());
+    if (!save->newFile(m_strRoot + "save", false))
+        return false;
+    for (int i = 0; i < pageIds.size(); ++i) {
+        TestDrawPage page(pageIds[i], "Page", Qt::green);
+        if (!save->savePage(&page, i, 0x1001, i == 0))
+            return false;
+    }
+    return save->saveFile(path, true);
+}
+
+void TestFolvaneument::roundTripThroughPackage()
+{
+    QTemporaryDir tmp;
+    QVERIFY(writeFile(tmp.filePath("photo.png"), "picture bytes"));
+
+    Doc work(newDoc());
+    QVERIFY(work->init(QString(), true));
+    QCOMPARE(work->getTempPath(), m_strRoot);
+    QVERIFY(work->newFile(QString(), true));
+    QCOMPARE(work->getDocPath(), m_strRoot + "newDocument");
+
+    Doc save(newDoc());
+    const QString saveFolder = work->getDocPath() + "/temp/save";
+    QVERIFY(save->newFile(saveFolder, false));
+    TestDrawPage *first = new TestDrawPage(1, "First", Qt::red);
+    first->m_strImage = tmp.filePath("photo.png");
+    TestDrawPage *second = new TestDrawPage(2, "Second", Qt::blue);
+    QVERIFY(save->savePage(first, 0, 0x1001, true));
+    QVERIFY(save->savePage(second, 1, 0x1001, false));
+    QCOMPARE(first->m_strStoredImage, saveFolder + "/images/photo.png");
+    first->release();
+    second->release();
+    const QString kvd = tmp.filePath("lesson.kvd");
+    QVERIFY(save->saveFile(kvd, true));
+    save.reset();
+    QVERIFY(!QFileInfo::exists(saveFolder));
+    QCOMPARE(listing(kvd),
+        QString(
+            "images/\nimages/photo.png\nmanifest.xml\npage1.osrec\npage1.svg\npage2.osrec\npage2.svg\npreview.png"));
+
+    Doc reader(newDoc());
+    QVERIFY(reader->openFile(kvd));
+    const QString folder = reader->getDocPath();
+    QCOMPARE(folder, m_strRoot + "lesson");
+    QVERIFY(reader->getWBResMgr());
+    QCOMPARE(reader->getPagesCount(), 2);
+    const QStringList titles = {"First", "Second"};
+    for (int i = 0; i < 2; ++i) {
+        int id = -1;
+        IWBFrontPage *page = reader->getPageByIndex(i, id);
+        QVERIFY(page);
+        QCOMPARE(id, i + 1);
+        QString title;
+        QSize size;
+        QVERIFY(page->getPageTitle(title) && page->getPageSize(size));
+        QCOMPARE(title, titles[i]);
+        QCOMPARE(size, QSize(800, 600));
+        IWBObject *object = page->getFirstWBObject();
+        QVERIFY(object);
+        QString cls;
+        int gid = 0;
+        QList<QPointF> points;
+        QVERIFY(object->getClass(cls) && object->getgid(gid) && object->getPoints(points));
+        QCOMPARE(cls, QString("normalpen"));
+        QCOMPARE(gid, id * 10);
+        QCOMPARE(points, QList<QPointF>({QPointF(10, 20.5), QPointF(11.25, 21)}));
+        object->release();
+        page->release();
+
+        IWBRecordPage *record = reader->getRecPageById(id);
+        QVERIFY(record);
+        QVERIFY(record->getClass(cls));
+        QCOMPARE(cls, QString("page"));
+        IWBCmd *cmd = record->getFirstWBCmd();
+        QVERIFY(cmd);
+        QList<int> ids;
+        QVERIFY(cmd->getClass(cls) && cmd->getListGraphicsId(ids));
+        QCOMPARE(cls, QString("pen"));
+        QCOMPARE(ids, QList<int>({id * 10}));
+        cmd->release();
+        record->release();
+    }
+    QCOMPARE(readFile(folder + "/images/photo.png"), QByteArray("picture bytes"));
+    QCOMPARE(manifestList(folder, "images"), QStringList({"images/photo.png"}));
+    QCOMPARE(manifestList(folder, "records"), QStringList({"page1.osrec", "page2.osrec"}));
+    const QImage preview(folder + "/preview.png");
+    QCOMPARE(preview.size(), QSize(100, 75));
+    QCOMPARE(preview.pixelColor(50, 40), QColor(Qt::red));
+    // An opened package gets every working sub-folder.
+    for (const QString &name : FullLayout)
+        QVERIFY2(QFileInfo::exists(folder + "/" + name), qPrintable(name));
+
+    reader.reset();
+    QVERIFY(!QFileInfo::exists(folder));
+    QVERIFY(QFileInfo::exists(kvd));
+}
+
+void TestFolvaneument::workingSaveOfOnePage()
+{
+    // Without the content flag a page writes into its existing files; the page list stays.
+    Doc doc(newDoc());
+    QVERIFY(doc->newFile(QString(), true));
+    TestDrawPage page(4, "Four", Qt::yellow);
+    QVERIFY(doc->savePage(&page, 0, 0, true));
+    QCOMPARE(doc->getPagesCount(), 0);
+    QVERIFY(QFileInfo::exists(doc->getDocPath() + "/page4.svg"));
+    QVERIFY(QFileInfo::exists(doc->getDocPath() + "/page4.osrec"));
+    page.setPageTitle("Four again");
+    QVERIFY(doc->savePage(&page, 0, 0, false));
+    IWBFrontPage *stored = doc->getPageById(4);
+    QString title;
+    QVERIFY(stored->getPageTitle(title));
+    QCOMPARE(title, QString("Four again"));
+    stored->release();
+    QCOMPARE(QImage(doc->getDocPath() + "/preview.png").pixelColor(0, 0), QColor(Qt::yellow));
+}
+
+void TestFolvaneument::newFileLayouts_data()
+{
+    QTest::addColumn<QString>("openedFile");
+    QTest::addColumn<bool>("fullLayout");
+    QTest::addColumn<QStringList>("expected");
+    QTest::newRow("bare") << QString() << false << QStringList({"manifest.xml"});
+    QTest::newRow("full") << QString() << true << FullLayout;
+    QTest::newRow("other suffix opens empty") << "notes.txt" << false << FullLayout;
+}
+
+void TestFolvaneument::newFileLayouts()
+{
+    QFETCH(QString, openedFile);
+    QFETCH(bool, fullLayout);
+    QFETCH(QStringList, expected);
+    QTemporaryDir tmp;
+    Doc doc(newDoc());
+    if (openedFile.isEmpty()) {
+        QVERIFY(doc->newFile(QString(), fullLayout));
+    } else {
+        QVERIFY(writeFile(tmp.filePath(openedFile), "text"));
+        QVERIFY(doc->openFile(tmp.filePath(openedFile)));
+    }
+    QCOMPARE(doc->getDocPath(), m_strRoot + "newDocument");
+    QCOMPARE(tree(doc->getDocPath()), expected);
+    QCOMPARE(manifestList(doc->getDocPath(), "pages"), QStringList());
+    QVERIFY(doc->getWBResMgr());
+}
+
+void TestFolvaneument::unpackFolderNaming_data()
+{
+    QTest::addColumn<QString>("fileName");
+    QTest::addColumn<QStringList>("taken");
+    QTest::addColumn<QString>("expected");
+    QTest::newRow("free") << "lesson.kvd" << QStringList() << "lesson";
+    QTest::newRow("taken once") << "lesson.kvd" << QStringList({"lesson"}) << "lesson0";
+    QTest::newRow("taken twice") << "lesson.kvd" << QStringList({"lesson", "lesson0"}) << "lesson1";
+    QTest::newRow("two dots") << "a.b.kvd" << QStringList() << "a";
+    QTest::newRow("capital suffix") << "Item.RESITEM" << QStringList() << "Item";
+}
+
+void TestFolvaneument::unpackFolderNaming()
+{
+    QFETCH(QString, fileName);
+    QFETCH(QStringList, taken);
+    QFETCH(QString, expected);
+    QTemporaryDir tmp;
+    const QString package = tmp.filePath(fileName);
+    QVERIFY(makePackage(package, {3}));
+    for (const QString &name : taken)
+        QVERIFY(writeFile(m_strRoot + name + "/mine.txt", "someone else's"));
+
+    Doc doc(newDoc());
+    QVERIFY(doc->openFile(package));
+    QCOMPARE(doc->getDocPath(), m_strRoot + expected);
+    QCOMPARE(doc->getPagesCount(), 1);
+    for (const QString &name : taken)
+        QCOMPARE(readFile(m_strRoot + name + "/mine.txt"), QByteArray("someone else's"));
+}
+
+void TestFolvaneument::pageListOperations()
+{
+    Doc doc(newDoc());
+    QVERIFY(doc->newFile(QString(), false));
+    doc->insertFrontPage(-1, 7)->release();
+    doc->insertFrontPage(-1, 9)->release();
+    QCOMPARE(doc->getPagesCount(), 2);
+    const QString folder = doc->getDocPath();
+    QCOMPARE(manifestList(folder, "pages"), QStringList({"page9.svg", "page7.svg"}));
+    QVERIFY(QFileInfo::exists(folder + "/page7.svg"));
+
+    int id = -1;
+    QCOMPARE(doc->getPageByIndex(2, id), nullptr);
+    QCOMPARE(doc->getPageByIndex(-1, id), nullptr);
+    QCOMPARE(id, -1);
+    IWBFrontPage *page = doc->getPageByIndex(0, id);
+    QVERIFY(page);
+    QCOMPARE(id, 9);
+    page->release();
+
+    QVERIFY(doc->deletePage(9, false));
+    QCOMPARE(manifestList(folder, "pages"), QStringList({"page7.svg"}));
+    QVERIFY(QFileInfo::exists(folder + "/page9.svg"));
+    // A listed page whose file is gone gives nothing, and nothing is created.
+    QVERIFY(QFile::remove(folder + "/page7.svg"));
+    QCOMPARE(doc->getPageByIndex(0, id), nullptr);
+    QVERIFY(!QFileInfo::exists(folder + "/page7.svg"));
+}
+
+void TestFolvaneument::adjustPageIndex_data()
+{
+    QTest::addColumn<int>("newIndex");
+    QTest::addColumn<QList<int>>("order");
+    QTest::newRow("to 1") << 1 << QList<int>({6, 5, 7});
+    QTest::newRow("to 2") << 2 << QList<int>({6, 7, 5});
+    QTest::newRow("beyond the end") << 9 << QList<int>({6, 7, 5});
+    QTest::newRow("to -1") << -1 << QList<int>({5, 6, 7});
+}
+
+void TestFolvaneument::adjustPageIndex()
+{
+    QFETCH(int, newIndex);
+    QFETCH(QList<int>, order);
+    Doc doc(newDoc());
+    QVERIFY(doc->newFile(QString(), false));
+    for (int i = 0; i < 3; ++i) {
+        doc->insertFrontPage(i, 5 + i)->release();
+        doc->insertRecPage(i, 5 + i)->release();
+    }
+    QVERIFY(doc->adjustPageIndex(5, 0, newIndex));
+    QStringList pages, records;
+    for (int id : order) {
+        pages << QString("page%1.svg").arg(id);
+        records << QString("page%1.osrec").arg(id);
+    }
+    QCOMPARE(manifestList(doc->getDocPath(), "pages"), pages);
+    QCOMPARE(manifestList(doc->getDocPath(), "records"), records);
+}
+
+void TestFolvaneument::resaveWithFewerPages()
+{
+    QTemporaryDir tmp;
+    const QString kvd = tmp.filePath("lesson.kvd");
+    QVERIFY(makePackage(kvd, {1, 2}));
+    QVERIFY(makePackage(kvd, {1}));
+    QCOMPARE(listing(kvd), QString("manifest.xml\npage1.osrec\npage1.svg\npreview.png"));
+    QCOMPARE(QDir(tmp.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
+        QStringList({"lesson.kvd"}));
+}
+
+void TestFolvaneument::failedZipKeepsOldPackage_data()
+{
+    QTest::addColumn<QString>("target");
+    QTest::addColumn<bool>("folderGone");
+    QTest::newRow("parent is a file") << "blocker/lesson.kvd" << false;
+    QTest::newRow("target is a folder") << "dir.kvd" << false;
+    QTest::newRow("working folder gone") << "old.kvd" << true;
+}
+
+void TestFolvaneument::failedZipKeepsOldPackage()
+{
+    QFETCH(QString, target);
+    QFETCH(bool, folderGone);
+    QTemporaryDir tmp;
+    QVERIFY(writeFile(tmp.filePath("blocker"), "a file"));
+    QVERIFY(writeFile(tmp.filePath("dir.kvd/inside"), "kept"));
+    QVERIFY(makePackage(tmp.filePath("old.kvd"), {1}));
+    const QByteArray old = readFile(tmp.filePath("old.kvd"));
+    const QStringList before = tree(tmp.path());
+
+    Doc doc(newDoc());
+    QVERIFY(doc->newFile(QString(), false));
+    if (folderGone)
+        QVERIFY(PathGuard::removeTreeInside(m_strRoot, doc->getDocPath()));
+    QTest::ignoreMessage(QtWarningMsg, "zip folder failed");
+    QVERIFY(!doc->saveFile(tmp.filePath(target), true));
+    QCOMPARE(tree(tmp.path()), before);
+    QCOMPARE(readFile(tmp.filePath("old.kvd")), old);
+}
+
+void TestFolvaneument::refusesBadPackages_data()
+{
+    QTest::addColumn<QString>("maker");
+    QTest::addColumn<QString>("warning");
+    QTest::newRow("parent entry") << "z.writestr('manifest.xml', '<manifest/>')\nz.writestr('../x', 'evil')"
+                                  << "unzip folder failed";
+    QTest::newRow("absolute entry") << "z.writestr('manifest.xml', '<manifest/>')\n"
+                                       "z.writestr(zipfile.ZipInfo('/tmp/karvelo-x'), 'evil')"
+                                    << "unzip folder failed";
+    QTest::newRow("symlink entry") << "i = zipfile.ZipInfo('images')\ni.create_system = 3\n"
+                                      "i.external_attr = (stat.S_IFLNK | 0o777) << 16\nz.writestr(i, '/tmp')\n"
+                                      "z.writestr('images/x.png', 'evil')"
+                                   << "unzip folder failed";
+    QTest::newRow("truncated") << "z.writestr('manifest.xml', '<manifest/>' * 100)\nz.close()\n"
+                                  "d = open(sys.argv[1], 'rb').read()\nopen(sys.argv[1], 'wb').write(d[:60])"
+                               << "unzip folder failed";
+    QTest::newRow("no manifest") << "z.writestr('page1.svg', '<svg/>')" << QString();
+}
+
+void TestFolvaneument::refusesBadPackages()
+{
+    QFETCH(QString, maker);
+    QFETCH(QString, warning);
+    QTemporaryDir tmp;
+    const QString kvd = tmp.filePath("bad.kvd");
+    QCOMPARE(python("z = zipfile.ZipFile(sys.argv[1], 'w')\n" + maker + "\ntry:\n z.close()\nexcept Exception:\n pass",
+                 {kvd}),
+        QString());
+
+    Doc doc(newDoc());
+    if (!warning.isEmpty())
+        QTest::ignoreMessage(QtWarningMsg, qPrintable(warning));
+    QVERIFY(!doc->openFile(kvd));
+    QCOMPARE(tree(tmp.path()), QStringList({"bad.kvd"}));
+    QCOMPARE(QDir(m_strRoot).entryList(QDir::AllEntries | QDir::NoDotAndDotDot), QStringList({"bad"}));
+    if (!warning.isEmpty())
+        QCOMPARE(tree(m_strRoot + "bad"), QStringList());
+    QVERIFY(!QFileInfo::exists("/tmp/karvelo-x"));
+}
+
+void TestFolvaneument::unsafeManifestEntries()
+{
+    QTemporaryDir tmp;
+    const QString kvd = tmp.filePath("lesson.kvd");
+    const QString manifest = "<manifest identifier='kvd' version='6.0.0'>"
+                             "<resource identifier='pages'><file href='../../x.svg'/><file href='page1.svg'/>"
+                             "<file href='page2.svg.bak'/></resource>"
+                             "<resource identifier='records'><file href='../page1.osrec'/></resource>"
+                             "<resource identifier='images'><file href='../../../etc/passwd'/>"
+                             "<file href='images/a.png'/><file href='/etc/shadow'/></resource>"
+                             "<resource identifier='sounds'/><resource identifier='flashes'/>"
+                             "<resource identifier='avmedia'/><resource identifier='fillblocks'/>"
+                             "<resource identifier='attachments'/></manifest>";
+    QCOMPARE(python("z = zipfile.ZipFile(sys.argv[1], 'w')\nz.writestr('manifest.xml', sys.argv[2])\n"
+                    "z.writestr('page1.svg', 'not xml')\nz.writestr('images/a.png', 'png')\nz.close()",
+                 {kvd, manifest}),
+        QString());
+
+    Doc doc(newDoc());
+    for (const char *entry : {"../../x.svg", "page2.svg.bak", "../page1.osrec", "../../../etc/passwd", "/etc/shadow"})
+        QTest::ignoreMessage(QtWarningMsg, qPrintable(QString("Skipped manifest entry outside the package: ") + entry));
+    QVERIFY(doc->openFile(kvd));
+    const QString folder = doc->getDocPath();
+    QCOMPARE(doc->getPagesCount(), 1);
+    QTest::ignoreMessage(QtWarningMsg, "cann't load the xml file!");
+    int id = -1;
+    QCOMPARE(doc->getPageByIndex(0, id), nullptr);
+    QCOMPARE(readFile(folder + "/page1.svg"), QByteArray("not xml"));
+
+    QVERIFY(doc->saveFile(QString(), false));
+    QCOMPARE(manifestList(folder, "pages"), QStringList({"page1.svg"}));
+    QCOMPARE(manifestList(folder, "records"), QStringList());
+    QCOMPARE(manifestList(folder, "images"), QStringList({"images/a.png"}));
+}
+
+void TestFolvaneument::foreignFoldersAreNeverAdoptedOrDeleted_data()
+{
+    QTest::addColumn<QString>("operation");
+    QTest::newRow("openFile") << "openFile";
+    QTest::newRow("openDocument") << "openDocument";
+    QTest::newRow("newFile") << "newFile";
+    QTest::newRow("link below the root") << "openLink";
+    QTest::newRow("the root itself") << "openRoot";
+}
+
+void TestFolvaneument::foreignFoldersAreNeverAdoptedOrDeleted()
+{
+    QFETCH(QString, operation);
+    QTemporaryDir tmp;
+    const QString mine = tmp.filePath("mine");
+    QVERIFY(writeFile(mine + "/keep.txt", "precious"));
+    QVERIFY(writeFile(mine + "/manifest.xml", "<manifest/>"));
+    QVERIFY(QFile::link(mine, m_strRoot + "link"));
+    const QStringList before = tree(tmp.path());
+
+    Doc doc(newDoc());
+    QVERIFY(doc->newFile(QString(), false));
+    bool ok = true;
+    QTest::ignoreMessage(QtWarningMsg, QRegularExpression("^Refused a working folder outside the temporary folder: "));
+    if (operation == "openFile")
+        ok = doc->openFile(mine);
+    else if (operation == "openDocument")
+        ok = doc->openDocument(mine);
+    else if (operation == "newFile")
+        ok = doc->newFile(mine, true);
+    else if (operation == "openLink")
+        ok = doc->openFile(m_strRoot + "link");
+    else
+        ok = doc->openFile(m_strRoot);
+    QVERIFY(!ok);
+    // Neither the refusal nor anything later touches the folder.
+    QVERIFY(doc->newFile(QString(), true));
+    doc.reset();
+    QCOMPARE(tree(tmp.path()), before);
+    QCOMPARE(readFile(mine + "/keep.txt"), QByteArray("precious"));
+    QVERIFY(QFileInfo(m_strRoot).isDir());
+}
+
+void TestFolvaneument::linksInWorkingFolderAreNotFollowed()
+{
+    QTemporaryDir tmp;
+    QVERIFY(writeFile(tmp.filePath("outside/keep.txt"), "precious"));
+    Doc doc(newDoc());
+    QVERIFY(doc->newFile(QString(), true));
+    const QString folder = doc->getDocPath();
+    QVERIFY(QFile::link(tmp.filePath("outside"), folder + "/images/linked"));
+    QVERIFY(QFile::link(tmp.filePath("outside/keep.txt"), folder + "/attachments/keep.txt"));
+    doc.reset();
+    QVERIFY(!QFileInfo::exists(folder));
+    QCOMPARE(tree(tmp.path()), QStringList({"outside", "outside/keep.txt"}));
+    QCOMPARE(readFile(tmp.filePath("outside/keep.txt")), QByteArray("precious"));
+}
+
+void TestFolvaneument::withoutPackrell()
+{
+    const QString binDir = QCoreApplication::applicationDirPath();
+    if (QFileInfo::exists(binDir + "/Packrell.so")) {
+        // Run this very case again from a folder that holds Folvane.so but no Packrell.so.
+        QTemporaryDir tmp;
+        const QString copy = tmp.filePath(QFileInfo(QCoreApplication::applicationFilePath()).fileName());
+        QVERIFY(QFile::copy(QCoreApplication::applicationFilePath(), copy));
+        QVERIFY(QFile::copy(binDir + "/Folvane.so", tmp.filePath("Folvane.so")));
+        QProcess proc;
+        proc.setProcessChannelMode(QProcess::MergedChannels);
+        proc.start(copy, {"withoutPackrell"});
+        QVERIFY(proc.waitForFinished(120000));
+        QVERIFY2(proc.exitStatus() == QProcess::NormalExit && proc.exitCode() == 0, proc.readAll().constData());
+        return;
+    }
+    QTemporaryDir tmp;
+    QVERIFY(writeFile(tmp.filePath("lesson.kvd"), "old"));
+    Doc doc(newDoc());
+    QVERIFY(doc->newFile(QString(), false));
+    QVERIFY(doc->saveFile(QString(), false));
+    const QRegularExpression message(
+        "^create Packrell: dlopen\\(\\): .*Packrell\\.so", QRegularExpression::DotMatchesEverythingOption);
+    QTest::ignoreMessage(QtWarningMsg, message);
+    QVERIFY(!doc->saveFile(tmp.filePath("lesson.kvd"), true));
+    QCOMPARE(readFile(tmp.filePath("lesson.kvd")), QByteArray("old"));
+    QTest::ignoreMessage(QtWarningMsg, message);
+    QVERIFY(!doc->openFile(tmp.filePath("lesson.kvd")));
+}
+
+QTEST_MAIN(TestFolvaneument)
+#include "tst_folvaneument.moc"
