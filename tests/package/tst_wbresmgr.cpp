@@ -1,0 +1,202 @@
+#include "qmanifest.h"
+#include "qwbresmgr.h"
+#include "testfiles.h"
+
+#include <QDomDocument>
+#include <QTemporaryDir>
+#include <QTest>
+
+using namespace TestFiles;
+
+namespace {
+
+enum Kind { Image, Sound, AvMedia, Flash, Fillblock, Attachment };
+
+bool add(IWBResMgr &mgr, int kind, const QString &source, QString &stored)
+{
+    switch (kind) {
+    case Image:
+        return mgr.addImageFile(source, stored);
+    case Sound:
+        return mgr.addSoundFile(source, stored);
+    case AvMedia:
+        return mgr.addAvMediaFile(source, stored);
+    case Flash:
+        return mgr.addFlashFile(source, stored);
+    case Fillblock:
+        return mgr.addFillblockFile(source, stored);
+    default:
+        return mgr.addAttachmentFile(source, stored);
+    }
+}
+
+// A working folder with its manifest and resource manager.
+struct Package
+{
+    QTemporaryDir dir;
+    QManifest manifest;
+    QWBResMgr mgr {&manifest, dir.path()};
+
+    Package() { manifest.createManifestFile(dir.filePath("manifest.xml")); }
+    QString path(const QString &entry) const { return dir.path() + "/" + entry; }
+    QStringList list(const QString &identifier)
+    {
+        QStringList out;
+        manifest.getResourceList(out, identifier);
+        return out;
+    }
+};
+
+} // namespace
+
+class TestWBResMgr : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void storesEachKind_data();
+    void storesEachKind();
+    void choosesFreeNames_data();
+    void choosesFreeNames();
+    void reusesOnlyIdenticalFiles();
+    void neverSharesFillblocks();
+    void reportsFailedCopies_data();
+    void reportsFailedCopies();
+};
+
+void TestWBResMgr::storesEachKind_data()
+{
+    QTest::addColumn<int>("kind");
+    QTest::addColumn<QString>("folder");
+    QTest::addColumn<QString>("identifier");
+    QTest::newRow("image") << int(Image) << "images"
+                           << "images";
+    QTest::newRow("sound") << int(Sound) << "sounds"
+                           << "sounds";
+    QTest::newRow("av media") << int(AvMedia) << "avmedia"
+                              << "avmedia";
+    QTest::newRow("flash") << int(Flash) << "flash"
+                           << "flashes";
+    QTest::newRow("fill block") << int(Fillblock) << "fillblocks"
+                                << "fillblocks";
+    QTest::newRow("attachment") << int(Attachment) << "attachments"
+                                << "attachments";
+}
+
+void TestWBResMgr::storesEachKind()
+{
+    QFETCH(int, kind);
+    QFETCH(QString, folder);
+    QFETCH(QString, identifier);
+    QTemporaryDir src;
+    QVERIFY(writeFile(src.filePath("clip.bin"), "contents"));
+    Package pkg;
+    QCOMPARE(pkg.mgr.getTempPath(), pkg.dir.path());
+    QString stored;
+    // The sub-folder is made on demand.
+    QVERIFY(add(pkg.mgr, kind, src.filePath("clip.bin"), stored));
+    QCOMPARE(stored, pkg.path(folder + "/clip.bin"));
+    QCOMPARE(readFile(stored), QByteArray("contents"));
+    QCOMPARE(pkg.list(identifier), QStringList({folder + "/clip.bin"}));
+}
+
+void TestWBResMgr::choosesFreeNames_data()
+{
+    QTest::addColumn<QString>("fileName");
+    QTest::addColumn<QStringList>("taken");
+    QTest::addColumn<QString>("expected");
+    QTest::newRow("free") << "photo.png" << QStringList() << "images/photo.png";
+    QTest::newRow("taken") << "photo.png" << QStringList({"images/photo.png"}) << "images/photo1.png";
+    QTest::newRow("taken twice") << "photo.png" << QStringList({"images/photo.png", "images/photo1.png"})
+                                 << "images/photo2.png";
+    QTest::newRow("two dots") << "archive.tar.gz" << QStringList({"images/archive.tar.gz"}) << "images/archive.tar1.gz";
+    QTest::newRow("no dot") << "README" << QStringList({"images/README"}) << "images/README1";
+}
+
+void TestWBResMgr::choosesFreeNames()
+{
+    QFETCH(QString, fileName);
+    QFETCH(QStringList, taken);
+    QFETCH(QString, expected);
+    QTemporaryDir src;
+    QVERIFY(writeFile(src.filePath(fileName), "new picture"));
+    Package pkg;
+    for (const QString &entry : taken)
+        QVERIFY(writeFile(pkg.path(entry), "an older, different picture"));
+    QString stored;
+    QVERIFY(pkg.mgr.addImageFile(src.filePath(fileName), stored));
+    QCOMPARE(stored, pkg.path(expected));
+    QCOMPARE(readFile(stored), QByteArray("new picture"));
+    QCOMPARE(pkg.list("images"), QStringList({expected}));
+}
+
+void TestWBResMgr::reusesOnlyIdenticalFiles()
+{
+    QTemporaryDir src;
+    QVERIFY(writeFile(src.filePath("a/photo.png"), "AAAA"));
+    QVERIFY(writeFile(src.filePath("b/photo.png"), "BBBB"));
+    Package pkg;
+    QString first, second, again, self;
+    QVERIFY(pkg.mgr.addImageFile(src.filePath("a/photo.png"), first));
+    // Same size and even the same time stamp, other contents: a new copy.
+    QFile b(src.filePath("b/photo.png"));
+    QVERIFY(b.open(QIODevice::ReadWrite));
+    QVERIFY(b.setFileTime(QFileInfo(first).lastModified(), QFileDevice::FileModificationTime));
+    b.close();
+    QVERIFY(pkg.mgr.addImageFile(src.filePath("b/photo.png"), second));
+    QCOMPARE(second, pkg.path("images/photo1.png"));
+    QCOMPARE(readFile(second), QByteArray("BBBB"));
+    // The same contents again: the stored copy is reused, nothing is added.
+    QVERIFY(!pkg.mgr.addImageFile(src.filePath("b/photo.png"), again));
+    QCOMPARE(again, second);
+    QVERIFY(!pkg.mgr.addImageFile(first, self));
+    QCOMPARE(self, first);
+    QCOMPARE(pkg.list("images"), QStringList({"images/photo.png", "images/photo1.png"}));
+    QCOMPARE(QDir(pkg.path("images")).entryList(QDir::Files), QStringList({"photo.png", "photo1.png"}));
+}
+
+void TestWBResMgr::neverSharesFillblocks()
+{
+    QTemporaryDir src;
+    QVERIFY(writeFile(src.filePath("name.fil"), "spans"));
+    Package pkg;
+    QString first, second;
+    QVERIFY(pkg.mgr.addFillblockFile(src.filePath("name.fil"), first));
+    QVERIFY(pkg.mgr.addFillblockFile(src.filePath("name.fil"), second));
+    QCOMPARE(first, pkg.path("fillblocks/name.fil"));
+    QCOMPARE(second, pkg.path("fillblocks/name1.fil"));
+    QCOMPARE(pkg.list("fillblocks"), QStringList({"fillblocks/name.fil", "fillblocks/name1.fil"}));
+}
+
+void TestWBResMgr::reportsFailedCopies_data()
+{
+    QTest::addColumn<bool>("sourceExists");
+    QTest::addColumn<bool>("folderBlocked");
+    QTest::addColumn<QString>("expected");
+    QTest::newRow("missing source") << false << false << "images/photo1.png";
+    QTest::newRow("folder is a file") << true << true << "images/photo.png";
+}
+
+void TestWBResMgr::reportsFailedCopies()
+{
+    QFETCH(bool, sourceExists);
+    QFETCH(bool, folderBlocked);
+    QFETCH(QString, expected);
+    QTemporaryDir src;
+    if (sourceExists)
+        QVERIFY(writeFile(src.filePath("photo.png"), "picture"));
+    Package pkg;
+    if (folderBlocked)
+        QVERIFY(writeFile(pkg.path("images"), "not a folder"));
+    else
+        QVERIFY(writeFile(pkg.path("images/photo.png"), "someone else"));
+    QString stored;
+    QVERIFY(!pkg.mgr.addImageFile(src.filePath("photo.png"), stored));
+    // Unlike a reused copy, a failed one leaves a stored path that names no file.
+    QCOMPARE(stored, pkg.path(expected));
+    QVERIFY(!QFileInfo::exists(stored));
+    QCOMPARE(pkg.list("images"), QStringList());
+}
+
+QTEST_GUILESS_MAIN(TestWBResMgr)
+#include "tst_wbresmgr.moc"
