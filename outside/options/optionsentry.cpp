@@ -1,0 +1,7 @@
+#include "ioptionsmgr.h"
+#include "qoptionsmgr.h"
+
+KARVELO_EXPORT IOptionsMgr *get_interface()
+{
+    return new QOptionsMgr();
+}

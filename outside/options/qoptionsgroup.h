@@ -1,0 +1,51 @@
+#ifndef QOPTIONSGROUP_H
+#define QOPTIONSGROUP_H
+
+#include "qoptionsfile.h"
+#include "qoptionssection.h"
+#include "qoptionsxml.h"
+
+// A settings group whose values form one record Data (its member initialisers are the defaults).
+// A change with store true is written at once; with false it lasts for this run only.
+template<class Data> class QOptionsGroup : public QOptionsSection
+{
+public:
+    void resetToDefaults() override { m_live = m_stored = Data(); }
+    void readStored(const QDomElement &section) override
+    {
+        Data d;
+        if (!section.isNull())
+            readData(section, d);
+        m_live = m_stored = d;
+    }
+    void writeStored(QDomElement &section) const override { writeData(section, m_stored); }
+
+protected:
+    explicit QOptionsGroup(QOptionsFile *file) : m_pFile(file) { }
+    ~QOptionsGroup() override = default;
+
+    virtual void readData(const QDomElement &section, Data &d) const = 0;
+    virtual void writeData(QDomElement &section, const Data &d) const = 0;
+
+    template<class V> bool change(V Data::*field, const V &value, bool store)
+    {
+        const V copy = value; // value may live inside m_live
+        m_live.*field = copy;
+        if (!store)
+            return true;
+        m_stored.*field = copy;
+        return m_pFile->commit();
+    }
+    // Stores everything callers see now.
+    bool storeAll()
+    {
+        m_stored = m_live;
+        return m_pFile->commit();
+    }
+
+    Data m_live;
+    Data m_stored;
+    QOptionsFile *m_pFile;
+};
+
+#endif // QOPTIONSGROUP_H

@@ -1,0 +1,99 @@
+#include "qoptionsxml.h"
+
+#include "xmlstream/xmlnumbers.h"
+
+namespace OptionsXml {
+
+void setBool(QDomElement &e, const QString &name, bool value)
+{
+    e.setAttribute(name, value ? QStringLiteral("1") : QStringLiteral("0"));
+}
+
+void setInt(QDomElement &e, const QString &name, int value)
+{
+    e.setAttribute(name, QString::number(value));
+}
+
+void setFloat(QDomElement &e, const QString &name, float value)
+{
+    e.setAttribute(name, xmlGeneral(value));
+}
+
+void setColor(QDomElement &e, const QString &name, const QColor &value)
+{
+    e.setAttribute(name, value.isValid() ? value.name(QColor::HexArgb) : QString());
+}
+
+void setText(QDomElement &e, const QString &name, const QString &value)
+{
+    e.setAttribute(name, value);
+}
+
+bool readBool(const QDomElement &e, const QString &name, bool def)
+{
+    return readInt(e, name, def ? 1 : 0) != 0;
+}
+
+int readInt(const QDomElement &e, const QString &name, int def)
+{
+    if (!e.hasAttribute(name))
+        return def;
+    bool ok = false;
+    const int v = e.attribute(name).toInt(&ok);
+    return ok ? v : def;
+}
+
+float readFloat(const QDomElement &e, const QString &name, float def)
+{
+    if (!e.hasAttribute(name))
+        return def;
+    bool ok = false;
+    const float v = e.attribute(name).toFloat(&ok);
+    return ok ? v : def;
+}
+
+QColor readColor(const QDomElement &e, const QString &name, const QColor &def)
+{
+    if (!e.hasAttribute(name))
+        return def;
+    const QString text = e.attribute(name);
+    if (text.isEmpty())
+        return QColor();
+    const QColor c(text);
+    return c.isValid() ? c : def;
+}
+
+QString readText(const QDomElement &e, const QString &name, const QString &def)
+{
+    return e.hasAttribute(name) ? e.attribute(name) : def;
+}
+
+void setPen(QDomElement &e, const tagPen &pen)
+{
+    setFloat(e, QStringLiteral("width"), pen.fWidth);
+    setColor(e, QStringLiteral("color"), pen.color);
+    setInt(e, QStringLiteral("startCap"), pen.nStartCap);
+    setInt(e, QStringLiteral("endCap"), pen.nEndCap);
+    setInt(e, QStringLiteral("style"), pen.nPenStyle);
+}
+
+tagPen readPen(const QDomElement &e, const tagPen &def)
+{
+    tagPen pen;
+    pen.fWidth = readFloat(e, QStringLiteral("width"), def.fWidth);
+    pen.color = readColor(e, QStringLiteral("color"), def.color);
+    pen.nStartCap = readInt(e, QStringLiteral("startCap"), def.nStartCap);
+    pen.nEndCap = readInt(e, QStringLiteral("endCap"), def.nEndCap);
+    pen.nPenStyle = readInt(e, QStringLiteral("style"), def.nPenStyle);
+    return pen;
+}
+
+QList<QDomElement> children(const QDomElement &parent, const QString &name)
+{
+    QList<QDomElement> list;
+    for (QDomElement c = parent.firstChildElement(name); !c.isNull(); c = c.nextSiblingElement(name))
+        list.append(c);
+    return list;
+}
+
+} // namespace OptionsXml

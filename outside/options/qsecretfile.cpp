@@ -1,0 +1,51 @@
+#include "qsecretfile.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QSaveFile>
+#include <QStandardPaths>
+
+namespace {
+const QFileDevice::Permissions kOwnerOnly = QFileDevice::ReadOwner | QFileDevice::WriteOwner;
+}
+
+namespace QSecretFile {
+
+QString smtpPasswordPath(const QString &userName)
+{
+    return QStandardPaths::writableLocation(QStandardPaths::AppConfigLocation) + "/smtp/" + userName;
+}
+
+QString read(const QString &path)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return QString();
+    return QString::fromUtf8(file.readAll());
+}
+
+bool write(const QString &path, const QString &secret)
+{
+    if (secret.isEmpty())
+        return !QFileInfo::exists(path) || QFile::remove(path);
+    const QString dir = QFileInfo(path).absolutePath();
+    if (!QDir().mkpath(dir)) {
+        qWarning("Folder %s cannot be made; the mail password is not stored.", qPrintable(dir));
+        return false;
+    }
+    QFile::setPermissions(dir, kOwnerOnly | QFileDevice::ExeOwner);
+    QSaveFile file(path);
+    if (!file.open(QIODevice::WriteOnly) || !file.setPermissions(kOwnerOnly)) {
+        qWarning("File %s cannot be written; the mail password is not stored.", qPrintable(path));
+        return false;
+    }
+    file.write(secret.toUtf8());
+    if (!file.commit()) {
+        qWarning("File %s cannot be written; the mail password is not stored.", qPrintable(path));
+        return false;
+    }
+    return true;
+}
+
+} // namespace QSecretFile

@@ -1,0 +1,19 @@
+#ifndef QUSERFOLDER_H
+#define QUSERFOLDER_H
+
+#include <QString>
+
+// A user's folder under "Users/": the personal gallery, the texture, stamp and screen-shade
+// pictures, and the images the default texture-pen and stamp presets name.
+namespace QUserFolder {
+
+// Makes what is missing; existing files are left alone. False when something cannot be made.
+bool prepare(const QString &userDir);
+
+// The images of the default presets, relative to the user's folder.
+QString defaultTexture(int index); // "Image/Veins/veins<index>.bmp", 0-2
+QString defaultStamp(int index); // "Image/Sigil/sigil<index>.png", 0-2
+
+} // namespace QUserFolder
+
+#endif // QUSERFOLDER_H

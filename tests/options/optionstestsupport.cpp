@@ -1,0 +1,46 @@
+#include "optionstestsupport.h"
+
+#include <QCoreApplication>
+#include <QCryptographicHash>
+#include <QFile>
+#include <QFileInfo>
+#include <QProcess>
+#include <QTemporaryDir>
+
+namespace {
+const char *const kFolderVariable = "KARVELO_OPTIONS_TEST_FOLDER";
+}
+
+namespace OptionsTestSupport {
+
+bool runFromPrivateFolder(int argc, char **argv, int *exitCode)
+{
+    if (qEnvironmentVariableIsSet(kFolderVariable))
+        return false;
+    QCoreApplication app(argc, argv);
+    QTemporaryDir dir;
+    const QString self = QCoreApplication::applicationFilePath();
+    const QString copy = dir.path() + "/" + QFileInfo(self).fileName();
+    if (!dir.isValid() || !QFile::copy(self, copy)
+        || !QFile::copy(QStringLiteral(KARVELO_BIN_DIR "/Options.so"), dir.path() + "/Options.so")) {
+        qWarning("Cannot prepare a private application folder for the test.");
+        *exitCode = 1;
+        return true;
+    }
+    QProcess child;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QLatin1String(kFolderVariable), dir.path());
+    child.setProcessEnvironment(env);
+    child.setProcessChannelMode(QProcess::ForwardedChannels);
+    child.start(copy, app.arguments().mid(1));
+    child.waitForFinished(-1);
+    *exitCode = child.exitStatus() == QProcess::NormalExit ? child.exitCode() : 1;
+    return true;
+}
+
+QString md5(const QString &text)
+{
+    return QString::fromLatin1(QCryptographicHash::hash(text.toLatin1(), QCryptographicHash::Md5).toHex());
+}
+
+} // namespace OptionsTestSupport
