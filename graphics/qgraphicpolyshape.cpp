@@ -134,7 +134,8 @@ QPointF QGraphicPolyShape::minimumEditSize() const
 
 QRectF QGraphicPolyShape::grownUnion(const QRectF &previous, const QRectF &area, qreal margin)
 {
-    return previous.united(area).adjusted(-margin, -margin, margin, margin);
+    // A union with a null rectangle keeps the other one as it is, negative sizes included.
+    return previous.united(area).normalized().adjusted(-margin, -margin, margin, margin);
 }
 
 QRectF QGraphicPolyShape::dragRect(QPointF press, QPointF point)

@@ -381,7 +381,7 @@ void QGraphicShapeBeeline::replay(QPainter *painter, QReplayParam *replay)
         if (replay->isStop())
             break;
         restoreReplayBackground(painter, snapshot, replay);
-        cur += step;
+        cur = i == 19 ? saved.at(1) : cur + step;
         m_listPoints[1] = cur;
         draw(painter, &bound, true);
         replayStep(replay, replayRepaintRect());

@@ -1,0 +1,114 @@
+#ifndef TST_SHAPES_UTIL_H
+#define TST_SHAPES_UTIL_H
+
+// Helpers shared by the shape, line and selection-frame tests.
+
+#include "igraphicbase.h"
+#include "qgparam.h"
+#include "qgraphicshapebeeline.h"
+#include "qgraphicshapecircle.h"
+#include "qgraphicshapeellipse.h"
+#include "qgraphicshaperectangle.h"
+
+#include <QImage>
+#include <QPainter>
+#include <QRect>
+#include <QtMath>
+
+// Where a point of the object's own frame lies on the page, straight from the definition of
+// the object transform: t + c + R(angle) * (S * (p - c)).
+inline QPointF pageOf(IGraphicBase *g, QPointF p)
+{
+    const QPointF t = g->getTranslate();
+    const QPointF c = g->getGraphicBound().center() - t;
+    const QSizeF s = g->getScaleRate();
+    const double sx = s.width() * (g->isHFlip() ? -1 : 1);
+    const double sy = s.height() * (g->isVFlip() ? -1 : 1);
+    const double a = qDegreesToRadians(double(g->getRotateAngle()));
+    const double x = sx * (p.x() - c.x());
+    const double y = sy * (p.y() - c.y());
+    return t + c + QPointF(x * std::cos(a) - y * std::sin(a), x * std::sin(a) + y * std::cos(a));
+}
+
+inline tagShap shapeProps(float width, QColor pen = Qt::black, bool filled = false, QColor fill = Qt::white)
+{
+    tagShap shap;
+    shap.pen.fWidth = width;
+    shap.pen.color = pen;
+    shap.brush.bFill = filled;
+    shap.brush.fillColor = fill;
+    return shap;
+}
+
+inline void initShape(IGraphicBase *g, tagShap shap)
+{
+    QGParam param(&shap);
+    g->init(param);
+}
+
+// Builds a shape by pointer: press, the moves, release.
+inline void dragShape(IGraphicBase *g, QPointF from, const QList<QPointF> &moves)
+{
+    g->mousePress(from);
+    for (const QPointF &p : moves)
+        g->mouseMove(p);
+    g->mouseRelease(moves.isEmpty() ? from : moves.last());
+}
+
+// The box of the pixels that differ between two images of one size; null when none differ.
+inline QRect changedPixels(const QImage &before, const QImage &after)
+{
+    QRect box;
+    for (int y = 0; y < before.height(); ++y)
+        for (int x = 0; x < before.width(); ++x)
+            if (before.pixel(x, y) != after.pixel(x, y))
+                box |= QRect(x, y, 1, 1);
+    return box;
+}
+
+inline QImage whiteImage(int w, int h)
+{
+    QImage image(w, h, QImage::Format_ARGB32_Premultiplied);
+    image.fill(Qt::white);
+    return image;
+}
+
+// Paints the object with draw() into a white image of the given size.
+inline QImage paintObject(IGraphicBase *g, int w, int h)
+{
+    QImage image = whiteImage(w, h);
+    QPainter painter(&image);
+    g->draw(&painter, nullptr, false);
+    return image;
+}
+
+inline bool isWhite(const QImage &image, int x, int y)
+{
+    return image.pixelColor(x, y) == QColor(Qt::white);
+}
+
+// A new, empty shape of one of the kinds built here, by its type name.
+inline IGraphicBase *makeShape(const QString &type)
+{
+    if (type == QLatin1String("beeline"))
+        return new QGraphicShapeBeeline;
+    if (type == QLatin1String("rectangle"))
+        return new QGraphicShapeRectangle;
+    if (type == QLatin1String("ellipse"))
+        return new QGraphicShapeEllipse;
+    if (type == QLatin1String("circle"))
+        return new QGraphicShapeCircle;
+    return nullptr;
+}
+
+// Releases an object at the end of a scope.
+struct Releaser {
+    IGraphicBase *g;
+    ~Releaser()
+    {
+        if (g)
+            g->release();
+    }
+};
+
+#endif // TST_SHAPES_UTIL_H

@@ -1,0 +1,164 @@
+#include "fakes/recordingwbobject.h"
+
+#include "igraphicbase.h"
+#include "igraphicfocuscap.h"
+#include "isombrix.h"
+#include "qgparam.h"
+#include "qmodulelibrary.h"
+#include "tagioparam.h"
+
+#include <QTest>
+
+// The factory as the drawing core gets it: through the loaded plug-in.
+class TestSombrix : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void cleanupTestCase();
+    void newGraphicByName_data();
+    void newGraphicByName();
+    void unknownNames_data();
+    void unknownNames();
+    void roundTripByName_data();
+    void roundTripByName();
+
+private:
+    QModuleLibrary m_library {QStringLiteral("Sombrix")};
+    ISombrix *m_pFactory = nullptr;
+};
+
+namespace {
+
+struct GraphicDeleter
+{
+    void operator()(IGraphicBase *g) const
+    {
+        if (g)
+            g->release();
+    }
+};
+using GraphicPtr = std::unique_ptr<IGraphicBase, GraphicDeleter>;
+
+// The creation record a tool hands to an object of that name.
+bool initByName(IGraphicBase *graphic, const QString &name)
+{
+    static tagPen pen {3.5f, QColor(200, 30, 30, 180), CAP_NONE, CAP_NONE, Qt::SolidLine};
+    static tagShap shap {{2.5f, QColor(20, 30, 200), CAP_ARROW, CAP_DIAMOND, Qt::DashLine},
+        {true, 0, QColor(Qt::black), QColor(40, 200, 40, 255)}};
+    QGParam param(graphic->isGraphicType("pen") ? static_cast<void *>(&pen) : static_cast<void *>(&shap));
+    Q_UNUSED(name);
+    return graphic->init(param);
+}
+
+} // namespace
+
+void TestSombrix::initTestCase()
+{
+    QVERIFY2(m_library.load(), qPrintable(m_library.errorString()));
+    auto entry = m_library.entryPoint<ISombrix *(*)()>();
+    QVERIFY(entry);
+    m_pFactory = entry();
+    QVERIFY(m_pFactory);
+}
+
+void TestSombrix::cleanupTestCase()
+{
+    if (m_pFactory)
+        m_pFactory->release();
+    m_pFactory = nullptr;
+}
+
+void TestSombrix::newGraphicByName_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QString>("type");
+    QTest::addColumn<int>("mask");
+    QTest::newRow("normalpen") << "normalpen"
+                               << "pen" << 67;
+}
+
+void TestSombrix::newGraphicByName()
+{
+    QFETCH(QString, name);
+    QFETCH(QString, type);
+    QFETCH(int, mask);
+    GraphicPtr a(m_pFactory->newGraphic(name));
+    GraphicPtr b(m_pFactory->newGraphic(name));
+    QVERIFY(a && b);
+    QVERIFY(a.get() != b.get());
+    QCOMPARE(a->getGraphicSubType(), name);
+    QVERIFY(a->isGraphicSubType(name));
+    QCOMPARE(a->getGraphicType(), type);
+    QVERIFY(a->isGraphicType(type));
+    QCOMPARE(a->getCanModifyItems(), mask);
+    QCOMPARE(a->getGraphicID(), -1);
+}
+
+void TestSombrix::unknownNames_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::newRow("empty") << "";
+    QTest::newRow("capitals") << "NormalPen";
+    QTest::newRow("trailing blank") << "normalpen ";
+    QTest::newRow("family name") << "pen";
+    QTest::newRow("no such type") << "teapot";
+}
+
+void TestSombrix::unknownNames()
+{
+    QFETCH(QString, name);
+    QCOMPARE(m_pFactory->newGraphic(name), nullptr);
+}
+
+void TestSombrix::roundTripByName_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QList<QPointF>>("drag");
+    QTest::newRow("normalpen") << "normalpen" << QList<QPointF> {{10, 10}, {30, 45}, {60, 20}, {90, 70}};
+}
+
+// Made, drawn, moved, saved and read through the plug-in: the object read back saves exactly
+// what the original saved.
+void TestSombrix::roundTripByName()
+{
+    QFETCH(QString, name);
+    QFETCH(QList<QPointF>, drag);
+    GraphicPtr graphic(m_pFactory->newGraphic(name));
+    QVERIFY(graphic);
+    QVERIFY(initByName(graphic.get(), name));
+    graphic->mousePress(drag.first());
+    for (int i = 1; i < drag.size(); ++i)
+        graphic->mouseMove(drag[i]);
+    graphic->mouseRelease(drag.last());
+    graphic->setGraphicID(3);
+    graphic->translate(QPointF(12.5, -4));
+    graphic->rotate(20);
+    graphic->scaleByRate(QSizeF(1.5, 1.25));
+
+    RecordingWBObject first;
+    tagIoParam io;
+    io.pNode = static_cast<IWBObject *>(&first);
+    QVERIFY(graphic->save(&io));
+
+    GraphicPtr back(m_pFactory->newGraphic(name));
+    QVERIFY(back->read(&io));
+    RecordingWBObject second;
+    io.pNode = static_cast<IWBObject *>(&second);
+    QVERIFY(back->save(&io));
+
+    QCOMPARE(second.attributes(), first.attributes());
+    QCOMPARE(second.transform().translate, first.transform().translate);
+    QCOMPARE(second.transform().scale, first.transform().scale);
+    QCOMPARE(second.transform().angle, first.transform().angle);
+    QCOMPARE(second.childCount(), first.childCount());
+    for (int i = 0; i < first.childCount(); ++i) {
+        QCOMPARE(second.child(i)->tag(), first.child(i)->tag());
+        QCOMPARE(second.child(i)->points(), first.child(i)->points());
+    }
+    QCOMPARE(back->getGraphicBound(), graphic->getGraphicBound());
+}
+
+QTEST_MAIN(TestSombrix)
+#include "tst_sombrix.moc"
