@@ -28,17 +28,10 @@ public:
     QString sectionName() const override { return QStringLiteral("autoSave"); }
 
 protected:
-    void readData(const QDomElement &section, QAutoSaveData &d) const override
+    QList<Field> fields() const override
     {
-        d.nMode = OptionsXml::readInt(section, QStringLiteral("mode"), d.nMode);
-        d.nInterval = OptionsXml::readInt(section, QStringLiteral("interval"), d.nInterval);
-        d.strRestorePath = OptionsXml::readText(section, QStringLiteral("restorePath"), d.strRestorePath);
-    }
-    void writeData(QDomElement &section, const QAutoSaveData &d) const override
-    {
-        OptionsXml::setInt(section, QStringLiteral("mode"), d.nMode);
-        OptionsXml::setInt(section, QStringLiteral("interval"), d.nInterval);
-        OptionsXml::setText(section, QStringLiteral("restorePath"), d.strRestorePath);
+        return {{"mode", &QAutoSaveData::nMode}, {"interval", &QAutoSaveData::nInterval},
+            {"restorePath", &QAutoSaveData::strRestorePath}};
     }
 };
 

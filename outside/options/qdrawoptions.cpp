@@ -1,9 +1,5 @@
 #include "qdrawoptions.h"
 
-#include "qoptionsxml.h"
-
-using namespace OptionsXml;
-
 bool QDrawOptions::setSplitOptions(const tagSplitOptions *split, bool store)
 {
     if (!split)
@@ -33,20 +29,9 @@ bool QDrawOptions::setRecognitionDelay(int ms, bool store)
     return change(&QDrawData::nRecognitionDelay, ms, store);
 }
 
-void QDrawOptions::readData(const QDomElement &section, QDrawData &d) const
+QList<QDrawOptions::Field> QDrawOptions::fields() const
 {
-    d.bSplitByDistance = readBool(section, QStringLiteral("splitByDistance"), d.bSplitByDistance);
-    d.bSplitByTime = readBool(section, QStringLiteral("splitByTime"), d.bSplitByTime);
-    d.fRotationMinimum = readFloat(section, QStringLiteral("rotationMinimum"), d.fRotationMinimum);
-    d.fMinimumLine = readFloat(section, QStringLiteral("minimumLine"), d.fMinimumLine);
-    d.nRecognitionDelay = readInt(section, QStringLiteral("recognitionDelay"), d.nRecognitionDelay);
-}
-
-void QDrawOptions::writeData(QDomElement &section, const QDrawData &d) const
-{
-    setBool(section, QStringLiteral("splitByDistance"), d.bSplitByDistance);
-    setBool(section, QStringLiteral("splitByTime"), d.bSplitByTime);
-    setFloat(section, QStringLiteral("rotationMinimum"), d.fRotationMinimum);
-    setFloat(section, QStringLiteral("minimumLine"), d.fMinimumLine);
-    setInt(section, QStringLiteral("recognitionDelay"), d.nRecognitionDelay);
+    return {{"splitByDistance", &QDrawData::bSplitByDistance}, {"splitByTime", &QDrawData::bSplitByTime},
+        {"rotationMinimum", &QDrawData::fRotationMinimum}, {"minimumLine", &QDrawData::fMinimumLine},
+        {"recognitionDelay", &QDrawData::nRecognitionDelay}};
 }

@@ -31,8 +31,7 @@ public:
     QString sectionName() const override { return QStringLiteral("draw"); }
 
 protected:
-    void readData(const QDomElement &section, QDrawData &d) const override;
-    void writeData(QDomElement &section, const QDrawData &d) const override;
+    QList<Field> fields() const override;
 };
 
 #endif // QDRAWOPTIONS_H

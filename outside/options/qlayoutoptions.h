@@ -26,15 +26,9 @@ public:
     QString sectionName() const override { return QStringLiteral("layout"); }
 
 protected:
-    void readData(const QDomElement &section, QLayoutData &d) const override
+    QList<Field> fields() const override
     {
-        d.nToolBarSide = OptionsXml::readInt(section, QStringLiteral("toolBarSide"), d.nToolBarSide);
-        d.bSideAutoHide = OptionsXml::readBool(section, QStringLiteral("sideAutoHide"), d.bSideAutoHide);
-    }
-    void writeData(QDomElement &section, const QLayoutData &d) const override
-    {
-        OptionsXml::setInt(section, QStringLiteral("toolBarSide"), d.nToolBarSide);
-        OptionsXml::setBool(section, QStringLiteral("sideAutoHide"), d.bSideAutoHide);
+        return {{"toolBarSide", &QLayoutData::nToolBarSide}, {"sideAutoHide", &QLayoutData::bSideAutoHide}};
     }
 };
 

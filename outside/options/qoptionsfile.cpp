@@ -1,12 +1,12 @@
 #include "qoptionsfile.h"
 
 #include "qoptionssection.h"
+#include "qoptionsxml.h"
 
 #include <QDateTime>
 #include <QDomDocument>
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
 
 namespace {
 const char *const kRootName = "options";
@@ -59,17 +59,7 @@ bool QOptionsFile::commit()
         section->writeStored(e);
         root.appendChild(e);
     }
-    QSaveFile file(m_strPath);
-    if (!file.open(QIODevice::WriteOnly)) {
-        qWarning("Options file %s cannot be written: %s", qPrintable(m_strPath), qPrintable(file.errorString()));
-        return false;
-    }
-    file.write(doc.toByteArray(4));
-    if (!file.commit()) {
-        qWarning("Options file %s cannot be written: %s", qPrintable(m_strPath), qPrintable(file.errorString()));
-        return false;
-    }
-    return true;
+    return OptionsXml::writeDocument(m_strPath, doc, "Options file");
 }
 
 // The next commit replaces the damaged file; what it held is kept beside it.

@@ -5,6 +5,10 @@
 #include "qoptionssection.h"
 #include "qoptionsxml.h"
 
+#include <QList>
+
+#include <variant>
+
 // A settings group whose values form one record Data (its member initialisers are the defaults).
 // A change with store true is written at once; with false it lasts for this run only.
 template<class Data> class QOptionsGroup : public QOptionsSection
@@ -24,8 +28,29 @@ protected:
     explicit QOptionsGroup(QOptionsFile *file) : m_pFile(file) { }
     ~QOptionsGroup() override = default;
 
-    virtual void readData(const QDomElement &section, Data &d) const = 0;
-    virtual void writeData(QDomElement &section, const Data &d) const = 0;
+    typedef std::variant<bool Data::*, int Data::*, float Data::*, QString Data::*> Member;
+    struct Field
+    {
+        const char *name; // attribute of the section
+        Member member;
+    };
+    // The record's plain members, one attribute each.
+    virtual QList<Field> fields() const { return {}; }
+
+    // Records with more than plain members read and write themselves.
+    virtual void readData(const QDomElement &section, Data &d) const
+    {
+        const QList<Field> list = fields();
+        for (const Field &f : list) {
+            std::visit([&](auto m) { d.*m = OptionsXml::readValue(section, QLatin1String(f.name), d.*m); }, f.member);
+        }
+    }
+    virtual void writeData(QDomElement &section, const Data &d) const
+    {
+        const QList<Field> list = fields();
+        for (const Field &f : list)
+            std::visit([&](auto m) { OptionsXml::setValue(section, QLatin1String(f.name), d.*m); }, f.member);
+    }
 
     template<class V> bool change(V Data::*field, const V &value, bool store)
     {

@@ -2,6 +2,8 @@
 
 #include "xmlstream/xmlnumbers.h"
 
+#include <QSaveFile>
+
 namespace OptionsXml {
 
 void setBool(QDomElement &e, const QString &name, bool value)
@@ -94,6 +96,18 @@ QList<QDomElement> children(const QDomElement &parent, const QString &name)
     for (QDomElement c = parent.firstChildElement(name); !c.isNull(); c = c.nextSiblingElement(name))
         list.append(c);
     return list;
+}
+
+bool writeDocument(const QString &path, const QDomDocument &doc, const char *what)
+{
+    QSaveFile file(path);
+    if (file.open(QIODevice::WriteOnly)) {
+        file.write(doc.toByteArray(4));
+        if (file.commit())
+            return true;
+    }
+    qWarning("%s %s cannot be written: %s", what, qPrintable(path), qPrintable(file.errorString()));
+    return false;
 }
 
 } // namespace OptionsXml

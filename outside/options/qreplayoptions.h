@@ -20,14 +20,7 @@ public:
     QString sectionName() const override { return QStringLiteral("replay"); }
 
 protected:
-    void readData(const QDomElement &section, QReplayData &d) const override
-    {
-        d.nDelay = OptionsXml::readInt(section, QStringLiteral("delay"), d.nDelay);
-    }
-    void writeData(QDomElement &section, const QReplayData &d) const override
-    {
-        OptionsXml::setInt(section, QStringLiteral("delay"), d.nDelay);
-    }
+    QList<Field> fields() const override { return {{"delay", &QReplayData::nDelay}}; }
 };
 
 #endif // QREPLAYOPTIONS_H

@@ -1,9 +1,5 @@
 #include "qscreentooloptions.h"
 
-#include "qoptionsxml.h"
-
-using namespace OptionsXml;
-
 bool QScreenToolOptions::setFlareSize(int size, bool store)
 {
     return change(&QScreenToolData::nFlareSize, size, store);
@@ -39,22 +35,11 @@ bool QScreenToolOptions::setShadePicture(const QStringList &list, bool store)
     return change(&QScreenToolData::strShadePicture, list.value(0), store);
 }
 
-void QScreenToolOptions::readData(const QDomElement &section, QScreenToolData &d) const
+QList<QScreenToolOptions::Field> QScreenToolOptions::fields() const
 {
-    d.nFlareSize = readInt(section, QStringLiteral("flareSize"), d.nFlareSize);
-    d.nFlareShape = readInt(section, QStringLiteral("flareShape"), d.nFlareShape);
-    d.fFlareTransparency = readFloat(section, QStringLiteral("flareTransparency"), d.fFlareTransparency);
-    d.bScreenCapture = readBool(section, QStringLiteral("screenCapture"), d.bScreenCapture);
-    d.bPopKeyboardOnSave = readBool(section, QStringLiteral("popKeyboardOnSave"), d.bPopKeyboardOnSave);
-    d.strShadePicture = readText(section, QStringLiteral("shadePicture"), d.strShadePicture);
-}
-
-void QScreenToolOptions::writeData(QDomElement &section, const QScreenToolData &d) const
-{
-    setInt(section, QStringLiteral("flareSize"), d.nFlareSize);
-    setInt(section, QStringLiteral("flareShape"), d.nFlareShape);
-    setFloat(section, QStringLiteral("flareTransparency"), d.fFlareTransparency);
-    setBool(section, QStringLiteral("screenCapture"), d.bScreenCapture);
-    setBool(section, QStringLiteral("popKeyboardOnSave"), d.bPopKeyboardOnSave);
-    setText(section, QStringLiteral("shadePicture"), d.strShadePicture);
+    return {{"flareSize", &QScreenToolData::nFlareSize}, {"flareShape", &QScreenToolData::nFlareShape},
+        {"flareTransparency", &QScreenToolData::fFlareTransparency},
+        {"screenCapture", &QScreenToolData::bScreenCapture},
+        {"popKeyboardOnSave", &QScreenToolData::bPopKeyboardOnSave},
+        {"shadePicture", &QScreenToolData::strShadePicture}};
 }

@@ -35,8 +35,7 @@ public:
     QString sectionName() const override { return QStringLiteral("screenTools"); }
 
 protected:
-    void readData(const QDomElement &section, QScreenToolData &d) const override;
-    void writeData(QDomElement &section, const QScreenToolData &d) const override;
+    QList<Field> fields() const override;
 };
 
 #endif // QSCREENTOOLOPTIONS_H

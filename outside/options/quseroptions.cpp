@@ -1,6 +1,5 @@
 #include "quseroptions.h"
 
-#include "qoptionsxml.h"
 #include "quserstore.h"
 
 QUserOptions::QUserOptions(QOptionsFile *file, QUserStore *users) : QOptionsGroup(file), m_pUsers(users) { }
@@ -37,12 +36,7 @@ int QUserOptions::getUserLevel()
     return m_live.nLevel;
 }
 
-void QUserOptions::readData(const QDomElement &section, QUserData &d) const
+QList<QUserOptions::Field> QUserOptions::fields() const
 {
-    d.nLevel = OptionsXml::readInt(section, QStringLiteral("level"), d.nLevel) == 1 ? 1 : 0;
-}
-
-void QUserOptions::writeData(QDomElement &section, const QUserData &d) const
-{
-    OptionsXml::setInt(section, QStringLiteral("level"), d.nLevel);
+    return {{"level", &QUserData::nLevel}};
 }

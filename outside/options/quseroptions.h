@@ -29,8 +29,7 @@ public:
     QString sectionName() const override { return QStringLiteral("user"); }
 
 protected:
-    void readData(const QDomElement &section, QUserData &d) const override;
-    void writeData(QDomElement &section, const QUserData &d) const override;
+    QList<Field> fields() const override;
 
 private:
     QUserStore *m_pUsers;

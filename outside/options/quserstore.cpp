@@ -5,7 +5,6 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
 
 namespace {
 const char *const kRoot = "users";
@@ -160,15 +159,5 @@ bool QUserStore::writeRecord(const QString &name, const QPasswordRecord &record)
 
 bool QUserStore::writeFile()
 {
-    QSaveFile file(m_strPath);
-    if (!file.open(QIODevice::WriteOnly)) {
-        qWarning("Users file %s cannot be written: %s", qPrintable(m_strPath), qPrintable(file.errorString()));
-        return false;
-    }
-    file.write(m_doc.toByteArray(4));
-    if (!file.commit()) {
-        qWarning("Users file %s cannot be written: %s", qPrintable(m_strPath), qPrintable(file.errorString()));
-        return false;
-    }
-    return true;
+    return OptionsXml::writeDocument(m_strPath, m_doc, "Users file");
 }
