@@ -1,0 +1,152 @@
+// Live drawing with the normal pen and full redraws of pages of handwriting.
+#include "qgparam.h"
+#include "qgraphicnormalpen.h"
+
+#include <QFile>
+#include <QGuiApplication>
+#include <QImage>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QPainter>
+#include <QPixmap>
+#include <QProcess>
+
+#include <benchmark/benchmark.h>
+
+#include <cstdio>
+#include <memory>
+
+namespace {
+
+struct Stroke
+{
+    QColor colour;
+    float width = 1;
+    QList<QPointF> points;
+};
+using Page = QList<Stroke>;
+
+QList<Page> g_pages;
+
+bool loadStrokes(const QString &path)
+{
+    if (!QFile::exists(path)) {
+        const QStringList args {QStringLiteral(GRAPHICS_BENCH_GENERATOR), "--preset", "large", "--json", path};
+        if (QProcess::execute(QStringLiteral("python3"), args) != 0) {
+            std::fprintf(stderr, "cannot generate %s\n", qPrintable(path));
+            return false;
+        }
+    }
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly)) {
+        std::fprintf(stderr, "cannot read %s\n", qPrintable(path));
+        return false;
+    }
+    const QJsonArray pages = QJsonDocument::fromJson(file.readAll()).object().value("pages").toArray();
+    for (const QJsonValue &p : pages) {
+        Page page;
+        for (const QJsonValue &s : p.toArray()) {
+            const QJsonObject o = s.toObject();
+            Stroke stroke;
+            stroke.colour = QColor(o.value("color").toString().left(7));
+            stroke.width = float(o.value("width").toDouble());
+            for (const QJsonValue &xy : o.value("points").toArray()) {
+                const QJsonArray a = xy.toArray();
+                stroke.points.append(QPointF(a.at(0).toDouble(), a.at(1).toDouble()));
+            }
+            page.append(stroke);
+        }
+        g_pages.append(page);
+    }
+    return !g_pages.isEmpty();
+}
+
+struct Release
+{
+    void operator()(IGraphicBase *g) const { g->release(); }
+};
+using PenPtr = std::unique_ptr<QGraphicNormalPen, Release>;
+
+PenPtr newPen(const Stroke &stroke)
+{
+    PenPtr pen(new QGraphicNormalPen);
+    tagPen record;
+    record.fWidth = qMax(2.0f, stroke.width);
+    record.color = stroke.colour;
+    QGParam param(&record);
+    pen->init(param);
+    return pen;
+}
+
+// One pen object per stroke, as a page read from a file holds them.
+std::vector<PenPtr> pensOf(int strokes)
+{
+    std::vector<PenPtr> pens;
+    for (const Page &page : std::as_const(g_pages))
+        for (const Stroke &s : page) {
+            if (int(pens.size()) == strokes)
+                return pens;
+            PenPtr pen = newPen(s);
+            QList<QPointF> points = s.points;
+            pen->addLine(points);
+            pens.push_back(std::move(pen));
+        }
+    return pens;
+}
+
+// Per point of a stroke being drawn: record it and paint its newest piece into the page image.
+void BM_LiveStrokePoint(benchmark::State &state)
+{
+    QPixmap page(1920, 1080);
+    page.fill(Qt::white);
+    QPixmap back = page;
+    const Page &strokes = g_pages.first();
+    int index = 0;
+    int64_t points = 0;
+    for (auto _ : state) {
+        const Stroke &s = strokes[index++ % strokes.size()];
+        PenPtr pen = newPen(s);
+        pen->mousePress(s.points.first());
+        for (int i = 1; i < s.points.size(); ++i) {
+            pen->mouseMove(s.points[i]);
+            QRectF view = pen->getUpdateRect();
+            pen->drawLastModify(page, back, &view, 1.0f);
+        }
+        pen->mouseRelease(s.points.last());
+        points += s.points.size() - 1;
+    }
+    state.counters["per point"]
+        = benchmark::Counter(double(points), benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+}
+BENCHMARK(BM_LiveStrokePoint)->Unit(benchmark::kMicrosecond);
+
+// A full antialiased redraw of `strokes` pen objects into a 1920 x 1080 page image.
+void BM_RedrawStrokes(benchmark::State &state)
+{
+    const std::vector<PenPtr> pens = pensOf(int(state.range(0)));
+    QImage page(1920, 1080, QImage::Format_ARGB32_Premultiplied);
+    for (auto _ : state) {
+        page.fill(Qt::white);
+        QPainter painter(&page);
+        for (const PenPtr &pen : pens)
+            pen->draw(&painter, nullptr, true);
+    }
+    state.counters["strokes"] = double(pens.size());
+}
+BENCHMARK(BM_RedrawStrokes)->Arg(200)->Arg(2000)->Unit(benchmark::kMillisecond);
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    qputenv(
+        "QT_QPA_PLATFORM", qgetenv("QT_QPA_PLATFORM").isEmpty() ? QByteArray("offscreen") : qgetenv("QT_QPA_PLATFORM"));
+    QGuiApplication app(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    if (!loadStrokes(QStringLiteral(GRAPHICS_BENCH_STROKES)))
+        return 1;
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}
