@@ -1,0 +1,440 @@
+#include "qwbfrontpage.h"
+
+#include "qpropertytransfer.h"
+#include "qwbobject.h"
+#include "xmlfileopener.h"
+#include "xmlstream/qxmlstream.h"
+
+#include <QDomDocument>
+
+namespace {
+
+const QString kClass = QStringLiteral("class");
+const QString kForeground = QStringLiteral("foreground");
+const QString kRect = QStringLiteral("rect");
+const QString kGrid = QStringLiteral("grid");
+const QString kTitle = QStringLiteral("title");
+const QString kFill = QStringLiteral("fill");
+const QString kStroke = QStringLiteral("stroke");
+const QString kOpacity = QStringLiteral("opacity");
+const QString kStrokeWidth = QStringLiteral("stroke-width");
+const QString kDashArray = QStringLiteral("stroke-dasharray");
+
+} // namespace
+
+QWBFrontPage::QWBFrontPage(const QString &strPath)
+{
+    if (!loadPageFile(strPath))
+        createPageFile(strPath);
+    m_bForeground = false;
+}
+
+QWBFrontPage::QWBFrontPage() = default;
+
+QWBFrontPage::~QWBFrontPage()
+{
+    closeFile(false);
+}
+
+bool QWBFrontPage::hasRoot() const
+{
+    return m_pXmlStream && m_rootNode.isElement();
+}
+
+void QWBFrontPage::resetNodes()
+{
+    m_rootNode = QDomNode();
+    m_objectsNode = QDomNode();
+    m_bgNode = QDomNode();
+    m_curNode = QDomNode();
+}
+
+bool QWBFrontPage::loadPageFile(const QString &strPath)
+{
+    closeFile(false);
+    resetNodes();
+    m_pXmlStream = XmlFileOpener::load(strPath, m_rootNode);
+    if (!m_pXmlStream)
+        return false;
+    m_objectsNode = m_pXmlStream->getChildNodeByAttribute(m_rootNode, kClass, kForeground);
+    m_bForeground = m_objectsNode.isNull();
+    return true;
+}
+
+bool QWBFrontPage::createPageFile(const QString &strPath)
+{
+    closeFile(false);
+    resetNodes();
+    m_pXmlStream = XmlFileOpener::create(strPath, QStringLiteral("svg"), m_rootNode);
+    if (!m_pXmlStream)
+        return false;
+    // Written once more so that the file counts as open and is written back by closeFile(true).
+    if (!m_pXmlStream->saveFile()) {
+        closeFile(false);
+        resetNodes();
+        return false;
+    }
+    return true;
+}
+
+bool QWBFrontPage::saveFile()
+{
+    return m_pXmlStream && m_pXmlStream->saveFile();
+}
+
+void QWBFrontPage::release()
+{
+    closeFile(false);
+    delete this;
+}
+
+void QWBFrontPage::closeFile(bool bSave)
+{
+    XmlFileOpener::close(m_pXmlStream, bSave);
+}
+
+QXmlStream *QWBFrontPage::getXmlStream()
+{
+    return m_pXmlStream;
+}
+
+bool QWBFrontPage::getPageFormat(PageFormat &format)
+{
+    QString strText;
+    if (!hasRoot() || !m_pXmlStream->getNodeAttribute(m_rootNode, QStringLiteral("format"), strText, QString()))
+        return false;
+    return QPropertyTransfer::pageFormat2FormatID(strText, format);
+}
+
+bool QWBFrontPage::setPageFormat(PageFormat format)
+{
+    QString strText;
+    QPropertyTransfer::formatID2PageFormat(format, strText);
+    return setWBPageAttribute(QStringLiteral("format"), strText);
+}
+
+bool QWBFrontPage::getPageSize(QSize &size)
+{
+    if (!hasRoot())
+        return false;
+    int nWidth = 0, nHeight = 0;
+    m_pXmlStream->getNodeAttribute(m_rootNode, QStringLiteral("width"), nWidth, 1024);
+    m_pXmlStream->getNodeAttribute(m_rootNode, QStringLiteral("height"), nHeight, 768);
+    size = QSize(nWidth, nHeight);
+    return true;
+}
+
+bool QWBFrontPage::setPageSize(QSize size)
+{
+    return setWBPageAttribute(QStringLiteral("width"), size.width())
+        && setWBPageAttribute(QStringLiteral("height"), size.height());
+}
+
+bool QWBFrontPage::getPageTitle(QString &strTitle)
+{
+    if (!hasRoot())
+        return false;
+    const QDomNode title = m_pXmlStream->getChildNodeByNodename(m_rootNode, kTitle);
+    if (title.isNull())
+        return false;
+    strTitle = m_pXmlStream->getNodeStringValue(title);
+    return !strTitle.isEmpty();
+}
+
+bool QWBFrontPage::setPageTitle(const QString &strTitle)
+{
+    if (!hasRoot())
+        return false;
+    QDomNode title = m_pXmlStream->getChildNodeByNodename(m_rootNode, kTitle);
+    if (title.isNull())
+        return !m_pXmlStream->newChildNode(m_rootNode, kTitle, strTitle).isNull();
+    // An empty title read back from disk has lost its text node; give it one again.
+    if (!title.hasChildNodes())
+        title.appendChild(title.ownerDocument().createTextNode(QString()));
+    return m_pXmlStream->setNodeValue(title, strTitle);
+}
+
+QDomNode QWBFrontPage::background(Make make)
+{
+    QDomNode bg = m_pXmlStream->getChildNodeByNodename(m_rootNode, kRect);
+    if (bg.isNull() && make == Make::IfMissing) {
+        bg = m_pXmlStream->newChildNode(m_rootNode, kRect, QString());
+        m_pXmlStream->setNodeAttribute(bg, QStringLiteral("x"), QStringLiteral("0"));
+        m_pXmlStream->setNodeAttribute(bg, QStringLiteral("y"), QStringLiteral("0"));
+        m_pXmlStream->setNodeAttribute(bg, QStringLiteral("width"), QStringLiteral("100%"));
+        m_pXmlStream->setNodeAttribute(bg, QStringLiteral("height"), QStringLiteral("100%"));
+    }
+    return bg;
+}
+
+bool QWBFrontPage::getPageBgColor(QColor &color)
+{
+    if (!hasRoot())
+        return false;
+    const QDomNode bg = background(Make::Never);
+    if (bg.isNull())
+        return false;
+    QString strFill;
+    m_pXmlStream->getNodeAttribute(bg, kFill, strFill, QStringLiteral("#ffffff"));
+    color = QColor(strFill);
+    return true;
+}
+
+bool QWBFrontPage::setPageBgColor(QColor color)
+{
+    if (!hasRoot())
+        return false;
+    const QDomNode bg = background(Make::IfMissing);
+    return !bg.isNull() && m_pXmlStream->setNodeAttribute(bg, kFill, color.name());
+}
+
+bool QWBFrontPage::getPageBgTempl(QString &strPath, QSize &size)
+{
+    if (!hasRoot())
+        return false;
+    const QDomNode bg = background(Make::Never);
+    if (bg.isNull())
+        return false;
+    int nWidth = 0, nHeight = 0;
+    m_pXmlStream->getNodeAttribute(bg, QStringLiteral("image-width"), nWidth, 0);
+    m_pXmlStream->getNodeAttribute(bg, QStringLiteral("image-height"), nHeight, 0);
+    size = QSize(nWidth, nHeight);
+    m_pXmlStream->getNodeAttribute(bg, QStringLiteral("xlink:href"), strPath, QString());
+    return !strPath.isEmpty();
+}
+
+bool QWBFrontPage::setPageBgTempl(const QString &strPath, QSize &size)
+{
+    if (!hasRoot())
+        return false;
+    const QDomNode bg = background(Make::IfMissing);
+    if (bg.isNull())
+        return false;
+    if (!size.isNull()) {
+        m_pXmlStream->setNodeAttribute(bg, QStringLiteral("image-width"), size.width());
+        m_pXmlStream->setNodeAttribute(bg, QStringLiteral("image-height"), size.height());
+    }
+    m_pXmlStream->setNodeAttribute(bg, QStringLiteral("xmlns:xlink"), QStringLiteral("http://www.w3.org/1999/xlink"));
+    m_pXmlStream->setNodeAttribute(bg, QStringLiteral("xlink:href"), strPath);
+    return true;
+}
+
+bool QWBFrontPage::getPageGrid(tagPageGrid *pGrid)
+{
+    if (!pGrid || !hasRoot())
+        return false;
+    const QDomNode grid = m_pXmlStream->getChildNodeByNodename(m_rootNode, kGrid);
+    if (grid.isNull())
+        return false;
+    m_pXmlStream->getNodeAttribute(grid, QStringLiteral("grid-horizontal"), pGrid->nHorizontal, 0);
+    m_pXmlStream->getNodeAttribute(grid, QStringLiteral("grid-vertical"), pGrid->nVertical, 0);
+    QString strStroke;
+    if (m_pXmlStream->getNodeAttribute(grid, kStroke, strStroke, QString())) {
+        if (strStroke.isEmpty()) {
+            pGrid->color = QColor(Qt::black);
+        } else {
+            float fAlpha = 1.0f;
+            m_pXmlStream->getNodeAttribute(grid, kOpacity, fAlpha, 1.0f);
+            pGrid->color = QColor(strStroke);
+            pGrid->color.setAlphaF(fAlpha);
+        }
+    }
+    m_pXmlStream->getNodeAttribute(grid, kStrokeWidth, pGrid->fWidth, 1.0f);
+    QString strDash;
+    m_pXmlStream->getNodeAttribute(grid, kDashArray, strDash, QString());
+    Qt::PenStyle style = Qt::SolidLine;
+    QPropertyTransfer::dashSvg2Qt(strDash, style);
+    pGrid->nPenStyle = style;
+    return true;
+}
+
+bool QWBFrontPage::setPageGrid(tagPageGrid *pGrid)
+{
+    if (!pGrid || !hasRoot())
+        return false;
+    QDomNode grid = m_pXmlStream->getChildNodeByNodename(m_rootNode, kGrid);
+    if (grid.isNull())
+        grid = m_pXmlStream->newChildNode(m_rootNode, kGrid, QString());
+    if (grid.isNull())
+        return false;
+    if (!pGrid->bVisible) {
+        m_pXmlStream->removeNode(grid);
+        return true;
+    }
+    m_pXmlStream->setNodeAttribute(grid, QStringLiteral("grid-horizontal"), pGrid->nHorizontal);
+    m_pXmlStream->setNodeAttribute(grid, QStringLiteral("grid-vertical"), pGrid->nVertical);
+    m_pXmlStream->setNodeAttribute(grid, kStroke, pGrid->color.name());
+    m_pXmlStream->setNodeAttribute(grid, kOpacity, float(pGrid->color.alphaF()));
+    m_pXmlStream->setNodeAttribute(grid, kStrokeWidth, pGrid->fWidth);
+    QString strDash;
+    QPropertyTransfer::dashQt2Svg(Qt::PenStyle(pGrid->nPenStyle), int(pGrid->fWidth), strDash);
+    m_pXmlStream->setNodeAttribute(grid, kDashArray, strDash);
+    return true;
+}
+
+bool QWBFrontPage::getPageMargin(int &nLeft, int &nTop, int &nRight, int &nBottom)
+{
+    if (!hasRoot())
+        return false;
+    m_pXmlStream->getNodeAttribute(m_rootNode, QStringLiteral("left-margin"), nLeft, 0);
+    m_pXmlStream->getNodeAttribute(m_rootNode, QStringLiteral("top-margin"), nTop, 0);
+    m_pXmlStream->getNodeAttribute(m_rootNode, QStringLiteral("right-margin"), nRight, 0);
+    m_pXmlStream->getNodeAttribute(m_rootNode, QStringLiteral("bottom-margin"), nBottom, 0);
+    return true;
+}
+
+bool QWBFrontPage::setPageMargin(int nLeft, int nTop, int nRight, int nBottom)
+{
+    return setWBPageAttribute(QStringLiteral("left-margin"), nLeft)
+        && setWBPageAttribute(QStringLiteral("top-margin"), nTop)
+        && setWBPageAttribute(QStringLiteral("right-margin"), nRight)
+        && setWBPageAttribute(QStringLiteral("bottom-margin"), nBottom);
+}
+
+bool QWBFrontPage::getMaxGraphicId(int &nId)
+{
+    return getWBPageAttribute(QStringLiteral("max-gid"), nId);
+}
+
+bool QWBFrontPage::setMaxGraphicId(int nId)
+{
+    return setWBPageAttribute(QStringLiteral("max-gid"), nId);
+}
+
+QDomNode QWBFrontPage::foregroundGroup(Make make)
+{
+    QDomNode group = m_pXmlStream->getChildNodeByAttribute(m_rootNode, kClass, kForeground);
+    if (group.isNull() && make == Make::IfMissing) {
+        group = m_pXmlStream->newChildNode(m_rootNode, QStringLiteral("g"), QString());
+        m_pXmlStream->setNodeAttribute(group, kClass, kForeground);
+    }
+    return group;
+}
+
+QDomNode QWBFrontPage::objectsNode(Make make)
+{
+    if (m_objectsNode.isNull())
+        m_objectsNode = m_bForeground ? foregroundGroup(make) : m_rootNode;
+    return m_objectsNode;
+}
+
+bool QWBFrontPage::setForeground(bool bForeground)
+{
+    if (!hasRoot())
+        return false;
+    if (bForeground) {
+        const QDomNode group = foregroundGroup(Make::IfMissing);
+        if (group.isNull())
+            return false;
+        m_objectsNode = group;
+        m_bForeground = true;
+        return true;
+    }
+    // The group goes with every object in it; later objects go directly under the root.
+    const QDomNode group = foregroundGroup(Make::Never);
+    if (!group.isNull())
+        m_pXmlStream->removeNode(group);
+    m_objectsNode = QDomNode();
+    m_bForeground = false;
+    return true;
+}
+
+bool QWBFrontPage::isFrontPage()
+{
+    return !m_objectsNode.isNull();
+}
+
+bool QWBFrontPage::newPageBg()
+{
+    if (!hasRoot())
+        return false;
+    m_bgNode = m_pXmlStream->newChildNode(m_rootNode, kRect, QString());
+    return !m_bgNode.isNull();
+}
+
+IWBObject *QWBFrontPage::wrap(const QDomNode &node)
+{
+    return node.isNull() ? nullptr : new QWBObject(m_pXmlStream, node);
+}
+
+IWBObject *QWBFrontPage::getFirstWBObject()
+{
+    if (!hasRoot())
+        return nullptr;
+    const QDomNode objects = objectsNode(Make::Never);
+    if (objects.isNull())
+        return nullptr;
+    m_curNode = m_pXmlStream->getFirstChildNode(objects);
+    return wrap(m_curNode);
+}
+
+IWBObject *QWBFrontPage::getNextWBObject()
+{
+    if (!hasRoot() || m_curNode.isNull())
+        return nullptr;
+    m_curNode = m_pXmlStream->getNextNode(m_curNode);
+    return wrap(m_curNode);
+}
+
+IWBObject *QWBFrontPage::getWBObjectByName(const QString &strTag)
+{
+    if (!hasRoot() || m_objectsNode.isNull())
+        return nullptr;
+    return wrap(m_pXmlStream->getChildNodeByNodename(m_objectsNode, strTag));
+}
+
+bool QWBFrontPage::clearAllWBObjects()
+{
+    if (!hasRoot())
+        return false;
+    const QDomNode objects = objectsNode(Make::Never);
+    if (objects.isNull())
+        return false;
+    m_pXmlStream->removeAllChildNotes(objects);
+    m_curNode = QDomNode();
+    return true;
+}
+
+IWBObject *QWBFrontPage::newWBObject(const QString &strTag)
+{
+    if (!hasRoot())
+        return nullptr;
+    const QDomNode objects = objectsNode(Make::IfMissing);
+    if (objects.isNull())
+        return nullptr;
+    const QDomNode node = m_pXmlStream->newChildNode(objects, strTag, QString());
+    if (node.isNull())
+        return nullptr;
+    m_curNode = node;
+    return wrap(m_curNode);
+}
+
+bool QWBFrontPage::getWBPageAttribute(const QString &strName, int &nValue)
+{
+    return hasRoot() && m_pXmlStream->getNodeAttribute(m_rootNode, strName, nValue, 0);
+}
+
+bool QWBFrontPage::getWBPageAttribute(const QString &strName, float &fValue)
+{
+    return hasRoot() && m_pXmlStream->getNodeAttribute(m_rootNode, strName, fValue, 0.0f);
+}
+
+bool QWBFrontPage::getWBPageAttribute(const QString &strName, QString &strValue)
+{
+    return hasRoot() && m_pXmlStream->getNodeAttribute(m_rootNode, strName, strValue, QString());
+}
+
+bool QWBFrontPage::setWBPageAttribute(const QString &strName, int nValue)
+{
+    return hasRoot() && m_pXmlStream->setNodeAttribute(m_rootNode, strName, nValue);
+}
+
+bool QWBFrontPage::setWBPageAttribute(const QString &strName, float fValue)
+{
+    return hasRoot() && m_pXmlStream->setNodeAttribute(m_rootNode, strName, fValue);
+}
+
+bool QWBFrontPage::setWBPageAttribute(const QString &strName, const QString &strValue)
+{
+    return hasRoot() && m_pXmlStream->setNodeAttribute(m_rootNode, strName, strValue);
+}

@@ -1,0 +1,154 @@
+#include "qwbrecordpage.h"
+
+#include "qwbcmd.h"
+#include "xmlfileopener.h"
+#include "xmlstream/qxmlstream.h"
+
+namespace {
+
+const QString kClass = QStringLiteral("class");
+
+} // namespace
+
+QWBRecordPage::QWBRecordPage(const QString &strPath)
+{
+    if (!loadRecPageFile(strPath))
+        createRecPageFile(strPath);
+}
+
+QWBRecordPage::QWBRecordPage() = default;
+
+QWBRecordPage::~QWBRecordPage()
+{
+    closeFile(false);
+}
+
+void QWBRecordPage::release()
+{
+    closeFile(false);
+    delete this;
+}
+
+bool QWBRecordPage::hasRoot() const
+{
+    return m_pXmlStream && m_rootNode.isElement();
+}
+
+bool QWBRecordPage::saveFile()
+{
+    return m_pXmlStream && m_pXmlStream->saveFile();
+}
+
+void QWBRecordPage::closeFile(bool bSave)
+{
+    XmlFileOpener::close(m_pXmlStream, bSave);
+}
+
+bool QWBRecordPage::loadRecPageFile(const QString &strPath)
+{
+    closeFile(false);
+    m_curNode = QDomNode();
+    m_pXmlStream = XmlFileOpener::load(strPath, m_rootNode);
+    return m_pXmlStream != nullptr;
+}
+
+bool QWBRecordPage::createRecPageFile(const QString &strPath)
+{
+    closeFile(false);
+    m_curNode = QDomNode();
+    m_pXmlStream = XmlFileOpener::create(strPath, QStringLiteral("record"), m_rootNode);
+    if (!m_pXmlStream)
+        return false;
+    // Reaches the file with the first save, like every other change.
+    m_pXmlStream->setNodeAttribute(m_rootNode, kClass, QStringLiteral("page"));
+    return true;
+}
+
+bool QWBRecordPage::setClass(QString strClass)
+{
+    return setWBPageAttribute(kClass, strClass);
+}
+
+bool QWBRecordPage::getClass(QString &strClass)
+{
+    return getWBPageAttribute(kClass, strClass);
+}
+
+bool QWBRecordPage::clearAllCmdRecords()
+{
+    if (!hasRoot())
+        return false;
+    m_curNode = QDomNode();
+    return m_pXmlStream->removeAllChildNotes(m_rootNode);
+}
+
+IWBCmd *QWBRecordPage::wrap(const QDomNode &node)
+{
+    return node.isNull() ? nullptr : new QWBCmd(m_pXmlStream, node);
+}
+
+IWBCmd *QWBRecordPage::getFirstWBCmd()
+{
+    if (!hasRoot())
+        return nullptr;
+    m_curNode = m_pXmlStream->getFirstChildNode(m_rootNode);
+    return wrap(m_curNode);
+}
+
+IWBCmd *QWBRecordPage::getNextWBCmd()
+{
+    if (!hasRoot() || m_curNode.isNull())
+        return nullptr;
+    m_curNode = m_pXmlStream->getNextNode(m_curNode);
+    return wrap(m_curNode);
+}
+
+IWBCmd *QWBRecordPage::newWBCmd(const QString &strName)
+{
+    if (!hasRoot())
+        return nullptr;
+    const QDomNode node = m_pXmlStream->newChildNode(m_rootNode, strName, QString());
+    if (node.isNull())
+        return nullptr;
+    m_curNode = node;
+    return wrap(m_curNode);
+}
+
+bool QWBRecordPage::getWBPageAttribute(const QString &strName, int &nValue)
+{
+    nValue = 0;
+    if (!hasRoot())
+        return false;
+    return m_pXmlStream->getNodeAttribute(m_rootNode, strName, nValue, 0);
+}
+
+bool QWBRecordPage::getWBPageAttribute(const QString &strName, float &fValue)
+{
+    fValue = 0.0f;
+    if (!hasRoot())
+        return false;
+    return m_pXmlStream->getNodeAttribute(m_rootNode, strName, fValue, 0.0f);
+}
+
+bool QWBRecordPage::getWBPageAttribute(const QString &strName, QString &strValue)
+{
+    strValue.clear();
+    if (!hasRoot())
+        return false;
+    return m_pXmlStream->getNodeAttribute(m_rootNode, strName, strValue, QString());
+}
+
+bool QWBRecordPage::setWBPageAttribute(const QString &strName, int nValue)
+{
+    return hasRoot() && m_pXmlStream->setNodeAttribute(m_rootNode, strName, nValue);
+}
+
+bool QWBRecordPage::setWBPageAttribute(const QString &strName, float fValue)
+{
+    return hasRoot() && m_pXmlStream->setNodeAttribute(m_rootNode, strName, fValue);
+}
+
+bool QWBRecordPage::setWBPageAttribute(const QString &strName, const QString &strValue)
+{
+    return hasRoot() && m_pXmlStream->setNodeAttribute(m_rootNode, strName, strValue);
+}

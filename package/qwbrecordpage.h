@@ -1,0 +1,48 @@
+#ifndef QWBRECORDPAGE_H
+#define QWBRECORDPAGE_H
+
+#include "iwbrecordpage.h"
+
+#include <QDomNode>
+
+class QXmlStream;
+
+// The record file page<id>.osrec of one page: a root "record" holding one element per recorded
+// command. The file's tree stays in memory while the object lives; only saveFile() writes it.
+class QWBRecordPage : public IWBRecordPage
+{
+public:
+    // Loads the file, or creates it when it does not exist; a file that exists but cannot be
+    // loaded is left alone and the object then has no file.
+    explicit QWBRecordPage(const QString &strPath);
+    QWBRecordPage();
+
+    void release() override;
+    bool saveFile() override;
+    void closeFile(bool bSave) override;
+    bool loadRecPageFile(const QString &strPath) override;
+    bool createRecPageFile(const QString &strPath) override;
+    bool setClass(QString strClass) override;
+    bool getClass(QString &strClass) override;
+    bool clearAllCmdRecords() override;
+    IWBCmd *getFirstWBCmd() override;
+    IWBCmd *getNextWBCmd() override;
+    IWBCmd *newWBCmd(const QString &strName) override;
+    bool getWBPageAttribute(const QString &strName, int &nValue) override;
+    bool getWBPageAttribute(const QString &strName, float &fValue) override;
+    bool getWBPageAttribute(const QString &strName, QString &strValue) override;
+    bool setWBPageAttribute(const QString &strName, int nValue) override;
+    bool setWBPageAttribute(const QString &strName, float fValue) override;
+    bool setWBPageAttribute(const QString &strName, const QString &strValue) override;
+    virtual ~QWBRecordPage();
+
+private:
+    bool hasRoot() const;
+    IWBCmd *wrap(const QDomNode &node);
+
+    QXmlStream *m_pXmlStream = nullptr;
+    QDomNode m_rootNode;
+    QDomNode m_curNode;
+};
+
+#endif // QWBRECORDPAGE_H
