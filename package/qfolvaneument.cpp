@@ -123,7 +123,7 @@ QString QFolvaneument::freeUnpackFolder(const QString &packagePath) const
     const QString first = karveloTempRoot() + QFileInfo(packagePath).baseName();
     QString candidate = first;
     for (int n = 0; QFileInfo::exists(candidate) || QFileInfo(candidate).isSymLink(); ++n)
-        candidate = QString::asprintf("%s%d", qPrintable(first), n);
+        candidate = first + QString::number(n);
     return candidate;
 }
 

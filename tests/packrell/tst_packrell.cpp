@@ -44,6 +44,7 @@ void TestPackrell::zipsAndUnzipsAFolder()
     QVERIFY(writeFile(src + "/manifest.xml", "<manifest/>"));
     QVERIFY(writeFile(src + "/images/photo.png", QByteArray(5000, 'p')));
     QVERIFY(writeFile(src + "/.hidden", "h"));
+    QVERIFY(writeFile(src + QString::fromUtf8("/images/Bild \u00e4.png"), "umlaut"));
     QVERIFY(QDir().mkpath(src + "/temp"));
     // A link must never pull an outside file into the package.
     QVERIFY(writeFile(tmp.filePath("secret.key"), "private"));
@@ -54,13 +55,16 @@ void TestPackrell::zipsAndUnzipsAFolder()
     QPackrell *packer = new QPackrell;
     const QString archive = tmp.filePath("lesson.kvd");
     QVERIFY(zipFolder(packer, src, archive));
-    QCOMPARE(listing(archive), QString(".hidden\nimages/\nimages/photo.png\nmanifest.xml\ntemp/"));
+    QCOMPARE(listing(archive),
+        QString::fromUtf8(".hidden\nimages/\nimages/Bild \u00e4.png\nimages/photo.png\nmanifest.xml\ntemp/"));
 
     const QString dest = tmp.filePath("out");
     QVERIFY(QDir().mkpath(dest));
     QVERIFY(packer->extractArchive(archive, dest));
     packer->releaseArchiver();
-    QCOMPARE(tree(dest), QStringList({".hidden", "images", "images/photo.png", "manifest.xml", "temp"}));
+    QCOMPARE(tree(dest),
+        QStringList({".hidden", "images", QString::fromUtf8("images/Bild \u00e4.png"), "images/photo.png",
+            "manifest.xml", "temp"}));
     QCOMPARE(readFile(dest + "/images/photo.png"), QByteArray(5000, 'p'));
     QCOMPARE(QDir::currentPath(), cwd);
     // No temporary archive is left beside the target.
