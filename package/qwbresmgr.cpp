@@ -77,8 +77,12 @@ bool QWBResMgr::addFile(Kind kind, const QString &source, QString &storedPath)
     if (!getNewFilePath(source, folder, storedPath, entry))
         return false; // an identical copy is already stored at storedPath
     QDir().mkdir(m_strWorkingFolder + "/" + folder);
-    if (!QFile::copy(source, storedPath))
-        return false; // storedPath names no file: nothing was stored
+    if (!QFile::copy(source, storedPath)) {
+        // The name was free: whatever a broken copy left there goes, so that storedPath
+        // names no file and the caller cannot take it for a stored copy.
+        QFile::remove(storedPath);
+        return false;
+    }
     switch (kind) {
     case Kind::Image:
         return m_pManifest->addImageFile(entry);
