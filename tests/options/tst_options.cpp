@@ -390,6 +390,17 @@ void TestOptions::storedValuesComeBack_data()
         return m->getPenOptions()->setPreset(5, &pen5, true);
     }) << Checker([](IOptionsMgr *m) { QCOMPARE(*m->getPenOptions()->getPreset(5), pen5); });
 
+    QTest::newRow("all pen presets") << Setter([](IOptionsMgr *m) {
+        QList<tagPenNode> pens = presetsOf<tagPenNode>(m->getPenOptions());
+        pens[7] = tagPenNode {"flatpen", makePen(6, QColor(0, 128, 0), 0, 0, Qt::SolidLine)};
+        pens[0].pen.fWidth = 3.5f;
+        return storePresets(m->getPenOptions(), pens, true);
+    }) << Checker([](IOptionsMgr *m) {
+        QCOMPARE(m->getPenOptions()->getPresetCount(), 8);
+        QCOMPARE(m->getPenOptions()->getPreset(0)->pen.fWidth, 3.5f);
+        QCOMPARE(*m->getPenOptions()->getPreset(7), (tagPenNode {"flatpen", makePen(6, QColor(0, 128, 0), 0, 0, 1)}));
+    });
+
     static const QList<tagTexturePen> textures = {{false, makePen(9, QColor(9, 8, 7), 0, 0, 1), "Image/Veins/a.bmp"},
         {true, makePen(3, QColor(1, 1, 1, 1), 0, 0, 2), "Image/Veins/b.png"},
         {true, makePen(20, QColor(0, 0, 0), 0, 0, 1), "x.bmp"}};
@@ -516,13 +527,20 @@ void TestOptions::storedValuesComeBack_data()
         QCOMPARE(readIds(bar, 1), (QList<unsigned int> {3375, 3362, 3349}));
     });
 
-    QTest::newRow("restored palette list") << Setter([](IOptionsMgr *m) {
+    QTest::newRow("restored palette lists") << Setter([](IOptionsMgr *m) {
         IFloatBarOptions *bar = m->getFloatBarOptions();
-        return storeIds(bar, true, {3377}) && storeIds(bar, false, {3375}) && bar->resetControlList();
+        return storeIds(bar, true, {3377}) && storeIds(bar, false, {3375}) && bar->setUserLevel(1, true)
+            && storeIds(bar, true, {3341}) && bar->setUserLevel(0, true) && bar->resetControlList()
+            && bar->resetDrawList();
     }) << Checker([](IOptionsMgr *m) {
-        QCOMPARE(m->getFloatBarOptions()->getControlCount(), 0);
-        QCOMPARE(readIds(m->getFloatBarOptions(), 0), QList<unsigned int>());
-        QCOMPARE(readIds(m->getFloatBarOptions(), 1), QList<unsigned int> {3375});
+        IFloatBarOptions *bar = m->getFloatBarOptions();
+        QCOMPARE(bar->getControlCount(), 0);
+        QCOMPARE(readIds(bar, 0), QList<unsigned int>());
+        QCOMPARE(readIds(bar, 1), QList<unsigned int>());
+        // Only the lists of the current level were restored.
+        QVERIFY(bar->setUserLevel(1, false));
+        QCOMPARE(readIds(bar, 0), QList<unsigned int> {3341});
+        QVERIFY(bar->setUserLevel(0, false));
     });
 
     QTest::newRow("used buttons: recent first, once each, six at most") << Setter([](IOptionsMgr *m) {
