@@ -21,15 +21,16 @@
 #include "tagioparam.h"
 
 #include <QEvent>
-#include <QtMath>
 #include <QPainter>
 #include <QTest>
 #include <QThread>
 #include <QWidget>
+#include <QtMath>
 
 #include <memory>
 
-struct ReleaseObject {
+struct ReleaseObject
+{
     void operator()(IGraphicBase *g) const
     {
         if (g)
@@ -46,7 +47,7 @@ inline QStringList polyShapeTypes()
 
 inline QStringList allTypes()
 {
-    return polyShapeTypes() + QStringList{"polygon", "arc", "pie"};
+    return polyShapeTypes() + QStringList {"polygon", "arc", "pie"};
 }
 
 inline ShapePtr newShape(const QString &type)
@@ -108,7 +109,7 @@ inline ShapePtr buildShape(const QString &type, tagShap shap)
     QGParam param(&shap);
     g->init(param);
     if (type == "polygon") {
-        const QList<QPointF> ring{{20, 20}, {120, 30}, {70, 110}, {20, 20}};
+        const QList<QPointF> ring {{20, 20}, {120, 30}, {70, 110}, {20, 20}};
         g->mousePress(ring.first());
         for (int i = 1; i < ring.size(); ++i)
             g->mouseMove(ring[i]);
@@ -181,9 +182,10 @@ protected:
 };
 
 // Replays `g` on a thread of its own into a white frame, as the replay thread does.
-struct ReplayRun {
+struct ReplayRun
+{
     ReplayView view;
-    FakePelanor engine{1.0f};
+    FakePelanor engine {1.0f};
     QReplayParam param;
 
     explicit ReplayRun(bool withEngine = true, QSize frame = QSize(300, 300))
