@@ -384,6 +384,7 @@ private slots:
     void notXml();
     void unsavedChangesDropped();
     void pageObjectsAndForeground();
+    void pageCursorAndBackground();
 
 private:
     QTemporaryDir m_dir;
@@ -713,6 +714,45 @@ void TestElementStorage::pageObjectsAndForeground()
     pPage->saveFile();
     pPage->release();
     QCOMPARE(rootChildren(path), QStringList());
+}
+
+// The object walk continues after an element just added; backgrounds are read from the first one.
+void TestElementStorage::pageCursorAndBackground()
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("page2.svg"));
+    QWBFrontPage *pPage = new QWBFrontPage(path);
+    QVERIFY(pPage->newPageBg());
+    QVERIFY(pPage->newPageBg());
+    QVERIFY(pPage->setPageBgColor(QColor(1, 2, 3)));
+    QVERIFY(pPage->setForeground(true));
+    for (const char *tag : {"a", "b", "c"}) {
+        IWBObject *pObject = pPage->newWBObject(QString::fromLatin1(tag));
+        pObject->setClass(QString::fromLatin1(tag));
+        pObject->release();
+    }
+    QVERIFY(pPage->saveFile());
+    pPage->release();
+    QCOMPARE(rootChildren(path), QStringList({"rect", "rect", "g:foreground/a/b/c"}));
+
+    pPage = new QWBFrontPage(path);
+    QColor bg;
+    QVERIFY(pPage->getPageBgColor(bg));
+    QCOMPARE(bg, QColor(1, 2, 3));
+    IWBObject *pFirst = pPage->getFirstWBObject();
+    QVERIFY(pFirst);
+    pFirst->release();
+    IWBObject *pNew = pPage->newWBObject(QStringLiteral("d"));
+    pNew->release();
+    QVERIFY(!pPage->getNextWBObject()); // "d" is the last element
+    pFirst = pPage->getFirstWBObject();
+    pFirst->release();
+    IWBObject *pSecond = pPage->getNextWBObject();
+    QString cls;
+    QVERIFY(pSecond->getClass(cls));
+    QCOMPARE(cls, QStringLiteral("b"));
+    pSecond->release();
+    pPage->release();
 }
 
 QTEST_GUILESS_MAIN(TestElementStorage)
