@@ -14,7 +14,8 @@ namespace QSecretFile {
 
 QString smtpPasswordPath(const QString &userName)
 {
-    return QStandardPaths::writableLocation(QStandardPaths::AppConfigLocation) + "/smtp/" + userName;
+    const QString config = QStandardPaths::writableLocation(QStandardPaths::AppConfigLocation);
+    return config.isEmpty() ? QString() : config + "/smtp/" + userName;
 }
 
 QString read(const QString &path)
@@ -27,6 +28,8 @@ QString read(const QString &path)
 
 bool write(const QString &path, const QString &secret)
 {
+    if (path.isEmpty())
+        return false;
     if (secret.isEmpty())
         return !QFileInfo::exists(path) || QFile::remove(path);
     const QString dir = QFileInfo(path).absolutePath();

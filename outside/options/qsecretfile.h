@@ -8,7 +8,7 @@
 // beside the program.
 namespace QSecretFile {
 
-// The file of one program user's SMTP password.
+// The file of one program user's SMTP password; empty when there is no private folder.
 QString smtpPasswordPath(const QString &userName);
 QString read(const QString &path);
 // Writes through a temporary file made owner-only before the secret goes in; an empty secret

@@ -18,7 +18,8 @@ bool runFromPrivateFolder(int argc, char **argv, int *exitCode)
     if (qEnvironmentVariableIsSet(kFolderVariable))
         return false;
     QCoreApplication app(argc, argv);
-    QTemporaryDir dir;
+    // Beside the build's programs rather than in /tmp, which may forbid running programs.
+    QTemporaryDir dir(QCoreApplication::applicationDirPath() + "/options-test-XXXXXX");
     const QString self = QCoreApplication::applicationFilePath();
     const QString copy = dir.path() + "/" + QFileInfo(self).fileName();
     if (!dir.isValid() || !QFile::copy(self, copy)
