@@ -49,13 +49,15 @@ QImage drawWaves()
     return img;
 }
 
-// Diagonal rainbow stripes.
+// Diagonal rainbow bands that run on seamlessly from one tile to the next.
 QImage drawRainbow()
 {
     QImage img(kTextureSize, kTextureSize, QImage::Format_RGB32);
     QPainter p(&img);
-    QLinearGradient g(0, 0, kTextureSize, kTextureSize);
-    const QColor colors[] = {Qt::red, QColor(255, 140, 0), Qt::yellow, Qt::green, Qt::blue, QColor(128, 0, 160)};
+    QLinearGradient g(0, 0, kTextureSize / 2, kTextureSize / 2);
+    g.setSpread(QGradient::RepeatSpread);
+    const QColor colors[]
+        = {Qt::red, QColor(255, 140, 0), Qt::yellow, Qt::green, Qt::blue, QColor(128, 0, 160), Qt::red};
     const int n = int(sizeof(colors) / sizeof(colors[0]));
     for (int i = 0; i < n; ++i)
         g.setColorAt(double(i) / (n - 1), colors[i]);
