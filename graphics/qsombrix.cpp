@@ -1,6 +1,51 @@
 #include "qsombrix.h"
 
+#include "qbasefocuscap.h"
 #include "qgraphicnormalpen.h"
+#include "qgraphicshapearc.h"
+#include "qgraphicshapebeeline.h"
+#include "qgraphicshapecircle.h"
+#include "qgraphicshapediamond.h"
+#include "qgraphicshapeellipse.h"
+#include "qgraphicshapehexagon.h"
+#include "qgraphicshapeparallelogram.h"
+#include "qgraphicshapepolygon.h"
+#include "qgraphicshaperectangle.h"
+#include "qgraphicshapesetsquare.h"
+#include "qgraphicshapetrapezia.h"
+#include "qgraphicshapetriangle.h"
+#include "qshapefocuscap.h"
+
+namespace {
+
+template<typename T> IGraphicBase *make()
+{
+    return new T;
+}
+
+// In the order in which names are compared. Names are exact, capitals included: they are what
+// the page files store. Kinds not listed here are not built yet and give null.
+struct Kind {
+    const char *name;
+    IGraphicBase *(*create)();
+};
+const Kind Kinds[] = {
+    {"normalpen", make<QGraphicNormalPen>},
+    {"beeline", make<QGraphicShapeBeeline>},
+    {"rectangle", make<QGraphicShapeRectangle>},
+    {"ellipse", make<QGraphicShapeEllipse>},
+    {"circle", make<QGraphicShapeCircle>},
+    {"triangle", make<QGraphicShapeTriangle>},
+    {"trapezia", make<QGraphicShapeTrapezia>},
+    {"diamond", make<QGraphicShapeDiamond>},
+    {"parallelogram", make<QGraphicShapeParallelogram>},
+    {"hexagon", make<QGraphicShapeHexagon>},
+    {"arc", make<QGraphicShapeArc>},
+    {"pie", make<QGraphicShapeSetsquare>},
+    {"polygon", make<QGraphicShapePolygon>},
+};
+
+} // namespace
 
 QSombrix::~QSombrix() = default;
 
@@ -11,13 +56,17 @@ void QSombrix::release()
 
 IGraphicBase *QSombrix::newGraphic(const QString &name)
 {
-    // Names are compared exactly, capitals included: they are what the page files store.
-    if (name == QLatin1String("normalpen"))
-        return new QGraphicNormalPen;
+    for (const Kind &kind : Kinds)
+        if (name == QLatin1String(kind.name))
+            return kind.create();
     return nullptr;
 }
 
-IGraphicFocusCap *QSombrix::newGraphicFocusCap(IGraphicBase *)
+IGraphicFocusCap *QSombrix::newGraphicFocusCap(IGraphicBase *graphic)
 {
-    return nullptr;
+    if (!graphic)
+        return nullptr;
+    if (graphic->isGraphicType(QStringLiteral("shape")))
+        return new QShapeFocusCap(graphic);
+    return new QBaseFocusCap(graphic);
 }

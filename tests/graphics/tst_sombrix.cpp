@@ -8,6 +8,10 @@
 #include "tagioparam.h"
 
 #include <QTest>
+#include <QtMath>
+
+#include <memory>
+#include <tuple>
 
 // The factory as the drawing core gets it: through the loaded plug-in.
 class TestSombrix : public QObject
@@ -23,6 +27,8 @@ private slots:
     void unknownNames();
     void roundTripByName_data();
     void roundTripByName();
+    void focusCapByName_data();
+    void focusCapByName();
 
 private:
     QModuleLibrary m_library {QStringLiteral("Sombrix")};
@@ -75,8 +81,12 @@ void TestSombrix::newGraphicByName_data()
     QTest::addColumn<QString>("name");
     QTest::addColumn<QString>("type");
     QTest::addColumn<int>("mask");
-    QTest::newRow("normalpen") << "normalpen"
-                               << "pen" << 67;
+    const QList<std::tuple<const char *, const char *, int>> kinds {{"normalpen", "pen", 67}, {"beeline", "shape", 59},
+        {"rectangle", "shape", 31}, {"ellipse", "shape", 31}, {"circle", "shape", 31}, {"triangle", "shape", 31},
+        {"trapezia", "shape", 31}, {"diamond", "shape", 31}, {"parallelogram", "shape", 31}, {"hexagon", "shape", 31},
+        {"arc", "shape", 27}, {"pie", "shape", 31}, {"polygon", "shape", 27}};
+    for (const auto &[name, type, mask] : kinds)
+        QTest::newRow(name) << name << type << mask;
 }
 
 void TestSombrix::newGraphicByName()
@@ -102,6 +112,8 @@ void TestSombrix::unknownNames_data()
     QTest::newRow("empty") << "";
     QTest::newRow("capitals") << "NormalPen";
     QTest::newRow("trailing blank") << "normalpen ";
+    QTest::newRow("capital shape name") << "Rectangle";
+    QTest::newRow("lower-case texture pen") << "texturepen";
     QTest::newRow("family name") << "pen";
     QTest::newRow("no such type") << "teapot";
 }
@@ -128,6 +140,12 @@ void TestSombrix::roundTripByName()
     GraphicPtr graphic(m_pFactory->newGraphic(name));
     QVERIFY(graphic);
     QVERIFY(initByName(graphic.get(), name));
+    if (name == "arc" || name == "pie") {
+        QPoint centre(70, 70);
+        float radius = 50;
+        graphic->invoke(102, &centre, 0);
+        graphic->invoke(103, &radius, 0);
+    }
     graphic->mousePress(drag.first());
     for (int i = 1; i < drag.size(); ++i)
         graphic->mouseMove(drag[i]);
@@ -158,6 +176,40 @@ void TestSombrix::roundTripByName()
         QCOMPARE(second.child(i)->points(), first.child(i)->points());
     }
     QCOMPARE(back->getGraphicBound(), graphic->getGraphicBound());
+}
+
+void TestSombrix::focusCapByName_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<bool>("shape");
+    QTest::newRow("normalpen") << "normalpen" << false;
+    QTest::newRow("beeline") << "beeline" << true;
+}
+
+// Shapes get a frame with edit points; other objects a plain frame. The frame never owns the
+// object: released first, it leaves the object usable.
+void TestSombrix::focusCapByName()
+{
+    QFETCH(QString, name);
+    QFETCH(bool, shape);
+    GraphicPtr graphic(m_pFactory->newGraphic(name));
+    QVERIFY(initByName(graphic.get(), name));
+    graphic->mousePress(QPointF(20, 20));
+    graphic->mouseMove(QPointF(70, 60));
+    graphic->mouseMove(QPointF(120, 100));
+    graphic->mouseRelease(QPointF(120, 100));
+    graphic->setGraphicID(11);
+
+    IGraphicFocusCap *frame = m_pFactory->newGraphicFocusCap(graphic.get());
+    QVERIFY(frame);
+    QCOMPARE(frame->getGraphic(), graphic.get());
+    QCOMPARE(frame->getGraphicID(), 11);
+    QCOMPARE(frame->isGraphicType("shape"), shape);
+    // (20, 20) is an end of the line, one of its edit points; on the pen it is a point of the stroke.
+    QCOMPARE(frame->hittest(QPointF(20, 20)) == 4, shape);
+    QCOMPARE(frame->getEditPointIndex() >= 0, shape);
+    frame->release();
+    QCOMPARE(graphic->getGraphicID(), 11);
 }
 
 QTEST_MAIN(TestSombrix)
