@@ -134,6 +134,29 @@ void writeRecord(const QString &strPath)
     pRecord->release();
 }
 
+// An int, a float and a text attribute read through one of the elements' typed getters.
+template<typename Read>
+QVariantList typedAttributes(Read read, const QString &strInt, const QString &strFloat, const QString &strText)
+{
+    int n = 0;
+    float f = 0;
+    QString text;
+    read(strInt, n);
+    read(strFloat, f);
+    read(strText, text);
+    return QVariantList {n, f, text};
+}
+
+template<typename Element> QVariantList transformOf(Element *pElement)
+{
+    QPointF translate;
+    QSizeF scale(1, 1);
+    float angle = 0;
+    bool hFlip = false, vFlip = false;
+    pElement->getTransform(translate, scale, angle, hFlip, vFlip);
+    return QVariantList {translate, scale, angle, hFlip, vFlip};
+}
+
 // Everything the getters give on files opened anew. List getters start from a list that holds
 // one entry already, to show which of them append.
 QVariantMap readPage(const QString &strPath)
@@ -173,13 +196,9 @@ QVariantMap readPage(const QString &strPath)
     int maxGid = 0;
     pPage->getMaxGraphicId(maxGid);
     m[QStringLiteral("max gid")] = maxGid;
-    int lesson = 0;
-    float zoom = 0;
-    QString author;
-    pPage->getWBPageAttribute(QStringLiteral("lesson"), lesson);
-    pPage->getWBPageAttribute(QStringLiteral("zoom"), zoom);
-    pPage->getWBPageAttribute(QStringLiteral("author"), author);
-    m[QStringLiteral("page attributes")] = QVariantList {lesson, zoom, author};
+    m[QStringLiteral("page attributes")]
+        = typedAttributes([pPage](const QString &name, auto &value) { pPage->getWBPageAttribute(name, value); },
+            QStringLiteral("lesson"), QStringLiteral("zoom"), QStringLiteral("author"));
 
     IWBObject *pObject = pPage->getFirstWBObject();
     if (!pObject) {
@@ -228,12 +247,7 @@ QVariantMap readPage(const QString &strPath)
     int launch = -1;
     pObject->getSoundToken(sound, launch);
     m[QStringLiteral("sound")] = QVariantList {sound, launch};
-    QPointF translate;
-    QSizeF scale(1, 1);
-    float angle = 0;
-    bool hFlip = false, vFlip = false;
-    pObject->getTransform(translate, scale, angle, hFlip, vFlip);
-    m[QStringLiteral("transform")] = QVariantList {translate, scale, angle, hFlip, vFlip};
+    m[QStringLiteral("transform")] = transformOf(pObject);
     int rule = 0;
     pObject->getScaleRule(rule);
     m[QStringLiteral("scale rule")] = rule;
@@ -270,13 +284,9 @@ QVariantMap readPage(const QString &strPath)
         svgDoc.documentElement().tagName(), text.text(), text.firstChildElement().attribute(QStringLiteral("bullet"))};
     QTest::ignoreMessage(QtWarningMsg, "getSvgText: get text node failed!");
     m[QStringLiteral("svg text again")] = pObject->getSvgText(svg);
-    int count = 0;
-    float ratio = 0;
-    QString note;
-    pObject->getWBObjectAttribute(QStringLiteral("count"), count);
-    pObject->getWBObjectAttribute(QStringLiteral("ratio"), ratio);
-    pObject->getWBObjectAttribute(QStringLiteral("note"), note);
-    m[QStringLiteral("object attributes")] = QVariantList {count, ratio, note};
+    m[QStringLiteral("object attributes")]
+        = typedAttributes([pObject](const QString &name, auto &value) { pObject->getWBObjectAttribute(name, value); },
+            QStringLiteral("count"), QStringLiteral("ratio"), QStringLiteral("note"));
     IWBObject *pMember = pObject->getWBObject(QStringLiteral("member"));
     QString memberClass;
     if (pMember) {
@@ -296,13 +306,9 @@ QVariantMap readRecord(const QString &strPath)
     QString cls;
     pRecord->getClass(cls);
     m[QStringLiteral("record class")] = cls;
-    int count = 0;
-    float time = 0;
-    QString user;
-    pRecord->getWBPageAttribute(QStringLiteral("count"), count);
-    pRecord->getWBPageAttribute(QStringLiteral("time"), time);
-    pRecord->getWBPageAttribute(QStringLiteral("user"), user);
-    m[QStringLiteral("record attributes")] = QVariantList {count, time, user};
+    m[QStringLiteral("record attributes")]
+        = typedAttributes([pRecord](const QString &name, auto &value) { pRecord->getWBPageAttribute(name, value); },
+            QStringLiteral("count"), QStringLiteral("time"), QStringLiteral("user"));
 
     QStringList classes;
     IWBCmd *pCmd = pRecord->getFirstWBCmd();
@@ -320,12 +326,7 @@ QVariantMap readRecord(const QString &strPath)
     QList<int> ids {9};
     pCmd->getListGraphicsId(ids);
     m[QStringLiteral("command gid")] = QVariant::fromValue(ids);
-    QPointF translate;
-    QSizeF scale(1, 1);
-    float angle = 0;
-    bool hFlip = false, vFlip = false;
-    pCmd->getTransform(translate, scale, angle, hFlip, vFlip);
-    m[QStringLiteral("command transform")] = QVariantList {translate, scale, angle, hFlip, vFlip};
+    m[QStringLiteral("command transform")] = transformOf(pCmd);
     QList<QPointF> points {{-1, -1}};
     pCmd->getPointFList(QStringLiteral("pos"), points);
     m[QStringLiteral("point list")] = QVariant::fromValue(points);
@@ -335,13 +336,9 @@ QVariantMap readRecord(const QString &strPath)
     QList<int> order {99};
     pCmd->getIntList(QStringLiteral("order"), order);
     m[QStringLiteral("int list")] = QVariant::fromValue(order);
-    int page = 0;
-    float cmdAngle = 0;
-    QString name;
-    pCmd->getWBCmdAttribute(QStringLiteral("page"), page);
-    pCmd->getWBCmdAttribute(QStringLiteral("angle"), cmdAngle);
-    pCmd->getWBCmdAttribute(QStringLiteral("name"), name);
-    m[QStringLiteral("command attributes")] = QVariantList {page, cmdAngle, name};
+    m[QStringLiteral("command attributes")]
+        = typedAttributes([pCmd](const QString &name, auto &value) { pCmd->getWBCmdAttribute(name, value); },
+            QStringLiteral("page"), QStringLiteral("angle"), QStringLiteral("name"));
 
     IWBObject *pObject = pCmd->getFirstWBObject();
     QString objectClass;
