@@ -7,10 +7,11 @@ StrokeMaker::StrokeMaker(quint32 seed, int jitter, double step) : m_random(seed)
 
 QPoint StrokeMaker::place(QPointF p)
 {
-    QPoint point = p.toPoint();
+    // Moved by up to half the jitter, then rounded: the point lies within the jitter of the path.
     if (m_nJitter > 0)
-        point += QPoint(m_random.bounded(-m_nJitter, m_nJitter + 1), m_random.bounded(-m_nJitter, m_nJitter + 1));
-    return point;
+        p += QPointF(m_random.bounded(double(m_nJitter)), m_random.bounded(double(m_nJitter)))
+            - QPointF(m_nJitter, m_nJitter) / 2;
+    return p.toPoint();
 }
 
 void StrokeMaker::append(Stroke &stroke, QPointF p)
