@@ -9,20 +9,6 @@
 
 namespace {
 
-// Where a point of the object's own frame lies on the page: t + c + R(angle) * (S * (p - c)).
-QPointF pageOf(IGraphicBase *g, QPointF p)
-{
-    const QPointF t = g->getTranslate();
-    const QPointF c = g->getGraphicBound().center() - t;
-    const QSizeF s = g->getScaleRate();
-    const double sx = s.width() * (g->isHFlip() ? -1 : 1);
-    const double sy = s.height() * (g->isVFlip() ? -1 : 1);
-    const double a = qDegreesToRadians(double(g->getRotateAngle()));
-    const double x = sx * (p.x() - c.x());
-    const double y = sy * (p.y() - c.y());
-    return t + c + QPointF(x * std::cos(a) - y * std::sin(a), x * std::sin(a) + y * std::cos(a));
-}
-
 QRectF boxOf(const QList<QPointF> &points)
 {
     qreal left = points.first().x();

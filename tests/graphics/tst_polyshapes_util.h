@@ -27,6 +27,8 @@
 #include <QWidget>
 #include <QtMath>
 
+#include <cmath>
+#include <functional>
 #include <memory>
 
 struct ReleaseObject
@@ -147,6 +149,20 @@ inline QList<QPointF> storedPoints(IGraphicBase *g)
     return saveToElement(g)->points();
 }
 
+// Where a point of the object's own frame lies on the page: t + c + R(angle) * (S * (p - c)).
+inline QPointF pageOf(IGraphicBase *g, QPointF p)
+{
+    const QPointF t = g->getTranslate();
+    const QPointF c = g->getGraphicBound().center() - t;
+    const QSizeF s = g->getScaleRate();
+    const double sx = s.width() * (g->isHFlip() ? -1 : 1);
+    const double sy = s.height() * (g->isVFlip() ? -1 : 1);
+    const double a = qDegreesToRadians(double(g->getRotateAngle()));
+    const double x = sx * (p.x() - c.x());
+    const double y = sy * (p.y() - c.y());
+    return t + c + QPointF(x * std::cos(a) - y * std::sin(a), x * std::sin(a) + y * std::cos(a));
+}
+
 inline bool nearPoint(QPointF a, QPointF b, qreal tolerance = 0.02)
 {
     return qAbs(a.x() - b.x()) <= tolerance && qAbs(a.y() - b.y()) <= tolerance;
@@ -169,6 +185,8 @@ class ReplayView : public QWidget
 public:
     int queuedCalls = 0;
     bool allOnGuiThread = true;
+    // Run on the GUI thread after each queued call, e.g. to stop the replay half way.
+    std::function<void()> afterCall;
 
 protected:
     bool event(QEvent *e) override
@@ -176,6 +194,10 @@ protected:
         if (e->type() == QEvent::MetaCall) {
             ++queuedCalls;
             allOnGuiThread = allOnGuiThread && QThread::currentThread() == thread();
+            const bool handled = QWidget::event(e);
+            if (afterCall)
+                afterCall();
+            return handled;
         }
         return QWidget::event(e);
     }
