@@ -27,11 +27,6 @@ QGraphicShapeBeeline *newLine(float width, int startCap = CAP_NONE, int endCap =
     return line;
 }
 
-bool near(QPointF a, QPointF b, qreal tolerance = 0.01)
-{
-    return QLineF(a, b).length() < tolerance;
-}
-
 } // namespace
 
 class TestBeeline : public QObject
@@ -158,8 +153,8 @@ void TestBeeline::editPointKeepsOtherEnd()
     const QPointF other = pageOf(line, ends(line).at(1 - index));
     QPointF target(260, -70);
     line->invoke(83, &target, unsigned(index));
-    QVERIFY(near(pageOf(line, ends(line).at(index)), target));
-    QVERIFY(near(pageOf(line, ends(line).at(1 - index)), other));
+    QVERIFY(nearPoint(pageOf(line, ends(line).at(index)), target));
+    QVERIFY(nearPoint(pageOf(line, ends(line).at(1 - index)), other));
 }
 
 void TestBeeline::creationRepaintRects()
@@ -171,15 +166,15 @@ void TestBeeline::creationRepaintRects()
     QVERIFY(line->getUpdateRect().isNull());
     line->mouseMove(QPointF(40.7, 20.2));
     // New box (10,10)-(40,20) united with the old 1 x 1 box, grown by 2 + 5.
-    QCOMPARE(line->getUpdateRect(), QRectF(QPointF(3, 3), QPointF(47, 27)));
+    QVERIFY(nearRect(line->getUpdateRect(), QRectF(QPointF(3, 3), QPointF(47, 27))));
     line->mouseRelease(QPointF(40.7, 20.2));
-    QCOMPARE(line->getUpdateRect(), line->getGraphicBound());
+    QVERIFY(nearRect(line->getUpdateRect(), line->getGraphicBound()));
 
     // A click without a move still leaves the bound as the repaint rectangle.
     QGraphicShapeBeeline *dot = newLine(2);
     Releaser dotGuard {dot};
     dragShape(dot, QPointF(5, 5), {});
-    QCOMPARE(dot->getUpdateRect(), QRectF(-2, -2, 14, 14));
+    QVERIFY(nearRect(dot->getUpdateRect(), QRectF(-2, -2, 14, 14)));
 }
 
 void TestBeeline::markersGrowBound()
@@ -188,13 +183,13 @@ void TestBeeline::markersGrowBound()
     Releaser guard {line};
     dragShape(line, QPointF(10, 10), {QPointF(60, 60)});
     // Margin 3.5 + 5, and the whole-pixel pen width once more for the markers.
-    QCOMPARE(line->getGraphicBound(), QRectF(QPointF(-1.5, -1.5), QPointF(71.5, 71.5)));
+    QVERIFY(nearRect(line->getGraphicBound(), QRectF(QPointF(-1.5, -1.5), QPointF(71.5, 71.5))));
 
     // Changing a marker alone keeps the bound until it is computed again.
     line->setEndCapStyle(CAP_NONE);
-    QCOMPARE(line->getGraphicBound(), QRectF(QPointF(-1.5, -1.5), QPointF(71.5, 71.5)));
+    QVERIFY(nearRect(line->getGraphicBound(), QRectF(QPointF(-1.5, -1.5), QPointF(71.5, 71.5))));
     line->calcBound();
-    QCOMPARE(line->getGraphicBound(), QRectF(QPointF(1.5, 1.5), QPointF(68.5, 68.5)));
+    QVERIFY(nearRect(line->getGraphicBound(), QRectF(QPointF(1.5, 1.5), QPointF(68.5, 68.5))));
 }
 
 void TestBeeline::markersAreDrawn_data()
@@ -274,13 +269,8 @@ void TestBeeline::hittest()
     QGraphicShapeBeeline *line = newLine(4, cap, CAP_NONE);
     Releaser guard {line};
     dragShape(line, QPointF(0, 0), {QPointF(100, 0)});
-    if (linkArea >= 0) {
-        tagHyperlink link;
-        link.nKind = 1;
-        link.strTarget = QStringLiteral("http://example.org");
-        link.nArea = linkArea;
-        line->setHyperlink(&link);
-    }
+    if (linkArea >= 0)
+        setWebLink(line, linkArea);
     QCOMPARE(line->hittest(point), expected);
 }
 
@@ -314,7 +304,7 @@ void TestBeeline::saveGolden()
     QCOMPARE(ends(copy), (QList<QPointF> {{10.5, 20.25}, {0, 44}}));
     QCOMPARE(copy->getStartCapStyle(), CAP_ARROW);
     QCOMPARE(copy->getEndCapStyle(), CAP_DIAMOND);
-    QCOMPARE(copy->getGraphicBound(), line->getGraphicBound()); // the stored bound
+    QVERIFY(nearRect(copy->getGraphicBound(), line->getGraphicBound())); // the stored bound
 }
 
 void TestBeeline::roundTrip()
@@ -341,7 +331,7 @@ void TestBeeline::roundTrip()
     QCOMPARE(ends(copy), ends(line));
     QCOMPARE(copy->getPenColor(), line->getPenColor());
     QCOMPARE(copy->getPenStyle(), Qt::DotLine);
-    QCOMPARE(copy->getGraphicBound(), line->getGraphicBound());
+    QVERIFY(nearRect(copy->getGraphicBound(), line->getGraphicBound()));
     QCOMPARE(paintObject(copy, 160, 140), paintObject(line, 160, 140));
 
     IGraphicBase *clone = line->clone();

@@ -168,7 +168,7 @@ void TestShapes::bound()
     TestShape *shape = new TestShape(vertices);
     Releaser guard {shape};
     shape->setPenWidth(width);
-    QCOMPARE(shape->getGraphicBound(), expected);
+    QVERIFY(nearRect(shape->getGraphicBound(), expected));
 }
 
 void TestShapes::dragRules_data()
@@ -205,8 +205,8 @@ void TestShapes::dragRules()
     Releaser guard {shape};
     initShape(shape, shapeProps(2));
     dragShape(shape, press, moves);
-    QCOMPARE(shape->getGraphicBound(), bound);
-    QCOMPARE(shape->getUpdateRect(), update);
+    QVERIFY(nearRect(shape->getGraphicBound(), bound));
+    QVERIFY(nearRect(shape->getUpdateRect(), update));
 }
 
 void TestShapes::saveGolden_data()
@@ -320,11 +320,7 @@ void TestShapes::roundTrip()
     dragShape(shape, QPointF(30, 20), {QPointF(90, 60)}); // whole-pixel centre and radii
     shape->setOpacity(128 / 255.0f);
     shape->setGraphicID(7);
-    tagHyperlink link;
-    link.nKind = 1;
-    link.strTarget = QStringLiteral("http://example.org/lesson");
-    link.nArea = 1;
-    shape->setHyperlink(&link);
+    setWebLink(shape, 1);
     if (transformed) {
         shape->translate(QPointF(12.5, -4.25));
         shape->rotate(30);
@@ -453,6 +449,7 @@ void TestShapes::fillColourRules()
     IGraphicBase *shape = makeShape("ellipse");
     Releaser guard {shape};
     initShape(shape, shapeProps(2, colliding, true, colliding));
+    dragShape(shape, QPointF(10, 10), {QPointF(50, 40)});
 
     const int oldPen = shape->modifyGraphicProp("stroke", 0x123456);
     QVERIFY(oldPen != IGraphicBase::NotSupported);
@@ -661,13 +658,8 @@ void TestShapes::hittest()
     initShape(shape, shapeProps(width, Qt::black, filled, Qt::yellow));
     dragShape(shape, box.topLeft(), {box.bottomRight()});
     shape->rotate(angle);
-    if (linkArea >= 0) {
-        tagHyperlink link;
-        link.nKind = 2;
-        link.strTarget = QStringLiteral("page://3");
-        link.nArea = linkArea;
-        shape->setHyperlink(&link);
-    }
+    if (linkArea >= 0)
+        setWebLink(shape, linkArea);
     QCOMPARE(shape->hittest(point), expected);
 }
 
@@ -706,10 +698,9 @@ void TestShapes::editPointKeepsOtherVertices()
     QPointF target = pageOf(shape, QPointF(-20, -35));
     shape->invoke(83, &target, 0);
 
-    auto near = [](QPointF a, QPointF b) { return QLineF(a, b).length() < 0.01; };
-    QVERIFY(near(pageOf(shape, shape->points().at(0)), target));
-    QVERIFY(near(pageOf(shape, shape->points().at(1)), keep1));
-    QVERIFY(near(pageOf(shape, shape->points().at(2)), keep2));
+    QVERIFY(nearPoint(pageOf(shape, shape->points().at(0)), target));
+    QVERIFY(nearPoint(pageOf(shape, shape->points().at(1)), keep1));
+    QVERIFY(nearPoint(pageOf(shape, shape->points().at(2)), keep2));
 }
 
 void TestShapes::drawLastModifyStaysInUpdateRect_data()

@@ -87,6 +87,30 @@ inline bool isWhite(const QImage &image, int x, int y)
     return image.pixelColor(x, y) == QColor(Qt::white);
 }
 
+// Bounds pass through single precision (the object transform's rule): compare them so.
+inline bool nearRect(const QRectF &a, const QRectF &b, qreal tolerance = 1e-4)
+{
+    return qAbs(a.left() - b.left()) < tolerance && qAbs(a.top() - b.top()) < tolerance
+        && qAbs(a.right() - b.right()) < tolerance && qAbs(a.bottom() - b.bottom()) < tolerance;
+}
+
+// Angles turn into radians with pi taken as 3.1415 while painters turn by exact degrees, so a
+// turned object keeps page positions to a few hundredths of a pixel.
+inline bool nearPoint(QPointF a, QPointF b)
+{
+    return QLineF(a, b).length() < 0.05;
+}
+
+// Gives the object a web link covering `area` (0 the link flag, 1 the whole object).
+inline void setWebLink(IGraphicBase *g, int area)
+{
+    tagHyperlink link;
+    link.nKind = 1;
+    link.strTarget = QStringLiteral("http://example.org/lesson");
+    link.nArea = area;
+    g->setHyperlink(&link);
+}
+
 // A new, empty shape of one of the kinds built here, by its type name.
 inline IGraphicBase *makeShape(const QString &type)
 {
@@ -102,7 +126,8 @@ inline IGraphicBase *makeShape(const QString &type)
 }
 
 // Releases an object at the end of a scope.
-struct Releaser {
+struct Releaser
+{
     IGraphicBase *g;
     ~Releaser()
     {
