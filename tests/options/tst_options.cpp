@@ -132,6 +132,8 @@ private slots:
     void login_data();
     void login();
     void passwordChange();
+    void usersFileOfAnEarlierRun_data();
+    void usersFileOfAnEarlierRun();
     void storedAtOnceWithoutRelease();
     void unstoredChangesAreNeverWritten();
     void storedValuesComeBack_data();
@@ -303,6 +305,38 @@ void TestOptions::passwordChange()
     QCOMPARE(again->load("Guest", ""), 0);
     QVERIFY(!again->getUserOptions()->setPassword("", md5("x"), true));
     QVERIFY(!again->getUserOptions()->isAdministrator());
+}
+
+void TestOptions::usersFileOfAnEarlierRun_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QString>("digest");
+    QTest::addColumn<int>("result");
+    // The administrator's hash was made with 1000 iterations: the count stored with it is used.
+    QTest::newRow("administrator, right") << "Administrator" << md5("chalk") << 0;
+    QTest::newRow("administrator, upper-case digest") << "Administrator" << md5("chalk").toUpper() << 0;
+    QTest::newRow("administrator, wrong") << "Administrator" << md5("board") << 2;
+    QTest::newRow("administrator, empty") << "Administrator"
+                                          << "" << 2;
+    QTest::newRow("user without password, empty") << "Anna"
+                                                  << "" << 0;
+    QTest::newRow("user without password, digest of empty") << "Anna" << md5("") << 0;
+    QTest::newRow("user without password, a password") << "Anna" << md5("a") << 2;
+    QTest::newRow("name differs in case") << "anna"
+                                          << "" << 1;
+}
+
+void TestOptions::usersFileOfAnEarlierRun()
+{
+    QFETCH(QString, name);
+    QFETCH(QString, digest);
+    QFETCH(int, result);
+    QVERIFY(QDir().mkpath(m_strUsersDir));
+    QVERIFY(QFile::copy(KARVELO_TEST_DATA "/options/Users.xml", m_strUsersDir + "/Users.xml"));
+    const QByteArray before = contentOf(m_strUsersDir + "/Users.xml");
+    OptionsSession m(m_entry);
+    QCOMPARE(m->load(name, digest), result);
+    QCOMPARE(contentOf(m_strUsersDir + "/Users.xml"), before); // a login alone writes nothing
 }
 
 // What is stored with true is on disk at once: a second manager, as after a crash, sees it.
