@@ -25,8 +25,9 @@
 class IOptionsMgr
 {
 public:
-    // 0 logged in, 1 no such user, 2 wrong password. The digest is the MD5 hex digest of the
-    // typed password, empty for "Guest".
+    // 0 logged in, 1 no such user (or a name that is not a plain folder name), 2 wrong
+    // password, 3 the users file is damaged and only "Guest" may log in. The digest is the MD5
+    // hex digest of the typed password, empty for "Guest".
     virtual int load(const QString &userName, const QString &digest) = 0;
     // Deletes the manager. Everything stored was written when it was set; values set without
     // storing are dropped, whatever the argument.
