@@ -2,3 +2,5 @@
 karvelo_add_test(tst_shapes SOURCES tst_shapes.cpp tst_shapes_util.h LIBS graphics_core Qt6::Widgets)
 karvelo_add_test(tst_beeline SOURCES tst_beeline.cpp tst_shapes_util.h LIBS graphics_core)
 karvelo_add_test(tst_focuscap SOURCES tst_focuscap.cpp tst_shapes_util.h LIBS graphics_core)
+karvelo_add_test(tst_shapes_sombrix SOURCES tst_shapes_sombrix.cpp tst_shapes_util.h LIBS graphics_core)
+add_dependencies(tst_shapes_sombrix Sombrix)

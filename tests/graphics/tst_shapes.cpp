@@ -72,23 +72,6 @@ protected:
     }
 };
 
-QString colourText(const QColor &c)
-{
-    return QStringLiteral("%1/%2").arg(c.name()).arg(c.alpha());
-}
-
-// Everything a property edit may touch, in one comparable text.
-QString propState(IGraphicBase *g)
-{
-    return QStringLiteral("pen=%1 w=%2 style=%3 fill=%4 caps=%5,%6")
-        .arg(colourText(g->getPenColor()))
-        .arg(double(g->getPenWidth()))
-        .arg(int(g->getPenStyle()))
-        .arg(colourText(g->getFillColor()))
-        .arg(int(g->getStartCapStyle()))
-        .arg(int(g->getEndCapStyle()));
-}
-
 int packed(int a, int r, int g, int b)
 {
     return int((quint32(a) << 24) | (quint32(r) << 16) | (quint32(g) << 8) | quint32(b));

@@ -87,6 +87,23 @@ inline bool isWhite(const QImage &image, int x, int y)
     return image.pixelColor(x, y) == QColor(Qt::white);
 }
 
+inline QString colourText(const QColor &c)
+{
+    return QStringLiteral("%1/%2").arg(c.name()).arg(c.alpha());
+}
+
+// Everything a property edit may touch, in one comparable text.
+inline QString propState(IGraphicBase *g)
+{
+    return QStringLiteral("pen=%1 w=%2 style=%3 fill=%4 caps=%5,%6")
+        .arg(colourText(g->getPenColor()))
+        .arg(double(g->getPenWidth()))
+        .arg(int(g->getPenStyle()))
+        .arg(colourText(g->getFillColor()))
+        .arg(int(g->getStartCapStyle()))
+        .arg(int(g->getEndCapStyle()));
+}
+
 // Bounds pass through single precision (the object transform's rule): compare them so.
 inline bool nearRect(const QRectF &a, const QRectF &b, qreal tolerance = 1e-4)
 {
