@@ -77,6 +77,7 @@ private slots:
     void smoothingCusps_data();
     void smoothingCusps();
     void onePointIsADisc();
+    void strokeEnds();
     void boundAndHitTest();
     void hitTestOnTransformedPen();
     void liveDrawingStaysInsideUpdateRect_data();
@@ -201,6 +202,27 @@ void TestNormalPen::onePointIsADisc()
     QCOMPARE(image.pixelColor(30, 26), QColor(Qt::red));
     QCOMPARE(image.pixelColor(30, 37), QColor(Qt::white));
     QCOMPARE(image.pixelColor(37, 30), QColor(Qt::white));
+}
+
+// Two points are one straight line; a longer stroke ends with a straight piece onto its last
+// point, so the full redraw after release reaches where the pointer was lifted.
+void TestNormalPen::strokeEnds()
+{
+    PenPtr pen = makePen(3, Qt::black);
+    QList<QPointF> two {{10, 10}, {90, 10}};
+    QList<QPointF> three {{10, 40}, {50, 80}, {90, 40}};
+    pen->addLine(two);
+    pen->addLine(three);
+    QImage image(100, 100, QImage::Format_ARGB32_Premultiplied);
+    image.fill(Qt::white);
+    QPainter painter(&image);
+    pen->draw(&painter, nullptr, false);
+    painter.end();
+    QCOMPARE(image.pixelColor(50, 10), QColor(Qt::black));
+    QCOMPARE(image.pixelColor(89, 41), QColor(Qt::black));
+    QCOMPARE(image.pixelColor(11, 41), QColor(Qt::black));
+    // The curve passes near, not through, the middle point.
+    QCOMPARE(image.pixelColor(50, 79), QColor(Qt::white));
 }
 
 void TestNormalPen::boundAndHitTest()
