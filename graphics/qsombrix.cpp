@@ -25,7 +25,8 @@ template<typename T> IGraphicBase *make()
 
 // In the order in which names are compared. Names are exact, capitals included: they are what
 // the page files store. Kinds not listed here are not built yet and give null.
-struct Kind {
+struct Kind
+{
     const char *name;
     IGraphicBase *(*create)();
 };
