@@ -12,7 +12,7 @@ using ArcPtr = std::unique_ptr<QGraphicShapeArc, ReleaseObject>;
 ArcPtr newArc(const QString &type, float width = 2, bool filled = false)
 {
     ArcPtr arc(static_cast<QGraphicShapeArc *>(newShape(type).release()));
-    tagShap shap = shapeRecord(width, Qt::black, filled, Qt::red);
+    tagShap shap = shapeProps(width, Qt::black, filled, Qt::red);
     QGParam param(&shap);
     arc->init(param);
     QPoint centre = Centre.toPoint();
@@ -286,11 +286,8 @@ void TestArc::liveDrawingStaysInsideUpdateRect()
     for (qreal a = 40; a <= 400; a += 15) {
         arc->mouseMove(onCircle(Centre, radius, a));
         arc->drawLastModify(page, back, nullptr, zoom);
-        const QRect changed = differingBox(blank, page.toImage());
-        const QRectF u = arc->getUpdateRect();
-        const QRectF scaled(u.x() * zoom, u.y() * zoom, u.width() * zoom, u.height() * zoom);
-        QVERIFY(!changed.isNull());
-        QVERIFY2(scaled.contains(QRectF(changed)), qPrintable(QString("at %1 degrees").arg(a)));
+        const QString outside = paintedOutside(blank, page.toImage(), arc->getUpdateRect(), zoom);
+        QVERIFY2(outside.isEmpty(), qPrintable(QString("at %1 degrees: %2").arg(a).arg(outside)));
     }
 }
 

@@ -7,7 +7,7 @@ namespace {
 ShapePtr polygonThrough(const QList<QPointF> &points, bool filled, float width = 2)
 {
     ShapePtr g = newShape("polygon");
-    tagShap shap = shapeRecord(width, Qt::black, filled, Qt::red);
+    tagShap shap = shapeProps(width, Qt::black, filled, Qt::red);
     QGParam param(&shap);
     g->init(param);
     g->mousePress(points.first());

@@ -124,7 +124,7 @@ void TestPolyShapes::dragBuildsVertices()
     QFETCH(QList<QPointF>, vertices);
 
     ShapePtr g = newShape(type);
-    tagShap shap = shapeRecord(3, Qt::black);
+    tagShap shap = shapeProps(3, Qt::black);
     QGParam param(&shap);
     g->init(param);
     g->mousePress(from);
@@ -254,7 +254,7 @@ void TestPolyShapes::editKeepsOtherVertices()
     QFETCH(QList<int>, unmoved);
     QFETCH(int, transform);
 
-    ShapePtr g = buildShape(type, shapeRecord(2, Qt::black));
+    ShapePtr g = buildShape(type, shapeProps(2, Qt::black));
     applyTransform(g.get(), transform);
     const QList<QPointF> before = storedPoints(g.get());
     QList<QPointF> pagesBefore;
@@ -327,7 +327,7 @@ void TestPolyShapes::handleLimits()
     QFETCH(int, vertex);
     QFETCH(QPointF, expected);
 
-    ShapePtr g = buildShape(type, shapeRecord(2, Qt::black));
+    ShapePtr g = buildShape(type, shapeProps(2, Qt::black));
     g->scaleByRate(scale);
     // Keep the object's own frame on the page where scaling leaves the handle's axis alone.
     g->editPointF(handle, pagePoint);
@@ -348,7 +348,7 @@ void TestPolyShapes::hitTest_data()
 void TestPolyShapes::hitTest()
 {
     QFETCH(QString, type);
-    ShapePtr open = buildShape(type, shapeRecord(4, Qt::black));
+    ShapePtr open = buildShape(type, shapeProps(4, Qt::black));
     const QList<QPointF> v = storedPoints(open.get());
     QPointF inside;
     for (const QPointF &p : v)
@@ -359,7 +359,7 @@ void TestPolyShapes::hitTest()
     QCOMPARE(open->hittest(onEdge), 1);
     QCOMPARE(open->hittest(QPointF(300, 300)), 0);
 
-    ShapePtr filled = buildShape(type, shapeRecord(4, Qt::black, true, Qt::red));
+    ShapePtr filled = buildShape(type, shapeProps(4, Qt::black, true, Qt::red));
     QCOMPARE(filled->hittest(inside), 1);
 
     tagHyperlink link;
@@ -373,7 +373,7 @@ void TestPolyShapes::hitTest()
 
 void TestPolyShapes::faintFillBecomesOpaque()
 {
-    ShapePtr g = buildShape("hexagon", shapeRecord(2, Qt::black, true, QColor(0, 0, 255, 12)));
+    ShapePtr g = buildShape("hexagon", shapeProps(2, Qt::black, true, QColor(0, 0, 255, 12)));
     QImage image(200, 200, QImage::Format_ARGB32_Premultiplied);
     image.fill(Qt::white);
     QPainter painter(&image);
@@ -403,7 +403,7 @@ void TestPolyShapes::readRefusesWrongPointCount()
     QFETCH(int, count);
     QFETCH(bool, accepted);
 
-    ShapePtr source = buildShape(type, shapeRecord(2, Qt::black));
+    ShapePtr source = buildShape(type, shapeProps(2, Qt::black));
     auto element = saveToElement(source.get());
     QList<QPointF> points;
     for (int i = 0; i < count; ++i)
@@ -447,7 +447,7 @@ void TestPolyShapes::saveGolden()
     QFETCH(QRectF, bound);
     QFETCH(QStringList, extra);
 
-    ShapePtr g = buildShape(type, shapeRecord(4, QColor(200, 10, 30), true, QColor(0, 128, 255)));
+    ShapePtr g = buildShape(type, shapeProps(4, QColor(200, 10, 30), true, QColor(0, 128, 255)));
     g->setGraphicID(7);
     auto element = saveToElement(g.get());
 
@@ -482,7 +482,7 @@ void TestPolyShapes::roundTripAndClone_data()
 void TestPolyShapes::roundTripAndClone()
 {
     QFETCH(QString, type);
-    tagShap shap = shapeRecord(3.5f, QColor(200, 10, 10, 128), true, QColor(0, 200, 0));
+    tagShap shap = shapeProps(3.5f, QColor(200, 10, 10, 128), true, QColor(0, 200, 0));
     shap.pen.nPenStyle = Qt::DashLine;
     ShapePtr g = buildShape(type, shap);
     g->setGraphicID(12);
@@ -548,7 +548,7 @@ void TestPolyShapes::modifyGraphicProp()
     QFETCH(int, value);
     QFETCH(bool, supported);
 
-    ShapePtr g = buildShape(type, shapeRecord(3.5f, QColor(20, 40, 60, 200), true, QColor(90, 80, 70, 200)));
+    ShapePtr g = buildShape(type, shapeProps(3.5f, QColor(20, 40, 60, 200), true, QColor(90, 80, 70, 200)));
     const auto before = saveToElement(g.get());
 
     const int old = g->modifyGraphicProp(name, value);
@@ -585,7 +585,7 @@ void TestPolyShapes::liveDrawingStaysInsideUpdateRect()
     QFETCH(bool, backwards);
 
     ShapePtr g = newShape(type);
-    tagShap shap = shapeRecord(7.6f, Qt::black, true, Qt::red);
+    tagShap shap = shapeProps(7.6f, Qt::black, true, Qt::red);
     QGParam param(&shap);
     g->init(param);
 
@@ -601,21 +601,8 @@ void TestPolyShapes::liveDrawingStaysInsideUpdateRect()
     for (int i = 1; i < path.size(); ++i) {
         g->mouseMove(path[i]);
         g->drawLastModify(page, back, nullptr, zoom);
-        const QRect changed = differingBox(blank, page.toImage());
-        const QRectF update = g->getUpdateRect();
-        const QRectF scaled(update.x() * zoom, update.y() * zoom, update.width() * zoom, update.height() * zoom);
-        QVERIFY(!changed.isNull());
-        QVERIFY2(scaled.contains(QRectF(changed)),
-            qPrintable(QString("step %1: painted (%2,%3 %4x%5) outside (%6,%7 %8x%9)")
-                           .arg(i)
-                           .arg(changed.x())
-                           .arg(changed.y())
-                           .arg(changed.width())
-                           .arg(changed.height())
-                           .arg(scaled.x())
-                           .arg(scaled.y())
-                           .arg(scaled.width())
-                           .arg(scaled.height())));
+        const QString outside = paintedOutside(blank, page.toImage(), g->getUpdateRect(), zoom);
+        QVERIFY2(outside.isEmpty(), qPrintable(QString("step %1: %2").arg(i).arg(outside)));
     }
 }
 
@@ -645,7 +632,7 @@ void TestPolyShapes::replayRepaintsOnGuiThread()
     QFETCH(int, repaints);
     QFETCH(bool, exact);
 
-    ShapePtr g = buildShape(type, shapeRecord(4, QColor(0, 0, 200), true, QColor(0, 160, 0)));
+    ShapePtr g = buildShape(type, shapeProps(4, QColor(0, 0, 200), true, QColor(0, 160, 0)));
     ReplayRun run(withEngine, QSize(200, 200));
     QVERIFY(run.run(g.get(), repaints));
     QCOMPARE(run.view.queuedCalls, repaints);
@@ -663,8 +650,8 @@ void TestPolyShapes::replayRepaintsOnGuiThread()
     } else {
         QImage white(drawn.size(), drawn.format());
         white.fill(Qt::white);
-        const QRect replayed = differingBox(white, frame);
-        const QRect expected = differingBox(white, drawn);
+        const QRect replayed = changedPixels(white, frame);
+        const QRect expected = changedPixels(white, drawn);
         QVERIFY2(
             replayed.adjusted(-1, -1, 1, 1).contains(expected) && expected.adjusted(-1, -1, 1, 1).contains(replayed),
             qPrintable(QString("replayed %1,%2 %3x%4")

@@ -6,6 +6,7 @@
 
 #include "fakes/fakepelanor.h"
 #include "fakes/recordingwbobject.h"
+#include "tst_shapes_util.h"
 
 #include "igraphicbase.h"
 #include "qgparam.h"
@@ -74,16 +75,6 @@ inline ShapePtr newShape(const QString &type)
     return ShapePtr(g);
 }
 
-inline tagShap shapeRecord(float width, QColor pen, bool filled = false, QColor fill = Qt::white)
-{
-    tagShap shap;
-    shap.pen.fWidth = width;
-    shap.pen.color = pen;
-    shap.brush.bFill = filled;
-    shap.brush.fillColor = fill;
-    return shap;
-}
-
 // The point of the compasses' circle at `angle` degrees, counter-clockwise from the right.
 inline QPointF onCircle(QPointF centre, qreal radius, qreal angle)
 {
@@ -149,34 +140,24 @@ inline QList<QPointF> storedPoints(IGraphicBase *g)
     return saveToElement(g)->points();
 }
 
-// Where a point of the object's own frame lies on the page: t + c + R(angle) * (S * (p - c)).
-inline QPointF pageOf(IGraphicBase *g, QPointF p)
-{
-    const QPointF t = g->getTranslate();
-    const QPointF c = g->getGraphicBound().center() - t;
-    const QSizeF s = g->getScaleRate();
-    const double sx = s.width() * (g->isHFlip() ? -1 : 1);
-    const double sy = s.height() * (g->isVFlip() ? -1 : 1);
-    const double a = qDegreesToRadians(double(g->getRotateAngle()));
-    const double x = sx * (p.x() - c.x());
-    const double y = sy * (p.y() - c.y());
-    return t + c + QPointF(x * std::cos(a) - y * std::sin(a), x * std::sin(a) + y * std::cos(a));
-}
-
 inline bool nearPoint(QPointF a, QPointF b, qreal tolerance = 0.02)
 {
     return qAbs(a.x() - b.x()) <= tolerance && qAbs(a.y() - b.y()) <= tolerance;
 }
 
-// The box of the pixels that differ between two images of one size; null when none differ.
-inline QRect differingBox(const QImage &before, const QImage &after)
+// Empty when the pixels in which `page` differs from `blank` lie inside the update rectangle
+// times the zoom (nothing is left on screen that a repaint of that rectangle misses); else a
+// description of what was painted where.
+inline QString paintedOutside(const QImage &blank, const QImage &page, QRectF update, float zoom)
 {
-    QRect box;
-    for (int y = 0; y < before.height(); ++y)
-        for (int x = 0; x < before.width(); ++x)
-            if (before.pixel(x, y) != after.pixel(x, y))
-                box |= QRect(x, y, 1, 1);
-    return box;
+    const QRect changed = changedPixels(blank, page);
+    const QRectF allowed(update.x() * zoom, update.y() * zoom, update.width() * zoom, update.height() * zoom);
+    if (changed.isNull())
+        return QStringLiteral("nothing painted");
+    if (allowed.contains(QRectF(changed)))
+        return QString();
+    return QString::asprintf("painted (%d,%d %dx%d) outside (%.1f,%.1f %.1fx%.1f)", changed.x(), changed.y(),
+        changed.width(), changed.height(), allowed.x(), allowed.y(), allowed.width(), allowed.height());
 }
 
 // A view that notes every call queued to it and the thread that ran it.
