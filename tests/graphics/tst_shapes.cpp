@@ -739,6 +739,15 @@ void TestShapes::drawLastModifyStaysInUpdateRect()
                            .arg(p.x())
                            .arg(p.y())));
     }
+
+    // ... and the live picture is the whole object, as a full redraw paints it.
+    QImage expected = back.toImage();
+    QPainter painter(&expected);
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.scale(zoom, zoom);
+    shape->draw(&painter, nullptr, true);
+    painter.end();
+    QCOMPARE(page.toImage(), expected);
 }
 
 void TestShapes::replay_data()
