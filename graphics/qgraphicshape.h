@@ -87,9 +87,9 @@ protected:
     // Moves the second vertex of a two-vertex box shape to `corner` and leaves in m_rectUpdate
     // the union of the old and new boxes grown by the whole-pixel pen width + 5.
     void dragSecondVertex(QPointF corner);
-    // Opens a painter pass of draw(): saves the state, unites the clip (replaces nothing in
-    // replay mode, where the page sets the clip), antialiasing, the object's transform.
-    // The caller restores the painter.
+    // Opens a painter pass of draw(): saves the state, adds `clip` to the painter's clip
+    // (except in replay mode, where the page has set the clip), antialiasing, the object's
+    // transform. The caller restores the painter.
     void beginPaint(QPainter *painter, QRectF *clip, bool antialias);
     // Replays a two-vertex box shape growing in twenty steps from its first vertex to its
     // second; `paintFrame` paints the shape for the box from the first vertex to the current
