@@ -41,6 +41,7 @@ private slots:
     void polylineIndexOutOfRange();
     void resultLivesUntilTheNextOne();
     void recognisersAreIndependent();
+    void tangledJoinsEndTheWalk();
 
 private:
     MorvishClient m_client;
@@ -366,6 +367,35 @@ void TestMorvish::recognisersAreIndependent()
     MorvishClient::addStrokes(second, {drawn({{100, 100}, {100, 300}, {300, 300}})});
     QCOMPARE(MorvishClient::recognise(second).type, int(IMorvish::RECO_POLYLINES));
     second->release();
+}
+
+void TestMorvish::tangledJoinsEndTheWalk()
+{
+    // A scribble whose joins include one-way ends that lead round a loop away from where the
+    // search for a chain's first segment began. The search must end and the answer be usable.
+    QFile file(QString(KARVELO_TEST_DATA) + "/recognition/tangled-joins.txt");
+    QVERIFY(file.open(QIODevice::ReadOnly | QIODevice::Text));
+    Stroke stroke;
+    QRect box;
+    while (!file.atEnd()) {
+        const QString line = QString::fromLatin1(file.readLine()).trimmed();
+        if (line.startsWith('#'))
+            continue;
+        for (const QString &pair : line.split(' ', Qt::SkipEmptyParts)) {
+            const QStringList xy = pair.split(',');
+            QCOMPARE(xy.size(), 2);
+            stroke.append(QPoint(xy.at(0).toInt(), xy.at(1).toInt()));
+            box |= QRect(stroke.last(), QSize(1, 1));
+        }
+    }
+    QVERIFY(stroke.size() > 100);
+    const RecoAnswer answer = m_client.recogniseStrokes({stroke});
+    QCOMPARE(answer.type, int(IMorvish::RECO_POLYLINES));
+    QVERIFY(!answer.polylines.isEmpty());
+    for (const Stroke &polyline : answer.polylines) {
+        for (const QPoint &p : polyline)
+            QVERIFY(box.adjusted(-250, -250, 250, 250).contains(p));
+    }
 }
 
 QTEST_GUILESS_MAIN(TestMorvish)
