@@ -39,6 +39,14 @@ bool writeEmptyArchive(const QString &path)
         && file.flush();
 }
 
+// Pictures, sounds and films are compressed already: deflating them again costs time for nothing.
+bool isPacked(const QString &fileName)
+{
+    static const QStringList suffixes
+        = {"png", "jpg", "jpeg", "gif", "mp3", "mp4", "avi", "wmv", "flv", "swf", "zip", "gz", "kvd", "resitem"};
+    return suffixes.contains(QFileInfo(fileName).suffix().toLower());
+}
+
 } // namespace
 
 QArchiveWriter::~QArchiveWriter()
@@ -117,10 +125,14 @@ bool QArchiveWriter::addTree(const QString &dir, const QString &prefix, int &cou
         zip_source_t *source = zip_source_file(m_pZip, QFile::encodeName(path).constData(), 0, -1);
         if (!source)
             return false;
-        if (zip_file_add(m_pZip, entry.toUtf8().constData(), source, ZIP_FL_ENC_UTF_8 | ZIP_FL_OVERWRITE) < 0) {
+        const zip_int64_t index
+            = zip_file_add(m_pZip, entry.toUtf8().constData(), source, ZIP_FL_ENC_UTF_8 | ZIP_FL_OVERWRITE);
+        if (index < 0) {
             zip_source_free(source);
             return false;
         }
+        if (isPacked(name))
+            zip_set_file_compression(m_pZip, zip_uint64_t(index), ZIP_CM_STORE, 0);
         ++count;
     }
     return true;
