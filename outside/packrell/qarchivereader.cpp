@@ -137,7 +137,8 @@ bool QArchiveReader::writeEntry(const QString &base, const Entry &entry, bool re
     if (!PathGuard::isInside(base, target))
         return false;
 
-    const int flags = O_WRONLY | O_CREAT | O_NOFOLLOW | O_CLOEXEC | (replace ? O_TRUNC : O_EXCL);
+    // O_NONBLOCK: a pipe planted under the name must not stall the unpack.
+    const int flags = O_WRONLY | O_CREAT | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC | (replace ? O_TRUNC : O_EXCL);
     const int fd = ::open(QFile::encodeName(target).constData(), flags, 0644);
     if (fd < 0)
         return false;
