@@ -56,6 +56,15 @@ private:
     static bool removeBeelinFromRecoList(QRecoBeeline *line, QList<QRecoBeeline *> *list);
 
     // Output geometry (qmorvish_output.cpp).
+    // The side a four-sided answer is built on, with the sides joined at its head and trail.
+    struct QuadSides
+    {
+        const QRecoBeeline *line = nullptr;
+        const QRecoBeeline *headSide = nullptr;
+        const QRecoBeeline *trailSide = nullptr;
+    };
+    bool getQuadSides(const QRecoBeeline *line, QuadSides &sides) const;
+    void orientCorners(QPoint *points, const QuadSides &sides, float angle) const;
     bool getEllipseArrayPt(QPoint *points) const;
     bool getCircelArrayPt(QPoint *points) const;
     bool getTrialArrayPt(QPoint *points) const;

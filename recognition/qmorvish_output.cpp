@@ -185,97 +185,97 @@ bool QMorvish::getTrialArrayPt(QPoint *points) const
     return true;
 }
 
+bool QMorvish::getQuadSides(const QRecoBeeline *line, QuadSides &sides) const
+{
+    if (m_lines.size() != 4 || !line)
+        return false;
+    sides.line = line;
+    sides.headSide = line->getHeardCrossLine();
+    sides.trailSide = line->getTrailCrossLine();
+    return sides.headSide && sides.trailSide;
+}
+
+// The corner of the head side that is not the base side's head.
+static QPoint farEndOfHeadSide(const QRecoBeeline *line, const QRecoBeeline *headSide)
+{
+    return headSide->head() != line->head() ? headSide->head() : headSide->trail();
+}
+
+void QMorvish::orientCorners(QPoint *points, const QuadSides &sides, float angle) const
+{
+    // Clockwise as seen on the screen, then turned about the shape box's centre.
+    if (turnsClockwiseAtTrail(sides.line, sides.trailSide))
+        flipPointArrayPt(points, 4);
+    antiClockwise(points, 4, shapeBoxCentre(), angle);
+}
+
 bool QMorvish::getRectArrayPt(QPoint *points, float &angle, bool toAxis) const
 {
-    if (m_lines.size() != 4)
+    QuadSides sides;
+    if (!getQuadSides(getClosestToHorizontalLine(), sides))
         return false;
-    const QRecoBeeline *line = getClosestToHorizontalLine();
-    const QRecoBeeline *headSide = line->getHeardCrossLine();
-    const QRecoBeeline *trailSide = line->getTrailCrossLine();
-    if (!headSide || !trailSide)
-        return false;
+    const QRecoBeeline *line = sides.line;
     const QPoint p0 = line->head();
-    const QPoint q = headSide->head() != p0 ? headSide->head() : headSide->trail();
     QPoint r;
-    QArtifiIntelligence::getSquareOffsetPoint(p0, line->getLineAngle(), line->getLineSlope(), q, r);
+    QArtifiIntelligence::getSquareOffsetPoint(
+        p0, line->getLineAngle(), line->getLineSlope(), farEndOfHeadSide(line, sides.headSide), r);
     storeQuadrilateral(points, p0, r, line->trail());
     if (!toAxis)
         return true;
     angle = float(QArtifiIntelligence::getZeroRotateToLineAngle(line->getLineAngle()));
-    if (turnsClockwiseAtTrail(line, trailSide))
-        flipPointArrayPt(points, 4);
-    antiClockwise(points, 4, shapeBoxCentre(), angle);
+    orientCorners(points, sides, angle);
     return true;
 }
 
 bool QMorvish::getParalleArrayPt(QPoint *points, float &angle) const
 {
     angle = 0.0f;
-    if (m_lines.size() != 4)
+    QuadSides sides;
+    if (!getQuadSides(getClosestToHorizontalLine(), sides))
         return false;
-    const QRecoBeeline *line = getClosestToHorizontalLine();
-    const QRecoBeeline *headSide = line->getHeardCrossLine();
-    const QRecoBeeline *trailSide = line->getTrailCrossLine();
-    if (!headSide || !trailSide)
-        return false;
-    const QPoint p0 = line->head();
-    const QPoint q = headSide->head() != p0 ? headSide->head() : headSide->trail();
-    storeQuadrilateral(points, p0, q, line->trail());
-    // The corners always run clockwise as seen on the screen.
-    if (turnsClockwiseAtTrail(line, trailSide))
-        flipPointArrayPt(points, 4);
+    const QRecoBeeline *line = sides.line;
+    storeQuadrilateral(points, line->head(), farEndOfHeadSide(line, sides.headSide), line->trail());
+    orientCorners(points, sides, angle);
     return true;
 }
 
 bool QMorvish::getSquareArrayPt(QPoint *points, float &angle) const
 {
-    if (m_lines.size() != 4)
+    QuadSides sides;
+    if (!getQuadSides(getClosestToHorizontalLine(), sides))
         return false;
-    const QRecoBeeline *line = getClosestToHorizontalLine();
-    const QRecoBeeline *headSide = line->getHeardCrossLine();
-    const QRecoBeeline *trailSide = line->getTrailCrossLine();
-    if (!headSide || !trailSide)
-        return false;
+    const QRecoBeeline *line = sides.line;
     const QPoint p0 = line->head();
     const qint64 side2 = QArtifiIntelligence::twoPointDistance(p0, line->trail());
     bool towardsHeadSide = false;
-    QArtifiIntelligence::confirmAngleRotationPos(line->getLineAngle(), awayFromHead(line, headSide), towardsHeadSide);
+    QArtifiIntelligence::confirmAngleRotationPos(
+        line->getLineAngle(), awayFromHead(line, sides.headSide), towardsHeadSide);
     QPoint r;
     QArtifiIntelligence::getSquareOffsetPoint(
         p0, line->getLineAngle(), line->getLineSlope(), towardsHeadSide, side2, r);
     storeQuadrilateral(points, p0, r, line->trail());
     angle = float(QArtifiIntelligence::getZeroRotateToLineAngle(line->getLineAngle()));
-    if (turnsClockwiseAtTrail(line, trailSide))
-        flipPointArrayPt(points, 4);
-    antiClockwise(points, 4, shapeBoxCentre(), angle);
+    orientCorners(points, sides, angle);
     return true;
 }
 
 bool QMorvish::getDiamondArrayPt(QPoint *points, float &angle, bool toAxis) const
 {
-    if (m_lines.size() != 4)
+    QuadSides sides;
+    if (!getQuadSides(getHorzSymmetricalLine(), sides))
         return false;
-    const QRecoBeeline *line = getHorzSymmetricalLine();
-    if (!line)
-        return false;
-    const QRecoBeeline *headSide = line->getHeardCrossLine();
-    const QRecoBeeline *trailSide = line->getTrailCrossLine();
-    if (!headSide || !trailSide)
-        return false;
-    const QPoint p0 = line->head();
-    const QPoint p1 = line->trail();
+    const QPoint p0 = sides.line->head();
+    const QPoint p1 = sides.line->trail();
     QPoint r;
-    QArtifiIntelligence::getOffsetPoint(
-        p0, awayFromHead(line, headSide), headSide->getLineSlope(), QArtifiIntelligence::twoPointDistance(p0, p1), r);
+    QArtifiIntelligence::getOffsetPoint(p0, awayFromHead(sides.line, sides.headSide), sides.headSide->getLineSlope(),
+        QArtifiIntelligence::twoPointDistance(p0, p1), r);
     storeQuadrilateral(points, p0, r, p1);
     if (!toAxis)
         return true;
     double slope = 0.0;
     const QPoint s = p1 + (r - p0);
     angle = float(QArtifiIntelligence::getZeroRotateToLineAngle(QArtifiIntelligence::getLineAngle(p0, s, slope)));
-    if (turnsClockwiseAtTrail(line, trailSide))
-        flipPointArrayPt(points, 4);
-    antiClockwise(points, 4, shapeBoxCentre(), angle);
+    orientCorners(points, sides, angle);
     adjustDiamonArrayPt(points);
     return true;
 }
