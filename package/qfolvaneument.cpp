@@ -62,9 +62,8 @@ bool QFolvaneument::isWorkingFolderCandidate(const QString &folder) const
 
 void QFolvaneument::deleteWorkingFolder()
 {
-    if (m_strDocPath.isEmpty())
-        return;
-    if (PathGuard::isInside(karveloTempRoot(), m_strDocPath))
+    // Deletes only below the temporary root and never follows a link out of it.
+    if (!m_strDocPath.isEmpty())
         PathGuard::removeTreeInside(karveloTempRoot(), m_strDocPath);
     m_strDocPath.clear();
 }
