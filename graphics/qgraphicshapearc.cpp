@@ -30,11 +30,6 @@ QFont assistantFont()
     return QFont(QStringLiteral("Arial"), 12);
 }
 
-QString sweepLabel(float sweep)
-{
-    return QString::number(int(sweep)) + QChar(0x00B0);
-}
-
 // The arc length label for the primary screen; empty when no screen tells its size.
 QString screenLengthLabel(float sweep, float radius)
 {
@@ -273,6 +268,11 @@ void QGraphicShapeArc::draw(QPainter *painter, QRectF *clip, bool antialias)
     painter->restore();
 
     QGraphicBase::draw(painter, clip, antialias);
+}
+
+QString QGraphicShapeArc::sweepLabel(float sweep)
+{
+    return QString::number(int(sweep)) + QChar(0x00B0);
 }
 
 QString QGraphicShapeArc::lengthLabel(float sweep, float radius, int heightMM, int heightPixels)

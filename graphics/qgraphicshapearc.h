@@ -54,6 +54,8 @@ public:
     float radius() const { return m_fRadius; }
     bool isAssistantShown() const { return m_bAssistant; }
 
+    // The aid's angle text: the whole degrees of the sweep and the degree sign.
+    static QString sweepLabel(float sweep);
     // The arc length label for a screen `heightMM` millimetres and `heightPixels` pixels tall.
     static QString lengthLabel(float sweep, float radius, int heightMM, int heightPixels);
 

@@ -76,8 +76,7 @@ private slots:
     void tracing();
     void editEndPoints_data();
     void editEndPoints();
-    void lengthLabel_data();
-    void lengthLabel();
+    void labels();
     void hitTest_data();
     void hitTest();
     void assistantFollowsInvoke();
@@ -177,19 +176,11 @@ void TestArc::editEndPoints()
     }
 }
 
-void TestArc::lengthLabel_data()
+void TestArc::labels()
 {
-    QTest::addColumn<float>("sweep");
-    QTest::addColumn<QString>("label");
-    QTest::newRow("quarter circle") << 90.0f << "C = 4.14 cm";
-    QTest::newRow("negative sweep") << -90.0f << "C = -4.14 cm";
-}
-
-void TestArc::lengthLabel()
-{
-    QFETCH(float, sweep);
-    QFETCH(QString, label);
-    QCOMPARE(QGraphicShapeArc::lengthLabel(sweep, 100, 270, 1024), label);
+    QCOMPARE(QGraphicShapeArc::lengthLabel(90, 100, 270, 1024), QString("C = 4.14 cm"));
+    QCOMPARE(QGraphicShapeArc::lengthLabel(-90, 100, 270, 1024), QString("C = -4.14 cm"));
+    QCOMPARE(QGraphicShapeArc::sweepLabel(89.9f), QString("89") + QChar(0x00B0));
 }
 
 void TestArc::hitTest_data()

@@ -621,6 +621,8 @@ void TestPolyShapes::replayRepaintsOnGuiThread_data()
     QTest::newRow("arc") << "arc" << true << 60 << false;
     QTest::newRow("pie") << "pie" << true << 60 << false;
     QTest::newRow("hexagon without an engine") << "hexagon" << false << 20 << true;
+    // Grows as the regular form and ends in the edited one.
+    QTest::newRow("edited hexagon") << "edited hexagon" << true << 20 << true;
     QTest::newRow("polygon without an engine") << "polygon" << false << 4 << false;
     QTest::newRow("pie without an engine") << "pie" << false << 60 << false;
 }
@@ -632,7 +634,10 @@ void TestPolyShapes::replayRepaintsOnGuiThread()
     QFETCH(int, repaints);
     QFETCH(bool, exact);
 
-    ShapePtr g = buildShape(type, shapeProps(4, QColor(0, 0, 200), true, QColor(0, 160, 0)));
+    const bool edited = type.startsWith("edited ");
+    ShapePtr g = buildShape(type.remove("edited "), shapeProps(4, QColor(0, 0, 200), true, QColor(0, 160, 0)));
+    if (edited)
+        g->editPointF(0, QPointF(70, 5));
     ReplayRun run(withEngine, QSize(200, 200));
     QVERIFY(run.run(g.get(), repaints));
     QCOMPARE(run.view.queuedCalls, repaints);
