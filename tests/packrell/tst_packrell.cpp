@@ -33,6 +33,7 @@ private slots:
     void refusesDangerousArchives_data();
     void refusesDangerousArchives();
     void failedUnpackLeavesNothing();
+    void neverWritesThroughLinksInDestination();
     void readsSingleEntries();
     void pluginHandsOutArchivers();
 };
@@ -191,6 +192,22 @@ void TestPackrell::failedUnpackLeavesNothing()
     QVERIFY(QDir().mkpath(dest + "/images"));
     QPackrell packer;
     QVERIFY(!packer.extractArchive(archive, dest));
+    QCOMPARE(tree(dest), QStringList({"images"}));
+}
+
+void TestPackrell::neverWritesThroughLinksInDestination()
+{
+    QTemporaryDir tmp;
+    const QString archive = tmp.filePath("a.kvd");
+    QCOMPARE(python("z = zipfile.ZipFile(sys.argv[1], 'w')\nz.writestr('images/x.png', 'evil')\nz.close()", {archive}),
+        QString());
+    const QString dest = tmp.filePath("dest");
+    QVERIFY(QDir().mkpath(dest));
+    QVERIFY(QDir().mkpath(tmp.filePath("outside")));
+    QVERIFY(QFile::link(tmp.filePath("outside"), dest + "/images"));
+    QPackrell packer;
+    QVERIFY(!packer.extractArchive(archive, dest));
+    QCOMPARE(tree(tmp.filePath("outside")), QStringList());
     QCOMPARE(tree(dest), QStringList({"images"}));
 }
 
