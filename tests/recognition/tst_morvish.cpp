@@ -87,6 +87,18 @@ void TestMorvish::exactAnswers_data()
         << Strokes {rectangle} << false << 5 << QList<QPoint> {{100, 100}, {100, 300}, {500, 300}, {500, 100}};
     QTest::newRow("axis-parallel rectangle onto the axes")
         << Strokes {rectangle} << true << 5 << QList<QPoint> {{100, 100}, {500, 100}, {500, 300}, {100, 300}};
+    QTest::newRow("triangle whose last stroke starts at the first corner")
+        << Strokes {drawn({{100, 300}, {300, 300}}), drawn({{300, 300}, {200, 100}}), drawn({{100, 300}, {200, 100}})}
+        << false << 4 << QList<QPoint> {{100, 300}, {300, 300}, {200, 100}};
+    // The fourth corner follows from the other three, whatever was drawn there.
+    QTest::newRow("parallelogram with a stray fourth corner")
+        << Strokes {drawn({{100, 300}, {400, 300}, {486, 160}, {180, 160}, {100, 300}})} << false << 6
+        << QList<QPoint> {{100, 300}, {180, 160}, {480, 160}, {400, 300}};
+    QTest::newRow("stray point beside the line")
+        << Strokes {{{100, 100}, {150, 100}, {175, 130}, {200, 100}, {300, 100}}} << false << 1
+        << QList<QPoint> {{100, 100}, {300, 100}};
+    QTest::newRow("short hook at the end") << Strokes {drawn({{100, 100}, {300, 100}, {310, 112}, {314, 116}})} << false
+                                           << 1 << QList<QPoint> {{100, 100}, {300, 100}};
     // A point that steps back onto the last point of the line is looked ahead at; the step of
     // no length counts as direction 0 and continues a line to the right.
     QTest::newRow("look-ahead onto the same point")
@@ -112,6 +124,8 @@ void TestMorvish::exactPolylines_data()
     QTest::addColumn<QList<Stroke>>("polylines");
     QTest::addColumn<QList<bool>>("closed");
 
+    QTest::newRow("L in one stroke") << Strokes {drawn({{100, 100}, {100, 200}, {200, 200}})}
+                                     << QList<Stroke> {{{100, 100}, {100, 200}, {200, 200}}} << QList<bool> {false};
     // Ends 3 px apart are joined at the crossing of the two lines.
     QTest::newRow("corner with a small gap")
         << Strokes {drawn({{100, 100}, {100, 250}}), drawn({{103, 250}, {250, 250}})}
