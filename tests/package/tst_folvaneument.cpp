@@ -108,7 +108,8 @@ void TestFolvaneument::initTestCase()
 
 void TestFolvaneument::init()
 {
-    const QStringList entries = QDir(m_strRoot).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
+    const QStringList entries
+        = QDir(m_strRoot).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
     for (const QString &name : entries)
         PathGuard::removeTreeInside(m_strRoot, m_strRoot + name);
 }
