@@ -81,7 +81,7 @@ bool QManifest::loadManifestFile(const QString &path)
         QString id;
         const char *warning;
     };
-    const ListSpec specs[] = {
+    const NamedList lists[] = {
         {&m_pages, PagesId, "Get pages list failed!\n"},
         {&m_records, RecordsId, "Get records list failed!\n"},
         {&m_images, ImagesId, "Get image list failed!\n"},
@@ -91,9 +91,9 @@ bool QManifest::loadManifestFile(const QString &path)
         {&m_fillblocks, FillblocksId, nullptr},
         {&m_attachments, AttachmentsId, "Get attachment list failed!\n"},
     };
-    for (const ListSpec &spec : specs) {
-        if (!getResourceList(*spec.list, spec.id) && spec.warning)
-            qWarning("%s", spec.warning);
+    for (const NamedList &named : lists) {
+        if (!getResourceList(*named.list, named.id) && named.warning)
+            qWarning("%s", named.warning);
     }
     dropUnsafeEntries(QFileInfo(path).absolutePath());
     return true;
