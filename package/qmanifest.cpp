@@ -75,7 +75,7 @@ bool QManifest::loadManifestFile(const QString &path)
     if (!m_pXmlStream)
         return false;
 
-    struct ListSpec
+    struct NamedList
     {
         QStringList *list;
         QString id;
