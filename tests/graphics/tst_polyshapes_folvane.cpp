@@ -10,7 +10,6 @@
 
 #include <QDomDocument>
 #include <QFile>
-#include <QScopeGuard>
 #include <QTest>
 
 namespace {
@@ -18,17 +17,61 @@ namespace {
 using FolvaneEntry = IFolvaneument *(*)();
 using Attributes = QList<std::pair<QString, QString>>;
 
-QDomElement firstWithClass(const QDomElement &parent, const QString &cls)
+// The object element of a page file whose class is `cls`.
+QDomElement objectOfClass(const QDomDocument &dom, const QString &cls)
 {
-    for (QDomElement e = parent.firstChildElement(); !e.isNull(); e = e.nextSiblingElement()) {
-        if (e.attribute("class") == cls)
-            return e;
-        const QDomElement inner = firstWithClass(e, cls);
-        if (!inner.isNull())
-            return inner;
-    }
+    const QDomNodeList elements = dom.elementsByTagName(QStringLiteral("polyline"));
+    for (int i = 0; i < elements.size(); ++i)
+        if (elements.at(i).toElement().attribute("class") == cls)
+            return elements.at(i).toElement();
     return QDomElement();
 }
+
+// A new document package in a working folder of its own, removed again at the end.
+class Package
+{
+public:
+    explicit Package(FolvaneEntry entry) : m_pDoc(entry ? entry() : nullptr)
+    {
+        m_bReady = m_pDoc && m_pDoc->init(QString(), true) && m_pDoc->newFile(QString(), true);
+    }
+    ~Package()
+    {
+        if (!m_pDoc)
+            return;
+        const QString folder = m_pDoc->getDocPath();
+        m_pDoc->release(false);
+        PathGuard::removeTreeInside(karveloTempRoot(), folder);
+    }
+    bool isReady() const { return m_bReady; }
+
+    // Writes the object as the only one of a new first page and saves the page file.
+    bool writeFirstPage(IGraphicBase *g)
+    {
+        IWBFrontPage *page = m_pDoc->insertFrontPage(0, 1);
+        IWBObject *element = page ? page->newWBObject("polyline") : nullptr;
+        tagIoParam io;
+        io.pNode = element;
+        const bool saved = element && g->save(&io);
+        if (element)
+            element->release();
+        const bool written = page && saved && page->saveFile();
+        if (page)
+            page->release();
+        return written;
+    }
+
+    bool loadFirstPage(QDomDocument &dom) const
+    {
+        QFile file(m_pDoc->getDocPath() + "/page1.svg");
+        return file.open(QIODevice::ReadOnly) && bool(dom.setContent(&file));
+    }
+    IFolvaneument *operator->() const { return m_pDoc; }
+
+private:
+    IFolvaneument *m_pDoc;
+    bool m_bReady = false;
+};
 
 // An arc or sector from exact numbers, as a page holds it, with its bound computed.
 ShapePtr exactArc(const QString &type)
@@ -67,9 +110,10 @@ private:
 
 void TestPolyShapesFolvane::initTestCase()
 {
-    QVERIFY2(m_lib.load(), qPrintable(m_lib.errorString()));
+    const bool loaded = m_lib.load();
+    QVERIFY2(loaded, qPrintable(m_lib.errorString()));
     m_entry = m_lib.entryPoint<FolvaneEntry>();
-    QVERIFY(m_entry);
+    QVERIFY(m_entry != nullptr);
 }
 
 void TestPolyShapesFolvane::throughPage_data()
@@ -117,36 +161,17 @@ void TestPolyShapesFolvane::throughPage()
     QFETCH(QString, type);
     QFETCH(Attributes, golden);
 
-    IFolvaneument *doc = m_entry();
-    QVERIFY(doc);
-    auto cleanup = qScopeGuard([doc] {
-        const QString folder = doc->getDocPath();
-        doc->release(false);
-        PathGuard::removeTreeInside(karveloTempRoot(), folder);
-    });
-    QVERIFY(doc->init(QString(), true));
-    QVERIFY(doc->newFile(QString(), true));
+    Package doc(m_entry);
+    QVERIFY(doc.isReady());
 
     const tagShap shap = shapeProps(4, QColor(200, 10, 30), true, QColor(0, 128, 255));
     ShapePtr g = (type == "arc" || type == "pie") ? exactArc(type) : buildShape(type, shap);
     g->setGraphicID(4);
 
-    IWBFrontPage *page = doc->insertFrontPage(0, 1);
-    QVERIFY(page);
-    IWBObject *element = page->newWBObject("polyline");
-    QVERIFY(element);
-    tagIoParam io;
-    io.pNode = element;
-    QVERIFY(g->save(&io));
-    element->release();
-    QVERIFY(page->saveFile());
-    page->release();
-
-    QFile file(doc->getDocPath() + "/page1.svg");
-    QVERIFY2(file.open(QIODevice::ReadOnly), qPrintable(file.fileName()));
+    QVERIFY(doc.writeFirstPage(g.get()));
     QDomDocument dom;
-    QVERIFY(dom.setContent(&file));
-    const QDomElement e = firstWithClass(dom.documentElement(), type);
+    QVERIFY(doc.loadFirstPage(dom));
+    const QDomElement e = objectOfClass(dom, type);
     QVERIFY(!e.isNull());
     for (const auto &[name, value] : golden)
         QVERIFY2(e.attribute(name) == value, qPrintable(name + " = " + e.attribute(name)));
@@ -163,6 +188,7 @@ void TestPolyShapesFolvane::throughPage()
         stored = again->getNextWBObject();
     }
     QVERIFY(stored);
+    tagIoParam io;
     io.pNode = stored;
     ShapePtr back = newShape(type);
     const bool read = back->read(&io);
