@@ -329,7 +329,7 @@ void TestPolyShapes::handleLimits()
 
     ShapePtr g = buildShape(type, shapeProps(2, Qt::black));
     g->scaleByRate(scale);
-    // Keep the object's own frame on the page where scaling leaves the handle's axis alone.
+    // Untransformed but for the scale about the centre (70, 60): the page point maps back directly.
     g->editPointF(handle, pagePoint);
     const QList<QPointF> after = storedPoints(g.get());
     for (const QPointF &p : after)
