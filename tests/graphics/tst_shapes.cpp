@@ -127,6 +127,8 @@ private slots:
     void replay_data();
     void replay();
     void replayStopped();
+    void replayFaintFill_data();
+    void replayFaintFill();
 };
 
 void TestShapes::bound_data()
@@ -846,6 +848,39 @@ void TestShapes::replayStopped()
     shape->replay(&painter, &param);
     painter.end();
     QCOMPARE(*param.getMemImage(), whiteImage(60, 60));
+}
+
+void TestShapes::replayFaintFill_data()
+{
+    QTest::addColumn<QString>("type");
+    QTest::addColumn<int>("alphaAfter");
+    QTest::newRow("rectangle raises it") << "rectangle" << 255;
+    QTest::newRow("ellipse raises it") << "ellipse" << 255;
+    QTest::newRow("circle shows it as it is") << "circle" << 13;
+}
+
+// The circle's replay shows an almost transparent fill faint; the others make it opaque first.
+void TestShapes::replayFaintFill()
+{
+    QFETCH(QString, type);
+    QFETCH(int, alphaAfter);
+
+    IGraphicBase *shape = makeShape(type);
+    Releaser guard {shape};
+    initShape(shape, shapeProps(2, Qt::black, true, QColor(255, 0, 0, 13)));
+    dragShape(shape, QPointF(10, 10), {QPointF(50, 50)});
+
+    QReplayParam param;
+    param.init(nullptr, false, {}, 1.0f);
+    param.setDelay(1);
+    param.resizeImage(QSize(60, 60));
+    param.getMemImage()->fill(Qt::white);
+    QPainter painter(param.getMemImage());
+    shape->replay(&painter, &param);
+    painter.end();
+    QCOMPARE(shape->getFillColor().alpha(), alphaAfter);
+    const QColor inside = param.getMemImage()->pixelColor(30, 22);
+    QCOMPARE(inside.green() < 20, alphaAfter == 255); // a faint fill leaves the page nearly white
 }
 
 QTEST_MAIN(TestShapes)
