@@ -13,6 +13,7 @@
 #include <QPolygonF>
 
 #include <cmath>
+#include <limits>
 
 int QGraphicShape::m_nEditPointIndex = 0;
 
@@ -108,7 +109,7 @@ int QGraphicShape::modifyGraphicProp(const QString &name, int value)
     if (name == QLatin1String("stroke"))
         return modifyStroke(value);
     if (name == QLatin1String("stroke-width")) {
-        const int old = int(m_shapProp.pen.fWidth);
+        const int old = wholePenWidth();
         setPenWidth(float(value));
         return old;
     }
@@ -450,9 +451,19 @@ void QGraphicShape::cloneShape(QGraphicShape *target)
 QPen QGraphicShape::outlinePen() const
 {
     QPen pen(m_shapProp.pen.color);
-    pen.setWidth(int(m_shapProp.pen.fWidth));
+    pen.setWidth(wholePenWidth());
     pen.setStyle(Qt::PenStyle(m_shapProp.pen.nPenStyle));
     return pen;
+}
+
+int QGraphicShape::wholePenWidth() const
+{
+    // A damaged file may hold any width: keep the truncation defined.
+    const float width = m_shapProp.pen.fWidth;
+    if (!(width > 0))
+        return 0;
+    constexpr int largest = std::numeric_limits<int>::max() / 4;
+    return width < float(largest) ? int(width) : largest;
 }
 
 void QGraphicShape::raiseFaintFill()
@@ -479,7 +490,7 @@ void QGraphicShape::dragSecondVertex(QPointF corner)
     const QPointF old = m_listPoints.at(1);
     const QRectF newBox = QRectF(QPointF(m_pointPrev[1].toPoint()), QPointF(corner.toPoint())).normalized();
     const QRect oldBox = QRect(QPoint(int(first.x()), int(first.y())), QPoint(int(old.x()), int(old.y()))).normalized();
-    const qreal n = int(m_shapProp.pen.fWidth) + 5;
+    const qreal n = wholePenWidth() + 5;
     m_rectUpdate = newBox.united(QRectF(oldBox)).adjusted(-n, -n, n, n);
     m_listPoints[1] = corner;
 }

@@ -80,6 +80,8 @@ protected:
     void cloneShape(QGraphicShape *target);
     // The outline pen: colour, width truncated to whole pixels, dash style.
     QPen outlinePen() const;
+    // The pen width truncated to whole pixels (0 for a width that is not a positive number).
+    int wholePenWidth() const;
     // A fill alpha below 0.1 would hide the fill of recognised shapes: it is raised to 1.0.
     void raiseFaintFill();
     // Starts a drag-built shape: `count` copies of the press point, empty repaint rectangle.

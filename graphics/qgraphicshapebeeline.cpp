@@ -204,7 +204,7 @@ void QGraphicShapeBeeline::mouseMove(QPointF point)
     QRect oldBox = QRect(QPoint(int(a.x()), int(a.y())), QPoint(int(old.x()), int(old.y()))).normalized();
     if (oldBox.isEmpty())
         oldBox.adjust(-2, -2, 2, 2);
-    qreal n = int(m_shapProp.pen.fWidth) + 5;
+    qreal n = wholePenWidth() + 5;
     if (hasMarker())
         n *= 2;
     m_rectUpdate = newBox.united(QRectF(oldBox)).adjusted(-n, -n, n, n);
@@ -223,7 +223,7 @@ void QGraphicShapeBeeline::calcBound()
         return;
     QGraphicShape::calcBound();
     if (hasMarker()) {
-        const qreal w = int(m_shapProp.pen.fWidth);
+        const qreal w = wholePenWidth();
         m_rectGraphic.adjust(-w, -w, w, w);
     }
 }

@@ -6,6 +6,18 @@
 #include <QPainter>
 
 #include <cmath>
+#include <limits>
+
+namespace {
+
+// Truncated towards zero, held inside the int range.
+int truncated(double value)
+{
+    constexpr double largest = std::numeric_limits<int>::max();
+    return int(qBound(-largest, value, largest));
+}
+
+} // namespace
 
 QGraphicShapeEllipse::QGraphicShapeEllipse() = default;
 
@@ -131,10 +143,10 @@ bool QGraphicShapeEllipse::save(tagIoParam *io)
     const QPointF b = m_listPoints.last();
     const double cx = (a.x() + b.x()) * 0.5;
     const double cy = (a.y() + b.y()) * 0.5;
-    element->setWBObjectAttribute(QStringLiteral("cx"), int(cx));
-    element->setWBObjectAttribute(QStringLiteral("cy"), int(cy));
-    element->setWBObjectAttribute(QStringLiteral("rx"), int(std::fabs(b.x() - cx)));
-    element->setWBObjectAttribute(QStringLiteral("ry"), int(std::fabs(b.y() - cy)));
+    element->setWBObjectAttribute(QStringLiteral("cx"), truncated(cx));
+    element->setWBObjectAttribute(QStringLiteral("cy"), truncated(cy));
+    element->setWBObjectAttribute(QStringLiteral("rx"), truncated(std::fabs(b.x() - cx)));
+    element->setWBObjectAttribute(QStringLiteral("ry"), truncated(std::fabs(b.y() - cy)));
     return true;
 }
 
@@ -151,7 +163,8 @@ bool QGraphicShapeEllipse::read(tagIoParam *io)
     element->getWBObjectAttribute(QStringLiteral("cy"), cy);
     element->getWBObjectAttribute(QStringLiteral("rx"), rx);
     element->getWBObjectAttribute(QStringLiteral("ry"), ry);
-    m_listPoints = {QPointF(cx - rx, cy - ry), QPointF(cx + rx, cy + ry)};
+    // In floating point: a damaged file may hold numbers whose sum leaves the int range.
+    m_listPoints = {QPointF(double(cx) - rx, double(cy) - ry), QPointF(double(cx) + rx, double(cy) + ry)};
     calcBound();
     return true;
 }

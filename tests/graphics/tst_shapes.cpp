@@ -108,6 +108,7 @@ private slots:
     void roundTrip();
     void wrongVertexCountIsRefused_data();
     void wrongVertexCountIsRefused();
+    void damagedNumbers();
     void modifyProp_data();
     void modifyProp();
     void fillColourRules();
@@ -351,6 +352,29 @@ void TestShapes::wrongVertexCountIsRefused()
     Releaser guard {rect};
     QCOMPARE(readFrom(rect, element), accepted);
     paintObject(rect, 50, 50); // a refused object is still safe to use
+}
+
+// Numbers a damaged file may hold are read, drawn and written back without leaving the int range.
+void TestShapes::damagedNumbers()
+{
+    RecordingWBObject element;
+    element.set("stroke", QColor(Qt::black));
+    element.set("stroke-width", 3.0e30f);
+    element.set("cx", 2000000000);
+    element.set("cy", -2000000000);
+    element.set("rx", 2000000000);
+    element.set("ry", 2000000000);
+    IGraphicBase *ellipse = makeShape("ellipse");
+    Releaser guard {ellipse};
+    QVERIFY(readFrom(ellipse, element));
+    paintObject(ellipse, 40, 40);
+    ellipse->hittest(QPointF(10, 10));
+    QCOMPARE(ellipse->modifyGraphicProp("stroke-width", 2), std::numeric_limits<int>::max() / 4);
+
+    RecordingWBObject again;
+    QVERIFY(saveTo(ellipse, again));
+    QCOMPARE(again.value("cx").toInt(), 2000000000);
+    QCOMPARE(again.value("rx").toInt(), 2000000000);
 }
 
 void TestShapes::modifyProp_data()
