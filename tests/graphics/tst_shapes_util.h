@@ -118,6 +118,45 @@ inline bool nearPoint(QPointF a, QPointF b)
     return QLineF(a, b).length() < 0.05;
 }
 
+// A bare shape whose vertices the test sets: it exercises the base's own operations (bound,
+// fill, interior test, edit-point correction, the generic replay).
+class TestShape : public QGraphicShape
+{
+public:
+    explicit TestShape(const QList<QPointF> &points = {})
+    {
+        m_listPoints = points;
+        calcBound();
+    }
+    void release() override { delete this; }
+    QString getGraphicSubType() const override { return QStringLiteral("testshape"); }
+    int getEditPoints(QList<QPointF> &out) override
+    {
+        out += m_listPoints;
+        return int(out.size());
+    }
+    void editPointF(int index, QPointF point) override
+    {
+        if (index < 0 || index >= m_listPoints.size())
+            return;
+        m_listPoints[index] = LP2GP(point);
+        const QPointF oldCentre = getGraphicBound().center();
+        calcBound();
+        adjustPositionByEditPoint(oldCentre);
+    }
+    // A right triangle dragged from a to b.
+    bool getDrawPoints(QPointF &a, QPointF &b) override
+    {
+        if (m_listPoints.size() < 3)
+            return false;
+        a = m_listPoints.at(0);
+        b = m_listPoints.at(2);
+        return true;
+    }
+    void calcPoints(QPointF a, QPointF b, QList<QPointF> &out) override { out << a << QPointF(a.x(), b.y()) << b; }
+    QList<QPointF> points() const { return m_listPoints; }
+};
+
 // Gives the object a web link covering `area` (0 the link flag, 1 the whole object).
 inline void setWebLink(IGraphicBase *g, int area)
 {
