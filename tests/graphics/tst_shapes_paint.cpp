@@ -30,6 +30,39 @@ protected:
     }
 };
 
+// A replay context for `view` (may be null) with the shortest delay and a frame of one colour.
+void prepareReplay(QReplayParam &param, QWidget *view, QSize size, const QColor &background)
+{
+    param.init(view, false, {}, 1.0f);
+    param.setDelay(1);
+    param.resizeImage(size);
+    param.getMemImage()->fill(background);
+}
+
+// Replays the object into the frame on a thread of its own, as the engine's replay thread does.
+QThread *startReplay(IGraphicBase *shape, QReplayParam &param)
+{
+    QThread *thread = QThread::create([shape, &param]() {
+        QPainter painter(param.getMemImage());
+        shape->replay(&painter, &param);
+    });
+    thread->start();
+    return thread;
+}
+
+void replayHere(IGraphicBase *shape, QReplayParam &param)
+{
+    QPainter painter(param.getMemImage());
+    shape->replay(&painter, &param);
+}
+
+QImage filledImage(QSize size, const QColor &colour)
+{
+    QImage image(size, QImage::Format_ARGB32_Premultiplied);
+    image.fill(colour);
+    return image;
+}
+
 } // namespace
 
 class TestShapesPaint : public QObject
@@ -379,18 +412,12 @@ void TestShapesPaint::replay()
 
     FakePelanor engine;
     QReplayParam param;
-    param.init(view, false, {}, 1.0f);
-    param.setDelay(1);
+    const QColor background(230, 255, 230);
+    prepareReplay(param, view, QSize(200, 150), background);
     if (withEngine)
         param.setPelanor(&engine);
-    param.resizeImage(QSize(200, 150));
-    param.getMemImage()->fill(QColor(230, 255, 230));
 
-    QThread *thread = QThread::create([&]() {
-        QPainter painter(param.getMemImage());
-        shape->replay(&painter, &param);
-    });
-    thread->start();
+    QThread *thread = startReplay(shape, param);
     QTRY_VERIFY_WITH_TIMEOUT(thread->isFinished(), 30000);
     delete thread;
     QTRY_VERIFY(!view->painted.isEmpty());
@@ -398,13 +425,10 @@ void TestShapesPaint::replay()
 
     const QImage frame = param.getMemImage()->convertToFormat(QImage::Format_ARGB32_Premultiplied);
     if (type == QLatin1String("testshape")) {
-        QImage background(200, 150, QImage::Format_ARGB32_Premultiplied);
-        background.fill(QColor(230, 255, 230));
-        QCOMPARE(frame.pixelColor(0, 0), QColor(230, 255, 230));
-        QVERIFY(frame != background);
+        QCOMPARE(frame.pixelColor(0, 0), background);
+        QVERIFY(frame != filledImage(QSize(200, 150), background));
     } else {
-        QImage expected(200, 150, QImage::Format_ARGB32_Premultiplied);
-        expected.fill(QColor(230, 255, 230));
+        QImage expected = filledImage(QSize(200, 150), background);
         QPainter painter(&expected);
         painter.setRenderHint(QPainter::Antialiasing);
         shape->draw(&painter, nullptr, true);
@@ -413,11 +437,7 @@ void TestShapesPaint::replay()
     }
 
     // Repaints still queued when the view closes are dropped.
-    QThread *again = QThread::create([&]() {
-        QPainter painter(param.getMemImage());
-        shape->replay(&painter, &param);
-    });
-    again->start();
+    QThread *again = startReplay(shape, param);
     again->wait();
     delete again;
     delete view;
@@ -432,13 +452,9 @@ void TestShapesPaint::replayStopped()
     dragShape(shape, QPointF(10, 10), {QPointF(50, 40)});
 
     QReplayParam param;
-    param.init(nullptr, false, {}, 1.0f);
-    param.resizeImage(QSize(60, 60));
-    param.getMemImage()->fill(Qt::white);
+    prepareReplay(param, nullptr, QSize(60, 60), Qt::white);
     param.stop();
-    QPainter painter(param.getMemImage());
-    shape->replay(&painter, &param);
-    painter.end();
+    replayHere(shape, param);
     QCOMPARE(*param.getMemImage(), whiteImage(60, 60));
 }
 
@@ -463,13 +479,8 @@ void TestShapesPaint::replayFaintFill()
     dragShape(shape, QPointF(10, 10), {QPointF(50, 50)});
 
     QReplayParam param;
-    param.init(nullptr, false, {}, 1.0f);
-    param.setDelay(1);
-    param.resizeImage(QSize(60, 60));
-    param.getMemImage()->fill(Qt::white);
-    QPainter painter(param.getMemImage());
-    shape->replay(&painter, &param);
-    painter.end();
+    prepareReplay(param, nullptr, QSize(60, 60), Qt::white);
+    replayHere(shape, param);
     QCOMPARE(shape->getFillColor().alpha(), alphaAfter);
     const QColor inside = param.getMemImage()->pixelColor(30, 22);
     QCOMPARE(inside.green() < 20, alphaAfter == 255); // a faint fill leaves the page nearly white
