@@ -22,12 +22,6 @@ float editSizeAtScale(qreal factor)
 
 } // namespace
 
-void QGraphicPolyShape::release()
-{
-    m_listPoints.clear();
-    delete this;
-}
-
 IGraphicBase *QGraphicPolyShape::clone()
 {
     QGraphicPolyShape *copy = newSameKind();

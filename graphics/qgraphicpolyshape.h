@@ -10,7 +10,6 @@
 class QGraphicPolyShape : public QGraphicShape
 {
 public:
-    void release() override;
     IGraphicBase *clone() override;
     void mousePress(QPointF point) override;
     void mouseRelease(QPointF point) override;

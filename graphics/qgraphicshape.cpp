@@ -71,6 +71,11 @@ QGraphicShape::QGraphicShape()
 
 QGraphicShape::~QGraphicShape() = default;
 
+void QGraphicShape::release()
+{
+    delete this;
+}
+
 bool QGraphicShape::init(QGParam &param)
 {
     const tagShap *shap = static_cast<const tagShap *>(param.getData());

@@ -21,6 +21,8 @@ public:
     QGraphicShape();
     ~QGraphicShape() override;
 
+    // Every shape is made by new and ends here.
+    void release() override;
     bool init(QGParam &param) override;
     QString getGraphicType() const override;
     void calcBound() override;

@@ -50,12 +50,6 @@ QGraphicShapeArc::QGraphicShapeArc()
     m_nCanModifyItems = ArcMask;
 }
 
-void QGraphicShapeArc::release()
-{
-    m_listPoints.clear();
-    delete this;
-}
-
 QString QGraphicShapeArc::getGraphicSubType() const
 {
     return QStringLiteral("arc");

@@ -17,7 +17,6 @@ public:
 
     QGraphicShapeArc();
 
-    void release() override;
     QString getGraphicSubType() const override;
     IGraphicBase *clone() override;
     void mousePress(QPointF point) override;

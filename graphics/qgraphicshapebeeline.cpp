@@ -131,12 +131,6 @@ QGraphicShapeBeeline::QGraphicShapeBeeline()
 
 QGraphicShapeBeeline::~QGraphicShapeBeeline() = default;
 
-void QGraphicShapeBeeline::release()
-{
-    QGraphicBase::release();
-    delete this;
-}
-
 QString QGraphicShapeBeeline::getGraphicSubType() const
 {
     return QStringLiteral("beeline");

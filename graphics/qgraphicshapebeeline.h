@@ -11,7 +11,6 @@ class QGraphicShapeBeeline : public QGraphicShape
 public:
     QGraphicShapeBeeline();
 
-    void release() override;
     QString getGraphicSubType() const override;
     IGraphicBase *clone() override;
     void mousePress(QPointF point) override;

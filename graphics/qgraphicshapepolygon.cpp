@@ -25,12 +25,6 @@ QGraphicShapePolygon::QGraphicShapePolygon()
     m_nCanModifyItems = OpenMask;
 }
 
-void QGraphicShapePolygon::release()
-{
-    m_listPoints.clear();
-    delete this;
-}
-
 QString QGraphicShapePolygon::getGraphicSubType() const
 {
     return QStringLiteral("polygon");

@@ -11,7 +11,6 @@ class QGraphicShapePolygon : public QGraphicShape
 public:
     QGraphicShapePolygon();
 
-    void release() override;
     QString getGraphicSubType() const override;
     IGraphicBase *clone() override;
     void mousePress(QPointF point) override;

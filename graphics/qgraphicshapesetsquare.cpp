@@ -15,11 +15,6 @@ QGraphicShapeSetsquare::QGraphicShapeSetsquare()
     m_nCanModifyItems = PieMask;
 }
 
-void QGraphicShapeSetsquare::release()
-{
-    delete this;
-}
-
 QString QGraphicShapeSetsquare::getGraphicSubType() const
 {
     return QStringLiteral("pie");

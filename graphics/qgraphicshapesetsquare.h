@@ -9,7 +9,6 @@ class QGraphicShapeSetsquare : public QGraphicShapeArc
 public:
     QGraphicShapeSetsquare();
 
-    void release() override;
     QString getGraphicSubType() const override;
     void draw(QPainter *painter, QRectF *clip, bool antialias) override;
     int hittest(QPointF point) override;
