@@ -8,12 +8,6 @@ QGraphicShapeCircle::QGraphicShapeCircle() = default;
 
 QGraphicShapeCircle::~QGraphicShapeCircle() = default;
 
-void QGraphicShapeCircle::release()
-{
-    m_listPoints.clear();
-    delete this;
-}
-
 QString QGraphicShapeCircle::getGraphicSubType() const
 {
     return QStringLiteral("circle");
@@ -60,7 +54,7 @@ void QGraphicShapeCircle::draw(QPainter *painter, QRectF *clip, bool antialias)
 {
     if (!painter)
         return;
-    drawEllipse(painter, clip, antialias);
+    drawBox(painter, clip, antialias);
     if (m_listPoints.size() >= 2) {
         painter->save();
         if (clip && !m_bReplayMode)
@@ -90,7 +84,7 @@ void QGraphicShapeCircle::replay(QPainter *painter, QReplayParam *replay)
     replayGrowingBox(painter, replay, [this](QPainter *p, const QRectF &box) {
         p->save();
         setGraphicsTransform(p);
-        paintEllipse(p, box);
+        paintBox(p, box);
         p->restore();
         paintCentreDot(p, box.center());
     });

@@ -9,7 +9,6 @@ class QGraphicShapeCircle : public QGraphicShapeEllipse
 public:
     QGraphicShapeCircle();
 
-    void release() override;
     QString getGraphicSubType() const override;
     IGraphicBase *clone() override;
     void draw(QPainter *painter, QRectF *clip, bool antialias) override;

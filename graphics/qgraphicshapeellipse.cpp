@@ -23,12 +23,6 @@ QGraphicShapeEllipse::QGraphicShapeEllipse() = default;
 
 QGraphicShapeEllipse::~QGraphicShapeEllipse() = default;
 
-void QGraphicShapeEllipse::release()
-{
-    m_listPoints.clear();
-    delete this;
-}
-
 QString QGraphicShapeEllipse::getGraphicSubType() const
 {
     return QStringLiteral("ellipse");
@@ -41,95 +35,27 @@ IGraphicBase *QGraphicShapeEllipse::clone()
     return copy;
 }
 
-void QGraphicShapeEllipse::mousePress(QPointF point)
+void QGraphicShapeEllipse::drawFigure(QPainter *painter, const QRectF &box) const
 {
-    startDrag(point, 2);
-}
-
-void QGraphicShapeEllipse::mouseMove(QPointF point)
-{
-    if (!m_listPoints.isEmpty())
-        dragSecondVertex(dragCorner(point));
-}
-
-void QGraphicShapeEllipse::mouseRelease(QPointF)
-{
-    calcBound();
-}
-
-QPointF QGraphicShapeEllipse::dragCorner(QPointF point)
-{
-    return point;
-}
-
-void QGraphicShapeEllipse::paintEllipse(QPainter *painter, const QRectF &box)
-{
-    if (m_shapProp.brush.bFill) {
-        const qreal inset = 0.5 * m_shapProp.pen.fWidth;
-        const QRectF inner = box.adjusted(inset, inset, -inset, -inset);
-        if (inner.width() > 0 && inner.height() > 0) {
-            painter->setPen(Qt::NoPen);
-            painter->setBrush(QBrush(m_shapProp.brush.fillColor, Qt::SolidPattern));
-            painter->drawEllipse(inner);
-        }
-    }
-    painter->setPen(outlinePen());
-    painter->setBrush(Qt::NoBrush);
     painter->drawEllipse(box);
 }
 
-void QGraphicShapeEllipse::drawEllipse(QPainter *painter, QRectF *clip, bool antialias)
+QPainterPath QGraphicShapeEllipse::figureOutline(const QRectF &box) const
 {
-    if (m_listPoints.size() < 2)
-        return;
-    beginPaint(painter, clip, antialias);
-    if (m_shapProp.brush.bFill)
-        raiseFaintFill();
-    paintEllipse(painter, QRectF(m_listPoints.at(0), m_listPoints.at(1)).normalized());
-    painter->restore();
-}
-
-void QGraphicShapeEllipse::draw(QPainter *painter, QRectF *clip, bool antialias)
-{
-    if (!painter)
-        return;
-    drawEllipse(painter, clip, antialias);
-    QGraphicBase::draw(painter, clip, antialias);
-}
-
-int QGraphicShapeEllipse::hittest(QPointF point)
-{
-    const int link = QGraphicBase::hittest(point);
-    if (link != 0)
-        return link;
-    if (m_listPoints.size() < 2)
-        return 0;
-    const QPointF local = LP2GP(point);
-    const QRectF box = vertexBox();
-    if (m_shapProp.brush.bFill) {
-        // Inside the ellipse itself, not a circle of the box's half width.
-        const qreal rx = box.width() / 2;
-        const qreal ry = box.height() / 2;
-        if (rx > 0 && ry > 0) {
-            const qreal dx = (local.x() - box.center().x()) / rx;
-            const qreal dy = (local.y() - box.center().y()) / ry;
-            if (dx * dx + dy * dy <= 1)
-                return bodyHitCode();
-        }
-    }
     QPainterPath outline;
     outline.addEllipse(box);
-    return strokeContains(outline, m_shapProp.pen.fWidth + 5, local) ? bodyHitCode() : 0;
+    return outline;
 }
 
-void QGraphicShapeEllipse::replay(QPainter *painter, QReplayParam *replay)
+bool QGraphicShapeEllipse::figureContains(const QRectF &box, QPointF point) const
 {
-    replayGrowingBox(painter, replay, [this](QPainter *p, const QRectF &box) {
-        setGraphicsTransform(p);
-        if (m_shapProp.brush.bFill)
-            raiseFaintFill();
-        paintEllipse(p, box);
-    });
+    const qreal rx = box.width() / 2;
+    const qreal ry = box.height() / 2;
+    if (!(rx > 0 && ry > 0))
+        return false;
+    const qreal dx = (point.x() - box.center().x()) / rx;
+    const qreal dy = (point.y() - box.center().y()) / ry;
+    return dx * dx + dy * dy <= 1;
 }
 
 bool QGraphicShapeEllipse::save(tagIoParam *io)

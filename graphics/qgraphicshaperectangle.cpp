@@ -5,39 +5,9 @@
 
 #include <QPainter>
 
-namespace {
-
-// Paints the rectangle `box` (own frame, transform set): the fill inside the outline's inner
-// edge, then the outline with mitred corners.
-void paintRectangle(QPainter *painter, const QRectF &box, const QPen &outline, const tagShap &shap)
-{
-    if (shap.brush.bFill) {
-        const qreal inset = 0.5 * shap.pen.fWidth;
-        const QRectF inner = box.adjusted(inset, inset, -inset, -inset);
-        if (inner.width() > 0 && inner.height() > 0) {
-            painter->setPen(Qt::NoPen);
-            painter->setBrush(QBrush(shap.brush.fillColor, Qt::SolidPattern));
-            painter->drawRect(inner);
-        }
-    }
-    QPen pen = outline;
-    pen.setJoinStyle(Qt::MiterJoin);
-    painter->setPen(pen);
-    painter->setBrush(Qt::NoBrush);
-    painter->drawRect(box);
-}
-
-} // namespace
-
 QGraphicShapeRectangle::QGraphicShapeRectangle() = default;
 
 QGraphicShapeRectangle::~QGraphicShapeRectangle() = default;
-
-void QGraphicShapeRectangle::release()
-{
-    m_listPoints.clear();
-    delete this;
-}
 
 QString QGraphicShapeRectangle::getGraphicSubType() const
 {
@@ -51,59 +21,28 @@ IGraphicBase *QGraphicShapeRectangle::clone()
     return copy;
 }
 
-void QGraphicShapeRectangle::mousePress(QPointF point)
+void QGraphicShapeRectangle::drawFigure(QPainter *painter, const QRectF &box) const
 {
-    startDrag(point, 2);
+    painter->drawRect(box);
 }
 
-void QGraphicShapeRectangle::mouseMove(QPointF point)
+QPen QGraphicShapeRectangle::figurePen() const
 {
-    dragSecondVertex(point);
+    QPen pen = outlinePen();
+    pen.setJoinStyle(Qt::MiterJoin);
+    return pen;
 }
 
-void QGraphicShapeRectangle::mouseRelease(QPointF)
+QPainterPath QGraphicShapeRectangle::figureOutline(const QRectF &box) const
 {
-    calcBound();
-}
-
-void QGraphicShapeRectangle::draw(QPainter *painter, QRectF *clip, bool antialias)
-{
-    if (!painter)
-        return;
-    if (m_listPoints.size() >= 2) {
-        beginPaint(painter, clip, antialias);
-        if (m_shapProp.brush.bFill)
-            raiseFaintFill();
-        paintRectangle(painter, QRectF(m_listPoints.at(0), m_listPoints.at(1)).normalized(), outlinePen(), m_shapProp);
-        painter->restore();
-    }
-    QGraphicBase::draw(painter, clip, antialias);
-}
-
-int QGraphicShapeRectangle::hittest(QPointF point)
-{
-    const int link = QGraphicBase::hittest(point);
-    if (link != 0)
-        return link;
-    if (m_listPoints.size() < 2)
-        return 0;
-    const QPointF local = LP2GP(point);
-    const QRectF box = vertexBox();
-    if (m_shapProp.brush.bFill && box.contains(local))
-        return bodyHitCode();
     QPainterPath outline;
     outline.addRect(box);
-    return strokeContains(outline, m_shapProp.pen.fWidth + 5, local) ? bodyHitCode() : 0;
+    return outline;
 }
 
-void QGraphicShapeRectangle::replay(QPainter *painter, QReplayParam *replay)
+bool QGraphicShapeRectangle::figureContains(const QRectF &box, QPointF point) const
 {
-    replayGrowingBox(painter, replay, [this](QPainter *p, const QRectF &box) {
-        setGraphicsTransform(p);
-        if (m_shapProp.brush.bFill)
-            raiseFaintFill();
-        paintRectangle(p, box, outlinePen(), m_shapProp);
-    });
+    return box.contains(point);
 }
 
 bool QGraphicShapeRectangle::save(tagIoParam *io)

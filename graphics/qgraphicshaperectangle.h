@@ -1,26 +1,26 @@
 #ifndef QGRAPHICSHAPERECTANGLE_H
 #define QGRAPHICSHAPERECTANGLE_H
 
-#include "qgraphicshape.h"
+#include "qgraphicboxshape.h"
 
 // A rectangle built from one drag: its two vertices are opposite corners of the box.
-class QGraphicShapeRectangle : public QGraphicShape
+class QGraphicShapeRectangle : public QGraphicBoxShape
 {
 public:
     QGraphicShapeRectangle();
 
-    void release() override;
     QString getGraphicSubType() const override;
     IGraphicBase *clone() override;
-    void mousePress(QPointF point) override;
-    void mouseMove(QPointF point) override;
-    void mouseRelease(QPointF point) override;
-    void draw(QPainter *painter, QRectF *clip, bool antialias) override;
-    int hittest(QPointF point) override;
-    void replay(QPainter *painter, QReplayParam *replay) override;
     bool save(tagIoParam *io) override;
     bool read(tagIoParam *io) override;
     ~QGraphicShapeRectangle() override;
+
+protected:
+    void drawFigure(QPainter *painter, const QRectF &box) const override;
+    // Mitred corners.
+    QPen figurePen() const override;
+    QPainterPath figureOutline(const QRectF &box) const override;
+    bool figureContains(const QRectF &box, QPointF point) const override;
 };
 
 #endif // QGRAPHICSHAPERECTANGLE_H

@@ -4,6 +4,8 @@ list(APPEND GRAPHICS_SOURCES
     ${CMAKE_CURRENT_LIST_DIR}/qgraphicshape.cpp
     ${CMAKE_CURRENT_LIST_DIR}/qgraphicshapebeeline.h
     ${CMAKE_CURRENT_LIST_DIR}/qgraphicshapebeeline.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/qgraphicboxshape.h
+    ${CMAKE_CURRENT_LIST_DIR}/qgraphicboxshape.cpp
     ${CMAKE_CURRENT_LIST_DIR}/qgraphicshaperectangle.h
     ${CMAKE_CURRENT_LIST_DIR}/qgraphicshaperectangle.cpp
     ${CMAKE_CURRENT_LIST_DIR}/qgraphicshapeellipse.h
