@@ -356,19 +356,11 @@ void QGraphicShape::replay(QPainter *painter, QReplayParam *replay)
 
     painter->save();
     painter->setRenderHint(QPainter::Antialiasing, true);
-    const QImage snapshot = replaySnapshot(replay);
     QPen pen = outlinePen();
     pen.setJoinStyle(Qt::RoundJoin);
-
-    const QPointF step = (end - start) / 20;
-    QPointF cur = start;
-    for (int i = 0; i < 20; ++i) {
-        if (replay->isStop())
-            break;
-        restoreReplayBackground(painter, snapshot, replay);
-        cur += step;
+    replayFrames(painter, replay, start, end, [&](QPointF cur, int frame) {
         QList<QPointF> points;
-        if (i < 19)
+        if (frame < ReplayFrameCount - 1)
             calcPoints(start, cur, points);
         else
             points = m_listPoints;
@@ -383,9 +375,7 @@ void QGraphicShape::replay(QPainter *painter, QReplayParam *replay)
         painter->setBrush(Qt::NoBrush);
         painter->drawPolygon(QPolygonF(points), Qt::OddEvenFill);
         painter->restore();
-
-        replayStep(replay, replayRepaintRect());
-    }
+    });
     painter->restore();
 }
 
@@ -517,23 +507,29 @@ void QGraphicShape::replayGrowingBox(
         return;
     painter->save();
     painter->setRenderHint(QPainter::Antialiasing, true);
-    const QImage snapshot = replaySnapshot(replay);
-
     const QPointF start = m_listPoints.at(0);
-    const QPointF end = m_listPoints.at(1);
-    const QPointF step = (end - start) / 20;
-    QPointF cur = start;
-    for (int i = 0; i < 20; ++i) {
-        if (replay->isStop())
-            break;
-        restoreReplayBackground(painter, snapshot, replay);
-        cur = i == 19 ? end : cur + step;
+    replayFrames(painter, replay, start, m_listPoints.at(1), [&](QPointF cur, int) {
         painter->save();
         paintFrame(painter, QRectF(start, cur).normalized());
         painter->restore();
+    });
+    painter->restore();
+}
+
+void QGraphicShape::replayFrames(QPainter *painter, QReplayParam *replay, QPointF start, QPointF end,
+    const std::function<void(QPointF, int)> &paintFrame)
+{
+    const QImage snapshot = replaySnapshot(replay);
+    const QPointF step = (end - start) / ReplayFrameCount;
+    QPointF cur = start;
+    for (int i = 0; i < ReplayFrameCount; ++i) {
+        if (replay->isStop())
+            break;
+        restoreReplayBackground(painter, snapshot, replay);
+        cur = i == ReplayFrameCount - 1 ? end : cur + step;
+        paintFrame(cur, i);
         replayStep(replay, replayRepaintRect());
     }
-    painter->restore();
 }
 
 QImage QGraphicShape::replaySnapshot(QReplayParam *replay)

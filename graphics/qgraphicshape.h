@@ -100,6 +100,14 @@ protected:
     // corner, in page coordinates of the painter (it sets the object's transform itself).
     void replayGrowingBox(
         QPainter *painter, QReplayParam *replay, const std::function<void(QPainter *, const QRectF &)> &paintFrame);
+    // Number of frames of a replay that grows a shape from its drag points.
+    static constexpr int ReplayFrameCount = 20;
+    // Runs the frames of a replay that moves a point from `start` to `end` in equal steps:
+    // each paints back the frame as it was before this object, calls `paintFrame` with the
+    // point's position (exactly `end` in the last frame) and the frame's index, and requests
+    // the repaint. Ends early when the replay is stopped.
+    void replayFrames(QPainter *painter, QReplayParam *replay, QPointF start, QPointF end,
+        const std::function<void(QPointF, int)> &paintFrame);
     // The frame of a replay as it was before the replay drew this object.
     static QImage replaySnapshot(QReplayParam *replay);
     // Paints back the snapshot's pixels under the object's page bound (in the painter's page

@@ -367,19 +367,11 @@ void QGraphicShapeBeeline::replay(QPainter *painter, QReplayParam *replay)
     if (!painter || !replay || replay->isStop() || m_listPoints.size() < 2)
         return;
     const QList<QPointF> saved = m_listPoints;
-    const QImage snapshot = replaySnapshot(replay);
-    const QPointF step = (saved.at(1) - saved.at(0)) / 20;
-    QPointF cur = saved.at(0);
     QRectF bound = m_rectGraphic;
-    for (int i = 0; i < 20; ++i) {
-        if (replay->isStop())
-            break;
-        restoreReplayBackground(painter, snapshot, replay);
-        cur = i == 19 ? saved.at(1) : cur + step;
+    replayFrames(painter, replay, saved.at(0), saved.at(1), [&](QPointF cur, int) {
         m_listPoints[1] = cur;
         draw(painter, &bound, true);
-        replayStep(replay, replayRepaintRect());
-    }
+    });
     m_listPoints = saved;
 }
 
