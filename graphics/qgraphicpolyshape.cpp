@@ -83,11 +83,7 @@ int QGraphicPolyShape::hittest(QPointF point)
     if (m_listPoints.isEmpty())
         return 0;
 
-    QPolygonF ring(m_listPoints.constBegin(), m_listPoints.constEnd());
-    ring.append(m_listPoints.first());
-    QPainterPath outline;
-    outline.addPolygon(ring);
-    return strokeContains(outline, m_shapProp.pen.fWidth + 5.0, q) ? bodyHitCode() : 0;
+    return strokeContains(vertexRing(), m_shapProp.pen.fWidth + 5.0, q) ? bodyHitCode() : 0;
 }
 
 bool QGraphicPolyShape::save(tagIoParam *io)

@@ -562,6 +562,16 @@ QRectF QGraphicShape::vertexBox() const
     return m_rectGraphic.adjusted(m, m, -m, -m);
 }
 
+QPainterPath QGraphicShape::vertexRing() const
+{
+    QPolygonF ring(m_listPoints.constBegin(), m_listPoints.constEnd());
+    if (!ring.isEmpty())
+        ring.append(ring.first());
+    QPainterPath path;
+    path.addPolygon(ring);
+    return path;
+}
+
 bool QGraphicShape::strokeContains(const QPainterPath &path, qreal width, QPointF point)
 {
     QPainterPathStroker stroker;

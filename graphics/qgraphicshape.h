@@ -117,6 +117,8 @@ protected:
     QRect replayRepaintRect();
     // The box of the vertices: the bound shrunk by the margin.
     QRectF vertexBox() const;
+    // The vertices as a path closed by a last line back to the first vertex.
+    QPainterPath vertexRing() const;
     // Whether `point` (own frame) lies in a stroke of `width` along `path`.
     static bool strokeContains(const QPainterPath &path, qreal width, QPointF point);
 

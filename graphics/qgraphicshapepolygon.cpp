@@ -115,10 +115,7 @@ int QGraphicShapePolygon::hittest(QPointF point)
         return 0;
 
     // Always a ring: an open polyline is also hit along the segment back to its start.
-    QPolygonF ring(m_listPoints.constBegin(), m_listPoints.constEnd());
-    ring.append(m_listPoints.first());
-    QPainterPath path;
-    path.addPolygon(ring);
+    const QPainterPath path = vertexRing();
     if (isClosed()) {
         QPainterPath area = path;
         area.closeSubpath();
