@@ -253,15 +253,29 @@ void QGraphicShapeArc::draw(QPainter *painter, QRectF *clip, bool antialias)
 {
     if (!painter)
         return;
+    drawWhole(painter, nullptr, antialias);
+    QGraphicBase::draw(painter, clip, antialias);
+}
+
+void QGraphicShapeArc::drawWhole(QPainter *painter, const QRectF *pageClip, bool antialias)
+{
     painter->save();
+    // The clip is in page coordinates: set before the object's own transform.
+    if (pageClip)
+        uniteClipRect(painter, *pageClip);
     if (antialias)
         painter->setRenderHint(QPainter::Antialiasing, true);
+    paintSweep(painter, int(m_fSweepAngle * 16));
+    painter->restore();
+}
+
+void QGraphicShapeArc::paintSweep(QPainter *painter, int sweep16)
+{
+    painter->save();
     setGraphicsTransform(painter);
     painter->setPen(arcPen());
-    paintShape(painter, int(m_fSweepAngle * 16));
+    paintShape(painter, sweep16);
     painter->restore();
-
-    QGraphicBase::draw(painter, clip, antialias);
 }
 
 QString QGraphicShapeArc::sweepLabel(float sweep)
@@ -413,11 +427,7 @@ void QGraphicShapeArc::replay(QPainter *painter, QReplayParam *replay)
     for (int a = 2; sweep >= 1 && a - 2 < sweep && !replay->isStop(); a += 2) {
         if (!snapshot.isNull())
             restoreReplayBackground(painter, snapshot, replay);
-        painter->save();
-        setGraphicsTransform(painter);
-        painter->setPen(arcPen());
-        paintShape(painter, a * 16);
-        painter->restore();
+        paintSweep(painter, a * 16);
         replayStep(replay, repaint);
     }
     painter->restore();

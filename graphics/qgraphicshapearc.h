@@ -67,6 +67,11 @@ protected:
     QPen arcPen() const;
     // Paints the shape in its own frame with `sweep` in sixteenths of a degree.
     virtual void paintShape(QPainter *painter, int sweep16);
+    // paintShape() with the object's transform and the arc's pen; the painter's state is kept.
+    void paintSweep(QPainter *painter, int sweep16);
+    // draw() without the link flag: the whole sweep, within `pageClip` (page coordinates) when
+    // one is given.
+    void drawWhole(QPainter *painter, const QRectF *pageClip, bool antialias);
     // Whether each replay frame first paints back what lay under the object, so that a growing
     // translucent shape does not pile up.
     virtual bool restoresReplayBackground() const;

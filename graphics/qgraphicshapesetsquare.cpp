@@ -43,17 +43,7 @@ void QGraphicShapeSetsquare::draw(QPainter *painter, QRectF *clip, bool antialia
 {
     if (!painter)
         return;
-    painter->save();
-    // The clip is in page coordinates: set before the object's own transform.
-    if (clip)
-        uniteClipRect(painter, *clip);
-    if (antialias)
-        painter->setRenderHint(QPainter::Antialiasing, true);
-    setGraphicsTransform(painter);
-    painter->setPen(arcPen());
-    paintShape(painter, int(m_fSweepAngle * 16));
-    painter->restore();
-
+    drawWhole(painter, clip, antialias);
     QGraphicBase::draw(painter, clip, antialias);
 }
 
