@@ -1,6 +1,8 @@
 // Pacing of a replay step: the replay context's pause and stop, and the repaint request that a
 // step sends from the replay thread to the view.
 #include "fakes/fakepelanor.h"
+#include "fakes/recordingview.h"
+#include "fakes/replaysetup.h"
 
 #include "qgraphicbase.h"
 #include "qreplayparam.h"
@@ -9,24 +11,6 @@
 #include <QTest>
 #include <QThread>
 #include <QWidget>
-
-namespace {
-
-class RecordingView : public QWidget
-{
-public:
-    QRegion painted;
-    QList<QThread *> threads;
-
-protected:
-    void paintEvent(QPaintEvent *event) override
-    {
-        painted += event->region();
-        threads.append(QThread::currentThread());
-    }
-};
-
-} // namespace
 
 class TestGraphicBaseReplay : public QObject
 {
@@ -96,10 +80,7 @@ void TestGraphicBaseReplay::stepRepaintsMappedArea()
 
     FakePelanor engine(2.0f);
     QReplayParam replay;
-    replay.init(&view, false, {}, 2.0f);
-    replay.setDelay(1);
-    if (withEngine)
-        replay.setPelanor(&engine);
+    prepareReplay(replay, &view, 2.0f, withEngine ? &engine : nullptr);
     QThread *thread = QThread::create([&replay] { QGraphicBase::replayStep(&replay, QRect(10, 20, 30, 15)); });
     thread->start();
     QTRY_VERIFY(thread->isFinished());

@@ -1,5 +1,7 @@
 #include "fakes/fakepelanor.h"
+#include "fakes/recordingview.h"
 #include "fakes/recordingwbobject.h"
+#include "fakes/replaysetup.h"
 
 #include "qgparam.h"
 #include "qgraphicnormalpen.h"
@@ -53,16 +55,6 @@ QList<QPointF> strokeOf(QGraphicNormalPen *pen, int index)
     pen->invoke(86, &lines, 0);
     return lines.value(index);
 }
-
-// A view that remembers on which thread it was painted.
-class RecordingView : public QWidget
-{
-public:
-    QList<QThread *> paintThreads;
-
-protected:
-    void paintEvent(QPaintEvent *) override { paintThreads.append(QThread::currentThread()); }
-};
 
 } // namespace
 
@@ -484,16 +476,12 @@ void TestNormalPen::replayRepaintsOnGuiThread()
     view.resize(200, 200);
     view.show();
     QVERIFY(QTest::qWaitForWindowExposed(&view));
-    view.paintThreads.clear();
+    view.threads.clear();
 
     FakePelanor engine(2.0f);
     QReplayParam replay;
-    replay.init(&view, false, {}, 2.0f);
-    replay.setDelay(1);
-    if (withEngine)
-        replay.setPelanor(&engine);
-    replay.resizeImage(QSize(200, 200));
-    replay.getMemImage()->fill(Qt::white);
+    prepareReplay(replay, &view, 2.0f, withEngine ? &engine : nullptr);
+    prepareReplayFrame(replay, QSize(200, 200), Qt::white);
 
     QThread *thread = QThread::create([&] {
         QPainter painter(replay.getMemImage());
@@ -504,8 +492,8 @@ void TestNormalPen::replayRepaintsOnGuiThread()
     QTRY_VERIFY(thread->isFinished());
     delete thread;
 
-    QTRY_VERIFY(!view.paintThreads.isEmpty());
-    for (QThread *t : std::as_const(view.paintThreads))
+    QTRY_VERIFY(!view.threads.isEmpty());
+    for (QThread *t : std::as_const(view.threads))
         QCOMPARE(t, QThread::currentThread());
     // The replay drew the stroke into the frame.
     QCOMPARE(replay.getMemImage()->pixelColor(20, 20), QColor(Qt::blue));

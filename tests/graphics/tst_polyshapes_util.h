@@ -6,6 +6,7 @@
 
 #include "fakes/fakepelanor.h"
 #include "fakes/recordingwbobject.h"
+#include "fakes/replaysetup.h"
 #include "tst_shapes_util.h"
 
 #include "igraphicbase.h"
@@ -194,12 +195,8 @@ struct ReplayRun
     explicit ReplayRun(bool withEngine = true, QSize frame = QSize(300, 300))
     {
         view.resize(frame);
-        param.init(&view, false, {}, 1.0f);
-        param.setDelay(1);
-        if (withEngine)
-            param.setPelanor(&engine);
-        param.resizeImage(frame);
-        param.getMemImage()->fill(Qt::white);
+        prepareReplay(param, &view, 1.0f, withEngine ? &engine : nullptr);
+        prepareReplayFrame(param, frame, Qt::white);
     }
 
     // Runs the replay and waits until every queued repaint has reached the view.

@@ -2,6 +2,7 @@
 // tests, edit-point drags, live drawing and replay.
 
 #include "fakes/fakepelanor.h"
+#include "fakes/replaysetup.h"
 #include "tst_shapes_util.h"
 
 #include "qreplayparam.h"
@@ -29,15 +30,6 @@ protected:
             offGuiThread = true;
     }
 };
-
-// A replay context for `view` (may be null) with the shortest delay and a frame of one colour.
-void prepareReplay(QReplayParam &param, QWidget *view, QSize size, const QColor &background)
-{
-    param.init(view, false, {}, 1.0f);
-    param.setDelay(1);
-    param.resizeImage(size);
-    param.getMemImage()->fill(background);
-}
 
 // Replays the object into the frame on a thread of its own, as the engine's replay thread does.
 QThread *startReplay(IGraphicBase *shape, QReplayParam &param)
@@ -413,7 +405,8 @@ void TestShapesPaint::replay()
     FakePelanor engine;
     QReplayParam param;
     const QColor background(230, 255, 230);
-    prepareReplay(param, view, QSize(200, 150), background);
+    prepareReplay(param, view, 1.0f);
+    prepareReplayFrame(param, QSize(200, 150), background);
     if (withEngine)
         param.setPelanor(&engine);
 
@@ -452,7 +445,8 @@ void TestShapesPaint::replayStopped()
     dragShape(shape, QPointF(10, 10), {QPointF(50, 40)});
 
     QReplayParam param;
-    prepareReplay(param, nullptr, QSize(60, 60), Qt::white);
+    prepareReplay(param, nullptr, 1.0f);
+    prepareReplayFrame(param, QSize(60, 60), Qt::white);
     param.stop();
     replayHere(shape, param);
     QCOMPARE(*param.getMemImage(), whiteImage(60, 60));
@@ -479,7 +473,8 @@ void TestShapesPaint::replayFaintFill()
     dragShape(shape, QPointF(10, 10), {QPointF(50, 50)});
 
     QReplayParam param;
-    prepareReplay(param, nullptr, QSize(60, 60), Qt::white);
+    prepareReplay(param, nullptr, 1.0f);
+    prepareReplayFrame(param, QSize(60, 60), Qt::white);
     replayHere(shape, param);
     QCOMPARE(shape->getFillColor().alpha(), alphaAfter);
     const QColor inside = param.getMemImage()->pixelColor(30, 22);
