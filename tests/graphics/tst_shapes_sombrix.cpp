@@ -2,11 +2,10 @@
 // loaded plug-in.
 
 #include "fakes/recordingwbobject.h"
+#include "fakes/sombrixplugin.h"
 #include "tst_shapes_util.h"
 
 #include "igraphicfocuscap.h"
-#include "isombrix.h"
-#include "qmodulelibrary.h"
 #include "tagioparam.h"
 
 #include <QtTest>
@@ -22,24 +21,17 @@ private slots:
     void roundTripByName();
 
 private:
-    QModuleLibrary m_library {QStringLiteral("Sombrix")};
-    ISombrix *m_pFactory = nullptr;
+    SombrixPlugin m_plugin;
 };
 
 void TestShapesSombrix::initTestCase()
 {
-    QVERIFY2(m_library.load(), qPrintable(m_library.errorString()));
-    auto entry = m_library.entryPoint<ISombrix *(*)()>();
-    QVERIFY(entry);
-    m_pFactory = entry();
-    QVERIFY(m_pFactory);
+    QVERIFY2(m_plugin.load(), qPrintable(m_plugin.errorString()));
 }
 
 void TestShapesSombrix::cleanupTestCase()
 {
-    if (m_pFactory)
-        m_pFactory->release();
-    m_pFactory = nullptr;
+    m_plugin.releaseFactory();
 }
 
 void TestShapesSombrix::roundTripByName_data()
@@ -61,7 +53,7 @@ void TestShapesSombrix::roundTripByName()
     QFETCH(int, mask);
     QFETCH(int, editPoints);
 
-    IGraphicBase *shape = m_pFactory->newGraphic(name);
+    IGraphicBase *shape = m_plugin.factory()->newGraphic(name);
     QVERIFY(shape);
     Releaser guard {shape};
     QCOMPARE(shape->getGraphicSubType(), name);
@@ -88,7 +80,7 @@ void TestShapesSombrix::roundTripByName()
     QVERIFY(shape->save(&io));
     QCOMPARE(element.value("class").toString(), name);
 
-    IGraphicBase *back = m_pFactory->newGraphic(element.value("class").toString());
+    IGraphicBase *back = m_plugin.factory()->newGraphic(element.value("class").toString());
     QVERIFY(back);
     Releaser backGuard {back};
     QVERIFY(back->read(&io));
@@ -98,7 +90,7 @@ void TestShapesSombrix::roundTripByName()
     QVERIFY(nearRect(back->getGraphicBound(), shape->getGraphicBound()));
     QCOMPARE(paintObject(back, 200, 150), paintObject(shape, 200, 150));
 
-    IGraphicFocusCap *frame = m_pFactory->newGraphicFocusCap(back);
+    IGraphicFocusCap *frame = m_plugin.factory()->newGraphicFocusCap(back);
     QVERIFY(frame);
     QCOMPARE(frame->getGraphic(), back);
     int found = 0;

@@ -1,10 +1,9 @@
 #include "fakes/recordingwbobject.h"
+#include "fakes/sombrixplugin.h"
 
 #include "igraphicbase.h"
 #include "igraphicfocuscap.h"
-#include "isombrix.h"
 #include "qgparam.h"
-#include "qmodulelibrary.h"
 #include "tagioparam.h"
 
 #include <QTest>
@@ -31,8 +30,7 @@ private slots:
     void focusCapByName();
 
 private:
-    QModuleLibrary m_library {QStringLiteral("Sombrix")};
-    ISombrix *m_pFactory = nullptr;
+    SombrixPlugin m_plugin;
 };
 
 namespace {
@@ -62,18 +60,12 @@ bool initByName(IGraphicBase *graphic, const QString &name)
 
 void TestSombrix::initTestCase()
 {
-    QVERIFY2(m_library.load(), qPrintable(m_library.errorString()));
-    auto entry = m_library.entryPoint<ISombrix *(*)()>();
-    QVERIFY(entry);
-    m_pFactory = entry();
-    QVERIFY(m_pFactory);
+    QVERIFY2(m_plugin.load(), qPrintable(m_plugin.errorString()));
 }
 
 void TestSombrix::cleanupTestCase()
 {
-    if (m_pFactory)
-        m_pFactory->release();
-    m_pFactory = nullptr;
+    m_plugin.releaseFactory();
 }
 
 void TestSombrix::newGraphicByName_data()
@@ -94,8 +86,8 @@ void TestSombrix::newGraphicByName()
     QFETCH(QString, name);
     QFETCH(QString, type);
     QFETCH(int, mask);
-    GraphicPtr a(m_pFactory->newGraphic(name));
-    GraphicPtr b(m_pFactory->newGraphic(name));
+    GraphicPtr a(m_plugin.factory()->newGraphic(name));
+    GraphicPtr b(m_plugin.factory()->newGraphic(name));
     QVERIFY(a && b);
     QVERIFY(a.get() != b.get());
     QCOMPARE(a->getGraphicSubType(), name);
@@ -121,7 +113,7 @@ void TestSombrix::unknownNames_data()
 void TestSombrix::unknownNames()
 {
     QFETCH(QString, name);
-    QCOMPARE(m_pFactory->newGraphic(name), nullptr);
+    QCOMPARE(m_plugin.factory()->newGraphic(name), nullptr);
 }
 
 void TestSombrix::roundTripByName_data()
@@ -137,7 +129,7 @@ void TestSombrix::roundTripByName()
 {
     QFETCH(QString, name);
     QFETCH(QList<QPointF>, drag);
-    GraphicPtr graphic(m_pFactory->newGraphic(name));
+    GraphicPtr graphic(m_plugin.factory()->newGraphic(name));
     QVERIFY(graphic);
     QVERIFY(initByName(graphic.get(), name));
     if (name == "arc" || name == "pie") {
@@ -160,7 +152,7 @@ void TestSombrix::roundTripByName()
     io.pNode = static_cast<IWBObject *>(&first);
     QVERIFY(graphic->save(&io));
 
-    GraphicPtr back(m_pFactory->newGraphic(name));
+    GraphicPtr back(m_plugin.factory()->newGraphic(name));
     QVERIFY(back->read(&io));
     RecordingWBObject second;
     io.pNode = static_cast<IWBObject *>(&second);
@@ -192,7 +184,7 @@ void TestSombrix::focusCapByName()
 {
     QFETCH(QString, name);
     QFETCH(bool, shape);
-    GraphicPtr graphic(m_pFactory->newGraphic(name));
+    GraphicPtr graphic(m_plugin.factory()->newGraphic(name));
     QVERIFY(initByName(graphic.get(), name));
     graphic->mousePress(QPointF(20, 20));
     graphic->mouseMove(QPointF(70, 60));
@@ -200,7 +192,7 @@ void TestSombrix::focusCapByName()
     graphic->mouseRelease(QPointF(120, 100));
     graphic->setGraphicID(11);
 
-    IGraphicFocusCap *frame = m_pFactory->newGraphicFocusCap(graphic.get());
+    IGraphicFocusCap *frame = m_plugin.factory()->newGraphicFocusCap(graphic.get());
     QVERIFY(frame);
     QCOMPARE(frame->getGraphic(), graphic.get());
     QCOMPARE(frame->getGraphicID(), 11);
