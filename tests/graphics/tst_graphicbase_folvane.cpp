@@ -1,15 +1,13 @@
 // The stored form of an object, written and read through the real document package.
 #include "fakes/fakeresmgr.h"
+#include "fakes/folvanepackage.h"
 
-#include "ifolvaneument.h"
 #include "iwbfrontpage.h"
 #include "iwbobject.h"
-#include "pathguard.h"
 #include "qgparam.h"
 #include "qgraphicnormalpen.h"
 #include "qmodulelibrary.h"
 #include "tagioparam.h"
-#include "temproot.h"
 
 #include <QDomDocument>
 #include <QFile>
@@ -18,8 +16,6 @@
 #include <memory>
 
 namespace {
-
-using FolvaneEntry = IFolvaneument *(*)();
 
 struct Release
 {
@@ -64,15 +60,8 @@ void TestGraphicBaseFolvane::initTestCase()
 void TestGraphicBaseFolvane::normalPenThroughPage()
 {
     // Working folders live under the per-user temporary root of this test's own home.
-    IFolvaneument *doc = m_entry();
-    QVERIFY(doc);
-    auto cleanup = qScopeGuard([doc] {
-        const QString folder = doc->getDocPath();
-        doc->release(false);
-        PathGuard::removeTreeInside(karveloTempRoot(), folder);
-    });
-    QVERIFY(doc->init(QString(), true));
-    QVERIFY(doc->newFile(QString(), true));
+    FolvanePackage doc(m_entry);
+    QVERIFY(doc.isReady());
 
     PenPtr pen(new QGraphicNormalPen);
     tagPen record;
@@ -139,15 +128,7 @@ void TestGraphicBaseFolvane::normalPenThroughPage()
     // Read back from the page the package hands out again.
     IWBFrontPage *again = doc->getPageById(1);
     QVERIFY(again);
-    IWBObject *stored = again->getFirstWBObject();
-    while (stored) {
-        QString cls;
-        stored->getClass(cls);
-        if (cls == "normalpen")
-            break;
-        stored->release();
-        stored = again->getNextWBObject();
-    }
+    IWBObject *stored = firstObjectOfClass(again, "normalpen");
     QVERIFY(stored);
     io.pNode = stored;
     PenPtr back(new QGraphicNormalPen);

@@ -1,20 +1,15 @@
 // The stored form of the polygonal shapes, the polygon, the arc and the sector, written and
 // read through the real document package.
+#include "fakes/folvanepackage.h"
 #include "tst_polyshapes_util.h"
 
-#include "ifolvaneument.h"
-#include "iwbfrontpage.h"
-#include "pathguard.h"
 #include "qmodulelibrary.h"
-#include "temproot.h"
 
 #include <QDomDocument>
-#include <QFile>
 #include <QTest>
 
 namespace {
 
-using FolvaneEntry = IFolvaneument *(*)();
 using Attributes = QList<std::pair<QString, QString>>;
 
 // The object element of a page file whose class is `cls`.
@@ -26,52 +21,6 @@ QDomElement objectOfClass(const QDomDocument &dom, const QString &cls)
             return elements.at(i).toElement();
     return QDomElement();
 }
-
-// A new document package in a working folder of its own, removed again at the end.
-class Package
-{
-public:
-    explicit Package(FolvaneEntry entry) : m_pDoc(entry ? entry() : nullptr)
-    {
-        m_bReady = m_pDoc && m_pDoc->init(QString(), true) && m_pDoc->newFile(QString(), true);
-    }
-    ~Package()
-    {
-        if (!m_pDoc)
-            return;
-        const QString folder = m_pDoc->getDocPath();
-        m_pDoc->release(false);
-        PathGuard::removeTreeInside(karveloTempRoot(), folder);
-    }
-    bool isReady() const { return m_bReady; }
-
-    // Writes the object as the only one of a new first page and saves the page file.
-    bool writeFirstPage(IGraphicBase *g)
-    {
-        IWBFrontPage *page = m_pDoc->insertFrontPage(0, 1);
-        IWBObject *element = page ? page->newWBObject("polyline") : nullptr;
-        tagIoParam io;
-        io.pNode = element;
-        const bool saved = element && g->save(&io);
-        if (element)
-            element->release();
-        const bool written = page && saved && page->saveFile();
-        if (page)
-            page->release();
-        return written;
-    }
-
-    bool loadFirstPage(QDomDocument &dom) const
-    {
-        QFile file(m_pDoc->getDocPath() + "/page1.svg");
-        return file.open(QIODevice::ReadOnly) && bool(dom.setContent(&file));
-    }
-    IFolvaneument *operator->() const { return m_pDoc; }
-
-private:
-    IFolvaneument *m_pDoc;
-    bool m_bReady = false;
-};
 
 // An arc or sector from exact numbers, as a page holds it, with its bound computed.
 ShapePtr exactArc(const QString &type)
@@ -161,14 +110,14 @@ void TestPolyShapesFolvane::throughPage()
     QFETCH(QString, type);
     QFETCH(Attributes, golden);
 
-    Package doc(m_entry);
+    FolvanePackage doc(m_entry);
     QVERIFY(doc.isReady());
 
     const tagShap shap = shapeProps(4, QColor(200, 10, 30), true, QColor(0, 128, 255));
     ShapePtr g = (type == "arc" || type == "pie") ? exactArc(type) : buildShape(type, shap);
     g->setGraphicID(4);
 
-    QVERIFY(doc.writeFirstPage(g.get()));
+    QVERIFY(doc.writeFirstPage(g.get(), "polyline"));
     QDomDocument dom;
     QVERIFY(doc.loadFirstPage(dom));
     const QDomElement e = objectOfClass(dom, type);
@@ -181,12 +130,7 @@ void TestPolyShapesFolvane::throughPage()
     // Read back from the page the package hands out again, and written again the same.
     IWBFrontPage *again = doc->getPageById(1);
     QVERIFY(again);
-    IWBObject *stored = again->getFirstWBObject();
-    QString cls;
-    while (stored && (stored->getClass(cls), cls != type)) {
-        stored->release();
-        stored = again->getNextWBObject();
-    }
+    IWBObject *stored = firstObjectOfClass(again, type);
     QVERIFY(stored);
     tagIoParam io;
     io.pNode = stored;

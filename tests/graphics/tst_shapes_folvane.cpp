@@ -1,15 +1,13 @@
 // The stored form of the line, rectangle, ellipse and circle as the page file holds it, written
 // and read through the real document package.
 
+#include "fakes/folvanepackage.h"
 #include "tst_shapes_util.h"
 
-#include "ifolvaneument.h"
 #include "iwbfrontpage.h"
 #include "iwbobject.h"
-#include "pathguard.h"
 #include "qmodulelibrary.h"
 #include "tagioparam.h"
-#include "temproot.h"
 
 #include <QDomDocument>
 #include <QFile>
@@ -28,13 +26,13 @@ private slots:
 
 private:
     QModuleLibrary m_library {QStringLiteral("Folvane")};
-    IFolvaneument *(*m_entry)() = nullptr;
+    FolvaneEntry m_entry = nullptr;
 };
 
 void TestShapesFolvane::initTestCase()
 {
     QVERIFY2(m_library.load(), qPrintable(m_library.errorString()));
-    m_entry = m_library.entryPoint<IFolvaneument *(*)()>();
+    m_entry = m_library.entryPoint<FolvaneEntry>();
     QVERIFY(m_entry);
 }
 
@@ -70,15 +68,9 @@ void TestShapesFolvane::pageFile()
     QFETCH(QString, type);
     QFETCH(Attributes, golden);
 
-    IFolvaneument *doc = m_entry();
-    QVERIFY(doc);
-    QVERIFY(doc->init(QString(), true));
-    QVERIFY(doc->newFile(QString(), true));
+    FolvanePackage doc(m_entry);
+    QVERIFY(doc.isReady());
     const QString folder = doc->getDocPath();
-    auto cleanup = qScopeGuard([&]() {
-        doc->release(false);
-        PathGuard::removeTreeInside(karveloTempRoot(), folder);
-    });
 
     IGraphicBase *shape = makeShape(type);
     Releaser guard {shape};
@@ -114,12 +106,7 @@ void TestShapesFolvane::pageFile()
     // Read back from the page as the package hands it out again: it draws the same.
     IWBFrontPage *again = doc->getPageById(1);
     QVERIFY(again);
-    IWBObject *object = again->getFirstWBObject();
-    QString cls;
-    while (object && (object->getClass(cls), cls != type)) {
-        object->release();
-        object = again->getNextWBObject();
-    }
+    IWBObject *object = firstObjectOfClass(again, type);
     QVERIFY(object);
     io.pNode = object;
     IGraphicBase *back = makeShape(type);
