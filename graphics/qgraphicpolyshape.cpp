@@ -67,9 +67,7 @@ void QGraphicPolyShape::editPointF(int index, QPointF point)
     if (!hasKindPoints())
         return;
     moveHandle(index, LP2GP(point));
-    const QPointF oldCentre = getGraphicBound().center();
-    calcBound();
-    adjustPositionByEditPoint(oldCentre);
+    reboundAfterEdit();
 }
 
 int QGraphicPolyShape::hittest(QPointF point)
@@ -126,6 +124,13 @@ QRectF QGraphicPolyShape::grownUnion(const QRectF &previous, const QRectF &area,
 {
     // A union with a null rectangle keeps the other one as it is, negative sizes included.
     return previous.united(area).normalized().adjusted(-margin, -margin, margin, margin);
+}
+
+void QGraphicPolyShape::setDragFrame(const QRectF &frame, qreal margin)
+{
+    const QRectF old = m_rectGraphic;
+    m_rectGraphic = frame;
+    m_rectUpdate = grownUnion(old, frame, margin);
 }
 
 QRectF QGraphicPolyShape::dragRect(QPointF press, QPointF point)

@@ -41,6 +41,9 @@ protected:
     QPointF minimumEditSize() const;
     // Union of the previous rectangle with `area`, grown by `margin` on every side.
     static QRectF grownUnion(const QRectF &previous, const QRectF &area, qreal margin);
+    // Takes `frame` as the bound while a drag builds the shape, and leaves in m_rectUpdate its
+    // union with the previous bound, grown by `margin` on every side.
+    void setDragFrame(const QRectF &frame, qreal margin);
     // The drag rectangle from the press point to `point`: whole-number corner, whole-number size.
     static QRectF dragRect(QPointF press, QPointF point);
 };

@@ -345,6 +345,13 @@ void QGraphicShape::adjustPositionByEditPoint(QPointF oldCentre)
     m_pointTranslate += oldCentre + r - c;
 }
 
+void QGraphicShape::reboundAfterEdit()
+{
+    const QPointF oldCentre = getGraphicBound().center();
+    calcBound();
+    adjustPositionByEditPoint(oldCentre);
+}
+
 void QGraphicShape::replay(QPainter *painter, QReplayParam *replay)
 {
     if (!painter || !replay || replay->isStop())

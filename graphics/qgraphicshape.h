@@ -68,6 +68,8 @@ public:
     // that was not moved keeps its page position. `oldCentre` is the centre of
     // getGraphicBound() taken before calcBound().
     void adjustPositionByEditPoint(QPointF oldCentre);
+    // After vertices moved: computes the bound again and corrects the translation as above.
+    void reboundAfterEdit();
     // "stroke": new RGB from the low 24 bits, alpha kept; returns the old colour packed.
     int modifyStroke(int value);
     // "fill": 0 clears the fill (colour kept); else new RGB, alpha kept, filled. Returns the old

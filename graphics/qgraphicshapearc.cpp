@@ -378,9 +378,7 @@ void QGraphicShapeArc::editPointF(int index, QPointF point)
 
     const int margin = int(m_shapProp.pen.fWidth) + 5;
     m_rectUpdate = m_rectGraphic.adjusted(-margin, -margin, margin, margin);
-    const QPointF oldCentre = getGraphicBound().center();
-    calcBound();
-    adjustPositionByEditPoint(oldCentre);
+    reboundAfterEdit();
 }
 
 int QGraphicShapeArc::hittest(QPointF point)

@@ -348,9 +348,7 @@ void QGraphicShapeBeeline::editPointF(int index, QPointF point)
         p = snap(p, m_listPoints.at(1 - index));
     }
     m_listPoints[index] = p;
-    const QPointF oldCentre = getGraphicBound().center();
-    calcBound();
-    adjustPositionByEditPoint(oldCentre);
+    reboundAfterEdit();
 }
 
 int QGraphicShapeBeeline::invoke(unsigned int id, void *data, unsigned int param)

@@ -22,9 +22,7 @@ void QGraphicShapeDiamond::mouseMove(QPointF point)
     m_listPoints[2] = QPointF(x + 0.5 * w, y + h);
     m_listPoints[3] = QPointF(x, y + 0.5 * h);
 
-    const QRectF old = m_rectGraphic;
-    m_rectGraphic = r.normalized();
-    m_rectUpdate = grownUnion(old, m_rectGraphic, int(m_shapProp.pen.fWidth) + 10);
+    setDragFrame(r.normalized(), int(m_shapProp.pen.fWidth) + 10);
 }
 
 void QGraphicShapeDiamond::calcPoints(QPointF start, QPointF end, QList<QPointF> &points)

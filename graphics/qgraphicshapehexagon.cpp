@@ -22,9 +22,8 @@ void QGraphicShapeHexagon::mouseMove(QPointF point)
     m_listPoints[4] = QPointF(m_listPoints[0].x(), y + r.height());
     m_listPoints[5] = QPointF(x, m_listPoints[2].y());
 
-    const QRectF old = m_rectGraphic;
-    m_rectGraphic = r; // left unnormalised until the release computes the bound
-    m_rectUpdate = grownUnion(old, r, int(m_shapProp.pen.fWidth) + 10);
+    // Left unnormalised until the release computes the bound.
+    setDragFrame(r, int(m_shapProp.pen.fWidth) + 10);
 }
 
 void QGraphicShapeHexagon::calcPoints(QPointF start, QPointF end, QList<QPointF> &points)

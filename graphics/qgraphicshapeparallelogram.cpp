@@ -18,9 +18,8 @@ void QGraphicShapeParallelogram::mouseMove(QPointF point)
     m_listPoints[2] = point;
     m_listPoints[3] = QPointF(middle, point.y());
 
-    const QRectF old = m_rectGraphic;
-    m_rectGraphic = r; // left unnormalised until the release computes the bound
-    m_rectUpdate = grownUnion(old, r, int(m_shapProp.pen.fWidth) + 10);
+    // Left unnormalised until the release computes the bound.
+    setDragFrame(r, int(m_shapProp.pen.fWidth) + 10);
 }
 
 void QGraphicShapeParallelogram::calcPoints(QPointF start, QPointF end, QList<QPointF> &points)

@@ -18,9 +18,7 @@ void QGraphicShapeTrapezia::mouseMove(QPointF point)
     m_listPoints[2] = QPointF(r.x() + r.width(), r.y() + r.height());
     m_listPoints[3] = QPointF(r.x(), r.y() + r.height());
 
-    const QRectF old = m_rectGraphic;
-    m_rectGraphic = r;
-    m_rectUpdate = grownUnion(old, r, int(m_shapProp.pen.fWidth) + 5);
+    setDragFrame(r, int(m_shapProp.pen.fWidth) + 5);
 }
 
 void QGraphicShapeTrapezia::calcPoints(QPointF start, QPointF end, QList<QPointF> &points)
