@@ -6,7 +6,6 @@
 #include "iwbobject.h"
 #include "qgparam.h"
 #include "qgraphicnormalpen.h"
-#include "qmodulelibrary.h"
 #include "tagioparam.h"
 
 #include <QDomDocument>
@@ -46,21 +45,18 @@ private slots:
     void normalPenThroughPage();
 
 private:
-    QModuleLibrary m_lib {QStringLiteral("Folvane")};
-    FolvaneEntry m_entry = nullptr;
+    FolvanePlugin m_plugin;
 };
 
 void TestGraphicBaseFolvane::initTestCase()
 {
-    QVERIFY2(m_lib.load(), qPrintable(m_lib.errorString()));
-    m_entry = m_lib.entryPoint<FolvaneEntry>();
-    QVERIFY(m_entry);
+    QVERIFY2(m_plugin.load(), qPrintable(m_plugin.errorString()));
 }
 
 void TestGraphicBaseFolvane::normalPenThroughPage()
 {
     // Working folders live under the per-user temporary root of this test's own home.
-    FolvanePackage doc(m_entry);
+    FolvanePackage doc(m_plugin.entry());
     QVERIFY(doc.isReady());
 
     PenPtr pen(new QGraphicNormalPen);

@@ -3,8 +3,6 @@
 #include "fakes/folvanepackage.h"
 #include "tst_polyshapes_util.h"
 
-#include "qmodulelibrary.h"
-
 #include <QDomDocument>
 #include <QTest>
 
@@ -53,16 +51,12 @@ private slots:
     void throughPage();
 
 private:
-    QModuleLibrary m_lib {QStringLiteral("Folvane")};
-    FolvaneEntry m_entry = nullptr;
+    FolvanePlugin m_plugin;
 };
 
 void TestPolyShapesFolvane::initTestCase()
 {
-    const bool loaded = m_lib.load();
-    QVERIFY2(loaded, qPrintable(m_lib.errorString()));
-    m_entry = m_lib.entryPoint<FolvaneEntry>();
-    QVERIFY(m_entry != nullptr);
+    QVERIFY2(m_plugin.load(), qPrintable(m_plugin.errorString()));
 }
 
 void TestPolyShapesFolvane::throughPage_data()
@@ -110,7 +104,7 @@ void TestPolyShapesFolvane::throughPage()
     QFETCH(QString, type);
     QFETCH(Attributes, golden);
 
-    FolvanePackage doc(m_entry);
+    FolvanePackage doc(m_plugin.entry());
     QVERIFY(doc.isReady());
 
     const tagShap shap = shapeProps(4, QColor(200, 10, 30), true, QColor(0, 128, 255));

@@ -6,7 +6,6 @@
 
 #include "iwbfrontpage.h"
 #include "iwbobject.h"
-#include "qmodulelibrary.h"
 #include "tagioparam.h"
 
 #include <QDomDocument>
@@ -25,15 +24,12 @@ private slots:
     void pageFile();
 
 private:
-    QModuleLibrary m_library {QStringLiteral("Folvane")};
-    FolvaneEntry m_entry = nullptr;
+    FolvanePlugin m_plugin;
 };
 
 void TestShapesFolvane::initTestCase()
 {
-    QVERIFY2(m_library.load(), qPrintable(m_library.errorString()));
-    m_entry = m_library.entryPoint<FolvaneEntry>();
-    QVERIFY(m_entry);
+    QVERIFY2(m_plugin.load(), qPrintable(m_plugin.errorString()));
 }
 
 void TestShapesFolvane::pageFile_data()
@@ -68,7 +64,7 @@ void TestShapesFolvane::pageFile()
     QFETCH(QString, type);
     QFETCH(Attributes, golden);
 
-    FolvanePackage doc(m_entry);
+    FolvanePackage doc(m_plugin.entry());
     QVERIFY(doc.isReady());
     const QString folder = doc->getDocPath();
 

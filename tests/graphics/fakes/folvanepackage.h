@@ -9,6 +9,7 @@
 #include "iwbfrontpage.h"
 #include "iwbobject.h"
 #include "pathguard.h"
+#include "qmodulelibrary.h"
 #include "tagioparam.h"
 #include "temproot.h"
 
@@ -17,6 +18,26 @@
 #include <QString>
 
 using FolvaneEntry = IFolvaneument *(*)();
+
+// The document package plug-in, loaded from the application folder as the program loads it.
+class FolvanePlugin
+{
+public:
+    // False (see errorString()) when the plug-in or its entry point is missing.
+    bool load()
+    {
+        if (!m_library.load())
+            return false;
+        m_entry = m_library.entryPoint<FolvaneEntry>();
+        return m_entry != nullptr;
+    }
+    QString errorString() const { return m_library.errorString(); }
+    FolvaneEntry entry() const { return m_entry; }
+
+private:
+    QModuleLibrary m_library {QStringLiteral("Folvane")};
+    FolvaneEntry m_entry = nullptr;
+};
 
 // A new document package in a working folder of its own, removed again at the end.
 class FolvanePackage
