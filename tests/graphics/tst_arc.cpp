@@ -7,7 +7,7 @@ namespace {
 
 const QPointF Centre(100, 100);
 
-using ArcPtr = std::unique_ptr<QGraphicShapeArc, ReleaseObject>;
+using ArcPtr = std::unique_ptr<QGraphicShapeArc, ReleaseGraphic>;
 
 ArcPtr newArc(const QString &type, float width = 2, bool filled = false)
 {

@@ -1,6 +1,7 @@
 // The stored form of an object, written and read through the real document package.
 #include "fakes/fakeresmgr.h"
 #include "fakes/folvanepackage.h"
+#include "fakes/releasegraphic.h"
 
 #include "iwbfrontpage.h"
 #include "iwbobject.h"
@@ -16,11 +17,7 @@
 
 namespace {
 
-struct Release
-{
-    void operator()(IGraphicBase *g) const { g->release(); }
-};
-using PenPtr = std::unique_ptr<QGraphicNormalPen, Release>;
+using PenPtr = std::unique_ptr<QGraphicNormalPen, ReleaseGraphic>;
 
 QDomElement firstWithClass(const QDomElement &parent, const QString &cls)
 {

@@ -1,6 +1,7 @@
 #include "fakes/fakepelanor.h"
 #include "fakes/recordingview.h"
 #include "fakes/recordingwbobject.h"
+#include "fakes/releasegraphic.h"
 #include "fakes/replaysetup.h"
 
 #include "qgparam.h"
@@ -20,15 +21,7 @@
 
 namespace {
 
-struct PenDeleter
-{
-    void operator()(IGraphicBase *g) const
-    {
-        if (g)
-            g->release();
-    }
-};
-using PenPtr = std::unique_ptr<QGraphicNormalPen, PenDeleter>;
+using PenPtr = std::unique_ptr<QGraphicNormalPen, ReleaseGraphic>;
 
 PenPtr makePen(float width, QColor colour)
 {

@@ -6,6 +6,7 @@
 
 #include "fakes/fakepelanor.h"
 #include "fakes/recordingwbobject.h"
+#include "fakes/releasegraphic.h"
 #include "fakes/replaysetup.h"
 #include "tst_shapes_util.h"
 
@@ -33,15 +34,7 @@
 #include <functional>
 #include <memory>
 
-struct ReleaseObject
-{
-    void operator()(IGraphicBase *g) const
-    {
-        if (g)
-            g->release();
-    }
-};
-using ShapePtr = std::unique_ptr<QGraphicShape, ReleaseObject>;
+using ShapePtr = std::unique_ptr<QGraphicShape, ReleaseGraphic>;
 
 // The drag-built kinds, then the polygon and the compasses' kinds.
 inline QStringList polyShapeTypes()

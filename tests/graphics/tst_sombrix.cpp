@@ -1,4 +1,5 @@
 #include "fakes/recordingwbobject.h"
+#include "fakes/releasegraphic.h"
 #include "fakes/sombrixplugin.h"
 
 #include "igraphicbase.h"
@@ -35,15 +36,7 @@ private:
 
 namespace {
 
-struct GraphicDeleter
-{
-    void operator()(IGraphicBase *g) const
-    {
-        if (g)
-            g->release();
-    }
-};
-using GraphicPtr = std::unique_ptr<IGraphicBase, GraphicDeleter>;
+using GraphicPtr = std::unique_ptr<IGraphicBase, ReleaseGraphic>;
 
 // The creation record a tool hands to an object of that name.
 bool initByName(IGraphicBase *graphic, const QString &name)
