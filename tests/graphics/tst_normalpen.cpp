@@ -1,4 +1,5 @@
 #include "fakes/fakepelanor.h"
+#include "fakes/paintimage.h"
 #include "fakes/recordingview.h"
 #include "fakes/recordingwbobject.h"
 #include "fakes/releasegraphic.h"
@@ -163,11 +164,7 @@ void TestNormalPen::smoothingCusps()
         PenPtr pen = makePen(1, Qt::black);
         QList<QPointF> stroke {p0 + QPointF(20, 20), p1 + QPointF(20, 20), p2 + QPointF(20, 20)};
         pen->addLine(stroke);
-        QImage image(60, 60, QImage::Format_ARGB32_Premultiplied);
-        image.fill(Qt::white);
-        QPainter painter(&image);
-        pen->draw(&painter, nullptr, false);
-        painter.end();
+        const QImage image = paintObject(pen.get(), 60, 60);
         QCOMPARE(image.pixelColor(30, 20), QColor(Qt::black));
     }
 }
@@ -178,11 +175,7 @@ void TestNormalPen::onePointIsADisc()
     drawStroke(pen.get(), {QPointF(30, 30)});
     QCOMPARE(pen->getGraphicBound(), QRectF(18, 18, 24, 24)); // the point grown by width + 2
 
-    QImage image(60, 60, QImage::Format_ARGB32_Premultiplied);
-    image.fill(Qt::white);
-    QPainter painter(&image);
-    pen->draw(&painter, nullptr, true);
-    painter.end();
+    const QImage image = paintObjectAntialiased(pen.get(), 60, 60);
     QCOMPARE(image.pixelColor(30, 30), QColor(Qt::red));
     QCOMPARE(image.pixelColor(30, 26), QColor(Qt::red));
     QCOMPARE(image.pixelColor(30, 37), QColor(Qt::white));
@@ -198,11 +191,7 @@ void TestNormalPen::strokeEnds()
     QList<QPointF> three {{10, 40}, {50, 80}, {90, 40}};
     pen->addLine(two);
     pen->addLine(three);
-    QImage image(100, 100, QImage::Format_ARGB32_Premultiplied);
-    image.fill(Qt::white);
-    QPainter painter(&image);
-    pen->draw(&painter, nullptr, false);
-    painter.end();
+    const QImage image = paintObject(pen.get(), 100, 100);
     QCOMPARE(image.pixelColor(50, 10), QColor(Qt::black));
     QCOMPARE(image.pixelColor(89, 41), QColor(Qt::black));
     QCOMPARE(image.pixelColor(11, 41), QColor(Qt::black));
@@ -418,17 +407,7 @@ void TestNormalPen::roundTrip()
     QCOMPARE(strokeOf(back.get(), 1), strokeOf(pen.get(), 1));
 
     // Both draw the same picture.
-    QImage a(200, 200, QImage::Format_ARGB32_Premultiplied);
-    QImage b(200, 200, QImage::Format_ARGB32_Premultiplied);
-    a.fill(Qt::white);
-    b.fill(Qt::white);
-    QPainter pa(&a);
-    pen->draw(&pa, nullptr, true);
-    pa.end();
-    QPainter pb(&b);
-    back->draw(&pb, nullptr, true);
-    pb.end();
-    QCOMPARE(a, b);
+    QCOMPARE(paintObjectAntialiased(pen.get(), 200, 200), paintObjectAntialiased(back.get(), 200, 200));
 
     tagIoParam none;
     QVERIFY(!back->read(&none));

@@ -17,15 +17,6 @@ ShapePtr polygonThrough(const QList<QPointF> &points, bool filled, float width =
     return g;
 }
 
-QImage drawn(IGraphicBase *g)
-{
-    QImage image(160, 160, QImage::Format_ARGB32_Premultiplied);
-    image.fill(Qt::white);
-    QPainter painter(&image);
-    g->draw(&painter, nullptr, false);
-    return image;
-}
-
 } // namespace
 
 class TestPolygon : public QObject
@@ -69,7 +60,7 @@ void TestPolygon::closingRule()
     QCOMPARE(g->getCanModifyItems(), closed ? 31 : 27);
 
     const QPointF inside(70, 50);
-    QCOMPARE(drawn(g.get()).pixelColor(inside.toPoint()) == QColor(Qt::red), closed && filled);
+    QCOMPARE(paintObject(g.get(), 160, 160).pixelColor(inside.toPoint()) == QColor(Qt::red), closed && filled);
     // The inside of a closed outline is hit even unfilled; an open one only through its fill.
     QCOMPARE(g->hittest(inside), (closed || filled) ? 1 : 0);
 }
@@ -86,7 +77,7 @@ void TestPolygon::openPolylineIsHitOnItsClosingSegment()
     QCOMPARE(g->hittest(QPointF(70, 60)), 1);
     QCOMPARE(g->hittest(QPointF(20, 100)), 0);
     // Only the drawn segments are painted.
-    QCOMPARE(drawn(g.get()).pixelColor(70, 60), QColor(Qt::white));
+    QCOMPARE(paintObject(g.get(), 160, 160).pixelColor(70, 60), QColor(Qt::white));
 }
 
 void TestPolygon::readBackKeepsOpenMaskButDrawsFill()
@@ -96,7 +87,7 @@ void TestPolygon::readBackKeepsOpenMaskButDrawsFill()
     ShapePtr g = newShape("polygon");
     QVERIFY(readFromElement(g.get(), element.get()));
     QCOMPARE(g->getCanModifyItems(), 27);
-    QCOMPARE(drawn(g.get()).pixelColor(70, 50), QColor(Qt::red));
+    QCOMPARE(paintObject(g.get(), 160, 160).pixelColor(70, 50), QColor(Qt::red));
     QCOMPARE(g->hittest(QPointF(70, 50)), 1);
 }
 

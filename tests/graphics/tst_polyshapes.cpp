@@ -374,11 +374,7 @@ void TestPolyShapes::hitTest()
 void TestPolyShapes::faintFillBecomesOpaque()
 {
     ShapePtr g = buildShape("hexagon", shapeProps(2, Qt::black, true, QColor(0, 0, 255, 12)));
-    QImage image(200, 200, QImage::Format_ARGB32_Premultiplied);
-    image.fill(Qt::white);
-    QPainter painter(&image);
-    g->draw(&painter, nullptr, false);
-    painter.end();
+    const QImage image = paintObject(g.get(), 200, 200);
     QCOMPARE(image.pixelColor(70, 60), QColor(Qt::blue));
     QCOMPARE(g->getFillColor().alpha(), 255);
 }
@@ -644,11 +640,7 @@ void TestPolyShapes::replayRepaintsOnGuiThread()
     QVERIFY(run.view.allOnGuiThread);
 
     // The last frame shows the whole object as drawing it does.
-    QImage drawn(200, 200, QImage::Format_ARGB32_Premultiplied);
-    drawn.fill(Qt::white);
-    QPainter painter(&drawn);
-    g->draw(&painter, nullptr, true);
-    painter.end();
+    const QImage drawn = paintObjectAntialiased(g.get(), 200, 200);
     const QImage frame = run.frame().convertToFormat(drawn.format());
     if (exact) {
         QCOMPARE(frame, drawn);

@@ -3,6 +3,8 @@
 
 // Helpers shared by the shape, line and selection-frame tests.
 
+#include "fakes/paintimage.h"
+
 #include "igraphicbase.h"
 #include "qgparam.h"
 #include "qgraphicshapebeeline.h"
@@ -64,22 +66,6 @@ inline QRect changedPixels(const QImage &before, const QImage &after)
             if (before.pixel(x, y) != after.pixel(x, y))
                 box |= QRect(x, y, 1, 1);
     return box;
-}
-
-inline QImage whiteImage(int w, int h)
-{
-    QImage image(w, h, QImage::Format_ARGB32_Premultiplied);
-    image.fill(Qt::white);
-    return image;
-}
-
-// Paints the object with draw() into a white image of the given size.
-inline QImage paintObject(IGraphicBase *g, int w, int h)
-{
-    QImage image = whiteImage(w, h);
-    QPainter painter(&image);
-    g->draw(&painter, nullptr, false);
-    return image;
 }
 
 inline bool isWhite(const QImage &image, int x, int y)

@@ -1,0 +1,36 @@
+#ifndef PAINTIMAGE_H
+#define PAINTIMAGE_H
+
+// Objects painted into images, to compare what they draw.
+
+#include "igraphicbase.h"
+
+#include <QImage>
+#include <QPainter>
+
+inline QImage whiteImage(int w, int h)
+{
+    QImage image(w, h, QImage::Format_ARGB32_Premultiplied);
+    image.fill(Qt::white);
+    return image;
+}
+
+// Paints the object with draw() into a white image of the given size.
+inline QImage paintObject(IGraphicBase *g, int w, int h)
+{
+    QImage image = whiteImage(w, h);
+    QPainter painter(&image);
+    g->draw(&painter, nullptr, false);
+    return image;
+}
+
+// The same, drawn antialiased.
+inline QImage paintObjectAntialiased(IGraphicBase *g, int w, int h)
+{
+    QImage image = whiteImage(w, h);
+    QPainter painter(&image);
+    g->draw(&painter, nullptr, true);
+    return image;
+}
+
+#endif // PAINTIMAGE_H
