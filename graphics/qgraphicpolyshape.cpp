@@ -86,11 +86,7 @@ int QGraphicPolyShape::hittest(QPointF point)
 
 bool QGraphicPolyShape::save(tagIoParam *io)
 {
-    if (!QGraphicShape::save(io))
-        return false;
-    auto *element = static_cast<IWBObject *>(io->pNode);
-    element->setPoints(m_listPoints, false);
-    return true;
+    return saveWithVertices(io);
 }
 
 bool QGraphicPolyShape::read(tagIoParam *io)

@@ -410,6 +410,14 @@ bool QGraphicShape::save(tagIoParam *io)
     return true;
 }
 
+bool QGraphicShape::saveWithVertices(tagIoParam *io)
+{
+    if (!QGraphicShape::save(io))
+        return false;
+    static_cast<IWBObject *>(io->pNode)->setPoints(m_listPoints, false);
+    return true;
+}
+
 bool QGraphicShape::read(tagIoParam *io)
 {
     QGraphicBase::read(io);
@@ -497,13 +505,18 @@ void QGraphicShape::dragSecondVertex(QPointF corner)
     m_listPoints[1] = corner;
 }
 
-void QGraphicShape::beginPaint(QPainter *painter, QRectF *clip, bool antialias)
+void QGraphicShape::beginPagePaint(QPainter *painter, QRectF *clip, bool antialias)
 {
     painter->save();
     if (clip && !m_bReplayMode)
         uniteClipRect(painter, *clip);
     if (antialias)
         painter->setRenderHint(QPainter::Antialiasing, true);
+}
+
+void QGraphicShape::beginPaint(QPainter *painter, QRectF *clip, bool antialias)
+{
+    beginPagePaint(painter, clip, antialias);
     setGraphicsTransform(painter);
 }
 

@@ -80,6 +80,8 @@ public:
     static int m_nEditPointIndex;
 
 protected:
+    // save() of the shape's own part and the vertex list, as the drawn shapes store them.
+    bool saveWithVertices(tagIoParam *io);
     // Copies the shape properties and the vertices into a clone of the same class.
     void cloneShape(QGraphicShape *target);
     // The outline pen: colour, width truncated to whole pixels, dash style.
@@ -93,9 +95,11 @@ protected:
     // Moves the second vertex of a two-vertex box shape to `corner` and leaves in m_rectUpdate
     // the union of the old and new boxes grown by the whole-pixel pen width + 5.
     void dragSecondVertex(QPointF corner);
-    // Opens a painter pass of draw(): saves the state, adds `clip` to the painter's clip
-    // (except in replay mode, where the page has set the clip), antialiasing, the object's
-    // transform. The caller restores the painter.
+    // Opens a painter pass of draw() in page coordinates: saves the state, adds `clip` to the
+    // painter's clip (except in replay mode, where the page has set the clip), antialiasing.
+    // The caller restores the painter.
+    void beginPagePaint(QPainter *painter, QRectF *clip, bool antialias);
+    // beginPagePaint(), then the object's transform.
     void beginPaint(QPainter *painter, QRectF *clip, bool antialias);
     // Replays a two-vertex box shape growing in twenty steps from its first vertex to its
     // second; `paintFrame` paints the shape for the box from the first vertex to the current

@@ -56,11 +56,7 @@ void QGraphicShapeCircle::draw(QPainter *painter, QRectF *clip, bool antialias)
         return;
     drawBox(painter, clip, antialias);
     if (m_listPoints.size() >= 2) {
-        painter->save();
-        if (clip && !m_bReplayMode)
-            uniteClipRect(painter, *clip);
-        if (antialias)
-            painter->setRenderHint(QPainter::Antialiasing, true);
+        beginPagePaint(painter, clip, antialias);
         paintCentreDot(painter, m_listPoints.at(0) + (m_listPoints.at(1) - m_listPoints.at(0)) * 0.5);
         painter->restore();
     }

@@ -152,10 +152,7 @@ void QGraphicShapePolygon::replay(QPainter *painter, QReplayParam *replay)
 
 bool QGraphicShapePolygon::save(tagIoParam *io)
 {
-    if (!QGraphicShape::save(io))
-        return false;
-    static_cast<IWBObject *>(io->pNode)->setPoints(m_listPoints, false);
-    return true;
+    return saveWithVertices(io);
 }
 
 bool QGraphicShapePolygon::read(tagIoParam *io)

@@ -47,10 +47,7 @@ bool QGraphicShapeRectangle::figureContains(const QRectF &box, QPointF point) co
 
 bool QGraphicShapeRectangle::save(tagIoParam *io)
 {
-    if (!QGraphicShape::save(io))
-        return false;
-    static_cast<IWBObject *>(io->pNode)->setPoints(m_listPoints, false);
-    return true;
+    return saveWithVertices(io);
 }
 
 bool QGraphicShapeRectangle::read(tagIoParam *io)
