@@ -15,22 +15,23 @@ inline QImage whiteImage(int w, int h)
     return image;
 }
 
-// Paints the object with draw() into a white image of the given size.
-inline QImage paintObject(IGraphicBase *g, int w, int h)
+// Paints the object with draw(), antialiased or not, into a white image of the given size.
+inline QImage paintObjectOnWhite(IGraphicBase *g, int w, int h, bool antialias)
 {
     QImage image = whiteImage(w, h);
     QPainter painter(&image);
-    g->draw(&painter, nullptr, false);
+    g->draw(&painter, nullptr, antialias);
     return image;
 }
 
-// The same, drawn antialiased.
+inline QImage paintObject(IGraphicBase *g, int w, int h)
+{
+    return paintObjectOnWhite(g, w, h, false);
+}
+
 inline QImage paintObjectAntialiased(IGraphicBase *g, int w, int h)
 {
-    QImage image = whiteImage(w, h);
-    QPainter painter(&image);
-    g->draw(&painter, nullptr, true);
-    return image;
+    return paintObjectOnWhite(g, w, h, true);
 }
 
 #endif // PAINTIMAGE_H
