@@ -218,7 +218,8 @@ bool QFolvaneument::savePage(IDrawPage *page, int index, unsigned int flags, boo
 {
     if (!page)
         return false;
-    if (preview) {
+    // Without a working folder the picture would go to the root of the file system.
+    if (preview && !m_strDocPath.isEmpty()) {
         QPixmap pixmap(100, 75);
         page->drawPreview(pixmap, QSize(100, 75), nullptr);
         QSaveFile file(m_strDocPath.endsWith('/') ? m_strDocPath + "preview.png" : filePath("preview.png"));

@@ -103,8 +103,9 @@ bool QManifest::loadManifestFile(const QString &path)
 // must be plain page file names, resource entries must stay inside the folder.
 void QManifest::dropUnsafeEntries(const QString &folder)
 {
-    static const QRegularExpression pageName("^page[0-9]+\\.svg$");
-    static const QRegularExpression recordName("^page[0-9]+\\.osrec$");
+    // \z, not $: "$" would also let a name end in a line break.
+    static const QRegularExpression pageName("\\Apage[0-9]+\\.svg\\z");
+    static const QRegularExpression recordName("\\Apage[0-9]+\\.osrec\\z");
     if (filterList(m_pages, [](const QString &e) { return pageName.match(e).hasMatch(); }))
         setResourceList(m_pages, PagesId);
     if (filterList(m_records, [](const QString &e) { return recordName.match(e).hasMatch(); }))

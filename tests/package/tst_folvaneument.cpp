@@ -87,6 +87,7 @@ private slots:
     void foreignFoldersAreNeverAdoptedOrDeleted_data();
     void foreignFoldersAreNeverAdoptedOrDeleted();
     void linksInWorkingFolderAreNotFollowed();
+    void savePageWithoutWorkingFolder();
     void withoutPackrell();
 
 private:
@@ -443,7 +444,8 @@ void TestFolvaneument::unsafeManifestEntries()
     const QString manifest = "<manifest identifier='kvd' version='6.0.0'>"
                              "<resource identifier='pages'><file href='../../x.svg'/><file href='page1.svg'/>"
                              "<file href='page2.svg.bak'/></resource>"
-                             "<resource identifier='records'><file href='../page1.osrec'/></resource>"
+                             "<resource identifier='records'><file href='../page1.osrec'/>"
+                             "<file href='page1.osrec&#10;'/></resource>"
                              "<resource identifier='images'><file href='../../../etc/passwd'/>"
                              "<file href='images/a.png'/><file href='/etc/shadow'/></resource>"
                              "<resource identifier='sounds'/><resource identifier='flashes'/>"
@@ -455,7 +457,8 @@ void TestFolvaneument::unsafeManifestEntries()
         QString());
 
     Doc doc(newDoc());
-    for (const char *entry : {"../../x.svg", "page2.svg.bak", "../page1.osrec", "../../../etc/passwd", "/etc/shadow"})
+    for (const char *entry :
+        {"../../x.svg", "page2.svg.bak", "../page1.osrec", "page1.osrec\n", "../../../etc/passwd", "/etc/shadow"})
         QTest::ignoreMessage(QtWarningMsg, qPrintable(QString("Skipped manifest entry outside the package: ") + entry));
     QVERIFY(doc->openFile(kvd));
     const QString folder = doc->getDocPath();
@@ -527,6 +530,21 @@ void TestFolvaneument::linksInWorkingFolderAreNotFollowed()
     QVERIFY(!QFileInfo::exists(folder));
     QCOMPARE(tree(tmp.path()), QStringList({"outside", "outside/keep.txt"}));
     QCOMPARE(readFile(tmp.filePath("outside/keep.txt")), QByteArray("precious"));
+}
+
+void TestFolvaneument::savePageWithoutWorkingFolder()
+{
+    // A document whose folder was refused has none: a page saved into it fails and leaves no trace.
+    if (QFileInfo::exists("/preview.png"))
+        QSKIP("the file-system root already holds a preview.png");
+    QTemporaryDir tmp;
+    Doc doc(newDoc());
+    QTest::ignoreMessage(QtWarningMsg, QRegularExpression("^Refused a working folder outside the temporary folder: "));
+    QVERIFY(!doc->newFile(tmp.filePath("elsewhere"), false));
+    TestDrawPage page(1, "One", Qt::red);
+    QVERIFY(!doc->savePage(&page, 0, 0x1001, true));
+    QVERIFY(!QFileInfo::exists("/preview.png"));
+    QCOMPARE(tree(tmp.path()), QStringList());
 }
 
 void TestFolvaneument::withoutPackrell()
