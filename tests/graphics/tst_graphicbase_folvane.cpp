@@ -116,7 +116,7 @@ void TestGraphicBaseFolvane::normalPenThroughPage()
         QCOMPARE(e.attribute(name), QString(value));
     QVERIFY(!e.hasAttribute("locked"));
     const QDomElement line = e.firstChildElement("polyline");
-    QCOMPARE(line.attribute("points"), QString("10.00,10.00 20.13,30.00 40.00,10.00"));
+    QCOMPARE(line.attribute("points"), QString("10.00,10.00 20.12,30.00 40.00,10.00"));
 
     // Read back from the page the package hands out again.
     IWBFrontPage *again = doc->getPageById(1);
@@ -141,7 +141,7 @@ void TestGraphicBaseFolvane::normalPenThroughPage()
     QCOMPARE(out.strTarget, link.strTarget);
     QList<QList<QPointF>> lines;
     QCOMPARE(back->invoke(86, &lines, 0), 1);
-    const QList<QPointF> expected {{10, 10}, {20.13, 30}, {40, 10}};
+    const QList<QPointF> expected {{10, 10}, {20.12, 30}, {40, 10}};
     QCOMPARE(lines.first().size(), expected.size());
     for (int i = 0; i < expected.size(); ++i) // stored as text, read back in single precision
         QVERIFY((lines.first()[i] - expected[i]).manhattanLength() < 1e-4);

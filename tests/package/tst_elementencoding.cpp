@@ -209,7 +209,7 @@ void TestElementEncoding::storedText_data()
     QTest::newRow("size list") << cmd([](IWBCmd *c) {
         c->setSizeFList(QStringLiteral("size"), {{100, 50.5}, {0.125, 7}});
     }) << QString() << "size"
-                               << "100.00,50.50 0.13,7.00";
+                               << "100.00,50.50 0.12,7.00"; // an exact tie goes to the even digit, as printf does
     QTest::newRow("command float") << cmd([](IWBCmd *c) { c->setWBCmdAttribute(QStringLiteral("f"), 0.1f); })
                                    << QString() << "f"
                                    << "0.1";

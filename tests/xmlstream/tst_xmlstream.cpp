@@ -1,4 +1,5 @@
 #include "xmlstream/qxmlstream.h"
+#include "xmlstream/xmlnumbers.h"
 
 #include <QDir>
 #include <QLocale>
@@ -7,6 +8,7 @@
 #include <QtTest>
 
 #include <csignal>
+#include <cstdio>
 #include <functional>
 #include <sys/resource.h>
 
@@ -94,7 +96,7 @@ public:
     Q_ENUM(Step)
     enum class Obstacle { TargetIsDirectory, ParentIsFile, FileTooLarge };
     Q_ENUM(Obstacle)
-    enum class Form { FloatAttribute, IntAttribute, FloatValue, IntValue };
+    enum class Form { FloatAttribute, IntAttribute, FloatValue, IntValue, FixedTwo };
     Q_ENUM(Form)
 
 private slots:
@@ -885,6 +887,14 @@ void TestXmlStream::numberForms_data()
     QTest::newRow("float value 1.5") << Form::FloatValue << 1.5 << "1.50000";
     QTest::newRow("float value -0.125") << Form::FloatValue << -0.125 << "-0.12500";
     QTest::newRow("int value") << Form::IntValue << 42.0 << "42";
+    // Point lists are written as printf's "%.2f" writes them: exact ties go to the even digit, -0 keeps its sign.
+    QTest::newRow("two decimals 20.5") << Form::FixedTwo << 20.5 << "20.50";
+    QTest::newRow("two decimals tie 0.125") << Form::FixedTwo << 0.125 << "0.12";
+    QTest::newRow("two decimals tie 10.125") << Form::FixedTwo << 10.125 << "10.12";
+    QTest::newRow("two decimals tie 0.375") << Form::FixedTwo << 0.375 << "0.38";
+    QTest::newRow("two decimals 0.005") << Form::FixedTwo << 0.005 << "0.01";
+    QTest::newRow("two decimals -0") << Form::FixedTwo << -0.0 << "-0.00";
+    QTest::newRow("two decimals large") << Form::FixedTwo << 1e20 << "100000000000000000000.00";
 }
 
 void TestXmlStream::numberForms()
@@ -917,6 +927,14 @@ void TestXmlStream::numberForms()
         QVERIFY(stream.setNodeValue(node, int(value)));
         QCOMPARE(stream.getNodeStringValue(node), text);
         QCOMPARE(stream.getNodeIntValue(node), int(value));
+        break;
+    case Form::FixedTwo:
+        QCOMPARE(xmlFixed(value, 2), text);
+        {
+            char printed[64];
+            std::snprintf(printed, sizeof printed, "%.2f", value);
+            QCOMPARE(QString::fromLatin1(printed).replace(',', '.'), text);
+        }
         break;
     }
 }
