@@ -1,0 +1,51 @@
+#ifndef QPAGEOBSERVEREVENT_H
+#define QPAGEOBSERVEREVENT_H
+
+#include <QColor>
+#include <QCursor>
+#include <QEvent>
+
+// Event numbers the drawing core, the commands and the program's views agree on.
+enum KarveloEventType {
+    PageObserverEventType = 1001, // QPageObserverEvent
+    ReplayEndedEventType = 1002, // posted by the replay thread when a replay ends
+    CompassClosedEventType = 2222,
+    ToolStateChangedEventType = 2223,
+    TextEditorClosedEventType = 2224,
+    DamagedFileEventType = 2225,
+    PageInsertedEventType = 2226
+};
+
+// A page or view change, sent synchronously to the page observer or the view widget.
+class QPageObserverEvent : public QEvent
+{
+public:
+    enum SubType : int {
+        NewDocument = 0, // page observer: the page list is rebuilt
+        OpeningStarted = 1, // page observer
+        PageInserted = 2, // page observer: a page was loaded or inserted at m_nValue
+        PageRemoved = 3, // page observer
+        PageMoved = 4, // page observer
+        PageSelected = 5, // page observer
+        BackgroundChanged = 6, // view: the page shown or its background was replaced
+        TitleChanged = 7, // page observer
+        CursorChanged = 8 // view
+    };
+
+    QPageObserverEvent(QEvent::Type type, SubType subType, int value)
+        : QEvent(type), m_subType(subType), m_nValue(value)
+    {
+    }
+    ~QPageObserverEvent() override = default;
+
+    void setSubType(SubType subType) { m_subType = subType; }
+    void setBgColor(const QColor &color) { m_bgColor = color; }
+    void setCurCursor(const QCursor &cursor) { m_curCursor = cursor; }
+
+    SubType m_subType;
+    int m_nValue;
+    QColor m_bgColor;
+    QCursor m_curCursor;
+};
+
+#endif // QPAGEOBSERVEREVENT_H
