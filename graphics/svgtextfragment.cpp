@@ -167,8 +167,7 @@ QTextDocument *toDocument(const QString &svg, qreal textWidth)
             cursor.endEditBlock();
         }
         if (i + 1 < paragraphs)
-            // A fresh paragraph: it does not inherit the list of a bullet before it.
-            cursor.insertBlock(QTextBlockFormat());
+            cursor.insertBlock();
         paragraph = xml.getNextNode(paragraph);
     }
     return document;

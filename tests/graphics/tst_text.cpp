@@ -383,6 +383,11 @@ void TestText::requests()
     QCOMPARE(text->invoke(99, &got, 0), 0);
     QCOMPARE(got, QRectF(0, 0, 120, 70));
     QCOMPARE(text->getTranslate(), QPointF(5, 5));
+    // A damaged side from another plug-in becomes 0.
+    QRectF damaged(0, 0, qQNaN(), 70);
+    text->invoke(98, &damaged, 0);
+    text->invoke(99, &got, 0);
+    QCOMPARE(got, QRectF(0, 0, 0, 70));
 
     tagTextFrame frame = frameOf(2, 7);
     frame.nPenStyle = Qt::DashLine;
