@@ -8,8 +8,12 @@
 #include "tagioparam.h"
 #include "tagtextdata.h"
 
+#include <QCoreApplication>
 #include <QPainter>
 #include <QTextDocument>
+#include <QThread>
+
+#include <memory>
 
 namespace {
 
@@ -136,10 +140,19 @@ void QGraphicText::draw(QPainter *painter, QRectF *clip, bool antialias)
     setGraphicsTransform(painter);
     paintFrame(painter);
     painter->translate(TextOffset, TextOffset);
-    if (!m_pDocument)
-        m_pDocument = getTextDocument();
-    if (m_pDocument)
-        m_pDocument->drawContents(painter);
+    // A layout holds the fonts of the thread that made it, and a thread's fonts end with it: a
+    // replay's thread lays the text out for this draw alone and never touches the kept layout.
+    const QCoreApplication *app = QCoreApplication::instance();
+    if (app && QThread::currentThread() == app->thread()) {
+        if (!m_pDocument)
+            m_pDocument = getTextDocument();
+        if (m_pDocument)
+            m_pDocument->drawContents(painter);
+    } else {
+        const std::unique_ptr<QTextDocument> document(getTextDocument());
+        if (document)
+            document->drawContents(painter);
+    }
     painter->restore();
 
     QGraphicBase::draw(painter, clip, antialias);

@@ -44,8 +44,8 @@ private:
 
     QString m_strSvg;
     tagTextFrame m_frame;
-    // Built at the first draw and kept until the text itself is replaced: a new box size alone
-    // keeps the old wrapping.
+    // Built at the first draw on the GUI thread and kept until the text itself is replaced: a new
+    // box size alone keeps the old wrapping.
     QTextDocument *m_pDocument = nullptr;
 };
 

@@ -2,6 +2,7 @@
 // thread runs them: what they paint into the frame, which part of the view they ask to
 // repaint, and on which thread the view paints.
 #include "fakes/fakepelanor.h"
+#include "fakes/paintimage.h"
 #include "fakes/recordingview.h"
 #include "fakes/replaysetup.h"
 #include "tst_image_util.h"
@@ -69,6 +70,7 @@ private slots:
     void pictureReplay_data();
     void pictureReplay();
     void textReplay();
+    void textDrawnOnTheReplayThread();
 
 private:
     QTemporaryDir m_dir;
@@ -158,6 +160,25 @@ void TestImageReplay::textReplay()
     QTRY_COMPARE(m_view->painted, QRegion(m_view->rect()));
     for (QThread *t : std::as_const(m_view->threads))
         QCOMPARE(t, QThread::currentThread());
+}
+
+// The temporary page of a replay draws its objects on the replay thread; the text laid out
+// there is ended on the GUI thread without complaint.
+void TestImageReplay::textDrawnOnTheReplayThread()
+{
+    QTest::failOnWarning(QRegularExpression(".*"));
+    GraphicPtr text = makeText();
+    QImage frame = whiteImage(300, 200);
+    QThread *thread = QThread::create([&text, &frame]() {
+        QPainter painter(&frame);
+        text->draw(&painter, nullptr, true);
+    });
+    thread->start();
+    QTRY_VERIFY(thread->isFinished());
+    delete thread;
+    QVERIFY(hasColor(frame, QRect(20, 20, 60, 25), [](QRgb c) { return qGray(c) < 60; }));
+    QCOMPARE(paintObjectAntialiased(text.get(), 300, 200), frame);
+    text.reset();
 }
 
 QTEST_MAIN(TestImageReplay)
