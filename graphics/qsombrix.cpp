@@ -1,6 +1,7 @@
 #include "qsombrix.h"
 
 #include "qbasefocuscap.h"
+#include "qgraphicimage.h"
 #include "qgraphicnormalpen.h"
 #include "qgraphicshapearc.h"
 #include "qgraphicshapebeeline.h"
@@ -14,6 +15,8 @@
 #include "qgraphicshapesetsquare.h"
 #include "qgraphicshapetrapezia.h"
 #include "qgraphicshapetriangle.h"
+#include "qgraphicsigil.h"
+#include "qgraphictext.h"
 #include "qshapefocuscap.h"
 
 namespace {
@@ -43,7 +46,10 @@ const Kind Kinds[] = {
     {"hexagon", make<QGraphicShapeHexagon>},
     {"arc", make<QGraphicShapeArc>},
     {"pie", make<QGraphicShapeSetsquare>},
+    {"image", make<QGraphicImage>},
+    {"text", make<QGraphicText>},
     {"polygon", make<QGraphicShapePolygon>},
+    {"sigil", make<QGraphicSigil>},
 };
 
 } // namespace
