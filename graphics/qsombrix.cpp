@@ -1,6 +1,8 @@
 #include "qsombrix.h"
 
 #include "qbasefocuscap.h"
+#include "qgraphicbrushpen.h"
+#include "qgraphicflatpen.h"
 #include "qgraphicnormalpen.h"
 #include "qgraphicshapearc.h"
 #include "qgraphicshapebeeline.h"
@@ -14,6 +16,8 @@
 #include "qgraphicshapesetsquare.h"
 #include "qgraphicshapetrapezia.h"
 #include "qgraphicshapetriangle.h"
+#include "qgraphictexturepen.h"
+#include "qgraphictranspen.h"
 #include "qshapefocuscap.h"
 
 namespace {
@@ -32,6 +36,10 @@ struct Kind
 };
 const Kind Kinds[] = {
     {"normalpen", make<QGraphicNormalPen>},
+    {"transpen", make<QGraphicTransPen>},
+    {"flatpen", make<QGraphicFlatPen>},
+    {"brushpen", make<QGraphicBrushPen>},
+    {"Texturepen", make<QGraphicTexturePen>},
     {"beeline", make<QGraphicShapeBeeline>},
     {"rectangle", make<QGraphicShapeRectangle>},
     {"ellipse", make<QGraphicShapeEllipse>},
