@@ -11,6 +11,7 @@
 
 #include <QDir>
 #include <QElapsedTimer>
+#include <QPainter>
 #include <QPixmap>
 #include <QTemporaryDir>
 #include <QTest>
@@ -90,6 +91,7 @@ private slots:
     void dots_data();
     void dots();
     void strokesShareOnePattern();
+    void drawWithClipLeavesPainterAsItWas();
     void liveDrawingChangesOnlyTheNewestSegment();
     void pathRequests();
     void saveAndRead();
@@ -224,6 +226,24 @@ void TestTexturePen::strokesShareOnePattern()
     const QImage texture = checker();
     QCOMPARE(image.pixelColor(50, 50), texture.pixelColor(50 % 8, 50 % 8));
     QCOMPARE(image.pixelColor(45, 52), texture.pixelColor(45 % 8, 52 % 8));
+}
+
+// A clipped draw paints only near the clip, and later drawing with the same painter is not
+// limited to this object's area.
+void TestTexturePen::drawWithClipLeavesPainterAsItWas()
+{
+    PenPtr pen = makePen(false, 10, texturePath());
+    drawStroke(pen.get(), {QPointF(10, 50), QPointF(90, 50)});
+    QImage image = whiteImage(100, 100);
+    QPainter painter(&image);
+    QRectF clip(0, 0, 30, 100);
+    pen->draw(&painter, &clip, false);
+    QVERIFY(!painter.hasClipping());
+    painter.fillRect(QRect(95, 0, 5, 100), Qt::black);
+    painter.end();
+    QVERIFY(isTexture(image.pixelColor(20, 50)));
+    QCOMPARE(image.pixelColor(60, 50), QColor(Qt::white));
+    QCOMPARE(image.pixelColor(97, 50), QColor(Qt::black));
 }
 
 void TestTexturePen::liveDrawingChangesOnlyTheNewestSegment()
