@@ -149,7 +149,8 @@ void QGraphicTransPen::draw(QPainter *painter, QRectF *clip, bool antialias)
     setGraphicsTransform(painter);
     const QPen pen = highlightPen();
     painter->setPen(pen);
-    painter->setRenderHint(QPainter::Antialiasing, antialias);
+    if (antialias)
+        painter->setRenderHint(QPainter::Antialiasing, true);
     for (const QList<QPointF> &line : std::as_const(m_listLines)) {
         if (line.isEmpty())
             continue;
