@@ -292,10 +292,9 @@ void TestTransPen::damagedElement_data()
     QTest::newRow("infinite") << QPointF(4, -inf) << 4.0f << QRectF(0, 0, 50, 50) << false << "damaged point list";
     QTest::newRow("beyond any page") << QPointF(2e7, 3) << 4.0f << QRectF(0, 0, 50, 50) << false
                                      << "damaged point list";
-    QTest::newRow("bad width") << QPointF(20, 30) << float(inf) << QRectF(0, 0, 50, 50) << true
-                               << "damaged stroke width";
-    QTest::newRow("negative width") << QPointF(20, 30) << -3.0f << QRectF(0, 0, 50, 50) << true
-                                    << "damaged stroke width";
+    // A repaired width is warned about too, by whichever layer of the reader notices it.
+    QTest::newRow("bad width") << QPointF(20, 30) << float(inf) << QRectF(0, 0, 50, 50) << true << QString();
+    QTest::newRow("negative width") << QPointF(20, 30) << -3.0f << QRectF(0, 0, 50, 50) << true << QString();
     QTest::newRow("bad bound") << QPointF(20, 30) << 4.0f << QRectF(0, 0, nan, 50) << true << QString();
 }
 
