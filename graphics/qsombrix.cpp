@@ -1,6 +1,8 @@
 #include "qsombrix.h"
 
 #include "qbasefocuscap.h"
+#include "qgraphicbrushpen.h"
+#include "qgraphicflatpen.h"
 #include "qgraphicimage.h"
 #include "qgraphicnormalpen.h"
 #include "qgraphicshapearc.h"
@@ -17,6 +19,8 @@
 #include "qgraphicshapetriangle.h"
 #include "qgraphicsigil.h"
 #include "qgraphictext.h"
+#include "qgraphictexturepen.h"
+#include "qgraphictranspen.h"
 #include "qshapefocuscap.h"
 
 namespace {
@@ -35,6 +39,10 @@ struct Kind
 };
 const Kind Kinds[] = {
     {"normalpen", make<QGraphicNormalPen>},
+    {"transpen", make<QGraphicTransPen>},
+    {"flatpen", make<QGraphicFlatPen>},
+    {"brushpen", make<QGraphicBrushPen>},
+    {"Texturepen", make<QGraphicTexturePen>},
     {"beeline", make<QGraphicShapeBeeline>},
     {"rectangle", make<QGraphicShapeRectangle>},
     {"ellipse", make<QGraphicShapeEllipse>},

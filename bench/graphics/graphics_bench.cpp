@@ -1,6 +1,9 @@
-// Live drawing with the normal pen and full redraws of pages of handwriting.
+// Live drawing with the normal pen, the highlighter and the texture pen, and full redraws of
+// pages of handwriting.
 #include "qgparam.h"
 #include "qgraphicnormalpen.h"
+#include "qgraphictexturepen.h"
+#include "qgraphictranspen.h"
 
 #include <QFile>
 #include <QGuiApplication>
@@ -11,6 +14,7 @@
 #include <QPainter>
 #include <QPixmap>
 #include <QProcess>
+#include <QTemporaryDir>
 
 #include <benchmark/benchmark.h>
 
@@ -135,6 +139,95 @@ void BM_RedrawStrokes(benchmark::State &state)
     state.counters["strokes"] = double(pens.size());
 }
 BENCHMARK(BM_RedrawStrokes)->Arg(200)->Arg(2000)->Unit(benchmark::kMillisecond);
+
+// One stroke of `n` points, a loose zigzag across the page that passes its own path again.
+QList<QPointF> longStroke(int n)
+{
+    QList<QPointF> points;
+    points.reserve(n);
+    for (int i = 0; i < n; ++i)
+        points.append(QPointF(100 + (i * 7) % 1700, 100 + (i / 40 % 2 ? 40 - i % 40 : i % 40) * 20.0));
+    return points;
+}
+
+// A small texture file, as the users' texture folders hold them.
+QString textureFile()
+{
+    static QTemporaryDir dir;
+    static const QString path = [] {
+        const QString file = dir.path() + "/texture.png";
+        QImage image(64, 64, QImage::Format_RGB32);
+        for (int y = 0; y < 64; ++y)
+            for (int x = 0; x < 64; ++x)
+                image.setPixel(x, y, qRgb(x * 4, y * 4, (x ^ y) * 4));
+        image.save(file);
+        return file;
+    }();
+    return path;
+}
+
+// Per point of one stroke of state.range(0) points being drawn: record it and paint it into the
+// 1920 x 1080 page image. Both pens can grow with the stroke: the highlighter lays the whole
+// stroke afresh over the page at every step, the texture pen reads its file and paints every
+// stroke (clipped to the newest segment) at every step.
+void liveLongStroke(benchmark::State &state, IGraphicBase *(*make)())
+{
+    const QList<QPointF> points = longStroke(int(state.range(0)));
+    QPixmap page(1920, 1080);
+    page.fill(Qt::white);
+    QPixmap back = page;
+    int64_t count = 0;
+    for (auto _ : state) {
+        IGraphicBase *pen = make();
+        pen->mousePress(points.first());
+        for (int i = 1; i < points.size(); ++i) {
+            pen->mouseMove(points[i]);
+            QRectF view = pen->getUpdateRect();
+            pen->drawLastModify(page, back, &view, 1.0f);
+        }
+        pen->mouseRelease(points.last());
+        pen->release();
+        count += points.size() - 1;
+    }
+    state.counters["per point"]
+        = benchmark::Counter(double(count), benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+}
+
+IGraphicBase *newHighlighter()
+{
+    auto *pen = new QGraphicTransPen;
+    tagPen record;
+    record.fWidth = 20;
+    record.color = QColor(255, 230, 0, 110);
+    QGParam param(&record);
+    pen->init(param);
+    return pen;
+}
+
+IGraphicBase *newTexturePen()
+{
+    auto *pen = new QGraphicTexturePen;
+    tagTexturePen record;
+    record.bBorder = true;
+    record.pen.fWidth = 15;
+    record.pen.color = QColor(80, 40, 0);
+    record.strTexture = textureFile();
+    QGParam param(&record);
+    pen->init(param);
+    return pen;
+}
+
+void BM_LiveHighlighterPoint(benchmark::State &state)
+{
+    liveLongStroke(state, newHighlighter);
+}
+BENCHMARK(BM_LiveHighlighterPoint)->Arg(100)->Arg(1000)->Arg(5000)->Unit(benchmark::kMillisecond);
+
+void BM_LiveTexturePenPoint(benchmark::State &state)
+{
+    liveLongStroke(state, newTexturePen);
+}
+BENCHMARK(BM_LiveTexturePenPoint)->Arg(100)->Arg(1000)->Arg(5000)->Unit(benchmark::kMillisecond);
 
 } // namespace
 

@@ -1,0 +1,232 @@
+#include "qgraphicflatpen.h"
+
+#include "iwbobject.h"
+#include "qpenstrokes.h"
+#include "qreplayparam.h"
+#include "safenumbers.h"
+#include "tagioparam.h"
+
+#include <QPainter>
+#include <QPixmap>
+#include <QPolygonF>
+
+namespace {
+
+const char ClassName[] = "QGraphicFlatPen";
+
+} // namespace
+
+QGraphicFlatPen::QGraphicFlatPen() = default;
+
+void QGraphicFlatPen::release()
+{
+    m_listLines.clear();
+    delete this;
+}
+
+QString QGraphicFlatPen::getGraphicSubType() const
+{
+    return QStringLiteral("flatpen");
+}
+
+IGraphicBase *QGraphicFlatPen::clone()
+{
+    auto *copy = new QGraphicFlatPen;
+    cloneBase(copy);
+    copy->m_fPenWidth = m_fPenWidth;
+    copy->m_colorPen = m_colorPen;
+    copy->m_nStartCap = m_nStartCap;
+    copy->m_nEndCap = m_nEndCap;
+    copy->m_nPenStyle = m_nPenStyle;
+    copy->m_listLines = m_listLines;
+    return copy;
+}
+
+void QGraphicFlatPen::mousePress(QPointF point)
+{
+    m_listLines.append(QList<QPointF> {point});
+    m_rectUpdate = QRectF(0, 0, 0, 0);
+    m_pointPrev[0] = point;
+}
+
+void QGraphicFlatPen::mouseMove(QPointF point)
+{
+    if (m_listLines.isEmpty())
+        m_listLines.append(QList<QPointF>());
+    m_listLines.last().append(point);
+    const QPointF from(SafeNumbers::roundToInt(m_pointPrev[0].x()), SafeNumbers::roundToInt(m_pointPrev[0].y()));
+    const QPointF to(SafeNumbers::roundToInt(point.x()), SafeNumbers::roundToInt(point.y()));
+    const qreal grow = 5.0 + m_fPenWidth;
+    m_rectUpdate = QRectF(from, to).normalized().adjusted(-grow, -grow, grow, grow);
+    m_pointPrev[0] = point;
+}
+
+void QGraphicFlatPen::mouseRelease(QPointF)
+{
+    calcBound();
+    m_rectUpdate = m_rectGraphic;
+}
+
+void QGraphicFlatPen::calcBound()
+{
+    m_rectGraphic = QPenStrokes::bound(m_listLines, SafeNumbers::toInt(m_fPenWidth) + 2);
+}
+
+void QGraphicFlatPen::drawLine(QPainter *painter, QPointF p1, QPointF p2)
+{
+    const double h = double(0.5f * m_fPenWidth);
+    const QPolygonF sweep {QPointF(p1.x() - h, p1.y() - h), QPointF(p2.x() - h, p2.y() - h),
+        QPointF(p2.x() + h, p2.y() + h), QPointF(p1.x() + h, p1.y() + h)};
+    painter->drawPolygon(sweep, Qt::OddEvenFill);
+}
+
+void QGraphicFlatPen::setNib(QPainter *painter) const
+{
+    painter->setPen(QPen(m_colorPen, 2, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+    painter->setBrush(QBrush(m_colorPen));
+}
+
+void QGraphicFlatPen::drawDot(QPainter *painter, QPointF point)
+{
+    drawLine(painter, point, QPointF(point.x() + 1.0, point.y()));
+}
+
+void QGraphicFlatPen::drawLastModify(QPixmap &page, QPixmap &, QRectF *, float zoom)
+{
+    if (m_listLines.isEmpty() || m_listLines.last().isEmpty())
+        return;
+    const QList<QPointF> &line = m_listLines.last();
+    QPainter painter(&page);
+    painter.setRenderHint(QPainter::Antialiasing, true);
+    painter.scale(zoom, zoom);
+    setNib(&painter);
+    if (line.size() == 1)
+        drawDot(&painter, line.first());
+    else
+        drawLine(&painter, line[line.size() - 1], line[line.size() - 2]);
+}
+
+void QGraphicFlatPen::draw(QPainter *painter, QRectF *clip, bool antialias)
+{
+    if (!painter)
+        return;
+    painter->save();
+    // Always antialiased: the nib's slanted edges would be ragged otherwise.
+    painter->setRenderHint(QPainter::Antialiasing, true);
+    if (clip) {
+        if (m_bReplayMode)
+            painter->setClipRect(*clip, Qt::ReplaceClip);
+        else
+            uniteClipRect(painter, *clip);
+    }
+    setGraphicsTransform(painter);
+    setNib(painter);
+    for (const QList<QPointF> &line : std::as_const(m_listLines)) {
+        if (line.size() == 1) {
+            drawDot(painter, line.first());
+            continue;
+        }
+        for (int i = 1; i < line.size(); ++i)
+            drawLine(painter, line[i - 1], line[i]);
+    }
+    painter->restore();
+    QGraphicBase::draw(painter, clip, antialias);
+}
+
+int QGraphicFlatPen::hittest(QPointF point)
+{
+    const int link = QGraphicBase::hittest(point);
+    if (link != 0 || m_listLines.isEmpty())
+        return link;
+    const QPointF q = LP2GP(point);
+    // The centre line widened, not the parallelogram itself.
+    for (const QList<QPointF> &line : std::as_const(m_listLines))
+        if (QPenStrokes::hits(line, q, m_fPenWidth, m_fPenWidth + 5.0))
+            return bodyHitCode();
+    return 0;
+}
+
+int QGraphicFlatPen::invoke(unsigned int id, void *data, unsigned int param)
+{
+    if (id == 86) {
+        auto *lines = static_cast<QList<QList<QPointF>> *>(data);
+        if (!lines || m_listLines.isEmpty())
+            return 0;
+        *lines = m_listLines;
+        return int(lines->size());
+    }
+    if (id == 87) {
+        m_listLines.clear();
+        if (const auto *lines = static_cast<const QList<QList<QPointF>> *>(data))
+            m_listLines = *lines;
+        return int(m_listLines.size());
+    }
+    return QGraphicPen::invoke(id, data, param);
+}
+
+void QGraphicFlatPen::replay(QPainter *painter, QReplayParam *replay)
+{
+    if (!painter || !replay || replay->isStop())
+        return;
+    painter->save();
+    painter->setRenderHint(QPainter::Antialiasing, true);
+    setGraphicsTransform(painter);
+    setNib(painter);
+    // Where the object shows now, moved or turned.
+    const QRect area = QPenStrokes::replayArea(getRotateBound());
+    for (const QList<QPointF> &line : std::as_const(m_listLines)) {
+        if (replay->isStop())
+            break;
+        if (line.size() == 1) {
+            drawDot(painter, line.first());
+            continue;
+        }
+        for (int i = 1; i < line.size() && !replay->isStop(); ++i) {
+            drawLine(painter, line[i - 1], line[i]);
+            replayStep(replay, area);
+        }
+    }
+    painter->restore();
+}
+
+bool QGraphicFlatPen::save(tagIoParam *io)
+{
+    if (!QGraphicPen::save(io))
+        return false;
+    auto *element = static_cast<IWBObject *>(io->pNode);
+    for (QList<QPointF> &line : m_listLines)
+        element->setPoints(line, true);
+    return true;
+}
+
+bool QGraphicFlatPen::read(tagIoParam *io)
+{
+    if (!QGraphicPen::read(io))
+        return false;
+    auto *element = static_cast<IWBObject *>(io->pNode);
+    m_fPenWidth = QPenStrokes::repairedWidth(m_fPenWidth, 1.0f, ClassName);
+    if (!QPenStrokes::readStrokes(element, m_listLines, ClassName))
+        return false;
+    if (!QPenStrokes::isSaneRect(m_rectGraphic))
+        calcBound();
+    return true;
+}
+
+int QGraphicFlatPen::addLine(QList<QPointF> &points)
+{
+    m_listLines.append(points);
+    calcBound();
+    return 0;
+}
+
+int QGraphicFlatPen::getLastLine(QList<QPointF> &out, bool remove)
+{
+    if (m_listLines.isEmpty())
+        return -1;
+    out.append(m_listLines.last());
+    if (remove) {
+        m_listLines.removeLast();
+        calcBound();
+    }
+    return 0;
+}
