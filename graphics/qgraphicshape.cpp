@@ -501,7 +501,10 @@ void QGraphicShape::dragSecondVertex(QPointF corner)
         return;
     const QPointF first = m_listPoints.at(0);
     const QPointF old = m_listPoints.at(1);
-    const QRectF newBox = QRectF(QPointF(m_pointPrev[1].toPoint()), QPointF(corner.toPoint())).normalized();
+    const QPointF from = m_pointPrev[1];
+    const QRectF newBox = QRectF(QPointF(roundHalfUp(from.x()), roundHalfUp(from.y())),
+        QPointF(roundHalfUp(corner.x()), roundHalfUp(corner.y())))
+                              .normalized();
     const QRect oldBox = QRect(QPoint(SafeNumbers::toInt(first.x()), SafeNumbers::toInt(first.y())),
         QPoint(SafeNumbers::toInt(old.x()), SafeNumbers::toInt(old.y())))
                              .normalized();
