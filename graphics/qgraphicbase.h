@@ -140,6 +140,9 @@ protected:
     // A width or size read from a stored object: a value that is not finite, negative or beyond
     // any page is replaced by `fallback`, with a warning naming `what`.
     float repairedReadValue(float value, float fallback, const char *what) const;
+    // After the geometry was read: a bound that was damaged (read as empty) or missing is computed
+    // from the geometry, as it was when the object was saved.
+    void completeReadBound();
 
     // Hit code of a hit on the object's body: 6 when a link covers the whole object.
     int bodyHitCode() const;

@@ -174,6 +174,12 @@ bool QGraphicBase::isReadPointListSane(std::initializer_list<qreal> numbers) con
     return true;
 }
 
+void QGraphicBase::completeReadBound()
+{
+    if (m_rectGraphic.isNull())
+        calcBound();
+}
+
 float QGraphicBase::repairedReadValue(float value, float fallback, const char *what) const
 {
     if (value >= 0 && SafeNumbers::isSane(value))

@@ -269,6 +269,7 @@ bool QGraphicNormalPen::read(tagIoParam *io)
         }
         m_listLines.append(points);
     }
+    completeReadBound();
     return true;
 }
 

@@ -103,6 +103,7 @@ bool QGraphicPolyShape::read(tagIoParam *io)
         m_listPoints.clear();
         return false;
     }
+    completeReadBound();
     return true;
 }
 

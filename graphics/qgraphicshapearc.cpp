@@ -476,6 +476,7 @@ bool QGraphicShapeArc::read(tagIoParam *io)
         m_listPoints.clear();
         m_listPoints << pointAt(m_fStartAngle) << pointAt(m_fStartAngle + m_fSweepAngle);
     }
+    completeReadBound();
     return true;
 }
 

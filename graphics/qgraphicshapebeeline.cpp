@@ -412,5 +412,6 @@ bool QGraphicShapeBeeline::read(tagIoParam *io)
     if (!isReadPointListSane({x1, y1, x2, y2}))
         return false;
     m_listPoints = {QPointF(x1, y1), QPointF(x2, y2)};
+    completeReadBound();
     return true;
 }

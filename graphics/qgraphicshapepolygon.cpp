@@ -165,5 +165,6 @@ bool QGraphicShapePolygon::read(tagIoParam *io)
         m_listPoints.clear();
         return false;
     }
+    completeReadBound();
     return true;
 }

@@ -63,5 +63,6 @@ bool QGraphicShapeRectangle::read(tagIoParam *io)
         m_listPoints.clear();
         return false;
     }
+    completeReadBound();
     return true;
 }

@@ -497,6 +497,17 @@ void TestNormalPen::damagedWidthIsRepaired()
     QCOMPARE(pen->getPenWidth(), read);
     paintObjectAntialiased(pen.get(), 60, 60);
 
+    // The damaged bound of a pen is computed again from its strokes.
+    if (stored == read) {
+        PenPtr fresh = makePen(read, Qt::black);
+        drawStroke(fresh.get(), {QPointF(20, 20)});
+        drawStroke(fresh.get(), {QPointF(5, 6), QPointF(40, 45)});
+        element.set("bound", QRectF(0, 0, 1e8, 10));
+        QTest::ignoreMessage(QtWarningMsg, QRegularExpression("damaged bound in object"));
+        QVERIFY(pen->read(&io));
+        QCOMPARE(pen->getGraphicBound(), fresh->getGraphicBound());
+    }
+
     // A width handed over by another plug-in is drawn without an undefined conversion.
     pen->setPenWidth(1e20f);
     paintObjectAntialiased(pen.get(), 60, 60);

@@ -75,6 +75,8 @@ private slots:
     void readRefusesWrongPointCount();
     void readRefusesDamagedNumbers_data();
     void readRefusesDamagedNumbers();
+    void damagedBoundIsRecomputed_data();
+    void damagedBoundIsRecomputed();
 
     // Every kind of this family, the polygon, the arc and the sector.
     void saveGolden_data();
@@ -462,6 +464,28 @@ void TestPolyShapes::readRefusesDamagedNumbers()
     QCOMPARE(readFromElement(g.get(), element.get()), accepted);
     paintObject(g.get(), 60, 60);
     g->hittest(QPointF(30, 30));
+}
+
+void TestPolyShapes::damagedBoundIsRecomputed_data()
+{
+    QTest::addColumn<QString>("type");
+    for (const QString &type : allTypes())
+        QTest::newRow(qPrintable(type)) << type;
+}
+
+// A damaged bound is computed again from the vertices: the object keeps its place and frame.
+void TestPolyShapes::damagedBoundIsRecomputed()
+{
+    QFETCH(QString, type);
+    ShapePtr source = buildShape(type, shapeProps(3, Qt::black));
+    source->rotate(20);
+    auto element = saveToElement(source.get());
+    element->set("bound", QRectF(0, 0, qInf(), 10));
+    ShapePtr g = newShape(type);
+    QTest::ignoreMessage(QtWarningMsg, QRegularExpression("damaged bound in object"));
+    QVERIFY(readFromElement(g.get(), element.get()));
+    QVERIFY(nearRect(g->getGraphicBound(), source->getGraphicBound(), 0.02));
+    QVERIFY(nearRect(g->getRotateBound(), source->getRotateBound(), 0.05));
 }
 
 void TestPolyShapes::saveGolden_data()

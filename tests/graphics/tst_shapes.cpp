@@ -52,6 +52,8 @@ private slots:
     void damagedNumbers();
     void damagedPenWidthIsRepaired_data();
     void damagedPenWidthIsRepaired();
+    void damagedBoundIsRecomputed_data();
+    void damagedBoundIsRecomputed();
     void modifyProp_data();
     void modifyProp();
     void fillColourRules();
@@ -358,6 +360,35 @@ void TestShapes::damagedPenWidthIsRepaired()
     QCOMPARE(rect->getPenWidth(), read);
     paintObject(rect, 40, 40);
     QCOMPARE(rect->modifyGraphicProp("stroke-width", 2), qMin(int(read), std::numeric_limits<int>::max() / 4));
+}
+
+void TestShapes::damagedBoundIsRecomputed_data()
+{
+    QTest::addColumn<QString>("type");
+    for (const char *type : {"rectangle", "ellipse", "circle", "beeline"})
+        QTest::newRow(type) << type;
+}
+
+// A damaged bound is computed again from the shape's points: it keeps its place and frame.
+void TestShapes::damagedBoundIsRecomputed()
+{
+    QFETCH(QString, type);
+    IGraphicBase *shape = makeShape(type);
+    Releaser guard {shape};
+    initShape(shape, shapeProps(3));
+    // Centre and radii whole: the ellipse keeps them as whole numbers.
+    dragShape(shape, QPointF(10, 20), {QPointF(60, 46)});
+    shape->rotate(30);
+    RecordingWBObject element;
+    QVERIFY(saveTo(shape, element));
+    element.set("bound", QRectF(qQNaN(), 0, 10, 10));
+
+    IGraphicBase *copy = makeShape(type);
+    Releaser copyGuard {copy};
+    QTest::ignoreMessage(QtWarningMsg, QRegularExpression("damaged bound in object"));
+    QVERIFY(readFrom(copy, element));
+    QVERIFY(nearRect(copy->getGraphicBound(), shape->getGraphicBound(), 0.02));
+    QVERIFY(nearRect(copy->getRotateBound(), shape->getRotateBound(), 0.05));
 }
 
 void TestShapes::modifyProp_data()
