@@ -1,6 +1,7 @@
 #include "qbasefocuscap.h"
 
 #include "qbasefunctions.h"
+#include "safenumbers.h"
 
 #include <QPainter>
 #include <QPixmap>
@@ -148,20 +149,20 @@ int QBaseFocusCap::hittest(QPointF point)
     QPointF p = point;
     if (m_pGraphic->getRotateAngle() != 0.0f) {
         p = turn(point, b.center(), -1);
-        p = QPointF(int(p.x()), int(p.y()));
+        p = QPointF(SafeNumbers::toInt(p.x()), SafeNumbers::toInt(p.y()));
     }
 
-    const QRectF menu(int(b.right() - 8), int(b.top() - 8), 16, 16);
+    const QRectF menu(SafeNumbers::toInt(b.right() - 8), SafeNumbers::toInt(b.top() - 8), 16, 16);
     if (m_pGraphic->isLock()) {
         if (menu.contains(p))
             return 5;
         return b.contains(p) ? bodyHitCode() : 0;
     }
 
-    const QRectF knob(int(b.left() + b.width() / 2 - 7), int(b.top() - 15) - 15, 15, 15);
+    const QRectF knob(SafeNumbers::toInt(b.left() + b.width() / 2 - 7), SafeNumbers::toInt(b.top() - 15) - 15, 15, 15);
     if (knob.contains(p))
         return 2;
-    const QRectF resize(int(b.right() - 5), int(b.bottom() - 5), 15, 15);
+    const QRectF resize(SafeNumbers::toInt(b.right() - 5), SafeNumbers::toInt(b.bottom() - 5), 15, 15);
     if (resize.contains(p))
         return 3;
     if (menu.contains(p))
@@ -187,7 +188,7 @@ QRectF QBaseFocusCap::getFocusBound()
     const QPointF c = b.center();
     QPolygonF turned;
     for (const QPointF &corner : {r.topLeft(), r.topRight(), r.bottomRight(), r.bottomLeft()})
-        turned << turn(QPointF(int(corner.x()), int(corner.y())), c, 1);
+        turned << turn(QPointF(SafeNumbers::toInt(corner.x()), SafeNumbers::toInt(corner.y())), c, 1);
     return turned.boundingRect();
 }
 
@@ -215,16 +216,17 @@ void QBaseFocusCap::drawFocus(QPainter *painter, QRectF *clip, QRectF *)
 
     if (!locked) {
         const qreal cx = b.left() + b.width() / 2;
-        painter->drawLine(QPoint(int(cx), int(b.top())), QPoint(int(cx), int(b.top() - 30)));
+        painter->drawLine(QPoint(SafeNumbers::toInt(cx), SafeNumbers::toInt(b.top())),
+            QPoint(SafeNumbers::toInt(cx), SafeNumbers::toInt(b.top() - 30)));
         painter->setPen(QPen(Qt::black));
         painter->setBrush(Qt::green);
-        painter->drawEllipse(QRect(int(cx - 7), int(b.top() - 30), 15, 15));
+        painter->drawEllipse(QRect(SafeNumbers::toInt(cx - 7), SafeNumbers::toInt(b.top() - 30), 15, 15));
         painter->setBrush(Qt::white);
-        painter->drawEllipse(QRect(int(b.right() - 5), int(b.bottom() - 5), 15, 15));
+        painter->drawEllipse(QRect(SafeNumbers::toInt(b.right() - 5), SafeNumbers::toInt(b.bottom() - 5), 15, 15));
     }
 
     painter->setRenderHint(QPainter::SmoothPixmapTransform, true);
-    painter->drawPixmap(
-        QRect(int(b.right() - 8), int(b.top() - 8), 16, 16), QPixmap(QStringLiteral(":/GraphicMenu.png")));
+    painter->drawPixmap(QRect(SafeNumbers::toInt(b.right() - 8), SafeNumbers::toInt(b.top() - 8), 16, 16),
+        QPixmap(QStringLiteral(":/GraphicMenu.png")));
     painter->restore();
 }

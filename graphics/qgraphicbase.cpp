@@ -3,6 +3,7 @@
 #include "ipelanor.h"
 #include "qbasefunctions.h"
 #include "qreplayparam.h"
+#include "safenumbers.h"
 
 #include <QImage>
 #include <QMetaObject>
@@ -187,10 +188,9 @@ void QGraphicBase::scale(QSizeF delta)
         return;
     const qreal width = m_rectGraphic.width();
     const qreal height = m_rectGraphic.height();
-    // Factors have no finite value for an object without area.
-    if (!(width > 0) || !(height > 0))
-        return;
-
+    // Factors have no finite value for an object without area: a zero, negative or NaN side
+    // leaves w or h not above 0 (the product is taken in single precision, which also catches
+    // a side too small for it).
     const float w = float(width * m_sizeScale.width());
     const float h = float(height * m_sizeScale.height());
     if (!(w > 0) || !(h > 0))
@@ -503,11 +503,12 @@ void QGraphicBase::drawHyperlinkFlag(QPainter *painter)
         painter->translate(-c);
     }
     const QRectF b = getGraphicBound();
-    const int x = int(float(b.left() + 2));
-    const int y = int(float(b.bottom() - 16));
+    const int x = SafeNumbers::toInt(float(b.left() + 2));
+    const int y = SafeNumbers::toInt(float(b.bottom() - 16));
     painter->setRenderHint(QPainter::SmoothPixmapTransform, true);
     static const QImage icon = resourceImage(QStringLiteral(":/HyperICON.png"));
-    painter->drawImage(QRect(x, y, 16, 16), icon);
+    // In floating point: a flag far off the page has no int right edge.
+    painter->drawImage(QRectF(x, y, 16, 16), icon);
     painter->restore();
 }
 
@@ -545,7 +546,7 @@ QImage QGraphicBase::resourceImage(const QString &path)
 
 int QGraphicBase::roundHalfUp(qreal value)
 {
-    return int(std::floor(value + 0.5));
+    return SafeNumbers::roundToInt(value);
 }
 
 void QGraphicBase::replayStep(QReplayParam *replay, const QRect &pageRect)

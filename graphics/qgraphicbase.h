@@ -4,7 +4,11 @@
 #include "igraphicbase.h"
 
 #include <QImage>
+#include <QList>
+#include <QPointF>
 #include <QRect>
+
+#include <initializer_list>
 
 class QReplayParam;
 
@@ -127,6 +131,19 @@ public:
     static QPointF m_pointPrev[3];
 
 protected:
+    // The one check of numbers read from a stored object, for every object class. A point list
+    // (vertices, centres, coordinates that place the figure) with a number that is not finite
+    // or lies beyond any page makes the object damaged: false, with a warning; the caller's
+    // read then fails and the page skips the object.
+    bool isReadPointListSane(const QList<QPointF> &points) const;
+    bool isReadPointListSane(std::initializer_list<qreal> numbers) const;
+    // A width or size read from a stored object: a value that is not finite, negative or beyond
+    // any page is replaced by `fallback`, with a warning naming `what`.
+    float repairedReadValue(float value, float fallback, const char *what) const;
+    // After the geometry was read: a bound that was damaged (read as empty) or missing is computed
+    // from the geometry, as it was when the object was saved.
+    void completeReadBound();
+
     // Hit code of a hit on the object's body: 6 when a link covers the whole object.
     int bodyHitCode() const;
     // A page point turned back by the object's angle about `centre`.

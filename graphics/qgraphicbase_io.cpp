@@ -4,6 +4,7 @@
 #include "iresmgr.h"
 #include "iwbobject.h"
 #include "pathguard.h"
+#include "safenumbers.h"
 #include "tagioparam.h"
 
 #include <QtDebug>
@@ -20,10 +21,16 @@ IWBObject *elementOf(tagIoParam *io)
     return io ? static_cast<IWBObject *>(io->pNode) : nullptr;
 }
 
-// A stored factor of 0, below 0 or not a number can only come from a damaged file.
+// A stored factor of 0, below 0, not a number or beyond any page can only come from a damaged file.
 bool isUsableFactor(qreal factor)
 {
-    return factor > 0 && std::isfinite(factor);
+    return factor > 0 && SafeNumbers::isSane(factor);
+}
+
+bool isSaneRect(const QRectF &rect)
+{
+    return SafeNumbers::isSane(rect.x()) && SafeNumbers::isSane(rect.y()) && SafeNumbers::isSane(rect.width())
+        && SafeNumbers::isSane(rect.height());
 }
 
 } // namespace
@@ -67,7 +74,12 @@ bool QGraphicBase::read(tagIoParam *io)
         return false;
 
     element->getgid(m_nGraphicID);
-    element->getBound(m_rectGraphic);
+    QRectF bound = m_rectGraphic;
+    if (element->getBound(bound) && !isSaneRect(bound)) {
+        qWarning("QGraphicBase::read: damaged bound in object %d, reset to empty", m_nGraphicID);
+        bound = QRectF();
+    }
+    m_rectGraphic = bound;
 
     QPointF translate = m_pointTranslate;
     QSizeF scale = m_sizeScale;
@@ -81,6 +93,14 @@ bool QGraphicBase::read(tagIoParam *io)
                 scale.setWidth(1);
             if (!isUsableFactor(scale.height()))
                 scale.setHeight(1);
+        }
+        if (!SafeNumbers::isSane(translate.x()) || !SafeNumbers::isSane(translate.y())) {
+            qWarning("QGraphicBase::read: damaged translation in object %d, reset to 0", m_nGraphicID);
+            translate = QPointF();
+        }
+        if (!SafeNumbers::isSane(angle)) {
+            qWarning("QGraphicBase::read: damaged angle in object %d, reset to 0", m_nGraphicID);
+            angle = 0.0f;
         }
         m_pointTranslate = translate;
         m_sizeScale = scale;
@@ -130,4 +150,40 @@ bool QGraphicBase::read(tagIoParam *io)
         m_pHyperlink->nArea = area;
     }
     return true;
+}
+
+bool QGraphicBase::isReadPointListSane(const QList<QPointF> &points) const
+{
+    for (const QPointF &p : points) {
+        if (!SafeNumbers::isSane(p.x()) || !SafeNumbers::isSane(p.y())) {
+            qWarning("QGraphicBase::read: damaged point in object %d, object skipped", m_nGraphicID);
+            return false;
+        }
+    }
+    return true;
+}
+
+bool QGraphicBase::isReadPointListSane(std::initializer_list<qreal> numbers) const
+{
+    for (const qreal v : numbers) {
+        if (!SafeNumbers::isSane(v)) {
+            qWarning("QGraphicBase::read: damaged point in object %d, object skipped", m_nGraphicID);
+            return false;
+        }
+    }
+    return true;
+}
+
+void QGraphicBase::completeReadBound()
+{
+    if (m_rectGraphic.isNull())
+        calcBound();
+}
+
+float QGraphicBase::repairedReadValue(float value, float fallback, const char *what) const
+{
+    if (value >= 0 && SafeNumbers::isSane(value))
+        return value;
+    qWarning("QGraphicBase::read: damaged %s in object %d, reset to %g", what, m_nGraphicID, double(fallback));
+    return fallback;
 }

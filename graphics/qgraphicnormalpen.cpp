@@ -261,9 +261,15 @@ bool QGraphicNormalPen::read(tagIoParam *io)
     const int count = element->getPolygonCount();
     for (int i = 0; i < count; ++i) {
         QList<QPointF> points;
-        if (element->getPolygonPoints(i, points) && !points.isEmpty())
-            m_listLines.append(points);
+        if (!element->getPolygonPoints(i, points) || points.isEmpty())
+            continue;
+        if (!isReadPointListSane(points)) {
+            m_listLines.clear();
+            return false;
+        }
+        m_listLines.append(points);
     }
+    completeReadBound();
     return true;
 }
 

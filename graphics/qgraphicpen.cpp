@@ -2,6 +2,7 @@
 
 #include "iwbobject.h"
 #include "qgparam.h"
+#include "safenumbers.h"
 #include "tagioparam.h"
 
 #include <QPainter>
@@ -39,7 +40,7 @@ int QGraphicPen::modifyGraphicProp(const QString &name, int value)
         return old;
     }
     if (name == QLatin1String("stroke-width")) {
-        const int old = int(m_fPenWidth);
+        const int old = SafeNumbers::toInt(m_fPenWidth);
         setPenWidth(float(value));
         return old;
     }
@@ -103,7 +104,9 @@ bool QGraphicPen::read(tagIoParam *io)
     float opacity = 1.0f;
     if (element->getOpacity(opacity))
         m_colorPen.setAlphaF(qBound(0.0f, opacity, 1.0f));
-    element->getStrokeWidth(m_fPenWidth);
+    float width = m_fPenWidth;
+    if (element->getStrokeWidth(width))
+        m_fPenWidth = repairedReadValue(width, m_fPenWidth, "pen width");
     return true;
 }
 
@@ -176,13 +179,15 @@ void QGraphicPen::paintPiece(QPainter *painter, const SmoothPiece &piece)
 
 QPen QGraphicPen::strokePen() const
 {
-    return QPen(m_colorPen, int(m_fPenWidth), Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin);
+    return QPen(m_colorPen, SafeNumbers::toInt(m_fPenWidth), Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin);
 }
 
 void QGraphicPen::paintDot(QPainter *painter, QPointF point) const
 {
     const float w = m_fPenWidth;
-    const QRect square(int(float(point.x()) - w / 2), int(float(point.y()) - w / 2), int(w), int(w));
+    const int side = SafeNumbers::toInt(w);
+    const QRect square(
+        SafeNumbers::toInt(float(point.x()) - w / 2), SafeNumbers::toInt(float(point.y()) - w / 2), side, side);
     painter->save();
     painter->setPen(Qt::NoPen);
     painter->setBrush(m_colorPen);

@@ -1,6 +1,7 @@
 #include "qgraphicpolyshape.h"
 
 #include "iwbobject.h"
+#include "safenumbers.h"
 #include "tagioparam.h"
 
 #include <QPainter>
@@ -95,7 +96,15 @@ bool QGraphicPolyShape::read(tagIoParam *io)
         return false;
     auto *element = static_cast<IWBObject *>(io->pNode);
     element->getPoints(m_listPoints);
-    return hasKindPoints();
+    if (!hasKindPoints())
+        return false;
+    // A damaged object is dropped by the page, but must stay safe to draw until then.
+    if (!isReadPointListSane(m_listPoints)) {
+        m_listPoints.clear();
+        return false;
+    }
+    completeReadBound();
+    return true;
 }
 
 bool QGraphicPolyShape::getDrawPoints(QPointF &start, QPointF &end)
@@ -131,7 +140,7 @@ void QGraphicPolyShape::setDragFrame(const QRectF &frame, qreal margin)
 
 QRectF QGraphicPolyShape::dragRect(QPointF press, QPointF point)
 {
-    const double x = int(press.x());
-    const double y = int(press.y());
-    return QRectF(x, y, int(point.x()) - x, int(point.y()) - y);
+    const double x = SafeNumbers::toInt(press.x());
+    const double y = SafeNumbers::toInt(press.y());
+    return QRectF(x, y, SafeNumbers::toInt(point.x()) - x, SafeNumbers::toInt(point.y()) - y);
 }

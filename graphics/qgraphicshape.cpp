@@ -5,6 +5,7 @@
 #include "qbasefunctions.h"
 #include "qgparam.h"
 #include "qreplayparam.h"
+#include "safenumbers.h"
 #include "tagioparam.h"
 
 #include <QPainter>
@@ -432,7 +433,9 @@ bool QGraphicShape::read(tagIoParam *io)
         opacity = 1.0f;
     else
         pen.color.setAlphaF(qBound(0.0f, opacity, 1.0f));
-    element->getStrokeWidth(pen.fWidth);
+    float width = pen.fWidth;
+    if (element->getStrokeWidth(width))
+        pen.fWidth = repairedReadValue(width, pen.fWidth, "pen width");
 
     LineCapStyle marker = LineCapStyle(pen.nStartCap);
     element->getMarkerStart(marker);
@@ -473,7 +476,7 @@ int QGraphicShape::wholePenWidth() const
     if (!(width > 0))
         return 0;
     constexpr int largest = std::numeric_limits<int>::max() / 4;
-    return width < float(largest) ? int(width) : largest;
+    return width < float(largest) ? SafeNumbers::toInt(width) : largest;
 }
 
 void QGraphicShape::raiseFaintFill()
@@ -498,8 +501,13 @@ void QGraphicShape::dragSecondVertex(QPointF corner)
         return;
     const QPointF first = m_listPoints.at(0);
     const QPointF old = m_listPoints.at(1);
-    const QRectF newBox = QRectF(QPointF(m_pointPrev[1].toPoint()), QPointF(corner.toPoint())).normalized();
-    const QRect oldBox = QRect(QPoint(int(first.x()), int(first.y())), QPoint(int(old.x()), int(old.y()))).normalized();
+    const QPointF from = m_pointPrev[1];
+    const QRectF newBox = QRectF(QPointF(roundHalfUp(from.x()), roundHalfUp(from.y())),
+        QPointF(roundHalfUp(corner.x()), roundHalfUp(corner.y())))
+                              .normalized();
+    const QRect oldBox = QRect(QPoint(SafeNumbers::toInt(first.x()), SafeNumbers::toInt(first.y())),
+        QPoint(SafeNumbers::toInt(old.x()), SafeNumbers::toInt(old.y())))
+                             .normalized();
     const qreal n = wholePenWidth() + 5;
     m_rectUpdate = newBox.united(QRectF(oldBox)).adjusted(-n, -n, n, n);
     m_listPoints[1] = corner;

@@ -3,6 +3,7 @@
 #include "iwbobject.h"
 #include "qbasefunctions.h"
 #include "qreplayparam.h"
+#include "safenumbers.h"
 #include "tagioparam.h"
 
 #include <QFontMetricsF>
@@ -36,7 +37,7 @@ QString screenLengthLabel(float sweep, float radius)
     const QScreen *screen = QGuiApplication::primaryScreen();
     if (!screen)
         return QString();
-    const int heightMM = int(screen->physicalSize().height());
+    const int heightMM = SafeNumbers::toInt(screen->physicalSize().height());
     const int heightPixels = screen->geometry().height();
     if (heightMM <= 0 || heightPixels <= 0)
         return QString();
@@ -183,7 +184,7 @@ void QGraphicShapeArc::mouseMove(QPointF point)
         m_fSweepAngle = 360.0f;
 
     calcBound();
-    const int margin = int(m_shapProp.pen.fWidth) + 5;
+    const int margin = SafeNumbers::toInt(m_shapProp.pen.fWidth + 5.0);
     m_rectUpdate = m_rectGraphic.adjusted(-margin, -margin, margin, margin);
     if (m_bAssistant)
         m_rectUpdate = m_rectUpdate.united(assistantArea());
@@ -216,8 +217,8 @@ void QGraphicShapeArc::calcBound()
 
 QRect QGraphicShapeArc::drawSquare() const
 {
-    return QRect(
-        int(m_pointCenter.x() - m_fRadius), int(m_pointCenter.y() - m_fRadius), int(2 * m_fRadius), int(2 * m_fRadius));
+    return QRect(SafeNumbers::toInt(m_pointCenter.x() - m_fRadius), SafeNumbers::toInt(m_pointCenter.y() - m_fRadius),
+        SafeNumbers::toInt(2 * m_fRadius), SafeNumbers::toInt(2 * m_fRadius));
 }
 
 QPen QGraphicShapeArc::arcPen() const
@@ -230,7 +231,7 @@ QPen QGraphicShapeArc::arcPen() const
 void QGraphicShapeArc::paintShape(QPainter *painter, int sweep16)
 {
     painter->setBrush(Qt::NoBrush);
-    painter->drawArc(drawSquare(), int(m_fStartAngle * 16), sweep16);
+    painter->drawArc(drawSquare(), SafeNumbers::toInt(m_fStartAngle * 16), sweep16);
 }
 
 bool QGraphicShapeArc::restoresReplayBackground() const
@@ -265,7 +266,7 @@ void QGraphicShapeArc::drawWhole(QPainter *painter, const QRectF *pageClip, bool
         uniteClipRect(painter, *pageClip);
     if (antialias)
         painter->setRenderHint(QPainter::Antialiasing, true);
-    paintSweep(painter, int(m_fSweepAngle * 16));
+    paintSweep(painter, SafeNumbers::toInt(m_fSweepAngle * 16));
     painter->restore();
 }
 
@@ -280,7 +281,7 @@ void QGraphicShapeArc::paintSweep(QPainter *painter, int sweep16)
 
 QString QGraphicShapeArc::sweepLabel(float sweep)
 {
-    return QString::number(int(sweep)) + QChar(0x00B0);
+    return QString::number(SafeNumbers::toInt(sweep)) + QChar(0x00B0);
 }
 
 QString QGraphicShapeArc::lengthLabel(float sweep, float radius, int heightMM, int heightPixels)
@@ -300,8 +301,9 @@ void QGraphicShapeArc::drawAssistant(QPainter *painter)
     const QPointF start = pointAt(m_fStartAngle);
     painter->drawLine(m_pointCenter, start);
     painter->drawLine(m_pointCenter, pointAt(m_fStartAngle + m_fSweepAngle));
-    painter->drawArc(QRect(int(m_pointCenter.x() - 10), int(m_pointCenter.y() - 10), 20, 20), int(m_fStartAngle * 16),
-        int(m_fSweepAngle * 16));
+    painter->drawArc(
+        QRect(SafeNumbers::toInt(m_pointCenter.x() - 10), SafeNumbers::toInt(m_pointCenter.y() - 10), 20, 20),
+        SafeNumbers::toInt(m_fStartAngle * 16), SafeNumbers::toInt(m_fSweepAngle * 16));
 
     painter->setFont(assistantFont());
     painter->drawText(m_pointCenter, sweepLabel(m_fSweepAngle));
@@ -376,7 +378,7 @@ void QGraphicShapeArc::editPointF(int index, QPointF point)
     m_fStartAngle = start;
     m_fSweepAngle = qBound(-360.0f, sweep, 360.0f);
 
-    const int margin = int(m_shapProp.pen.fWidth) + 5;
+    const int margin = SafeNumbers::toInt(m_shapProp.pen.fWidth + 5.0);
     m_rectUpdate = m_rectGraphic.adjusted(-margin, -margin, margin, margin);
     reboundAfterEdit();
 }
@@ -415,7 +417,7 @@ void QGraphicShapeArc::replay(QPainter *painter, QReplayParam *replay)
 {
     if (!painter || !replay || replay->isStop())
         return;
-    const int sweep = int(m_fSweepAngle);
+    const int sweep = SafeNumbers::toInt(m_fSweepAngle);
     const QRect repaint = replayRepaintRect();
     const QImage snapshot = restoresReplayBackground() ? replaySnapshot(replay) : QImage();
 
@@ -452,17 +454,29 @@ bool QGraphicShapeArc::read(tagIoParam *io)
     auto *element = static_cast<IWBObject *>(io->pNode);
     float x = 0.0f;
     float y = 0.0f;
+    float radius = m_fRadius;
+    float start = m_fStartAngle;
+    float sweep = m_fSweepAngle;
     element->getWBObjectAttribute(AttrCentreX, x);
     element->getWBObjectAttribute(AttrCentreY, y);
-    element->getWBObjectAttribute(AttrRadius, m_fRadius);
-    element->getWBObjectAttribute(AttrStart, m_fStartAngle);
-    element->getWBObjectAttribute(AttrSweep, m_fSweepAngle);
+    element->getWBObjectAttribute(AttrRadius, radius);
+    element->getWBObjectAttribute(AttrStart, start);
+    element->getWBObjectAttribute(AttrSweep, sweep);
+    QList<QPointF> ends;
+    element->getPoints(ends);
+    // A damaged arc is dropped by the page, but keeps what it had so that it stays safe to draw.
+    if (!isReadPointListSane({x, y, radius, start, sweep}) || !isReadPointListSane(ends))
+        return false;
     m_pointCenter = QPointF(x, y);
-    element->getPoints(m_listPoints);
+    m_fRadius = radius;
+    m_fStartAngle = start;
+    m_fSweepAngle = sweep;
+    m_listPoints = ends;
     if (m_listPoints.size() != 2) {
         m_listPoints.clear();
         m_listPoints << pointAt(m_fStartAngle) << pointAt(m_fStartAngle + m_fSweepAngle);
     }
+    completeReadBound();
     return true;
 }
 

@@ -3,6 +3,7 @@
 #include "iwbobject.h"
 #include "qbasefunctions.h"
 #include "qreplayparam.h"
+#include "safenumbers.h"
 #include "tagioparam.h"
 
 #include <QPainter>
@@ -74,7 +75,8 @@ Marker makeMarker(QPointF end, double phi, int cap, double size, double width)
         break;
     }
     case CAP_ROUND: {
-        const QRectF disc(QRect(int(end.x() - size / 8), int(end.y() - size / 8), int(size / 4), int(size / 4)));
+        const QRectF disc(QRect(SafeNumbers::toInt(end.x() - size / 8), SafeNumbers::toInt(end.y() - size / 8),
+            SafeNumbers::toInt(size / 4), SafeNumbers::toInt(size / 4)));
         m.fill.addEllipse(disc);
         m.outline.addEllipse(disc);
         m.lineEnd = end + size / 8 * inward;
@@ -154,11 +156,13 @@ QPointF QGraphicShapeBeeline::snap(QPointF point, QPointF anchor)
     if (m <= 0)
         return point;
     const float bearing = QBaseFunctions::getRotateAngle(anchor, point);
-    const int r = int(bearing) % 45;
+    const int r = SafeNumbers::toInt(bearing) % 45;
     if (r >= m && m <= 45 - r)
         return point;
 
-    const int s = (std::abs(int(point.x() - anchor.x())) + std::abs(int(point.y() - anchor.y()))) / 2;
+    const int s
+        = (std::abs(SafeNumbers::toInt(point.x() - anchor.x())) + std::abs(SafeNumbers::toInt(point.y() - anchor.y())))
+        / 2;
     const float fm = float(m);
     if (bearing < fm || bearing > 360 - fm)
         return QPointF(anchor.x(), point.y());
@@ -192,10 +196,14 @@ void QGraphicShapeBeeline::mouseMove(QPointF point)
     const QPointF old = m_listPoints.at(1);
     const QPointF p = snap(point, a);
 
-    QRectF newBox = QRectF(QPointF(int(a.x()), int(a.y())), QPointF(int(p.x()), int(p.y()))).normalized();
+    QRectF newBox = QRectF(QPointF(SafeNumbers::toInt(a.x()), SafeNumbers::toInt(a.y())),
+        QPointF(SafeNumbers::toInt(p.x()), SafeNumbers::toInt(p.y())))
+                        .normalized();
     if (newBox.width() <= 0 || newBox.height() <= 0)
         newBox.adjust(-2, -2, 2, 2);
-    QRect oldBox = QRect(QPoint(int(a.x()), int(a.y())), QPoint(int(old.x()), int(old.y()))).normalized();
+    QRect oldBox = QRect(QPoint(SafeNumbers::toInt(a.x()), SafeNumbers::toInt(a.y())),
+        QPoint(SafeNumbers::toInt(old.x()), SafeNumbers::toInt(old.y())))
+                       .normalized();
     if (oldBox.isEmpty())
         oldBox.adjust(-2, -2, 2, 2);
     qreal n = wholePenWidth() + 5;
@@ -400,6 +408,10 @@ bool QGraphicShapeBeeline::read(tagIoParam *io)
     element->getWBObjectAttribute(QStringLiteral("y1"), y1);
     element->getWBObjectAttribute(QStringLiteral("x2"), x2);
     element->getWBObjectAttribute(QStringLiteral("y2"), y2);
+    // A damaged line is dropped by the page, but must stay safe to draw until then.
+    if (!isReadPointListSane({x1, y1, x2, y2}))
+        return false;
     m_listPoints = {QPointF(x1, y1), QPointF(x2, y2)};
+    completeReadBound();
     return true;
 }

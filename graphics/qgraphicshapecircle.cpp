@@ -1,4 +1,5 @@
 #include "qgraphicshapecircle.h"
+#include "safenumbers.h"
 
 #include <QPainter>
 
@@ -25,8 +26,8 @@ QPointF QGraphicShapeCircle::dragCorner(QPointF point)
     // The side is the mean of the drag's whole-pixel width and height; the square opens
     // towards the pointer.
     const QPointF a = m_listPoints.first();
-    const int dx = int(point.x() - a.x());
-    const int dy = int(point.y() - a.y());
+    const int dx = SafeNumbers::toInt(point.x() - a.x());
+    const int dy = SafeNumbers::toInt(point.y() - a.y());
     const int s = (std::abs(dx) + std::abs(dy)) / 2;
     return QPointF(dx < 0 ? a.x() - s : a.x() + s, dy < 0 ? a.y() - s : a.y() + s);
 }
@@ -47,7 +48,7 @@ void QGraphicShapeCircle::paintCentreDot(QPainter *painter, QPointF centre)
     }
     painter->setPen(Qt::NoPen);
     painter->setBrush(QBrush(m_shapProp.pen.color, Qt::SolidPattern));
-    painter->drawEllipse(QRect(int(centre.x() - 1.0), int(centre.y() - 1.0), 2, 2));
+    painter->drawEllipse(QRect(SafeNumbers::toInt(centre.x() - 1.0), SafeNumbers::toInt(centre.y() - 1.0), 2, 2));
 }
 
 void QGraphicShapeCircle::draw(QPainter *painter, QRectF *clip, bool antialias)

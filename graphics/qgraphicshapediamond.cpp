@@ -1,4 +1,5 @@
 #include "qgraphicshapediamond.h"
+#include "safenumbers.h"
 
 #include <QtGlobal>
 
@@ -22,7 +23,7 @@ void QGraphicShapeDiamond::mouseMove(QPointF point)
     m_listPoints[2] = QPointF(x + 0.5 * w, y + h);
     m_listPoints[3] = QPointF(x, y + 0.5 * h);
 
-    setDragFrame(r.normalized(), int(m_shapProp.pen.fWidth) + 10);
+    setDragFrame(r.normalized(), SafeNumbers::toInt(m_shapProp.pen.fWidth + 10.0));
 }
 
 void QGraphicShapeDiamond::calcPoints(QPointF start, QPointF end, QList<QPointF> &points)

@@ -1,20 +1,19 @@
 #include "qgraphicshapeellipse.h"
 
 #include "iwbobject.h"
+#include "safenumbers.h"
 #include "tagioparam.h"
 
 #include <QPainter>
 
 #include <cmath>
-#include <limits>
 
 namespace {
 
 // Truncated towards zero, held inside the int range.
 int truncated(double value)
 {
-    constexpr double largest = std::numeric_limits<int>::max();
-    return int(qBound(-largest, value, largest));
+    return SafeNumbers::toInt(value);
 }
 
 } // namespace
@@ -89,7 +88,8 @@ bool QGraphicShapeEllipse::read(tagIoParam *io)
     element->getWBObjectAttribute(QStringLiteral("cy"), cy);
     element->getWBObjectAttribute(QStringLiteral("rx"), rx);
     element->getWBObjectAttribute(QStringLiteral("ry"), ry);
-    // In floating point: a damaged file may hold numbers whose sum leaves the int range.
+    if (!isReadPointListSane({qreal(cx), qreal(cy), qreal(rx), qreal(ry)}))
+        return false;
     m_listPoints = {QPointF(double(cx) - rx, double(cy) - ry), QPointF(double(cx) + rx, double(cy) + ry)};
     calcBound();
     return true;

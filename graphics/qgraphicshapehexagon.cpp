@@ -1,4 +1,5 @@
 #include "qgraphicshapehexagon.h"
+#include "safenumbers.h"
 
 #include <QtGlobal>
 
@@ -23,15 +24,15 @@ void QGraphicShapeHexagon::mouseMove(QPointF point)
     m_listPoints[5] = QPointF(x, m_listPoints[2].y());
 
     // Left unnormalised until the release computes the bound.
-    setDragFrame(r, int(m_shapProp.pen.fWidth) + 10);
+    setDragFrame(r, SafeNumbers::toInt(m_shapProp.pen.fWidth + 10.0));
 }
 
 void QGraphicShapeHexagon::calcPoints(QPointF start, QPointF end, QList<QPointF> &points)
 {
-    const int xa = int(start.x());
-    const int ya = int(start.y());
-    const int xb = int(end.x());
-    const int yb = int(end.y());
+    const int xa = SafeNumbers::toInt(start.x());
+    const int ya = SafeNumbers::toInt(start.y());
+    const int xb = SafeNumbers::toInt(end.x());
+    const int yb = SafeNumbers::toInt(end.y());
     const float w = float(xb + 1 - xa);
     const float q = xa + 0.25f * w;
     const float r = xa + 0.25f * (3 * w);

@@ -1,4 +1,5 @@
 #include "qgraphicshapeparallelogram.h"
+#include "safenumbers.h"
 
 QString QGraphicShapeParallelogram::getGraphicSubType() const
 {
@@ -19,13 +20,13 @@ void QGraphicShapeParallelogram::mouseMove(QPointF point)
     m_listPoints[3] = QPointF(middle, point.y());
 
     // Left unnormalised until the release computes the bound.
-    setDragFrame(r, int(m_shapProp.pen.fWidth) + 10);
+    setDragFrame(r, SafeNumbers::toInt(m_shapProp.pen.fWidth + 10.0));
 }
 
 void QGraphicShapeParallelogram::calcPoints(QPointF start, QPointF end, QList<QPointF> &points)
 {
-    const int xa = int(start.x());
-    const int xb = int(end.x());
+    const int xa = SafeNumbers::toInt(start.x());
+    const int xb = SafeNumbers::toInt(end.x());
     const int middle = xa + (xb + 1 - xa) / 2;
     points << start << QPointF(middle, start.y()) << end << QPointF(middle, end.y());
 }

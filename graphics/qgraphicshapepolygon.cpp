@@ -160,5 +160,11 @@ bool QGraphicShapePolygon::read(tagIoParam *io)
     if (!QGraphicShape::read(io))
         return false;
     static_cast<IWBObject *>(io->pNode)->getPoints(m_listPoints);
+    // A damaged object is dropped by the page, but must stay safe to draw until then.
+    if (!isReadPointListSane(m_listPoints)) {
+        m_listPoints.clear();
+        return false;
+    }
+    completeReadBound();
     return true;
 }

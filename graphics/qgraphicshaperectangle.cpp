@@ -57,5 +57,12 @@ bool QGraphicShapeRectangle::read(tagIoParam *io)
     m_listPoints.clear();
     static_cast<IWBObject *>(io->pNode)->getPoints(m_listPoints);
     // A damaged file may hold any number of corners; the page drops such an object.
-    return m_listPoints.size() == 2;
+    if (m_listPoints.size() != 2)
+        return false;
+    if (!isReadPointListSane(m_listPoints)) {
+        m_listPoints.clear();
+        return false;
+    }
+    completeReadBound();
+    return true;
 }

@@ -1,5 +1,7 @@
 #include "qgraphicshapesetsquare.h"
 
+#include "safenumbers.h"
+
 #include <QPainter>
 #include <QPainterPath>
 
@@ -31,7 +33,7 @@ void QGraphicShapeSetsquare::paintShape(QPainter *painter, int sweep16)
         painter->setBrush(QBrush(m_shapProp.brush.fillColor, Qt::SolidPattern));
     else
         painter->setBrush(Qt::NoBrush);
-    painter->drawPie(drawSquare(), int(m_fStartAngle * 16), sweep16);
+    painter->drawPie(drawSquare(), SafeNumbers::toInt(m_fStartAngle * 16), sweep16);
 }
 
 bool QGraphicShapeSetsquare::restoresReplayBackground() const

@@ -1,4 +1,5 @@
 #include "qgraphicshapetrapezia.h"
+#include "safenumbers.h"
 
 #include <QtGlobal>
 
@@ -18,15 +19,15 @@ void QGraphicShapeTrapezia::mouseMove(QPointF point)
     m_listPoints[2] = QPointF(r.x() + r.width(), r.y() + r.height());
     m_listPoints[3] = QPointF(r.x(), r.y() + r.height());
 
-    setDragFrame(r, int(m_shapProp.pen.fWidth) + 5);
+    setDragFrame(r, SafeNumbers::toInt(m_shapProp.pen.fWidth + 5.0));
 }
 
 void QGraphicShapeTrapezia::calcPoints(QPointF start, QPointF end, QList<QPointF> &points)
 {
-    const int xa = int(start.x());
-    const int ya = int(start.y());
-    const int xb = int(end.x());
-    const int yb = int(end.y());
+    const int xa = SafeNumbers::toInt(start.x());
+    const int ya = SafeNumbers::toInt(start.y());
+    const int xb = SafeNumbers::toInt(end.x());
+    const int yb = SafeNumbers::toInt(end.y());
     points << QPointF(xa, ya) << QPointF(xa + (xb + 1 - xa) / 2, ya) << QPointF(xb, yb) << QPointF(xa, yb);
 }
 

@@ -13,9 +13,9 @@ void QGraphicShapeTriangle::mouseMove(QPointF point)
     m_listPoints[1] = QPointF(m_listPoints[0].x(), point.y());
     m_listPoints[2] = point;
 
-    const QRectF area
-        = QRectF(QPointF(qRound(press.x()), qRound(press.y())), QPointF(qRound(point.x()), qRound(point.y())))
-              .normalized();
+    const QRectF area = QRectF(QPointF(roundHalfUp(press.x()), roundHalfUp(press.y())),
+        QPointF(roundHalfUp(point.x()), roundHalfUp(point.y())))
+                            .normalized();
     // The previous rectangle is already grown, so the area widens at every move of a drag.
     m_rectUpdate = grownUnion(m_rectUpdate, area, 10.0f + m_shapProp.pen.fWidth);
 }

@@ -1,6 +1,7 @@
 #include "qshapefocuscap.h"
 
 #include "qgraphicshape.h"
+#include "safenumbers.h"
 
 #include <QPainter>
 #include <QPixmap>
@@ -51,7 +52,7 @@ QPointF QShapeFocusCap::GP2LP(QPointF point, bool rotated)
     if (!rotated || m_pGraphic->getRotateAngle() == 0.0f)
         return QPointF(x, y);
     const QPointF turned = turn(QPointF(x, y), c, 1);
-    return QPointF(int(turned.x()), int(turned.y()));
+    return QPointF(SafeNumbers::toInt(turned.x()), SafeNumbers::toInt(turned.y()));
 }
 
 int QShapeFocusCap::hittestEditPoint(QPointF point)
@@ -60,7 +61,7 @@ int QShapeFocusCap::hittestEditPoint(QPointF point)
     const QPointF p(QGraphicBase::roundHalfUp(point.x()), QGraphicBase::roundHalfUp(point.y()));
     for (int i = 0; i < points.size(); ++i) {
         const QPointF g = GP2LP(points.at(i), true);
-        if (QRectF(int(g.x() - 8), int(g.y() - 8), 16, 16).contains(p)) {
+        if (QRectF(SafeNumbers::toInt(g.x() - 8), SafeNumbers::toInt(g.y() - 8), 16, 16).contains(p)) {
             m_nHitEditPoint = i;
             return 4;
         }

@@ -1,6 +1,7 @@
 #include "qartifiintelligence.h"
 
 #include "qrecobeeline.h"
+#include "safenumbers.h"
 
 #include <QtGlobal>
 
@@ -14,6 +15,11 @@ const int SHORTEST_SPAN = 21;
 // A step may turn at most 30 degrees from the previous step and from the segment's first one.
 const int LARGEST_TURN = 31;
 } // namespace
+
+bool QArtifiIntelligence::isWithinReach(QPoint point)
+{
+    return std::abs(qint64(point.x())) <= LargestCoordinate && std::abs(qint64(point.y())) <= LargestCoordinate;
+}
 
 int QArtifiIntelligence::getTwoPointsAngle(QPoint p1, QPoint p2, int &dx, int &dy, double &slope)
 {
@@ -110,7 +116,7 @@ bool QArtifiIntelligence::isRecoLineAdvisable(const QRecoBeeline *line)
 
 int QArtifiIntelligence::roundHalfUp(double value)
 {
-    return int(value + 0.5);
+    return SafeNumbers::toInt(value + 0.5);
 }
 
 int QArtifiIntelligence::setNewLineStartPoint(QPoint p1, QPoint p2, double &slope)

@@ -14,6 +14,11 @@ class QRecoBeeline;
 class QArtifiIntelligence
 {
 public:
+    // No page reaches coordinates beyond this. The recogniser refuses strokes that do, so that
+    // every difference, sum and square of two or three coordinates it forms stays in range.
+    static constexpr int LargestCoordinate = 1 << 28;
+    static bool isWithinReach(QPoint point);
+
     QArtifiIntelligence() = default;
     virtual ~QArtifiIntelligence() = default;
 
@@ -29,7 +34,8 @@ public:
     static bool lineLengthIsEquality(qint64 a, qint64 b);
     static QRect unitPointToRect(QRect rect, QPoint point);
     static bool isRecoLineAdvisable(const QRecoBeeline *line);
-    // Adds 0.5 and truncates towards zero, as every rounding of the recogniser does.
+    // Adds 0.5 and truncates towards zero, as every rounding of the recogniser does; held
+    // inside the int range, NaN read as 0.
     static int roundHalfUp(double value);
 
     // Tracing one segment along a stroke.

@@ -17,10 +17,11 @@ bool isVertical(int angle)
     return angle == 90 || angle == 270;
 }
 
-// Rounds a computed coordinate; false for a value that is no usable page coordinate.
+// Rounds a computed coordinate; false for a value that is no usable page coordinate. A crossing
+// is held to the bound of the strokes themselves, so that joined ends keep every later sum in range.
 bool toCoordinate(double value, int &out)
 {
-    if (!std::isfinite(value) || std::fabs(value) > double(std::numeric_limits<int>::max() / 2))
+    if (!std::isfinite(value) || std::fabs(value) > double(QArtifiIntelligence::LargestCoordinate))
         return false;
     out = QArtifiIntelligence::roundHalfUp(value);
     return true;
@@ -34,6 +35,8 @@ bool crossVertical(const QRecoBeeline *v, const QRecoBeeline *other, QPoint &cro
     const QPoint h = other->head();
     const QPoint t = other->trail();
     const qint64 den = qint64(t.x()) - h.x();
+    // Second line of defence: toCoordinate refuses the infinite or NaN result of a division
+    // by 0 as well; this only saves computing it.
     if (den == 0)
         return false;
     const qint64 num = qint64(h.y()) * t.x() - qint64(h.x()) * t.y();
@@ -197,6 +200,7 @@ bool QArtifiIntelligence::calcCrossPoint(const QRecoBeeline *a, const QRecoBeeli
     } else {
         const double slopeA = a->getLineSlope();
         const double slopeB = b->getLineSlope();
+        // As in crossVertical: toCoordinate would refuse the result of this division by 0 too.
         if (slopeB == slopeA)
             return false;
         const double interceptA = a->head().y() - a->head().x() * slopeA;

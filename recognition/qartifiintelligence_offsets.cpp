@@ -1,5 +1,7 @@
 #include "qartifiintelligence.h"
 
+#include "safenumbers.h"
+
 #include <cmath>
 
 int QArtifiIntelligence::getZeroRotateToLineAngle(int angle)
@@ -30,8 +32,8 @@ void QArtifiIntelligence::getOffsetPoint(QPoint base, int angle, double slope, q
         break;
     }
     const double ox = std::sqrt(double(distance2) / (1.0 + slope * slope));
-    const int x = angle < 90 || angle > 270 ? base.x() + int(ox) : base.x() - int(ox);
-    const int oy = std::abs(int(slope * ox));
+    const int x = angle < 90 || angle > 270 ? base.x() + SafeNumbers::toInt(ox) : base.x() - SafeNumbers::toInt(ox);
+    const int oy = std::abs(SafeNumbers::toInt(slope * ox));
     const int y = angle <= 179 ? base.y() - oy : base.y() + oy;
     out = QPoint(x, y);
 }
@@ -71,9 +73,9 @@ void QArtifiIntelligence::getSquareOffsetPoint(
         break;
     }
     const double s = std::sqrt(double(distance2) * slope * slope / (1.0 + slope * slope));
-    const int ox = int(s);
+    const int ox = SafeNumbers::toInt(s);
     // Only the four axis directions carry a zero slope; the guard keeps a bad pair finite.
-    const int oy = slope != 0.0 ? std::abs(int(s / slope)) : r;
+    const int oy = slope != 0.0 ? std::abs(SafeNumbers::toInt(s / slope)) : r;
     const bool pointsRight = angle <= 89 || angle > 270;
     int x = 0;
     int y = 0;

@@ -4,6 +4,8 @@
 #include "qpolyon.h"
 #include "qrecobeeline.h"
 
+#include <QtDebug>
+
 QMorvish::~QMorvish()
 {
     restoreRecognise();
@@ -42,6 +44,15 @@ void QMorvish::addPointsList(IPointsList *points)
     QPointsList *stroke = static_cast<QPointsList *>(points);
     if (!stroke || m_strokes.contains(stroke))
         return;
+    // Whatever the caller hands over is taken: a stroke no page can hold is dropped here.
+    for (const QPoint &p : stroke->points()) {
+        if (!QArtifiIntelligence::isWithinReach(p)) {
+            qWarning("QMorvish::addPointsList: stroke with a point beyond %d, stroke ignored",
+                QArtifiIntelligence::LargestCoordinate);
+            stroke->release();
+            return;
+        }
+    }
     m_strokes.append(stroke);
 }
 

@@ -1,6 +1,7 @@
 #include "qmorvish.h"
 
 #include "qrecobeeline.h"
+#include "safenumbers.h"
 
 #include <cmath>
 #include <utility>
@@ -34,7 +35,7 @@ QPoint turned(QPoint point, QPoint centre, double radians)
     const float dy = float(point.y() - centre.y());
     const double c = std::cos(radians);
     const double s = std::sin(radians);
-    return QPoint(int(centre.x() + dx * c + dy * s), int(centre.y() - dx * s + dy * c));
+    return QPoint(SafeNumbers::toInt(centre.x() + dx * c + dy * s), SafeNumbers::toInt(centre.y() - dx * s + dy * c));
 }
 
 } // namespace

@@ -9,6 +9,7 @@
 #include <QTest>
 
 #include <cmath>
+#include <limits>
 
 namespace {
 
@@ -70,6 +71,10 @@ private slots:
     void readLink();
     void readRepairsDamagedScale_data();
     void readRepairsDamagedScale();
+    void readRepairsDamagedPlacement_data();
+    void readRepairsDamagedPlacement();
+    void extremeValuesConvertSafely();
+    void clearedLinkDrawsNoFlag();
     void readMissingAttributes();
     void roundTrip();
 };
@@ -545,6 +550,124 @@ void TestGraphicBase::readRepairsDamagedScale()
     QCOMPARE(box.getScaleRate(), read);
     const QRectF bound = box.getGraphicBound();
     QVERIFY(std::isfinite(bound.width()) && std::isfinite(bound.height()));
+}
+
+void TestGraphicBase::readRepairsDamagedPlacement_data()
+{
+    QTest::addColumn<QRectF>("bound");
+    QTest::addColumn<QPointF>("translate");
+    QTest::addColumn<float>("angle");
+    QTest::addColumn<QSizeF>("scale");
+    QTest::addColumn<QString>("warning");
+    QTest::addColumn<QRectF>("readBound");
+    QTest::addColumn<QPointF>("readTranslate");
+    QTest::addColumn<float>("readAngle");
+    QTest::addColumn<QSizeF>("readScale");
+
+    const QRectF r(10, 20, 100, 50);
+    const QPointF t(5, 6);
+    QTest::newRow("bound not a number") << QRectF(qQNaN(), 20, 100, 50) << t << 30.0f << QSizeF(2, 2) << "bound"
+                                        << QRectF() << t << 30.0f << QSizeF(2, 2);
+    QTest::newRow("bound beyond any page")
+        << QRectF(10, 20, 2e7, 50) << t << 30.0f << QSizeF(2, 2) << "bound" << QRectF() << t << 30.0f << QSizeF(2, 2);
+    QTest::newRow("translation beyond float")
+        << r << QPointF(5, qInf()) << 30.0f << QSizeF(2, 2) << "translation" << r << QPointF() << 30.0f << QSizeF(2, 2);
+    QTest::newRow("angle not a number") << r << t << float(qQNaN()) << QSizeF(2, 2) << "angle" << r << t << 0.0f
+                                        << QSizeF(2, 2);
+    QTest::newRow("scale beyond any page")
+        << r << t << 30.0f << QSizeF(2, 1e8) << "scale factor" << r << t << 30.0f << QSizeF(2, 1);
+    QTest::newRow("everything at the largest value")
+        << QRectF(-1e7, -1e7, 1e7, 1e7) << QPointF(1e7, -1e7) << 1e7f << QSizeF(1e7, 1e7) << QString()
+        << QRectF(-1e7, -1e7, 1e7, 1e7) << QPointF(1e7, -1e7) << 1e7f << QSizeF(1e7, 1e7);
+}
+
+// A placement no page can hold is repaired to a neutral value, with a warning; the object is
+// kept and can be drawn, hit and have its link flag placed.
+void TestGraphicBase::readRepairsDamagedPlacement()
+{
+    QFETCH(QRectF, bound);
+    QFETCH(QPointF, translate);
+    QFETCH(float, angle);
+    QFETCH(QSizeF, scale);
+    QFETCH(QString, warning);
+    QFETCH(QRectF, readBound);
+    QFETCH(QPointF, readTranslate);
+    QFETCH(float, readAngle);
+    QFETCH(QSizeF, readScale);
+
+    RecordingWBObject element;
+    RecordingWBObject::Transform t;
+    t.translate = translate;
+    t.scale = scale;
+    t.angle = angle;
+    element.setTransformRaw(t);
+    element.set("bound", bound);
+    element.set("shortcut", QStringLiteral("http://example.org"));
+    element.set("shortcutarea", 0);
+    tagIoParam io;
+    io.pNode = static_cast<IWBObject *>(&element);
+    if (!warning.isEmpty())
+        QTest::ignoreMessage(QtWarningMsg, QRegularExpression("damaged " + warning + " in object"));
+    Box box;
+    QVERIFY(box.read(&io));
+    QCOMPARE(box.rect(), readBound);
+    QCOMPARE(box.getTranslate(), readTranslate);
+    QCOMPARE(box.getRotateAngle(), readAngle);
+    QCOMPARE(box.getScaleRate(), readScale);
+
+    QImage image(40, 40, QImage::Format_ARGB32_Premultiplied);
+    QPainter painter(&image);
+    box.draw(&painter, nullptr, true);
+    painter.end();
+    box.hittest(QPointF(10, 10));
+}
+
+// Conversions of values far beyond the int range are clamped, NaN reads as 0.
+void TestGraphicBase::extremeValuesConvertSafely()
+{
+    QCOMPARE(QGraphicBase::roundHalfUp(1e20), std::numeric_limits<int>::max());
+    QCOMPARE(QGraphicBase::roundHalfUp(-1e20), std::numeric_limits<int>::min());
+    QCOMPARE(QGraphicBase::roundHalfUp(qQNaN()), 0);
+    QCOMPARE(QGraphicBase::roundHalfUp(-2.5), -2);
+    QCOMPARE(QGraphicBase::roundHalfUp(2.5), 3);
+
+    // A link flag of an object scaled far beyond the page: placed, not undefined.
+    Box box(QRectF(0, 0, 1e7, 1e7));
+    box.setScaleRate(QSizeF(1e7, 1e7));
+    tagHyperlink link;
+    link.nKind = 1;
+    link.strTarget = "http://example.org";
+    link.nArea = 0;
+    box.setHyperlink(&link);
+    QImage image(40, 40, QImage::Format_ARGB32_Premultiplied);
+    QPainter painter(&image);
+    box.drawHyperlinkFlag(&painter);
+    painter.end();
+    QCOMPARE(box.hitTestHyperlink(QPointF(1e20, 1e20)), 0);
+}
+
+// Clearing a link that showed its flag leaves no flag: the cleared link takes area 1.
+void TestGraphicBase::clearedLinkDrawsNoFlag()
+{
+    Box box(QRectF(0, 0, 100, 50));
+    tagHyperlink link;
+    link.nKind = 1;
+    link.strTarget = "http://example.org";
+    link.nArea = 0;
+    box.setHyperlink(&link);
+    box.setHyperlink(nullptr);
+    tagHyperlink out;
+    QVERIFY(box.getHyperlink(&out));
+    QCOMPARE(out.nArea, 1);
+
+    QImage image(120, 60, QImage::Format_ARGB32_Premultiplied);
+    image.fill(Qt::transparent);
+    QPainter painter(&image);
+    box.draw(&painter, nullptr, true);
+    painter.end();
+    QImage blank(120, 60, QImage::Format_ARGB32_Premultiplied);
+    blank.fill(Qt::transparent);
+    QCOMPARE(image, blank);
 }
 
 void TestGraphicBase::readMissingAttributes()

@@ -18,6 +18,7 @@
 #include <QThread>
 #include <QWidget>
 
+#include <limits>
 #include <memory>
 
 namespace {
@@ -73,6 +74,10 @@ private slots:
     void saveGolden();
     void roundTrip();
     void readSkipsEmptyPolylines();
+    void readRefusesDamagedPoints_data();
+    void readRefusesDamagedPoints();
+    void damagedWidthIsRepaired_data();
+    void damagedWidthIsRepaired();
     void replayRepaintsOnGuiThread_data();
     void replayRepaintsOnGuiThread();
     void replayStopsAtStopFlag();
@@ -429,6 +434,84 @@ void TestNormalPen::readSkipsEmptyPolylines()
     QCOMPARE(lines.first(), (QList<QPointF> {{1, 2}, {3, 4}}));
     // The stored bound is taken as it is.
     QCOMPARE(pen->getGraphicBound(), QRectF(0, 0, 50, 50));
+}
+
+void TestNormalPen::readRefusesDamagedPoints_data()
+{
+    QTest::addColumn<QPointF>("point");
+    QTest::addColumn<bool>("accepted");
+    QTest::newRow("not a number") << QPointF(qQNaN(), 4) << false;
+    QTest::newRow("beyond float") << QPointF(3, -qInf()) << false;
+    QTest::newRow("beyond any page") << QPointF(1.00001e7, 4) << false;
+    QTest::newRow("at the largest coordinate") << QPointF(-1e7, 1e7) << true;
+}
+
+// One bad number in any stroke makes the whole pen object damaged: the read fails with a warning.
+void TestNormalPen::readRefusesDamagedPoints()
+{
+    QFETCH(QPointF, point);
+    QFETCH(bool, accepted);
+    RecordingWBObject element;
+    element.setClass("normalpen");
+    element.setBound(QRectF(0, 0, 50, 50));
+    element.addChild("polyline")->setPointsRaw({QPointF(1, 2), QPointF(3, 4)});
+    element.addChild("polyline")->setPointsRaw({QPointF(5, 6), point, QPointF(7, 8)});
+    tagIoParam io;
+    io.pNode = static_cast<IWBObject *>(&element);
+    PenPtr pen(new QGraphicNormalPen);
+    if (!accepted)
+        QTest::ignoreMessage(QtWarningMsg, QRegularExpression("damaged point in object"));
+    QCOMPARE(pen->read(&io), accepted);
+    QList<QList<QPointF>> lines;
+    QCOMPARE(pen->invoke(86, &lines, 0), accepted ? 2 : 0);
+    paintObjectAntialiased(pen.get(), 60, 60);
+}
+
+void TestNormalPen::damagedWidthIsRepaired_data()
+{
+    QTest::addColumn<float>("stored");
+    QTest::addColumn<float>("read");
+    QTest::newRow("not a number") << float(qQNaN()) << 3.0f;
+    QTest::newRow("beyond any page") << 1e30f << 3.0f;
+    QTest::newRow("negative") << -1.0f << 3.0f;
+    QTest::newRow("sound") << 12.0f << 12.0f;
+}
+
+// A damaged width falls back to the width the pen had; its dots and strokes draw with it.
+void TestNormalPen::damagedWidthIsRepaired()
+{
+    QFETCH(float, stored);
+    QFETCH(float, read);
+    PenPtr pen = makePen(3, Qt::black);
+    RecordingWBObject element;
+    element.setClass("normalpen");
+    element.setBound(QRectF(0, 0, 50, 50));
+    element.set("stroke-width", stored);
+    element.addChild("polyline")->setPointsRaw({QPointF(20, 20)});
+    element.addChild("polyline")->setPointsRaw({QPointF(5, 6), QPointF(40, 45)});
+    tagIoParam io;
+    io.pNode = static_cast<IWBObject *>(&element);
+    if (stored != read)
+        QTest::ignoreMessage(QtWarningMsg, QRegularExpression("damaged pen width in object .*, reset to 3"));
+    QVERIFY(pen->read(&io));
+    QCOMPARE(pen->getPenWidth(), read);
+    paintObjectAntialiased(pen.get(), 60, 60);
+
+    // The damaged bound of a pen is computed again from its strokes.
+    if (stored == read) {
+        PenPtr fresh = makePen(read, Qt::black);
+        drawStroke(fresh.get(), {QPointF(20, 20)});
+        drawStroke(fresh.get(), {QPointF(5, 6), QPointF(40, 45)});
+        element.set("bound", QRectF(0, 0, 1e8, 10));
+        QTest::ignoreMessage(QtWarningMsg, QRegularExpression("damaged bound in object"));
+        QVERIFY(pen->read(&io));
+        QCOMPARE(pen->getGraphicBound(), fresh->getGraphicBound());
+    }
+
+    // A width handed over by another plug-in is drawn without an undefined conversion.
+    pen->setPenWidth(1e20f);
+    paintObjectAntialiased(pen.get(), 60, 60);
+    QCOMPARE(pen->modifyGraphicProp("stroke-width", 4), std::numeric_limits<int>::max());
 }
 
 void TestNormalPen::replayRepaintsOnGuiThread_data()

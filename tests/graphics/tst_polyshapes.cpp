@@ -73,6 +73,10 @@ private slots:
     void faintFillBecomesOpaque();
     void readRefusesWrongPointCount_data();
     void readRefusesWrongPointCount();
+    void readRefusesDamagedNumbers_data();
+    void readRefusesDamagedNumbers();
+    void damagedBoundIsRecomputed_data();
+    void damagedBoundIsRecomputed();
 
     // Every kind of this family, the polygon, the arc and the sector.
     void saveGolden_data();
@@ -408,6 +412,80 @@ void TestPolyShapes::readRefusesWrongPointCount()
 
     ShapePtr g = newShape(type);
     QCOMPARE(readFromElement(g.get(), element.get()), accepted);
+}
+
+void TestPolyShapes::readRefusesDamagedNumbers_data()
+{
+    QTest::addColumn<QString>("type");
+    QTest::addColumn<QString>("attribute");
+    QTest::addColumn<double>("value");
+    QTest::addColumn<bool>("accepted");
+    // "attribute" empty: the value replaces the y of the second stored point.
+    for (const QString &type : allTypes()) {
+        const QByteArray t = type.toLatin1();
+        QTest::newRow(t + " point not a number") << type << QString() << double(NAN) << false;
+        QTest::newRow(t + " point beyond float") << type << QString() << double(INFINITY) << false;
+        QTest::newRow(t + " point beyond any page") << type << QString() << -1.0000001e7 << false;
+        QTest::newRow(t + " point at the largest coordinate") << type << QString() << -1e7 << true;
+    }
+    for (const char *type : {"arc", "pie"}) {
+        for (const char *attribute : {"x1", "y1", "radius", "start-angle", "sweep-angle"}) {
+            QTest::newRow(QByteArray(type) + " " + attribute + " not a number")
+                << type << attribute << double(NAN) << false;
+            QTest::newRow(QByteArray(type) + " " + attribute + " beyond any page") << type << attribute << 2e7 << false;
+        }
+    }
+}
+
+// A stored number that no page can hold makes the object damaged: its read fails with a warning
+// (the page skips it), and the object is still safe to paint.
+void TestPolyShapes::readRefusesDamagedNumbers()
+{
+    QFETCH(QString, type);
+    QFETCH(QString, attribute);
+    QFETCH(double, value);
+    QFETCH(bool, accepted);
+
+    ShapePtr source = buildShape(type, shapeProps(2, Qt::black, true, Qt::red));
+    auto element = saveToElement(source.get());
+    if (attribute.isEmpty()) {
+        QList<QPointF> points = element->points();
+        QVERIFY(points.size() >= 2);
+        points[1].setY(value);
+        element->setPointsRaw(points);
+    } else {
+        QVERIFY(element->has(attribute));
+        element->set(attribute, float(value));
+    }
+
+    if (!accepted)
+        QTest::ignoreMessage(QtWarningMsg, QRegularExpression("damaged point in object"));
+    ShapePtr g = newShape(type);
+    QCOMPARE(readFromElement(g.get(), element.get()), accepted);
+    paintObject(g.get(), 60, 60);
+    g->hittest(QPointF(30, 30));
+}
+
+void TestPolyShapes::damagedBoundIsRecomputed_data()
+{
+    QTest::addColumn<QString>("type");
+    for (const QString &type : allTypes())
+        QTest::newRow(qPrintable(type)) << type;
+}
+
+// A damaged bound is computed again from the vertices: the object keeps its place and frame.
+void TestPolyShapes::damagedBoundIsRecomputed()
+{
+    QFETCH(QString, type);
+    ShapePtr source = buildShape(type, shapeProps(3, Qt::black));
+    source->rotate(20);
+    auto element = saveToElement(source.get());
+    element->set("bound", QRectF(0, 0, qInf(), 10));
+    ShapePtr g = newShape(type);
+    QTest::ignoreMessage(QtWarningMsg, QRegularExpression("damaged bound in object"));
+    QVERIFY(readFromElement(g.get(), element.get()));
+    QVERIFY(nearRect(g->getGraphicBound(), source->getGraphicBound(), 0.02));
+    QVERIFY(nearRect(g->getRotateBound(), source->getRotateBound(), 0.05));
 }
 
 void TestPolyShapes::saveGolden_data()

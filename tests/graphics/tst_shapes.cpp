@@ -48,7 +48,12 @@ private slots:
     void roundTrip();
     void wrongVertexCountIsRefused_data();
     void wrongVertexCountIsRefused();
+    void damagedNumbers_data();
     void damagedNumbers();
+    void damagedPenWidthIsRepaired_data();
+    void damagedPenWidthIsRepaired();
+    void damagedBoundIsRecomputed_data();
+    void damagedBoundIsRecomputed();
     void modifyProp_data();
     void modifyProp();
     void fillColourRules();
@@ -276,27 +281,114 @@ void TestShapes::wrongVertexCountIsRefused()
     paintObject(rect, 50, 50); // a refused object is still safe to use
 }
 
-// Numbers a damaged file may hold are read, drawn and written back without leaving the int range.
+// A coordinate no page can hold makes the shape damaged: its read fails with a warning and the
+// object stays safe to use. A damaged pen width is repaired to the width the shape had.
+void TestShapes::damagedNumbers_data()
+{
+    QTest::addColumn<QString>("type");
+    QTest::addColumn<QVariantMap>("attributes");
+    QTest::addColumn<QList<QPointF>>("points");
+    QTest::addColumn<bool>("accepted");
+
+    auto ellipse = [](int cx, int rx) { return QVariantMap {{"cx", cx}, {"cy", 3}, {"rx", rx}, {"ry", 2}}; };
+    QTest::newRow("ellipse centre beyond any page")
+        << "ellipse" << ellipse(2000000000, 4) << QList<QPointF> {} << false;
+    QTest::newRow("ellipse radius beyond any page") << "ellipse" << ellipse(5, 10000001) << QList<QPointF> {} << false;
+    QTest::newRow("ellipse at the largest coordinate")
+        << "ellipse" << ellipse(-10000000, 10000000) << QList<QPointF> {} << true;
+    auto line = [](float x2) { return QVariantMap {{"x1", 1.0f}, {"y1", 2.0f}, {"x2", x2}, {"y2", 4.0f}}; };
+    QTest::newRow("line end not a number") << "beeline" << line(NAN) << QList<QPointF> {} << false;
+    QTest::newRow("line end beyond float") << "beeline" << line(INFINITY) << QList<QPointF> {} << false;
+    QTest::newRow("line end at the largest coordinate") << "beeline" << line(1e7f) << QList<QPointF> {} << true;
+    QTest::newRow("rectangle corner not a number")
+        << "rectangle" << QVariantMap() << QList<QPointF> {{1, 2}, {30, qQNaN()}} << false;
+    QTest::newRow("rectangle corner beyond any page")
+        << "rectangle" << QVariantMap() << QList<QPointF> {{-1.5e7, 2}, {30, 40}} << false;
+}
+
 void TestShapes::damagedNumbers()
 {
+    QFETCH(QString, type);
+    QFETCH(QVariantMap, attributes);
+    QFETCH(QList<QPointF>, points);
+    QFETCH(bool, accepted);
+
     RecordingWBObject element;
     element.set("stroke", QColor(Qt::black));
-    element.set("stroke-width", 3.0e30f);
-    element.set("cx", 2000000000);
-    element.set("cy", -2000000000);
-    element.set("rx", 2000000000);
-    element.set("ry", 2000000000);
-    IGraphicBase *ellipse = makeShape("ellipse");
-    Releaser guard {ellipse};
-    QVERIFY(readFrom(ellipse, element));
-    paintObject(ellipse, 40, 40);
-    ellipse->hittest(QPointF(10, 10));
-    QCOMPARE(ellipse->modifyGraphicProp("stroke-width", 2), std::numeric_limits<int>::max() / 4);
-
+    element.set("stroke-width", 3.0f);
+    element.set("fill", QColor(Qt::red));
+    for (auto it = attributes.cbegin(); it != attributes.cend(); ++it)
+        element.set(it.key(), it.value());
+    if (!points.isEmpty())
+        element.setPointsRaw(points);
+    IGraphicBase *shape = makeShape(type);
+    Releaser guard {shape};
+    if (!accepted)
+        QTest::ignoreMessage(QtWarningMsg, QRegularExpression("damaged point in object"));
+    QCOMPARE(readFrom(shape, element), accepted);
+    paintObject(shape, 40, 40);
+    shape->hittest(QPointF(10, 10));
     RecordingWBObject again;
-    QVERIFY(saveTo(ellipse, again));
-    QCOMPARE(again.value("cx").toInt(), 2000000000);
-    QCOMPARE(again.value("rx").toInt(), 2000000000);
+    QVERIFY(saveTo(shape, again));
+}
+
+void TestShapes::damagedPenWidthIsRepaired_data()
+{
+    QTest::addColumn<float>("stored");
+    QTest::addColumn<float>("read");
+    QTest::newRow("not a number") << float(NAN) << 2.0f;
+    QTest::newRow("beyond float") << float(INFINITY) << 2.0f;
+    QTest::newRow("beyond any page") << 3.0e30f << 2.0f;
+    QTest::newRow("negative") << -4.0f << 2.0f;
+    QTest::newRow("wide but sound") << 1e7f << 1e7f;
+}
+
+void TestShapes::damagedPenWidthIsRepaired()
+{
+    QFETCH(float, stored);
+    QFETCH(float, read);
+
+    RecordingWBObject element;
+    element.set("stroke", QColor(Qt::black));
+    element.set("stroke-width", stored);
+    element.setPointsRaw({{1, 2}, {30, 40}});
+    IGraphicBase *rect = makeShape("rectangle");
+    Releaser guard {rect};
+    if (stored != read)
+        QTest::ignoreMessage(QtWarningMsg, QRegularExpression("damaged pen width in object .*, reset to 2"));
+    QVERIFY(readFrom(rect, element));
+    QCOMPARE(rect->getPenWidth(), read);
+    paintObject(rect, 40, 40);
+    QCOMPARE(rect->modifyGraphicProp("stroke-width", 2), qMin(int(read), std::numeric_limits<int>::max() / 4));
+}
+
+void TestShapes::damagedBoundIsRecomputed_data()
+{
+    QTest::addColumn<QString>("type");
+    for (const char *type : {"rectangle", "ellipse", "circle", "beeline"})
+        QTest::newRow(type) << type;
+}
+
+// A damaged bound is computed again from the shape's points: it keeps its place and frame.
+void TestShapes::damagedBoundIsRecomputed()
+{
+    QFETCH(QString, type);
+    IGraphicBase *shape = makeShape(type);
+    Releaser guard {shape};
+    initShape(shape, shapeProps(3));
+    // Centre and radii whole: the ellipse keeps them as whole numbers.
+    dragShape(shape, QPointF(10, 20), {QPointF(60, 46)});
+    shape->rotate(30);
+    RecordingWBObject element;
+    QVERIFY(saveTo(shape, element));
+    element.set("bound", QRectF(qQNaN(), 0, 10, 10));
+
+    IGraphicBase *copy = makeShape(type);
+    Releaser copyGuard {copy};
+    QTest::ignoreMessage(QtWarningMsg, QRegularExpression("damaged bound in object"));
+    QVERIFY(readFrom(copy, element));
+    QVERIFY(nearRect(copy->getGraphicBound(), shape->getGraphicBound(), 0.02));
+    QVERIFY(nearRect(copy->getRotateBound(), shape->getRotateBound(), 0.05));
 }
 
 void TestShapes::modifyProp_data()

@@ -229,6 +229,12 @@ void TestShapesPaint::hittest_data()
         << "ellipse" << true << QRectF(0, 0, 20, 100) << 2.0f << 0.0f << -1 << QPointF(10, 35) << 1;
     QTest::newRow("ellipse wide, outside but near the centre")
         << "ellipse" << true << QRectF(0, 0, 100, 20) << 2.0f << 0.0f << -1 << QPointF(20, 25) << 0;
+    // The x radius is half the box's width: a point inside near the tip hits, one in the box's
+    // corner misses.
+    QTest::newRow("ellipse wide, inside near its tip")
+        << "ellipse" << true << QRectF(0, 0, 200, 100) << 2.0f << 0.0f << -1 << QPointF(180, 50) << 1;
+    QTest::newRow("ellipse wide, in the box's corner")
+        << "ellipse" << true << QRectF(0, 0, 200, 100) << 2.0f << 0.0f << -1 << QPointF(195, 10) << 0;
     QTest::newRow("ellipse hollow on the outline")
         << "ellipse" << false << box << 2.0f << 0.0f << -1 << QPointF(150, 102) << 1;
     QTest::newRow("ellipse hollow inside") << "ellipse" << false << box << 2.0f << 0.0f << -1 << QPointF(150, 125) << 0;

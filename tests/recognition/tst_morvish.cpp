@@ -42,6 +42,9 @@ private slots:
     void resultLivesUntilTheNextOne();
     void recognisersAreIndependent();
     void tangledJoinsEndTheWalk();
+    void strokesAtTheReach_data();
+    void strokesAtTheReach();
+    void repeatedStrokeIsTakenOnce();
 
 private:
     MorvishClient m_client;
@@ -381,6 +384,61 @@ void TestMorvish::recognisersAreIndependent()
     MorvishClient::addStrokes(second, {drawn({{100, 100}, {100, 300}, {300, 300}})});
     QCOMPARE(MorvishClient::recognise(second).type, int(IMorvish::RECO_POLYLINES));
     second->release();
+}
+
+void TestMorvish::strokesAtTheReach_data()
+{
+    QTest::addColumn<Strokes>("strokes");
+    QTest::addColumn<bool>("refused");
+    QTest::addColumn<int>("type");
+
+    const int far = 1 << 28;
+    QTest::newRow("line across the whole reach") << Strokes {{{-far, -far}, {far, far}}} << false << 1;
+    QTest::newRow("square spanning the reach")
+        << Strokes {{{-far, -far}, {far, -far}, {far, far}, {-far, far}, {-far, -far}}} << false << 7;
+    QTest::newRow("triangle at the far corner")
+        << Strokes {{{far - 400, far}, {far, far}, {far - 200, far - 300}, {far - 400, far}}} << false << 4;
+    QTest::newRow("triangle in three strokes across the reach")
+        << Strokes {{{-far, far}, {far, far}}, {{far, far}, {0, -far}}, {{0, -far}, {-far, far}}} << false << 4;
+    QTest::newRow("one step beyond the right") << Strokes {{{0, 0}, {far + 1, 0}}} << true << 0;
+    QTest::newRow("one step beyond the top") << Strokes {{{0, 0}, {0, -far - 1}}} << true << 0;
+    // Only the stroke beyond the reach is dropped.
+    QTest::newRow("line beside a stroke beyond")
+        << Strokes {{{100, 100}, {300, 100}}, {{0, 0}, {far + 1, far}}} << true << 1;
+}
+
+// Strokes are taken up to coordinates of +-2^28 (far beyond any page), and computed there without
+// leaving the int range; a stroke reaching further is refused at the entry with one warning.
+void TestMorvish::strokesAtTheReach()
+{
+    QFETCH(Strokes, strokes);
+    QFETCH(bool, refused);
+    QFETCH(int, type);
+    if (refused)
+        QTest::ignoreMessage(QtWarningMsg, QRegularExpression("stroke with a point beyond 268435456, stroke ignored"));
+    IMorvish *reco = m_client.create();
+    MorvishClient::addStrokes(reco, strokes);
+    const RecoAnswer answer = MorvishClient::recognise(reco, false, true);
+    const RecoAnswer onAxes = MorvishClient::recognise(reco, true, true);
+    reco->release();
+    QCOMPARE(answer.type, type);
+    QCOMPARE(onAxes.type, answer.type);
+}
+
+// A stroke handed over twice is taken once: it is recognised as one and ended once.
+void TestMorvish::repeatedStrokeIsTakenOnce()
+{
+    IMorvish *reco = m_client.create();
+    IPointsList *stroke = reco->newPointsList();
+    for (const QPoint &p : drawn({{100, 300}, {300, 300}, {200, 100}, {100, 300}}))
+        stroke->pushPoints(p);
+    reco->addPointsList(stroke);
+    reco->addPointsList(stroke);
+    const RecoAnswer answer = MorvishClient::recognise(reco);
+    reco->restoreRecognise();
+    reco->release();
+    QCOMPARE(answer.type, 4);
+    QCOMPARE(answer.points, (QList<QPoint> {{100, 300}, {300, 300}, {200, 100}}));
 }
 
 void TestMorvish::tangledJoinsEndTheWalk()

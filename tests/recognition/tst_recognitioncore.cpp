@@ -5,6 +5,7 @@
 #include <QtTest>
 
 #include <cmath>
+#include <limits>
 
 class TestRecognitionCore : public QObject
 {
@@ -15,6 +16,9 @@ private slots:
     void directions();
     void crossingPoints_data();
     void crossingPoints();
+    void squaredDistancesKeepSixtyFourBits();
+    void roundingStaysInRange_data();
+    void roundingStaysInRange();
 };
 
 void TestRecognitionCore::directions_data()
@@ -67,6 +71,12 @@ void TestRecognitionCore::crossingPoints_data()
                                                  << QPoint(180, 250) << 45 << false << QPoint();
     QTest::newRow("stale vertical and vertical") << QPoint(180, 150) << QPoint(180, 250) << 45 << QPoint(100, 100)
                                                  << QPoint(100, 300) << 270 << false << QPoint();
+    const int far = QArtifiIntelligence::LargestCoordinate;
+    QTest::newRow("crossing just inside the reach")
+        << QPoint(100, 100) << QPoint(100, 300) << 270 << QPoint(0, far - 200) << QPoint(50, far - 150) << 315 << true
+        << QPoint(100, far - 100);
+    QTest::newRow("crossing beyond the reach") << QPoint(100, 100) << QPoint(100, 300) << 270 << QPoint(0, far - 10)
+                                               << QPoint(50, far + 40) << 315 << false << QPoint();
     QTest::newRow("crossing above the page")
         << QPoint(10, 100) << QPoint(10, 300) << 270 << QPoint(50, 20) << QPoint(100, 70) << 315 << false << QPoint();
 }
@@ -95,6 +105,36 @@ void TestRecognitionCore::crossingPoints()
     QCOMPARE(QArtifiIntelligence::calcCrossPoint(&a, &b, point), found);
     if (found)
         QCOMPARE(point, cross);
+}
+
+// Ends at opposite corners of the reach are 2^29 apart on each axis: the square of that needs
+// 64 bits.
+void TestRecognitionCore::squaredDistancesKeepSixtyFourBits()
+{
+    const int far = QArtifiIntelligence::LargestCoordinate;
+    QCOMPARE(QArtifiIntelligence::twoPointDistance(QPoint(-far, -far), QPoint(far, far)), qint64(1) << 59);
+    QCOMPARE(QArtifiIntelligence::twoPointDistance(QPoint(3, 4), QPoint(0, 0)), qint64(25));
+    QVERIFY(QArtifiIntelligence::lineLengthIsEquality(qint64(1) << 59, (qint64(1) << 59) - (qint64(1) << 56)));
+}
+
+void TestRecognitionCore::roundingStaysInRange_data()
+{
+    QTest::addColumn<double>("value");
+    QTest::addColumn<int>("rounded");
+    QTest::newRow("half up") << 2.5 << 3;
+    QTest::newRow("below half") << 2.49 << 2;
+    QTest::newRow("negative half towards zero") << -2.5 << -2;
+    QTest::newRow("negative") << -2.7 << -2;
+    QTest::newRow("far above the int range") << 1e20 << std::numeric_limits<int>::max();
+    QTest::newRow("far below the int range") << -1e20 << std::numeric_limits<int>::min();
+    QTest::newRow("not a number") << std::nan("") << 0;
+}
+
+void TestRecognitionCore::roundingStaysInRange()
+{
+    QFETCH(double, value);
+    QFETCH(int, rounded);
+    QCOMPARE(QArtifiIntelligence::roundHalfUp(value), rounded);
 }
 
 QTEST_GUILESS_MAIN(TestRecognitionCore)
