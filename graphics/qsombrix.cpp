@@ -1,7 +1,10 @@
 #include "qsombrix.h"
 
 #include "qbasefocuscap.h"
+#include "qgraphicfilling.h"
 #include "qgraphicnormalpen.h"
+#include "qgraphicscrape.h"
+#include "qgraphicsgroup.h"
 #include "qgraphicshapearc.h"
 #include "qgraphicshapebeeline.h"
 #include "qgraphicshapecircle.h"
@@ -43,7 +46,10 @@ const Kind Kinds[] = {
     {"hexagon", make<QGraphicShapeHexagon>},
     {"arc", make<QGraphicShapeArc>},
     {"pie", make<QGraphicShapeSetsquare>},
+    {"Flood", make<QGraphicFilling>},
+    {"group", make<QGraphicsGroup>},
     {"polygon", make<QGraphicShapePolygon>},
+    {"scrape-area", make<QGraphicScrape>},
 };
 
 } // namespace
