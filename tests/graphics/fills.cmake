@@ -1,6 +1,6 @@
 # The flood fill, the scratch-off cover and the group.
 karvelo_add_test(tst_quickfill SOURCES tst_quickfill.cpp LIBS graphics_core TIMEOUT 60)
-karvelo_add_test(tst_flood SOURCES tst_flood.cpp LIBS graphics_core Qt6::Widgets)
+karvelo_add_test(tst_flood SOURCES tst_flood.cpp LIBS graphics_core Qt6::Widgets TIMEOUT 60)
 karvelo_add_test(tst_scrape SOURCES tst_scrape.cpp LIBS graphics_core Qt6::Widgets)
 karvelo_add_test(tst_group SOURCES tst_group.cpp tst_shapes_util.h LIBS graphics_core)
 

@@ -94,6 +94,7 @@ private slots:
     void cloneIsIndependent();
     void saveWritesReference();
     void fileLayout();
+    void readerRefusesWhatIsNoFile();
     void readFillBlocks_data();
     void readFillBlocks();
     void readRegistersAgain();
@@ -348,6 +349,19 @@ void TestFlood::fileLayout()
     QCOMPARE(back, lines);
     QCOMPARE(FillBlockFile::read(dir.path() + "/none.fil", back), FillBlockFile::Status::NotFound);
     QVERIFY(back.isEmpty());
+}
+
+void TestFlood::readerRefusesWhatIsNoFile()
+{
+    // Whatever a caller hands it, the reader neither blocks on a FIFO nor reads a device.
+    QTemporaryDir dir;
+    const QString fifo = dir.path() + "/fifo.fil";
+    QVERIFY(::mkfifo(QFile::encodeName(fifo).constData(), 0600) == 0);
+    Lines lines {QLine(1, 1, 1, 1)};
+    QCOMPARE(FillBlockFile::read(fifo, lines), FillBlockFile::Status::Damaged);
+    QVERIFY(lines.isEmpty());
+    QCOMPARE(FillBlockFile::read(QStringLiteral("/dev/zero"), lines), FillBlockFile::Status::Damaged);
+    QCOMPARE(FillBlockFile::read(dir.path(), lines), FillBlockFile::Status::Damaged);
 }
 
 void TestFlood::readFillBlocks_data()

@@ -2,17 +2,20 @@
 // drawing, cloning and its stored form with members made by the factory.
 #include "fakes/recordingwbobject.h"
 #include "fakes/releasegraphic.h"
+#include "fakes/replaysetup.h"
 #include "tst_shapes_util.h"
 
 #include "fillblockfile.h"
 #include "iwbresmgr.h"
 #include "qgraphicfilling.h"
 #include "qgraphicsgroup.h"
+#include "qreplayparam.h"
 #include "qsombrix.h"
 #include "tagioparam.h"
 
 #include <QTemporaryDir>
 #include <QTest>
+#include <QThread>
 
 #include <memory>
 
@@ -137,6 +140,7 @@ private slots:
     void hitTest();
     void subGraphicUnderPoint();
     void drawAppliesGroupTransform();
+    void replayDrawsNothing();
     void cloneIsDeep();
     void saveAndReadThroughFactory();
     void readSkipsWhatCannotBeMade();
@@ -267,11 +271,23 @@ void TestGroup::drawAppliesGroupTransform()
     const QImage moved = paintObject(group.get(), 100, 60);
     QCOMPARE(moved.pixelColor(20, 20), QColor(Qt::white));
     QCOMPARE(moved.pixelColor(70, 20), QColor(Qt::blue));
-    // A group's replay is the base's: nothing.
-    QImage frame = whiteImage(100, 60);
-    QPainter painter(&frame);
-    group->replay(&painter, nullptr);
-    QCOMPARE(frame.pixelColor(70, 20), QColor(Qt::white));
+}
+
+void TestGroup::replayDrawsNothing()
+{
+    // A group's replay is the base's: on the replay thread it draws nothing and asks nothing.
+    GroupPtr group(groupOf({rectangle({10, 10}, {30, 30}, Qt::blue)}));
+    QReplayParam replay;
+    prepareReplay(replay, nullptr, 1.0f);
+    prepareReplayFrame(replay, QSize(100, 60), Qt::white);
+    QThread *thread = QThread::create([&] {
+        QPainter painter(replay.getMemImage());
+        group->replay(&painter, &replay);
+    });
+    thread->start();
+    QTRY_VERIFY(thread->isFinished());
+    delete thread;
+    QCOMPARE(replay.getMemImage()->pixelColor(20, 20), QColor(Qt::white));
 }
 
 void TestGroup::cloneIsDeep()

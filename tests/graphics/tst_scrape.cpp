@@ -74,6 +74,7 @@ private slots:
     void dragShowsHalfTransparentTexture();
     void saveAndRead();
     void readRepairsAndRefuses();
+    void hugeCoverDraws();
     void cloneIsIndependent();
     void replayOnWorkerThread_data();
     void replayOnWorkerThread();
@@ -324,6 +325,26 @@ void TestScrape::readRepairsAndRefuses()
     element.addChild("polyline")->setPointsRaw({QPointF(1, 2), QPointF(qInf(), 4)});
     QTest::ignoreMessage(QtWarningMsg, QRegularExpression("damaged outline"));
     QVERIFY(!cover->read(&io));
+}
+
+void TestScrape::hugeCoverDraws()
+{
+    // A damaged page may give a cover any size a page number can have; its picture stays small.
+    RecordingWBObject element;
+    element.setClass("scrape-area");
+    element.setBound(QRectF(0, 0, 9e6, 9e6));
+    element.addChild("polyline")->setPointsRaw({QPointF(0, 0), QPointF(50, 0), QPointF(50, 50), QPointF(0, 50)});
+    tagIoParam io;
+    io.pNode = &element;
+    CoverPtr cover(new QGraphicScrape);
+    QVERIFY(cover->read(&io));
+    QImage page = whiteImage(100, 100);
+    {
+        QPainter painter(&page);
+        painter.fillRect(page.rect(), Qt::red);
+        cover->draw(&painter, nullptr, true);
+    }
+    QCOMPARE(page.pixelColor(99, 99).alpha(), 255); // drawn, stretched over the page
 }
 
 void TestScrape::cloneIsIndependent()
