@@ -363,7 +363,7 @@ bool QGraphicBrushPen::read(tagIoParam *io)
     if (!QGraphicPen::read(io))
         return false;
     auto *element = static_cast<IWBObject *>(io->pNode);
-    m_fPenWidth = QPenStrokes::repairedWidth(m_fPenWidth, 1.0f, ClassName);
+    m_fPenWidth = repairedReadValue(m_fPenWidth, 1.0f, "stroke width");
 
     QList<QList<QBrushPointF>> lines;
     const int count = element->getPolygonCount();
@@ -384,8 +384,7 @@ bool QGraphicBrushPen::read(tagIoParam *io)
         lines.append(line);
     }
     m_listLines = lines;
-    if (!QPenStrokes::isSaneRect(m_rectGraphic))
-        calcBound();
+    completeReadBound();
     return true;
 }
 

@@ -204,11 +204,10 @@ bool QGraphicFlatPen::read(tagIoParam *io)
     if (!QGraphicPen::read(io))
         return false;
     auto *element = static_cast<IWBObject *>(io->pNode);
-    m_fPenWidth = QPenStrokes::repairedWidth(m_fPenWidth, 1.0f, ClassName);
+    m_fPenWidth = repairedReadValue(m_fPenWidth, 1.0f, "stroke width");
     if (!QPenStrokes::readStrokes(element, m_listLines, ClassName))
         return false;
-    if (!QPenStrokes::isSaneRect(m_rectGraphic))
-        calcBound();
+    completeReadBound();
     return true;
 }
 

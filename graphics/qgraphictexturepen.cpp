@@ -397,7 +397,7 @@ bool QGraphicTexturePen::read(tagIoParam *io)
     if (!QGraphicPen::read(io))
         return false;
     auto *element = static_cast<IWBObject *>(io->pNode);
-    m_fPenWidth = QPenStrokes::repairedWidth(m_fPenWidth, DefaultWidth, ClassName);
+    m_fPenWidth = repairedReadValue(m_fPenWidth, DefaultWidth, "stroke width");
     takeBorderPenFromBase();
 
     int border = 0;

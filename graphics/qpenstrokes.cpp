@@ -62,20 +62,6 @@ bool readStrokes(IWBObject *element, QList<QList<QPointF>> &lines, const char *o
     return true;
 }
 
-float repairedWidth(float width, float fallback, const char *objectClass)
-{
-    if (SafeNumbers::isSane(width) && width >= 0)
-        return width;
-    qWarning("%s: damaged stroke width in a stored object, reset to %g", objectClass, double(fallback));
-    return fallback;
-}
-
-bool isSaneRect(const QRectF &rect)
-{
-    return SafeNumbers::isSane(rect.x()) && SafeNumbers::isSane(rect.y()) && SafeNumbers::isSane(rect.width())
-        && SafeNumbers::isSane(rect.height());
-}
-
 QImage frameSnapshot(QReplayParam *replay)
 {
     const QImage *frame = replay ? replay->getMemImage() : nullptr;

@@ -56,14 +56,6 @@ bool isSane(const QList<QPointF> &points);
 // naming the object's class, and `lines` untouched.
 bool readStrokes(IWBObject *element, QList<QList<QPointF>> &lines, const char *objectClass);
 
-// A stored pen width that is not finite, negative or beyond any page is damage: the pen's
-// default, with one warning.
-float repairedWidth(float width, float fallback, const char *objectClass);
-
-// The stored bound of a pen read from a page is taken as it is, unless it is damaged: then the
-// one its strokes give.
-bool isSaneRect(const QRectF &rect);
-
 // A copy of the replay's frame, taken before a stroke is replayed over it.
 QImage frameSnapshot(QReplayParam *replay);
 

@@ -2,9 +2,12 @@
 
 #include "qbasefocuscap.h"
 #include "qgraphicbrushpen.h"
+#include "qgraphicfilling.h"
 #include "qgraphicflatpen.h"
 #include "qgraphicimage.h"
 #include "qgraphicnormalpen.h"
+#include "qgraphicscrape.h"
+#include "qgraphicsgroup.h"
 #include "qgraphicshapearc.h"
 #include "qgraphicshapebeeline.h"
 #include "qgraphicshapecircle.h"
@@ -55,8 +58,11 @@ const Kind Kinds[] = {
     {"arc", make<QGraphicShapeArc>},
     {"pie", make<QGraphicShapeSetsquare>},
     {"image", make<QGraphicImage>},
+    {"Flood", make<QGraphicFilling>},
     {"text", make<QGraphicText>},
+    {"group", make<QGraphicsGroup>},
     {"polygon", make<QGraphicShapePolygon>},
+    {"scrape-area", make<QGraphicScrape>},
     {"sigil", make<QGraphicSigil>},
 };
 

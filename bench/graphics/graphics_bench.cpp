@@ -4,6 +4,7 @@
 #include "qgraphicnormalpen.h"
 #include "qgraphictexturepen.h"
 #include "qgraphictranspen.h"
+#include "qquickfill.h"
 
 #include <QFile>
 #include <QGuiApplication>
@@ -228,6 +229,35 @@ void BM_LiveTexturePenPoint(benchmark::State &state)
     liveLongStroke(state, newTexturePen);
 }
 BENCHMARK(BM_LiveTexturePenPoint)->Arg(100)->Arg(1000)->Arg(5000)->Unit(benchmark::kMillisecond);
+// One click of the fill tool on a page image, the area found as runs: a plain 1920 x 1080 page,
+// and a comb of one-pixel teeth two columns apart hanging from a bar, whose runs are all short
+// and whose pending lines pile up along the bar.
+QPixmap fillPage(bool comb)
+{
+    QImage page(1920, 1080, QImage::Format_ARGB32_Premultiplied);
+    page.fill(comb ? Qt::black : Qt::white);
+    if (comb) {
+        QPainter painter(&page);
+        painter.fillRect(QRect(1, 1, 1918, 4), Qt::white);
+        for (int x = 1; x < 1919; x += 2)
+            painter.fillRect(QRect(x, 5, 1, 1074), Qt::white);
+    }
+    return QPixmap::fromImage(page);
+}
+
+void BM_FloodFill(benchmark::State &state)
+{
+    QPixmap page = fillPage(state.range(0) != 0);
+    qsizetype spans = 0;
+    for (auto _ : state) {
+        QQuickFill quick;
+        std::unique_ptr<QVector<QLine>> region(quick.getFillRegion(&page, nullptr, 1, 1, Qt::red, Qt::black));
+        spans = region ? region->size() : 0;
+        benchmark::DoNotOptimize(region.get());
+    }
+    state.counters["spans"] = double(spans);
+}
+BENCHMARK(BM_FloodFill)->ArgName("comb")->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 
 } // namespace
 
