@@ -1,11 +1,15 @@
 #include "quserfolder.h"
 
+#include "pathguard.h"
+
 #include <QDir>
 #include <QFileInfo>
 #include <QImage>
+#include <QImageReader>
 #include <QLinearGradient>
 #include <QPainter>
 #include <QPainterPath>
+#include <QSaveFile>
 #include <QtMath>
 
 namespace {
@@ -126,11 +130,18 @@ QImage drawSmile()
     return img;
 }
 
-bool writeIfMissing(const QString &path, QImage (*draw)(), const char *format)
+// A picture that is there and loads is the user's; a missing or broken one (cut short by a
+// crash, say) is written anew, through a temporary file, so it is never left half written.
+bool writeIfMissing(const QString &usersDir, const QString &path, QImage (*draw)(), const char *format)
 {
-    if (QFileInfo::exists(path))
+    if (!QUserFolder::isSafe(usersDir, path)) {
+        qWarning("Default image %s is a link or lies outside the users folder; it is not written.", qPrintable(path));
+        return false;
+    }
+    if (QFileInfo::exists(path) && QImageReader(path).canRead() && !QImage(path).isNull())
         return true;
-    if (draw().save(path, format))
+    QSaveFile file(path);
+    if (file.open(QIODevice::WriteOnly) && draw().save(&file, format) && file.commit())
         return true;
     qWarning("Default image %s cannot be written.", qPrintable(path));
     return false;
@@ -150,13 +161,31 @@ QString defaultStamp(int index)
     return QStringLiteral("Image/Sigil/sigil%1.png").arg(index);
 }
 
-bool prepare(const QString &userDir)
+bool isSafe(const QString &usersDir, const QString &path)
+{
+    const QString base = QDir::cleanPath(usersDir);
+    QString cur = QDir::cleanPath(path);
+    if (!cur.startsWith(base + "/"))
+        return false;
+    for (; cur.size() > base.size(); cur.truncate(cur.lastIndexOf('/'))) {
+        if (QFileInfo(cur).isSymLink())
+            return false;
+    }
+    return PathGuard::isInside(usersDir, path);
+}
+
+bool prepare(const QString &usersDir, const QString &userDir)
 {
     QDir dir;
     bool ok = true;
     for (const char *sub : {"Gallery", "Image/Veins", "Image/Sigil", "Image/Shade"}) {
-        if (!dir.mkpath(userDir + "/" + QLatin1String(sub))) {
-            qWarning("Folder %s/%s cannot be made.", qPrintable(userDir), sub);
+        const QString path = userDir + "/" + QLatin1String(sub);
+        // mkpath would go on below a link, so the path is checked before anything is made.
+        if (!isSafe(usersDir, path)) {
+            qWarning("Folder %s is a link or lies outside the users folder; it is not used.", qPrintable(path));
+            ok = false;
+        } else if (!dir.mkpath(path)) {
+            qWarning("Folder %s cannot be made.", qPrintable(path));
             ok = false;
         }
     }
@@ -165,8 +194,8 @@ bool prepare(const QString &userDir)
     QImage (*const textures[])() = {drawBricks, drawWaves, drawRainbow};
     QImage (*const stamps[])() = {drawStar, drawHeart, drawSmile};
     for (int i = 0; i < 3; ++i) {
-        ok = writeIfMissing(userDir + "/" + defaultTexture(i), textures[i], "BMP") && ok;
-        ok = writeIfMissing(userDir + "/" + defaultStamp(i), stamps[i], "PNG") && ok;
+        ok = writeIfMissing(usersDir, userDir + "/" + defaultTexture(i), textures[i], "BMP") && ok;
+        ok = writeIfMissing(usersDir, userDir + "/" + defaultStamp(i), stamps[i], "PNG") && ok;
     }
     return ok;
 }
