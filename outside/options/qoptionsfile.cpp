@@ -114,7 +114,12 @@ bool QOptionsFile::commit(const QOptionsSection *section, const QOptionsChange &
         doc = wholeDocument();
         break;
     }
-    if (!OptionsXml::writeDocument(m_strPath, doc, "Options file"))
+    QByteArray bytes = doc.toByteArray(4);
+    // A crafted file at the bounds can grow beyond them by this change: this run's settings replace it,
+    // rather than a file the next login refuses.
+    if (bytes.size() > BoundedXml::kMaxBytes || !BoundedXml::withinBounds(bytes, kMaxElements))
+        bytes = wholeDocument().toByteArray(4);
+    if (!OptionsXml::writeBytes(m_strPath, bytes, "Options file"))
         return false;
     m_damagedStamp = QFileStamp();
     return true;

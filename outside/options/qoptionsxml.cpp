@@ -132,11 +132,11 @@ QList<QDomElement> children(const QDomElement &parent, const QString &name, int 
     return list;
 }
 
-bool writeDocument(const QString &path, const QDomDocument &doc, const char *what)
+bool writeBytes(const QString &path, const QByteArray &bytes, const char *what)
 {
     QSaveFile file(path);
     if (file.open(QIODevice::WriteOnly)) {
-        file.write(doc.toByteArray(4));
+        file.write(bytes);
         if (file.commit())
             return true;
     }

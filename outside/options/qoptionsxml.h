@@ -91,9 +91,9 @@ constexpr int kMaxListLength = 256;
 // The first max child elements of parent named name, in document order; more count as impossible.
 QList<QDomElement> children(const QDomElement &parent, const QString &name, int max = kMaxListLength);
 
-// Writes the document through a temporary file renamed over path, so a failed write leaves
-// the old file whole. what names the file in the warning.
-bool writeDocument(const QString &path, const QDomDocument &doc, const char *what);
+// Writes bytes through a temporary file renamed over path, so a failed write leaves the old
+// file whole. what names the file in the warning.
+bool writeBytes(const QString &path, const QByteArray &bytes, const char *what);
 
 } // namespace OptionsXml
 

@@ -130,6 +130,27 @@ QImage drawSmile()
     return img;
 }
 
+// Qt reads a BMP that was cut short without complaint, filling the missing rows: its header
+// tells the size it should have.
+bool loads(const QString &path)
+{
+    QImageReader reader(path);
+    const QByteArray format = reader.format(); // known only before the read
+    if (reader.read().isNull())
+        return false;
+    if (format != "bmp")
+        return true;
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return false;
+    const QByteArray head = file.read(6);
+    if (head.size() < 6)
+        return false;
+    const quint32 declared = quint32(quint8(head[2])) | quint32(quint8(head[3])) << 8 | quint32(quint8(head[4])) << 16
+        | quint32(quint8(head[5])) << 24;
+    return file.size() >= qint64(declared);
+}
+
 // A picture that is there and loads is the user's; a missing or broken one (cut short by a
 // crash, say) is written anew, through a temporary file, so it is never left half written.
 bool writeIfMissing(const QString &usersDir, const QString &path, QImage (*draw)(), const char *format)
@@ -138,7 +159,7 @@ bool writeIfMissing(const QString &usersDir, const QString &path, QImage (*draw)
         qWarning("Default image %s is a link or lies outside the users folder; it is not written.", qPrintable(path));
         return false;
     }
-    if (QFileInfo::exists(path) && QImageReader(path).canRead() && !QImage(path).isNull())
+    if (QFileInfo::exists(path) && loads(path))
         return true;
     QSaveFile file(path);
     if (file.open(QIODevice::WriteOnly) && draw().save(&file, format) && file.commit())
