@@ -4,8 +4,6 @@
 
 #include <QSaveFile>
 
-#include <cmath>
-
 namespace OptionsXml {
 
 namespace {
@@ -70,14 +68,15 @@ int readInt(const QDomElement &e, const QString &name, int def, double min, doub
     return def;
 }
 
-// QString::toFloat takes "nan" and "inf" as numbers.
+// QString::toFloat takes "nan" and "inf" as numbers: a NaN fails both comparisons, and an
+// infinity lies beyond every range.
 float readFloat(const QDomElement &e, const QString &name, float def, double min, double max)
 {
     if (!e.hasAttribute(name))
         return def;
     bool ok = false;
     const float v = e.attribute(name).toFloat(&ok);
-    if (ok && std::isfinite(v) && v >= min && v <= max)
+    if (ok && v >= min && v <= max)
         return v;
     ValueAudit::note();
     return def;
