@@ -233,6 +233,7 @@ QUserStore::Table QUserStore::readTable() const
 
 bool QUserStore::writeTable(const Table &table) const
 {
+    // readTable already refuses a link; this catches one put in place between the read and the write.
     if (QFileInfo(m_strPath).isSymLink()) {
         qWarning("Users file %s is a link; it is not written.", qPrintable(m_strPath));
         return false;
