@@ -159,6 +159,7 @@ private slots:
     void impossibleValuesReadAsDefaults_data();
     void impossibleValuesReadAsDefaults();
     void overlongListsAreCut();
+    void damagedWhileLoggedIn();
     void linksInTheUserFolder_data();
     void linksInTheUserFolder();
     void linkPlantedAfterLogin();
@@ -459,6 +460,27 @@ void TestOptionsGuards::overlongListsAreCut()
     QCOMPARE(m->load("Guest", ""), 0);
     QCOMPARE(m->getExtToolOptions()->getToolCount(), 256);
     QCOMPARE(m->getFloatBarOptions()->getControlCount(), 256);
+}
+
+// A file damaged by someone else after the login is kept aside before this run's settings replace it.
+void TestOptionsGuards::damagedWhileLoggedIn()
+{
+    OptionsSession m(m_entry);
+    QCOMPARE(m->load("Guest", ""), 0);
+    QVERIFY(m->getReplayOptions()->setReplayDelay(16, true));
+    const QByteArray damaged = "<options><replay delay=";
+    QVERIFY(writeAll(guestOptions(), damaged));
+    QTest::ignoreMessage(QtWarningMsg,
+        QRegularExpression("Options file .* is damaged; it was copied to .* and the settings of this run are written"));
+    QVERIFY(m->getLayoutOptions()->setToolBarSide(1, true));
+    const QStringList copies = QDir(userDir("Guest")).entryList({"Options.xml.damaged-*"}, QDir::Files);
+    QCOMPARE(copies.size(), 1);
+    QCOMPARE(readAll(userDir("Guest") + "/" + copies.first()), damaged);
+
+    OptionsSession again(m_entry);
+    QCOMPARE(again->load("Guest", ""), 0);
+    QCOMPARE(again->getReplayOptions()->getReplayDelay(), 16);
+    QCOMPARE(again->getLayoutOptions()->getToolBarSide(), 1);
 }
 
 void TestOptionsGuards::linksInTheUserFolder_data()
