@@ -16,7 +16,7 @@ class QOptionsFile
 {
 public:
     // Elements a real options file never comes near; a file with more is damaged.
-    static const int kMaxElements = 20000;
+    static constexpr int kMaxElements = 20000;
 
     void addSection(QOptionsSection *section);
 
