@@ -443,7 +443,7 @@ void TestOptionsGuards::impossibleValuesReadAsDefaults()
     OptionsSession m(m_entry);
     QCOMPARE(m->load("Guest", ""), 0);
     check(m.get());
-    // The file is no damage: it is kept, and a store changes only its own value.
+    // Such values do not make the file damaged: it is not kept aside.
     QVERIFY(QDir(userDir("Guest")).entryList({"Options.xml.damaged-*"}).isEmpty());
 }
 
