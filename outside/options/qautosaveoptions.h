@@ -30,7 +30,8 @@ public:
 protected:
     QList<Field> fields() const override
     {
-        return {{"mode", &QAutoSaveData::nMode}, {"interval", &QAutoSaveData::nInterval},
+        // The interval is at least a minute and at most a day: it is started as milliseconds in an int.
+        return {{"mode", &QAutoSaveData::nMode, 0, 2}, {"interval", &QAutoSaveData::nInterval, 1, 1440},
             {"restorePath", &QAutoSaveData::strRestorePath}};
     }
 };

@@ -11,7 +11,7 @@ bool QDrawOptions::setSplitOptions(const tagSplitOptions *split, bool store)
         return true;
     m_stored.bSplitByDistance = copy.bByDistance;
     m_stored.bSplitByTime = copy.bByTime;
-    return m_pFile->commit();
+    return commit(QOptionsChange::attributes({QStringLiteral("splitByDistance"), QStringLiteral("splitByTime")}));
 }
 
 bool QDrawOptions::setRotationMinimum(float degrees, bool store)
@@ -32,6 +32,6 @@ bool QDrawOptions::setRecognitionDelay(int ms, bool store)
 QList<QDrawOptions::Field> QDrawOptions::fields() const
 {
     return {{"splitByDistance", &QDrawData::bSplitByDistance}, {"splitByTime", &QDrawData::bSplitByTime},
-        {"rotationMinimum", &QDrawData::fRotationMinimum}, {"minimumLine", &QDrawData::fMinimumLine},
-        {"recognitionDelay", &QDrawData::nRecognitionDelay}};
+        {"rotationMinimum", &QDrawData::fRotationMinimum, 0, 360}, {"minimumLine", &QDrawData::fMinimumLine, 0},
+        {"recognitionDelay", &QDrawData::nRecognitionDelay, 0, 60000}};
 }

@@ -65,7 +65,7 @@ int QFloatBarOptions::readControlList(QList<tagFLOATBTNINFO *> &list)
 
 bool QFloatBarOptions::writeControlList(const QList<tagFLOATBTNINFO *> &list, bool store)
 {
-    return writeList(&QFloatBarData::controlList, list, store);
+    return writeList(&QFloatBarData::controlList, "control", list, store);
 }
 
 int QFloatBarOptions::getDrawCount()
@@ -80,7 +80,7 @@ int QFloatBarOptions::readDrawList(QList<tagFLOATBTNINFO *> &list)
 
 bool QFloatBarOptions::writeDrawList(const QList<tagFLOATBTNINFO *> &list, bool store)
 {
-    return writeList(&QFloatBarData::drawList, list, store);
+    return writeList(&QFloatBarData::drawList, "draw", list, store);
 }
 
 int QFloatBarOptions::getUsedCount()
@@ -107,7 +107,11 @@ bool QFloatBarOptions::addUsedButton(tagFLOATBTNINFO *button, bool store)
     used.prepend(id);
     while (used.size() > kMaxUsed)
         used.removeLast();
-    return change(&QFloatBarData::usedList, used, store);
+    m_live.usedList = used;
+    if (!store)
+        return true;
+    m_stored.usedList = used;
+    return commit(QOptionsChange::children(QStringLiteral("used")));
 }
 
 bool QFloatBarOptions::setUserLevel(int level, bool store)
@@ -117,15 +121,16 @@ bool QFloatBarOptions::setUserLevel(int level, bool store)
 
 bool QFloatBarOptions::resetControlList()
 {
-    return writeList(&QFloatBarData::controlList, {}, true);
+    return writeList(&QFloatBarData::controlList, "control", {}, true);
 }
 
 bool QFloatBarOptions::resetDrawList()
 {
-    return writeList(&QFloatBarData::drawList, {}, true);
+    return writeList(&QFloatBarData::drawList, "draw", {}, true);
 }
 
-bool QFloatBarOptions::writeList(QLevelLists QFloatBarData::*lists, const QList<tagFLOATBTNINFO *> &list, bool store)
+bool QFloatBarOptions::writeList(
+    QLevelLists QFloatBarData::*lists, const char *kind, const QList<tagFLOATBTNINFO *> &list, bool store)
 {
     QButtonIds ids;
     for (const tagFLOATBTNINFO *button : list) {
@@ -137,7 +142,7 @@ bool QFloatBarOptions::writeList(QLevelLists QFloatBarData::*lists, const QList<
     if (!store)
         return true;
     (m_stored.*lists)[lv] = ids;
-    return m_pFile->commit();
+    return commit(QOptionsChange::children(levelName(kind, lv)));
 }
 
 void QFloatBarOptions::readData(const QDomElement &section, QFloatBarData &d) const

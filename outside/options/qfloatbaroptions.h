@@ -45,7 +45,9 @@ protected:
 
 private:
     int level() const;
-    bool writeList(QLevelLists QFloatBarData::*lists, const QList<tagFLOATBTNINFO *> &list, bool store);
+    // kind names the list in the file: "control" or "draw", followed by the level.
+    bool writeList(
+        QLevelLists QFloatBarData::*lists, const char *kind, const QList<tagFLOATBTNINFO *> &list, bool store);
 
     QUserOptions *m_pUser;
 };

@@ -28,7 +28,7 @@ public:
 protected:
     QList<Field> fields() const override
     {
-        return {{"toolBarSide", &QLayoutData::nToolBarSide}, {"sideAutoHide", &QLayoutData::bSideAutoHide}};
+        return {{"toolBarSide", &QLayoutData::nToolBarSide, 0, 1}, {"sideAutoHide", &QLayoutData::bSideAutoHide}};
     }
 };
 

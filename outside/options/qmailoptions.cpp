@@ -7,7 +7,11 @@ using namespace OptionsXml;
 
 bool QMailOptions::setUseDefaultMailbox(bool useDefault, bool store)
 {
-    return change(&QMailData::bUseDefaultMailbox, useDefault, store);
+    m_live.bUseDefaultMailbox = useDefault;
+    if (!store)
+        return true;
+    m_stored.bUseDefaultMailbox = useDefault;
+    return commit(QOptionsChange::attributes({QStringLiteral("useDefaultMailbox")}));
 }
 
 bool QMailOptions::setMailAccount(const tagMailAccount *account, bool store)
@@ -19,28 +23,30 @@ bool QMailOptions::setMailAccount(const tagMailAccount *account, bool store)
     if (!store)
         return true;
     m_stored.account = copy;
-    const bool written = m_pFile->commit();
+    const bool written = commit(QOptionsChange::attributes({QStringLiteral("smtpServer"), QStringLiteral("needUserId"),
+        QStringLiteral("user"), QStringLiteral("senderEmail"), QStringLiteral("senderName")}));
     return !m_strSecretPath.isEmpty() && QSecretFile::write(m_strSecretPath, copy.strPassword) && written;
 }
 
 bool QMailOptions::setSenderName(const QString &name)
 {
-    return changeAccountField(&tagMailAccount::strSenderName, name, true);
+    return changeAccountField(&tagMailAccount::strSenderName, QStringLiteral("senderName"), name, true);
 }
 
 bool QMailOptions::setSenderEmail(const QString &email, bool store)
 {
-    return changeAccountField(&tagMailAccount::strSenderEmail, email, store);
+    return changeAccountField(&tagMailAccount::strSenderEmail, QStringLiteral("senderEmail"), email, store);
 }
 
-bool QMailOptions::changeAccountField(QString tagMailAccount::*field, const QString &value, bool store)
+bool QMailOptions::changeAccountField(
+    QString tagMailAccount::*field, const QString &attribute, const QString &value, bool store)
 {
     const QString copy = value;
     m_live.account.*field = copy;
     if (!store)
         return true;
     m_stored.account.*field = copy;
-    return m_pFile->commit();
+    return commit(QOptionsChange::attributes({attribute}));
 }
 
 void QMailOptions::readStored(const QDomElement &section)

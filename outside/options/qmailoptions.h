@@ -35,7 +35,7 @@ protected:
     void writeData(QDomElement &section, const QMailData &d) const override;
 
 private:
-    bool changeAccountField(QString tagMailAccount::*field, const QString &value, bool store);
+    bool changeAccountField(QString tagMailAccount::*field, const QString &attribute, const QString &value, bool store);
 
     QString m_strSecretPath;
 };

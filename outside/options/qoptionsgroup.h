@@ -7,6 +7,7 @@
 
 #include <QList>
 
+#include <type_traits>
 #include <variant>
 
 // A settings group whose values form one record Data (its member initialisers are the defaults).
@@ -33,6 +34,9 @@ protected:
     {
         const char *name; // attribute of the section
         Member member;
+        // Numbers outside this range cannot be right and read as the default.
+        double min = -1e7;
+        double max = 1e7;
     };
     // The record's plain members, one attribute each.
     virtual QList<Field> fields() const { return {}; }
@@ -42,7 +46,9 @@ protected:
     {
         const QList<Field> list = fields();
         for (const Field &f : list) {
-            std::visit([&](auto m) { d.*m = OptionsXml::readValue(section, QLatin1String(f.name), d.*m); }, f.member);
+            std::visit(
+                [&](auto m) { d.*m = OptionsXml::readValue(section, QLatin1String(f.name), d.*m, f.min, f.max); },
+                f.member);
         }
     }
     virtual void writeData(QDomElement &section, const Data &d) const
@@ -52,6 +58,7 @@ protected:
             std::visit([&](auto m) { OptionsXml::setValue(section, QLatin1String(f.name), d.*m); }, f.member);
     }
 
+    // A field of the table is stored as its attribute; any other member as the whole section.
     template<class V> bool change(V Data::*field, const V &value, bool store)
     {
         const V copy = value; // value may live inside m_live
@@ -59,14 +66,22 @@ protected:
         if (!store)
             return true;
         m_stored.*field = copy;
-        return m_pFile->commit();
+        if constexpr (std::is_constructible_v<Member, V Data::*>) {
+            const QList<Field> list = fields();
+            for (const Field &f : list) {
+                if (f.member == Member(field))
+                    return commit(QOptionsChange::attributes({QLatin1String(f.name)}));
+            }
+        }
+        return commit(QOptionsChange::whole());
     }
     // Stores everything callers see now.
     bool storeAll()
     {
         m_stored = m_live;
-        return m_pFile->commit();
+        return commit(QOptionsChange::whole());
     }
+    bool commit(const QOptionsChange &change) { return m_pFile->commit(this, change); }
 
     Data m_live;
     Data m_stored;

@@ -41,12 +41,28 @@ int QOptionsMgr::load(const QString &userName, const QString &digest)
     if (result != QUserStore::LoggedIn)
         return result;
 
-    const QString userDir = m_strUsersDir + "/" + userName;
-    if (!QUserFolder::prepare(userDir))
-        qWarning("The folder of user %s is incomplete; some settings and pictures are not kept.", qPrintable(userName));
     m_user.setUserName(userName);
     m_mail.setSecretPath(QSecretFile::smtpPasswordPath(userName));
-    m_file.open(userDir + "/Options.xml");
+    // A link in the user's folder could make every write land anywhere: such a folder or file is not used.
+    const QString userDir = m_strUsersDir + "/" + userName;
+    const QString optionsPath = userDir + "/Options.xml";
+    if (!QUserFolder::isSafe(m_strUsersDir, userDir)) {
+        qWarning("The folder of user %s is a link or lies outside the users folder; it is not used and settings "
+                 "are kept for this run only.",
+            qPrintable(userName));
+        m_file.openInMemory();
+        return QUserStore::LoggedIn;
+    }
+    if (!QUserFolder::prepare(m_strUsersDir, userDir))
+        qWarning("The folder of user %s is incomplete; some settings and pictures are not kept.", qPrintable(userName));
+    if (QUserFolder::isSafe(m_strUsersDir, optionsPath)) {
+        m_file.open(optionsPath, m_strUsersDir);
+    } else {
+        qWarning("Options file %s is a link or lies outside the users folder; it is not used and settings are kept "
+                 "for this run only.",
+            qPrintable(optionsPath));
+        m_file.openInMemory();
+    }
     return QUserStore::LoggedIn;
 }
 

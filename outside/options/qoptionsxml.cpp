@@ -6,6 +6,26 @@
 
 namespace OptionsXml {
 
+namespace {
+thread_local ValueAudit *t_pAudit = nullptr;
+}
+
+ValueAudit::ValueAudit() : m_pOuter(t_pAudit)
+{
+    t_pAudit = this;
+}
+
+ValueAudit::~ValueAudit()
+{
+    t_pAudit = m_pOuter;
+}
+
+void ValueAudit::note()
+{
+    if (t_pAudit)
+        ++t_pAudit->m_nCount;
+}
+
 void setBool(QDomElement &e, const QString &name, bool value)
 {
     e.setAttribute(name, value ? QStringLiteral("1") : QStringLiteral("0"));
@@ -36,22 +56,30 @@ bool readBool(const QDomElement &e, const QString &name, bool def)
     return readInt(e, name, def ? 1 : 0) != 0;
 }
 
-int readInt(const QDomElement &e, const QString &name, int def)
+int readInt(const QDomElement &e, const QString &name, int def, double min, double max)
 {
     if (!e.hasAttribute(name))
         return def;
     bool ok = false;
     const int v = e.attribute(name).toInt(&ok);
-    return ok ? v : def;
+    if (ok && v >= min && v <= max)
+        return v;
+    ValueAudit::note();
+    return def;
 }
 
-float readFloat(const QDomElement &e, const QString &name, float def)
+// QString::toFloat takes "nan" and "inf" as numbers: a NaN fails both comparisons, and an
+// infinity lies beyond every range.
+float readFloat(const QDomElement &e, const QString &name, float def, double min, double max)
 {
     if (!e.hasAttribute(name))
         return def;
     bool ok = false;
     const float v = e.attribute(name).toFloat(&ok);
-    return ok ? v : def;
+    if (ok && v >= min && v <= max)
+        return v;
+    ValueAudit::note();
+    return def;
 }
 
 QColor readColor(const QDomElement &e, const QString &name, const QColor &def)
@@ -82,27 +110,32 @@ void setPen(QDomElement &e, const tagPen &pen)
 tagPen readPen(const QDomElement &e, const tagPen &def)
 {
     tagPen pen;
-    pen.fWidth = readFloat(e, QStringLiteral("width"), def.fWidth);
+    pen.fWidth = readFloat(e, QStringLiteral("width"), def.fWidth, 0, kMaxPenWidth);
     pen.color = readColor(e, QStringLiteral("color"), def.color);
-    pen.nStartCap = readInt(e, QStringLiteral("startCap"), def.nStartCap);
-    pen.nEndCap = readInt(e, QStringLiteral("endCap"), def.nEndCap);
-    pen.nPenStyle = readInt(e, QStringLiteral("style"), def.nPenStyle);
+    pen.nStartCap = readInt(e, QStringLiteral("startCap"), def.nStartCap, CAP_NONE, CAP_DIAMOND);
+    pen.nEndCap = readInt(e, QStringLiteral("endCap"), def.nEndCap, CAP_NONE, CAP_DIAMOND);
+    pen.nPenStyle = readInt(e, QStringLiteral("style"), def.nPenStyle, Qt::NoPen, Qt::CustomDashLine);
     return pen;
 }
 
-QList<QDomElement> children(const QDomElement &parent, const QString &name)
+QList<QDomElement> children(const QDomElement &parent, const QString &name, int max)
 {
     QList<QDomElement> list;
-    for (QDomElement c = parent.firstChildElement(name); !c.isNull(); c = c.nextSiblingElement(name))
+    for (QDomElement c = parent.firstChildElement(name); !c.isNull(); c = c.nextSiblingElement(name)) {
+        if (list.size() == max) {
+            ValueAudit::note();
+            break;
+        }
         list.append(c);
+    }
     return list;
 }
 
-bool writeDocument(const QString &path, const QDomDocument &doc, const char *what)
+bool writeBytes(const QString &path, const QByteArray &bytes, const char *what)
 {
     QSaveFile file(path);
     if (file.open(QIODevice::WriteOnly)) {
-        file.write(doc.toByteArray(4));
+        file.write(bytes);
         if (file.commit())
             return true;
     }

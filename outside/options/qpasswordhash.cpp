@@ -7,6 +7,9 @@
 namespace {
 const char *const kAlgorithm = "pbkdf2-sha256";
 const int kSaltBytes = 16;
+// Salts of other makers may be longer or shorter; shorter than this protects nothing.
+const int kMinSaltBytes = 8;
+const int kMaxSaltBytes = 1024;
 const int kHashBytes = 32;
 // A record claiming more than this is damaged (or made to stall every login).
 const int kMaxIterations = 10000000;
@@ -48,6 +51,25 @@ bool verify(const QPasswordRecord &record, const QString &digest)
         || record.nIterations > kMaxIterations || record.salt.isEmpty() || record.hash.size() != kHashBytes)
         return false;
     return equalConstantTime(derive(digest, record.salt, record.nIterations), record.hash);
+}
+
+bool decode(const QString &algorithm, const QString &iterations, const QString &salt, const QString &hash,
+    QPasswordRecord *record)
+{
+    QPasswordRecord r;
+    r.strAlgorithm = algorithm;
+    bool ok = false;
+    r.nIterations = iterations.toInt(&ok);
+    const auto saltBytes = QByteArray::fromBase64Encoding(salt.toLatin1(), QByteArray::AbortOnBase64DecodingErrors);
+    const auto hashBytes = QByteArray::fromBase64Encoding(hash.toLatin1(), QByteArray::AbortOnBase64DecodingErrors);
+    r.salt = *saltBytes;
+    r.hash = *hashBytes;
+    if (algorithm != QLatin1String(kAlgorithm) || !ok || r.nIterations < 1 || r.nIterations > kMaxIterations
+        || !saltBytes || !hashBytes || r.salt.size() < kMinSaltBytes || r.salt.size() > kMaxSaltBytes
+        || r.hash.size() != kHashBytes)
+        return false;
+    *record = r;
+    return true;
 }
 
 bool equalConstantTime(const QByteArray &a, const QByteArray &b)

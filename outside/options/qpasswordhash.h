@@ -32,6 +32,12 @@ bool verify(const QPasswordRecord &record, const QString &digest);
 // Compares without leaving early, so the time taken tells nothing about where they differ.
 bool equalConstantTime(const QByteArray &a, const QByteArray &b);
 
+// Decodes a stored record from its text fields. False when any of them is not of the form make()
+// writes (an unknown algorithm, a count out of range, a salt or hash that is not base64 of a
+// fitting length): such a record is damaged, never "no password".
+bool decode(const QString &algorithm, const QString &iterations, const QString &salt, const QString &hash,
+    QPasswordRecord *record);
+
 } // namespace QPasswordHash
 
 #endif // QPASSWORDHASH_H

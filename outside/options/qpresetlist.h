@@ -45,7 +45,7 @@ public:
         if (!store)
             return true;
         m_stored = values;
-        return m_pFile->commit();
+        return m_pFile->commit(this, QOptionsChange::whole());
     }
 
     T *getPreset(int index) override { return index >= 0 && index < m_live.size() ? m_live.at(index) : nullptr; }
@@ -90,11 +90,12 @@ protected:
         *m_live[index] = copy;
         if (!store)
             return true;
-        if (index < m_stored.size())
+        if (index < m_stored.size()) {
             m_stored[index] = copy;
-        else
-            m_stored = liveValues();
-        return m_pFile->commit();
+            return m_pFile->commit(this, QOptionsChange::item(m_strItem, index));
+        }
+        m_stored = liveValues();
+        return m_pFile->commit(this, QOptionsChange::whole());
     }
 
 private:

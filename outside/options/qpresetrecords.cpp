@@ -5,6 +5,13 @@
 
 using namespace OptionsXml;
 
+namespace {
+// Beyond these a preset cannot be right.
+const int kMaxPictureSize = 10000;
+const int kMaxEraserSize = 1000;
+const int kMaxPointSize = 1000;
+} // namespace
+
 void writeRecord(QDomElement &e, const tagPenNode &r)
 {
     setText(e, QStringLiteral("kind"), r.strPenType);
@@ -40,8 +47,8 @@ void writeRecord(QDomElement &e, const tagSigil &r)
 
 void readRecord(const QDomElement &e, tagSigil &r)
 {
-    r.size = QSize(
-        readInt(e, QStringLiteral("width"), r.size.width()), readInt(e, QStringLiteral("height"), r.size.height()));
+    r.size = QSize(readInt(e, QStringLiteral("width"), r.size.width(), 1, kMaxPictureSize),
+        readInt(e, QStringLiteral("height"), r.size.height(), 1, kMaxPictureSize));
     r.strPath = readText(e, QStringLiteral("path"), r.strPath);
 }
 
@@ -54,7 +61,7 @@ void writeRecord(QDomElement &e, const tagEraserNode &r)
 void readRecord(const QDomElement &e, tagEraserNode &r)
 {
     r.strSubType = readText(e, QStringLiteral("subType"), r.strSubType);
-    r.nSize = readInt(e, QStringLiteral("size"), r.nSize);
+    r.nSize = readInt(e, QStringLiteral("size"), r.nSize, 1, kMaxEraserSize);
 }
 
 void writeRecord(QDomElement &e, const tagPen &r)
@@ -78,9 +85,9 @@ void writeRecord(QDomElement &e, const tagText &r)
 void readRecord(const QDomElement &e, tagText &r)
 {
     r.strFamily = readText(e, QStringLiteral("family"), r.strFamily);
-    r.nPointSize = readInt(e, QStringLiteral("size"), r.nPointSize);
+    r.nPointSize = readInt(e, QStringLiteral("size"), r.nPointSize, 1, kMaxPointSize);
     r.color = readColor(e, QStringLiteral("color"), r.color);
-    r.nStyle = readInt(e, QStringLiteral("style"), r.nStyle);
+    r.nStyle = readInt(e, QStringLiteral("style"), r.nStyle, 0, 255); // flags: bold, italic, underline
 }
 
 namespace {

@@ -20,7 +20,7 @@ public:
     QString sectionName() const override { return QStringLiteral("replay"); }
 
 protected:
-    QList<Field> fields() const override { return {{"delay", &QReplayData::nDelay}}; }
+    QList<Field> fields() const override { return {{"delay", &QReplayData::nDelay, 0, 60000}}; }
 };
 
 #endif // QREPLAYOPTIONS_H

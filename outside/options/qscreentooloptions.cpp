@@ -37,8 +37,8 @@ bool QScreenToolOptions::setShadePicture(const QStringList &list, bool store)
 
 QList<QScreenToolOptions::Field> QScreenToolOptions::fields() const
 {
-    return {{"flareSize", &QScreenToolData::nFlareSize}, {"flareShape", &QScreenToolData::nFlareShape},
-        {"flareTransparency", &QScreenToolData::fFlareTransparency},
+    return {{"flareSize", &QScreenToolData::nFlareSize, 0, 10000}, {"flareShape", &QScreenToolData::nFlareShape, 0, 3},
+        {"flareTransparency", &QScreenToolData::fFlareTransparency, 0, 1},
         {"screenCapture", &QScreenToolData::bScreenCapture},
         {"popKeyboardOnSave", &QScreenToolData::bPopKeyboardOnSave},
         {"shadePicture", &QScreenToolData::strShadePicture}};

@@ -1,11 +1,15 @@
 #include "quserfolder.h"
 
+#include "pathguard.h"
+
 #include <QDir>
 #include <QFileInfo>
 #include <QImage>
+#include <QImageReader>
 #include <QLinearGradient>
 #include <QPainter>
 #include <QPainterPath>
+#include <QSaveFile>
 #include <QtMath>
 
 namespace {
@@ -126,11 +130,39 @@ QImage drawSmile()
     return img;
 }
 
-bool writeIfMissing(const QString &path, QImage (*draw)(), const char *format)
+// Qt reads a BMP that was cut short without complaint, filling the missing rows: its header
+// tells the size it should have.
+bool loads(const QString &path)
 {
-    if (QFileInfo::exists(path))
+    QImageReader reader(path);
+    const QByteArray format = reader.format(); // known only before the read
+    if (reader.read().isNull())
+        return false;
+    if (format != "bmp")
         return true;
-    if (draw().save(path, format))
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return false;
+    const QByteArray head = file.read(6);
+    if (head.size() < 6)
+        return false;
+    const quint32 declared = quint32(quint8(head[2])) | quint32(quint8(head[3])) << 8 | quint32(quint8(head[4])) << 16
+        | quint32(quint8(head[5])) << 24;
+    return file.size() >= qint64(declared);
+}
+
+// A picture that is there and loads is the user's; a missing or broken one (cut short by a
+// crash, say) is written anew, through a temporary file, so it is never left half written.
+bool writeIfMissing(const QString &usersDir, const QString &path, QImage (*draw)(), const char *format)
+{
+    if (!QUserFolder::isSafe(usersDir, path)) {
+        qWarning("Default image %s is a link or lies outside the users folder; it is not written.", qPrintable(path));
+        return false;
+    }
+    if (QFileInfo::exists(path) && loads(path))
+        return true;
+    QSaveFile file(path);
+    if (file.open(QIODevice::WriteOnly) && draw().save(&file, format) && file.commit())
         return true;
     qWarning("Default image %s cannot be written.", qPrintable(path));
     return false;
@@ -150,13 +182,31 @@ QString defaultStamp(int index)
     return QStringLiteral("Image/Sigil/sigil%1.png").arg(index);
 }
 
-bool prepare(const QString &userDir)
+bool isSafe(const QString &usersDir, const QString &path)
+{
+    const QString base = QDir::cleanPath(usersDir);
+    QString cur = QDir::cleanPath(path);
+    if (!cur.startsWith(base + "/"))
+        return false;
+    for (; cur.size() > base.size(); cur.truncate(cur.lastIndexOf('/'))) {
+        if (QFileInfo(cur).isSymLink())
+            return false;
+    }
+    return PathGuard::isInside(usersDir, path);
+}
+
+bool prepare(const QString &usersDir, const QString &userDir)
 {
     QDir dir;
     bool ok = true;
     for (const char *sub : {"Gallery", "Image/Veins", "Image/Sigil", "Image/Shade"}) {
-        if (!dir.mkpath(userDir + "/" + QLatin1String(sub))) {
-            qWarning("Folder %s/%s cannot be made.", qPrintable(userDir), sub);
+        const QString path = userDir + "/" + QLatin1String(sub);
+        // mkpath would go on below a link, so the path is checked before anything is made.
+        if (!isSafe(usersDir, path)) {
+            qWarning("Folder %s is a link or lies outside the users folder; it is not used.", qPrintable(path));
+            ok = false;
+        } else if (!dir.mkpath(path)) {
+            qWarning("Folder %s cannot be made.", qPrintable(path));
             ok = false;
         }
     }
@@ -165,8 +215,8 @@ bool prepare(const QString &userDir)
     QImage (*const textures[])() = {drawBricks, drawWaves, drawRainbow};
     QImage (*const stamps[])() = {drawStar, drawHeart, drawSmile};
     for (int i = 0; i < 3; ++i) {
-        ok = writeIfMissing(userDir + "/" + defaultTexture(i), textures[i], "BMP") && ok;
-        ok = writeIfMissing(userDir + "/" + defaultStamp(i), stamps[i], "PNG") && ok;
+        ok = writeIfMissing(usersDir, userDir + "/" + defaultTexture(i), textures[i], "BMP") && ok;
+        ok = writeIfMissing(usersDir, userDir + "/" + defaultStamp(i), stamps[i], "PNG") && ok;
     }
     return ok;
 }

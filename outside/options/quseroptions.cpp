@@ -38,5 +38,5 @@ int QUserOptions::getUserLevel()
 
 QList<QUserOptions::Field> QUserOptions::fields() const
 {
-    return {{"level", &QUserData::nLevel}};
+    return {{"level", &QUserData::nLevel, 0, 1}};
 }

@@ -2,6 +2,7 @@
 
 #include <QCoreApplication>
 #include <QCryptographicHash>
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QProcess>
@@ -37,6 +38,19 @@ bool runFromPrivateFolder(int argc, char **argv, int *exitCode)
     child.waitForFinished(-1);
     *exitCode = child.exitStatus() == QProcess::NormalExit ? child.exitCode() : 1;
     return true;
+}
+
+QByteArray readAll(const QString &path)
+{
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+bool writeAll(const QString &path, const QByteArray &content)
+{
+    QFile f(path);
+    return QDir().mkpath(QFileInfo(path).absolutePath()) && f.open(QIODevice::WriteOnly | QIODevice::Truncate)
+        && f.write(content) == content.size();
 }
 
 QString md5(const QString &text)

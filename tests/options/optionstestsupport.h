@@ -16,6 +16,10 @@ bool runFromPrivateFolder(int argc, char **argv, int *exitCode);
 // The MD5 hex digest the login sends for a typed password.
 QString md5(const QString &text);
 
+// Whole-file helpers for fixtures; writeAll makes the folder first.
+QByteArray readAll(const QString &path);
+bool writeAll(const QString &path, const QByteArray &content);
+
 } // namespace OptionsTestSupport
 
 // One manager from the loaded plug-in, released when it goes out of scope.

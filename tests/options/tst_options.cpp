@@ -702,6 +702,10 @@ void TestOptions::damagedUsersFileIsLeftAlone_data()
     QTest::newRow("not XML") << QByteArray("<users><user name=\"Administrator\" hash=") << false;
     QTest::newRow("another document") << QByteArray("<?xml version='1.0'?>\n<people/>\n") << false;
     QTest::newRow("unreadable") << QByteArray() << true;
+    // Far beyond any real users file: refused before it is parsed.
+    QTest::newRow("larger than 4 MB") << "<users><!--" + QByteArray(4 * 1024 * 1024, ' ') + "--></users>" << false;
+    QTest::newRow("65 deep") << "<users>" + QByteArray("<x>").repeated(64) + QByteArray("</x>").repeated(64)
+            + "</users>" << false;
 }
 
 void TestOptions::damagedUsersFileIsLeftAlone()
