@@ -10,6 +10,7 @@
 #include <QElapsedTimer>
 #include <QPainter>
 #include <QPixmap>
+#include <QRasterWindow>
 #include <QScreen>
 #include <QTest>
 #include <QWindow>
@@ -34,6 +35,7 @@ private slots:
     void quickSpin_data();
     void quickSpin();
     void spinEndsWhenHidden();
+    void spinEndsWhenButtonUpElsewhere();
     void outlineSwitch();
     void outlinePinned();
     void sizes_data();
@@ -276,14 +278,15 @@ void TestProtractor::spinEndsWhenHidden()
     const QPoint button = ProtractorGeometry::spinPlusCentre(400, 0, m_window->centre());
     moveTo(button);
     Protractor *window = m_window.get();
-    QWindow *handle = window->windowHandle();
     QTimer::singleShot(0, this, [window] { window->setVisible(false); });
-    // Without the check the loop would step until this lets the button go, 1.5 s later.
+    // Without the check the loop would step until this lets the button go, 1.5 s later. The
+    // window system would not deliver that release to a hidden window: it goes to the widget.
     QTimer guard;
     guard.setSingleShot(true);
-    connect(&guard, &QTimer::timeout, this, [window, handle, button] {
-        window->setVisible(true);
-        QTest::mouseRelease(handle, Qt::LeftButton, {}, button);
+    connect(&guard, &QTimer::timeout, this, [window, button] {
+        QMouseEvent up(QEvent::MouseButtonRelease, button, window->mapToGlobal(button), Qt::LeftButton, Qt::NoButton,
+            Qt::NoModifier);
+        QCoreApplication::sendEvent(window, &up);
     });
     guard.start(1500);
     QElapsedTimer elapsed;
@@ -300,6 +303,37 @@ void TestProtractor::spinEndsWhenHidden()
     QVERIFY(QTest::qWaitForWindowExposed(m_window.get()));
     release(button);
     QCOMPARE(m_window->showAngle(), angle);
+}
+
+// A release that another window took still ends the spin: the button is no longer held.
+void TestProtractor::spinEndsWhenButtonUpElsewhere()
+{
+    QVERIFY(shown());
+    // A plain window of the process: no widget of ours sees what it receives.
+    QRasterWindow other;
+    other.setGeometry(20, 20, 60, 60);
+    other.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&other));
+    m_window->setShowAngle(90);
+    const QPoint button = ProtractorGeometry::spinMinusCentre(400, 0, m_window->centre());
+    moveTo(button);
+    QWindow *elsewhere = &other;
+    QTimer::singleShot(0, this, [elsewhere] { QTest::mouseRelease(elsewhere, Qt::LeftButton, {}, QPoint(5, 5)); });
+    Protractor *window = m_window.get();
+    QTimer guard;
+    guard.setSingleShot(true);
+    connect(&guard, &QTimer::timeout, this, [window, button] {
+        QMouseEvent up(QEvent::MouseButtonRelease, button, window->mapToGlobal(button), Qt::LeftButton, Qt::NoButton,
+            Qt::NoModifier);
+        QCoreApplication::sendEvent(window, &up);
+    });
+    guard.start(1500);
+    press(button);
+    const bool guardFired = !guard.isActive();
+    guard.stop();
+    QVERIFY(!guardFired);
+    QVERIFY2(qAbs(m_window->showAngle() - 89.9) < 1e-9, qPrintable(QString::number(m_window->showAngle())));
+    QVERIFY(m_window->isVisible());
 }
 
 void TestProtractor::outlineSwitch()
