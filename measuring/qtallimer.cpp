@@ -1,6 +1,5 @@
 #include "qtallimer.h"
 
-#include "alphamask.h"
 #include "hostlink.h"
 #include "rulergeometry.h"
 #include "safenumbers.h"
@@ -14,6 +13,7 @@
 #include <QPixmap>
 #include <QScreen>
 #include <QSettings>
+#include <QTransform>
 
 #include <cmath>
 
@@ -279,15 +279,57 @@ void QTallimer::paintEvent(QPaintEvent *)
     paintRuler(painter);
 }
 
-// Only the painted ruler belongs to the window, so the rest of the desktop stays usable.
-// Pixels outside the window cannot be shown, so the mask is built at the window's size.
+// Only the ruler belongs to the window, so the rest of the desktop stays usable. Everything it
+// paints lies within its turned body, so the body's region is the painted shape; building it from
+// a desktop-sized picture at every pointer movement would cost more than a frame.
+QPolygonF QTallimer::bodyOutline() const
+{
+    QTransform frame;
+    frame.translate(m_nPivotX, m_nPivotY);
+    frame.rotate(m_dAngle);
+    return frame.map(QPolygonF(QRectF(-10, 0, SafeNumbers::toInt(m_fLength), SafeNumbers::toInt(m_fWidth))));
+}
+
+// The pixels whose centres lie in the turned body, one span per row (the body is convex).
+QRegion QTallimer::bodyRegion() const
+{
+    const QPolygonF outline = bodyOutline();
+    const QRect bounds = outline.boundingRect().toAlignedRect().intersected(rect());
+    QVector<QRect> spans;
+    spans.reserve(bounds.height());
+    for (int y = bounds.top(); y <= bounds.bottom(); ++y) {
+        const double cy = y + 0.5;
+        double left = bounds.right() + 1;
+        double right = bounds.left() - 1;
+        for (int i = 0; i < 4; ++i) {
+            const QPointF a = outline.at(i);
+            const QPointF b = outline.at((i + 1) % 4);
+            if ((a.y() <= cy) == (b.y() <= cy))
+                continue;
+            const double x = a.x() + (cy - a.y()) * (b.x() - a.x()) / (b.y() - a.y());
+            left = qMin(left, x);
+            right = qMax(right, x);
+        }
+        const int first = qMax(bounds.left(), int(std::ceil(left - 0.5)));
+        const int last = qMin(bounds.right(), int(std::floor(right - 0.5)));
+        if (first <= last)
+            spans.append(QRect(first, y, last - first + 1, 1));
+    }
+    QRegion region;
+    region.setRects(spans.constData(), int(spans.size()));
+    return region;
+}
+
+// Repaints where the body was and where it is now, not the whole desktop.
+void QTallimer::updateBody()
+{
+    const QRect now = bodyOutline().boundingRect().toAlignedRect();
+    update(m_rectPainted.united(now).adjusted(-2, -2, 2, 2));
+    m_rectPainted = now;
+}
+
 void QTallimer::resizeEvent(QResizeEvent *)
 {
-    QImage picture = AlphaMask::canvas(size());
-    {
-        QPainter painter(&picture);
-        paintRuler(painter);
-    }
-    setMask(AlphaMask::fromAlpha(picture));
-    update();
+    setMask(bodyRegion());
+    updateBody();
 }

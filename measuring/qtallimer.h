@@ -74,6 +74,9 @@ private:
     void setOpacityLevel(float opacity);
     QPoint pivot() const { return QPoint(m_nPivotX, m_nPivotY); }
     QPoint toFrame(const QPoint &pos) const;
+    QPolygonF bodyOutline() const;
+    QRegion bodyRegion() const;
+    void updateBody();
 
     QWidget *m_pParent = nullptr;
     float m_fOpacity = 1.0f;
@@ -98,6 +101,7 @@ private:
     QPainterPath m_pathEdges;
     double m_dPressAngle = 0;
     QMenu *m_pMenu = nullptr;
+    QRect m_rectPainted; // where the body was last drawn
 
     QActionGroup *m_pUnitGroup = nullptr;
     QActionGroup *m_pTransparencyGroup = nullptr;

@@ -61,8 +61,10 @@ void QTallimer::contextMenuEvent(QContextMenuEvent *event)
 
 bool QTallimer::event(QEvent *event)
 {
-    if (event->type() == QEvent::Resize || event->type() == QEvent::MouseMove)
+    if (event->type() == QEvent::Resize)
         update();
+    else if (event->type() == QEvent::MouseMove)
+        updateBody();
     return QWidget::event(event);
 }
 
@@ -147,7 +149,7 @@ void QTallimer::mouseMoveEvent(QMouseEvent *event)
     }
     if (m_bPressed) {
         resizeEvent(nullptr);
-        update();
+        updateBody();
         m_pathOutline = QPainterPath();
     }
 }
@@ -157,7 +159,7 @@ void QTallimer::mouseReleaseEvent(QMouseEvent *)
     m_bPressed = false;
     m_pathOutline = QPainterPath();
     resizeEvent(nullptr);
-    update();
+    updateBody();
     m_bMoving = m_bRotating = m_bResizing = false;
     m_bLeftEdge = m_bRightEdge = m_bTopEdge = m_bBottomEdge = false;
 }
