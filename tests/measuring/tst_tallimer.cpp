@@ -5,6 +5,7 @@
 
 #include <QAction>
 #include <QPainter>
+#include <QPixmap>
 #include <QResizeEvent>
 #include <QScreen>
 #include <QTest>
@@ -31,6 +32,7 @@ private slots:
     void settings();
     void quit();
     void scaleOnThisScreen();
+    void borrowedPictures();
 
 private:
     QTallimer *shown(double angle);
@@ -318,6 +320,47 @@ void TestTallimer::scaleOnThisScreen()
     const int darkest = qMin(image.pixelColor(x, 300 + 15).red(), image.pixelColor(x + 1, 300 + 15).red());
     QVERIFY2(darkest < 100, qPrintable(QString::number(darkest)));
     QVERIFY(image.pixelColor(x + 3, 300 + 15).red() == 127);
+}
+
+// The pictures belong to the program: with them the ruler shows them, without them it paints
+// no picture and keeps the arrow.
+void TestTallimer::borrowedPictures()
+{
+    QVERIFY(shown(0));
+    const QPoint middle = toWindow(200, 60);
+    const QPoint handle = toWindow(505 - 55, 100 - 25);
+    const auto paint = [this] {
+        QImage image(m_ruler->size(), QImage::Format_ARGB32_Premultiplied);
+        image.fill(Qt::white);
+        QPainter painter(&image);
+        m_ruler->paintRuler(painter);
+        return image;
+    };
+
+    Q_CLEANUP_RESOURCE(cursors);
+    QTest::mouseMove(m_ruler->windowHandle(), middle);
+    QCOMPARE(m_ruler->cursor().shape(), Qt::ArrowCursor);
+    QTest::mouseMove(m_ruler->windowHandle(), handle);
+    QCOMPARE(m_ruler->cursor().shape(), Qt::ArrowCursor);
+    const QImage plain = paint();
+
+    Q_INIT_RESOURCE(cursors);
+    QTest::mouseMove(m_ruler->windowHandle(), middle);
+    QCOMPARE(m_ruler->cursor().shape(), Qt::BitmapCursor);
+    QCOMPARE(m_ruler->cursor().pixmap().toImage(), QPixmap(":/MoveCur.png").toImage());
+    QCOMPARE(m_ruler->cursor().hotSpot(), QPoint(16, 16));
+    QTest::mouseMove(m_ruler->windowHandle(), handle);
+    QCOMPARE(m_ruler->cursor().pixmap().toImage(), QPixmap(":/SemiRotateCur.png").toImage());
+    const QImage pictured = paint();
+
+    // The picture sits on the turn handle, and nowhere else does the ruler change.
+    const QRect picture = QRect(toWindow(505 - 60, 100 - 50), QSize(32, 32));
+    QVERIFY(plain.copy(picture) != pictured.copy(picture));
+    QImage outside = pictured;
+    QPainter blank(&outside);
+    blank.drawImage(picture.topLeft(), plain.copy(picture));
+    blank.end();
+    QCOMPARE(outside, plain);
 }
 
 QTEST_MAIN(TestTallimer)
