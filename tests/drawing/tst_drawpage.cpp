@@ -268,7 +268,7 @@ void TestDrawPage::titleAreaKeepsIdsUnique()
     IDrawPage *to = m_pDoc->insertPage(1, QSize());
     to->setTopic(from->cloneTopic());
     QVERIFY(to->isTopicGraphic(7));
-    for (int i = 0; i < 3; ++i) {
+    for (int i = 0; i < 10; ++i) {
         IGraphicBase *g = m_fixture.stroke({QPointF(300, 300 + i), QPointF(350, 350)});
         to->addGraphic(g, true, true);
         QVERIFY2(!to->isTopicGraphic(g->getGraphicID()), qPrintable(QString::number(g->getGraphicID())));

@@ -56,7 +56,7 @@ QString TestResMgr::writeFile(const QString &name, const QByteArray &bytes, cons
     const QString path = m_files.filePath(name);
     QDir().mkpath(QFileInfo(path).absolutePath());
     QFile file(path);
-    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size())
+    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.flush())
         return QString();
     if (time.isValid())
         file.setFileTime(time, QFileDevice::FileModificationTime);
