@@ -2,6 +2,7 @@
 // working package, working and packaged saves, and what a failed save leaves behind.
 
 #include "drawingfixture.h"
+#include "failinggraphic.h"
 #include "privateappfolder.h"
 
 #include "qdrawdoc.h"
@@ -350,6 +351,8 @@ void TestDrawDoc::failedSaves_data()
     QTest::newRow("parent is a file, in steps") << "parent" << true;
     QTest::newRow("damaged page") << "page" << false;
     QTest::newRow("damaged page, in steps") << "page" << true;
+    QTest::newRow("object cannot copy its file") << "object" << false;
+    QTest::newRow("object cannot copy its file, in steps") << "object" << true;
 }
 
 // A failed save says so, keeps the document modified and leaves the old file byte for byte.
@@ -372,6 +375,8 @@ void TestDrawDoc::failedSaves()
         QVERIFY(blocker.open(QIODevice::WriteOnly));
         blocker.close();
         kvd = dir.filePath("file/lesson.kvd");
+    } else if (fault == "object") {
+        page(0)->addGraphic(new FailingGraphic, true, true);
     } else {
         QDrawPage *second = page(1);
         QVERIFY(m_pDoc->detachPage(second, 7));
