@@ -463,10 +463,9 @@ bool QDrawPage::save(IFolvaneument *doc, int index, unsigned int flags)
 {
     if (!doc)
         return false;
+    // Bit 1 enters the page into the package's lists at the index; a part that is not loaded
+    // keeps what its file holds (a page put back by undo of its removal, for one).
     const bool newNodes = flags & IO_CONTENT;
-    // New page files without the content would store an empty page in its place.
-    if (newNodes && !m_pContent)
-        return false;
     IWBFrontPage *pageNode = newNodes ? doc->insertFrontPage(index, m_nPageId) : doc->getPageById(m_nPageId);
     IWBRecordPage *recordNode = newNodes ? doc->insertRecPage(index, m_nPageId) : doc->getRecPageById(m_nPageId);
     if (!pageNode || !recordNode) {

@@ -5,6 +5,7 @@
 #include "failinggraphic.h"
 #include "privateappfolder.h"
 
+#include "ifolvaneument.h"
 #include "qdrawdoc.h"
 #include "qpagepreview.h"
 
@@ -139,6 +140,16 @@ void TestDrawDoc::positions()
     QVERIFY(m_pDoc->insertPage(5, removed, true));
     QCOMPARE(removed->getPageId(), 3);
     QCOMPARE(m_pDoc->getPageIndexById(3), 1);
+
+    // A page taken out while unloaded comes back with what its files hold, as undo of its
+    // removal brings it back.
+    removed->addGraphic(m_fixture.stroke({QPointF(5, 5), QPointF(60, 60)}), true, true);
+    QVERIFY(m_pDoc->detachPage(removed, 7));
+    QCOMPARE(m_pDoc->removePageByIndex(1), removed);
+    QCOMPARE(m_pDoc->getFolvane()->getPagesCount(), 1); // page 0 is flagged deleted
+    QVERIFY(m_pDoc->insertPage(1, removed, false));
+    QCOMPARE(m_pDoc->getFolvane()->getPagesCount(), 2);
+    QCOMPARE(m_pDoc->getPageByIndex(1, true)->getGraphicsCount(), 1);
 }
 
 void TestDrawDoc::adjust_data()
