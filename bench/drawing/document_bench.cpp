@@ -141,15 +141,37 @@ bool openAll(QDrawDoc *doc, const QString &path)
 
 } // namespace
 
+// The phases run in a process of their own, so that the memory the building of the document
+// took is not counted as theirs.
+int runPhases(ISombrix *sombrix, const QString &path, const QString &folder)
+{
+    Stroke extra;
+    extra.color = Qt::black;
+    extra.points = {QPointF(10, 10), QPointF(60, 40), QPointF(120, 30)};
+    auto *doc = new QDrawDoc;
+    if (!doc->init())
+        return 1;
+    runPhase("open and show the first page", [&] { return openAll(doc, path); });
+    IDrawPage *shown = doc->getPageByIndex(0, false);
+    runPhase("page through all pages", [&] {
+        for (int i = 1; i < doc->getPagesCount(); ++i) {
+            IDrawPage *next = doc->getPageByIndex(i, true);
+            doc->detachPage(shown, 7);
+            shown = next;
+        }
+        return shown != nullptr;
+    });
+    shown->addGraphic(makeStroke(sombrix, extra), true, true);
+    doc->pushCmd(new StrokeCommand, shown, true);
+    runPhase("working save of one changed page", [&] { return doc->saveFile(QString(), false); });
+    runPhase("packaged save", [&] { return doc->saveFile(folder + "/again.kvd", true); });
+    doc->release();
+    return 0;
+}
+
 int main(int argc, char **argv)
 {
     QGuiApplication app(argc, argv);
-    QTemporaryDir dir;
-    const QList<Page> pages = loadStrokes(dir.path());
-    if (pages.isEmpty()) {
-        std::printf("Cannot generate the handwriting strokes with %s\n", KARVELO_HANDWRITING);
-        return 1;
-    }
     QModuleLibrary library(QStringLiteral("Sombrix"));
     const auto entry = library.load() ? library.entryPoint<ISombrix *(*)()>() : nullptr;
     ISombrix *sombrix = entry ? entry() : nullptr;
@@ -158,7 +180,20 @@ int main(int argc, char **argv)
         return 1;
     }
     QDrawPage::m_pSombrix = sombrix;
+    const QStringList args = app.arguments();
+    if (args.size() == 3 && args.at(1) == QLatin1String("--phases")) {
+        const int rc = runPhases(sombrix, args.at(2), QFileInfo(args.at(2)).absolutePath());
+        QDrawPage::m_pSombrix = nullptr;
+        sombrix->release();
+        return rc;
+    }
 
+    QTemporaryDir dir;
+    const QList<Page> pages = loadStrokes(dir.path());
+    if (pages.isEmpty()) {
+        std::printf("Cannot generate the handwriting strokes with %s\n", KARVELO_HANDWRITING);
+        return 1;
+    }
     // The document is built once, page by page, and saved as the file the phases open.
     const QString path = dir.filePath("large.kvd");
     auto *doc = new QDrawDoc;
@@ -177,27 +212,14 @@ int main(int argc, char **argv)
     }
     const bool built = doc->saveFile(path, true);
     doc->release();
-    std::printf("large document: %lld pages, %lld bytes%s\n", qlonglong(pages.size()), QFileInfo(path).size(),
-        built ? "" : " (save FAILED)");
-
-    doc = new QDrawDoc;
-    doc->init();
-    runPhase("open and show the first page", [&] { return openAll(doc, path); });
-    IDrawPage *shown = doc->getPageByIndex(0, false);
-    runPhase("page through all pages", [&] {
-        for (int i = 1; i < doc->getPagesCount(); ++i) {
-            IDrawPage *next = doc->getPageByIndex(i, true);
-            doc->detachPage(shown, 7);
-            shown = next;
-        }
-        return shown != nullptr;
-    });
-    shown->addGraphic(makeStroke(sombrix, pages.first().first()), true, true);
-    doc->pushCmd(new StrokeCommand, shown, true);
-    runPhase("working save of one changed page", [&] { return doc->saveFile(QString(), false); });
-    runPhase("packaged save", [&] { return doc->saveFile(dir.filePath("again.kvd"), true); });
-    doc->release();
     QDrawPage::m_pSombrix = nullptr;
     sombrix->release();
-    return 0;
+    std::printf("large document: %lld pages, %lld bytes%s\n", qlonglong(pages.size()), QFileInfo(path).size(),
+        built ? "" : " (save FAILED)");
+    std::fflush(stdout);
+    QProcess phases;
+    phases.setProcessChannelMode(QProcess::ForwardedChannels);
+    phases.start(QCoreApplication::applicationFilePath(), {QStringLiteral("--phases"), path});
+    phases.waitForFinished(-1);
+    return phases.exitCode();
 }
