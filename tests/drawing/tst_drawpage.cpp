@@ -227,13 +227,46 @@ void TestDrawPage::roundTrip()
     QCOMPARE(image.pixelColor(100, 15), QColor(Qt::yellow)); // the title area
 }
 
+// A group is numbered with its members, written and read back as one object with its members.
 void TestDrawPage::roundTripWithGroup()
 {
     IGraphicBase *group = m_fixture.sombrix()->newGraphic(QStringLiteral("group"));
     if (!group)
-        QSKIP("The object factory has no \"group\" yet: the group's ids and stored form are checked once it has.");
-    group->release();
-    QSKIP("Group members are made through the group's own operations, which come with the group.");
+        QSKIP("The object factory has no \"group\" yet; this part runs once it has.");
+    QDrawPage *page = firstPage();
+    page->addGraphic(m_fixture.rectangle(QPointF(10, 100), QPointF(60, 160)), true, true);
+    page->addGraphic(m_fixture.stroke({QPointF(70, 100), QPointF(120, 160)}), true, true);
+    QList<IGraphicBase *> members {m_fixture.rectangle(QPointF(200, 200), QPointF(260, 260), Qt::red),
+        m_fixture.stroke({QPointF(210, 300), QPointF(300, 330)}),
+        m_fixture.rectangle(QPointF(320, 200), QPointF(380, 260), Qt::green)};
+    group->invoke(102, &members, 0);
+    page->addGraphic(group, true, true);
+    IGraphicBase *after = m_fixture.rectangle(QPointF(500, 100), QPointF(560, 160));
+    page->addGraphic(after, true, true);
+    QCOMPARE(group->getGraphicID(), 2);
+    QCOMPARE(members.at(0)->getGraphicID(), 3);
+    QCOMPARE(members.at(2)->getGraphicID(), 5);
+    QCOMPARE(after->getGraphicID(), 6);
+
+    const QString kvd = m_files.filePath("group.kvd");
+    QVERIFY(m_pDoc->saveFile(kvd, true));
+    m_pDoc->release();
+    m_pDoc = new QDrawDoc;
+    QVERIFY(m_pDoc->init());
+    QCOMPARE(m_pDoc->openFile(kvd), 1);
+    IDrawPage *read = m_pDoc->openPage(0);
+    QVERIFY(read);
+    QCOMPARE(idsOf(read), QList<int>({0, 1, 2, 6}));
+    IGraphicBase *readGroup = read->getGraphic(2);
+    QVERIFY(readGroup);
+    QCOMPARE(readGroup->getGraphicSubType(), QStringLiteral("group"));
+    QList<int> memberIds;
+    readGroup->invoke(112, &memberIds, 0);
+    QCOMPARE(memberIds, QList<int>({3, 4, 5}));
+    IGraphicBase *next = m_fixture.stroke({QPointF(1, 1), QPointF(40, 40)});
+    read->addGraphic(next, true, true);
+    QCOMPARE(next->getGraphicID(), 7);
+    QCOMPARE(pageImage(read, 1.0f).pixelColor(230, 230), QColor(Qt::red));
 }
 
 // Hiding the grid removes the one stored earlier, so it does not come back on the next load.

@@ -38,6 +38,7 @@ private slots:
     void minimumSize();
     void lockedObjects();
     void twice();
+    void groupIds();
     void clipboardPicture();
     void clipboardOffPage();
     void clipboardCopies();
@@ -182,6 +183,25 @@ void TestSelection::twice()
     QVERIFY(m_pMgr->isEmpty());
     QCOMPARE(m_pMgr->getEditPointIndex(), -1);
     QCOMPARE(m_pMgr->getGraphicsBound(true), QRectF(0, 0, 0, 0));
+}
+
+// A selected group gives its members' ids before its own.
+void TestSelection::groupIds()
+{
+    IGraphicBase *group = m_fixture.sombrix()->newGraphic(QStringLiteral("group"));
+    if (!group)
+        QSKIP("The object factory has no \"group\" yet; this part runs once it has.");
+    QList<IGraphicBase *> members {
+        m_fixture.rectangle(QPointF(10, 10), QPointF(60, 60)), m_fixture.stroke({QPointF(70, 10), QPointF(120, 60)})};
+    group->invoke(102, &members, 0);
+    m_pPage->addGraphic(group, true, true);
+    m_pMgr->addFocusGraphic(group, m_pPage);
+    QList<int> ids;
+    QCOMPARE(m_pMgr->getFocusGraphicsIDSpecialInterFace(ids, false), 3);
+    QCOMPARE(ids, QList<int>({1, 2, 0}));
+    ids.clear();
+    QCOMPARE(m_pMgr->getFocusGraphicsID(ids, false), 1);
+    QVERIFY(m_pMgr->isCanUngroup());
 }
 
 // A copy puts the private marker and a picture of the objects on the system clipboard.
