@@ -39,6 +39,10 @@ private slots:
     void attachCounts();
     void damagedPage();
     void thumbnailFile();
+    void recordFile_data();
+    void recordFile();
+    void shrink_data();
+    void shrink();
 
 private:
     QDrawPage *firstPage() { return static_cast<QDrawPage *>(m_pDoc->getPageByIndex(0, false)); }
@@ -443,6 +447,75 @@ void TestDrawPage::thumbnailFile()
     page->drawPreview(&painter, QRectF(0, 0, 100, 75), true);
     painter.end();
     QCOMPARE(strip.pixelColor(50, 40), QColor(Qt::cyan));
+}
+
+void TestDrawPage::recordFile_data()
+{
+    QTest::addColumn<QByteArray>("commands");
+    QTest::addColumn<int>("loaded");
+    QTest::addColumn<int>("packaged");
+    QTest::newRow("strokes after a clear")
+        << QByteArray("<record class=\"pen\"/><record/><record class=\"unknown\"/>"
+                      "<record class=\"clear\"/><record class=\"pen\"/><record class=\"pen\"/>")
+        << 4 << 2;
+    QTest::newRow("only a clear") << QByteArray("<record class=\"clear\"/>") << 1 << 0;
+    QTest::newRow("no clear") << QByteArray("<record class=\"pen\"/><record class=\"pen\"/>") << 2 << 2;
+}
+
+// The record file: children without a class or of no known command are skipped; a packaged
+// save keeps only what follows the last "clear", the working folder keeps everything.
+void TestDrawPage::recordFile()
+{
+    QFETCH(QByteArray, commands);
+    QFETCH(int, loaded);
+    QFETCH(int, packaged);
+    QDrawPage *page = firstPage();
+    QVERIFY(m_pDoc->detachPage(page, 7));
+    QFile file(m_pDoc->getDocPath() + "/page" + QString::number(page->getPageId()) + ".osrec");
+    QVERIFY(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    file.write("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<record class=\"page\">" + commands + "</record>\n");
+    file.close();
+    QVERIFY(m_pDoc->attachPage(page, 7));
+    QCOMPARE(page->getRecordCount(), loaded);
+    page->setModify(true);
+    const QString kvd = m_files.filePath("record.kvd");
+    QVERIFY(m_pDoc->saveFile(kvd, true));
+    m_pDoc->release();
+    m_pDoc = new QDrawDoc;
+    QVERIFY(m_pDoc->init());
+    QCOMPARE(m_pDoc->openFile(kvd), 1);
+    auto *read = static_cast<QDrawPage *>(m_pDoc->openPage(0));
+    QVERIFY(m_pDoc->attachPage(read, 7));
+    QCOMPARE(read->getRecordCount(), packaged);
+    QFile stored(m_pDoc->getDocPath() + "/page" + QString::number(read->getPageId()) + ".osrec");
+    QVERIFY(stored.open(QIODevice::ReadOnly));
+    QVERIFY(stored.readAll().contains("class=\"page\""));
+}
+
+void TestDrawPage::shrink_data()
+{
+    QTest::addColumn<int>("lowest");
+    QTest::addColumn<bool>("changed");
+    QTest::addColumn<int>("height");
+    QTest::newRow("objects down to 900") << 900 << true << 910;
+    QTest::newRow("objects down to 500") << 500 << true << 768;
+    QTest::newRow("objects down to the bottom") << 2000 << false << 2000;
+}
+
+// An extended page shrinks back to its lowest object plus 10, never below the default size.
+void TestDrawPage::shrink()
+{
+    QFETCH(int, lowest);
+    QFETCH(bool, changed);
+    QFETCH(int, height);
+    IDrawPage *page = firstPage();
+    page->setPageSize(QSize(1024, 2000));
+    IGraphicBase *g = m_fixture.rectangle(QPointF(100, 100), QPointF(200, lowest));
+    page->addGraphic(g, true, true);
+    const QRectF bound = g->getGraphicBound();
+    QCOMPARE(page->calcPageSize(QSize(1024, 768)), changed);
+    const int expected = changed && height > 768 ? int(bound.bottom() + 10) : height;
+    QCOMPARE(page->getPageSize(), QSize(1024, expected));
 }
 
 int main(int argc, char **argv)
