@@ -1,6 +1,7 @@
 #include "qwbresmgr.h"
 
 #include "qmanifest.h"
+#include "samecontents.h"
 
 #include <QDir>
 #include <QFile>
@@ -9,21 +10,6 @@
 namespace {
 
 const QString FillblocksFolder = QStringLiteral("fillblocks");
-
-// Equal sizes are not enough: two different pictures may share size and time stamp.
-bool sameContents(const QString &a, const QString &b)
-{
-    QFile fa(a);
-    QFile fb(b);
-    if (fa.size() != fb.size() || !fa.open(QIODevice::ReadOnly) || !fb.open(QIODevice::ReadOnly))
-        return false;
-    while (!fa.atEnd()) {
-        const QByteArray ca = fa.read(1 << 16);
-        if (ca.isEmpty() || ca != fb.read(ca.size()))
-            return false;
-    }
-    return true;
-}
 
 } // namespace
 
@@ -63,7 +49,7 @@ bool QWBResMgr::getNewFilePath(const QString &source, const QString &folder, QSt
         const QFileInfo existing(fullPath);
         if (!existing.exists() && !existing.isSymLink())
             return true;
-        if (mayReuse && !existing.isSymLink() && existing.isFile() && sameContents(source, fullPath))
+        if (mayReuse && !existing.isSymLink() && existing.isFile() && sameFileContents(source, fullPath))
             return false;
         entry = candidate(QString::number(n));
     }

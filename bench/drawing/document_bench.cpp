@@ -1,0 +1,225 @@
+// The document on the large handwriting document (200 pages x 200 strokes x 30 points): open
+// and show the first page, page through all pages, a working save of one changed page, and a
+// packaged save. Each phase runs once and prints its wall time and the peak resident memory
+// reached during it. Sombrix.so and Folvane.so are loaded from the program's folder.
+
+#include "icommandbase.h"
+#include "igraphicbase.h"
+#include "isombrix.h"
+#include "qdrawdoc.h"
+#include "qdrawpage.h"
+#include "qgparam.h"
+#include "qmodulelibrary.h"
+
+#include <QElapsedTimer>
+#include <QFile>
+#include <QGuiApplication>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QProcess>
+#include <QTemporaryDir>
+
+#include <cstdio>
+
+namespace {
+
+struct Stroke
+{
+    QColor color;
+    float width = 1.0f;
+    QList<QPointF> points;
+};
+using Page = QList<Stroke>;
+
+// Stands in for a recorded stroke command: the record only needs its class.
+class StrokeCommand : public ICommandBase
+{
+public:
+    virtual ~StrokeCommand() = default;
+    bool init(QCmdParam &) override { return true; }
+    void release() override { delete this; }
+    int getCommandLever() override { return 1; }
+    QString getCommandType() const override { return QStringLiteral("pen"); }
+    bool isCommandType(const QString &type) override { return type == QLatin1String("pen"); }
+    ICommandBase *clone() override { return new StrokeCommand; }
+    bool execute(IPelanor *, void *, unsigned int) override { return true; }
+    bool unexecute(IPelanor *, void *, unsigned int) override { return true; }
+    int invoke(unsigned int, void *, unsigned int) override { return 0; }
+    QRectF getUpdateRect() override { return QRectF(); }
+    void replay(QReplayParam *, QList<int> *) override { }
+    bool save(tagIoParam *) override { return true; }
+    bool read(tagIoParam *) override { return true; }
+};
+
+void resetPeakMemory()
+{
+    QFile refs("/proc/self/clear_refs");
+    if (refs.open(QIODevice::WriteOnly))
+        refs.write("5");
+}
+
+double peakMemoryMiB()
+{
+    QFile status("/proc/self/status");
+    if (!status.open(QIODevice::ReadOnly))
+        return 0;
+    for (const QByteArray &line : status.readAll().split('\n'))
+        if (line.startsWith("VmHWM:"))
+            return line.mid(6).trimmed().split(' ').value(0).toDouble() / 1024.0;
+    return 0;
+}
+
+template<typename Phase> void runPhase(const char *name, Phase phase)
+{
+    resetPeakMemory();
+    QElapsedTimer timer;
+    timer.start();
+    const bool ok = phase();
+    std::printf("%-34s %10.1f ms   peak %8.1f MiB%s\n", name, timer.nsecsElapsed() / 1e6, peakMemoryMiB(),
+        ok ? "" : "   FAILED");
+}
+
+QList<Page> loadStrokes(const QString &folder)
+{
+    const QString json = folder + "/large.json";
+    QProcess generator;
+    generator.start(QStringLiteral("python3"),
+        {QStringLiteral(KARVELO_HANDWRITING), "--preset", "large", "--no-pressure", "--json", json});
+    generator.waitForFinished(-1);
+    QFile file(json);
+    if (generator.exitCode() != 0 || !file.open(QIODevice::ReadOnly))
+        return {};
+    QList<Page> pages;
+    const QJsonArray pageArray = QJsonDocument::fromJson(file.readAll()).object().value("pages").toArray();
+    for (const QJsonValue &pageValue : pageArray) {
+        Page page;
+        for (const QJsonValue &strokeValue : pageValue.toArray()) {
+            const QJsonObject o = strokeValue.toObject();
+            Stroke s;
+            s.color = QColor::fromString(o.value("color").toString().left(7));
+            s.width = float(o.value("width").toDouble());
+            for (const QJsonValue &p : o.value("points").toArray())
+                s.points.append(QPointF(p.toArray().at(0).toDouble(), p.toArray().at(1).toDouble()));
+            page.append(s);
+        }
+        pages.append(page);
+    }
+    return pages;
+}
+
+IGraphicBase *makeStroke(ISombrix *sombrix, const Stroke &s)
+{
+    IGraphicBase *g = sombrix->newGraphic(QStringLiteral("normalpen"));
+    tagPen pen;
+    pen.fWidth = s.width;
+    pen.color = s.color;
+    QGParam param(&pen);
+    g->init(param);
+    g->mousePress(s.points.first());
+    for (int i = 1; i < s.points.size(); ++i)
+        g->mouseMove(s.points.at(i));
+    g->mouseRelease(s.points.last());
+    return g;
+}
+
+// Opens a packaged file as the engine does: every page read, its thumbnail drawn, unloaded.
+bool openAll(QDrawDoc *doc, const QString &path)
+{
+    const int count = doc->openFile(path);
+    for (int i = 0; i < count; ++i) {
+        IDrawPage *page = doc->openPage(i);
+        if (!page)
+            return false;
+        page->updatePreview(QSize(100, 75));
+        doc->detachPage(page, 7);
+    }
+    doc->openFileFinish();
+    QDrawPage::m_strCurDocPath = doc->getDocPath();
+    return count > 0 && doc->getPageByIndex(0, true) != nullptr;
+}
+
+} // namespace
+
+// The phases run in a process of their own, so that the memory the building of the document
+// took is not counted as theirs.
+int runPhases(ISombrix *sombrix, const QString &path, const QString &folder)
+{
+    Stroke extra;
+    extra.color = Qt::black;
+    extra.points = {QPointF(10, 10), QPointF(60, 40), QPointF(120, 30)};
+    auto *doc = new QDrawDoc;
+    if (!doc->init())
+        return 1;
+    runPhase("open and show the first page", [&] { return openAll(doc, path); });
+    IDrawPage *shown = doc->getPageByIndex(0, false);
+    runPhase("page through all pages", [&] {
+        for (int i = 1; i < doc->getPagesCount(); ++i) {
+            IDrawPage *next = doc->getPageByIndex(i, true);
+            doc->detachPage(shown, 7);
+            shown = next;
+        }
+        return shown != nullptr;
+    });
+    shown->addGraphic(makeStroke(sombrix, extra), true, true);
+    doc->pushCmd(new StrokeCommand, shown, true);
+    runPhase("working save of one changed page", [&] { return doc->saveFile(QString(), false); });
+    runPhase("packaged save", [&] { return doc->saveFile(folder + "/again.kvd", true); });
+    doc->release();
+    return 0;
+}
+
+int main(int argc, char **argv)
+{
+    QGuiApplication app(argc, argv);
+    QModuleLibrary library(QStringLiteral("Sombrix"));
+    const auto entry = library.load() ? library.entryPoint<ISombrix *(*)()>() : nullptr;
+    ISombrix *sombrix = entry ? entry() : nullptr;
+    if (!sombrix) {
+        std::printf("Cannot load Sombrix: %s\n", qPrintable(library.errorString()));
+        return 1;
+    }
+    QDrawPage::m_pSombrix = sombrix;
+    const QStringList args = app.arguments();
+    if (args.size() == 3 && args.at(1) == QLatin1String("--phases")) {
+        const int rc = runPhases(sombrix, args.at(2), QFileInfo(args.at(2)).absolutePath());
+        QDrawPage::m_pSombrix = nullptr;
+        sombrix->release();
+        return rc;
+    }
+
+    QTemporaryDir dir;
+    const QList<Page> pages = loadStrokes(dir.path());
+    if (pages.isEmpty()) {
+        std::printf("Cannot generate the handwriting strokes with %s\n", KARVELO_HANDWRITING);
+        return 1;
+    }
+    // The document is built once, page by page, and saved as the file the phases open.
+    const QString path = dir.filePath("large.kvd");
+    auto *doc = new QDrawDoc;
+    if (!doc->init() || !doc->newFile(QSize(800, 1130))) {
+        std::printf("Cannot make a document\n");
+        return 1;
+    }
+    for (int i = 0; i < pages.size(); ++i) {
+        IDrawPage *page = i == 0 ? doc->getPageByIndex(0, false) : doc->insertPage(i, QSize());
+        for (const Stroke &s : pages.at(i)) {
+            page->addGraphic(makeStroke(sombrix, s), true, true);
+            doc->pushCmd(new StrokeCommand, page, true);
+        }
+        page->updatePreview(QSize(100, 75));
+        doc->detachPage(page, 7);
+    }
+    const bool built = doc->saveFile(path, true);
+    doc->release();
+    QDrawPage::m_pSombrix = nullptr;
+    sombrix->release();
+    std::printf("large document: %lld pages, %lld bytes%s\n", qlonglong(pages.size()), QFileInfo(path).size(),
+        built ? "" : " (save FAILED)");
+    std::fflush(stdout);
+    QProcess phases;
+    phases.setProcessChannelMode(QProcess::ForwardedChannels);
+    phases.start(QCoreApplication::applicationFilePath(), {QStringLiteral("--phases"), path});
+    phases.waitForFinished(-1);
+    return phases.exitCode();
+}

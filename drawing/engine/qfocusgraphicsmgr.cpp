@@ -1,0 +1,258 @@
+#include "qfocusgraphicsmgr.h"
+
+#include "idrawpage.h"
+#include "igraphicbase.h"
+#include "igraphicfocuscap.h"
+#include "isombrix.h"
+
+#include <QPainter>
+
+void QFocusGraphicsMgr::release()
+{
+    clear();
+    delete this;
+}
+
+int QFocusGraphicsMgr::addFocusGraphic(IGraphicBase *graphic)
+{
+    if (m_pSombrix && graphic)
+        if (IGraphicFocusCap *cap = m_pSombrix->newGraphicFocusCap(graphic))
+            m_listCaps.append(cap);
+    return m_listCaps.size();
+}
+
+int QFocusGraphicsMgr::addFocusGraphics(const QList<IGraphicBase *> &graphics)
+{
+    for (IGraphicBase *g : graphics)
+        addFocusGraphic(g);
+    return m_listCaps.size();
+}
+
+int QFocusGraphicsMgr::addFocusGraphic(IGraphicBase *graphic, IDrawPage *page)
+{
+    if (!page)
+        return m_listCaps.size();
+    addFocusGraphic(graphic);
+    const int n = m_listCaps.size();
+    // A stable sort into the page's drawing order, bottom first.
+    for (int pass = 0; pass < n - 1; ++pass)
+        for (int i = 0; i < n - 1; ++i) {
+            IGraphicFocusCap *a = m_listCaps.at(i);
+            IGraphicFocusCap *b = m_listCaps.at(i + 1);
+            if (a && b && page->getGraphicIndex(a->getGraphicID()) > page->getGraphicIndex(b->getGraphicID()))
+                m_listCaps.swapItemsAt(i, i + 1);
+        }
+    return m_listCaps.size();
+}
+
+int QFocusGraphicsMgr::removeFocusGraphic(int id)
+{
+    for (int i = 0; i < m_listCaps.size(); ++i)
+        if (m_listCaps.at(i)->getGraphicID() == id) {
+            m_listCaps.takeAt(i)->release();
+            break;
+        }
+    return m_listCaps.size();
+}
+
+void QFocusGraphicsMgr::clear()
+{
+    for (IGraphicFocusCap *cap : std::as_const(m_listCaps))
+        cap->release();
+    m_listCaps.clear();
+}
+
+int QFocusGraphicsMgr::getFocusGraphics(QList<IGraphicBase *> &graphics, bool withLocked)
+{
+    if (m_listCaps.isEmpty())
+        return 0;
+    for (IGraphicFocusCap *cap : std::as_const(m_listCaps))
+        if (withLocked || !cap->isLock())
+            graphics.append(cap->getGraphic());
+    return graphics.size();
+}
+
+IGraphicBase *QFocusGraphicsMgr::getFirstFocusGraphic()
+{
+    return m_listCaps.isEmpty() ? nullptr : m_listCaps.last()->getGraphic();
+}
+
+int QFocusGraphicsMgr::getFocusGraphicsID(QList<int> &ids, bool withLocked)
+{
+    if (m_listCaps.isEmpty())
+        return 0;
+    for (IGraphicFocusCap *cap : std::as_const(m_listCaps))
+        if (withLocked || !cap->isLock())
+            ids.append(cap->getGraphicID());
+    return ids.size();
+}
+
+int QFocusGraphicsMgr::getFocusGraphicsIDSpecialInterFace(QList<int> &ids, bool withLocked)
+{
+    if (m_listCaps.isEmpty())
+        return 0;
+    for (IGraphicFocusCap *cap : std::as_const(m_listCaps)) {
+        if (!withLocked && cap->isLock())
+            continue;
+        IGraphicBase *g = cap->getGraphic();
+        if (g && g->getGraphicSubType() == QLatin1String("group")) {
+            QList<int> members;
+            g->invoke(0x70, &members, 0);
+            if (!members.isEmpty()) {
+                ids.append(members);
+                ids.append(cap->getGraphicID());
+            }
+        } else {
+            ids.append(cap->getGraphicID());
+        }
+    }
+    return ids.size();
+}
+
+int QFocusGraphicsMgr::cloneGraphics(QList<IGraphicBase *> &graphics, bool withLocked)
+{
+    if (m_listCaps.isEmpty())
+        return 0;
+    for (IGraphicFocusCap *cap : std::as_const(m_listCaps))
+        if (withLocked || !cap->isLock())
+            if (IGraphicBase *g = cap->getGraphic())
+                if (IGraphicBase *c = g->clone())
+                    graphics.append(c);
+    return graphics.size();
+}
+
+int QFocusGraphicsMgr::getScaleRates(QList<QSizeF> &rates, bool withLocked)
+{
+    if (m_listCaps.isEmpty())
+        return 0;
+    for (IGraphicFocusCap *cap : std::as_const(m_listCaps))
+        if (withLocked || !cap->isLock())
+            rates.append(cap->getScaleRate());
+    return rates.size();
+}
+
+void QFocusGraphicsMgr::translate(QPointF delta)
+{
+    for (IGraphicFocusCap *cap : std::as_const(m_listCaps))
+        if (!cap->isLock())
+            cap->translate(delta);
+}
+
+void QFocusGraphicsMgr::scale(QSizeF delta)
+{
+    for (IGraphicFocusCap *cap : std::as_const(m_listCaps)) {
+        const QRectF bound = cap->getGraphicBound();
+        if (delta.width() < 0) {
+            if (bound.width() < MinimumSize)
+                return;
+        } else if (delta.height() < 0 && bound.height() < MinimumSize) {
+            return;
+        }
+    }
+    for (IGraphicFocusCap *cap : std::as_const(m_listCaps))
+        cap->scale(delta);
+}
+
+void QFocusGraphicsMgr::rotate(float degrees)
+{
+    for (IGraphicFocusCap *cap : std::as_const(m_listCaps))
+        cap->rotate(degrees);
+}
+
+void QFocusGraphicsMgr::lock(bool locked)
+{
+    for (IGraphicFocusCap *cap : std::as_const(m_listCaps))
+        cap->setLock(locked);
+}
+
+void QFocusGraphicsMgr::setScaleRegular(bool regular)
+{
+    for (IGraphicFocusCap *cap : std::as_const(m_listCaps))
+        cap->setScaleRegular(regular);
+}
+
+QRectF QFocusGraphicsMgr::getGraphicsBound(bool withHandles)
+{
+    QRectF bound(0, 0, 0, 0);
+    for (IGraphicFocusCap *cap : std::as_const(m_listCaps))
+        bound = bound.united(withHandles ? cap->getFocusBound() : cap->getGraphicBound());
+    return bound;
+}
+
+int QFocusGraphicsMgr::hittest(QPointF point, IGraphicBase **graphic)
+{
+    int result = 0;
+    for (int i = m_listCaps.size() - 1; i >= 0; --i) {
+        IGraphicFocusCap *cap = m_listCaps.at(i);
+        const int code = cap->hittest(point);
+        if (!code)
+            continue;
+        result = code;
+        if (graphic)
+            *graphic = cap->getGraphic();
+        // Handles and the menu button win at once; among bodies the lowest one hit wins.
+        if (code >= 2 && code <= 5)
+            break;
+    }
+    return result;
+}
+
+void QFocusGraphicsMgr::drawFocus(QPainter *painter, float zoom, QRectF *clip, QRectF *unused)
+{
+    if (m_listCaps.isEmpty() || !painter)
+        return;
+    painter->scale(zoom, zoom);
+    for (IGraphicFocusCap *cap : std::as_const(m_listCaps))
+        cap->drawFocus(painter, clip, unused);
+}
+
+int QFocusGraphicsMgr::getEditPointIndex()
+{
+    return m_listCaps.isEmpty() ? -1 : m_listCaps.first()->getEditPointIndex();
+}
+
+QPointF QFocusGraphicsMgr::getEditPoint()
+{
+    return m_listCaps.isEmpty() ? QPointF(0, 0) : m_listCaps.first()->getEditPoint();
+}
+
+bool QFocusGraphicsMgr::isScaleRegular()
+{
+    if (m_listCaps.isEmpty())
+        return false;
+    for (IGraphicFocusCap *cap : std::as_const(m_listCaps))
+        if (!cap->isScaleRegular())
+            return false;
+    return true;
+}
+
+bool QFocusGraphicsMgr::isLocked()
+{
+    if (m_listCaps.isEmpty())
+        return false;
+    for (IGraphicFocusCap *cap : std::as_const(m_listCaps))
+        if (!cap->isLock())
+            return false;
+    return true;
+}
+
+bool QFocusGraphicsMgr::anyMask(int bit)
+{
+    for (IGraphicFocusCap *cap : std::as_const(m_listCaps))
+        if (cap->getCanModifyItems() & bit)
+            return true;
+    return false;
+}
+
+bool QFocusGraphicsMgr::anyActive()
+{
+    for (IGraphicFocusCap *cap : std::as_const(m_listCaps))
+        if (cap->isGraphicType(QStringLiteral("active")))
+            return true;
+    return false;
+}
+
+bool QFocusGraphicsMgr::isCanUngroup()
+{
+    return m_listCaps.size() == 1 && m_listCaps.first()->isGraphicType(QStringLiteral("group"));
+}

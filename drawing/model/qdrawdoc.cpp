@@ -1,0 +1,357 @@
+#include "qdrawdoc.h"
+
+#include "ifolvaneument.h"
+#include "qdrawpage.h"
+#include "qresmgr.h"
+#include "tagioparam.h"
+
+#include <QDate>
+#include <QFileInfo>
+#include <QGuiApplication>
+#include <QScreen>
+#include <QTime>
+
+namespace {
+
+QSize desktopSize()
+{
+    const QScreen *screen = QGuiApplication::primaryScreen();
+    const QSize size = screen ? screen->size() : QSize();
+    return size.isValid() && !size.isEmpty() ? size : QSize(1024, 768);
+}
+
+} // namespace
+
+QDrawDoc::QDrawDoc() : m_defaultSize(desktopSize()), m_library(QStringLiteral("Folvane")) { }
+
+QDrawDoc::~QDrawDoc()
+{
+    clearDoc();
+    releaseFolvaneModule();
+}
+
+QString QDrawDoc::newPageTitle()
+{
+    return QDate::currentDate().toString(QStringLiteral("yy-M-d")) + " "
+        + QTime::currentTime().toString(QStringLiteral("hh:mm:ss"));
+}
+
+bool QDrawDoc::init()
+{
+    if (!loadFolvaneModule())
+        return false;
+    m_pFolvane->init(QString(), true);
+    m_pResMgr = nullptr;
+    return true;
+}
+
+void QDrawDoc::release()
+{
+    delete this;
+}
+
+bool QDrawDoc::loadFolvaneModule()
+{
+    if (!m_library.load()) {
+        qWarning("Folvane: dlopen(): %s\n", qPrintable(m_library.errorString()));
+        return false;
+    }
+    m_pFolvane = createFolvane();
+    return m_pFolvane != nullptr;
+}
+
+void QDrawDoc::releaseFolvaneModule()
+{
+    if (m_pSaveFolvane)
+        m_pSaveFolvane->release(true);
+    m_pSaveFolvane = nullptr;
+    if (m_pFolvane)
+        m_pFolvane->release(true);
+    m_pFolvane = nullptr;
+    m_library.unload();
+}
+
+IFolvaneument *QDrawDoc::createFolvane()
+{
+    const auto entry = m_library.entryPoint<FolvaneEntry>();
+    return entry ? entry() : nullptr;
+}
+
+QString QDrawDoc::getDocPath() const
+{
+    return m_pFolvane ? m_pFolvane->getDocPath() : QString();
+}
+
+void QDrawDoc::makeRegistry()
+{
+    releaseRegistry();
+    m_pResMgr = new QResMgr(m_pFolvane->getWBResMgr());
+    QDrawPage::m_pResMgr = m_pResMgr;
+    QDrawPage::m_pTempPath = getDocPath();
+}
+
+void QDrawDoc::releaseRegistry()
+{
+    delete static_cast<QResMgr *>(m_pResMgr);
+    m_pResMgr = nullptr;
+    QDrawPage::m_pResMgr = nullptr;
+}
+
+void QDrawDoc::clearDoc()
+{
+    for (IDrawPage *page : std::as_const(m_listPages))
+        page->release();
+    m_listPages.clear();
+    clearDocCmd();
+    clearUndoCmd();
+    releaseRegistry();
+    m_strFilePath.clear();
+    m_nNextPageId = 0;
+}
+
+bool QDrawDoc::newFile(QSize size)
+{
+    if (!m_pFolvane)
+        return false;
+    m_defaultSize = size.isValid() ? size : desktopSize();
+    clearDoc();
+    if (!m_pFolvane->newFile(QString(), true))
+        return false;
+    // The registry first: pages written below may register files.
+    makeRegistry();
+    insertPage(0, m_defaultSize);
+    m_bModified = false;
+    return true;
+}
+
+int QDrawDoc::openFile(const QString &path)
+{
+    if (!m_pFolvane)
+        return 0;
+    clearDoc();
+    if (!m_pFolvane->openFile(path))
+        return 0;
+    makeRegistry();
+    if (QFileInfo(path).isFile())
+        m_strFilePath = path;
+    m_bModified = false;
+    return m_pFolvane->getPagesCount();
+}
+
+int QDrawDoc::openDoc(const QString &path)
+{
+    if (!m_pFolvane)
+        return 0;
+    clearDoc();
+    if (!m_pFolvane->openDocument(path))
+        return 0;
+    makeRegistry();
+    m_bModified = false;
+    return m_pFolvane->getPagesCount();
+}
+
+IDrawPage *QDrawDoc::openPage(int index)
+{
+    if (!m_pFolvane || index < 0)
+        return nullptr;
+    if (index < m_listPages.size())
+        return getPageByIndex(index, false);
+    auto *page = new QDrawPage(false);
+    m_pFolvane->openPage(index);
+    if (!page->read(m_pFolvane, index, 0)) {
+        page->release();
+        return nullptr;
+    }
+    m_listPages.append(page);
+    if (page->getPageId() >= m_nNextPageId)
+        m_nNextPageId = page->getPageId() + 1;
+    return page;
+}
+
+int QDrawDoc::listIndexOf(int position) const
+{
+    if (position < 0)
+        return -1;
+    int n = 0;
+    for (int i = 0; i < m_listPages.size(); ++i) {
+        if (m_listPages.at(i)->isDelete())
+            continue;
+        if (n == position)
+            return i;
+        ++n;
+    }
+    return -1;
+}
+
+int QDrawDoc::listIndexOfId(int id) const
+{
+    for (int i = 0; i < m_listPages.size(); ++i)
+        if (m_listPages.at(i)->getPageId() == id)
+            return i;
+    return -1;
+}
+
+IDrawPage *QDrawDoc::insertPage(int index, QSize size)
+{
+    auto *page = new QDrawPage(true);
+    page->setPageId(m_nNextPageId++);
+    page->setPageSize(size.isValid() ? size : m_defaultSize);
+    page->setPageTitle(newPageTitle());
+    insertPage(index, page, false);
+    return page;
+}
+
+bool QDrawDoc::insertPage(int index, IDrawPage *page, bool newId)
+{
+    if (!page)
+        return false;
+    index = qBound(0, index, int(m_listPages.size()));
+    if (newId)
+        page->setPageId(m_nNextPageId++);
+    if (m_listPages.isEmpty()) {
+        m_listPages.prepend(page);
+    } else if (index == m_listPages.size()) {
+        m_listPages.append(page);
+    } else {
+        const int at = listIndexOf(index);
+        if (at < 0)
+            m_listPages.append(page);
+        else
+            m_listPages.insert(at, page);
+    }
+    if (m_pFolvane)
+        page->save(m_pFolvane, index, IO_CONTENT);
+    return true;
+}
+
+bool QDrawDoc::deletePageByIndex(int index)
+{
+    const int at = listIndexOf(index);
+    if (at < 0)
+        return false;
+    IDrawPage *page = m_listPages.at(at);
+    page->setDelete(true);
+    return m_pFolvane && m_pFolvane->deletePage(page->getPageId(), false);
+}
+
+bool QDrawDoc::deletePageById(int id)
+{
+    const int at = listIndexOfId(id);
+    if (at < 0)
+        return false;
+    m_listPages.at(at)->setDelete(true);
+    return m_pFolvane && m_pFolvane->deletePage(id, false);
+}
+
+IDrawPage *QDrawDoc::removePageByIndex(int index)
+{
+    const int at = listIndexOf(index);
+    if (at < 0)
+        return nullptr;
+    IDrawPage *page = m_listPages.takeAt(at);
+    if (m_pFolvane)
+        m_pFolvane->deletePage(page->getPageId(), false);
+    return page;
+}
+
+IDrawPage *QDrawDoc::removePageById(int id)
+{
+    const int at = listIndexOfId(id);
+    if (at < 0)
+        return nullptr;
+    IDrawPage *page = m_listPages.takeAt(at);
+    if (m_pFolvane)
+        m_pFolvane->deletePage(id, false);
+    return page;
+}
+
+bool QDrawDoc::adjustPageIndex(int from, int to)
+{
+    const int at = listIndexOf(from);
+    if (at < 0)
+        return false;
+    IDrawPage *page = m_listPages.takeAt(at);
+    const int before = m_listPages.size() > to ? listIndexOf(to) : -1;
+    if (before < 0)
+        m_listPages.append(page);
+    else
+        m_listPages.insert(before, page);
+    return m_pFolvane && m_pFolvane->adjustPageIndex(page->getPageId(), from, to);
+}
+
+IDrawPage *QDrawDoc::getPageByIndex(int index, bool attach)
+{
+    const int at = listIndexOf(index);
+    if (at < 0)
+        return nullptr;
+    IDrawPage *page = m_listPages.at(at);
+    if (attach)
+        attachPage(page, 7);
+    return page;
+}
+
+IDrawPage *QDrawDoc::getPageById(int id, bool attach)
+{
+    const int at = listIndexOfId(id);
+    if (at < 0)
+        return nullptr;
+    IDrawPage *page = m_listPages.at(at);
+    if (attach)
+        attachPage(page, 7);
+    return page;
+}
+
+int QDrawDoc::getPageIndexById(int id)
+{
+    int n = 0;
+    for (IDrawPage *page : std::as_const(m_listPages)) {
+        if (page->isDelete()) {
+            if (page->getPageId() == id)
+                return -1;
+            continue;
+        }
+        if (page->getPageId() == id)
+            return n;
+        ++n;
+    }
+    return -1;
+}
+
+bool QDrawDoc::attachPage(IDrawPage *page, unsigned int mode)
+{
+    return page && page->attach(m_pFolvane, mode);
+}
+
+bool QDrawDoc::detachPage(IDrawPage *page, unsigned int mode)
+{
+    return page && page->detach(m_pFolvane, mode);
+}
+
+ResType QDrawDoc::queryResource(const QString &file, QString &storedPath, ResType type)
+{
+    return m_pResMgr ? m_pResMgr->queryResource(file, storedPath, type) : RES_NONE;
+}
+
+ResType QDrawDoc::getResourceType(const QString &name)
+{
+    return m_pResMgr ? m_pResMgr->getResourceType(name) : RES_NONE;
+}
+
+bool QDrawDoc::beginPrint()
+{
+    for (IDrawPage *page : std::as_const(m_listPages))
+        attachPage(page, 1);
+    return true;
+}
+
+bool QDrawDoc::endPrint()
+{
+    for (IDrawPage *page : std::as_const(m_listPages))
+        detachPage(page, 1);
+    return true;
+}
+
+bool QDrawDoc::isFileUntitle() const
+{
+    return m_strFilePath.isEmpty() || m_strFilePath.contains(QLatin1String("~TempDocFile.kvd"));
+}

@@ -1,0 +1,111 @@
+#ifndef QDRAWDOC_H
+#define QDRAWDOC_H
+
+#include "idrawdoc.h"
+#include "qmodulelibrary.h"
+
+#include <QList>
+#include <QSize>
+#include <QString>
+
+class IFolvaneument;
+class IResMgr;
+
+// The open document: its pages in order, the page-id counter, the file state, the
+// document-wide undo and redo history and the resource registry. Pages are loaded from the
+// working package only while they are in use.
+class QDrawDoc : public IDrawDoc
+{
+public:
+    QDrawDoc();
+    virtual ~QDrawDoc();
+    QDrawDoc(const QDrawDoc &) = delete;
+    QDrawDoc &operator=(const QDrawDoc &) = delete;
+
+    // At most this many entries stay in the history once a page's marker is added.
+    static constexpr int MaxHistory = 100;
+
+    void setPageDefaultSize(QSize size) override { m_defaultSize = size; }
+    QSize getPageDefaultSize() override { return m_defaultSize; }
+    IDrawPage *insertPage(int index, QSize size) override;
+    bool insertPage(int index, IDrawPage *page, bool newId) override;
+    bool deletePageByIndex(int index) override;
+    bool deletePageById(int id) override;
+    IDrawPage *removePageByIndex(int index) override;
+    IDrawPage *removePageById(int id) override;
+    int getPagesCount() override { return m_listPages.size(); }
+    bool adjustPageIndex(int from, int to) override;
+    IDrawPage *getPageByIndex(int index, bool attach) override;
+    IDrawPage *getPageById(int id, bool attach) override;
+    int getPageIndexById(int id) override;
+    bool attachPage(IDrawPage *page, unsigned int mode) override;
+    bool detachPage(IDrawPage *page, unsigned int mode) override;
+    bool pushCmd(ICommandBase *cmd, IDrawPage *page, bool clearRedo) override;
+    ResType queryResource(const QString &file, QString &storedPath, ResType type) override;
+
+    bool init();
+    void release();
+    bool newFile(QSize size);
+    int openFile(const QString &path);
+    int openDoc(const QString &path);
+    IDrawPage *openPage(int index);
+    void openFileFinish() { }
+    bool saveFileStart(const QString &path);
+    bool savePage(int index);
+    bool saveFileFinish(const QString &path, bool zip);
+    bool saveFile(const QString &path, bool packaged);
+    bool isFileUntitle() const;
+    void setFileModified(bool modified) { m_bModified = modified; }
+    bool isFileModified() const { return m_bModified; }
+    void setFilePathName(const QString &path) { m_strFilePath = path; }
+    QString getFilePathName() const { return m_strFilePath; }
+    QString getDocPath() const;
+    const QList<IDrawPage *> &getPagesList() const { return m_listPages; }
+    void setCurPage(IDrawPage *page) { m_pCurPage = page; }
+    bool isCanUndo() const { return !m_listCmds.isEmpty(); }
+    bool isCanRedo() const { return !m_listUndoCmds.isEmpty(); }
+    ICommandBase *popCmd(IDrawPage **page, bool toRedo);
+    ICommandBase *popUndoCmd(IDrawPage **page);
+    int getHistoryCount() const { return m_listCmds.size(); }
+    bool beginPrint();
+    bool endPrint();
+    ResType getResourceType(const QString &name);
+    void clearDoc();
+    void clearDocCmd();
+    void clearUndoCmd();
+    bool loadFolvaneModule();
+    void releaseFolvaneModule();
+    IFolvaneument *createFolvane();
+    // The working package, for those that read pages alongside the document.
+    IFolvaneument *getFolvane() const { return m_pFolvane; }
+
+    // The title a page made now gets: "yy-M-d hh:mm:ss".
+    static QString newPageTitle();
+
+private:
+    // Index into the page list of the page at a position; -1 when none.
+    int listIndexOf(int position) const;
+    int listIndexOfId(int id) const;
+    void makeRegistry();
+    void releaseRegistry();
+    QString prepareSaveFolder();
+    // Attaches, writes into the save package and detaches one page.
+    bool writePage(IFolvaneument *package, IDrawPage *page, int index, bool preview);
+
+    QString m_strFilePath;
+    bool m_bModified = false;
+    int m_nNextPageId = 0;
+    QSize m_defaultSize;
+    QList<IDrawPage *> m_listPages;
+    QList<ICommandBase *> m_listCmds;
+    QList<ICommandBase *> m_listUndoCmds;
+    QModuleLibrary m_library;
+    IResMgr *m_pResMgr = nullptr;
+    IFolvaneument *m_pFolvane = nullptr;
+    IDrawPage *m_pCurPage = nullptr;
+    IFolvaneument *m_pSaveFolvane = nullptr;
+    // A page of the running packaged save failed: its package is incomplete and never archived.
+    bool m_bSavePageFailed = false;
+};
+
+#endif // QDRAWDOC_H

@@ -1,0 +1,122 @@
+#ifndef QDRAWPAGE_H
+#define QDRAWPAGE_H
+
+#include "idrawpage.h"
+
+class IResMgr;
+class ISombrix;
+class IVerrick;
+class QFrontPage;
+class QPagePreview;
+class QRecordPage;
+struct tagIoParam;
+
+// One page of the open document. It owns its content, record and thumbnail and loads the
+// first two from the working package while it is attached, so pages not in use cost only
+// their thumbnail. Every operation that needs the content does nothing (or answers empty)
+// while the content is not loaded.
+class QDrawPage : public IDrawPage
+{
+public:
+    explicit QDrawPage(bool withParts);
+    virtual ~QDrawPage();
+    QDrawPage(const QDrawPage &) = delete;
+    QDrawPage &operator=(const QDrawPage &) = delete;
+
+    // Shared by all pages: the factories, the open document's registry and working folder.
+    static ISombrix *m_pSombrix;
+    static IVerrick *m_pVerrick;
+    static IResMgr *m_pResMgr;
+    static QString m_pTempPath;
+    static QString m_strCurDocPath;
+
+    void release() override;
+    void setPageId(int id) override { m_nPageId = id; }
+    int getPageId() override { return m_nPageId; }
+    void setDelete(bool deleted) override { m_bDeleted = deleted; }
+    bool isDelete() override { return m_bDeleted; }
+    void setModify(bool modified) override { m_bModified = modified; }
+    bool isModify() override { return m_bModified; }
+    void setPageFormate(PageFormat format) override;
+    PageFormat getPageFormat() override;
+    void setPageSize(QSize size) override;
+    QSize getPageSize() override;
+    bool setBgColor(QColor color) override;
+    QColor getBgColor() override;
+    void setSpecialBgColor(bool special) override;
+    bool getSpecialBgcolor() override;
+    bool setBgTemplate(const QString &path, QSize size) override;
+    QString getBgTemplate() override;
+    void setPageTitle(const QString &title) override;
+    QString getPageTitle() const override { return m_strTitle; }
+    bool setPageGrid(tagPageGrid *grid) override;
+    bool getPageGrid(tagPageGrid *grid) override;
+    bool isShowGrid() override;
+    bool isHadTemplate() override;
+    void startTopicEdit() override;
+    void endTopicEdit(unsigned int flags, QRect rect) override;
+    bool deleteTopic() override;
+    bool isTopicEditting() override;
+    bool isHadTopic() override;
+    IDrawPage *clone() override;
+    IPageTopic *cloneTopic() override;
+    void setTopic(IPageTopic *topic) override;
+    bool calcPageSize(QSize base) override;
+    void addGraphic(IGraphicBase *graphic, bool newId, bool groupAware) override;
+    int addGraphics(QList<IGraphicBase *> &graphics, bool newId, bool groupAware) override;
+    bool insertGraphicAfter(int index, IGraphicBase *graphic, bool newId) override;
+    int getGraphicsCount() override;
+    IGraphicBase *removeGraphic(int id) override;
+    IGraphicBase *getGraphic(int id) override;
+    int getGraphicIndex(int id) override;
+    int cloneGraphics(QList<IGraphicBase *> &graphics, QList<int> &ids, unsigned int flags) override;
+    int getAllGraphics(QList<IGraphicBase *> &graphics, bool skipLocked) override;
+    int getAllErasableGraphics(QList<IGraphicBase *> &graphics, bool skipLocked) override;
+    int getAllScrapeGraphics(QList<IGraphicBase *> &graphics, bool skipLocked) override;
+    int removeAllGraphics() override;
+    int removeAllGraphics(QList<IGraphicBase *> &graphics) override;
+    bool isEmpty(bool contentOnly) override;
+    bool isTopicGraphic(int id) override;
+    int hittest(QPointF point, IGraphicBase **graphic) override;
+    int hittest(QRect rect, QList<IGraphicBase *> &graphics) override;
+    void drawPage(QPicture &picture, float zoom, QRectF *rect, bool bgRefresh) override;
+    void drawPage(QPixmap &pixmap, float zoom, QRectF *rect, bool bgRefresh) override;
+    void drawPage(QPainter *painter, QRectF *rect, bool bgRefresh, float zoom) override;
+    void updatePreview(QSize size) override;
+    void drawPreview(QPixmap &pixmap, QSize size, QRectF *rect) override;
+    void drawPreview(QPainter *painter, QRectF rect, bool unused) override;
+    bool pushCmd(ICommandBase *cmd, bool clearUndone) override;
+    ICommandBase *popCmd(bool toUndone) override;
+    ICommandBase *popUndoCmd() override;
+    bool attach(IFolvaneument *doc, unsigned int mode) override;
+    bool detach(IFolvaneument *doc, unsigned int mode) override;
+    void setReplayFlag(bool replay) override;
+    void replay(QReplayParam *param, QList<int> *ids) override;
+    bool save(IFolvaneument *doc, int index, unsigned int flags) override;
+    bool read(IFolvaneument *doc, int index, unsigned int flags) override;
+
+    void cleanCmd();
+    void cleanUndoCmd();
+    bool hasFrontPage() const;
+    // For inspection: what is loaded and how often the page is attached.
+    bool isContentLoaded() const { return m_pContent != nullptr; }
+    bool isRecordLoaded() const { return m_pRecord != nullptr; }
+    int getAttachCount() const { return m_nAttach; }
+    int getRecordCount() const;
+
+private:
+    void fillReadContext(tagIoParam &io, IFolvaneument *doc, unsigned int flags) const;
+    bool readContent(tagIoParam &io);
+    bool readRecord(tagIoParam &io);
+
+    int m_nPageId = 0;
+    bool m_bModified = false;
+    bool m_bDeleted = false;
+    int m_nAttach = 0;
+    QString m_strTitle;
+    QFrontPage *m_pContent = nullptr;
+    QRecordPage *m_pRecord = nullptr;
+    QPagePreview *m_pPreview = nullptr;
+};
+
+#endif // QDRAWPAGE_H

@@ -1,0 +1,350 @@
+#include "qfrontpagebg.h"
+
+#include "iresmgr.h"
+#include "iwbresmgr.h"
+#include "pathguard.h"
+#include "qdrawpage.h"
+#include "safenumbers.h"
+#include "tagioparam.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QImage>
+#include <QPainter>
+#include <QPixmap>
+
+namespace {
+
+// Zoomed page sizes beyond this are damage, not pages: no cache is made for them.
+constexpr qint64 MaxCachePixels = qint64(16384) * 16384;
+
+QRectF scaled(const QRectF &r, float zoom)
+{
+    return QRectF(r.x() * zoom, r.y() * zoom, r.width() * zoom, r.height() * zoom);
+}
+
+QString workingFolder()
+{
+    return QDrawPage::m_strCurDocPath.isEmpty() ? QDrawPage::m_pTempPath : QDrawPage::m_strCurDocPath;
+}
+
+} // namespace
+
+QFrontPageBg::QFrontPageBg()
+{
+    m_grid.color = QColor(0, 0, 0, 255);
+}
+
+QFrontPageBg::~QFrontPageBg()
+{
+    clear();
+}
+
+bool QFrontPageBg::setBgColor(QColor color)
+{
+    clear();
+    m_color = color;
+    m_bSpecialColor = false;
+    return true;
+}
+
+bool QFrontPageBg::setBgTemplate(const QString &path, QSize size)
+{
+    clear();
+    m_strTemplate = path;
+    m_templateSize = size;
+    m_bTemplateRefused = false;
+    return true;
+}
+
+void QFrontPageBg::copyTemplateFrom(const QFrontPageBg &other)
+{
+    setBgTemplate(other.m_strTemplate, QSize());
+    m_bTemplateRefused = other.m_bTemplateRefused;
+}
+
+bool QFrontPageBg::setPageGrid(tagPageGrid *grid)
+{
+    if (grid)
+        m_grid = *grid;
+    return true;
+}
+
+bool QFrontPageBg::getPageGrid(tagPageGrid *grid)
+{
+    if (grid)
+        *grid = m_grid;
+    return true;
+}
+
+void QFrontPageBg::setPageMargin(int left, int top, int right, int bottom)
+{
+    m_nLeft = left;
+    m_nTop = top;
+    m_nRight = right;
+    m_nBottom = bottom;
+}
+
+void QFrontPageBg::clear()
+{
+    m_strTemplate.clear();
+    m_bTemplateRefused = false;
+    delete m_pCache;
+    m_pCache = nullptr;
+    delete m_pReplayCache;
+    m_pReplayCache = nullptr;
+}
+
+QString QFrontPageBg::resolveInside(const QString &path, const QString &folder)
+{
+    if (path.isEmpty() || folder.isEmpty())
+        return QString();
+    const QString candidate = QDir::isAbsolutePath(path) ? path : QDir(folder).filePath(path);
+    if (!PathGuard::isInside(folder, candidate))
+        return QString();
+    const QFileInfo info(candidate);
+    if (!info.isFile())
+        return QString();
+    return info.canonicalFilePath();
+}
+
+QImage QFrontPageBg::loadTemplate(bool retryUnderWorkingFolder) const
+{
+    QImage image;
+    if (m_strTemplate.isEmpty() || m_bTemplateRefused)
+        return image;
+    // A relative name means the working folder, never the process's current folder.
+    if (QDir::isAbsolutePath(m_strTemplate) && (image.load(m_strTemplate) || !retryUnderWorkingFolder))
+        return image;
+    if (!retryUnderWorkingFolder)
+        return image;
+    const QString folder = workingFolder();
+    if (!folder.isEmpty())
+        image.load(folder.endsWith('/') ? folder + m_strTemplate : folder + "/" + m_strTemplate);
+    return image;
+}
+
+QRect QFrontPageBg::templateRect(float zoom) const
+{
+    using SafeNumbers::toInt;
+    if (m_format == PAGEFORMAT_KVD)
+        return QRect(0, 0, toInt(m_pageSize.width() * double(zoom)), toInt(m_pageSize.height() * double(zoom)));
+    QSize size = m_pageSize;
+    if (m_templateSize.width() != 0 && m_templateSize.height() != 0)
+        size = QSize(qMin(toInt(m_templateSize.width() * double(zoom)), m_pageSize.width()),
+            qMin(toInt(m_templateSize.height() * double(zoom)), m_pageSize.height()));
+    return QRect(QPoint(toInt(m_nLeft * double(zoom)), toInt(m_nTop * double(zoom))), size);
+}
+
+void QFrontPageBg::paintGrid(QPainter *painter, float zoom) const
+{
+    QPen pen(m_grid.color);
+    pen.setWidth(qMax(0, SafeNumbers::toInt(m_grid.fWidth)));
+    pen.setStyle(Qt::PenStyle(m_grid.nPenStyle));
+    painter->setPen(pen);
+    painter->scale(zoom, zoom);
+    const int w = m_pageSize.width();
+    const int h = m_pageSize.height();
+    if (m_grid.nHorizontal > 0) {
+        const int n = h / m_grid.nHorizontal;
+        for (int i = 0; i <= n; ++i)
+            painter->drawLine(QPointF(0, double(i) * m_grid.nHorizontal), QPointF(w, double(i) * m_grid.nHorizontal));
+    }
+    if (m_grid.nVertical > 0) {
+        const int n = w / m_grid.nVertical;
+        for (int i = 0; i <= n; ++i)
+            painter->drawLine(QPointF(double(i) * m_grid.nVertical, 0), QPointF(double(i) * m_grid.nVertical, h));
+    }
+}
+
+void QFrontPageBg::drawPageBg(QPainter *painter, QRectF *rect, float zoom, bool bgRefresh)
+{
+    if (m_bReplay) {
+        drawReplayBg(painter, rect, zoom, bgRefresh);
+        return;
+    }
+    painter->save();
+    const QRectF target = rect ? scaled(*rect, zoom) : QRectF();
+    const int W = SafeNumbers::toInt(float(m_pageSize.width()) * zoom);
+    const int H = SafeNumbers::toInt(float(m_pageSize.height()) * zoom);
+    const bool drawable = W > 0 && H > 0 && qint64(W) * H <= MaxCachePixels;
+    bool rebuilt = false;
+
+    if (isHadTemplate() && drawable) {
+        if (m_pCache && m_pCache->size() != QSize(W, H)) {
+            delete m_pCache;
+            m_pCache = nullptr;
+        }
+        if (!m_pCache || bgRefresh) {
+            rebuilt = true;
+            if (!m_pCache)
+                m_pCache = new QPixmap(W, H);
+            m_pCache->fill(m_color);
+            const QImage image = loadTemplate(true);
+            if (!image.isNull()) {
+                QPainter p(m_pCache);
+                p.drawImage(templateRect(zoom), image);
+            }
+        }
+    }
+    if (m_grid.bVisible && drawable && !(m_pCache && !bgRefresh && !rebuilt)) {
+        if (!isHadTemplate() && m_pCache && m_pCache->size() != QSize(W, H)) {
+            delete m_pCache;
+            m_pCache = nullptr;
+        }
+        if (!m_pCache) {
+            m_pCache = new QPixmap(W, H);
+            if (!isHadTemplate())
+                m_pCache->fill(m_color);
+        } else if (!isHadTemplate()) {
+            m_pCache->fill(m_color);
+        }
+        QPainter p(m_pCache);
+        paintGrid(&p, zoom);
+    }
+    if (!isHadTemplate() && !m_grid.bVisible) {
+        delete m_pCache;
+        m_pCache = nullptr;
+    }
+
+    if (!m_pCache)
+        painter->fillRect(rect ? target : QRectF(0, 0, W, H), m_color);
+    else if (rect)
+        painter->drawPixmap(target, *m_pCache, target);
+    else
+        painter->drawPixmap(0, 0, *m_pCache);
+    painter->restore();
+}
+
+void QFrontPageBg::drawReplayBg(QPainter *painter, QRectF *rect, float zoom, bool bgRefresh)
+{
+    painter->save();
+    const QRectF target = rect ? scaled(*rect, zoom) : QRectF();
+    const int W = SafeNumbers::toInt(float(m_pageSize.width()) * zoom);
+    const int H = SafeNumbers::toInt(float(m_pageSize.height()) * zoom);
+    const bool drawable = W > 0 && H > 0 && qint64(W) * H <= MaxCachePixels;
+    bool rebuilt = false;
+
+    if (isHadTemplate() && drawable) {
+        if (m_pReplayCache && m_pReplayCache->size() != QSize(W, H)) {
+            delete m_pReplayCache;
+            m_pReplayCache = nullptr;
+        }
+        if (!m_pReplayCache || bgRefresh) {
+            if (!m_pReplayCache)
+                m_pReplayCache = new QImage(W, H, QImage::Format_ARGB32_Premultiplied);
+            m_pReplayCache->fill(Qt::white);
+            const QImage image = loadTemplate(true);
+            if (!image.isNull()) {
+                rebuilt = true;
+                QPainter p(m_pReplayCache);
+                p.drawImage(templateRect(zoom), image);
+            }
+        }
+    }
+    if (m_grid.bVisible && drawable && !(m_pReplayCache && !bgRefresh && !rebuilt)) {
+        if (!isHadTemplate() && m_pReplayCache && m_pReplayCache->size() != QSize(W, H)) {
+            delete m_pReplayCache;
+            m_pReplayCache = nullptr;
+        }
+        if (!m_pReplayCache)
+            m_pReplayCache = new QImage(W, H, QImage::Format_ARGB32_Premultiplied);
+        QPainter p(m_pReplayCache);
+        if (!isHadTemplate())
+            p.fillRect(QRect(0, 0, W, H), m_color);
+        paintGrid(&p, zoom);
+    }
+
+    if (!m_pReplayCache)
+        painter->fillRect(rect ? target : QRectF(0, 0, W, H), m_color);
+    else if (rect)
+        painter->drawImage(target, *m_pReplayCache, target);
+    else
+        painter->drawImage(0, 0, *m_pReplayCache);
+    painter->restore();
+}
+
+void QFrontPageBg::drawPreview(QPainter *painter, QSize, QRectF *)
+{
+    const QRectF page(0, 0, m_pageSize.width(), m_pageSize.height());
+    if (!isHadTemplate()) {
+        painter->fillRect(page, m_color);
+        return;
+    }
+    painter->fillRect(page, Qt::white);
+    // The thumbnail finds a stored relative path the way the page painting does, so that the
+    // page strip shows the template of a reopened document.
+    const QImage image = loadTemplate(true);
+    if (!image.isNull())
+        painter->drawImage(templateRect(1.0f), image);
+}
+
+bool QFrontPageBg::read(tagIoParam *io)
+{
+    auto *node = io ? static_cast<IWBFrontPage *>(io->pNode) : nullptr;
+    if (!node)
+        return false;
+    node->getPageBgColor(m_color);
+    QString path;
+    QSize size;
+    clear();
+    if (node->getPageBgTempl(path, size)) {
+        m_strTemplate = path;
+        m_templateSize = size;
+        // A stored page may name any file; only a file of this document is ever opened.
+        const QString resolved = resolveInside(path, io->strTempPath);
+        if (resolved.isEmpty()) {
+            m_bTemplateRefused = true;
+            qWarning("Page template refused, it is not a file of this document: %s", qPrintable(path));
+        } else if ((io->nFlags & IO_REGISTER_ON_READ) && io->pResMgr) {
+            QString stored = path;
+            io->pResMgr->queryResource(resolved, stored, RES_IMAGE);
+            m_strTemplate = stored;
+        }
+    }
+    m_grid.bVisible = node->getPageGrid(&m_grid);
+    return true;
+}
+
+bool QFrontPageBg::saveTemplate(tagIoParam *io, IWBFrontPage *node)
+{
+    QSize size = m_templateSize;
+    if (!(io->nFlags & IO_PACKAGED) || m_bTemplateRefused)
+        return node->setPageBgTempl(m_strTemplate, size), true;
+    // Into a new package: the file is copied first and the entry the package gives it is
+    // stored, relative to that package.
+    const QString folder = io->strTempPath.isEmpty() ? workingFolder() : io->strTempPath;
+    QString source = QDir::isAbsolutePath(m_strTemplate) ? m_strTemplate : QDir(folder).filePath(m_strTemplate);
+    if (!QFileInfo(source).isFile() || !io->pWBResMgr) {
+        qWarning("Page template not found, its name is kept: %s", qPrintable(m_strTemplate));
+        node->setPageBgTempl(m_strTemplate, size);
+        return true;
+    }
+    QString copy;
+    io->pWBResMgr->addImageFile(source, copy);
+    if (copy.isEmpty() || !QFileInfo(copy).isFile()) {
+        qWarning("Cannot copy the page template into the package: %s", qPrintable(source));
+        return false;
+    }
+    const QString stored = QDir(io->pWBResMgr->getTempPath()).relativeFilePath(copy);
+    node->setPageBgTempl(stored, size);
+    return true;
+}
+
+bool QFrontPageBg::save(tagIoParam *io)
+{
+    auto *node = io ? static_cast<IWBFrontPage *>(io->pNode) : nullptr;
+    if (!node)
+        return false;
+    node->setPageBgColor(m_color);
+    if (isHadTemplate()) {
+        if (!saveTemplate(io, node))
+            return false;
+    } else {
+        QSize size = m_templateSize;
+        node->setPageBgTempl(QString(), size);
+    }
+    // A hidden grid goes through the page node too, which removes a grid stored earlier.
+    node->setPageGrid(&m_grid);
+    return true;
+}
