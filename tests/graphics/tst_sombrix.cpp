@@ -66,10 +66,13 @@ void TestSombrix::newGraphicByName_data()
     QTest::addColumn<QString>("name");
     QTest::addColumn<QString>("type");
     QTest::addColumn<int>("mask");
-    const QList<std::tuple<const char *, const char *, int>> kinds {{"normalpen", "pen", 67}, {"beeline", "shape", 59},
+    // Every name the page files store, capitals included, with the family and edit mask it starts with.
+    const QList<std::tuple<const char *, const char *, int>> kinds {{"normalpen", "pen", 67}, {"transpen", "pen", 75},
+        {"flatpen", "pen", 67}, {"brushpen", "pen", 66}, {"Texturepen", "pen", 67}, {"beeline", "shape", 59},
         {"rectangle", "shape", 31}, {"ellipse", "shape", 31}, {"circle", "shape", 31}, {"triangle", "shape", 31},
         {"trapezia", "shape", 31}, {"diamond", "shape", 31}, {"parallelogram", "shape", 31}, {"hexagon", "shape", 31},
-        {"arc", "shape", 27}, {"pie", "shape", 31}, {"polygon", "shape", 27}};
+        {"arc", "shape", 27}, {"pie", "shape", 31}, {"image", "image", 0}, {"Flood", "Flood", 10}, {"text", "text", 0},
+        {"group", "group", 0}, {"polygon", "shape", 27}, {"scrape-area", "scrape-area", 128}, {"sigil", "sigil", 0}};
     for (const auto &[name, type, mask] : kinds)
         QTest::newRow(name) << name << type << mask;
 }
@@ -99,6 +102,9 @@ void TestSombrix::unknownNames_data()
     QTest::newRow("trailing blank") << "normalpen ";
     QTest::newRow("capital shape name") << "Rectangle";
     QTest::newRow("lower-case texture pen") << "texturepen";
+    QTest::newRow("lower-case flood fill") << "flood";
+    QTest::newRow("capital group") << "Group";
+    QTest::newRow("capital stamp") << "Sigil";
     QTest::newRow("family name") << "pen";
     QTest::newRow("no such type") << "teapot";
 }
