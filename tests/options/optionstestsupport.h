@@ -5,13 +5,9 @@
 
 #include <QString>
 
-// Options.so keeps "Users/" beside the program that loads it. The test program therefore copies
-// itself and Options.so into a temporary folder and runs that copy, so every run has a private
-// application folder that is deleted afterwards.
+// Options.so keeps "Users/" beside the program that loads it, so its tests run from a private
+// application folder (privateappfolder.h).
 namespace OptionsTestSupport {
-
-// In the copy: false. In the original: runs the copy and returns true with its exit code.
-bool runFromPrivateFolder(int argc, char **argv, int *exitCode);
 
 // The MD5 hex digest the login sends for a typed password.
 QString md5(const QString &text);

@@ -1,6 +1,7 @@
 #include "ioptionsmgr.h"
 #include "optionstestsupport.h"
 #include "pathguard.h"
+#include "privateappfolder.h"
 #include "qmodulelibrary.h"
 
 #include <QDirIterator>
@@ -158,8 +159,7 @@ private:
 void TestOptions::initTestCase()
 {
     m_strAppDir = QCoreApplication::applicationDirPath();
-    QCOMPARE(QFileInfo(m_strAppDir).canonicalFilePath(),
-        QFileInfo(qEnvironmentVariable("KARVELO_OPTIONS_TEST_FOLDER")).canonicalFilePath());
+    QCOMPARE(QFileInfo(m_strAppDir).canonicalFilePath(), QFileInfo(PrivateAppFolder::folder()).canonicalFilePath());
     QVERIFY2(m_lib.load(), qPrintable(m_lib.errorString()));
     m_entry = m_lib.entryPoint<OptionsGetInterface>();
     QVERIFY(m_entry);
@@ -773,7 +773,7 @@ void TestOptions::failedWriteIsReported()
 int main(int argc, char **argv)
 {
     int exitCode = 0;
-    if (OptionsTestSupport::runFromPrivateFolder(argc, argv, &exitCode))
+    if (PrivateAppFolder::runFromPrivateFolder(argc, argv, &exitCode, {QStringLiteral("Options")}))
         return exitCode;
     QGuiApplication app(argc, argv);
     TestOptions test;

@@ -1,6 +1,7 @@
 #include "ioptionsmgr.h"
 #include "optionstestsupport.h"
 #include "pathguard.h"
+#include "privateappfolder.h"
 #include "qmodulelibrary.h"
 
 #include <QBuffer>
@@ -184,8 +185,7 @@ private:
 void TestOptionsGuards::initTestCase()
 {
     m_strAppDir = QCoreApplication::applicationDirPath();
-    QCOMPARE(QFileInfo(m_strAppDir).canonicalFilePath(),
-        QFileInfo(qEnvironmentVariable("KARVELO_OPTIONS_TEST_FOLDER")).canonicalFilePath());
+    QCOMPARE(QFileInfo(m_strAppDir).canonicalFilePath(), QFileInfo(PrivateAppFolder::folder()).canonicalFilePath());
     QVERIFY2(m_lib.load(), qPrintable(m_lib.errorString()));
     m_entry = m_lib.entryPoint<OptionsGetInterface>();
     QVERIFY(m_entry);
@@ -648,7 +648,7 @@ void TestOptionsGuards::twoProcesses()
 int main(int argc, char **argv)
 {
     int exitCode = 0;
-    if (OptionsTestSupport::runFromPrivateFolder(argc, argv, &exitCode))
+    if (PrivateAppFolder::runFromPrivateFolder(argc, argv, &exitCode, {QStringLiteral("Options")}))
         return exitCode;
     QGuiApplication app(argc, argv);
     if (argc > 1 && qstrcmp(argv[1], kWriterArgument) == 0)
