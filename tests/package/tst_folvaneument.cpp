@@ -84,6 +84,7 @@ private slots:
     void refusesBadPackages_data();
     void refusesBadPackages();
     void unsafeManifestEntries();
+    void deeplyNestedPageIsRefused();
     void foreignFoldersAreNeverAdoptedOrDeleted_data();
     void foreignFoldersAreNeverAdoptedOrDeleted();
     void linksInWorkingFolderAreNotFollowed();
@@ -472,6 +473,50 @@ void TestFolvaneument::unsafeManifestEntries()
     QCOMPARE(manifestList(folder, "pages"), QStringList({"page1.svg"}));
     QCOMPARE(manifestList(folder, "records"), QStringList());
     QCOMPARE(manifestList(folder, "images"), QStringList({"images/a.png"}));
+}
+
+void TestFolvaneument::deeplyNestedPageIsRefused()
+{
+    // Qt's DOM would overflow the stack writing such a page back: it is refused as damaged, the others open.
+    QTemporaryDir tmp;
+    const QString kvd = tmp.filePath("deep.kvd");
+    const QString manifest = "<manifest identifier='kvd' version='6.0.0'>"
+                             "<resource identifier='pages'><file href='page1.svg'/><file href='page2.svg'/>"
+                             "</resource><resource identifier='records'/><resource identifier='images'/>"
+                             "<resource identifier='sounds'/><resource identifier='flashes'/>"
+                             "<resource identifier='avmedia'/><resource identifier='fillblocks'/>"
+                             "<resource identifier='attachments'/></manifest>";
+    QCOMPARE(python("z = zipfile.ZipFile(sys.argv[1], 'w')\nz.writestr('manifest.xml', sys.argv[2])\n"
+                    "z.writestr('page1.svg', '<svg>' + '<g>' * 10000 + '</g>' * 10000 + '</svg>')\n"
+                    "z.writestr('page2.svg', '<svg><title>second</title></svg>')\nz.close()",
+                 {kvd, manifest}),
+        QString());
+
+    Doc doc(newDoc());
+    QVERIFY(doc->openFile(kvd));
+    const QString deepPage = doc->getDocPath() + "/page1.svg";
+    const QByteArray deepBytes = readFile(deepPage);
+    QCOMPARE(doc->getPagesCount(), 2);
+    int id = -1;
+    QTest::ignoreMessage(QtWarningMsg, "cann't load the xml file!");
+    QCOMPARE(doc->getPageByIndex(0, id), nullptr);
+    IWBFrontPage *second = doc->getPageByIndex(1, id);
+    QVERIFY(second);
+    QCOMPARE(id, 2);
+    QString title;
+    QVERIFY(second->getPageTitle(title));
+    QCOMPARE(title, QString("second"));
+    second->release();
+
+    // Id-based access neither loads nor replaces it.
+    QTest::ignoreMessage(QtWarningMsg, "cann't load the xml file!");
+    QTest::ignoreMessage(QtWarningMsg, "XML file had exist!");
+    IWBFrontPage *byId = doc->getPageById(1);
+    QVERIFY(byId);
+    QVERIFY(!byId->saveFile());
+    byId->release();
+    QVERIFY(doc->saveFile(QString(), false));
+    QCOMPARE(readFile(deepPage), deepBytes);
 }
 
 void TestFolvaneument::foreignFoldersAreNeverAdoptedOrDeleted_data()
