@@ -1,5 +1,6 @@
 #include "qxmlstream.h"
 
+#include "qxmlwritebatch.h"
 #include "xmlnumbers.h"
 
 #include <QSaveFile>
@@ -225,14 +226,17 @@ bool QXmlStream::loadFromXmlFile(const QString &path)
         return false;
 
     m_strFileName = path;
+    // A file written in a running batch is read from where its latest contents wait.
+    const QString pending = QXmlWriteBatch::pendingFile(path);
+    QFile source(pending.isEmpty() ? path : pending);
     // Opened for writing too, so that a file that could not be written back is refused now rather than at save.
-    if (!m_file.open(QIODevice::ReadWrite | QIODevice::ExistingOnly)) {
+    if (!source.open(QIODevice::ReadWrite | QIODevice::ExistingOnly)) {
         qWarning("open XML file error!");
         m_bReady = false;
         return false;
     }
-    const QByteArray bytes = m_file.readAll();
-    m_file.close();
+    const QByteArray bytes = source.readAll();
+    source.close();
 
     if (!parseBounded(m_doc, bytes)) {
         qWarning("cann't load the xml file!");
@@ -317,6 +321,15 @@ QString &QXmlStream::getXmlStream()
 // The whole document goes to a temporary file beside the target that replaces it only once it is complete.
 bool QXmlStream::writeDocument(const QString &path) const
 {
+    // In a batch the temporary file is synced and renamed with the others of its folder.
+    if (QXmlWriteBatch::isBatched(path)) {
+        return QXmlWriteBatch::stage(path, [this](QIODevice &device) {
+            QTextStream stream(&device);
+            m_doc.save(stream, kFileIndent);
+            stream.flush();
+            return stream.status() == QTextStream::Ok;
+        });
+    }
     QSaveFile out(path);
     if (!out.open(QIODevice::WriteOnly))
         return false;

@@ -71,6 +71,7 @@ private slots:
 
     void roundTripThroughPackage();
     void workingSaveOfOnePage();
+    void pagesWrittenAsOneBatch();
     void newFileLayouts_data();
     void newFileLayouts();
     void unpackFolderNaming_data();
@@ -121,7 +122,7 @@ void TestFolvaneument::init()
 bool TestFolvaneument::makePackage(const QString &path, const QList<int> &pageIds)
 {
     Doc save(newDoc());
-    if (!save->newFile(m_strRoot + "save", false))
+    if (!save->newFile(m_strRoot + "save", false) || !save->startSaveFile(path))
         return false;
     for (int i = 0; i < pageIds.size(); ++i) {
         TestDrawPage page(pageIds[i], "Page", Qt::green);
@@ -236,6 +237,52 @@ void TestFolvaneument::workingSaveOfOnePage()
     QCOMPARE(title, QString("Four again"));
     stored->release();
     QCOMPARE(QImage(doc->getDocPath() + "/preview.png").pixelColor(0, 0), QColor(Qt::yellow));
+}
+
+void TestFolvaneument::pagesWrittenAsOneBatch()
+{
+    Doc doc(newDoc());
+    QVERIFY(doc->newFile(m_strRoot + "batch", false));
+    const QString folder = doc->getDocPath();
+    const QByteArray emptyManifest = readFile(folder + "/manifest.xml");
+    QVERIFY(doc->startSaveFile(QString()));
+    for (int id = 1; id <= 3; ++id) {
+        IWBFrontPage *page = doc->insertFrontPage(id - 1, id);
+        QVERIFY(page);
+        QVERIFY(page->setPageTitle(QString("Page %1").arg(id)));
+        QVERIFY(page->saveFile());
+        page->release();
+    }
+    // Nothing is in place before the batch ends: the manifest is the old one, and the page names
+    // hold no half-written page.
+    QCOMPARE(readFile(folder + "/manifest.xml"), emptyManifest);
+    QCOMPARE(readFile(folder + "/page2.svg"), QByteArray());
+    // The document itself already reads what it wrote.
+    QCOMPARE(doc->getPagesCount(), 3);
+    int id = -1;
+    IWBFrontPage *second = doc->getPageByIndex(1, id);
+    QVERIFY(second);
+    QString title;
+    QVERIFY(second->getPageTitle(title));
+    QCOMPARE(title, QString("Page 2"));
+    second->release();
+
+    doc->finishSaveFile();
+    QCOMPARE(manifestList(folder, "pages"), QStringList({"page1.svg", "page2.svg", "page3.svg"}));
+    QCOMPARE(tree(folder), QStringList({"manifest.xml", "page1.svg", "page2.svg", "page3.svg"}));
+    for (int n = 1; n <= 3; ++n) {
+        QDomDocument dom;
+        QVERIFY(dom.setContent(readFile(folder + QString("/page%1.svg").arg(n))));
+        QCOMPARE(dom.documentElement().firstChildElement("title").text(), QString("Page %1").arg(n));
+    }
+
+    // A document released in the middle of a batch leaves no temporary file behind.
+    QVERIFY(doc->startSaveFile(QString()));
+    IWBFrontPage *fourth = doc->insertFrontPage(3, 4);
+    QVERIFY(fourth->saveFile());
+    fourth->release();
+    doc.reset();
+    QVERIFY(!QFileInfo::exists(folder));
 }
 
 void TestFolvaneument::newFileLayouts_data()
