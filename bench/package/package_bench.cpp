@@ -22,6 +22,7 @@
 
 #include <QCoreApplication>
 #include <QDirIterator>
+#include <QDomDocument>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
@@ -312,6 +313,18 @@ qint64 parsePages(const QList<QByteArray> &pages)
     return characters;
 }
 
+// Qt's DOM parse of every page alone: what reading pages into the page objects cannot go below.
+qint64 domParsePages(const QList<QByteArray> &pages)
+{
+    qint64 elements = 0;
+    for (const QByteArray &bytes : pages) {
+        QDomDocument doc;
+        if (doc.setContent(bytes))
+            elements += doc.documentElement().childNodes().count();
+    }
+    return elements;
+}
+
 Measure g_write, g_zip, g_unzip, g_complete;
 
 void BM_WritePages(benchmark::State &state)
@@ -413,6 +426,8 @@ void BM_ReadPages(benchmark::State &state)
     doc->release(false);
     const Measure parse = measure([&pages] { benchmark::DoNotOptimize(parsePages(pages)); });
     print("  floor: plain XML parse of pages", parse);
+    const Measure dom = measure([&pages] { benchmark::DoNotOptimize(domParsePages(pages)); });
+    print("  (Qt DOM parse of pages alone)", dom);
     printRatio("  page reading / XML parse", read, parse);
     printRatio("  complete open / XML parse", g_complete, parse);
     g_pOpened = new QFolvaneument;
