@@ -7,11 +7,14 @@
 #include "qwbcmd.h"
 #include "qwbobject.h"
 #include "xmlstream/qxmlstream.h"
+#include "xmlstream/xmlnumbers.h"
 
 #include <QLocale>
+#include <QRandomGenerator>
 #include <QtTest>
 
 #include <clocale>
+#include <cmath>
 #include <cstring>
 #include <functional>
 
@@ -642,9 +645,21 @@ void TestElementEncoding::numberListsReadAsEver_data()
         "-inf,NaN", "+1.5,+0", "1.,.5", "007.25,00", "1,5;2", "1.00\t,2.00\n", "3.4e38,3.5e38", "1e-45,1e-50",
         "123456789012345678901.5,0.1", "99999999999999999999999999", "0.1000000000000000055511151231",
         "16777217,16777217.0", "2147483647,2147483648,-2147483648,-2147483649", "4294967297", "12345678901",
-        "0x10,1_000", "\u0661.5,\u00bd", "1.00 2.00,3.00  4.00,5.00"};
+        "0x10,1_000", "\u0661.5,\u00bd", "1.00 2.00,3.00  4.00,5.00", "123456789012345,1234567890123456",
+        "0.123456789012345,0.1234567890123456", "-99999999999999.9,-0.000000000000001"};
     for (const char *text : texts)
         QTest::newRow(text) << QString::fromUtf8(text);
+    // Many values as the program writes them, and with more digits than it writes.
+    QRandomGenerator random(20261214);
+    QStringList written;
+    QStringList longer;
+    for (int i = 0; i < 20000; ++i) {
+        const double value = (random.generateDouble() - 0.5) * std::pow(10.0, random.bounded(-3, 9));
+        written << xmlFixed(value, 2) + ',' + xmlFixed(value / 7, 2);
+        longer << QString::number(value, 'f', random.bounded(0, 16));
+    }
+    QTest::newRow("random points") << written.join(' ');
+    QTest::newRow("random longer numbers") << longer.join(',');
 }
 
 void TestElementEncoding::numberListsReadAsEver()
