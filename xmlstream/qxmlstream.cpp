@@ -186,10 +186,24 @@ bool QXmlStream::createXmlFile(const QString &path, const QString &rootName)
     m_bOpen = false;
     m_strFileName = path;
     m_file.setFileName(path);
-    if (m_file.exists()) {
+    if (m_file.exists() || !QXmlWriteBatch::pendingFile(path).isEmpty()) {
         qWarning("XML file had exist!");
         m_bReady = false;
         return false;
+    }
+
+    // In a batch nothing appears under the name before the batch is put in place, and only if the name is
+    // still free then.
+    if (QXmlWriteBatch::isBatched(path)) {
+        m_doc.appendChild(m_doc.createProcessingInstruction(QStringLiteral("xml"), QStringLiteral("version='1.0'")));
+        m_doc.appendChild(m_doc.createElement(rootName));
+        if (!writeDocument(path, QXmlWriteBatch::Target::New)) {
+            qWarning("open XML file error!");
+            m_bReady = false;
+            return false;
+        }
+        m_bReady = true;
+        return true;
     }
 
     // Claim the name first: NewOnly fails when the file appeared since the check above, so an existing file is
@@ -222,12 +236,12 @@ bool QXmlStream::loadFromXmlFile(const QString &path)
     // Binding the file to another path closes it without writing, as QFile::setFileName does.
     m_bOpen = false;
     m_file.setFileName(path);
-    if (!m_file.exists())
+    // A file written in a running batch is read from where its latest contents wait.
+    const QString pending = QXmlWriteBatch::pendingFile(path);
+    if (!m_file.exists() && pending.isEmpty())
         return false;
 
     m_strFileName = path;
-    // A file written in a running batch is read from where its latest contents wait.
-    const QString pending = QXmlWriteBatch::pendingFile(path);
     QFile source(pending.isEmpty() ? path : pending);
     // Opened for writing too, so that a file that could not be written back is refused now rather than at save.
     if (!source.open(QIODevice::ReadWrite | QIODevice::ExistingOnly)) {
@@ -319,16 +333,19 @@ QString &QXmlStream::getXmlStream()
 }
 
 // The whole document goes to a temporary file beside the target that replaces it only once it is complete.
-bool QXmlStream::writeDocument(const QString &path) const
+bool QXmlStream::writeDocument(const QString &path, QXmlWriteBatch::Target target) const
 {
     // In a batch the temporary file is synced and renamed with the others of its folder.
     if (QXmlWriteBatch::isBatched(path)) {
-        return QXmlWriteBatch::stage(path, [this](QIODevice &device) {
-            QTextStream stream(&device);
-            m_doc.save(stream, kFileIndent);
-            stream.flush();
-            return stream.status() == QTextStream::Ok;
-        });
+        return QXmlWriteBatch::stage(
+            path,
+            [this](QIODevice &device) {
+                QTextStream stream(&device);
+                m_doc.save(stream, kFileIndent);
+                stream.flush();
+                return stream.status() == QTextStream::Ok;
+            },
+            target);
     }
     QSaveFile out(path);
     if (!out.open(QIODevice::WriteOnly))

@@ -5,6 +5,7 @@
 #include <QFileInfo>
 #include <QHash>
 #include <QList>
+#include <QSet>
 #include <QTemporaryFile>
 
 #include <fcntl.h>
@@ -18,6 +19,7 @@ struct Batch
 {
     QList<QString> targets; // in the order of their first write
     QHash<QString, QString> temps; // target -> temporary file
+    QSet<QString> newTargets; // never replace a file that appeared meanwhile
 };
 
 QHash<QString, Batch> &batches()
@@ -87,9 +89,13 @@ bool commit(const QString &folder)
     }
     bool ok = true;
     for (const QString &target : batch.targets) {
-        const QString temp = batch.temps.value(target);
-        if (std::rename(QFile::encodeName(temp).constData(), QFile::encodeName(target).constData()) != 0) {
-            QFile::remove(temp);
+        const QByteArray temp = QFile::encodeName(batch.temps.value(target));
+        const QByteArray name = QFile::encodeName(target);
+        const int renamed = batch.newTargets.contains(target)
+            ? ::renameat2(AT_FDCWD, temp.constData(), AT_FDCWD, name.constData(), RENAME_NOREPLACE)
+            : std::rename(temp.constData(), name.constData());
+        if (renamed != 0) {
+            QFile::remove(QFile::decodeName(temp));
             ok = false;
         }
     }
@@ -115,7 +121,7 @@ bool isBatched(const QString &path)
     return batchOf(path) != nullptr;
 }
 
-bool stage(const QString &path, const std::function<bool(QIODevice &)> &write)
+bool stage(const QString &path, const std::function<bool(QIODevice &)> &write, Target kind)
 {
     Batch *batch = batchOf(path);
     if (!batch)
@@ -132,9 +138,11 @@ bool stage(const QString &path, const std::function<bool(QIODevice &)> &write)
         return false;
     }
     const QString previous = batch->temps.value(target);
-    if (previous.isEmpty())
+    if (previous.isEmpty()) {
         batch->targets << target;
-    else
+        if (kind == Target::New)
+            batch->newTargets.insert(target);
+    } else
         QFile::remove(previous);
     batch->temps.insert(target, temp.fileName());
     return true;

@@ -26,7 +26,9 @@ bool isRunning(const QString &folder);
 // For the XML wrapper: whether a write of path belongs to a running batch, and if so writes it
 // there through write (false when writing failed: nothing of it is kept).
 bool isBatched(const QString &path);
-bool stage(const QString &path, const std::function<bool(QIODevice &)> &write);
+// New: the file did not exist and is put in place only if nothing appeared under its name since.
+enum class Target { Replace, New };
+bool stage(const QString &path, const std::function<bool(QIODevice &)> &write, Target target = Target::Replace);
 // The temporary file that holds path's latest contents, or an empty string.
 QString pendingFile(const QString &path);
 

@@ -253,10 +253,10 @@ void TestFolvaneument::pagesWrittenAsOneBatch()
         QVERIFY(page->saveFile());
         page->release();
     }
-    // Nothing is in place before the batch ends: the manifest is the old one, and the page names
-    // hold no half-written page.
+    // Nothing is in place before the batch ends: the manifest is the old one, and no page file is
+    // there under its name yet.
     QCOMPARE(readFile(folder + "/manifest.xml"), emptyManifest);
-    QCOMPARE(readFile(folder + "/page2.svg"), QByteArray());
+    QVERIFY(!QFileInfo::exists(folder + "/page2.svg"));
     // The document itself already reads what it wrote.
     QCOMPARE(doc->getPagesCount(), 3);
     int id = -1;
@@ -276,11 +276,22 @@ void TestFolvaneument::pagesWrittenAsOneBatch()
         QCOMPARE(dom.documentElement().firstChildElement("title").text(), QString("Page %1").arg(n));
     }
 
-    // A document released in the middle of a batch leaves no temporary file behind.
+    // A new page never replaces a file that appeared under its name during the batch.
     QVERIFY(doc->startSaveFile(QString()));
     IWBFrontPage *fourth = doc->insertFrontPage(3, 4);
     QVERIFY(fourth->saveFile());
     fourth->release();
+    QVERIFY(writeFile(folder + "/page4.svg", "planted"));
+    QTest::ignoreMessage(QtWarningMsg, qPrintable("Writing the pages into the working folder failed: " + folder));
+    QVERIFY(!doc->saveFile(QString(), false));
+    QCOMPARE(readFile(folder + "/page4.svg"), QByteArray("planted"));
+    QCOMPARE(tree(folder), QStringList({"manifest.xml", "page1.svg", "page2.svg", "page3.svg", "page4.svg"}));
+
+    // A document released in the middle of a batch leaves nothing behind.
+    QVERIFY(doc->startSaveFile(QString()));
+    IWBFrontPage *fifth = doc->insertFrontPage(4, 5);
+    QVERIFY(fifth->saveFile());
+    fifth->release();
     doc.reset();
     QVERIFY(!QFileInfo::exists(folder));
 }
