@@ -8,6 +8,7 @@
 #include "qwbrecordpage.h"
 #include "qwbresmgr.h"
 #include "temproot.h"
+#include "xmlstream/qxmlwritebatch.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -32,6 +33,7 @@ void makeSubFolders(const QString &folder)
 
 QFolvaneument::~QFolvaneument()
 {
+    dropWriteBatch();
     releaseResMgr();
     m_manifest.closeFile(false);
 }
@@ -51,6 +53,38 @@ QString QFolvaneument::filePath(const QString &name) const
     return m_strDocPath + "/" + name;
 }
 
+void QFolvaneument::saveManifest()
+{
+    if (m_bWriteBatch)
+        m_bManifestChanged = true;
+    else
+        m_manifest.saveFile();
+}
+
+// Writes the manifest into the batch if it changed, then puts the whole batch in place.
+bool QFolvaneument::endWriteBatch()
+{
+    if (!m_bWriteBatch)
+        return true;
+    m_bWriteBatch = false;
+    if (m_bManifestChanged)
+        m_manifest.saveFile();
+    m_bManifestChanged = false;
+    if (QXmlWriteBatch::commit(m_strDocPath))
+        return true;
+    qWarning("Writing the pages into the working folder failed: %s", qPrintable(m_strDocPath));
+    return false;
+}
+
+// For a folder that is about to go: nothing of the batch is put in place.
+void QFolvaneument::dropWriteBatch()
+{
+    if (m_bWriteBatch)
+        QXmlWriteBatch::discard(m_strDocPath);
+    m_bWriteBatch = false;
+    m_bManifestChanged = false;
+}
+
 // Working folders are deleted later, so they must lie strictly below the temporary root.
 bool QFolvaneument::isWorkingFolderCandidate(const QString &folder) const
 {
@@ -62,6 +96,7 @@ bool QFolvaneument::isWorkingFolderCandidate(const QString &folder) const
 
 void QFolvaneument::deleteWorkingFolder()
 {
+    dropWriteBatch();
     // Deletes only below the temporary root and never follows a link out of it.
     if (!m_strDocPath.isEmpty())
         PathGuard::removeTreeInside(karveloTempRoot(), m_strDocPath);
@@ -173,6 +208,7 @@ bool QFolvaneument::openDocument(const QString &folder)
 {
     if (!isWorkingFolderCandidate(folder))
         return false;
+    endWriteBatch();
     m_strDocPath = folder;
     m_manifest.closeFile(false);
     QDir().mkdir(folder);
@@ -190,15 +226,16 @@ bool QFolvaneument::openPage(int)
 
 bool QFolvaneument::saveFile(const QString &path, bool zip)
 {
+    const bool batchWritten = endWriteBatch();
     m_manifest.saveFile();
     if (!zip)
-        return true;
+        return batchWritten;
     QModuleLibrary library("Packrell");
     IPackrell *packer = loadPackrell(library);
     if (!packer)
         return false;
     packer->openArchive(path, 0);
-    const bool zipped = !m_strDocPath.isEmpty() && packer->addFolderToArchive(m_strDocPath, path);
+    const bool zipped = batchWritten && !m_strDocPath.isEmpty() && packer->addFolderToArchive(m_strDocPath, path);
     packer->closeArchive();
     packer->releaseArchiver();
     library.unload();
@@ -211,6 +248,8 @@ bool QFolvaneument::saveFile(const QString &path, bool zip)
 
 bool QFolvaneument::startSaveFile(const QString &)
 {
+    if (!m_bWriteBatch && !m_strDocPath.isEmpty())
+        m_bWriteBatch = QXmlWriteBatch::begin(m_strDocPath);
     return true;
 }
 
@@ -229,7 +268,10 @@ bool QFolvaneument::savePage(IDrawPage *page, int index, unsigned int flags, boo
     return page->save(this, index, flags);
 }
 
-void QFolvaneument::finishSaveFile() { }
+void QFolvaneument::finishSaveFile()
+{
+    endWriteBatch();
+}
 
 IWBFrontPage *QFolvaneument::insertFrontPage(int index, int pageId)
 {
@@ -238,7 +280,7 @@ IWBFrontPage *QFolvaneument::insertFrontPage(int index, int pageId)
     const QString name = pageFileName(pageId);
     IWBFrontPage *page = new QWBFrontPage(filePath(name));
     m_manifest.insertFrontPage(index, name);
-    m_manifest.saveFile();
+    saveManifest();
     return page;
 }
 
@@ -249,7 +291,7 @@ IWBRecordPage *QFolvaneument::insertRecPage(int index, int pageId)
     const QString name = recordFileName(pageId);
     IWBRecordPage *record = new QWBRecordPage(filePath(name));
     m_manifest.insertRecPage(index, name);
-    m_manifest.saveFile();
+    saveManifest();
     return record;
 }
 
@@ -262,7 +304,7 @@ bool QFolvaneument::deletePage(int pageId, bool)
 {
     m_manifest.deleteFrontPage(pageFileName(pageId));
     m_manifest.deleteRecPage(recordFileName(pageId));
-    m_manifest.saveFile();
+    saveManifest();
     return true;
 }
 
@@ -274,7 +316,7 @@ bool QFolvaneument::adjustPageIndex(int pageId, int, int newIndex)
     m_manifest.deleteRecPage(record);
     m_manifest.insertFrontPage(newIndex, page);
     m_manifest.insertRecPage(newIndex, record);
-    m_manifest.saveFile();
+    saveManifest();
     return true;
 }
 

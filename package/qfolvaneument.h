@@ -55,10 +55,17 @@ private:
     QString freeUnpackFolder(const QString &packagePath) const;
     IPackrell *loadPackrell(QModuleLibrary &library) const;
     QString filePath(const QString &name) const;
+    void saveManifest();
+    bool endWriteBatch();
+    void dropWriteBatch();
 
     QString m_strDocPath;
     QManifest m_manifest;
     IWBResMgr *m_pResMgr = nullptr;
+    // Between startSaveFile and the end of the save, page files are written as one batch (one sync,
+    // then every file renamed into place) and the manifest is written once, at the end.
+    bool m_bWriteBatch = false;
+    bool m_bManifestChanged = false;
 };
 
 #endif // QFOLVANEUMENT_H

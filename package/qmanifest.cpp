@@ -103,9 +103,11 @@ bool QManifest::loadManifestFile(const QString &path)
 // must be plain page file names, resource entries must stay inside the folder.
 void QManifest::dropUnsafeEntries(const QString &folder)
 {
-    // \z, not $: "$" would also let a name end in a line break.
-    static const QRegularExpression pageName("\\Apage[0-9]+\\.svg\\z");
-    static const QRegularExpression recordName("\\Apage[0-9]+\\.osrec\\z");
+    // \z, not $: "$" would also let a name end in a line break. Ids are read back from the names as ints, so
+    // the number has at most nine digits (every such number fits) and no leading zero (page01.svg would be
+    // written back as page1.svg, another file).
+    static const QRegularExpression pageName("\\Apage(?:0|[1-9][0-9]{0,8})\\.svg\\z");
+    static const QRegularExpression recordName("\\Apage(?:0|[1-9][0-9]{0,8})\\.osrec\\z");
     if (filterList(m_pages, [](const QString &e) { return pageName.match(e).hasMatch(); }))
         setResourceList(m_pages, PagesId);
     if (filterList(m_records, [](const QString &e) { return recordName.match(e).hasMatch(); }))

@@ -64,8 +64,9 @@ bool QWBResMgr::addFile(Kind kind, const QString &source, QString &storedPath)
         return false; // an identical copy is already stored at storedPath
     QDir().mkdir(m_strWorkingFolder + "/" + folder);
     if (!QFile::copy(source, storedPath)) {
-        // The name was free: whatever a broken copy left there goes, so that storedPath
-        // names no file and the caller cannot take it for a stored copy.
+        // A failed copy must leave storedPath naming no file, or the caller would take it for a
+        // stored copy. QFile::copy already sees to that (it writes a temporary name and renames
+        // only a complete copy); this remove is the second line, for a copy that does not.
         QFile::remove(storedPath);
         return false;
     }

@@ -1,16 +1,150 @@
 #include "qxmlstream.h"
 
+#include "qxmlwritebatch.h"
 #include "xmlnumbers.h"
 
 #include <QSaveFile>
 #include <QTextStream>
 #include <QtDebug>
 
+#include <algorithm>
+#include <string>
+
 namespace {
 
 // Written files indent each level by 4 spaces; getXmlStream's text by 1.
 const int kFileIndent = 4;
 const int kTextIndent = 1;
+
+// Qt's DOM writes a tree back recursively, so a document nested thousands deep would overflow the stack at its
+// next save. Real pages and settings nest a few levels; anything deeper than this is damaged.
+const int kMaxDepth = 256;
+
+// The deepest element nesting in a document's markup, found without building a tree (the DOM parser is slow on
+// deep documents too). Counting stops once limit is passed. Declarations are reported, since entities declared
+// there can add nesting that the markup does not show. Malformed markup gives some count; the parser refuses it.
+template<typename Char> int markupDepth(const Char *p, const Char *end, int limit, bool &hasDeclarations)
+{
+    const auto startsWith = [&end](const Char *at, const char *text) {
+        for (; *text; ++at, ++text) {
+            if (at == end || *at != Char(*text))
+                return false;
+        }
+        return true;
+    };
+    // The position after the first occurrence of text, or end.
+    const auto skipPast = [&](const Char *at, const char *text) {
+        for (; at != end; ++at) {
+            if (startsWith(at, text))
+                return at + std::char_traits<char>::length(text);
+        }
+        return end;
+    };
+    int depth = 0;
+    int deepest = 0;
+    while (p != end) {
+        if (*p != Char('<')) {
+            ++p;
+            continue;
+        }
+        if (startsWith(p, "<!--")) {
+            p = skipPast(p + 4, "-->");
+        } else if (startsWith(p, "<![CDATA[")) {
+            p = skipPast(p + 9, "]]>");
+        } else if (startsWith(p, "<?")) {
+            p = skipPast(p + 2, "?>");
+        } else if (startsWith(p, "<!")) {
+            hasDeclarations = true;
+            // Up to the ">" that closes the declaration, past an internal subset in brackets.
+            int brackets = 0;
+            for (++p; p != end && (*p != Char('>') || brackets > 0); ++p) {
+                if (*p == Char('['))
+                    ++brackets;
+                else if (*p == Char(']'))
+                    --brackets;
+            }
+        } else if (startsWith(p, "</")) {
+            --depth;
+            p = skipPast(p + 2, ">");
+        } else {
+            // A start tag: quoted attribute values may hold ">" and "/".
+            Char quote = 0;
+            Char previous = 0;
+            for (++p; p != end; ++p) {
+                if (quote) {
+                    if (*p == quote)
+                        quote = 0;
+                } else if (*p == Char('"') || *p == Char('\'')) {
+                    quote = *p;
+                } else if (*p == Char('>')) {
+                    break;
+                }
+                previous = *p;
+            }
+            const bool empty = previous == Char('/');
+            deepest = std::max(deepest, depth + 1);
+            if (!empty)
+                ++depth;
+            if (deepest > limit)
+                return deepest;
+        }
+    }
+    return deepest;
+}
+
+// The deepest element nesting of a parsed tree, walked without recursion.
+int treeDepth(const QDomDocument &doc, int limit)
+{
+    int depth = 0;
+    int deepest = 0;
+    QDomNode node = doc.firstChild();
+    while (!node.isNull() && deepest <= limit) {
+        if (node.isElement())
+            deepest = std::max(deepest, depth + 1);
+        if (node.hasChildNodes()) {
+            node = node.firstChild();
+            ++depth;
+            continue;
+        }
+        while (!node.isNull() && node.nextSibling().isNull()) {
+            node = node.parentNode();
+            --depth;
+            if (depth < 0)
+                node.clear();
+        }
+        if (!node.isNull())
+            node = node.nextSibling();
+    }
+    return deepest;
+}
+
+const char *charsOf(const QByteArray &text)
+{
+    return text.constData();
+}
+
+const char16_t *charsOf(const QString &text)
+{
+    return reinterpret_cast<const char16_t *>(text.utf16());
+}
+
+// Parses text into doc unless it is nested deeper than kMaxDepth; a refused text leaves doc empty.
+template<typename Text> bool parseBounded(QDomDocument &doc, const Text &text)
+{
+    bool hasDeclarations = false;
+    const auto *begin = charsOf(text);
+    if (markupDepth(begin, begin + text.size(), kMaxDepth, hasDeclarations) > kMaxDepth) {
+        doc = QDomDocument();
+        return false;
+    }
+    if (!doc.setContent(text, false))
+        return false;
+    if (hasDeclarations && treeDepth(doc, kMaxDepth) > kMaxDepth) {
+        doc = QDomDocument();
+        return false;
+    }
+    return true;
+}
 
 auto hasValue(const QString &attr, const QString &value)
 {
@@ -52,10 +186,24 @@ bool QXmlStream::createXmlFile(const QString &path, const QString &rootName)
     m_bOpen = false;
     m_strFileName = path;
     m_file.setFileName(path);
-    if (m_file.exists()) {
+    if (m_file.exists() || !QXmlWriteBatch::pendingFile(path).isEmpty()) {
         qWarning("XML file had exist!");
         m_bReady = false;
         return false;
+    }
+
+    // In a batch nothing appears under the name before the batch is put in place, and only if the name is
+    // still free then.
+    if (QXmlWriteBatch::isBatched(path)) {
+        m_doc.appendChild(m_doc.createProcessingInstruction(QStringLiteral("xml"), QStringLiteral("version='1.0'")));
+        m_doc.appendChild(m_doc.createElement(rootName));
+        if (!writeDocument(path, QXmlWriteBatch::Target::New)) {
+            qWarning("open XML file error!");
+            m_bReady = false;
+            return false;
+        }
+        m_bReady = true;
+        return true;
     }
 
     // Claim the name first: NewOnly fails when the file appeared since the check above, so an existing file is
@@ -88,20 +236,23 @@ bool QXmlStream::loadFromXmlFile(const QString &path)
     // Binding the file to another path closes it without writing, as QFile::setFileName does.
     m_bOpen = false;
     m_file.setFileName(path);
-    if (!m_file.exists())
+    // A file written in a running batch is read from where its latest contents wait.
+    const QString pending = QXmlWriteBatch::pendingFile(path);
+    if (!m_file.exists() && pending.isEmpty())
         return false;
 
     m_strFileName = path;
+    QFile source(pending.isEmpty() ? path : pending);
     // Opened for writing too, so that a file that could not be written back is refused now rather than at save.
-    if (!m_file.open(QIODevice::ReadWrite | QIODevice::ExistingOnly)) {
+    if (!source.open(QIODevice::ReadWrite | QIODevice::ExistingOnly)) {
         qWarning("open XML file error!");
         m_bReady = false;
         return false;
     }
-    const QByteArray bytes = m_file.readAll();
-    m_file.close();
+    const QByteArray bytes = source.readAll();
+    source.close();
 
-    if (!m_doc.setContent(bytes, false)) {
+    if (!parseBounded(m_doc, bytes)) {
         qWarning("cann't load the xml file!");
         m_bReady = false;
         return false;
@@ -166,7 +317,7 @@ bool QXmlStream::createXmlStream(const QString &rootName)
 
 bool QXmlStream::loadFromXmlStream(const QString &text)
 {
-    if (!m_doc.setContent(text, false)) {
+    if (!parseBounded(m_doc, text)) {
         qWarning("cann't load the xml Stream!");
         m_bReady = false;
         return false;
@@ -182,8 +333,20 @@ QString &QXmlStream::getXmlStream()
 }
 
 // The whole document goes to a temporary file beside the target that replaces it only once it is complete.
-bool QXmlStream::writeDocument(const QString &path) const
+bool QXmlStream::writeDocument(const QString &path, QXmlWriteBatch::Target target) const
 {
+    // In a batch the temporary file is synced and renamed with the others of its folder.
+    if (QXmlWriteBatch::isBatched(path)) {
+        return QXmlWriteBatch::stage(
+            path,
+            [this](QIODevice &device) {
+                QTextStream stream(&device);
+                m_doc.save(stream, kFileIndent);
+                stream.flush();
+                return stream.status() == QTextStream::Ok;
+            },
+            target);
+    }
     QSaveFile out(path);
     if (!out.open(QIODevice::WriteOnly))
         return false;

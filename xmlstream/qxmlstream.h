@@ -6,6 +6,8 @@
 #include <QFile>
 #include <QString>
 
+#include "qxmlwritebatch.h"
+
 // One XML document held as a DOM tree, bound either to a file on disk or to a text in memory.
 //
 // Every operation accepts a null node and then answers as the DOM does (null node, empty string, 0, no change).
@@ -97,7 +99,7 @@ private:
 
     // Walks the siblings from start on; match tells which element ends the walk.
     template<typename Match> QDomNode search(QDomNode start, Direction direction, const Match &match);
-    bool writeDocument(const QString &path) const;
+    bool writeDocument(const QString &path, QXmlWriteBatch::Target target = QXmlWriteBatch::Target::Replace) const;
 
     QFile m_file;
     QString m_strFileName;

@@ -1,16 +1,28 @@
-// Packaged save and open of a large document (200 pages x 200 strokes x 30 points), and a
-// working save of one changed page in it. Each phase runs once and reports its wall time and
-// the peak resident memory reached during it.
+// Packaged save and open of a large handwritten document (pages x 200 strokes x 30 points), and a
+// working save of one changed page in it. Each phase runs once and reports its wall time, the
+// peak resident memory during it and how much the phase added to the memory it started with.
+// Beside each phase, in the same process and on the same bytes, its floor: what the same work
+// costs at the bottom (zlib alone, inflate alone, a plain XML parse, serialising into memory),
+// and the phase's time as a multiple of that floor.
+//
+//   package_bench [--pages=N] [--generator=PATH] [benchmark options]
+//
+// N is 50, 100, 200 (the default) or 400; PATH is the shared stroke generator handwriting.py
+// (also taken from $KARVELO_HANDWRITING), so that the bench runs from any checkout.
 
+#include "attributelists.h"
 #include "iwbfrontpage.h"
 #include "iwbobject.h"
 #include "iwbrecordpage.h"
 #include "qfolvaneument.h"
 #include "temproot.h"
+#include "xmlstream/qxmlstream.h"
 
 #include <benchmark/benchmark.h>
 
 #include <QCoreApplication>
+#include <QDirIterator>
+#include <QDomDocument>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
@@ -19,8 +31,14 @@
 #include <QJsonObject>
 #include <QProcess>
 #include <QTemporaryDir>
+#include <QXmlStreamReader>
 
 #include <cstdio>
+#include <cstring>
+#include <fcntl.h>
+#include <unistd.h>
+#include <zip.h>
+#include <zlib.h>
 
 namespace {
 
@@ -46,43 +64,74 @@ void resetPeakMemory()
         refs.write("5");
 }
 
-double peakMemoryMiB()
+double statusMiB(const char *field)
 {
     QFile status("/proc/self/status");
     if (!status.open(QIODevice::ReadOnly))
         return 0;
     for (const QByteArray &line : status.readAll().split('\n')) {
-        if (line.startsWith("VmHWM:"))
-            return line.mid(6).trimmed().split(' ').value(0).toDouble() / 1024.0;
+        if (line.startsWith(field))
+            return line.mid(int(std::strlen(field))).trimmed().split(' ').value(0).toDouble() / 1024.0;
     }
     return 0;
 }
 
-// Runs one phase once, timing only the phase itself.
-template<typename Setup, typename Phase>
-void runPhase(benchmark::State &state, const char *name, Setup setup, Phase phase)
+struct Measure
 {
+    double ms = 0;
+    double peak = 0;
+    double growth = 0;
+};
+
+// Times fn once, with the peak memory it reached and its growth over the memory before it.
+template<typename Fn> Measure measure(Fn fn)
+{
+    resetPeakMemory();
+    const double before = statusMiB("VmRSS:");
+    QElapsedTimer timer;
+    timer.start();
+    fn();
+    Measure m;
+    m.ms = timer.nsecsElapsed() / 1e6;
+    m.peak = statusMiB("VmHWM:");
+    m.growth = m.peak - before;
+    return m;
+}
+
+void print(const char *name, const Measure &m)
+{
+    std::printf("%-34s %10.1f ms   peak %8.1f MiB  (+%7.1f MiB)\n", name, m.ms, m.peak, m.growth);
+}
+
+void printRatio(const char *name, const Measure &phase, const Measure &floor)
+{
+    std::printf("%-34s %10.2f x\n", name, floor.ms > 0 ? phase.ms / floor.ms : 0.0);
+}
+
+// Runs one phase once inside the benchmark loop, timing only the phase itself.
+template<typename Setup, typename Phase>
+Measure runPhase(benchmark::State &state, const char *name, Setup setup, Phase phase)
+{
+    Measure m;
     for (auto _ : state) {
         state.PauseTiming();
         setup();
-        resetPeakMemory();
-        QElapsedTimer timer;
-        timer.start();
         state.ResumeTiming();
-        phase();
+        m = measure(phase);
         state.PauseTiming();
-        const double ms = timer.nsecsElapsed() / 1e6;
-        const double peak = peakMemoryMiB();
-        state.counters["peak_MiB"] = peak;
-        std::printf("%-26s %10.1f ms   peak %8.1f MiB\n", name, ms, peak);
+        state.counters["peak_MiB"] = m.peak;
+        state.counters["growth_MiB"] = m.growth;
+        print(name, m);
         state.ResumeTiming();
     }
+    return m;
 }
 
-bool loadStrokes(const QString &jsonPath)
+bool loadStrokes(const QString &generator, int pageCount, const QString &jsonPath)
 {
     QProcess gen;
-    gen.start("python3", {KARVELO_HANDWRITING, "--preset", "large", "--json", jsonPath});
+    gen.start("python3",
+        {generator, "--pages", QString::number(pageCount), "--strokes", "200", "--points", "30", "--json", jsonPath});
     if (!gen.waitForFinished(600000) || gen.exitCode() != 0)
         return false;
     QFile file(jsonPath);
@@ -146,9 +195,141 @@ void releaseDoc(QFolvaneument *&doc)
     doc = nullptr;
 }
 
+// Every regular file below folder, read into memory.
+QList<QByteArray> folderFiles(const QString &folder)
+{
+    QList<QByteArray> files;
+    QDirIterator it(folder, QDir::Files | QDir::Hidden, QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+        QFile file(it.next());
+        if (file.open(QIODevice::ReadOnly))
+            files << file.readAll();
+    }
+    return files;
+}
+
+// The page files of a working folder, in memory.
+QList<QByteArray> pageFiles(const QString &folder)
+{
+    QList<QByteArray> files;
+    QDirIterator it(folder, {"page*.svg"}, QDir::Files);
+    while (it.hasNext()) {
+        QFile file(it.next());
+        if (file.open(QIODevice::ReadOnly))
+            files << file.readAll();
+    }
+    return files;
+}
+
+// The same pages serialised into memory through the XML layer, without any file.
+qint64 serialisePagesInMemory()
+{
+    qint64 bytes = 0;
+    for (const Page &page : std::as_const(g_pages)) {
+        QXmlStream stream;
+        stream.createXmlStream("svg");
+        const QDomNode root = stream.getRootNode();
+        const QDomNode group = stream.newChildNode(root, "g", QString());
+        for (int i = 0; i < page.size(); ++i) {
+            const Stroke &stroke = page[i];
+            const QDomNode path = stream.newChildNode(group, "path", QString());
+            stream.setNodeAttribute(path, "class", QStringLiteral("normalpen"));
+            stream.setNodeAttribute(path, "gid", i + 1);
+            stream.setNodeAttribute(path, "stroke", stroke.color.name());
+            stream.setNodeAttribute(path, "stroke-width", stroke.width);
+            const QDomNode polyline = stream.newChildNode(path, "polyline", QString());
+            stream.setNodeAttribute(polyline, "points", AttributeLists::fromPoints(stroke.points));
+            stream.setNodeAttribute(polyline, "points-width", AttributeLists::fromWidths(stroke.widths));
+        }
+        bytes += stream.getXmlStream().toUtf8().size();
+    }
+    return bytes;
+}
+
+// One write and one sync of bytes in one file.
+void writeAndSyncOnce(const QString &path, const QList<QByteArray> &files)
+{
+    const int fd = ::open(QFile::encodeName(path).constData(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    if (fd < 0)
+        return;
+    for (const QByteArray &bytes : files) {
+        if (::write(fd, bytes.constData(), size_t(bytes.size())) != bytes.size())
+            break;
+    }
+    ::fdatasync(fd);
+    ::close(fd);
+    QFile::remove(path);
+}
+
+qint64 deflateAll(const QList<QByteArray> &files, int level)
+{
+    qint64 packed = 0;
+    for (const QByteArray &bytes : files) {
+        uLongf size = compressBound(uLong(bytes.size()));
+        QByteArray out(int(size), Qt::Uninitialized);
+        if (compress2(reinterpret_cast<Bytef *>(out.data()), &size, reinterpret_cast<const Bytef *>(bytes.constData()),
+                uLong(bytes.size()), level)
+            == Z_OK)
+            packed += qint64(size);
+    }
+    return packed;
+}
+
+// Every entry of the package inflated into memory.
+qint64 inflatePackage(const QString &path)
+{
+    int error = 0;
+    zip_t *zip = zip_open(QFile::encodeName(path).constData(), ZIP_RDONLY, &error);
+    if (!zip)
+        return 0;
+    qint64 bytes = 0;
+    QByteArray buffer(1 << 16, Qt::Uninitialized);
+    for (zip_int64_t i = 0; i < zip_get_num_entries(zip, 0); ++i) {
+        zip_file_t *file = zip_fopen_index(zip, zip_uint64_t(i), 0);
+        if (!file)
+            continue;
+        for (zip_int64_t n; (n = zip_fread(file, buffer.data(), zip_uint64_t(buffer.size()))) > 0;)
+            bytes += n;
+        zip_fclose(file);
+    }
+    zip_discard(zip);
+    return bytes;
+}
+
+// A plain parse of every page, every attribute read.
+qint64 parsePages(const QList<QByteArray> &pages)
+{
+    qint64 characters = 0;
+    for (const QByteArray &bytes : pages) {
+        QXmlStreamReader reader(bytes);
+        while (!reader.atEnd()) {
+            if (reader.readNext() == QXmlStreamReader::StartElement) {
+                const QXmlStreamAttributes attributes = reader.attributes();
+                for (const QXmlStreamAttribute &attribute : attributes)
+                    characters += attribute.value().size();
+            }
+        }
+    }
+    return characters;
+}
+
+// Qt's DOM parse of every page alone: what reading pages into the page objects cannot go below.
+qint64 domParsePages(const QList<QByteArray> &pages)
+{
+    qint64 elements = 0;
+    for (const QByteArray &bytes : pages) {
+        QDomDocument doc;
+        if (doc.setContent(bytes))
+            elements += doc.documentElement().childNodes().count();
+    }
+    return elements;
+}
+
+Measure g_write, g_zip, g_unzip, g_complete;
+
 void BM_WritePages(benchmark::State &state)
 {
-    runPhase(
+    g_write = runPhase(
         state, "page writing",
         [] {
             releaseDoc(g_pWritten);
@@ -156,26 +337,45 @@ void BM_WritePages(benchmark::State &state)
             g_pWritten->newFile(karveloTempRoot() + "written", false);
         },
         [] {
+            g_pWritten->startSaveFile(QString());
             for (int i = 0; i < g_pages.size(); ++i)
                 writePage(g_pWritten, i, g_pages[i]);
+            g_pWritten->finishSaveFile();
         });
+    qint64 bytes = 0;
+    const Measure memory = measure([&bytes] { bytes = serialisePagesInMemory(); });
+    print("  floor: serialising into memory", memory);
+    const QList<QByteArray> pages = pageFiles(g_pWritten->getDocPath());
+    const Measure once = measure([&pages] { writeAndSyncOnce(karveloTempRoot() + "once.bin", pages); });
+    print("  floor: one write+fsync of pages", once);
+    printRatio("  page writing / in memory", g_write, memory);
+    printRatio("  page writing / write+fsync", g_write, once);
 }
 
 void BM_Compress(benchmark::State &state)
 {
-    runPhase(
-        state, "compression (zip)", [] {},
+    g_zip = runPhase(
+        state, "packaged save (zip)", [] {},
         [] {
             if (!g_pWritten || !g_pWritten->saveFile(g_strPackage, true))
                 std::printf("zip failed\n");
         });
-    std::printf("%-26s %10.1f MiB\n", "package size", QFileInfo(g_strPackage).size() / 1048576.0);
+    const QList<QByteArray> files = folderFiles(g_pWritten->getDocPath());
+    qint64 folderBytes = 0;
+    for (const QByteArray &bytes : files)
+        folderBytes += bytes.size();
+    qint64 packed = 0;
+    const Measure zlib6 = measure([&] { packed = deflateAll(files, 6); });
+    print("  floor: zlib level 6 of the files", zlib6);
+    printRatio("  packaged save / zlib 6", g_zip, zlib6);
+    std::printf("%-34s %10.2f MiB (folder %.2f MiB, zlib 6 alone %.2f MiB)\n", "  package size",
+        QFileInfo(g_strPackage).size() / 1048576.0, folderBytes / 1048576.0, packed / 1048576.0);
 }
 
 void BM_Unpack(benchmark::State &state)
 {
-    runPhase(
-        state, "disk (unzip and open)",
+    g_unzip = runPhase(
+        state, "lazy open (unzip, manifest)",
         [] {
             releaseDoc(g_pWritten);
             releaseDoc(g_pOpened);
@@ -185,28 +385,53 @@ void BM_Unpack(benchmark::State &state)
             if (!g_pOpened->openFile(g_strPackage))
                 std::printf("open failed\n");
         });
+    const Measure inflate = measure([] { benchmark::DoNotOptimize(inflatePackage(g_strPackage)); });
+    print("  floor: inflate of the package", inflate);
+    printRatio("  lazy open / inflate", g_unzip, inflate);
+}
+
+qint64 readEveryPage(IFolvaneument *doc)
+{
+    qint64 points = 0;
+    for (int i = 0; doc && i < doc->getPagesCount(); ++i) {
+        int id = 0;
+        IWBFrontPage *page = doc->getPageByIndex(i, id);
+        for (IWBObject *obj = page ? page->getFirstWBObject() : nullptr; obj; obj = page->getNextWBObject()) {
+            QList<QPointF> pts;
+            QList<float> widths;
+            obj->getPolygonPoints(0, pts, widths);
+            points += pts.size() + widths.size();
+            obj->release();
+        }
+        if (page)
+            page->release();
+    }
+    return points;
 }
 
 void BM_ReadPages(benchmark::State &state)
 {
-    runPhase(
-        state, "page reading", [] {},
-        [] {
-            qint64 points = 0;
-            for (int i = 0; g_pOpened && i < g_pOpened->getPagesCount(); ++i) {
-                int id = 0;
-                IWBFrontPage *page = g_pOpened->getPageByIndex(i, id);
-                for (IWBObject *obj = page ? page->getFirstWBObject() : nullptr; obj; obj = page->getNextWBObject()) {
-                    QList<QPointF> pts;
-                    obj->getPoints(pts);
-                    points += pts.size();
-                    obj->release();
-                }
-                if (page)
-                    page->release();
-            }
-            benchmark::DoNotOptimize(points);
-        });
+    const Measure read = runPhase(
+        state, "page reading (every point)", [] {}, [] { benchmark::DoNotOptimize(readEveryPage(g_pOpened)); });
+    // The complete open: unzip and every page read into objects, in one go.
+    releaseDoc(g_pOpened);
+    QFolvaneument *doc = new QFolvaneument;
+    g_complete = measure([doc] {
+        if (!doc->openFile(g_strPackage))
+            std::printf("open failed\n");
+        benchmark::DoNotOptimize(readEveryPage(doc));
+    });
+    print("complete open (unzip + every page)", g_complete);
+    const QList<QByteArray> pages = pageFiles(doc->getDocPath());
+    doc->release(false);
+    const Measure parse = measure([&pages] { benchmark::DoNotOptimize(parsePages(pages)); });
+    print("  floor: plain XML parse of pages", parse);
+    const Measure dom = measure([&pages] { benchmark::DoNotOptimize(domParsePages(pages)); });
+    print("  (Qt DOM parse of pages alone)", dom);
+    printRatio("  page reading / XML parse", read, parse);
+    printRatio("  complete open / XML parse", g_complete, parse);
+    g_pOpened = new QFolvaneument;
+    g_pOpened->openFile(g_strPackage);
 }
 
 void BM_WorkingSaveOnePage(benchmark::State &state)
@@ -214,7 +439,7 @@ void BM_WorkingSaveOnePage(benchmark::State &state)
     runPhase(
         state, "working save of one page", [] {},
         [] {
-            IWBFrontPage *page = g_pOpened ? g_pOpened->getPageById(100) : nullptr;
+            IWBFrontPage *page = g_pOpened ? g_pOpened->getPageById(qMin(100, int(g_pages.size()))) : nullptr;
             if (!page)
                 return;
             writeStroke(page, g_pages[0][0], 1000);
@@ -229,15 +454,35 @@ void BM_WorkingSaveOnePage(benchmark::State &state)
 
 int main(int argc, char **argv)
 {
+    QString generator = qEnvironmentVariable("KARVELO_HANDWRITING", QStringLiteral(KARVELO_HANDWRITING));
+    int pageCount = 200;
+    // Our own options go before Google Benchmark sees the rest.
+    int kept = 1;
+    for (int i = 1; i < argc; ++i) {
+        const QByteArray arg = argv[i];
+        if (arg.startsWith("--pages="))
+            pageCount = arg.mid(8).toInt();
+        else if (arg.startsWith("--generator="))
+            generator = QString::fromLocal8Bit(arg.mid(12));
+        else
+            argv[kept++] = argv[i];
+    }
+    argc = kept;
+    if (pageCount < 1 || pageCount > 10000 || !QFileInfo::exists(generator)) {
+        std::fprintf(stderr, "usage: package_bench [--pages=50|100|200|400] [--generator=handwriting.py]\n");
+        return 2;
+    }
+
     // Never touch the user's own working folders.
     QTemporaryDir home;
     qputenv("XDG_CACHE_HOME", home.filePath("cache").toLocal8Bit());
     QCoreApplication app(argc, argv);
     benchmark::Initialize(&argc, argv);
-    if (!loadStrokes(home.filePath("large.json"))) {
-        std::fprintf(stderr, "could not generate the handwriting document\n");
+    if (!loadStrokes(generator, pageCount, home.filePath("strokes.json"))) {
+        std::fprintf(stderr, "could not generate the handwriting document with %s\n", qPrintable(generator));
         return 1;
     }
+    std::printf("%d pages x 200 strokes x 30 points\n", pageCount);
     g_strPackage = home.filePath("large.kvd");
     for (auto *bench : {benchmark::RegisterBenchmark("package/write_pages", BM_WritePages),
              benchmark::RegisterBenchmark("package/compress", BM_Compress),

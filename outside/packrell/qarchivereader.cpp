@@ -184,17 +184,14 @@ void QArchiveReader::undo(const Made &made)
         QDir().rmdir(*it);
 }
 
-bool QArchiveReader::extractAll(const QString &folder)
+bool QArchiveReader::checkedEntries(QList<Entry> &entries) const
 {
-    const QString base = QFileInfo(folder).canonicalFilePath();
-    if (!m_pZip || base.isEmpty() || !QFileInfo(base).isDir())
+    entries.clear();
+    if (!m_pZip)
         return false;
-
-    // Check the whole archive before anything is written.
     const zip_int64_t count = zip_get_num_entries(m_pZip, 0);
     if (count < 0 || count > MaxEntries)
         return false;
-    QList<Entry> entries;
     QSet<QString> names;
     quint64 total = 0;
     quint64 packed = 0;
@@ -213,7 +210,24 @@ bool QArchiveReader::extractAll(const QString &folder)
             return false;
         entries << entry;
     }
-    if (total > RatioExemptSize && total > packed * MaxRatio)
+    return total <= RatioExemptSize || total <= packed * MaxRatio;
+}
+
+bool QArchiveReader::checkAll() const
+{
+    QList<Entry> entries;
+    return checkedEntries(entries);
+}
+
+bool QArchiveReader::extractAll(const QString &folder)
+{
+    const QString base = QFileInfo(folder).canonicalFilePath();
+    if (!m_pZip || base.isEmpty() || !QFileInfo(base).isDir())
+        return false;
+
+    // Check the whole archive before anything is written.
+    QList<Entry> entries;
+    if (!checkedEntries(entries))
         return false;
 
     Made made;

@@ -30,6 +30,10 @@ public:
 
     // The index of the entry called name (flags 1: any letter case), -1 when there is none.
     qint16 locate(const QString &name, int flags);
+    // Whether the whole archive passes the checks made before anything is written: every entry a
+    // regular file or folder with a clean relative name, no name twice, within the size, count
+    // and ratio bounds.
+    bool checkAll() const;
     // Writes every entry into folder, which must exist; an existing file is never replaced.
     bool extractAll(const QString &folder);
     // Writes one entry into folder under its relative path, replacing a file of that name.
@@ -53,6 +57,7 @@ private:
     };
 
     bool readEntry(quint64 index, Entry &entry) const;
+    bool checkedEntries(QList<Entry> &entries) const;
     bool makeDirs(const QString &base, const QString &relDir, Made &made) const;
     bool writeEntry(const QString &base, const Entry &entry, bool replace, Made &made) const;
     static void undo(const Made &made);

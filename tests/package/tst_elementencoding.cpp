@@ -2,15 +2,20 @@
 // Every test runs twice: in the C locale and in a decimal-comma locale, since stored numbers
 // must always use a point.
 
+#include "attributelists.h"
 #include "qpropertytransfer.h"
 #include "qwbcmd.h"
 #include "qwbobject.h"
 #include "xmlstream/qxmlstream.h"
+#include "xmlstream/xmlnumbers.h"
 
 #include <QLocale>
+#include <QRandomGenerator>
 #include <QtTest>
 
 #include <clocale>
+#include <cmath>
+#include <cstring>
 #include <functional>
 
 using ElementWriter = std::function<void(QXmlStream *, QDomNode)>;
@@ -35,6 +40,53 @@ void onCmd(QXmlStream *pXml, QDomNode node, const std::function<void(IWBCmd *)> 
     IWBCmd *pCmd = new QWBCmd(pXml, node);
     fn(pCmd);
     pCmd->release();
+}
+
+// The number lists as they were always read: split into parts, each part through QString's readers.
+QList<float> referenceFloats(const QString &text, QChar separator)
+{
+    QList<float> out;
+    const QStringList parts = text.split(separator, Qt::KeepEmptyParts);
+    for (const QString &part : parts)
+        out << part.toFloat();
+    return out;
+}
+
+QList<QPointF> referencePairs(const QString &text)
+{
+    QList<QPointF> out;
+    const QStringList parts = text.split(QLatin1Char(' '), Qt::KeepEmptyParts);
+    for (const QString &part : parts)
+        out << QPointF(part.section(QLatin1Char(','), 0, 0).toFloat(), part.section(QLatin1Char(','), 1, 1).toFloat());
+    return out;
+}
+
+QList<int> referenceInts(const QString &text)
+{
+    QList<int> out;
+    const QStringList parts = text.split(QLatin1Char(','), Qt::KeepEmptyParts);
+    for (const QString &part : parts)
+        out << part.toInt();
+    return out;
+}
+
+// Bit patterns, so that -0 and 0 (and every NaN) are told apart.
+template<typename T> QByteArray bitsOf(const T &value)
+{
+    return QByteArray(reinterpret_cast<const char *>(&value), sizeof value);
+}
+
+QByteArray bitsOf(const QPointF &p)
+{
+    return bitsOf(p.x()) + bitsOf(p.y());
+}
+
+template<typename T> QByteArrayList bitsOf(const QList<T> &values)
+{
+    QByteArrayList out;
+    for (const T &value : values)
+        out << bitsOf(value);
+    return out;
 }
 
 } // namespace
@@ -62,6 +114,8 @@ private slots:
     void svgText();
     void commandLists();
     void commandChildren();
+    void numberListsReadAsEver_data();
+    void numberListsReadAsEver();
 };
 
 void TestElementEncoding::initTestCase_data()
@@ -581,6 +635,52 @@ void TestElementEncoding::commandChildren()
     QVERIFY(!cmd.getWBCmd(QStringLiteral("third")));
     QVERIFY(!cmd.getFirstWBCmd());
     QVERIFY(!cmd.getNextWBCmd());
+}
+
+void TestElementEncoding::numberListsReadAsEver_data()
+{
+    QTest::addColumn<QString>("text");
+    const char *const texts[] = {"", "1.50,2.25 -3.00,4.75", "0.00,-0.00", "-0", "0", "-0.0,0.0", "1e5,2E-3",
+        " 1.00,2.00 ", "  ", "1.00,", ",2.00", "1.00", "1.00,2.00,3.00", "1.00,,2.00", "a,b", "1.2.3,--1", "nan,inf",
+        "-inf,NaN", "+1.5,+0", "1.,.5", "007.25,00", "1,5;2", "1.00\t,2.00\n", "3.4e38,3.5e38", "1e-45,1e-50",
+        "123456789012345678901.5,0.1", "99999999999999999999999999", "0.1000000000000000055511151231",
+        "16777217,16777217.0", "2147483647,2147483648,-2147483648,-2147483649", "4294967297", "12345678901",
+        "0x10,1_000", "\u0661.5,\u00bd", "1.00 2.00,3.00  4.00,5.00", "123456789012345,1234567890123456",
+        "0.123456789012345,0.1234567890123456", "-99999999999999.9,-0.000000000000001"};
+    for (const char *text : texts)
+        QTest::newRow(text) << QString::fromUtf8(text);
+    // Many values as the program writes them, and with more digits than it writes.
+    QRandomGenerator random(20261214);
+    QStringList written;
+    QStringList longer;
+    for (int i = 0; i < 20000; ++i) {
+        const double value = (random.generateDouble() - 0.5) * std::pow(10.0, random.bounded(-3, 9));
+        written << xmlFixed(value, 2) + ',' + xmlFixed(value / 7, 2);
+        longer << QString::number(value, 'f', random.bounded(0, 16));
+    }
+    QTest::newRow("random points") << written.join(' ');
+    QTest::newRow("random longer numbers") << longer.join(',');
+}
+
+void TestElementEncoding::numberListsReadAsEver()
+{
+    // The one-pass readers give what the old split-and-convert reader gave, bit for bit, in any locale.
+    QFETCH(QString, text);
+    QList<QPointF> points;
+    AttributeLists::appendPoints(text, points);
+    QCOMPARE(bitsOf(points), bitsOf(referencePairs(text)));
+    QList<QSizeF> sizes;
+    AttributeLists::appendSizes(text, sizes);
+    QList<QPointF> sizesAsPoints;
+    for (const QSizeF &size : std::as_const(sizes))
+        sizesAsPoints << QPointF(size.width(), size.height());
+    QCOMPARE(bitsOf(sizesAsPoints), bitsOf(referencePairs(text)));
+    QList<float> widths;
+    AttributeLists::appendWidths(text, widths);
+    QCOMPARE(bitsOf(widths), bitsOf(referenceFloats(text, QLatin1Char(','))));
+    QList<int> ints;
+    AttributeLists::appendInts(text, ints);
+    QCOMPARE(ints, referenceInts(text));
 }
 
 QTEST_GUILESS_MAIN(TestElementEncoding)

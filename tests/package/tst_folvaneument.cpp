@@ -71,6 +71,7 @@ private slots:
 
     void roundTripThroughPackage();
     void workingSaveOfOnePage();
+    void pagesWrittenAsOneBatch();
     void newFileLayouts_data();
     void newFileLayouts();
     void unpackFolderNaming_data();
@@ -84,6 +85,7 @@ private slots:
     void refusesBadPackages_data();
     void refusesBadPackages();
     void unsafeManifestEntries();
+    void deeplyNestedPageIsRefused();
     void foreignFoldersAreNeverAdoptedOrDeleted_data();
     void foreignFoldersAreNeverAdoptedOrDeleted();
     void linksInWorkingFolderAreNotFollowed();
@@ -120,7 +122,7 @@ void TestFolvaneument::init()
 bool TestFolvaneument::makePackage(const QString &path, const QList<int> &pageIds)
 {
     Doc save(newDoc());
-    if (!save->newFile(m_strRoot + "save", false))
+    if (!save->newFile(m_strRoot + "save", false) || !save->startSaveFile(path))
         return false;
     for (int i = 0; i < pageIds.size(); ++i) {
         TestDrawPage page(pageIds[i], "Page", Qt::green);
@@ -235,6 +237,63 @@ void TestFolvaneument::workingSaveOfOnePage()
     QCOMPARE(title, QString("Four again"));
     stored->release();
     QCOMPARE(QImage(doc->getDocPath() + "/preview.png").pixelColor(0, 0), QColor(Qt::yellow));
+}
+
+void TestFolvaneument::pagesWrittenAsOneBatch()
+{
+    Doc doc(newDoc());
+    QVERIFY(doc->newFile(m_strRoot + "batch", false));
+    const QString folder = doc->getDocPath();
+    const QByteArray emptyManifest = readFile(folder + "/manifest.xml");
+    QVERIFY(doc->startSaveFile(QString()));
+    for (int id = 1; id <= 3; ++id) {
+        IWBFrontPage *page = doc->insertFrontPage(id - 1, id);
+        QVERIFY(page);
+        QVERIFY(page->setPageTitle(QString("Page %1").arg(id)));
+        QVERIFY(page->saveFile());
+        page->release();
+    }
+    // Nothing is in place before the batch ends: the manifest is the old one, and no page file is
+    // there under its name yet.
+    QCOMPARE(readFile(folder + "/manifest.xml"), emptyManifest);
+    QVERIFY(!QFileInfo::exists(folder + "/page2.svg"));
+    // The document itself already reads what it wrote.
+    QCOMPARE(doc->getPagesCount(), 3);
+    int id = -1;
+    IWBFrontPage *second = doc->getPageByIndex(1, id);
+    QVERIFY(second);
+    QString title;
+    QVERIFY(second->getPageTitle(title));
+    QCOMPARE(title, QString("Page 2"));
+    second->release();
+
+    doc->finishSaveFile();
+    QCOMPARE(manifestList(folder, "pages"), QStringList({"page1.svg", "page2.svg", "page3.svg"}));
+    QCOMPARE(tree(folder), QStringList({"manifest.xml", "page1.svg", "page2.svg", "page3.svg"}));
+    for (int n = 1; n <= 3; ++n) {
+        QDomDocument dom;
+        QVERIFY(dom.setContent(readFile(folder + QString("/page%1.svg").arg(n))));
+        QCOMPARE(dom.documentElement().firstChildElement("title").text(), QString("Page %1").arg(n));
+    }
+
+    // A new page never replaces a file that appeared under its name during the batch.
+    QVERIFY(doc->startSaveFile(QString()));
+    IWBFrontPage *fourth = doc->insertFrontPage(3, 4);
+    QVERIFY(fourth->saveFile());
+    fourth->release();
+    QVERIFY(writeFile(folder + "/page4.svg", "planted"));
+    QTest::ignoreMessage(QtWarningMsg, qPrintable("Writing the pages into the working folder failed: " + folder));
+    QVERIFY(!doc->saveFile(QString(), false));
+    QCOMPARE(readFile(folder + "/page4.svg"), QByteArray("planted"));
+    QCOMPARE(tree(folder), QStringList({"manifest.xml", "page1.svg", "page2.svg", "page3.svg", "page4.svg"}));
+
+    // A document released in the middle of a batch leaves nothing behind.
+    QVERIFY(doc->startSaveFile(QString()));
+    IWBFrontPage *fifth = doc->insertFrontPage(4, 5);
+    QVERIFY(fifth->saveFile());
+    fifth->release();
+    doc.reset();
+    QVERIFY(!QFileInfo::exists(folder));
 }
 
 void TestFolvaneument::newFileLayouts_data()
@@ -472,6 +531,50 @@ void TestFolvaneument::unsafeManifestEntries()
     QCOMPARE(manifestList(folder, "pages"), QStringList({"page1.svg"}));
     QCOMPARE(manifestList(folder, "records"), QStringList());
     QCOMPARE(manifestList(folder, "images"), QStringList({"images/a.png"}));
+}
+
+void TestFolvaneument::deeplyNestedPageIsRefused()
+{
+    // Qt's DOM would overflow the stack writing such a page back: it is refused as damaged, the others open.
+    QTemporaryDir tmp;
+    const QString kvd = tmp.filePath("deep.kvd");
+    const QString manifest = "<manifest identifier='kvd' version='6.0.0'>"
+                             "<resource identifier='pages'><file href='page1.svg'/><file href='page2.svg'/>"
+                             "</resource><resource identifier='records'/><resource identifier='images'/>"
+                             "<resource identifier='sounds'/><resource identifier='flashes'/>"
+                             "<resource identifier='avmedia'/><resource identifier='fillblocks'/>"
+                             "<resource identifier='attachments'/></manifest>";
+    QCOMPARE(python("z = zipfile.ZipFile(sys.argv[1], 'w')\nz.writestr('manifest.xml', sys.argv[2])\n"
+                    "z.writestr('page1.svg', '<svg>' + '<g>' * 10000 + '</g>' * 10000 + '</svg>')\n"
+                    "z.writestr('page2.svg', '<svg><title>second</title></svg>')\nz.close()",
+                 {kvd, manifest}),
+        QString());
+
+    Doc doc(newDoc());
+    QVERIFY(doc->openFile(kvd));
+    const QString deepPage = doc->getDocPath() + "/page1.svg";
+    const QByteArray deepBytes = readFile(deepPage);
+    QCOMPARE(doc->getPagesCount(), 2);
+    int id = -1;
+    QTest::ignoreMessage(QtWarningMsg, "cann't load the xml file!");
+    QCOMPARE(doc->getPageByIndex(0, id), nullptr);
+    IWBFrontPage *second = doc->getPageByIndex(1, id);
+    QVERIFY(second);
+    QCOMPARE(id, 2);
+    QString title;
+    QVERIFY(second->getPageTitle(title));
+    QCOMPARE(title, QString("second"));
+    second->release();
+
+    // Id-based access neither loads nor replaces it.
+    QTest::ignoreMessage(QtWarningMsg, "cann't load the xml file!");
+    QTest::ignoreMessage(QtWarningMsg, "XML file had exist!");
+    IWBFrontPage *byId = doc->getPageById(1);
+    QVERIFY(byId);
+    QVERIFY(!byId->saveFile());
+    byId->release();
+    QVERIFY(doc->saveFile(QString(), false));
+    QCOMPARE(readFile(deepPage), deepBytes);
 }
 
 void TestFolvaneument::foreignFoldersAreNeverAdoptedOrDeleted_data()

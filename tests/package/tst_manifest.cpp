@@ -60,6 +60,8 @@ private slots:
     void readsLists();
     void warnsForMissingLists();
     void dropsUnsafeEntries();
+    void pageAndRecordNames_data();
+    void pageAndRecordNames();
     void appendsResourcesAfterLoad();
     void closeWithoutSaveKeepsFile();
     void closedManifestRefusesEdits();
@@ -200,6 +202,55 @@ void TestManifest::dropsUnsafeEntries()
     QCOMPARE(manifest.getRecordsList(), QStringList({"page1.osrec"}));
     manifest.saveFile();
     QCOMPARE(fileList(path, "images"), QStringList({"images/a.png"}));
+}
+
+void TestManifest::pageAndRecordNames_data()
+{
+    QTest::addColumn<QString>("identifier");
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<bool>("kept");
+    // Page ids are read back from these names as ints: every accepted number must fit one, and must name
+    // the same file again when written back ("page01.svg" would reach page1.svg).
+    const struct
+    {
+        const char *identifier;
+        const char *suffix;
+    } kinds[] = {{"pages", ".svg"}, {"records", ".osrec"}};
+    for (const auto &kind : kinds) {
+        const auto row = [&](const char *tag, const QString &number, const QString &end, bool kept) {
+            QTest::addRow("%s: %s", kind.identifier, tag)
+                << kind.identifier << "page" + number + kind.suffix + end << kept;
+        };
+        row("0", "0", "", true);
+        row("nine digits", "999999999", "", true);
+        row("ten digits", "1000000000", "", false);
+        row("beyond int", "4294967297", "", false);
+        row("leading zero", "01", "", false);
+        row("line break at the end", "1", "\n", false);
+        row("blank at the end", "1", " ", false);
+    }
+}
+
+void TestManifest::pageAndRecordNames()
+{
+    QFETCH(QString, identifier);
+    QFETCH(QString, name);
+    QFETCH(bool, kept);
+    QTemporaryDir tmp;
+    const QString path = tmp.filePath("manifest.xml");
+    QString resources;
+    for (const QString &id : Identifiers) {
+        const QString href = name.toHtmlEscaped().replace('\n', "&#10;");
+        resources += id == identifier ? "<resource identifier='" + id + "'><file href='" + href + "'/></resource>"
+                                      : "<resource identifier='" + id + "'/>";
+    }
+    QVERIFY(writeFile(path, manifestText(resources).toUtf8()));
+    if (!kept)
+        QTest::ignoreMessage(QtWarningMsg, qPrintable("Skipped manifest entry outside the package: " + name));
+    QManifest manifest;
+    QVERIFY(manifest.loadManifestFile(path));
+    QStringList &list = identifier == "pages" ? manifest.getPagesList() : manifest.getRecordsList();
+    QCOMPARE(list, kept ? QStringList({name}) : QStringList());
 }
 
 void TestManifest::appendsResourcesAfterLoad()

@@ -6,6 +6,9 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <csignal>
+#include <sys/resource.h>
+
 using namespace TestFiles;
 
 namespace {
@@ -172,26 +175,45 @@ void TestWBResMgr::reportsFailedCopies_data()
 {
     QTest::addColumn<bool>("sourceExists");
     QTest::addColumn<bool>("folderBlocked");
+    QTest::addColumn<bool>("diskFull");
     QTest::addColumn<QString>("expected");
-    QTest::newRow("missing source") << false << false << "images/photo1.png";
-    QTest::newRow("folder is a file") << true << true << "images/photo.png";
+    QTest::newRow("missing source") << false << false << false << "images/photo1.png";
+    QTest::newRow("folder is a file") << true << true << false << "images/photo.png";
+    // A copy cut off in the middle must not be found under the stored name either.
+    QTest::newRow("disk full midway") << true << false << true << "images/photo1.png";
 }
 
 void TestWBResMgr::reportsFailedCopies()
 {
     QFETCH(bool, sourceExists);
     QFETCH(bool, folderBlocked);
+    QFETCH(bool, diskFull);
     QFETCH(QString, expected);
     QTemporaryDir src;
     if (sourceExists)
-        QVERIFY(writeFile(src.filePath("photo.png"), "picture"));
+        QVERIFY(writeFile(src.filePath("photo.png"), QByteArray(256 * 1024, 'p')));
     Package pkg;
     if (folderBlocked)
         QVERIFY(writeFile(pkg.path("images"), "not a folder"));
     else
         QVERIFY(writeFile(pkg.path("images/photo.png"), "someone else"));
     QString stored;
-    QVERIFY(!pkg.mgr.addImageFile(src.filePath("photo.png"), stored));
+    bool added = true;
+    if (diskFull) {
+        // Writes beyond 64 KiB fail with EFBIG, as on a full disk.
+        rlimit old {};
+        QCOMPARE(getrlimit(RLIMIT_FSIZE, &old), 0);
+        rlimit small = old;
+        small.rlim_cur = 64 * 1024;
+        const auto oldHandler = std::signal(SIGXFSZ, SIG_IGN);
+        QCOMPARE(setrlimit(RLIMIT_FSIZE, &small), 0);
+        added = pkg.mgr.addImageFile(src.filePath("photo.png"), stored);
+        QCOMPARE(setrlimit(RLIMIT_FSIZE, &old), 0);
+        std::signal(SIGXFSZ, oldHandler);
+    } else {
+        added = pkg.mgr.addImageFile(src.filePath("photo.png"), stored);
+    }
+    QVERIFY(!added);
     // Unlike a reused copy, a failed one leaves a stored path that names no file.
     QCOMPARE(stored, pkg.path(expected));
     QVERIFY(!QFileInfo::exists(stored));

@@ -1,4 +1,5 @@
 #include "ipackrell.h"
+#include "qarchivereader.h"
 #include "qmodulelibrary.h"
 #include "qpackrell.h"
 #include "testfiles.h"
@@ -32,8 +33,13 @@ private slots:
     void failedZipKeepsTheOldArchive();
     void refusesDangerousArchives_data();
     void refusesDangerousArchives();
+    void checksWholeArchiveFirst_data();
+    void checksWholeArchiveFirst();
     void failedUnpackLeavesNothing();
+    void neverWritesThroughLinksInDestination_data();
     void neverWritesThroughLinksInDestination();
+    void singleEntryNeverFollowsALink();
+    void storesPackedFilesAsTheyAre();
     void readsSingleEntries();
     void pluginHandsOutArchivers();
 };
@@ -177,6 +183,55 @@ void TestPackrell::refusesDangerousArchives()
     QCOMPARE(tree(tmp.path()), QStringList({"a", "a/b", "a/b/dest", "bad.kvd"}));
 }
 
+void TestPackrell::checksWholeArchiveFirst_data()
+{
+    QTest::addColumn<QString>("maker");
+    QTest::addColumn<bool>("accepted");
+    // Later steps of an unpack would also stop most of these, after writing part of the archive;
+    // the check ahead of the first write must see them itself.
+    QTest::newRow("plain") << "z = zipfile.ZipFile(sys.argv[1], 'w')\nz.writestr('a/b.txt', '1')\n"
+                              "z.writestr('./c.txt', '2')\nz.close()"
+                           << true;
+    QTest::newRow("parent inside a path") << "z = zipfile.ZipFile(sys.argv[1], 'w')\nz.writestr('a/../b.txt', '1')\n"
+                                             "z.close()"
+                                          << false;
+    // libzip itself refuses an archive holding one name twice; two names may still clean up alike.
+    QTest::newRow("same name once cleaned") << "z = zipfile.ZipFile(sys.argv[1], 'w')\nz.writestr('a.txt', '1')\n"
+                                               "z.writestr('./a.txt', '2')\nz.close()"
+                                            << false;
+    // Entries of 1.5 GiB each by their directory records, packed at 768:1, below the ratio bound.
+    const QString claimed = "import random, struct\nrng = random.Random(7)\n"
+                            "z = zipfile.ZipFile(sys.argv[1], 'w', zipfile.ZIP_DEFLATED)\n"
+                            "for i in range(int(sys.argv[2])):\n"
+                            "    z.writestr('e%d' % i, rng.randbytes(2 << 20))\n"
+                            "z.close()\nd = bytearray(open(sys.argv[1], 'rb').read())\n"
+                            "for info in zipfile.ZipFile(sys.argv[1]).infolist():\n"
+                            "    struct.pack_into('<I', d, info.header_offset + 22, 3 << 29)\n"
+                            "cd = struct.unpack_from('<I', d, len(d) - 22 + 16)[0]\n"
+                            "while d[cd:cd + 4] == b'PK\\x01\\x02':\n"
+                            "    struct.pack_into('<I', d, cd + 24, 3 << 29)\n"
+                            "    n, m, k = struct.unpack_from('<HHH', d, cd + 28)\n"
+                            "    cd += 46 + n + m + k\n"
+                            "open(sys.argv[1], 'wb').write(d)";
+    QTest::newRow("3 GiB in all") << claimed + "#2" << true;
+    QTest::newRow("4.5 GiB in all") << claimed + "#3" << false;
+}
+
+void TestPackrell::checksWholeArchiveFirst()
+{
+    QFETCH(QString, maker);
+    QFETCH(bool, accepted);
+    QTemporaryDir tmp;
+    const QString archive = tmp.filePath("a.kvd");
+    // A trailing "#n" hands n to the snippet.
+    const int hash = maker.lastIndexOf('#');
+    const QStringList args = hash < 0 ? QStringList {archive} : QStringList {archive, maker.mid(hash + 1)};
+    QCOMPARE(python(maker, args), QString());
+    QArchiveReader reader;
+    QVERIFY(reader.open(archive));
+    QCOMPARE(reader.checkAll(), accepted);
+}
+
 void TestPackrell::failedUnpackLeavesNothing()
 {
     // Two good entries in sub-folders, then one whose data does not match its checksum.
@@ -195,20 +250,66 @@ void TestPackrell::failedUnpackLeavesNothing()
     QCOMPARE(tree(dest), QStringList({"images"}));
 }
 
+void TestPackrell::neverWritesThroughLinksInDestination_data()
+{
+    QTest::addColumn<QString>("linkTarget");
+    QTest::newRow("link out of the folder") << "../outside";
+    // The entry's path then resolves inside the folder, so only the check of each folder on the
+    // way stops it.
+    QTest::newRow("link to a folder inside") << "inside";
+}
+
 void TestPackrell::neverWritesThroughLinksInDestination()
 {
+    QFETCH(QString, linkTarget);
     QTemporaryDir tmp;
     const QString archive = tmp.filePath("a.kvd");
     QCOMPARE(python("z = zipfile.ZipFile(sys.argv[1], 'w')\nz.writestr('images/x.png', 'evil')\nz.close()", {archive}),
         QString());
     const QString dest = tmp.filePath("dest");
-    QVERIFY(QDir().mkpath(dest));
+    QVERIFY(QDir().mkpath(dest + "/inside"));
     QVERIFY(QDir().mkpath(tmp.filePath("outside")));
-    QVERIFY(QFile::link(tmp.filePath("outside"), dest + "/images"));
+    QVERIFY(QFile::link(linkTarget, dest + "/images"));
     QPackrell packer;
     QVERIFY(!packer.extractArchive(archive, dest));
     QCOMPARE(tree(tmp.filePath("outside")), QStringList());
-    QCOMPARE(tree(dest), QStringList({"images"}));
+    QCOMPARE(tree(dest), QStringList({"images", "inside"}));
+}
+
+void TestPackrell::singleEntryNeverFollowsALink()
+{
+    // A link planted under the entry's name that points at another file of the folder: the path
+    // stays inside, so only opening without following links keeps that file.
+    QTemporaryDir tmp;
+    const QString archive = tmp.filePath("item.resitem");
+    QCOMPARE(python("z = zipfile.ZipFile(sys.argv[1], 'w')\nz.writestr('preview.png', 'new')\nz.close()", {archive}),
+        QString());
+    const QString dest = tmp.filePath("cat");
+    QVERIFY(writeFile(dest + "/keep.png", "kept"));
+    QVERIFY(QFile::link("keep.png", dest + "/preview.png"));
+    QPackrell packer;
+    QVERIFY(packer.openArchiveForReading(archive));
+    QVERIFY(!packer.extractEntry(dest, packer.locateEntry("preview.png", 0)));
+    packer.closeArchiveForReading();
+    QCOMPARE(readFile(dest + "/keep.png"), QByteArray("kept"));
+    QVERIFY(QFileInfo(dest + "/preview.png").isSymLink());
+}
+
+void TestPackrell::storesPackedFilesAsTheyAre()
+{
+    QTemporaryDir tmp;
+    const QString src = tmp.filePath("doc");
+    const QByteArray zeros(64 * 1024, '\0');
+    for (const char *name : {"page1.svg", "images/a.png", "images/b.JPG", "sounds/c.mp3"})
+        QVERIFY(writeFile(src + "/" + name, zeros));
+    QPackrell packer;
+    const QString archive = tmp.filePath("a.kvd");
+    QVERIFY(zipFolder(&packer, src, archive));
+    // 0: stored, 8: deflated.
+    QCOMPARE(python("print(' '.join('%s:%d' % (i.filename, i.compress_type) for i in "
+                    "zipfile.ZipFile(sys.argv[1]).infolist() if not i.is_dir()))",
+                 {archive}),
+        QString("images/a.png:0 images/b.JPG:0 page1.svg:8 sounds/c.mp3:0"));
 }
 
 void TestPackrell::readsSingleEntries()

@@ -10,6 +10,8 @@
 #include <csignal>
 #include <cstdio>
 #include <functional>
+#include <optional>
+#include <sys/fsuid.h>
 #include <sys/resource.h>
 
 using NodeQuery = std::function<QDomNode(QXmlStream &)>;
@@ -73,6 +75,59 @@ QStringList entries(const QString &dir)
     return QDir(dir).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot, QDir::Name);
 }
 
+// A "manifest" root holding a chain of "g" elements, depth levels in all, as the stream writes it.
+QByteArray nestedDocument(int depth)
+{
+    QDomDocument doc;
+    doc.appendChild(doc.createProcessingInstruction(QStringLiteral("xml"), QStringLiteral("version='1.0'")));
+    QDomNode parent = doc.appendChild(doc.createElement(QStringLiteral("manifest")));
+    for (int level = 1; level < depth; ++level)
+        parent = parent.appendChild(doc.createElement(QStringLiteral("g")));
+    return doc.toByteArray(4);
+}
+
+// The same chain as plain text, for depths that Qt's DOM could not write itself.
+QByteArray deepText(int depth)
+{
+    return "<?xml version='1.0'?>\n<manifest>" + QByteArray("<g>").repeated(depth - 1)
+        + QByteArray("</g>").repeated(depth - 1) + "</manifest>\n";
+}
+
+// Writes beyond bytes fail with EFBIG while it lives, as on a full disk.
+class FileSizeLimit
+{
+public:
+    explicit FileSizeLimit(rlim_t bytes)
+    {
+        getrlimit(RLIMIT_FSIZE, &m_old);
+        rlimit small = m_old;
+        small.rlim_cur = bytes;
+        m_oldHandler = std::signal(SIGXFSZ, SIG_IGN);
+        setrlimit(RLIMIT_FSIZE, &small);
+    }
+    ~FileSizeLimit()
+    {
+        setrlimit(RLIMIT_FSIZE, &m_old);
+        std::signal(SIGXFSZ, m_oldHandler);
+    }
+
+private:
+    rlimit m_old {};
+    void (*m_oldHandler)(int) = nullptr;
+};
+
+// Permission checks of this thread apply to an unprivileged user while it lives, so that a read-only file
+// stays read-only when the tests run as root.
+class Unprivileged
+{
+public:
+    Unprivileged() : m_old(setfsuid(65534)) { }
+    ~Unprivileged() { setfsuid(m_old); }
+
+private:
+    int m_old;
+};
+
 // The compact text of an in-memory document.
 QString compact(QXmlStream &stream)
 {
@@ -90,7 +145,18 @@ class TestXmlStream : public QObject
 public:
     enum class Op { Create, Load, SetName };
     Q_ENUM(Op)
-    enum class Target { Missing, WellFormed, Damaged, Directory, ParentIsFile };
+    enum class Target {
+        Missing,
+        WellFormed,
+        Damaged,
+        Directory,
+        ParentIsFile,
+        NestedToTheBound,
+        NestedOneTooDeep,
+        NestedFarTooDeep,
+        NotWritable,
+        DiskFull
+    };
     Q_ENUM(Target)
     enum class Step { Create, Load, SetName, Edit, Grow, Shrink, Save, CloseKeep, CloseDrop, MemoryText };
     Q_ENUM(Step)
@@ -166,11 +232,19 @@ void TestXmlStream::fileLifeCycle_data()
     QTest::newRow("create existing") << Op::Create << Target::WellFormed << false << false << exists;
     QTest::newRow("create over a directory") << Op::Create << Target::Directory << false << false << exists;
     QTest::newRow("create below a file") << Op::Create << Target::ParentIsFile << false << false << openError;
+    // The name was claimed before the write failed: the claim goes too.
+    QTest::newRow("create, disk full") << Op::Create << Target::DiskFull << false << false << openError;
     QTest::newRow("load") << Op::Load << Target::WellFormed << true << true << QString();
     QTest::newRow("load missing") << Op::Load << Target::Missing << false << true << QString();
     QTest::newRow("load below a file") << Op::Load << Target::ParentIsFile << false << true << QString();
     QTest::newRow("load damaged") << Op::Load << Target::Damaged << false << false << parseError;
     QTest::newRow("load a directory") << Op::Load << Target::Directory << false << false << openError;
+    // A file that could not be written back is refused now, not at its first save.
+    QTest::newRow("load read-only") << Op::Load << Target::NotWritable << false << false << openError;
+    // Deeper documents could not be written back without overflowing the stack.
+    QTest::newRow("load nested 256 deep") << Op::Load << Target::NestedToTheBound << true << true << QString();
+    QTest::newRow("load nested 257 deep") << Op::Load << Target::NestedOneTooDeep << false << false << parseError;
+    QTest::newRow("load nested 10000 deep") << Op::Load << Target::NestedFarTooDeep << false << false << parseError;
     QTest::newRow("set name") << Op::SetName << Target::WellFormed << true << true << QString();
     QTest::newRow("set name missing") << Op::SetName << Target::Missing << true << false << QString();
     QTest::newRow("set name damaged") << Op::SetName << Target::Damaged << true << false << parseError;
@@ -203,6 +277,29 @@ void TestXmlStream::fileLifeCycle()
         QVERIFY(writeFile(dir.filePath(QStringLiteral("folder")), "not a folder"));
         path = dir.filePath(QStringLiteral("folder/doc.xml"));
         break;
+    case Target::NestedToTheBound:
+        QVERIFY(writeFile(path, nestedDocument(256)));
+        break;
+    case Target::NestedOneTooDeep:
+        QVERIFY(writeFile(path, deepText(257)));
+        break;
+    case Target::NestedFarTooDeep:
+        QVERIFY(writeFile(path, deepText(10000)));
+        break;
+    case Target::NotWritable: {
+        QVERIFY(writeFile(path, kManifest));
+        QVERIFY(QFile::setPermissions(path, QFile::ReadOwner | QFile::ReadGroup | QFile::ReadOther));
+        QVERIFY(QFile::setPermissions(dir.path(),
+            QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner | QFile::ReadGroup | QFile::ExeGroup
+                | QFile::ReadOther | QFile::ExeOther));
+        Unprivileged user;
+        QFile probe(path);
+        if (!probe.open(QIODevice::ReadOnly))
+            QSKIP("the test folder cannot be reached without privileges");
+        break;
+    }
+    case Target::DiskFull:
+        break;
     }
     const QStringList before = entries(dir.path());
     const QByteArray bytesBefore = readFile(path);
@@ -215,16 +312,24 @@ void TestXmlStream::fileLifeCycle()
             QTest::ignoreMessage(QtWarningMsg, qPrintable(message));
 
         bool ok = false;
-        switch (op) {
-        case Op::Create:
-            ok = stream.createXmlFile(path, QStringLiteral("manifest"));
-            break;
-        case Op::Load:
-            ok = stream.loadFromXmlFile(path);
-            break;
-        case Op::SetName:
-            ok = stream.setXmlFileName(path);
-            break;
+        {
+            std::optional<FileSizeLimit> limit;
+            std::optional<Unprivileged> user;
+            if (target == Target::DiskFull)
+                limit.emplace(16);
+            if (target == Target::NotWritable)
+                user.emplace();
+            switch (op) {
+            case Op::Create:
+                ok = stream.createXmlFile(path, QStringLiteral("manifest"));
+                break;
+            case Op::Load:
+                ok = stream.loadFromXmlFile(path);
+                break;
+            case Op::SetName:
+                ok = stream.setXmlFileName(path);
+                break;
+            }
         }
         QCOMPARE(ok, result);
         QCOMPARE(stream.isReady(), ready);
@@ -236,7 +341,7 @@ void TestXmlStream::fileLifeCycle()
     }
 
     // Whatever failed left the target as it was, also once the stream is gone.
-    if (op == Op::Create && target == Target::Missing) {
+    if (op == Op::Create && result) {
         QCOMPARE(readFile(path), kFresh);
         QCOMPARE(entries(dir.path()), QStringList {QStringLiteral("doc.xml")});
     } else {
@@ -476,6 +581,19 @@ void TestXmlStream::inMemoryTexts_data()
     QTest::newRow("comment first") << "<!--c--><a/>" << true << "a" << QString();
     QTest::newRow("unclosed element") << "<a><b></a>" << false << QString() << QString();
     QTest::newRow("empty text") << "" << false << QString() << QString();
+    QTest::newRow("nested 256 deep") << QString::fromUtf8(deepText(256)) << true << "manifest" << QString();
+    QTest::newRow("nested 257 deep") << QString::fromUtf8(deepText(257)) << false << QString() << QString();
+    // Tags inside comments, sections, instructions and quoted values do not count: a miscount would put one of
+    // the innermost elements at level 257.
+    const QByteArray hidden = "<!--<b>--><![CDATA[<b>]]><?pi <b>?><b x='a>'/><b/>";
+    QTest::newRow("hidden tags at the bound") << QString::fromUtf8(
+        "<manifest>" + QByteArray("<g>").repeated(254) + hidden + QByteArray("</g>").repeated(254) + "</manifest>")
+                                              << true << "manifest" << QString();
+    // An entity's markup counts where it is used.
+    QTest::newRow("entity nesting beyond the bound")
+        << QString::fromUtf8("<!DOCTYPE manifest [<!ENTITY e '<g><g/></g>'>]><manifest>"
+               + QByteArray("<g>").repeated(254) + "&e;" + QByteArray("</g>").repeated(254) + "</manifest>")
+        << false << QString() << QString();
 }
 
 void TestXmlStream::inMemoryTexts()
