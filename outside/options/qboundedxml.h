@@ -11,6 +11,10 @@ namespace BoundedXml {
 constexpr qint64 kMaxBytes = 4 * 1024 * 1024;
 constexpr int kMaxDepth = 64;
 
+// How long a change waits for another program that holds a settings file's lock. A busy machine
+// can hold a write (read, merge, sync) for seconds; giving up loses the change.
+constexpr int kLockWaitMs = 60000;
+
 enum Result {
     Read, // content holds the file, well-formed and within the bounds
     Missing, // there is no file

@@ -89,7 +89,7 @@ bool QOptionsFile::commit(const QOptionsSection *section, const QOptionsChange &
         return false;
     }
     QLockFile lock(m_strPath + ".lock");
-    if (!lock.tryLock(10000)) {
+    if (!lock.tryLock(BoundedXml::kLockWaitMs)) {
         if (lock.error() == QLockFile::LockFailedError)
             qWarning("Options file %s stays locked by another program; it is not written.", qPrintable(m_strPath));
         else

@@ -65,7 +65,7 @@ bool parseUsers(const QByteArray &content, QList<QXmlStreamAttributes> *users)
 
 bool lockFile(QLockFile &lock, const QString &path)
 {
-    if (lock.tryLock(10000))
+    if (lock.tryLock(BoundedXml::kLockWaitMs))
         return true;
     if (lock.error() == QLockFile::LockFailedError)
         qWarning("Users file %s stays locked by another program; nothing is changed.", qPrintable(path));
