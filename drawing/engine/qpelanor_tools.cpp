@@ -38,7 +38,8 @@ void QPelanor::setCurCmdType(const QString &type, const QString &subType)
 
     m_strCmdType = type;
     m_strCmdSubType = subType;
-    if (m_strCmdType == "mulitarrow") {
+    // The arrow buttons choose ("arrow", "mulitarrow"); both forms mean the multi-select tool.
+    if (m_strCmdType == "mulitarrow" || (m_strCmdType == "arrow" && m_strCmdSubType == "mulitarrow")) {
         m_strCmdType = "arrow";
         m_strCmdSubType = "arrow";
         m_bMultiSelect = true;
