@@ -24,6 +24,8 @@ namespace {
 QStringList g_asked;
 // When set, the next draw command fails its init.
 bool g_failInit = false;
+// Calls that reached a command after its init had failed.
+int g_drivenAfterFailedInit = 0;
 
 class FakeNewCommand final : public IDrawCommand
 {
@@ -33,6 +35,7 @@ public:
     {
         if (g_failInit) {
             g_failInit = false;
+            m_bInitFailed = true;
             return false;
         }
         m_pEngine = static_cast<IPelanor *>(param.m_pOwner);
@@ -51,6 +54,7 @@ public:
     ICommandBase *clone() override { return nullptr; }
     bool execute(IPelanor *engine, void *, unsigned int flags) override
     {
+        g_drivenAfterFailedInit += m_bInitFailed;
         IDrawPage *page = engine->getCurPage();
         if (!m_pGraphic || !page)
             return false;
@@ -100,6 +104,7 @@ public:
     bool read(tagIoParam *) override { return false; }
     void mousePress(QPointF point) override
     {
+        g_drivenAfterFailedInit += m_bInitFailed;
         m_pGraphic = m_pEngine->getSombrix()->newGraphic(m_strSubType);
         if (!m_pGraphic)
             return;
@@ -112,6 +117,7 @@ public:
     }
     void mouseMove(QPointF point) override
     {
+        g_drivenAfterFailedInit += m_bInitFailed;
         if (!m_pGraphic)
             return;
         m_pGraphic->mouseMove(point);
@@ -120,6 +126,7 @@ public:
     }
     void mouseRelease(QPointF point) override
     {
+        g_drivenAfterFailedInit += m_bInitFailed;
         if (!m_pGraphic)
             return;
         m_pGraphic->mouseRelease(point);
@@ -153,6 +160,7 @@ private:
     IGraphicBase *m_pJoined = nullptr;
     QList<QPointF> m_listPoints;
     bool m_bOnPage = false;
+    bool m_bInitFailed = false;
     unsigned int m_nTime = 0;
     QRectF m_rectUpdate;
 };
@@ -183,6 +191,11 @@ KARVELO_EXPORT IVerrick *get_interface()
 KARVELO_EXPORT QStringList *fake_verrick_asked()
 {
     return &g_asked;
+}
+
+KARVELO_EXPORT int fake_verrick_driven_after_failed_init()
+{
+    return g_drivenAfterFailedInit;
 }
 
 KARVELO_EXPORT void fake_verrick_fail_next_init()

@@ -355,6 +355,9 @@ void TestEngine::failedInitKeepsNoCommand()
     QVERIFY(failNext);
     failNext();
     m_fixture->stroke(line(QPointF(100, 100), QPointF(300, 100), 4));
+    auto driven = fakeProbe<int (*)()>("fake_verrick_driven_after_failed_init");
+    QVERIFY(driven);
+    QCOMPARE(driven(), 0);
     QCOMPARE(m_fixture->graphics(), 0);
     QCOMPARE(m_fixture->doc()->getHistoryCount(), 0);
     // The next stroke starts afresh and draws.
