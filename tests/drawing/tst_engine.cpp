@@ -681,15 +681,15 @@ static int runProbe()
 
 int main(int argc, char **argv)
 {
-    QStringList plugins {"Pelanor", "Sombrix", "Folvane", "Packrell", "Options", "FakeVerrick"};
+    QStringList plugins {"Pelanor", "Sombrix", "Folvane", "Packrell", "Options", "karvelo_test_fakeverrick"};
     const QString missing = qEnvironmentVariable(kProbeVariable);
-    plugins.removeAll(missing == "Verrick" ? QStringLiteral("FakeVerrick") : missing);
+    plugins.removeAll(missing == "Verrick" ? QStringLiteral("karvelo_test_fakeverrick") : missing);
     int exitCode = 0;
     if (PrivateAppFolder::runFromPrivateFolder(argc, argv, &exitCode, plugins))
         return exitCode;
     const QString folder = PrivateAppFolder::folder();
-    if (QFile::exists(folder + "/FakeVerrick.so"))
-        QFile::copy(folder + "/FakeVerrick.so", folder + "/Verrick.so");
+    if (QFile::exists(folder + "/karvelo_test_fakeverrick.so"))
+        QFile::copy(folder + "/karvelo_test_fakeverrick.so", folder + "/Verrick.so");
     QApplication app(argc, argv);
     if (!missing.isEmpty())
         return runProbe();
