@@ -2,11 +2,14 @@
 // object factory, document package and options manager, and a small command plug-in of the
 // tests (fakeverrick.cpp) in place of Verrick.so.
 #include "enginefixture.h"
+#include "icommandbase.h"
 #include "ioptionsmgr.h"
 #include "ipenoptions.h"
+#include "iverrick.h"
 #include "privateappfolder.h"
 #include "qpelanor.h"
 #include "tagpennode.h"
+#include "tagtoolrecords.h"
 #include "temproot.h"
 
 #include <QApplication>
@@ -20,6 +23,14 @@
 namespace {
 
 const char *const kProbeVariable = "ENGINE_PROBE_MISSING";
+
+// Built twice: with the tests' command plug-in, and with the program's own Verrick.so, which
+// runs the cases that do not need the stand-in's probes once it is built.
+#ifdef ENGINE_REAL_VERRICK
+constexpr bool kRealCommands = true;
+#else
+constexpr bool kRealCommands = false;
+#endif
 
 QList<QPointF> line(QPointF from, QPointF to, int count)
 {
@@ -79,6 +90,8 @@ private slots:
     void penPresetsByIndexAndKind();
     void eraserAndShapeIndexes();
     void toggles();
+    void eraserSizeClasses_data();
+    void eraserSizeClasses();
     void adjustBgColor_data();
     void adjustBgColor();
     void removeDocStaysInsideTempRoot();
@@ -90,11 +103,28 @@ private:
 
 void TestEngine::init()
 {
+    // With the program's command plug-in only the pen road runs; the rest is covered by the
+    // build with the tests' stand-in.
+    const QString name = QTest::currentTestFunction();
+    if (kRealCommands && name != "penStrokeUndoRedo" && name != "strokeJoining" && name != "zoomResizesImages")
+        QSKIP("covered with the tests' command plug-in");
     m_fixture = new EngineFixture;
     QString error;
     QVERIFY2(m_fixture->open(&error), qPrintable(error));
     QCOMPARE(m_fixture->facade->newFile(QSize(800, 600)), 0);
     takeAsked();
+    if (!kRealCommands)
+        return;
+    IVerrick *commands = m_fixture->engine()->getVerrick();
+    ICommandBase *pen = commands ? commands->newCommand("pen") : nullptr;
+    if (pen) {
+        pen->release();
+        return;
+    }
+    // cleanup() does not run after a skip in init().
+    delete m_fixture;
+    m_fixture = nullptr;
+    QSKIP("Verrick.so is not built yet");
 }
 
 void TestEngine::cleanup()
@@ -602,6 +632,38 @@ void TestEngine::toggles()
     QVERIFY(u->isSelectArrow());
 }
 
+void TestEngine::eraserSizeClasses_data()
+{
+    QTest::addColumn<int>("size");
+    QTest::addColumn<QString>("sizeClass");
+    QTest::newRow("0") << 0 << "";
+    QTest::newRow("1") << 1 << "small";
+    QTest::newRow("50") << 50 << "small";
+    QTest::newRow("51") << 51 << "normal";
+    QTest::newRow("100") << 100 << "normal";
+    QTest::newRow("101") << 101 << "big";
+    QTest::newRow("200") << 200 << "big";
+    QTest::newRow("201") << 201 << "";
+}
+
+void TestEngine::eraserSizeClasses()
+{
+    QFETCH(int, size);
+    QFETCH(QString, sizeClass);
+    IUpdateFacade *u = m_fixture->facade->getUpdateFacade();
+    tagEraser eraser;
+    eraser.nSize = size;
+    m_fixture->engine()->setCurEraserProp(eraser);
+    m_fixture->facade->setCurCmdType("erase", "erase-point");
+    QCOMPARE(u->isSelectEraserSmall(), sizeClass == "small");
+    QCOMPARE(u->isSelectEraserNormal(), sizeClass == "normal");
+    QCOMPARE(u->isSelectEraserBig(), sizeClass == "big");
+    // The classes belong to the point eraser only.
+    m_fixture->facade->setCurCmdType("erase", "erase-rect");
+    QVERIFY(!u->isSelectEraserSmall() && !u->isSelectEraserNormal() && !u->isSelectEraserBig());
+    QVERIFY(u->isSelectEraserRect());
+}
+
 void TestEngine::adjustBgColor_data()
 {
     QTest::addColumn<QColor>("background");
@@ -681,14 +743,18 @@ static int runProbe()
 
 int main(int argc, char **argv)
 {
-    QStringList plugins {"Pelanor", "Sombrix", "Folvane", "Packrell", "Options", "karvelo_test_fakeverrick"};
+    QStringList plugins {"Pelanor", "Sombrix", "Folvane", "Packrell", "Options"};
+    if (!kRealCommands)
+        plugins.append("karvelo_test_fakeverrick");
     const QString missing = qEnvironmentVariable(kProbeVariable);
     plugins.removeAll(missing == "Verrick" ? QStringLiteral("karvelo_test_fakeverrick") : missing);
     int exitCode = 0;
     if (PrivateAppFolder::runFromPrivateFolder(argc, argv, &exitCode, plugins))
         return exitCode;
     const QString folder = PrivateAppFolder::folder();
-    if (QFile::exists(folder + "/karvelo_test_fakeverrick.so"))
+    if (kRealCommands)
+        QFile::copy(QStringLiteral(KARVELO_BIN_DIR "/Verrick.so"), folder + "/Verrick.so");
+    else if (QFile::exists(folder + "/karvelo_test_fakeverrick.so"))
         QFile::copy(folder + "/karvelo_test_fakeverrick.so", folder + "/Verrick.so");
     QApplication app(argc, argv);
     if (!missing.isEmpty())
