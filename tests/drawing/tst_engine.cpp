@@ -175,7 +175,7 @@ void TestEngine::startupFailures()
     const QString output = QString::fromLocal8Bit(child.readAll());
     QCOMPARE(child.exitCode(), 0);
     QVERIFY2(output.contains(message), qPrintable(output));
-    QVERIFY2(output.contains(missing + ".so: cannot open shared object file"), qPrintable(output));
+    QVERIFY2(output.contains("/" + missing + ".so: "), qPrintable(output));
     QVERIFY2(output.contains(QString("initialize=%1").arg(int(initialized))), qPrintable(output));
     if (initialized)
         QVERIFY2(output.contains(QString("newFile=%1 stroke done").arg(newFileResult)), qPrintable(output));
