@@ -720,6 +720,16 @@ void TestEngine::removeDocStaysInsideTempRoot()
     m_fixture->facade->removeDoc(root + "old-work");
     QVERIFY(!QDir(root + "old-work").exists());
     QVERIFY(QFile::exists(outside.filePath("keep.txt")));
+
+    // Clearing the working folders empties the root and keeps it.
+    QDir(root).mkpath("left-over/sub");
+    QFile stray(root + "stray.tmp");
+    QVERIFY(stray.open(QIODevice::WriteOnly));
+    stray.close();
+    m_fixture->facade->clearTempDir();
+    QVERIFY(QDir(root).exists());
+    QVERIFY(!QDir(root + "left-over").exists());
+    QVERIFY(!QFile::exists(root + "stray.tmp"));
 }
 
 // A child run without one plug-in: start-up, a new document and a stroke must not crash.
