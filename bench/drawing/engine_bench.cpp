@@ -83,7 +83,8 @@ public:
     IVerrick *createVerrick() override
     {
         const QString dir = QCoreApplication::applicationDirPath();
-        const QString file = QFile::exists(dir + "/Verrick.so") ? dir + "/Verrick.so" : dir + "/karvelo_test_fakeverrick.so";
+        const QString file
+            = QFile::exists(dir + "/Verrick.so") ? dir + "/Verrick.so" : dir + "/karvelo_test_fakeverrick.so";
         void *handle = dlopen(file.toUtf8().constData(), RTLD_LAZY);
         auto entry = handle ? reinterpret_cast<IVerrick *(*)()>(dlsym(handle, "get_interface")) : nullptr;
         std::printf("commands from %s\n", qPrintable(QFileInfo(file).fileName()));
