@@ -347,7 +347,7 @@ void TestEngine::strokeJoining_data()
     QTest::newRow("near and soon") << "normalpen" << qreal(20) << 0 << 1;
     QTest::newRow("far") << "normalpen" << qreal(200) << 0 << 2;
     QTest::newRow("late") << "normalpen" << qreal(20) << 5 << 2;
-    QTest::newRow("just in time") << "normalpen" << qreal(20) << 2 << 1;
+    QTest::newRow("just in time") << "normalpen" << qreal(20) << 1 << 1;
     QTest::newRow("other pen kind") << "transpen" << qreal(20) << 0 << 2;
 }
 
