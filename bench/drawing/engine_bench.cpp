@@ -1,0 +1,172 @@
+// Pen latency of the drawing engine as the page fills: a 300-point stroke through the engine's
+// press, move and release on an offscreen view, on a page that already holds 0, 1,000 and
+// 10,000 strokes, at zooms 1 and 2. Prints the time per move, the press and the release (the
+// release executes the command, which redraws the changed area from the page's objects).
+// The strokes come from the shared handwriting generator. Sombrix.so and Folvane.so are loaded
+// from the program's folder, and Verrick.so, or the tests' karvelo_test_fakeverrick.so while there is none.
+
+#include "idrawdoc.h"
+#include "idrawpage.h"
+#include "igraphicbase.h"
+#include "isombrix.h"
+#include "qgparam.h"
+#include "qpelanor.h"
+
+#include <QApplication>
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <QWidget>
+
+#include <algorithm>
+#include <cstdio>
+#include <dlfcn.h>
+
+namespace {
+
+struct Stroke
+{
+    QColor color;
+    float width = 1.0f;
+    QList<QPointF> points;
+};
+
+QList<Stroke> generate(const QString &folder, int strokes, int points, int seed)
+{
+    const QString json = folder + QString("/strokes-%1-%2.json").arg(strokes).arg(points);
+    QProcess generator;
+    generator.start(QStringLiteral("python3"),
+        {QStringLiteral(KARVELO_HANDWRITING), "--pages", "1", "--strokes", QString::number(strokes), "--points",
+            QString::number(points), "--seed", QString::number(seed), "--no-pressure", "--json", json});
+    generator.waitForFinished(-1);
+    QFile file(json);
+    if (generator.exitCode() != 0 || !file.open(QIODevice::ReadOnly))
+        return {};
+    QList<Stroke> list;
+    const QJsonArray page = QJsonDocument::fromJson(file.readAll()).object().value("pages").toArray().at(0).toArray();
+    for (const QJsonValue &value : page) {
+        const QJsonObject o = value.toObject();
+        Stroke s;
+        s.color = QColor::fromString(o.value("color").toString().left(7));
+        s.width = float(o.value("width").toDouble());
+        for (const QJsonValue &p : o.value("points").toArray())
+            s.points.append(QPointF(p.toArray().at(0).toDouble(), p.toArray().at(1).toDouble()));
+        list.append(s);
+    }
+    return list;
+}
+
+IGraphicBase *makeStroke(ISombrix *sombrix, const Stroke &s)
+{
+    IGraphicBase *g = sombrix->newGraphic(QStringLiteral("normalpen"));
+    tagPen pen;
+    pen.fWidth = s.width;
+    pen.color = s.color;
+    QGParam param(&pen);
+    g->init(param);
+    g->mousePress(s.points.first());
+    for (int i = 1; i < s.points.size(); ++i)
+        g->mouseMove(s.points.at(i));
+    g->mouseRelease(s.points.last());
+    return g;
+}
+
+// The command plug-in, or the tests' stand-in for it while the program has none.
+class BenchEngine : public QPelanor
+{
+public:
+    IVerrick *createVerrick() override
+    {
+        const QString dir = QCoreApplication::applicationDirPath();
+        const QString file
+            = QFile::exists(dir + "/Verrick.so") ? dir + "/Verrick.so" : dir + "/karvelo_test_fakeverrick.so";
+        void *handle = dlopen(file.toUtf8().constData(), RTLD_LAZY);
+        auto entry = handle ? reinterpret_cast<IVerrick *(*)()>(dlsym(handle, "get_interface")) : nullptr;
+        std::printf("commands from %s\n", qPrintable(QFileInfo(file).fileName()));
+        return entry ? entry() : nullptr;
+    }
+};
+
+struct Figures
+{
+    double pressMs = 0;
+    double moveUs = 0;
+    double releaseMs = 0;
+};
+
+double median(QList<double> values)
+{
+    std::sort(values.begin(), values.end());
+    return values.isEmpty() ? 0 : values.at(values.size() / 2);
+}
+
+Figures drawStrokes(BenchEngine &engine, const Stroke &stroke, float zoom, int repeats)
+{
+    QList<double> presses, moves, releases;
+    QElapsedTimer timer;
+    for (int r = 0; r < repeats; ++r) {
+        engine.setCurGraphic(nullptr); // every stroke makes its own graphic
+        const QPointF offset(0, 40.0 * r);
+        auto view = [&](QPointF p) { return (p + offset) * zoom; };
+        timer.start();
+        engine.mousePressEvent(0, view(stroke.points.first()), 0);
+        presses.append(timer.nsecsElapsed() / 1e6);
+        timer.start();
+        for (int i = 1; i < stroke.points.size() - 1; ++i)
+            engine.mouseMoveEvent(0, view(stroke.points.at(i)), 0);
+        moves.append(timer.nsecsElapsed() / 1e3 / (stroke.points.size() - 2));
+        timer.start();
+        engine.mouseReleaseEvent(0, view(stroke.points.last()), 0);
+        releases.append(timer.nsecsElapsed() / 1e6);
+    }
+    return {median(presses), median(moves), median(releases)};
+}
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    QTemporaryDir dir;
+    const QList<Stroke> fill = generate(dir.path(), 10000, 30, 3);
+    const QList<Stroke> pen = generate(dir.path(), 1, 300, 11);
+    if (fill.size() < 10000 || pen.isEmpty()) {
+        std::printf("the handwriting generator gave no strokes\n");
+        return 1;
+    }
+    BenchEngine engine;
+    engine.initialize();
+    if (!engine.getSombrix() || !engine.getVerrick()) {
+        std::printf("Sombrix.so and a command plug-in are needed beside the program\n");
+        return 1;
+    }
+    QWidget view;
+    engine.setViewWidget(&view);
+    engine.setCurCmdType("pen", "normalpen");
+    const int repeats = 7;
+    std::printf("300-point stroke, median of %d strokes\n", repeats);
+    std::printf("%10s %6s %12s %12s %14s\n", "strokes", "zoom", "press ms", "move us", "release ms");
+    for (int count : {0, 1000, 10000}) {
+        for (float zoom : {1.0f, 2.0f}) {
+            if (engine.newFile(QSize(800, 1130)) != 0) {
+                std::printf("no document could be made\n");
+                return 1;
+            }
+            IDrawPage *page = engine.getCurPage();
+            for (int i = 0; i < count; ++i)
+                page->addGraphic(makeStroke(engine.getSombrix(), fill.at(i)), true, false);
+            engine.setViewZoom(zoom == 1.0f ? 0.5f : 1.0f); // a full redraw with the new content
+            engine.setViewZoom(zoom);
+            const Figures f = drawStrokes(engine, pen.first(), zoom, repeats);
+            std::printf("%10d %6.1f %12.3f %12.2f %14.3f\n", count, zoom, f.pressMs, f.moveUs, f.releaseMs);
+        }
+    }
+    engine.release();
+    return 0;
+}

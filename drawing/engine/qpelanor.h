@@ -1,0 +1,243 @@
+#ifndef QPELANOR_H
+#define QPELANOR_H
+
+#include "ipelanor.h"
+#include "sharedtypes.h"
+#include "tagtext.h"
+#include "tagtoolrecords.h"
+
+#include <QCursor>
+#include <QPixmap>
+#include <QRectF>
+#include <QString>
+
+#include <functional>
+
+class ICommandBase;
+class IDrawCommand;
+class ILettrova;
+class QCmdParam;
+class QCompasses;
+class QDrawDoc;
+class QEvent;
+class QRecoPen;
+class QReplayParam;
+class QReplayThread;
+
+// The drawing engine: the current tool and its properties, the view binding, the two page
+// images, the document and the factories of the object and command plug-ins.
+class QPelanor : public IPelanor
+{
+public:
+    QPelanor();
+    virtual ~QPelanor();
+    QPelanor(const QPelanor &) = delete;
+    QPelanor &operator=(const QPelanor &) = delete;
+
+    // IPelanor, in slot order.
+    QPixmap *getImage() override { return &m_memImage; }
+    QPixmap *getImageEx() override { return &m_memImageEx; }
+    QImage *getReplayImage() override;
+    QWidget *getViewWidget() override { return m_pViewWidget; }
+    QWidget *getPageObserver() override { return m_pPageObserver; }
+    IFocusGraphicsMgr *getFocusGraphicsMgr() override { return m_pFocusGraphicsMgr; }
+    IClipboardMgr *getClipboardMgr() override { return m_pClipboardMgr; }
+    ISombrix *getSombrix() override { return m_pSombrix; }
+    IVerrick *getVerrick() override { return m_pVerrick; }
+    IDrawDoc *getDrawDoc() override;
+    void setLastCmdExeTime(unsigned int time) override { m_nLastCmdExeTime = time; }
+    unsigned int getLastCmdExeTime() override { return m_nLastCmdExeTime; }
+    void setCurGraphic(IGraphicBase *graphic) override { m_pCurGraphic = graphic; }
+    IGraphicBase *getCurGraphic() override { return m_pCurGraphic; }
+    void setViewZoom(float zoom) override;
+    float getViewZoom() override { return m_fViewZoom; }
+    void setPagePreviewSize(QSize size) override { m_sizePagePreview = size; }
+    QSize getPagePreviewSize() override { return m_sizePagePreview; }
+    void setCurPenProp(const tagPen &pen) override;
+    void getCurPenProp(tagPen &pen) override;
+    void setCurTexturePenProp(const tagTexturePen &pen) override { m_texturePen = pen; }
+    void getCurTexturePenProp(tagTexturePen &pen) override { pen = m_texturePen; }
+    void setCurSigilProp(const tagSigil &sigil) override { m_sigil = sigil; }
+    void getCurSigilProp(tagSigil &sigil) override { sigil = m_sigil; }
+    void setCurBeelineProp(const tagPen &pen) override { m_penBeeline = pen; }
+    void getCurBeelineProp(tagPen &pen) override { pen = m_penBeeline; }
+    void setCurShapeProp(const tagShap &shap) override { m_shapProp = shap; }
+    void getCurShapeProp(tagShap &shap) override { shap = m_shapProp; }
+    void setCurTextProp(const tagText &text) override { m_text = text; }
+    void getCurTextProp(tagText &text) override { text = m_text; }
+    void setCurFloodProp(const tagBrush &brush) override { m_brushFlood = brush; }
+    void getCurFloodProp(tagBrush &brush) override { brush = m_brushFlood; }
+    void setCurScrapeAreaProp(const tagBrush &brush) override { m_brushScrapeArea = brush; }
+    void getCurScrapeAreaProp(tagBrush &brush) override { brush = m_brushScrapeArea; }
+    void setCurScrapeBrushProp(const tagScrape &scrape) override { m_scrapeBrush = scrape; }
+    void getCurScrapeBrushProp(tagScrape &scrape) override { scrape = m_scrapeBrush; }
+    void setCurGraphicRecoProp(const tagGraphicReco &reco) override { m_graphicReco = reco; }
+    void getCurGraphicRecoProp(tagGraphicReco &reco) override { reco = m_graphicReco; }
+    void setCurEraserProp(const tagEraser &eraser) override { m_eraser = eraser; }
+    void getCurEraserProp(tagEraser &eraser) override { eraser = m_eraser; }
+    void setDrawMetric(unsigned int index, float value) override;
+    float getDrawMetric(unsigned int index) override;
+    QString getDocPath() const override;
+    QSize getPageDefaultSize() override;
+    IDrawPage *getCurPage() override { return m_pCurPage; }
+    int getPagesCount() override;
+    int getCurPageIndex() override { return m_nCurPageIndex; }
+    bool renamePage(int index, const QString &title) override;
+    int selectPageByIndex(int index, bool load) override;
+    int selectPageByID(int id) override;
+    bool extendImage() override;
+    bool insertResourceFile(tagResourceItem *item, bool skipAttachmentCopy) override;
+    bool getClipFormatText(QString &text, QRect &rect) override;
+    QPointF pointFromViewToDrawPage(QPointF point) override;
+    QPointF pointFromDrawPageToView(QPointF point) override;
+    QPoint pointFromViewToDrawPage(QPoint point) override;
+    QPoint pointFromDrawPageToView(QPoint point) override;
+    QRectF rectFromDrawPageToView(QRectF rect) override;
+    QRectF rectFromViewToDrawPage(QRectF rect) override;
+    QRect rectFromDrawPageToView(QRect rect) override;
+    QRect rectFromViewToDrawPage(QRect rect) override;
+    void paintEvent(QPainter *painter) override;
+    void mousePressEvent(QMouseEvent *event) override;
+    void mouseMoveEvent(QMouseEvent *event) override;
+    void mouseReleaseEvent(QMouseEvent *event) override;
+    void keyPressEvent(QKeyEvent *event) override;
+    void keyReleaseEvent(QKeyEvent *event) override;
+    void compassQuit() override;
+
+    // The engine's own virtual operations.
+    virtual ISombrix *createSombrix();
+    virtual IVerrick *createVerrick();
+    virtual void *createObserverMgr();
+    virtual IFocusGraphicsMgr *createFocusGraphicsMgr();
+    virtual IClipboardMgr *createClipboardMgr();
+    virtual IDrawDoc *createDrawDoc();
+    virtual void arrowPress(int button, QPointF point, unsigned int flags);
+    virtual void arrowMove(int button, QPointF point, unsigned int flags);
+    virtual void arrowRelease(int button, QPointF point, unsigned int flags);
+    virtual void arrowHover(int button, QPointF point, unsigned int flags);
+    virtual void textInputPress(int button, QPointF point, unsigned int flags);
+    virtual void textInputMove(int button, QPointF point, unsigned int flags);
+    virtual void textInputRelease(int button, QPointF point, unsigned int flags);
+
+    // Start-up and shut-down.
+    bool initialize();
+    void release();
+    void setViewWidget(QWidget *widget);
+    void setPageObserver(QWidget *observer) { m_pPageObserver = observer; }
+
+    // Tools.
+    void setCurCmdType(const QString &type, const QString &subType);
+    const QString &getCurCmdType() const { return m_strCmdType; }
+    const QString &getCurCmdSubType() const { return m_strCmdSubType; }
+    bool isCurCmdType(const QString &type) const { return m_strCmdType == type; }
+    bool isCurCmdSubType(const QString &subType) const;
+    QCursor getCursor() const { return m_cursor; }
+    bool isTextEditting() const { return m_pLettrova != nullptr; }
+    bool isMultiSelect() const { return m_bMultiSelect; }
+    void setSpecialPenProp(const QString &name, const tagPen &pen);
+    void getSpecialPenProp(const QString &name, tagPen &pen);
+    bool closeExclusiveTool();
+    void endTextEdit();
+
+    // View and images.
+    bool resizeMemImage(QSize size);
+    QSize getPageSize(int index);
+    // Maps a page area to the view, grows it by 5 pixels and repaints it, at once or deferred.
+    void repaintPageArea(const QRectF &area, bool immediately);
+
+    // Input, commands and history.
+    void mousePressEvent(int button, QPointF point, unsigned int flags);
+    void mouseMoveEvent(int button, QPointF point, unsigned int flags);
+    void mouseReleaseEvent(int button, QPointF point, unsigned int flags);
+    bool executeCommand(const QString &name, QCmdParam *param, unsigned int flags);
+    void doUndo();
+    void doRedo();
+    void clearFocus();
+    bool isCanUndo();
+    bool isCanRedo();
+
+    // Documents.
+    int newFile(QSize size);
+    bool isFileUntitle();
+    bool setFileModified(bool modified);
+    bool isFileModified();
+    QString getFilePathName() const;
+    void setFilePathName(const QString &path);
+    IDrawPage *getPageByIndex(int index, bool load);
+    IDrawPage *getPageByID(int id, bool load);
+    const QList<IDrawPage *> &getPagesList() const;
+    bool isFirstDocument() const { return m_bFirstDocument; }
+
+    // Replay state: no replay exists yet.
+    int getReplayState() const { return 0; }
+
+    // Opens a link target; replaceable so that tests can record instead of launching programs.
+    static std::function<bool(const QString &)> s_openLink;
+
+private:
+    void sendToView(QEvent *event);
+    void sendToObserver(QEvent *event);
+    tagPen *penByName(const QString &name);
+    void redrawCurPage(bool bgRefresh);
+
+    QString m_strCmdType;
+    QString m_strCmdSubType;
+    QWidget *m_pViewWidget = nullptr;
+    QPixmap m_memImage;
+    QPixmap m_memImageEx;
+    float m_fViewZoom = 1.0f;
+    QRectF m_rectUpdate;
+    QCursor m_cursor;
+    bool m_bLinkPressed = false;
+    QWidget *m_pPageObserver = nullptr;
+    int m_nObserverEventType;
+    QSize m_sizePagePreview;
+    ISombrix *m_pSombrix = nullptr;
+    IVerrick *m_pVerrick = nullptr;
+    void *m_pObserverMgr = nullptr;
+    IFocusGraphicsMgr *m_pFocusGraphicsMgr = nullptr;
+    IClipboardMgr *m_pClipboardMgr = nullptr;
+    QDrawDoc *m_pDrawDoc = nullptr;
+    IDrawPage *m_pCurPage = nullptr;
+    int m_nCurPageIndex = -1;
+    void *m_hSombrixLib = nullptr;
+    void *m_hVerrickLib = nullptr;
+    QSize m_sizeCurPage;
+    int m_nHitCode = 0;
+    QRect m_rectSelect;
+    QPointF m_pointPress;
+    bool m_bMousePressed = false;
+    bool m_bGraphicPressed = false;
+    bool m_bMultiSelect = false;
+    bool m_bTextFramePressed = false;
+    bool m_bFirstDocument = true;
+    ILettrova *m_pLettrova = nullptr;
+    void *m_hLettrovaLib = nullptr;
+    IGraphicBase *m_pCurGraphic = nullptr;
+    QCompasses *m_pCompasses = nullptr;
+    QRecoPen *m_pRecoPen = nullptr;
+    bool m_bCtrlPressed = false;
+    int m_nDirKey = 0;
+    IDrawCommand *m_pDrawCmd = nullptr;
+    unsigned int m_nLastCmdExeTime = 0;
+    QReplayParam *m_pReplayParam = nullptr;
+    QReplayThread *m_pReplayThread = nullptr;
+    float m_fDrawMetric[4] = {0.0f, 0.0f, 50.0f, 3.0f};
+    tagPen m_penNormal;
+    tagPen m_penTrans;
+    tagPen m_penBrush;
+    tagPen m_penFlat;
+    tagPen m_penBeeline;
+    tagShap m_shapProp;
+    tagShap m_shapReco;
+    tagBrush m_brushFlood;
+    tagEraser m_eraser;
+    tagTexturePen m_texturePen;
+    tagSigil m_sigil;
+    tagText m_text;
+    tagGraphicReco m_graphicReco;
+    tagBrush m_brushScrapeArea;
+    tagScrape m_scrapeBrush;
+};
+
+#endif // QPELANOR_H

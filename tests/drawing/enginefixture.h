@@ -1,0 +1,148 @@
+#ifndef ENGINEFIXTURE_H
+#define ENGINEFIXTURE_H
+
+// What the engine tests share: the built plug-in loaded from the private application folder,
+// a facade logged in as Guest with an offscreen view and a page observer that record the
+// engine's events, and small helpers for strokes and the page images.
+
+#include "idrawdoc.h"
+#include "idrawfacade.h"
+#include "idrawpage.h"
+#include "ipelanor.h"
+#include "iupdatefacade.h"
+#include "qdrawdoc.h"
+#include "qdrawfacade.h"
+#include "qmodulelibrary.h"
+#include "qpageobserverevent.h"
+#include "qpelanor.h"
+
+#include <QImage>
+#include <QList>
+#include <QPixmap>
+#include <QWidget>
+
+// A widget that keeps every page event it is sent.
+class EventRecorder : public QWidget
+{
+public:
+    struct Record
+    {
+        int subType;
+        int value;
+        QColor color;
+        QCursor cursor;
+    };
+    QList<Record> records;
+    QList<int> plainEvents;
+    QList<int> subTypes() const
+    {
+        QList<int> list;
+        for (const Record &r : records)
+            list.append(r.subType);
+        return list;
+    }
+
+protected:
+    bool event(QEvent *e) override
+    {
+        if (e->type() == QEvent::Type(PageObserverEventType)) {
+            auto *page = static_cast<QPageObserverEvent *>(e);
+            records.append({page->m_subType, page->m_nValue, page->m_bgColor, page->m_curCursor});
+            return true;
+        }
+        if (e->type() >= 2222 && e->type() <= 2226)
+            plainEvents.append(e->type());
+        return QWidget::event(e);
+    }
+};
+
+class EngineFixture
+{
+public:
+    ~EngineFixture() { close(); }
+
+    // Loads the plug-in, initialises a facade, logs in and binds the view and the observer.
+    bool open(QString *error)
+    {
+        if (!m_library.load()) {
+            *error = m_library.errorString();
+            return false;
+        }
+        const auto entry = m_library.entryPoint<DrawFacadeGetInterface>();
+        facade = entry ? entry() : nullptr;
+        if (!facade || !facade->initialize()) {
+            *error = QStringLiteral("the drawing facade did not initialise");
+            return false;
+        }
+        if (facade->load("Guest", "") != 0) {
+            *error = QStringLiteral("Guest could not log in");
+            return false;
+        }
+        view = new EventRecorder;
+        observer = new EventRecorder;
+        facade->setViewWidget(view);
+        facade->setPageObserver(observer);
+        return true;
+    }
+    void close()
+    {
+        if (facade) {
+            facade->release();
+            // The facade's destructor is virtual: the plug-in's own code ends it.
+            delete static_cast<QDrawFacade *>(facade);
+            facade = nullptr;
+        }
+        delete view;
+        view = nullptr;
+        delete observer;
+        observer = nullptr;
+    }
+
+    IPelanor *engine() const { return static_cast<QDrawFacade *>(facade)->engine(); }
+    QDrawDoc *doc() const { return static_cast<QDrawDoc *>(engine()->getDrawDoc()); }
+    IDrawPage *page() const { return facade->getCurPage(); }
+    int graphics() const { return page() ? page()->getGraphicsCount() : -1; }
+
+    // A press, the moves and a release, all in view coordinates.
+    void stroke(const QList<QPointF> &points)
+    {
+        facade->mousePressEvent(0, points.first(), 0);
+        for (int i = 1; i < points.size() - 1; ++i)
+            facade->mouseMoveEvent(0, points.at(i), 0);
+        facade->mouseReleaseEvent(0, points.last(), 0);
+    }
+
+    // The page drawn afresh at the current zoom.
+    QImage freshPage() const
+    {
+        const QSize size = engine()->getImageEx()->size();
+        QPixmap pixmap(size);
+        page()->drawPage(pixmap, facade->getViewZoom(), nullptr, true);
+        return pixmap.toImage();
+    }
+    QImage pageImage() const { return engine()->getImage()->toImage(); }
+    QImage backImage() const { return engine()->getImageEx()->toImage(); }
+
+    // Pixels of the back image that differ from the background colour inside a page rectangle.
+    int inkIn(QRectF pageRect) const
+    {
+        const QImage image = backImage();
+        const QColor background = page()->getBgColor();
+        const float zoom = facade->getViewZoom();
+        const QRect area = QRectF(pageRect.topLeft() * zoom, pageRect.size() * zoom).toRect() & image.rect();
+        int count = 0;
+        for (int y = area.top(); y <= area.bottom(); ++y)
+            for (int x = area.left(); x <= area.right(); ++x)
+                count += image.pixelColor(x, y).rgb() != background.rgb();
+        return count;
+    }
+
+    IDrawFacade *facade = nullptr;
+    EventRecorder *view = nullptr;
+    EventRecorder *observer = nullptr;
+
+private:
+    QModuleLibrary m_library {QStringLiteral("Pelanor")};
+};
+
+#endif // ENGINEFIXTURE_H
