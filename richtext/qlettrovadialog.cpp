@@ -366,6 +366,8 @@ void QLettrovaDialog::closeEvent(QCloseEvent *event)
     QWidget::closeEvent(event);
     if (m_bDestroying || !m_pParentView)
         return;
+    // The view may end the edit inside the event: the window is hidden by then.
+    hide();
     // The view ends the edit on this event; the editor stays alive until it is released.
     QEvent closed {QEvent::Type(EditorClosedEvent)};
     QCoreApplication::sendEvent(m_pParentView, &closed);
