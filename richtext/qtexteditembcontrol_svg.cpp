@@ -228,50 +228,58 @@ void QTextEditEmbControl::setSvg(const QString &svg)
     const int n = xml.getChildNodesCount(text);
     QTextCursor cursor(m_pTextEdit->document());
     cursor.movePosition(QTextCursor::Start);
-    QDomNode paragraph = xml.getFirstChildNode(text);
-    for (int i = 0; i < n && !paragraph.isNull(); ++i, paragraph = xml.getNextNode(paragraph)) {
-        // A new paragraph would otherwise stay in the list of the one before it.
-        if (QTextList *list = cursor.currentList())
-            list->remove(cursor.block());
-        QTextBlockFormat blockFormat;
-        bool present = false;
-        const QString justification = attribute(paragraph, QStringLiteral("justification"), present);
-        if (justification == QLatin1String("left"))
-            blockFormat.setAlignment(Qt::AlignLeft);
-        else if (justification == QLatin1String("right"))
-            blockFormat.setAlignment(Qt::AlignRight);
-        else if (justification == QLatin1String("center"))
-            blockFormat.setAlignment(Qt::AlignHCenter);
-        else if (justification == QLatin1String("justify"))
-            blockFormat.setAlignment(Qt::AlignJustify);
-        cursor.setBlockFormat(blockFormat);
-        const QString bullet = attribute(paragraph, QStringLiteral("bullet"), present);
+    // One edit block with the text area's signals held: the box applies its list rule and
+    // refits once at the end, not after every run (a long text would take quadratic time).
+    {
+        const QSignalBlocker blocker(m_pTextEdit);
+        cursor.beginEditBlock();
+        QDomNode paragraph = xml.getFirstChildNode(text);
+        for (int i = 0; i < n && !paragraph.isNull(); ++i, paragraph = xml.getNextNode(paragraph)) {
+            // A new paragraph would otherwise stay in the list of the one before it.
+            if (QTextList *list = cursor.currentList())
+                list->remove(cursor.block());
+            QTextBlockFormat blockFormat;
+            bool present = false;
+            const QString justification = attribute(paragraph, QStringLiteral("justification"), present);
+            if (justification == QLatin1String("left"))
+                blockFormat.setAlignment(Qt::AlignLeft);
+            else if (justification == QLatin1String("right"))
+                blockFormat.setAlignment(Qt::AlignRight);
+            else if (justification == QLatin1String("center"))
+                blockFormat.setAlignment(Qt::AlignHCenter);
+            else if (justification == QLatin1String("justify"))
+                blockFormat.setAlignment(Qt::AlignJustify);
+            cursor.setBlockFormat(blockFormat);
+            const QString bullet = attribute(paragraph, QStringLiteral("bullet"), present);
 
-        const QDomNode line = xml.getFirstChildNode(paragraph);
-        const int m = line.isNull() ? 0 : xml.getChildNodesCount(line);
-        QDomNode run = xml.getFirstChildNode(line);
-        for (int j = 0; j < m && !run.isNull(); ++j, run = xml.getNextNode(run)) {
-            const QTextCharFormat format = readCharFormat(run);
-            const QString indent = attribute(run, QStringLiteral("indent"), present);
-            if (present && j == 0) {
-                const int level = indent.toInt();
-                blockFormat.setIndent(level >= 0 && level <= MaxIndent ? level : 0);
-                cursor.setBlockFormat(blockFormat);
+            const QDomNode line = xml.getFirstChildNode(paragraph);
+            const int m = line.isNull() ? 0 : xml.getChildNodesCount(line);
+            QDomNode run = xml.getFirstChildNode(line);
+            for (int j = 0; j < m && !run.isNull(); ++j, run = xml.getNextNode(run)) {
+                const QTextCharFormat format = readCharFormat(run);
+                const QString indent = attribute(run, QStringLiteral("indent"), present);
+                if (present && j == 0) {
+                    const int level = indent.toInt();
+                    blockFormat.setIndent(level >= 0 && level <= MaxIndent ? level : 0);
+                    cursor.setBlockFormat(blockFormat);
+                }
+                cursor.setCharFormat(format);
+                const QString value = xml.getNodeStringValue(run);
+                if (!value.isEmpty())
+                    cursor.insertText(value);
             }
-            cursor.setCharFormat(format);
-            const QString value = xml.getNodeStringValue(run);
-            if (!value.isEmpty())
-                cursor.insertText(value);
-        }
 
-        if (bullet == QLatin1String("1")) {
-            cursor.beginEditBlock();
-            QTextListFormat list;
-            list.setStyle(QTextListFormat::ListCircle);
-            cursor.createList(list);
-            cursor.endEditBlock();
+            if (bullet == QLatin1String("1")) {
+                cursor.beginEditBlock();
+                QTextListFormat list;
+                list.setStyle(QTextListFormat::ListCircle);
+                cursor.createList(list);
+                cursor.endEditBlock();
+            }
+            if (i < n - 1)
+                cursor.insertBlock();
         }
-        if (i < n - 1)
-            cursor.insertBlock();
+        cursor.endEditBlock();
     }
+    textChanged();
 }
