@@ -85,6 +85,7 @@ private slots:
     void popupsStayInsideTheView();
     void releaseDuringModalRuns_data();
     void releaseDuringModalRuns();
+    void releaseInsideTheBorderColourDialog();
 
 private:
     QLettrovaDialog *showEditor(const QString &text = QString(), qreal points = 12);
@@ -477,6 +478,27 @@ void TestLettrova::releaseDuringModalRuns()
             modal->close();
     });
     m_editor->button(QLettrovaDialog::Button(button))->click();
+    QVERIFY(!editor);
+}
+
+void TestLettrova::releaseInsideTheBorderColourDialog()
+{
+    showEditor(QStringLiteral("x"));
+    QPointer<QLettrovaDialog> editor = m_editor;
+    answerModal([editor](QWidget *w) {
+        auto *properties = qobject_cast<QTextboxProperties *>(w);
+        QVERIFY(properties);
+        answerModal([editor](QWidget *colour) {
+            QVERIFY(qobject_cast<QColorDialog *>(colour));
+            editor->release();
+        });
+        // Only a press: the dialog is gone before a release could reach it.
+        const QPoint more = properties->cells().at(60).center();
+        QMouseEvent press(QEvent::MouseButtonPress, QPointF(more), QPointF(properties->mapToGlobal(more)),
+            Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(properties, &press);
+    });
+    m_editor->button(QLettrovaDialog::Properties)->click();
     QVERIFY(!editor);
 }
 

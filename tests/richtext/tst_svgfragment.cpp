@@ -1,11 +1,15 @@
 // The SVG text fragment: what the writer makes of small documents, what the reader makes of
 // fragments, and that the text object of the graphic objects reads every fragment the same way.
 #include "fragmentdescription.h"
+#include "qgparam.h"
+#include "qgraphictext.h"
 #include "qtexteditctrl.h"
 #include "qtexteditembcontrol.h"
 #include "svgtextfragment.h"
+#include "tagtextdata.h"
 
 #include <QApplication>
+#include <QPainter>
 #include <QTextCursor>
 #include <QTextList>
 #include <QtTest>
@@ -80,6 +84,7 @@ private slots:
     void read();
     void malformedLeavesTheDocument();
     void emptyParagraphTakesTheWidgetFont();
+    void editorTextDrawsInTheTextObject();
 
 private:
     std::unique_ptr<QWidget> m_view;
@@ -321,6 +326,36 @@ void TestSvgFragment::emptyParagraphTakesTheWidgetFont()
     QCOMPARE(second.text(), QString());
     QCOMPARE(second.blockFormat().alignment(), Qt::AlignRight);
     QCOMPARE(second.blockFormat().indent(), 2);
+}
+
+void TestSvgFragment::editorTextDrawsInTheTextObject()
+{
+    QTextEdit *edit = m_control->getTextEdit();
+    QTextCharFormat red = base(30);
+    red.setForeground(QColor(255, 0, 0));
+    red.setFontWeight(QFont::Bold);
+    QTextCursor(edit->document()).insertText(QStringLiteral("Hello"), red);
+
+    tagTextData data {m_control->getSvg(), QRectF(0, 0, 300, 100), tagTextFrame()};
+    auto *text = new QGraphicText;
+    QGParam param(&data);
+    text->init(param);
+    QImage image(320, 120, QImage::Format_ARGB32_Premultiplied);
+    image.fill(Qt::white);
+    {
+        QPainter painter(&image);
+        text->draw(&painter, nullptr, true);
+    }
+    text->release();
+
+    int redPixels = 0;
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x) {
+            const QColor c(image.pixel(x, y));
+            if (c.red() > 200 && c.green() < 60 && c.blue() < 60)
+                ++redPixels;
+        }
+    QVERIFY2(redPixels > 100, qPrintable(QString::number(redPixels)));
 }
 
 QTEST_MAIN(TestSvgFragment)
