@@ -66,6 +66,7 @@ private slots:
     void init();
     void cleanup();
     void graphicId();
+    void typedTextTakesTheDefaultProperties();
     void svgRoundTrip();
     void modifiedFlag_data();
     void modifiedFlag();
@@ -128,6 +129,25 @@ void TestLettrova::graphicId()
     QCOMPARE(m_editor->getGraphicId(), -1);
     m_editor->setGraphicId(7);
     QCOMPARE(m_editor->getGraphicId(), 7);
+}
+
+void TestLettrova::typedTextTakesTheDefaultProperties()
+{
+    tagText props;
+    props.strFamily = QStringLiteral("DejaVu Serif");
+    props.nPointSize = 36;
+    props.color = Qt::blue;
+    props.nStyle = 1 | 2;
+    m_editor->setDefaultTextProp(&props);
+    m_editor->showTextEditCtl(QRectF(200, 300, 300, 100), true);
+    QTest::keyClicks(m_editor->textEdit(), QStringLiteral("Hi"));
+    const QString svg = m_editor->getSvg();
+    for (const char *expected : {"font-family=\"DejaVu Serif\"", "font-size=\"36\"", "font-weight=\"600\"",
+             "font-style=\"italic\"", "fill=\"#0000ff\"", ">Hi<"})
+        QVERIFY2(svg.contains(QLatin1String(expected)), expected);
+    QVERIFY(!svg.contains(QLatin1String("text-decoration")));
+    QVERIFY(m_editor->button(QLettrovaDialog::Italic)->isChecked());
+    QCOMPARE(m_editor->sizeBox()->currentText(), QStringLiteral("36"));
 }
 
 void TestLettrova::svgRoundTrip()
