@@ -1,15 +1,12 @@
 #include "svgtextfragment.h"
 
+#include "fontweights.h"
 #include "qxmlstream.h"
 #include "safenumbers.h"
 
 #include <QTextCursor>
 #include <QTextDocument>
 #include <QTextList>
-
-#include <array>
-#include <climits>
-#include <cstdlib>
 
 namespace {
 
@@ -100,20 +97,7 @@ namespace SvgTextFragment {
 
 int weightFromStored(int stored)
 {
-    static constexpr std::array<std::array<int, 2>, 9> Scale {
-        {{0, QFont::Thin}, {12, QFont::ExtraLight}, {25, QFont::Light}, {50, QFont::Normal}, {57, QFont::Medium},
-            {63, QFont::DemiBold}, {75, QFont::Bold}, {81, QFont::ExtraBold}, {87, QFont::Black}}};
-    const int old = qBound(0, stored / 8, 99);
-    int best = QFont::Normal;
-    int distance = INT_MAX;
-    for (const auto &step : Scale) {
-        const int d = std::abs(step[0] - old);
-        if (d < distance) {
-            distance = d;
-            best = step[1];
-        }
-    }
-    return best;
+    return FontWeights::toQt(stored / 8);
 }
 
 QTextDocument *toDocument(const QString &svg, qreal textWidth)

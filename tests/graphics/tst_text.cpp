@@ -210,14 +210,15 @@ void TestText::weightFromStored_data()
 {
     QTest::addColumn<int>("stored");
     QTest::addColumn<int>("weight");
-    QTest::newRow("0") << 0 << int(QFont::Thin);
+    QTest::newRow("0, the old normal") << 0 << int(QFont::Normal);
+    QTest::newRow("8") << 8 << int(QFont::Thin);
     QTest::newRow("200") << 200 << int(QFont::Light);
     QTest::newRow("400") << 400 << int(QFont::Normal);
     QTest::newRow("460") << 460 << int(QFont::Medium);
     QTest::newRow("600") << 600 << int(QFont::Bold);
     QTest::newRow("700") << 700 << int(QFont::Black);
     QTest::newRow("far above") << 100000 << int(QFont::Black);
-    QTest::newRow("below 0") << -50 << int(QFont::Thin);
+    QTest::newRow("below 0") << -50 << int(QFont::Normal);
 }
 
 void TestText::weightFromStored()

@@ -579,6 +579,10 @@ void TestXmlStream::inMemoryTexts_data()
     QTest::newRow("declaration first") << "<?xml version='1.0'?><a/>" << true << "a"
                                        << "<?xml version='1.0'?>\n<a/>\n";
     QTest::newRow("comment first") << "<!--c--><a/>" << true << "a" << QString();
+    QTest::newRow("white space between elements dropped") << "<a> <b>t</b>\n <c/> </a>" << true << "a"
+                                                          << "<a>\n <b>t</b>\n <c/>\n</a>\n";
+    QTest::newRow("white-space-only text dropped") << "<a><b> </b><c> x </c></a>" << true << "a"
+                                                   << "<a>\n <b/>\n <c> x </c>\n</a>\n";
     QTest::newRow("unclosed element") << "<a><b></a>" << false << QString() << QString();
     QTest::newRow("empty text") << "" << false << QString() << QString();
     QTest::newRow("nested 256 deep") << QString::fromUtf8(deepText(256)) << true << "manifest" << QString();
