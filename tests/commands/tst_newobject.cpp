@@ -143,7 +143,7 @@ void TestNewObject::joining_data()
     QTest::newRow("both metrics off") << 0.f << 0.f << "normalpen" << 600.0 << 1000u << 80000u << 1;
     QTest::newRow("across midnight") << 50.f << 3.f << "normalpen" << 40.0 << 86399u << 0u << 2;
     QTest::newRow("across midnight, time off") << 50.f << 0.f << "normalpen" << 40.0 << 86399u << 0u << 1;
-    QTest::newRow("brush pens join") << 50.f << 3.f << "brushpen" << 40.0 << 1000u << 1001u << 2;
+    QTest::newRow("brush pen after a normal pen") << 50.f << 3.f << "brushpen" << 40.0 << 1000u << 1001u << 2;
 }
 
 void TestNewObject::joining()
