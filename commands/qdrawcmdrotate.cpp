@@ -6,6 +6,7 @@
 #include "qcommandio.h"
 #include "qreplayframe.h"
 #include "qselectiontransform.h"
+#include "xmlstream/xmlnumbers.h"
 
 #include <QPainter>
 #include <QPixmap>
@@ -155,7 +156,8 @@ bool QDrawCmdRotate::save(tagIoParam *io)
     if (!child)
         return false;
     child->setListGraphicsId(m_listGraphicsId);
-    child->setWBCmdAttribute(QStringLiteral("rotate"), m_fRotateAngle);
+    // Five decimals, "." in every locale: the stored form of the angle.
+    child->setWBCmdAttribute(QStringLiteral("rotate"), xmlFixed(double(m_fRotateAngle), 5));
     child->release();
     return true;
 }
