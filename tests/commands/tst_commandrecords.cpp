@@ -78,6 +78,8 @@ private slots:
     void templatePathsFromRecords_data();
     void templatePathsFromRecords();
     void deleteReadBackUndoes();
+    void unusableStoredRatiosAreSkipped_data();
+    void unusableStoredRatiosAreSkipped();
     void unknownClassesAreSkippedOnReading();
 
 private:
@@ -352,6 +354,40 @@ void TestCommandRecords::deleteReadBackUndoes()
     QVERIFY(back->execute(m_engine.get(), nullptr, 2));
     QCOMPARE(idsOf(m_page), (QList<int> {0, 2}));
     back->release();
+}
+
+void TestCommandRecords::unusableStoredRatiosAreSkipped_data()
+{
+    QTest::addColumn<QString>("ratio");
+    QTest::newRow("below 0.005, stored as zero") << "0.00,0.00";
+    QTest::newRow("zero width") << "0.00,1.50";
+    QTest::newRow("negative") << "-2.00,2.00";
+}
+
+void TestCommandRecords::unusableStoredRatiosAreSkipped()
+{
+    QFETCH(QString, ratio);
+    IGraphicBase *a = m_fixture.rectangle(QPointF(10, 10), QPointF(60, 40));
+    IGraphicBase *b = m_fixture.rectangle(QPointF(100, 10), QPointF(160, 40));
+    m_page->addGraphic(a, true, false);
+    m_page->addGraphic(b, true, false);
+    ICommandBase *cmd = readRecord(
+        QStringLiteral("<record class=\"scale\"><g gid=\"0,1\" scale=\"%1 2.00,2.00\"/></record>").arg(ratio));
+    QVERIFY(cmd);
+    const QSizeF before = a->getScaleRate();
+    const QPointF moved = a->getTranslate();
+    for (int round = 0; round < 2; ++round) {
+        QTest::ignoreMessage(QtWarningMsg, QRegularExpression("scale: ratio .* cannot be applied"));
+        QVERIFY(cmd->execute(m_engine.get(), nullptr, 2));
+        QCOMPARE(a->getScaleRate(), before);
+        QCOMPARE(b->getScaleRate(), QSizeF(2, 2));
+        QTest::ignoreMessage(QtWarningMsg, QRegularExpression("scale: ratio .* cannot be applied"));
+        QVERIFY(cmd->unexecute(m_engine.get(), nullptr, 0));
+        QCOMPARE(a->getScaleRate(), before);
+        QCOMPARE(a->getTranslate(), moved);
+        QCOMPARE(b->getScaleRate(), QSizeF(1, 1));
+    }
+    cmd->release();
 }
 
 void TestCommandRecords::unknownClassesAreSkippedOnReading()
