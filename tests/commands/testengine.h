@@ -107,6 +107,16 @@ public:
         if (m_strCopyFolder.isEmpty())
             return false;
         const QString copy = QDir(m_strCopyFolder).filePath(QStringLiteral("flood%1.fil").arg(m_nRegistered));
+        if (m_registration == Registration::NoFile) {
+            item->strResolvedPath = copy;
+            return true;
+        }
+        if (m_registration == Registration::EmptyFile) {
+            QFile empty(copy);
+            empty.open(QIODevice::WriteOnly);
+            item->strResolvedPath = copy;
+            return true;
+        }
         QFile::copy(item->strSourcePath, copy);
         item->strResolvedPath = copy;
         return true;
@@ -153,6 +163,10 @@ public:
     // Without a document: registered files are copied into this folder.
     QString m_strCopyFolder;
     bool m_bRefuseRegistration = false;
+    // How the document answers a registration without a document: a true copy, or a path that
+    // names no file, or an empty file.
+    enum class Registration { Copy, NoFile, EmptyFile };
+    Registration m_registration = Registration::Copy;
     int m_nRegistered = 0;
     QStringList m_listRegisteredSources;
     QList<bool> m_listSourceExisted;

@@ -378,16 +378,21 @@ void TestNewObject::floodFailsWhenNotRegistered_data()
 {
     QTest::addColumn<bool>("refuse");
     QTest::addColumn<bool>("copyFolder");
-    QTest::newRow("document refuses the file") << true << true;
-    QTest::newRow("no copy made") << false << false;
+    QTest::addColumn<int>("registration");
+    QTest::newRow("document refuses the file") << true << true << int(TestEngine::Registration::Copy);
+    QTest::newRow("no stored path") << false << false << int(TestEngine::Registration::Copy);
+    QTest::newRow("stored path names no file") << false << true << int(TestEngine::Registration::NoFile);
+    QTest::newRow("stored copy is empty") << false << true << int(TestEngine::Registration::EmptyFile);
 }
 
 void TestNewObject::floodFailsWhenNotRegistered()
 {
     QFETCH(bool, refuse);
     QFETCH(bool, copyFolder);
+    QFETCH(int, registration);
     QTemporaryDir copies;
     m_engine->m_bRefuseRegistration = refuse;
+    m_engine->m_registration = TestEngine::Registration(registration);
     if (copyFolder)
         m_engine->m_strCopyFolder = copies.path();
     QDrawCommandNew *cmd = flood(QPoint(15, 12));
@@ -399,6 +404,7 @@ void TestNewObject::floodFailsWhenNotRegistered()
 
     // Fewer than 5 lines: no file at all.
     m_engine->m_bRefuseRegistration = false;
+    m_engine->m_registration = TestEngine::Registration::Copy;
     m_engine->m_strCopyFolder = copies.path();
     QDrawCommandNew *tiny = flood(QPoint(500, 500));
     QVERIFY(!tiny->execute(m_engine.get(), nullptr, 0));
