@@ -128,8 +128,11 @@ void benchTransform(QVerrick &verrick, ISombrix *sombrix, const QList<Stroke> &s
     });
     const double undo = timed([&] { cmd->unexecute(&scene.engine, nullptr, 0); });
     const double redo = timed([&] { cmd->execute(&scene.engine, nullptr, 2); });
-    std::printf(
-        "%-9s %6d strokes: drag %8.2f ms, undo %8.2f ms, redo %8.2f ms\n", qPrintable(name), count, drag, undo, redo);
+    // For comparison: the page's own repaint of the area that undo and redo refresh.
+    QRectF area = cmd->getUpdateRect();
+    const double repaint = timed([&] { scene.page->drawPage(*scene.engine.getImage(), 1.0f, &area, false); });
+    std::printf("%-9s %6d strokes: drag %8.2f ms, undo %8.2f ms, redo %8.2f ms (page repaint alone %8.2f ms)\n",
+        qPrintable(name), count, drag, undo, redo, repaint);
     cmd->release();
     releaseScene(scene);
 }
