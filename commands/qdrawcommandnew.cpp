@@ -142,8 +142,8 @@ void QDrawCommandNew::applyProperties(IPelanor *engine, const QCmdParam &param)
         QGParam gp(&brush);
         m_pGraphic->init(gp);
         m_pGraphic->invoke(RequestFloodEngine, engine, 0);
-    } else if (type == QLatin1String("scrape-area") || sub == QLatin1String("scrape-area")) {
-        // The cover tool makes its command under the name "new".
+    } else if (type == QLatin1String("scrape-area")) {
+        // Only under this type: the cover tool itself asks under "new", which applies nothing.
         tagBrush brush;
         engine->getCurScrapeAreaProp(brush);
         QGParam gp(&brush);

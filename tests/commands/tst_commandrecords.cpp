@@ -77,6 +77,7 @@ private slots:
     void builtCommands();
     void templatePathsFromRecords_data();
     void templatePathsFromRecords();
+    void packagedTemplateGoesIntoThePackage();
     void deleteReadBackUndoes();
     void unusableStoredRatiosAreSkipped_data();
     void unusableStoredRatiosAreSkipped();
@@ -322,6 +323,28 @@ void TestCommandRecords::templatePathsFromRecords()
             QVERIFY2(!text.contains("xlink:href"), qPrintable(text));
         cmd->release();
     }
+}
+
+void TestCommandRecords::packagedTemplateGoesIntoThePackage()
+{
+    QTemporaryDir dir;
+    QString path = dir.filePath("board.png");
+    QImage(16, 16, QImage::Format_RGB32).save(path);
+    ICommandBase *cmd = m_fixture.verrick()->newEditCommand("modify-pagebg");
+    QCmdParam param(m_engine.get());
+    param.m_strSubType = "modify-template";
+    param.setData(&path);
+    cmd->init(param);
+    QVERIFY(cmd->execute(m_engine.get(), nullptr, 0));
+    QCOMPARE(saved(cmd, 0x1000),
+        QStringLiteral("record{class=modify-pagebg;xmlns:xlink=http://www.w3.org/1999/xlink}"
+                       "(new{fill=#000000;xlink:href=images/board.png})"));
+    QVERIFY(QFileInfo(QDir(m_doc->getDocPath()).filePath("images/board.png")).isFile());
+    QCOMPARE(saved(cmd, 0),
+        QStringLiteral("record{class=modify-pagebg;xmlns:xlink=http://www.w3.org/1999/xlink}"
+                       "(bank{fill=#ffffff} new{fill=#000000;xlink:href=%1})")
+            .arg(path));
+    cmd->release();
 }
 
 void TestCommandRecords::deleteReadBackUndoes()
