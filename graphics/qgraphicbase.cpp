@@ -549,35 +549,6 @@ int QGraphicBase::roundHalfUp(qreal value)
     return SafeNumbers::roundToInt(value);
 }
 
-void QGraphicBase::replayStep(QReplayParam *replay, const QRect &pageRect)
-{
-    if (!replay)
-        return;
-    IPelanor *engine = replay->getPelanor();
-    QRect view = engine ? engine->rectFromDrawPageToView(pageRect) : pageRect;
-    view.adjust(-5, -5, 5, 5);
-    requestReplayRepaint(replay, view);
-    replay->delay(0);
-}
-
-void QGraphicBase::requestReplayRepaint(QReplayParam *replay, const QRect &viewRect)
-{
-    QWidget *view = replay ? replay->getViewWidget() : nullptr;
-    if (!view)
-        return;
-    // Widgets belong to the GUI thread: queue the request there, with the view as context
-    // so that a view closed in the meantime simply drops it.
-    QMetaObject::invokeMethod(
-        view,
-        [view, viewRect]() {
-            if (viewRect.isNull())
-                view->update();
-            else
-                view->update(viewRect);
-        },
-        Qt::QueuedConnection);
-}
-
 int QGraphicBase::bodyHitCode() const
 {
     return (m_pHyperlink && m_pHyperlink->nArea == 1 && m_pHyperlink->nKind != 0) ? 6 : 1;

@@ -2,6 +2,7 @@
 #define QGRAPHICBASE_H
 
 #include "igraphicbase.h"
+#include "qreplayparam.h"
 
 #include <QImage>
 #include <QList>
@@ -117,13 +118,15 @@ public:
     // Nearest integer, halves going up.
     static int roundHalfUp(qreal value);
 
-    // One step of a replay: asks the replay's view to repaint the page rectangle (mapped to the
-    // view and grown by 5; the rectangle itself when the replay has no engine), then waits one
-    // paced delay. The repaint is posted to the view's own thread.
-    static void replayStep(QReplayParam *replay, const QRect &pageRect);
-    // Posts a repaint of the view rectangle (the whole view for a null rectangle) to the view's
-    // thread; a view that is gone by then drops it.
-    static void requestReplayRepaint(QReplayParam *replay, const QRect &viewRect);
+    // The replay helpers of the replay context (qreplayparam.h), shared with the commands.
+    static void replayStep(QReplayParam *replay, const QRect &pageRect)
+    {
+        QReplayParam::replayStep(replay, pageRect);
+    }
+    static void requestReplayRepaint(QReplayParam *replay, const QRect &viewRect)
+    {
+        QReplayParam::requestReplayRepaint(replay, viewRect);
+    }
 
     // The repaint rectangle of the last creation step and the pending pointer points of the
     // object being created. Only one object is created by pointer at a time.

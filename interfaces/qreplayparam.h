@@ -1,19 +1,22 @@
 #ifndef QREPLAYPARAM_H
 #define QREPLAYPARAM_H
 
+#include "ipelanor.h"
+
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QImage>
 #include <QList>
+#include <QMetaObject>
 #include <QMutex>
+#include <QRect>
 #include <QSize>
 #include <QThread>
+#include <QWidget>
 
 #include <atomic>
 
-class QWidget;
 class IDrawPage;
-class IPelanor;
 
 // The replay context shared by the GUI thread (which starts, pauses and stops a replay) and
 // the replay thread (which draws onto the temporary page and the frame). Everything is inline:
@@ -113,6 +116,40 @@ public:
             QThread::msleep(10);
         } while (timer.elapsed() < wait);
         m_mutexDelay.unlock();
+    }
+
+    // The posted-update helper. Posts a repaint of the view rectangle (the whole view for a null
+    // rectangle) to the view's thread; a view that is gone by then drops it. Replays run on their
+    // own thread and widgets belong to the GUI thread, so every replay repaint goes through here.
+    static void requestReplayRepaint(QReplayParam *replay, const QRect &viewRect)
+    {
+        QWidget *view = replay ? replay->getViewWidget() : nullptr;
+        if (!view)
+            return;
+        // The view is the context object, so a view closed in the meantime drops the request.
+        QMetaObject::invokeMethod(
+            view,
+            [view, viewRect]() {
+                if (viewRect.isNull())
+                    view->update();
+                else
+                    view->update(viewRect);
+            },
+            Qt::QueuedConnection);
+    }
+
+    // One step of a replay: asks the replay's view to repaint the page rectangle (mapped to the
+    // view and grown by 5; the rectangle itself when the replay has no engine), then waits one
+    // paced delay.
+    static void replayStep(QReplayParam *replay, const QRect &pageRect)
+    {
+        if (!replay)
+            return;
+        IPelanor *engine = replay->getPelanor();
+        QRect view = engine ? engine->rectFromDrawPageToView(pageRect) : pageRect;
+        view.adjust(-5, -5, 5, 5);
+        requestReplayRepaint(replay, view);
+        replay->delay(0);
     }
 
 private:

@@ -1,0 +1,222 @@
+// Times of the editing commands a teacher waits for: move, resize and rotate of 1,000 and 10,000
+// handwriting strokes (the drag, then undo and redo), and a flood fill on a 1920 x 1080 page from
+// the press to its record (fill, line file written and registered, record written).
+#include "ifolvaneument.h"
+#include "igraphicbase.h"
+#include "isombrix.h"
+#include "iwbcmd.h"
+#include "iwbrecordpage.h"
+#include "qcmdparam.h"
+#include "qdrawcommandnew.h"
+#include "qdrawdoc.h"
+#include "qdrawpage.h"
+#include "qfocusgraphicsmgr.h"
+#include "qgparam.h"
+#include "qmodulelibrary.h"
+#include "qverrick.h"
+#include "tagioparam.h"
+#include "testengine.h"
+
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QPainter>
+#include <QProcess>
+
+#include <cstdio>
+#include <functional>
+
+namespace {
+
+using Stroke = QList<QPointF>;
+
+QList<Stroke> loadStrokes(int wanted)
+{
+    const QString path = QStringLiteral(COMMANDS_BENCH_STROKES);
+    if (!QFile::exists(path)) {
+        const QStringList args {QStringLiteral(KARVELO_HANDWRITING), "--pages", "50", "--strokes", "200", "--points",
+            "30", "--seed", "3", "--json", path};
+        if (QProcess::execute(QStringLiteral("python3"), args) != 0)
+            return {};
+    }
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return {};
+    QList<Stroke> out;
+    const QJsonArray pages = QJsonDocument::fromJson(file.readAll()).object().value("pages").toArray();
+    for (const QJsonValue &p : pages) {
+        for (const QJsonValue &s : p.toArray()) {
+            Stroke stroke;
+            for (const QJsonValue &xy : s.toObject().value("points").toArray()) {
+                const QJsonArray a = xy.toArray();
+                stroke.append(QPointF(a.at(0).toDouble(), a.at(1).toDouble()));
+            }
+            out.append(stroke);
+            if (out.size() == wanted)
+                return out;
+        }
+    }
+    return out;
+}
+
+double timed(const std::function<void()> &work)
+{
+    QElapsedTimer timer;
+    timer.start();
+    work();
+    return double(timer.nsecsElapsed()) / 1e6;
+}
+
+struct Scene
+{
+    QDrawPage *page = nullptr;
+    QFocusGraphicsMgr *focus = nullptr;
+    TestEngine engine {QSize(1920, 1080)};
+};
+
+void buildScene(Scene &scene, ISombrix *sombrix, const QList<Stroke> &strokes, int count)
+{
+    scene.page = new QDrawPage(true);
+    scene.page->setPageSize(QSize(1920, 1080));
+    scene.focus = new QFocusGraphicsMgr(sombrix);
+    tagPen pen;
+    pen.fWidth = 2;
+    for (int i = 0; i < count; ++i) {
+        IGraphicBase *g = sombrix->newGraphic(QStringLiteral("normalpen"));
+        QGParam param(&pen);
+        g->init(param);
+        const Stroke &s = strokes.at(i % strokes.size());
+        // Spread the strokes over the page.
+        const QPointF shift((i % 40) * 40.0, (i / 40 % 25) * 40.0);
+        g->mousePress(s.first() + shift);
+        for (int k = 1; k < s.size(); ++k)
+            g->mouseMove(s.at(k) + shift);
+        g->mouseRelease(s.last() + shift);
+        scene.page->addGraphic(g, true, false);
+    }
+    QList<IGraphicBase *> all;
+    scene.page->getAllGraphics(all, false);
+    scene.focus->addFocusGraphics(all);
+    scene.engine.m_pPage = scene.page;
+    scene.engine.m_pSombrix = sombrix;
+    scene.engine.m_pFocus = scene.focus;
+    scene.engine.m_pCur = all.first();
+}
+
+void releaseScene(Scene &scene)
+{
+    scene.focus->clear();
+    scene.focus->release();
+    scene.page->release();
+}
+
+void benchTransform(QVerrick &verrick, ISombrix *sombrix, const QList<Stroke> &strokes, int count, const QString &name,
+    QPointF from, QPointF to)
+{
+    Scene scene;
+    buildScene(scene, sombrix, strokes, count);
+    IDrawCommand *cmd = verrick.newDrawCommand(name);
+    const double drag = timed([&] {
+        QCmdParam param(&scene.engine);
+        cmd->init(param);
+        cmd->mousePress(from);
+        cmd->mouseMove(to);
+        cmd->mouseRelease(to);
+    });
+    const double undo = timed([&] { cmd->unexecute(&scene.engine, nullptr, 0); });
+    const double redo = timed([&] { cmd->execute(&scene.engine, nullptr, 2); });
+    // For comparison: the page's own repaint of the area that undo and redo refresh.
+    QRectF area = cmd->getUpdateRect();
+    const double repaint = timed([&] { scene.page->drawPage(*scene.engine.getImage(), 1.0f, &area, false); });
+    std::printf("%-9s %6d strokes: drag %8.2f ms, undo %8.2f ms, redo %8.2f ms (page repaint alone %8.2f ms)\n",
+        qPrintable(name), count, drag, undo, redo, repaint);
+    cmd->release();
+    releaseScene(scene);
+}
+
+void benchFlood(QVerrick &verrick, ISombrix *sombrix)
+{
+    QDrawDoc doc;
+    if (!doc.init() || !doc.newFile(QSize(1920, 1080))) {
+        std::printf("flood: no document package\n");
+        return;
+    }
+    IDrawPage *page = doc.getPageByIndex(0, true);
+    TestEngine engine(QSize(1920, 1080));
+    engine.m_pDoc = &doc;
+    engine.m_pPage = page;
+    engine.m_pSombrix = sombrix;
+    engine.m_flood.bFill = true;
+    engine.m_flood.fillColor = Qt::green;
+    // A page with a few closed shapes; the fill runs around them over the whole page.
+    QPixmap image(1920, 1080);
+    image.fill(Qt::white);
+    {
+        QPainter painter(&image);
+        painter.setPen(QPen(Qt::black, 3));
+        for (int i = 0; i < 12; ++i)
+            painter.drawEllipse(QRect(100 + i * 140, 200 + (i % 3) * 150, 110, 90));
+    }
+    *engine.getImage() = image;
+    *engine.getImageEx() = image;
+
+    IWBRecordPage *record = doc.getFolvane()->insertRecPage(0, 900);
+    double total = 0;
+    const int runs = 5;
+    for (int run = 0; run < runs; ++run) {
+        IDrawCommand *cmd = verrick.newDrawCommand(QStringLiteral("flood"));
+        total += timed([&] {
+            QCmdParam param(&engine);
+            param.m_strType = QStringLiteral("flood");
+            param.m_strSubType = QStringLiteral("Flood");
+            cmd->init(param);
+            cmd->mousePress(QPointF(20, 20));
+            cmd->mouseRelease(QPointF(20, 20));
+            cmd->execute(&engine, nullptr, 0);
+            IWBCmd *element = record->newWBCmd(QStringLiteral("record"));
+            tagIoParam io;
+            io.pNode = element;
+            cmd->save(&io);
+            element->release();
+        });
+        cmd->release();
+    }
+    record->release();
+    std::printf("flood fill 1920 x 1080, fill + line file + registration + record: %8.2f ms (mean of %d)\n",
+        total / runs, runs);
+    doc.clearDoc();
+}
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    QApplication app(argc, argv);
+    const QList<Stroke> strokes = loadStrokes(10000);
+    if (strokes.isEmpty()) {
+        std::fprintf(stderr, "no handwriting strokes\n");
+        return 1;
+    }
+    QModuleLibrary library(QStringLiteral("Sombrix"));
+    if (!library.load()) {
+        std::fprintf(stderr, "%s\n", qPrintable(library.errorString()));
+        return 1;
+    }
+    ISombrix *sombrix = library.entryPoint<ISombrix *(*)()>()();
+    QDrawPage::m_pSombrix = sombrix;
+    QVerrick verrick;
+    QDrawPage::m_pVerrick = &verrick;
+    for (int count : {1000, 10000}) {
+        benchTransform(verrick, sombrix, strokes, count, QStringLiteral("translate"), {50, 50}, {130, 90});
+        benchTransform(verrick, sombrix, strokes, count, QStringLiteral("scale"), {50, 50}, {60, 58});
+        benchTransform(verrick, sombrix, strokes, count, QStringLiteral("rotate"), {50, 0}, {400, 30});
+    }
+    benchFlood(verrick, sombrix);
+    QDrawPage::m_pVerrick = nullptr;
+    QDrawPage::m_pSombrix = nullptr;
+    sombrix->release();
+    return 0;
+}
