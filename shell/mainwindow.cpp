@@ -19,10 +19,12 @@
 #include <QAction>
 #include <QCheckBox>
 #include <QCloseEvent>
+#include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QMessageBox>
 #include <QProgressDialog>
 #include <QPushButton>
+#include <QScreen>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QSplitter>
@@ -397,8 +399,12 @@ bool MainWindow::slotToWindowMode()
         m_pToolBar->show();
     if (m_pMenuBar)
         m_pMenuBar->show();
-    if (isMinimized() || !isVisible())
+    if (isMinimized() || !isVisible()) {
+        // Without a window manager a maximise request alone leaves the window at its least size.
+        if (const QScreen *screen = QGuiApplication::primaryScreen())
+            setGeometry(screen->availableGeometry());
         showMaximized();
+    }
     m_nWorkMode = 1;
     updateToolBar();
     return true;
