@@ -83,8 +83,16 @@ void MainWindow::load()
     m_pLoadWindow = new QLoadWindow(nullptr);
     m_pLoadWindow->setDrawFacade(m_pDrawFacade);
     connect(m_pLoadWindow, &QDialog::accepted, this, &MainWindow::userLoaded);
-    connect(m_pLoadWindow, &QDialog::rejected, this, &MainWindow::close);
+    connect(m_pLoadWindow, &QDialog::rejected, this, &MainWindow::slotLoginRejected);
     m_pLoadWindow->show();
+}
+
+void MainWindow::slotLoginRejected()
+{
+    // The login is a tool window and the main window was never shown: closing them does not end
+    // the event loop by itself.
+    if (close())
+        QCoreApplication::quit();
 }
 
 void MainWindow::userLoaded()

@@ -91,6 +91,7 @@ signals:
 
 public slots:
     void userLoaded();
+    void slotLoginRejected();
     void slotExit();
     void slotNew();
     void slotOpen();
