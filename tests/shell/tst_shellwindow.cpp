@@ -1,6 +1,8 @@
 // The main window in process on a real X server, against a small test drawing core loaded as
 // Pelanor.so from a private application folder, and the program itself as a second process.
+#include "iautosaveoptions.h"
 #include "idrawfacade.h"
+#include "ioptionsmgr.h"
 #include "mainwindow.h"
 #include "md5.h"
 #include "privateappfolder.h"
@@ -8,6 +10,7 @@
 #include "qform.h"
 #include "qloadwindow.h"
 #include "qmyapplication.h"
+#include "temproot.h"
 
 #include <QFileDialog>
 #include <QLineEdit>
@@ -86,7 +89,12 @@ std::function<bool(QWidget *)> pressInBox(QString *text, QMessageBox::StandardBu
             return false;
         if (text)
             *text = box->text();
-        QAbstractButton *target = button == QMessageBox::NoButton ? box->buttons().value(0) : box->button(button);
+        QAbstractButton *target = box->buttons().value(0);
+        for (QAbstractButton *candidate : box->buttons())
+            if (box->buttonRole(candidate) == QMessageBox::RejectRole)
+                target = candidate; // a question is refused, a report acknowledged
+        if (button != QMessageBox::NoButton)
+            target = box->button(button);
         if (!target)
             return false;
         target->click();
@@ -129,6 +137,8 @@ private slots:
     void commandPortOpensCheckedDocuments();
     void commandPortListensOnLoopbackOnly();
     void toolsAreLoaded();
+    void restoreOnlyFromWorkingFolders_data();
+    void restoreOnlyFromWorkingFolders();
 
 private:
     // A window built for the guest, as a document argument builds it.
@@ -482,6 +492,39 @@ void ShellWindowTest::toolsAreLoaded()
     QVERIFY(QMetaObject::invokeMethod(&window, "measuringToolClosed", Q_ARG(QString, QStringLiteral("Protractor"))));
     QVERIFY(!QPixmap(QStringLiteral(":/MoveCur.png")).isNull());
     QVERIFY(!QPixmap(QStringLiteral(":/SemiRotateCur.png")).isNull());
+    QVERIFY(window.close());
+}
+
+void ShellWindowTest::restoreOnlyFromWorkingFolders_data()
+{
+    QTest::addColumn<bool>("inside");
+    QTest::newRow("a working folder") << true;
+    QTest::newRow("any other folder") << false;
+}
+
+void ShellWindowTest::restoreOnlyFromWorkingFolders()
+{
+    // The offer to restore ends in a delete when refused: only a working folder is offered.
+    QFETCH(bool, inside);
+    const QString working = karveloTempRoot() + "left-by-a-crash";
+    QVERIFY(QDir().mkpath(working));
+    QTemporaryDir elsewhere;
+    const QString stored = inside ? working : elsewhere.path();
+    MainWindow window;
+    QVERIFY(window.init());
+    window.drawFacade()->load(QStringLiteral("Guest"), QString());
+    IAutoSaveOptions *autoSave = window.drawFacade()->getOptionsMgr()->getAutoSaveOptions();
+    autoSave->setRestorePath(stored);
+    autoSave->save();
+    QString text;
+    ModalAnswer refuse(pressInBox(&text, QMessageBox::NoButton));
+    window.userLoaded();
+    QCOMPARE(refuse.count(), inside ? 1 : 0);
+    QCOMPARE(facadeLog().contains(QStringLiteral("removeDoc ") + stored), inside);
+    if (inside)
+        QVERIFY(text.startsWith(QStringLiteral("Restore file!")));
+    if (!inside)
+        QVERIFY(autoSave->getRestorePath() != stored);
     QVERIFY(window.close());
 }
 
