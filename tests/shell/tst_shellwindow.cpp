@@ -15,6 +15,7 @@
 #include <QFileDialog>
 #include <QLineEdit>
 #include <QMessageBox>
+#include <QMimeData>
 #include <QNetworkInterface>
 #include <QProcess>
 #include <QPushButton>
@@ -134,6 +135,7 @@ private slots:
     void newAndOpen();
     void failedSaveKeepsEverything();
     void viewForwardsPointerInput();
+    void droppedDocumentsOpenTheFirst();
     void commandPortOpensCheckedDocuments();
     void commandPortListensOnLoopbackOnly();
     void toolsAreLoaded();
@@ -405,6 +407,28 @@ void ShellWindowTest::viewForwardsPointerInput()
     QVERIFY(window.close());
 }
 
+void ShellWindowTest::droppedDocumentsOpenTheFirst()
+{
+    QTemporaryDir dir;
+    const QString first = dir.filePath(QStringLiteral("first.kvd"));
+    const QString second = dir.filePath(QStringLiteral("second.kvd"));
+    QVERIFY(writeFile(first, kMarker));
+    QVERIFY(writeFile(second, kMarker));
+    MainWindow window;
+    buildGuestWindow(window);
+    QMimeData mime;
+    mime.setUrls({QUrl::fromLocalFile(first), QUrl::fromLocalFile(second)});
+    // The toolkit hands a drop only to the widget that accepted the drag's entry.
+    QDragEnterEvent enter(QPoint(50, 50), Qt::CopyAction | Qt::MoveAction, &mime, Qt::LeftButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(window.form(), &enter);
+    QVERIFY(enter.isAccepted());
+    QDropEvent drop(QPointF(50, 50), Qt::CopyAction | Qt::MoveAction, &mime, Qt::LeftButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(window.form(), &drop);
+    QCOMPARE(window.windowTitle(), QStringLiteral("first.kvd - KARVELO"));
+    QCOMPARE(facadeLog().filter(QStringLiteral("openFile")), QStringList {QStringLiteral("openFile ") + first});
+    QVERIFY(window.close());
+}
+
 void ShellWindowTest::commandPortOpensCheckedDocuments()
 {
     QTemporaryDir dir;
@@ -418,18 +442,23 @@ void ShellWindowTest::commandPortOpensCheckedDocuments()
     auto send = [&sender](const QByteArray &payload) {
         QVERIFY(sender.writeDatagram(payload, QHostAddress::LocalHost, 4444) == payload.size());
     };
-    // Refused before anything happens: a folder, a missing file, a wrong kind.
-    send(QFile::encodeName(dir.filePath(QStringLiteral("folder.kvd"))));
-    send(QFile::encodeName(dir.filePath(QStringLiteral("missing.kvd"))));
-    // Dropped while a dialog holds the window.
-    window.slotLockHardToolBar();
-    send(QFile::encodeName(path));
     QUdpSocket *port = nullptr;
     for (QUdpSocket *socket : window.findChildren<QUdpSocket *>())
         if (socket->localAddress() == QHostAddress(QHostAddress::LocalHost))
             port = socket;
     QVERIFY(port);
     QCOMPARE(port->localPort(), quint16(4444));
+    // Refused before anything happens: a folder and a missing file. No box may come up.
+    ModalAnswer stray(pressInBox(nullptr));
+    stray.setRepeat(true);
+    send(QFile::encodeName(dir.filePath(QStringLiteral("folder.kvd"))));
+    QTRY_VERIFY(!port->hasPendingDatagrams());
+    send(QFile::encodeName(dir.filePath(QStringLiteral("missing.kvd"))));
+    QTRY_VERIFY(!port->hasPendingDatagrams());
+    QCOMPARE(stray.count(), 0);
+    // Dropped while a dialog holds the window.
+    window.slotLockHardToolBar();
+    send(QFile::encodeName(path));
     QTRY_VERIFY(!port->hasPendingDatagrams());
     QCOMPARE(window.windowTitle(), QStringLiteral("Untitle-KARVELO"));
     window.slotUnLockHardToolBar();
@@ -438,6 +467,19 @@ void ShellWindowTest::commandPortOpensCheckedDocuments()
     QVERIFY(!facadeLog().join('\n').contains(QStringLiteral("folder.kvd")));
     QVERIFY(!facadeLog().join('\n').contains(QStringLiteral("missing.kvd")));
     QCOMPARE(facadeLog().filter(QStringLiteral("openFile")).size(), 1);
+
+    // What queued while a document opened is dropped; the port stays bound and hears the next one.
+    const QString queued = dir.filePath(QStringLiteral("queued.kvd"));
+    const QString later = dir.filePath(QStringLiteral("later.kvd"));
+    QVERIFY(writeFile(queued, kMarker));
+    QVERIFY(writeFile(later, kMarker));
+    send(QFile::encodeName(path));
+    send(QFile::encodeName(queued));
+    QTRY_COMPARE(facadeLog().filter(QStringLiteral("openFile")).size(), 2);
+    QTRY_VERIFY(!port->hasPendingDatagrams());
+    send(QFile::encodeName(later));
+    QTRY_COMPARE(window.windowTitle(), QStringLiteral("later.kvd - KARVELO"));
+    QVERIFY(facadeLog().filter(QStringLiteral("queued.kvd")).isEmpty());
 
     // A second start from another folder with a relative path hands the document over.
     QTemporaryDir other;
