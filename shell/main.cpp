@@ -1,0 +1,78 @@
+// The program karvelo: one instance per user on the display, the login, the main window.
+#include "idrawfacade.h"
+#include "mainwindow.h"
+#include "qmyapplication.h"
+#include "shellboxes.h"
+
+#include <QDir>
+#include <QFile>
+#include <QHostAddress>
+#include <QLocale>
+#include <QMessageBox>
+#include <QProgressDialog>
+#include <QTranslator>
+#include <QUdpSocket>
+
+namespace {
+void criticalBox(const QString &text)
+{
+    ShellBoxes::showOk(nullptr, QMessageBox::Critical, text, QCoreApplication::translate("this", "OK"), 150);
+}
+} // namespace
+
+int main(int argc, char *argv[])
+{
+    QMyApplication app(argc, argv);
+    // Only the program's own folder: a translation in the working folder is not trusted.
+    QTranslator translator;
+    if (translator.load(
+            QStringLiteral("mainwindow_") + QLocale::system().name(), QCoreApplication::applicationDirPath()))
+        app.installTranslator(&translator);
+    Q_INIT_RESOURCE(shell);
+    app.setWindowIcon(QIcon(QStringLiteral(":/logo.png")));
+
+    const QByteArray argument = argc > 1 ? QByteArray(argv[1]) : QByteArray();
+
+    app.init(QStringLiteral("KARVELO-Linux-UserManager"));
+    if (app.sendMessage(QStringLiteral("Wake up!"), 5000)) {
+        criticalBox(QCoreApplication::translate("this", "User Manager is running, please exit first!"));
+        app.release();
+        return 0;
+    }
+    app.release();
+    app.init(QStringLiteral("KARVELO-Linux-KARVELO"));
+    if (app.sendMessage(QStringLiteral("Wake up!"), 5000)) {
+        if (argument.isEmpty()) {
+            criticalBox(QCoreApplication::translate("this", "A KARVELO software is already running!"));
+        } else {
+            // The running instance has its own working folder: send the absolute path.
+            const QByteArray path = QFile::encodeName(QDir::current().absoluteFilePath(QFile::decodeName(argument)));
+            QUdpSocket socket;
+            socket.writeDatagram(path, QHostAddress::LocalHost, 4444);
+            socket.waitForBytesWritten(1000);
+        }
+        app.release();
+        return 0;
+    }
+    app.initialize(true);
+
+    MainWindow window;
+    if (!window.init()) {
+        criticalBox(window.errorString());
+        return 1;
+    }
+    if (argument.isEmpty()) {
+        window.load();
+    } else {
+        window.drawFacade()->load(QStringLiteral("Guest"), QString());
+        window.userLoaded();
+        window.slotToWindowMode();
+        QString path;
+        if (MainWindow::isOpenableDocument(QFile::decodeName(argument), &path))
+            window.openDocument(path, &window);
+        else
+            qWarning("%s is not a \"kvd\" or \"pdf\" file; an empty document is shown.", argument.constData());
+    }
+    app.exec();
+    return 0;
+}

@@ -1,0 +1,558 @@
+// Construction, binding of the plug-ins, building after the login and the close sequence.
+#include "mainwindow.h"
+
+#include "iautosaveoptions.h"
+#include "idrawfacade.h"
+#include "ilayoutoptions.h"
+#include "ioptionsmgr.h"
+#include "iupdatefacade.h"
+#include "iuseroptions.h"
+#include "pathguard.h"
+#include "qaboutwindow.h"
+#include "qcusttabwidget.h"
+#include "qform.h"
+#include "qloadwindow.h"
+#include "qpageobserverevent.h"
+#include "shellboxes.h"
+#include "temproot.h"
+
+#include <QAction>
+#include <QCheckBox>
+#include <QCloseEvent>
+#include <QGuiApplication>
+#include <QHBoxLayout>
+#include <QMessageBox>
+#include <QProgressDialog>
+#include <QPushButton>
+#include <QScreen>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QSplitter>
+#include <QStyle>
+#include <QTimer>
+#include <QToolBar>
+#include <QUdpSocket>
+
+#include <cstdio>
+
+namespace {
+constexpr int kSideWidth = 205;
+}
+
+MainWindow::MainWindow() : QMainWindow(nullptr) { }
+
+MainWindow::~MainWindow()
+{
+    delete m_pLoadWindow;
+    delete m_pForm;
+    // The tool windows' code lives in their libraries, which close with this window's members.
+    delete m_pProtractor.data();
+    delete m_pRuler.data();
+    delete m_pClock.data();
+    if (m_pDrawFacade) {
+        m_pDrawFacade->release();
+        m_pDrawFacade = nullptr;
+    }
+}
+
+bool MainWindow::init()
+{
+    if (!m_pelanorLibrary.load()) {
+        m_strError = m_pelanorLibrary.errorString();
+        qWarning("createPelanor: dlopen(): %s", qPrintable(m_strError));
+        return false;
+    }
+    auto entry = m_pelanorLibrary.entryPoint<DrawFacadeGetInterface>();
+    if (!entry) {
+        m_strError = m_pelanorLibrary.errorString();
+        qWarning("createPelanor: dlsym(): %s", qPrintable(m_strError));
+        return false;
+    }
+    m_pDrawFacade = entry();
+    if (!m_pDrawFacade) {
+        m_strError = tr("The drawing core gave no interface.");
+        return false;
+    }
+    m_pDrawFacade->initialize();
+    return true;
+}
+
+void MainWindow::load()
+{
+    m_bLockHardToolBar = true;
+    m_pLoadWindow = new QLoadWindow(nullptr);
+    m_pLoadWindow->setDrawFacade(m_pDrawFacade);
+    connect(m_pLoadWindow, &QDialog::accepted, this, &MainWindow::userLoaded);
+    connect(m_pLoadWindow, &QDialog::rejected, this, &MainWindow::slotLoginRejected);
+    m_pLoadWindow->show();
+}
+
+void MainWindow::slotLoginRejected()
+{
+    // The login is a tool window and the main window was never shown: closing them does not end
+    // the event loop by itself.
+    if (close())
+        QCoreApplication::quit();
+}
+
+void MainWindow::userLoaded()
+{
+    if (m_bBuilt)
+        return;
+    if (m_pLoadWindow) {
+        m_pLoadWindow->close();
+        m_pLoadWindow->deleteLater();
+        m_pLoadWindow = nullptr;
+    }
+    setMouseTracking(true);
+    setMinimumSize(0, 0);
+    m_bSideEast = false;
+
+    m_pCentralWidget = new QWidget(this);
+    m_pCentralWidget->setObjectName(QStringLiteral("centralwidget"));
+    m_pCentralLayout = new QHBoxLayout(m_pCentralWidget);
+    m_pCentralLayout->setObjectName(QStringLiteral("hboxLayout"));
+    m_pCentralLayout->setContentsMargins(0, 0, 0, 0);
+    m_pCentralLayout->setSizeConstraint(QLayout::SetNoConstraint);
+    m_pSplitter = new QSplitter(Qt::Horizontal, m_pCentralWidget);
+    m_pSplitter->setObjectName(QStringLiteral("splitter"));
+
+    m_pScrollArea = new QScrollArea;
+    m_pScrollArea->setFrameShape(QFrame::NoFrame);
+    m_pScrollArea->setBackgroundRole(QPalette::Dark);
+    m_pScrollArea->viewport()->setCursor(Qt::ForbiddenCursor);
+    m_pScrollArea->setAlignment(Qt::AlignCenter);
+    m_pForm = new QForm(this);
+    m_pForm->setObjectName(QStringLiteral("frame"));
+    m_pScrollArea->setWidget(m_pForm);
+    setCentralWidget(m_pCentralWidget);
+
+    creatToolBar();
+    creatSideWidget();
+    m_pSplitter->addWidget(m_pSideWidget);
+    m_pSplitter->addWidget(m_pScrollArea);
+    m_pCentralLayout->addWidget(m_pSplitter);
+
+    IOptionsMgr *options = m_pDrawFacade ? m_pDrawFacade->getOptionsMgr() : nullptr;
+    if (options && options->getLayoutOptions()) {
+        m_nToolBarSide = options->getLayoutOptions()->getToolBarSide();
+        if (m_nToolBarSide == 1)
+            m_bToolBarTop = true;
+        else if (m_nToolBarSide == 0)
+            m_bToolBarTop = false;
+    }
+    if (m_pDrawFacade)
+        m_pUpdateFacade = m_pDrawFacade->getUpdateFacade();
+    moveToolBar();
+
+    m_pAboutWindow = new QAboutWindow(this);
+    setWindowTitle(QCoreApplication::translate("this", "Untitle-KARVELO"));
+    setWindowIcon(QIcon(QStringLiteral(":/logo.png")));
+
+    connect(m_pActDockPos, &QAction::triggered, this, &MainWindow::moveToolBar);
+    connect(m_pAutoHideBox, &QCheckBox::pressed, this, &MainWindow::hideSideForm);
+    connect(m_pTabWidget, &QTabWidget::currentChanged, this, &MainWindow::showTabWidget);
+    connect(m_pActAbout, &QAction::triggered, this, &MainWindow::showAboutWindow);
+    connect(m_pActNew, &QAction::triggered, this, &MainWindow::slotNew);
+    connect(m_pActOpen, &QAction::triggered, this, &MainWindow::slotOpen);
+    connect(m_pActSave, &QAction::triggered, this, &MainWindow::slotSave);
+    connect(m_pActSaveAs, &QAction::triggered, this, &MainWindow::slotSaveAs);
+    connect(m_pActExit, &QAction::triggered, this, &MainWindow::slotExit);
+    connect(m_pSplitter, &QSplitter::splitterMoved, this, &MainWindow::moveSplitter);
+
+    if (m_pDrawFacade) {
+        m_pForm->setDrawFacade(m_pDrawFacade);
+        m_pDrawFacade->setViewWidget(m_pForm);
+        restoreOrStartDocument();
+        armAutoSave();
+        m_pForm->setFixedSize(m_pDrawFacade->getPageSize(-1));
+    }
+    updateToolBar();
+    // Without the floating palette the control mode would leave nothing on screen: start in
+    // the window mode.
+    slotToWindowMode();
+    bindCommandPort();
+    initProtractor();
+    initRuler();
+    initClock();
+    setSideWidgetWidht(kSideWidth);
+    m_bBuilt = true;
+    m_bLockHardToolBar = false;
+}
+
+IAutoSaveOptions *MainWindow::autoSaveOptions()
+{
+    IOptionsMgr *options = m_pDrawFacade ? m_pDrawFacade->getOptionsMgr() : nullptr;
+    return options ? options->getAutoSaveOptions() : nullptr;
+}
+
+void MainWindow::restoreOrStartDocument()
+{
+    IAutoSaveOptions *autoSave = autoSaveOptions();
+    QString path = autoSave ? autoSave->getRestorePath() : QString();
+    // The restore path ends in a delete: only a working folder of this user is acceptable.
+    if (!path.isEmpty() && !PathGuard::isInside(karveloTempRoot(), path)) {
+        qWarning("The stored restore path %s is not a working folder; it is ignored.", qPrintable(path));
+        autoSave->setRestorePath(QString());
+        autoSave->save();
+        path.clear();
+    }
+    if (path.isEmpty()) {
+        m_pDrawFacade->newFile(QSize(-1, -1));
+        return;
+    }
+    QMessageBox box(QMessageBox::Warning, tr("KARVELO"),
+        tr("Restore file!\nFile has not been saved correctly in last exit, do you want to restore the file?"),
+        QMessageBox::NoButton, this);
+    box.addButton(tr("Cancel"), QMessageBox::RejectRole);
+    QPushButton *restore = box.addButton(tr("Restore"), QMessageBox::AcceptRole);
+    box.setDefaultButton(restore);
+    ShellBoxes::placeMessageBox(&box);
+    box.exec();
+    if (box.clickedButton() == restore) {
+        QProgressDialog progress(tr("Open files..."), QString(), 0, 10, this, Qt::FramelessWindowHint);
+        progress.setCancelButton(nullptr);
+        progress.setWindowModality(Qt::ApplicationModal);
+        ShellBoxes::centre(&progress);
+        progress.show();
+        m_pDrawFacade->openDoc(path, true, &progress);
+        m_pDrawFacade->setFileModified(true);
+        updateToolBar();
+    } else {
+        m_pDrawFacade->removeDoc(path);
+        m_pDrawFacade->newFile(QSize(-1, -1));
+    }
+}
+
+void MainWindow::armAutoSave()
+{
+    if (m_pAutoSaveTimer) {
+        m_pAutoSaveTimer->stop();
+        delete m_pAutoSaveTimer;
+        m_pAutoSaveTimer = nullptr;
+    }
+    IAutoSaveOptions *autoSave = autoSaveOptions();
+    if (!autoSave || !m_pDrawFacade)
+        return;
+    const int mode = autoSave->getAutoSaveMode();
+    if (mode == 2) {
+        // A stored interval is bounded to a day, so the period never overflows.
+        const int minutes = qBound(1, autoSave->getAutoSaveInterval(), 24 * 60);
+        m_pAutoSaveTimer = new QTimer(this);
+        connect(m_pAutoSaveTimer, &QTimer::timeout, this, &MainWindow::slotSaveFileFirer);
+        m_pAutoSaveTimer->start(minutes * 60000);
+        autoSave->setRestorePath(m_pDrawFacade->getDocPath());
+    } else if (mode == 1) {
+        autoSave->setRestorePath(m_pDrawFacade->getDocPath());
+    } else {
+        autoSave->setRestorePath(QString());
+    }
+    autoSave->save();
+}
+
+void MainWindow::dropOpenFile()
+{
+    armAutoSave();
+}
+
+void MainWindow::slotSaveFileFirer()
+{
+    if (m_pDrawFacade && !m_bLockHardToolBar && m_pDrawFacade->isFileModified())
+        m_pDrawFacade->saveDocFile();
+}
+
+void MainWindow::creatToolBar()
+{
+    if (!m_bFirstCreateToolBar)
+        return;
+    m_bFirstCreateToolBar = false;
+
+    m_pMenuBar = new QToolBar(this);
+    m_pMenuBar->setObjectName(QStringLiteral("menuBar"));
+    m_pMenuBar->setMouseTracking(true);
+    m_pMenuBar->setAllowedAreas(Qt::TopToolBarArea | Qt::BottomToolBarArea);
+    m_pMenuBar->setFloatable(false);
+    m_pMenuBar->setMovable(false);
+    setContextMenuPolicy(Qt::PreventContextMenu);
+
+    m_pToolBar = new QToolBar(this);
+    m_pToolBar->setObjectName(QStringLiteral("toolBar"));
+    const int deskWidth = ShellBoxes::desktopSize().width();
+    if (deskWidth <= 1023)
+        m_pToolBar->setIconSize(QSize(9, 9));
+    else if (deskWidth <= 1279)
+        m_pToolBar->setIconSize(QSize(17, 17));
+    m_pToolBar->setMouseTracking(true);
+    m_pToolBar->setContextMenuPolicy(Qt::PreventContextMenu);
+    m_pToolBar->setAllowedAreas(Qt::TopToolBarArea | Qt::BottomToolBarArea);
+    m_pToolBar->setFloatable(false);
+    m_pToolBar->setMovable(false);
+    addToolBar(Qt::TopToolBarArea, m_pToolBar);
+
+    auto makeAction = [this](const char *name, const QString &text, QStyle::StandardPixmap icon) {
+        auto *action = new QAction(style()->standardIcon(icon), text, this);
+        action->setObjectName(QLatin1String(name));
+        return action;
+    };
+    m_pActNew = makeAction("actNew", tr("New"), QStyle::SP_FileIcon);
+    m_pActOpen = makeAction("actOpen", tr("Open"), QStyle::SP_DialogOpenButton);
+    m_pActSave = makeAction("actSave", tr("Save"), QStyle::SP_DialogSaveButton);
+    m_pActSaveAs = makeAction("actSaveAs", tr("Save As"), QStyle::SP_DriveFDIcon);
+    m_pActAbout = makeAction("actAbout", tr("About"), QStyle::SP_MessageBoxInformation);
+    m_pActExit = makeAction("actExit", tr("Exit"), QStyle::SP_DialogCloseButton);
+    m_pActDockPos = new QAction(QIcon(QStringLiteral(":/down.png")), tr("Lean on the Bottom"), this);
+    m_pActDockPos->setObjectName(QStringLiteral("actDockPos"));
+    m_pMenuBar->addAction(m_pActNew);
+    m_pMenuBar->addAction(m_pActOpen);
+    m_pMenuBar->addAction(m_pActSave);
+    m_pMenuBar->addAction(m_pActSaveAs);
+    m_pMenuBar->addAction(m_pActAbout);
+    m_pMenuBar->addAction(m_pActExit);
+    m_pToolBar->addAction(m_pActNew);
+    m_pToolBar->addAction(m_pActOpen);
+    m_pToolBar->addAction(m_pActSave);
+    m_pToolBar->addSeparator();
+    m_pToolBar->addAction(m_pActDockPos);
+}
+
+QWidget *MainWindow::loadToolPlugin(QModuleLibrary &library, const QString &name)
+{
+    Q_UNUSED(name)
+    if (!library.load()) {
+        printf("in dlopen(): %s\n", qPrintable(library.errorString()));
+        fflush(stdout);
+        return nullptr;
+    }
+    auto entry = library.entryPoint<QWidget *(*)(QWidget *)>();
+    if (!entry) {
+        printf("in dlsym(): %s\n", qPrintable(library.errorString()));
+        fflush(stdout);
+        return nullptr;
+    }
+    return entry(this);
+}
+
+void MainWindow::initProtractor()
+{
+    m_pProtractor = loadToolPlugin(m_protractorLibrary, QStringLiteral("Protractor"));
+    if (m_pProtractor && m_pProtractor->metaObject()->indexOfSlot("setStatus()") >= 0)
+        connect(this, SIGNAL(showExtToolProtrator()), m_pProtractor, SLOT(setStatus()));
+}
+
+void MainWindow::initRuler()
+{
+    m_pRuler = loadToolPlugin(m_tallimerLibrary, QStringLiteral("Tallimer"));
+}
+
+void MainWindow::initClock()
+{
+    m_pClock = loadToolPlugin(m_clockLibrary, QStringLiteral("Clock"));
+    if (!m_pClock)
+        return;
+    // The clock shares no type information with the program: its signals are found by name.
+    const QMetaObject *meta = m_pClock->metaObject();
+    if (meta->indexOfSignal("signalHideTheExtool()") >= 0)
+        connect(m_pClock, SIGNAL(signalHideTheExtool()), this, SLOT(slotHideTheExtool()));
+    if (meta->indexOfSignal("signalShowTheExtool()") >= 0)
+        connect(m_pClock, SIGNAL(signalShowTheExtool()), this, SLOT(slotShowTheExtool()));
+    if (meta->indexOfSlot("setStatus()") >= 0)
+        connect(this, SIGNAL(showExtToolClock()), m_pClock, SLOT(setStatus()));
+}
+
+void MainWindow::measuringToolClosed(QString tool)
+{
+    if (tool == QLatin1String("Protractor"))
+        m_bProtractorShown = false;
+    else if (tool == QLatin1String("Ruler") || tool == QLatin1String("Tallimer"))
+        m_bRulerShown = false;
+}
+
+void MainWindow::hideTheExtool()
+{
+    m_bProtractorHidden = m_pProtractor && m_pProtractor->isVisible();
+    m_bRulerHidden = m_pRuler && m_pRuler->isVisible();
+    m_bClockHidden = m_pClock && m_pClock->isVisible();
+    if (m_bProtractorHidden)
+        m_pProtractor->hide();
+    if (m_bRulerHidden)
+        m_pRuler->hide();
+    if (m_bClockHidden)
+        m_pClock->hide();
+}
+
+void MainWindow::showTheExtool()
+{
+    if (m_bProtractorHidden && m_pProtractor)
+        m_pProtractor->show();
+    if (m_bRulerHidden && m_pRuler)
+        m_pRuler->show();
+    if (m_bClockHidden && m_pClock)
+        m_pClock->show();
+    m_bProtractorHidden = m_bRulerHidden = m_bClockHidden = false;
+}
+
+void MainWindow::updateToolBar()
+{
+    if (m_pActSave && m_pDrawFacade)
+        m_pActSave->setEnabled(true);
+    if (m_pForm)
+        m_pForm->update();
+}
+
+bool MainWindow::slotToWindowMode()
+{
+    if (m_pDrawFacade && m_pForm)
+        m_pDrawFacade->setViewWidget(m_pForm);
+    if (m_pToolBar)
+        m_pToolBar->show();
+    if (m_pMenuBar)
+        m_pMenuBar->show();
+    if (isMinimized() || !isVisible()) {
+        // Without a window manager a maximise request alone leaves the window at its least size.
+        if (const QScreen *screen = QGuiApplication::primaryScreen())
+            setGeometry(screen->availableGeometry());
+        showMaximized();
+    }
+    m_nWorkMode = 1;
+    updateToolBar();
+    return true;
+}
+
+bool MainWindow::slotToControlMode()
+{
+    if (m_pDrawFacade)
+        m_pDrawFacade->selectArrow(QStringLiteral("arrow"));
+    showMinimized();
+    m_nWorkMode = 0;
+    updateToolBar();
+    return true;
+}
+
+void MainWindow::pageChanged()
+{
+    if (m_pDrawFacade && m_pForm)
+        m_pForm->setFixedSize(m_pDrawFacade->getPageSize(-1));
+    if (m_pScrollArea) {
+        m_pScrollArea->verticalScrollBar()->setValue(0);
+        m_pScrollArea->horizontalScrollBar()->setValue(0);
+    }
+    updateToolBar();
+}
+
+void MainWindow::slotFirstPage()
+{
+    if (m_pDrawFacade) {
+        m_pDrawFacade->selectFirstPage();
+        pageChanged();
+    }
+}
+
+void MainWindow::slotPrevPage()
+{
+    if (m_pDrawFacade) {
+        m_pDrawFacade->selectPrevPage();
+        pageChanged();
+    }
+}
+
+void MainWindow::slotNextPage()
+{
+    if (m_pDrawFacade) {
+        m_pDrawFacade->selectNextPage();
+        pageChanged();
+    }
+}
+
+void MainWindow::slotLastPage()
+{
+    if (m_pDrawFacade) {
+        m_pDrawFacade->selectLastPage();
+        pageChanged();
+    }
+}
+
+void MainWindow::slotExit()
+{
+    close();
+}
+
+bool MainWindow::event(QEvent *event)
+{
+    if (event->type() == QEvent::Type(PageObserverEventType)) {
+        auto *page = static_cast<QPageObserverEvent *>(event);
+        if (page->m_subType == QPageObserverEvent::PageSelected) {
+            changeToCanDrawMode();
+            pageChanged();
+            if (m_pForm)
+                m_pForm->move(0, 0);
+        }
+    }
+    return QMainWindow::event(event);
+}
+
+void MainWindow::changeEvent(QEvent *event)
+{
+    if (event->type() == QEvent::WindowStateChange && !m_bSidePreview && m_bBuilt) {
+        if (isVisible() && !isMinimized()) {
+            if (m_pDrawFacade && m_pForm)
+                m_pDrawFacade->setViewWidget(m_pForm);
+            m_nWorkMode = 1;
+        } else if (isMinimized() && !isHidden()) {
+            if (m_pDrawFacade)
+                m_pDrawFacade->selectArrow(QStringLiteral("arrow"));
+            m_nWorkMode = 0;
+        }
+        updateToolBar();
+    }
+    QMainWindow::changeEvent(event);
+}
+
+void MainWindow::closeEvent(QCloseEvent *event)
+{
+    const bool ownLock = !m_bLockHardToolBar;
+    m_bLockHardToolBar = true;
+    hideTheExtool();
+    m_bOpeningDoc = false;
+    if (m_bBuilt && !maybeFileSave()) {
+        event->ignore();
+        getIsOpenCompiz(QString());
+        showTheExtool();
+        if (ownLock)
+            m_bLockHardToolBar = false;
+        return;
+    }
+    m_nToolBarSide = m_bToolBarTop ? 0 : 1;
+    IOptionsMgr *options = m_pDrawFacade ? m_pDrawFacade->getOptionsMgr() : nullptr;
+    if (m_bBuilt) {
+        if (IAutoSaveOptions *autoSave = autoSaveOptions()) {
+            autoSave->setRestorePath(QString());
+            autoSave->save();
+        }
+        // Layout settings belong to a user; a cancelled login has none to store.
+        IUserOptions *user = options ? options->getUserOptions() : nullptr;
+        ILayoutOptions *layout = options ? options->getLayoutOptions() : nullptr;
+        if (user && layout && !user->getUserName().isEmpty()) {
+            layout->setToolBarSide(m_nToolBarSide, true);
+            layout->setSideAutoHide(m_bSideAutoHide, true);
+        }
+    }
+    if (m_pAutoSaveTimer)
+        m_pAutoSaveTimer->stop();
+    if (m_pForm)
+        m_pForm->close();
+    for (QWidget *tool : {m_pProtractor.data(), m_pClock.data(), m_pRuler.data()})
+        if (tool)
+            tool->close();
+    if (m_pLoadWindow)
+        m_pLoadWindow->hide();
+    if (m_pDrawFacade) {
+        m_pDrawFacade->setViewWidget(nullptr);
+        m_pDrawFacade->clearTempDir();
+        m_pDrawFacade->release();
+        m_pDrawFacade = nullptr;
+        m_pUpdateFacade = nullptr;
+        if (m_pForm)
+            m_pForm->setDrawFacade(nullptr);
+    }
+    QMainWindow::closeEvent(event);
+}

@@ -1,0 +1,328 @@
+// The document commands: New, Open, Save, Save As and the question that guards changes.
+#include "mainwindow.h"
+
+#include "compositing.h"
+#include "idrawfacade.h"
+#include "ioptionsmgr.h"
+#include "iscreentooloptions.h"
+#include "qform.h"
+#include "shellboxes.h"
+
+#include <QDir>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QMessageBox>
+#include <QProgressDialog>
+#include <QPushButton>
+
+namespace {
+
+QString lowerSuffix(const QString &path)
+{
+    const int dot = path.lastIndexOf('.');
+    return dot < 0 ? QString() : path.mid(dot + 1).toLower();
+}
+
+// Holds the hard-tool-bar lock for one command unless an outer command holds it already.
+class LockGuard
+{
+public:
+    explicit LockGuard(MainWindow *window) : m_window(window), m_own(!window->isHardToolBarLocked())
+    {
+        if (m_own)
+            m_window->slotLockHardToolBar();
+    }
+    ~LockGuard() { release(); }
+    void release()
+    {
+        if (m_own)
+            m_window->slotUnLockHardToolBar();
+        m_own = false;
+    }
+
+private:
+    MainWindow *m_window;
+    bool m_own;
+};
+
+// Hides the tool windows around a dialog and shows them again on every path.
+class ToolsHidden
+{
+public:
+    explicit ToolsHidden(MainWindow *window) : m_window(window) { m_window->hideTheExtool(); }
+    ~ToolsHidden()
+    {
+        m_window->getIsOpenCompiz(QString());
+        m_window->showTheExtool();
+    }
+
+private:
+    MainWindow *m_window;
+};
+
+QProgressDialog *makeProgress(const QString &label, QWidget *parent, bool cancel)
+{
+    auto *progress = new QProgressDialog(label, QString(), 0, 10, parent, Qt::FramelessWindowHint);
+    if (cancel)
+        progress->setCancelButtonText(QCoreApplication::translate("MainWindow", "Cancel"));
+    else
+        progress->setCancelButton(nullptr);
+    progress->setWindowModality(Qt::ApplicationModal);
+    ShellBoxes::centre(progress);
+    progress->show();
+    return progress;
+}
+
+} // namespace
+
+bool MainWindow::getIsOpenCompiz(const QString &reason)
+{
+    Q_UNUSED(reason)
+    return Compositing::isManagerRunning();
+}
+
+bool MainWindow::isOpenableDocument(const QString &path, QString *absolute)
+{
+    if (path.isEmpty())
+        return false;
+    const QFileInfo info(path);
+    if (!info.exists() || !info.isFile())
+        return false;
+    const QString suffix = lowerSuffix(info.fileName());
+    if (suffix != QLatin1String("kvd") && suffix != QLatin1String("pdf"))
+        return false;
+    if (absolute)
+        *absolute = info.absoluteFilePath();
+    return true;
+}
+
+QWidget *MainWindow::dialogParent()
+{
+    return this;
+}
+
+void MainWindow::setTitleFromDocument()
+{
+    if (!m_pDrawFacade)
+        return;
+    const QString path = m_pDrawFacade->getFilePathName();
+    setWindowTitle(path.mid(path.lastIndexOf('/') + 1) + " - " + tr("KARVELO"));
+}
+
+void MainWindow::setUntitledTitle()
+{
+    setWindowTitle(QStringLiteral("Untitle") + " - " + tr("KARVELO"));
+}
+
+bool MainWindow::openDocument(const QString &path, QWidget *progressParent)
+{
+    if (!m_pDrawFacade)
+        return false;
+    QProgressDialog *progress = makeProgress(QCoreApplication::translate("QObject", "Open files..."), progressParent,
+        lowerSuffix(path) == QLatin1String("pdf"));
+    const bool opened = m_pDrawFacade->openFile(path, true, progress);
+    progress->close();
+    delete progress;
+    if (m_pForm)
+        m_pForm->setFixedSize(m_pDrawFacade->getPageSize(-1));
+    if (opened) {
+        setTitleFromDocument();
+        dropOpenFile();
+    } else {
+        // The core shows a new untitled document after a failed open; the title says so.
+        setUntitledTitle();
+        dropOpenFile();
+    }
+    updateToolBar();
+    return opened;
+}
+
+void MainWindow::reportSaveFailure(const QString &path)
+{
+    const QString name = path.isEmpty() && m_pDrawFacade ? m_pDrawFacade->getFilePathName() : path;
+    QMessageBox box(QMessageBox::Warning, tr("KARVELO"),
+        tr("The document could not be saved to %1.\nIt is still open; please choose another place.")
+            .arg(QDir::toNativeSeparators(name)),
+        QMessageBox::NoButton, this);
+    box.setObjectName(QStringLiteral("saveFailedBox"));
+    box.addButton(tr("OK"), QMessageBox::AcceptRole);
+    ShellBoxes::placeMessageBox(&box);
+    box.exec();
+}
+
+bool MainWindow::saveCurrentFile(QWidget *progressParent)
+{
+    QProgressDialog *progress = progressParent ? makeProgress(tr("Save files..."), progressParent, false) : nullptr;
+    const int result = m_pDrawFacade->saveFile(QString(), true, progress);
+    delete progress;
+    if (result != 0) {
+        reportSaveFailure(QString());
+        return false;
+    }
+    return true;
+}
+
+bool MainWindow::maybeFileSave()
+{
+    if (!m_pDrawFacade)
+        return true;
+    LockGuard lock(this);
+    if (!m_pDrawFacade->isFileModified())
+        return true;
+    QMessageBox box(QMessageBox::Warning, tr("KARVELO"),
+        tr("The document has been modified.\nDo you want to save your changes?"),
+        QMessageBox::Save | QMessageBox::Discard | QMessageBox::Cancel, this);
+    box.setObjectName(QStringLiteral("modifiedQuestion"));
+    box.setWindowIcon(QIcon(QStringLiteral(":/logo.png")));
+    box.setDefaultButton(QMessageBox::Save);
+    if (m_bOpeningDoc)
+        box.button(QMessageBox::Discard)->setText(tr("Open without Saving"));
+    ShellBoxes::placeMessageBox(&box);
+    const int answer = box.exec();
+    if (answer == QMessageBox::Cancel)
+        return false;
+    if (answer == QMessageBox::Save) {
+        if (m_pDrawFacade->isFileUntitle()) {
+            lock.release();
+            return saveFileAs();
+        }
+        // A failed save must not let the caller drop the document.
+        return saveCurrentFile(nullptr);
+    }
+    return true;
+}
+
+void MainWindow::slotNew()
+{
+    if (!m_pDrawFacade)
+        return;
+    LockGuard lock(this);
+    ToolsHidden tools(this);
+    if (m_pDrawFacade->isFileUntitle() && !m_pDrawFacade->isFileModified())
+        return;
+    m_bOpeningDoc = false;
+    if (!maybeFileSave())
+        return;
+    m_pDrawFacade->newFile(QSize(-1, -1));
+    if (m_pForm)
+        m_pForm->setFixedSize(m_pDrawFacade->getPageSize(-1));
+    updateToolBar();
+    setUntitledTitle();
+    armAutoSave();
+}
+
+void MainWindow::slotOpen()
+{
+    if (!m_pDrawFacade)
+        return;
+    LockGuard lock(this);
+    ToolsHidden tools(this);
+    if (m_nWorkMode == 0)
+        slotToWindowMode();
+    m_bOpeningDoc = true;
+    if (!maybeFileSave())
+        return;
+    QFileDialog dialog(dialogParent());
+    dialog.setObjectName(QStringLiteral("openDialog"));
+    dialog.setOption(QFileDialog::DontUseNativeDialog);
+    dialog.setDirectory(QDir::homePath());
+    dialog.setMaximumSize(555, 385);
+    dialog.setWindowTitle(tr("Open File"));
+    dialog.setWindowModality(Qt::WindowModal);
+    dialog.setAcceptMode(QFileDialog::AcceptOpen);
+    dialog.setFileMode(QFileDialog::AnyFile);
+    dialog.setNameFilter(tr("Files(*.kvd *.pdf);;The KVD file format(*.kvd);;The PDF file format(*.pdf)"));
+    ShellBoxes::centre(&dialog);
+    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
+        return;
+    const QString path = dialog.selectedFiles().constFirst();
+    const QString suffix = lowerSuffix(path);
+    if (suffix != QLatin1String("kvd") && suffix != QLatin1String("pdf"))
+        return;
+    openDocument(path, this);
+}
+
+void MainWindow::acceptDropFile(QString path)
+{
+    if (!m_pDrawFacade)
+        return;
+    LockGuard lock(this);
+    if (m_nWorkMode == 0)
+        slotToWindowMode();
+    m_bOpeningDoc = true;
+    if (!maybeFileSave())
+        return;
+    openDocument(path, this);
+}
+
+void MainWindow::slotSave()
+{
+    if (!m_pDrawFacade)
+        return;
+    LockGuard lock(this);
+    if (m_pDrawFacade->isFileUntitle()) {
+        saveFileAs();
+        return;
+    }
+    saveCurrentFile(this);
+    updateToolBar();
+}
+
+void MainWindow::slotSaveAs()
+{
+    saveFileAs();
+}
+
+bool MainWindow::saveFileAs()
+{
+    if (!m_pDrawFacade)
+        return false;
+    LockGuard lock(this);
+    ToolsHidden tools(this);
+    QString fileName = tr("Untitle");
+    if (!m_pDrawFacade->isFileUntitle())
+        fileName = QFileInfo(m_pDrawFacade->getFilePathName()).baseName();
+
+    QFileDialog dialog(dialogParent());
+    dialog.setObjectName(QStringLiteral("saveAsDialog"));
+    dialog.setOption(QFileDialog::DontUseNativeDialog);
+    dialog.setDirectory(QDir::homePath());
+    dialog.setMaximumSize(555, 385);
+    dialog.setWindowIcon(QIcon(QStringLiteral(":/logo.png")));
+    dialog.setAcceptMode(QFileDialog::AcceptSave);
+    dialog.setFileMode(QFileDialog::AnyFile);
+    dialog.setNameFilters({QStringLiteral("KVD Files (*.kvd)"), QStringLiteral("PDF Files (*.pdf)")});
+    dialog.setViewMode(QFileDialog::Detail);
+    ShellBoxes::centre(&dialog);
+    if (dialog.exec() != QDialog::Accepted)
+        return false;
+    const QString filter = dialog.selectedNameFilter();
+    if (!dialog.selectedFiles().isEmpty())
+        fileName = dialog.selectedFiles().constFirst();
+    if (fileName.isEmpty())
+        return false;
+    const QString suffix = lowerSuffix(fileName);
+    if (suffix != QLatin1String("kvd") && suffix != QLatin1String("pdf")) {
+        fileName += filter == QLatin1String("PDF Files (*.pdf)") ? QStringLiteral(".pdf") : QStringLiteral(".kvd");
+        if (QFileInfo::exists(fileName)) {
+            QMessageBox box(QMessageBox::Warning, tr("KARVELO"),
+                fileName.mid(fileName.lastIndexOf('/') + 1) + " already exists.\n" + "Do you want to replace it?",
+                QMessageBox::No | QMessageBox::Yes, this);
+            box.setObjectName(QStringLiteral("replaceQuestion"));
+            box.setDefaultButton(QMessageBox::Yes);
+            ShellBoxes::placeMessageBox(&box);
+            if (box.exec() != QMessageBox::Yes)
+                return false;
+        }
+    }
+    QProgressDialog *progress = makeProgress(tr("Save files..."), this, false);
+    const int result = m_pDrawFacade->saveFile(fileName, true, progress);
+    delete progress;
+    if (result != 0) {
+        reportSaveFailure(fileName);
+        return false;
+    }
+    setTitleFromDocument();
+    updateToolBar();
+    return true;
+}

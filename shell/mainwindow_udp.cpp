@@ -1,0 +1,125 @@
+// The local command port: documents handed over by a second start and tool commands of other
+// programs on this machine.
+#include "mainwindow.h"
+
+#include "idrawfacade.h"
+#include "iupdatefacade.h"
+
+#include <QFile>
+#include <QNetworkDatagram>
+#include <QUdpSocket>
+
+namespace {
+constexpr quint16 kCommandPort = 4444;
+// A path or a command is far shorter; anything larger is not ours.
+constexpr qint64 kMaxDatagram = 4096;
+} // namespace
+
+void MainWindow::bindCommandPort()
+{
+    // Only programs of this machine may command the window.
+    m_pUdpSocket = new QUdpSocket(this);
+    if (m_pUdpSocket->bind(QHostAddress::LocalHost, kCommandPort))
+        connect(m_pUdpSocket, &QUdpSocket::readyRead, this, &MainWindow::processPendingDatagrams);
+    else
+        qWarning("The command port 127.0.0.1:%d is in use; documents cannot be handed over.", kCommandPort);
+    m_pUdpSocket6 = new QUdpSocket(this);
+    if (m_pUdpSocket6->bind(QHostAddress::LocalHostIPv6, kCommandPort))
+        connect(m_pUdpSocket6, &QUdpSocket::readyRead, this, &MainWindow::processPendingDatagrams);
+}
+
+QString MainWindow::datagramText(const QByteArray &payload, bool *isCommand)
+{
+    const int zero = payload.indexOf('\0');
+    const QByteArray bytes = zero < 0 ? payload : payload.left(zero);
+    *isCommand = bytes.contains("ToolID:");
+    // Paths travel as file-system bytes; commands are plain ASCII either way.
+    return QFile::decodeName(bytes);
+}
+
+void MainWindow::drainPendingDatagrams()
+{
+    for (QUdpSocket *socket : {m_pUdpSocket, m_pUdpSocket6})
+        while (socket && socket->hasPendingDatagrams())
+            socket->receiveDatagram(0);
+}
+
+void MainWindow::processPendingDatagrams()
+{
+    auto *socket = qobject_cast<QUdpSocket *>(sender());
+    if (!socket)
+        socket = m_pUdpSocket;
+    while (socket && socket->hasPendingDatagrams()) {
+        const qint64 size = socket->pendingDatagramSize();
+        const QNetworkDatagram datagram = socket->receiveDatagram(qMin(size, kMaxDatagram));
+        if (size > kMaxDatagram || !datagram.isValid() || !datagram.senderAddress().isLoopback())
+            continue;
+        bool isCommand = false;
+        const QString text = datagramText(datagram.data(), &isCommand);
+        if (m_bLockHardToolBar || (m_pUpdateFacade && m_pUpdateFacade->isReplaying()) || text.isEmpty())
+            continue;
+        if (isCommand) {
+            const QString number = text.mid(text.lastIndexOf(':') + 1);
+            if (number.isEmpty())
+                continue;
+            bool ok = false;
+            const int command = number.trimmed().toInt(&ok);
+            handleToolCommand(ok ? command : 0);
+        } else if (!handleDocumentPath(text)) {
+            continue;
+        }
+        // What arrived while the command ran is dropped, as a dialog would have dropped it.
+        drainPendingDatagrams();
+        return;
+    }
+}
+
+void MainWindow::handleToolCommand(int command)
+{
+    switch (command) {
+    case 2:
+        if (m_nWorkMode != 0)
+            slotToControlMode();
+        break;
+    case 4:
+        if (m_nWorkMode != 1)
+            slotToWindowMode();
+        break;
+    case 6:
+    case 7:
+    case 8:
+    case 9:
+        if (m_nWorkMode == 0)
+            slotToWindowMode();
+        if (command == 6)
+            slotFirstPage();
+        else if (command == 7)
+            slotPrevPage();
+        else if (command == 8)
+            slotNextPage();
+        else
+            slotLastPage();
+        break;
+    default:
+        // The remaining commands drive tools this window does not offer yet.
+        break;
+    }
+}
+
+bool MainWindow::handleDocumentPath(const QString &path)
+{
+    QString absolute;
+    // Checked before the save question, so a wrong path never disturbs the open document.
+    if (!isOpenableDocument(path, &absolute)) {
+        qWarning("A document handed over was refused: %s is not a \"kvd\" or \"pdf\" file.", qPrintable(path));
+        return false;
+    }
+    m_bLockHardToolBar = true;
+    if (m_nWorkMode == 0)
+        slotToWindowMode();
+    m_bOpeningDoc = true;
+    if (maybeFileSave())
+        openDocument(absolute, this);
+    m_bLockHardToolBar = false;
+    return true;
+}

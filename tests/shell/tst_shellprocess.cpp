@@ -1,0 +1,204 @@
+// The program as users start it: the missing drawing core, the single-instance guard and the
+// hand-off of a second start, watched and answered through the X server.
+#include "privateappfolder.h"
+
+#include <QDir>
+#include <QFile>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <QtTest>
+
+#include <X11/Xatom.h>
+#include <X11/Xlib.h>
+#include <pwd.h>
+#include <unistd.h>
+
+namespace {
+
+const QByteArray kMarker = "KVD-TEST-DOCUMENT\n";
+
+QString appDir()
+{
+    return QCoreApplication::applicationDirPath();
+}
+
+QStringList facadeLog()
+{
+    QFile log(appDir() + "/facade.log");
+    if (!log.open(QIODevice::ReadOnly | QIODevice::Text))
+        return {};
+    return QString::fromUtf8(log.readAll()).split('\n', Qt::SkipEmptyParts);
+}
+
+// Top-level windows of another process, found by _NET_WM_PID and title.
+class XWatcher
+{
+public:
+    XWatcher() : m_display(XOpenDisplay(nullptr)) { }
+    ~XWatcher()
+    {
+        if (m_display)
+            XCloseDisplay(m_display);
+    }
+    bool isOpen() const { return m_display != nullptr; }
+
+    Window findWindow(qint64 pid, const QByteArray &title)
+    {
+        const Atom pidAtom = XInternAtom(m_display, "_NET_WM_PID", False);
+        Window root = 0, parent = 0, *children = nullptr;
+        unsigned int count = 0;
+        Window found = 0;
+        if (!XQueryTree(m_display, DefaultRootWindow(m_display), &root, &parent, &children, &count))
+            return 0;
+        for (unsigned int i = 0; i < count && !found; ++i) {
+            XWindowAttributes attributes;
+            if (!XGetWindowAttributes(m_display, children[i], &attributes) || attributes.map_state != IsViewable)
+                continue;
+            Atom type = None;
+            int format = 0;
+            unsigned long items = 0, after = 0;
+            unsigned char *data = nullptr;
+            if (XGetWindowProperty(
+                    m_display, children[i], pidAtom, 0, 1, False, XA_CARDINAL, &type, &format, &items, &after, &data)
+                    == Success
+                && data && items == 1 && format == 32) {
+                const long windowPid = *reinterpret_cast<long *>(data);
+                char *name = nullptr;
+                if (windowPid == pid && XFetchName(m_display, children[i], &name) && name && title == name)
+                    found = children[i];
+                if (name)
+                    XFree(name);
+            }
+            if (data)
+                XFree(data);
+        }
+        if (children)
+            XFree(children);
+        return found;
+    }
+
+    // The window manager's close request, which a dialog answers like Escape.
+    void closeWindow(Window window)
+    {
+        XEvent event = {};
+        event.xclient.type = ClientMessage;
+        event.xclient.window = window;
+        event.xclient.message_type = XInternAtom(m_display, "WM_PROTOCOLS", False);
+        event.xclient.format = 32;
+        event.xclient.data.l[0] = long(XInternAtom(m_display, "WM_DELETE_WINDOW", False));
+        event.xclient.data.l[1] = CurrentTime;
+        XSendEvent(m_display, window, False, NoEventMask, &event);
+        XFlush(m_display);
+    }
+
+    bool selectionOwned(const QByteArray &name)
+    {
+        const Atom atom = XInternAtom(m_display, name.constData(), True);
+        return atom != None && XGetSelectionOwner(m_display, atom) != None;
+    }
+
+private:
+    Display *m_display;
+};
+
+QByteArray loginName()
+{
+    const passwd *pw = getpwuid(getuid());
+    return pw ? QByteArray(pw->pw_name) : QByteArray();
+}
+
+} // namespace
+
+class ShellProcessTest : public QObject
+{
+    Q_OBJECT
+private slots:
+    void initTestCase();
+    void missingDrawingCoreIsReported();
+    void secondStartIsTurnedAway();
+
+private:
+    XWatcher m_x;
+};
+
+void ShellProcessTest::initTestCase()
+{
+    QVERIFY2(m_x.isOpen(), "This test needs an X server.");
+}
+
+void ShellProcessTest::missingDrawingCoreIsReported()
+{
+    // A folder with the program and nothing else.
+    QTemporaryDir dir(appDir() + "/bare-XXXXXX");
+    QVERIFY(QFile::copy(appDir() + "/karvelo", dir.filePath(QStringLiteral("karvelo"))));
+    QProcess program;
+    program.start(dir.filePath(QStringLiteral("karvelo")), {});
+    QVERIFY(program.waitForStarted());
+    Window box = 0;
+    QTRY_VERIFY_WITH_TIMEOUT((box = m_x.findWindow(program.processId(), "KARVELO")) != 0, 20000);
+    QVERIFY(!m_x.findWindow(program.processId(), "Load Window"));
+    m_x.closeWindow(box);
+    QVERIFY(program.waitForFinished(20000));
+    QCOMPARE(program.exitStatus(), QProcess::NormalExit);
+    QVERIFY(program.exitCode() != 0);
+}
+
+void ShellProcessTest::secondStartIsTurnedAway()
+{
+    const QString karvelo = appDir() + "/karvelo";
+    const QByteArray selection = loginName() + "KARVELO-Linux-KARVELO";
+    QVERIFY(!m_x.selectionOwned(selection));
+    QProcess first;
+    first.start(karvelo, {});
+    QVERIFY(first.waitForStarted());
+    Window login = 0;
+    QTRY_VERIFY_WITH_TIMEOUT((login = m_x.findWindow(first.processId(), "Load Window")) != 0, 20000);
+    QVERIFY(m_x.selectionOwned(selection));
+
+    // Without a document: the box, then the end.
+    QProcess second;
+    second.start(karvelo, {QString()});
+    QVERIFY(second.waitForStarted());
+    Window box = 0;
+    QTRY_VERIFY_WITH_TIMEOUT((box = m_x.findWindow(second.processId(), "KARVELO")) != 0, 20000);
+    m_x.closeWindow(box);
+    QVERIFY(second.waitForFinished(20000));
+    QCOMPARE(second.exitCode(), 0);
+
+    // With a document while the first still shows its login: handed over and dropped.
+    QTemporaryDir dir;
+    QVERIFY(QFile(dir.filePath(QStringLiteral("lesson.kvd"))).open(QIODevice::WriteOnly));
+    QProcess third;
+    third.setWorkingDirectory(dir.path());
+    third.start(karvelo, {QStringLiteral("lesson.kvd")});
+    QVERIFY(third.waitForFinished(20000));
+    QCOMPARE(third.exitCode(), 0);
+    QVERIFY(!m_x.findWindow(third.processId(), "KARVELO"));
+
+    // Cancelling the login ends the first instance cleanly and gives the selection up.
+    m_x.closeWindow(login);
+    QVERIFY(first.waitForFinished(20000));
+    QCOMPARE(first.exitStatus(), QProcess::NormalExit);
+    QCOMPARE(first.exitCode(), 0);
+    QVERIFY(facadeLog().filter(QStringLiteral("openFile")).isEmpty());
+    QVERIFY(facadeLog().contains(QStringLiteral("clearTempDir")));
+    QTRY_VERIFY(!m_x.selectionOwned(selection));
+}
+
+int main(int argc, char **argv)
+{
+    int rc = 0;
+    if (PrivateAppFolder::runFromPrivateFolder(argc, argv, &rc, {"ShellTestPelanor", "Options"}))
+        return rc;
+    const QString folder = PrivateAppFolder::folder();
+    if (!QFile::rename(folder + "/ShellTestPelanor.so", folder + "/Pelanor.so")
+        || !QFile::copy(QStringLiteral(KARVELO_BIN_DIR) + "/karvelo", folder + "/karvelo")) {
+        qWarning("Cannot prepare the test drawing core and the program.");
+        return 1;
+    }
+    QCoreApplication app(argc, argv);
+    ShellProcessTest test;
+    return QTest::qExec(&test, argc, argv);
+}
+
+#include "tst_shellprocess.moc"
