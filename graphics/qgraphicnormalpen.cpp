@@ -24,12 +24,7 @@ QString QGraphicNormalPen::getGraphicSubType() const
 IGraphicBase *QGraphicNormalPen::clone()
 {
     auto *copy = new QGraphicNormalPen;
-    cloneBase(copy);
-    copy->m_fPenWidth = m_fPenWidth;
-    copy->m_colorPen = m_colorPen;
-    copy->m_nStartCap = m_nStartCap;
-    copy->m_nEndCap = m_nEndCap;
-    copy->m_nPenStyle = m_nPenStyle;
+    clonePen(copy);
     copy->m_listLines = m_listLines;
     return copy;
 }

@@ -194,3 +194,13 @@ void QGraphicPen::paintDot(QPainter *painter, QPointF point) const
     painter->drawEllipse(square);
     painter->restore();
 }
+
+void QGraphicPen::clonePen(QGraphicPen *target)
+{
+    cloneBase(target);
+    target->m_fPenWidth = m_fPenWidth;
+    target->m_colorPen = m_colorPen;
+    target->m_nStartCap = m_nStartCap;
+    target->m_nEndCap = m_nEndCap;
+    target->m_nPenStyle = m_nPenStyle;
+}

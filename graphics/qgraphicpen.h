@@ -52,6 +52,8 @@ protected:
     QPen strokePen() const;
     // A one-point stroke: a disc of the pen's diameter.
     void paintDot(QPainter *painter, QPointF point) const;
+    // Copies the common state and the pen properties into a freshly made clone.
+    void clonePen(QGraphicPen *target);
 
     float m_fPenWidth = 1.0f;
     QColor m_colorPen = QColor("yellow");
