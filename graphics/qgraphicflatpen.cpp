@@ -143,19 +143,8 @@ int QGraphicFlatPen::hittest(QPointF point)
 
 int QGraphicFlatPen::invoke(unsigned int id, void *data, unsigned int param)
 {
-    if (id == 86) {
-        auto *lines = static_cast<QList<QList<QPointF>> *>(data);
-        if (!lines || m_listLines.isEmpty())
-            return 0;
-        *lines = m_listLines;
-        return int(lines->size());
-    }
-    if (id == 87) {
-        m_listLines.clear();
-        if (const auto *lines = static_cast<const QList<QList<QPointF>> *>(data))
-            m_listLines = *lines;
-        return int(m_listLines.size());
-    }
+    if (id == QPenStrokes::CopyAllStrokes || id == QPenStrokes::ReplaceAllStrokes)
+        return QPenStrokes::exchangeStrokes(m_listLines, id, data);
     return QGraphicPen::invoke(id, data, param);
 }
 

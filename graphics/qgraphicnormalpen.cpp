@@ -1,6 +1,7 @@
 #include "qgraphicnormalpen.h"
 
 #include "iwbobject.h"
+#include "qpenstrokes.h"
 #include "qreplayparam.h"
 #include "tagioparam.h"
 
@@ -189,19 +190,8 @@ int QGraphicNormalPen::hittest(QPointF point)
 
 int QGraphicNormalPen::invoke(unsigned int id, void *data, unsigned int param)
 {
-    if (id == 86) {
-        auto *lines = static_cast<QList<QList<QPointF>> *>(data);
-        if (!lines || m_listLines.isEmpty())
-            return 0;
-        *lines = m_listLines;
-        return int(lines->size());
-    }
-    if (id == 87) {
-        m_listLines.clear();
-        if (const auto *lines = static_cast<const QList<QList<QPointF>> *>(data))
-            m_listLines = *lines;
-        return int(m_listLines.size());
-    }
+    if (id == QPenStrokes::CopyAllStrokes || id == QPenStrokes::ReplaceAllStrokes)
+        return QPenStrokes::exchangeStrokes(m_listLines, id, data);
     return QGraphicPen::invoke(id, data, param);
 }
 

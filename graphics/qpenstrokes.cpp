@@ -62,6 +62,21 @@ bool readStrokes(IWBObject *element, QList<QList<QPointF>> &lines, const char *o
     return true;
 }
 
+int exchangeStrokes(QList<QList<QPointF>> &lines, unsigned int id, void *data)
+{
+    if (id == CopyAllStrokes) {
+        auto *out = static_cast<QList<QList<QPointF>> *>(data);
+        if (!out || lines.isEmpty())
+            return 0;
+        *out = lines;
+        return int(out->size());
+    }
+    lines.clear();
+    if (const auto *in = static_cast<const QList<QList<QPointF>> *>(data))
+        lines = *in;
+    return int(lines.size());
+}
+
 QImage frameSnapshot(QReplayParam *replay)
 {
     const QImage *frame = replay ? replay->getMemImage() : nullptr;

@@ -56,6 +56,11 @@ bool isSane(const QList<QPointF> &points);
 // naming the object's class, and `lines` untouched.
 bool readStrokes(IWBObject *element, QList<QList<QPointF>> &lines, const char *objectClass);
 
+// The whole-stroke exchange of the polyline pens: 86 copies every stroke out (0 without strokes
+// or a list to fill), 87 replaces them all (none for null data); both answer the stroke count.
+enum StrokeRequest : unsigned int { CopyAllStrokes = 86, ReplaceAllStrokes = 87 };
+int exchangeStrokes(QList<QList<QPointF>> &lines, unsigned int id, void *data);
+
 // A copy of the replay's frame, taken before a stroke is replayed over it.
 QImage frameSnapshot(QReplayParam *replay);
 
