@@ -168,6 +168,10 @@ public:
     const QList<IDrawPage *> &getPagesList() const;
     bool isFirstDocument() const { return m_bFirstDocument; }
 
+    // Arrow tool, keyboard and pages.
+
+    // Files.
+
     // Replay state: no replay exists yet.
     int getReplayState() const { return 0; }
 
@@ -179,6 +183,10 @@ private:
     void sendToObserver(QEvent *event);
     tagPen *penByName(const QString &name);
     void redrawCurPage(bool bgRefresh);
+
+    // Arrow tool, keyboard and pages: state.
+
+    // Files: state.
 
     QString m_strCmdType;
     QString m_strCmdSubType;
