@@ -3,7 +3,7 @@
 // 10,000 strokes, at zooms 1 and 2. Prints the time per move, the press and the release (the
 // release executes the command, which redraws the changed area from the page's objects).
 // The strokes come from the shared handwriting generator. Sombrix.so and Folvane.so are loaded
-// from the program's folder, and Verrick.so, or the tests' karvelo_test_fakeverrick.so while there is none.
+// from the program's folder, and Verrick.so.
 
 #include "idrawdoc.h"
 #include "idrawpage.h"
@@ -83,8 +83,7 @@ public:
     IVerrick *createVerrick() override
     {
         const QString dir = QCoreApplication::applicationDirPath();
-        const QString file
-            = QFile::exists(dir + "/Verrick.so") ? dir + "/Verrick.so" : dir + "/karvelo_test_fakeverrick.so";
+        const QString file = dir + "/Verrick.so";
         void *handle = dlopen(file.toUtf8().constData(), RTLD_LAZY);
         auto entry = handle ? reinterpret_cast<IVerrick *(*)()>(dlsym(handle, "get_interface")) : nullptr;
         std::printf("commands from %s\n", qPrintable(QFileInfo(file).fileName()));

@@ -81,6 +81,8 @@ private slots:
     void penStrokeUndoRedo();
     void strokeJoining_data();
     void strokeJoining();
+    void finishedStrokeDrawsAsThePage_data();
+    void finishedStrokeDrawsAsThePage();
     void failedInitKeepsNoCommand();
     void drawCommandNames_data();
     void drawCommandNames();
@@ -106,7 +108,8 @@ void TestEngine::init()
     // With the program's command plug-in only the pen road runs; the rest is covered by the
     // build with the tests' stand-in.
     const QString name = QTest::currentTestFunction();
-    if (kRealCommands && name != "penStrokeUndoRedo" && name != "strokeJoining" && name != "zoomResizesImages")
+    if (kRealCommands && name != "penStrokeUndoRedo" && name != "strokeJoining" && name != "zoomResizesImages"
+        && name != "finishedStrokeDrawsAsThePage")
         QSKIP("covered with the tests' command plug-in");
     m_fixture = new EngineFixture;
     QString error;
@@ -137,11 +140,7 @@ void TestEngine::cleanup()
 void TestEngine::checkImages(const char *step)
 {
     const QImage back = m_fixture->backImage();
-#ifndef ENGINE_REAL_VERRICK
-    // The real "new" command paints the finished stroke over its live ink, which leaves faint
-    // edge pixels a fresh drawing of the page does not have; only the stand-in redraws exactly.
     QVERIFY2(back == m_fixture->freshPage(), step);
-#endif
     QVERIFY2(m_fixture->pageImage() == back, step);
 }
 
@@ -379,6 +378,35 @@ void TestEngine::strokeJoining()
     QCOMPARE(m_fixture->graphics(), 1);
     QVERIFY(m_fixture->inkIn(QRectF(100, 100 + gap - 3, 100, 6)) == 0 || gap < 10);
     checkImages("undo of the second stroke");
+}
+
+void TestEngine::finishedStrokeDrawsAsThePage_data()
+{
+    QTest::addColumn<QString>("pen");
+    QTest::addColumn<float>("zoom");
+    for (const char *pen : {"normalpen", "transpen", "brushpen", "flatpen"}) {
+        for (float zoom : {1.0f, 2.0f, 1.5f})
+            QTest::addRow("%s at %.1f", pen, double(zoom)) << QString::fromLatin1(pen) << zoom;
+    }
+}
+
+// The live ink of a stroke is replaced by one drawing of the finished stroke, crossing ink
+// already on the page and joined to it, so that what the view shows is what the page holds.
+void TestEngine::finishedStrokeDrawsAsThePage()
+{
+    QFETCH(QString, pen);
+    QFETCH(float, zoom);
+    IDrawFacade *f = m_fixture->facade;
+    f->setViewZoom(zoom);
+    f->selectPen(pen);
+    m_fixture->stroke({QPointF(100, 100), QPointF(140, 180), QPointF(190, 120), QPointF(260, 210)});
+    checkImages("first stroke");
+    m_fixture->stroke({QPointF(90, 150), QPointF(170, 140), QPointF(230, 170), QPointF(280, 120)});
+    checkImages("crossing stroke");
+    f->doUndo();
+    checkImages("undo");
+    f->doRedo();
+    checkImages("redo");
 }
 
 void TestEngine::failedInitKeepsNoCommand()
