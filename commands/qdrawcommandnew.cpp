@@ -300,14 +300,14 @@ bool QDrawCommandNew::execute(IPelanor *engine, void *, unsigned int flags)
             painter.scale(m_fViewZoom, m_fViewZoom);
             m_pGraphic->draw(&painter, nullptr, true);
         } else if (first && m_pGraphic->isGraphicType(QStringLiteral("pen")) && m_pMemImage && m_pMemImageEx
-                   && !m_pMemImage->isNull() && m_pMemImage->size() == m_pMemImageEx->size()) {
+            && !m_pMemImage->isNull() && m_pMemImage->size() == m_pMemImageEx->size()) {
             // The live ink was laid down segment by segment, and its antialiased joins differ from
             // one drawing of the finished stroke. The back image never received it, so the area
             // is taken back from there and the stroke drawn once on top, as the page would draw
             // it, at a cost that does not grow with what the page already holds.
             const QRectF bound = m_rectUpdate;
             const QRect pixels = QRectF(bound.x() * m_fViewZoom, bound.y() * m_fViewZoom, bound.width() * m_fViewZoom,
-                                        bound.height() * m_fViewZoom)
+                bound.height() * m_fViewZoom)
                                      .toAlignedRect()
                                      .adjusted(-3, -3, 3, 3);
             QPainter painter(m_pMemImage);
