@@ -9,6 +9,7 @@
 #include "qpageobserverevent.h"
 #include "qpelanor.h"
 
+#include <QFileInfo>
 #include <QGuiApplication>
 #include <QScreen>
 #include <QWidget>
@@ -242,8 +243,14 @@ bool QPelanor::insertTemplate(const QString &file)
 {
     if (!m_pDrawDoc || m_pDrawDoc->getResourceType(file) == RES_RESITEM)
         return false;
+    // A file that is not there would be registered all the same and leave the page without a
+    // background.
+    if (!QFileInfo(file).isFile()) {
+        qWarning("insertTemplate: %s is not a readable file", qPrintable(file));
+        return false;
+    }
     QString stored;
-    if (m_pDrawDoc->queryResource(file, stored, RES_TEMPLATE) != RES_TEMPLATE)
+    if (m_pDrawDoc->queryResource(file, stored, RES_TEMPLATE) != RES_TEMPLATE || stored.isEmpty())
         return false;
     QCmdParam param(static_cast<IPelanor *>(this));
     param.m_strType = QStringLiteral("modify-pagebg");
@@ -337,8 +344,14 @@ void QPelanor::adjustExtendPageSize()
 {
     if (!m_pCurPage)
         return;
-    const QSize desktop = desktopSize();
-    if (m_pCurPage->calcPageSize(desktop))
-        m_pCurPage->setModify(true);
+    const QSize before = m_pCurPage->getPageSize();
+    if (m_pCurPage->calcPageSize(desktopSize())) {
+        // Leaving a page only takes back a lengthening; a page shorter or narrower than the
+        // desktop is never made larger by it.
+        const QSize after = before.boundedTo(m_pCurPage->getPageSize());
+        m_pCurPage->setPageSize(after);
+        if (after != before)
+            m_pCurPage->setModify(true);
+    }
     m_sizeCurPage = m_pCurPage->getPageSize();
 }
