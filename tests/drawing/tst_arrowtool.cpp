@@ -67,6 +67,7 @@ private slots:
     void nudgeRules();
     void nudgeUndoAndCursor();
     void keyReleaseDuringDrag();
+    void zoomTwo();
 
 private:
     IDrawFacade *f() const { return m_fixture->facade; }
@@ -667,6 +668,25 @@ void TestArrowTool::keyReleaseDuringDrag()
     // The refused nudge used up its key: a later release alone does nothing.
     key(Qt::Key_Left, false);
     QCOMPARE(a->getGraphicBound(), bound);
+}
+
+// At zoom 2 the pointer arrives in view pixels; bands, drags and nudges still work in page units.
+void TestArrowTool::zoomTwo()
+{
+    f()->setViewZoom(2.0f);
+    IGraphicBase *a = drawShape("rectangle", QRectF(200, 200, 200, 120));
+    QVERIFY(a);
+    QCOMPARE(a->getGraphicBound().center(), QPointF(150, 130));
+    drag(QPointF(100, 100), QPointF(900, 700));
+    QCOMPARE(selected(), QList<IGraphicBase *> {a});
+    const QRectF bound = a->getGraphicBound();
+    pointerAt(QPointF(340, 260));
+    drag(QPointF(300, 260), QPointF(340, 260));
+    QCOMPARE(a->getGraphicBound(), bound.translated(20, 0));
+    key(Qt::Key_Up, true);
+    key(Qt::Key_Up, false);
+    QCOMPARE(a->getGraphicBound(), bound.translated(20, -10));
+    QCOMPARE(m_fixture->backImage(), m_fixture->freshPage());
 }
 
 int main(int argc, char **argv)
