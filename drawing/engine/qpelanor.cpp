@@ -256,7 +256,7 @@ void QPelanor::sendToObserver(QEvent *event)
         QCoreApplication::sendEvent(m_pPageObserver, event);
 }
 
-// Text editing, the compasses and the keyboard come with their own parts of the engine; until
+// Text editing and the compasses come with their own parts of the engine; until
 // then they answer as if nothing of theirs were running.
 bool QPelanor::closeExclusiveTool()
 {
@@ -270,23 +270,9 @@ void QPelanor::paintEvent(QPainter *) { }
 void QPelanor::mousePressEvent(QMouseEvent *) { }
 void QPelanor::mouseMoveEvent(QMouseEvent *) { }
 void QPelanor::mouseReleaseEvent(QMouseEvent *) { }
-void QPelanor::keyPressEvent(QKeyEvent *) { }
-void QPelanor::keyReleaseEvent(QKeyEvent *) { }
-void QPelanor::arrowPress(int, QPointF, unsigned int) { }
-void QPelanor::arrowMove(int, QPointF, unsigned int) { }
-void QPelanor::arrowRelease(int, QPointF, unsigned int) { }
-void QPelanor::arrowHover(int, QPointF, unsigned int) { }
 void QPelanor::textInputPress(int, QPointF, unsigned int) { }
 void QPelanor::textInputMove(int, QPointF, unsigned int) { }
 void QPelanor::textInputRelease(int, QPointF, unsigned int) { }
-bool QPelanor::renamePage(int, const QString &)
-{
-    return false;
-}
-bool QPelanor::extendImage()
-{
-    return false;
-}
 bool QPelanor::insertResourceFile(tagResourceItem *, bool)
 {
     return false;

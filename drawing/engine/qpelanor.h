@@ -169,6 +169,41 @@ public:
     bool isFirstDocument() const { return m_bFirstDocument; }
 
     // Arrow tool, keyboard and pages.
+    void drawSelectRegion(bool restore);
+    void doSelectAll();
+    void doScaleRegular();
+    void doRotate(float angle);
+    void doTranslateCurGraphics(QPointF offset);
+    bool isCanBeDragged();
+    // Following links comes with the hyperlink feature; until then nothing is opened.
+    bool activeHyperlink(IGraphicBase *graphic);
+    bool activeHyperlinkWithPoint(IGraphicBase *graphic, QPointF point);
+    void dirkeyPressing();
+    int selectFirstPage();
+    int selectPrevPage();
+    int selectNextPage();
+    int selectLastPage();
+    void showCurPage();
+    bool insertPage(int index);
+    bool deletePage(int index);
+    IDrawPage *clonePage(int index);
+    bool adjustPageIndex(int from, int to);
+    void clearPage();
+    bool modifyPageBgColor(QColor color);
+    bool insertTemplate(const QString &file);
+    bool deleteTemplate();
+    bool setPageGrid(struct tagPageGrid *grid);
+    bool getPageGrid(struct tagPageGrid *grid);
+    bool extendPage(int index);
+    void adjustExtendPageSize();
+    bool isShowGrid();
+    bool isPageEmpty();
+    bool isCanAdjustPage();
+    bool isCanModifyPageBg();
+    bool isCanAddTemplate() { return true; }
+    bool isCanExtendPage();
+    bool isFirstPage() { return m_nCurPageIndex == 0; }
+    bool isLastPage() { return getPagesCount() == m_nCurPageIndex + 1; }
 
     // Files.
 
@@ -185,6 +220,16 @@ private:
     void redrawCurPage(bool bgRefresh);
 
     // Arrow tool, keyboard and pages: state.
+    QRectF focusBound() const;
+    void restorePageImage() { m_memImage = m_memImageEx; }
+    void drawFrames();
+    // Repaints the update rectangle at once, grown by 5 page units first when asked.
+    void repaintUpdateRect(bool growFirst);
+    QCursor hoverCursor(int code, IGraphicBase *graphic) const;
+    void nudgeSelection();
+    bool isNudgeRefused(int direction);
+    // Shows the page the engine has just made current: images, view size and the two events.
+    void showSelectedPage(int index);
 
     // Files: state.
 

@@ -117,14 +117,3 @@ const QList<IDrawPage *> &QPelanor::getPagesList() const
     static const QList<IDrawPage *> none;
     return m_pDrawDoc ? m_pDrawDoc->getPagesList() : none;
 }
-
-// Page switching comes with the page operations; until then no other page can be shown.
-int QPelanor::selectPageByIndex(int, bool)
-{
-    return -1;
-}
-
-int QPelanor::selectPageByID(int)
-{
-    return -1;
-}

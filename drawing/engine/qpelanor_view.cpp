@@ -99,17 +99,6 @@ void QPelanor::redrawCurPage(bool bgRefresh)
         m_pViewWidget->setFixedSize(imageSize);
 }
 
-QSize QPelanor::getPageSize(int index)
-{
-    if (index == -1)
-        return QSize(int(float(m_sizeCurPage.width()) * m_fViewZoom), int(float(m_sizeCurPage.height()) * m_fViewZoom));
-    if (m_pDrawDoc && index >= 0 && index < m_pDrawDoc->getPagesCount()) {
-        if (IDrawPage *page = m_pDrawDoc->getPageByIndex(index, true))
-            return page->getPageSize();
-    }
-    return getPageDefaultSize();
-}
-
 void QPelanor::repaintPageArea(const QRectF &area, bool immediately)
 {
     if (area.isEmpty() || !m_pViewWidget)

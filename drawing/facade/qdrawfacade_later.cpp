@@ -1,4 +1,4 @@
-// Operations that belong to the page, file, export, property, selection, text, printing and
+// Operations that belong to the file, export, property, selection, text, printing and
 // replay features of the drawing core. Until those exist they answer "not done": nothing
 // happens, and no caller is told of a success that did not take place.
 #include "qdrawfacade.h"
@@ -42,68 +42,6 @@ bool QDrawFacade::exportGraphicsAsResitem(const QString &)
     return false;
 }
 bool QDrawFacade::exportGraphicsAsResitem(const QString &, int &)
-{
-    return false;
-}
-bool QDrawFacade::setPageGrid(tagPageGrid *)
-{
-    return false;
-}
-bool QDrawFacade::getPageGrid(tagPageGrid *)
-{
-    return false;
-}
-bool QDrawFacade::modifyPageBgColor(QColor)
-{
-    return false;
-}
-bool QDrawFacade::insertTemplate(const QString &)
-{
-    return false;
-}
-bool QDrawFacade::deleteTemplate()
-{
-    return false;
-}
-void QDrawFacade::clearPage() { }
-bool QDrawFacade::deletePage(int)
-{
-    return false;
-}
-bool QDrawFacade::insertPage(int)
-{
-    return false;
-}
-IDrawPage *QDrawFacade::clonePage(int)
-{
-    return nullptr;
-}
-bool QDrawFacade::renamePage(int, const QString &)
-{
-    return false;
-}
-bool QDrawFacade::extendPage(int)
-{
-    return false;
-}
-void QDrawFacade::showCurPage() { }
-int QDrawFacade::selectPrevPage()
-{
-    return -1;
-}
-int QDrawFacade::selectNextPage()
-{
-    return -1;
-}
-int QDrawFacade::selectFirstPage()
-{
-    return -1;
-}
-int QDrawFacade::selectLastPage()
-{
-    return -1;
-}
-bool QDrawFacade::adjustPageIndex(int, int)
 {
     return false;
 }
@@ -205,7 +143,6 @@ bool QDrawFacade::startAnnotation(bool)
 {
     return false;
 }
-void QDrawFacade::doSelectAll() { }
 void QDrawFacade::doCopy() { }
 void QDrawFacade::doCut() { }
 void QDrawFacade::doPaste() { }
@@ -223,10 +160,7 @@ void QDrawFacade::doFlipHorizonal() { }
 void QDrawFacade::doFlipVertical() { }
 void QDrawFacade::doMirrorHorizonal() { }
 void QDrawFacade::doMirrorVertical() { }
-void QDrawFacade::doRotate(float) { }
 void QDrawFacade::doEditText() { }
-void QDrawFacade::doScaleRegular() { }
-void QDrawFacade::doTranslateCurGraphics(QPointF) { }
 bool QDrawFacade::beginPrint()
 {
     return false;

@@ -52,22 +52,22 @@ int QUpdateFacade::getCurWorkMode()
 
 bool QUpdateFacade::isFirstPage()
 {
-    return m_pPelanor && m_pPelanor->getCurPageIndex() == 0;
+    return m_pPelanor && m_pPelanor->isFirstPage();
 }
 
 bool QUpdateFacade::isLastPage()
 {
-    return m_pPelanor && m_pPelanor->getPagesCount() == m_pPelanor->getCurPageIndex() + 1;
+    return m_pPelanor && m_pPelanor->isLastPage();
 }
 
 bool QUpdateFacade::isCanAdjustPage()
 {
-    return m_pPelanor && m_pPelanor->getCurPage() && m_pPelanor->getCurPage()->getPageFormat() != 2;
+    return m_pPelanor && m_pPelanor->isCanAdjustPage();
 }
 
 bool QUpdateFacade::isCanModifyPageBg()
 {
-    return m_pPelanor && m_pPelanor->getCurPage() && m_pPelanor->getCurPage()->getPageFormat() == 1;
+    return m_pPelanor && m_pPelanor->isCanModifyPageBg();
 }
 
 bool QUpdateFacade::isSelectArrow()
@@ -300,7 +300,7 @@ bool QUpdateFacade::isCanRedo()
 
 bool QUpdateFacade::isPageEmpty()
 {
-    return m_pPelanor && m_pPelanor->getCurPage() && m_pPelanor->getCurPage()->isEmpty(true);
+    return m_pPelanor && m_pPelanor->isPageEmpty();
 }
 
 bool QUpdateFacade::isCanRotate()
@@ -310,7 +310,7 @@ bool QUpdateFacade::isCanRotate()
 
 bool QUpdateFacade::isShowGrid()
 {
-    return m_pPelanor && m_pPelanor->getCurPage() && m_pPelanor->getCurPage()->isShowGrid();
+    return m_pPelanor && m_pPelanor->isShowGrid();
 }
 
 bool QUpdateFacade::isRunMagnifier()
@@ -343,8 +343,8 @@ bool QUpdateFacade::isReplayState()
     return m_pPelanor && m_pPelanor->getReplayState() != 0;
 }
 
-// Properties of the selection, capability queries and the arrow tool's drag test come with
-// their own features; until then they answer "no".
+// The host's own states (work modes, screen tools) are fixed answers; properties of the
+// selection and the capability queries come with their own features and until then answer "no".
 bool QUpdateFacade::isControlMode()
 {
     return false;
@@ -512,7 +512,7 @@ bool QUpdateFacade::isSelectGraphicType(const QString &)
 
 bool QUpdateFacade::isCanExtendPage()
 {
-    return false;
+    return m_pPelanor && m_pPelanor->isCanExtendPage();
 }
 
 bool QUpdateFacade::isRunScreenShade()
@@ -537,5 +537,5 @@ bool QUpdateFacade::isRunCamera()
 
 bool QUpdateFacade::isCanBeDragged()
 {
-    return false;
+    return m_pPelanor && m_pPelanor->isCanBeDragged();
 }

@@ -1,0 +1,357 @@
+// Pages as the engine shows them: the switch from page to page with its lazy loading, the page
+// commands, background, grid and the lengthening of a page.
+#include "icommandbase.h"
+#include "idrawpage.h"
+#include "ifocusgraphicsmgr.h"
+#include "iverrick.h"
+#include "qcmdparam.h"
+#include "qdrawdoc.h"
+#include "qpageobserverevent.h"
+#include "qpelanor.h"
+
+#include <QFileInfo>
+#include <QGuiApplication>
+#include <QScreen>
+#include <QWidget>
+
+namespace {
+
+// Detach mode that writes a page into the working folder and unloads it.
+constexpr unsigned int WriteAndUnload = 7;
+// Flag of the "clear" command: it runs from the user's request.
+constexpr unsigned int ClearFromUser = 1;
+// Lengthening adds this much to a page's height each time.
+constexpr int ExtendStep = 300;
+
+QSize desktopSize()
+{
+    const QScreen *screen = QGuiApplication::primaryScreen();
+    const QSize size = screen ? screen->size() : QSize();
+    return size.isValid() && !size.isEmpty() ? size : QSize(1024, 768);
+}
+
+QSize scaled(QSize size, float zoom)
+{
+    return QSize(int(float(size.width()) * zoom), int(float(size.height()) * zoom));
+}
+
+} // namespace
+
+QSize QPelanor::getPageSize(int index)
+{
+    if (index == -1)
+        return scaled(m_sizeCurPage, m_fViewZoom);
+    if (m_pDrawDoc && index >= 0 && index < m_pDrawDoc->getPagesCount()) {
+        IDrawPage *page = m_pDrawDoc->getPageByIndex(index, false);
+        if (page && page == m_pCurPage)
+            return page->getPageSize();
+        // Every other page is loaded only to be asked and is let go again: a page left loaded
+        // here would later be skipped when it is written back, and its stored copy go stale.
+        page = m_pDrawDoc->getPageByIndex(index, true);
+        if (page) {
+            const QSize size = page->getPageSize();
+            m_pDrawDoc->detachPage(page, WriteAndUnload);
+            if (size.isValid())
+                return size;
+        }
+    }
+    return getPageDefaultSize();
+}
+
+void QPelanor::showSelectedPage(int index)
+{
+    m_sizeCurPage = m_pCurPage->getPageSize();
+    const QSize imageSize = scaled(m_sizeCurPage, m_fViewZoom);
+    resizeMemImage(imageSize);
+    m_nCurPageIndex = index;
+    m_pCurPage->drawPage(m_memImage, m_fViewZoom, nullptr, true);
+    m_memImageEx = m_memImage;
+
+    QPageObserverEvent colour(QEvent::Type(PageObserverEventType), QPageObserverEvent::BackgroundChanged, 0);
+    colour.setBgColor(m_pCurPage->getSpecialBgcolor() ? QColor(Qt::white) : m_pCurPage->getBgColor());
+    sendToView(&colour);
+    if (m_pViewWidget) {
+        m_pViewWidget->setFixedSize(imageSize);
+        m_pViewWidget->update();
+    }
+    QPageObserverEvent selected(QEvent::Type(m_nObserverEventType), QPageObserverEvent::PageSelected, index);
+    sendToObserver(&selected);
+}
+
+int QPelanor::selectPageByIndex(int index, bool load)
+{
+    if (!m_pDrawDoc || index < 0 || index >= m_pDrawDoc->getPagesCount())
+        return -1;
+    closeExclusiveTool();
+    IDrawPage *target = m_pDrawDoc->getPageByIndex(index, false);
+    if (index == m_nCurPageIndex && target && m_pCurPage && target->getPageId() == m_pCurPage->getPageId())
+        return index;
+    clearFocus();
+    m_pCurGraphic = nullptr;
+    adjustExtendPageSize();
+    if (m_pCurPage) {
+        if (m_pCurPage->isModify()) {
+            m_pCurPage->setModify(false);
+            m_pCurPage->updatePreview(m_sizePagePreview);
+        }
+        m_pDrawDoc->detachPage(m_pCurPage, WriteAndUnload);
+        m_pCurPage = nullptr;
+        m_nCurPageIndex = -1;
+    }
+    m_pCurPage = m_pDrawDoc->getPageByIndex(index, load);
+    if (!m_pCurPage)
+        return -1;
+    showSelectedPage(index);
+    return index;
+}
+
+int QPelanor::selectPageByID(int id)
+{
+    if (m_pCurPage && m_pCurPage->getPageId() == id)
+        return m_nCurPageIndex;
+    if (!m_pDrawDoc)
+        return -1;
+    return selectPageByIndex(m_pDrawDoc->getPageIndexById(id), true);
+}
+
+int QPelanor::selectFirstPage()
+{
+    return isFirstPage() ? m_nCurPageIndex : selectPageByIndex(0, true);
+}
+
+int QPelanor::selectPrevPage()
+{
+    return isFirstPage() ? m_nCurPageIndex : selectPageByIndex(m_nCurPageIndex - 1, true);
+}
+
+int QPelanor::selectNextPage()
+{
+    return isLastPage() ? m_nCurPageIndex : selectPageByIndex(m_nCurPageIndex + 1, true);
+}
+
+int QPelanor::selectLastPage()
+{
+    return isLastPage() ? m_nCurPageIndex : selectPageByIndex(getPagesCount() - 1, true);
+}
+
+void QPelanor::showCurPage()
+{
+    if (!m_pCurPage)
+        return;
+    m_pCurPage->drawPage(m_memImage, m_fViewZoom, nullptr, false);
+    m_memImageEx = m_memImage;
+    drawFrames();
+}
+
+bool QPelanor::insertPage(int index)
+{
+    if (!m_pDrawDoc || !m_pVerrick)
+        return false;
+    if (m_pCurPage && m_pCurPage->isModify()) {
+        m_pCurPage->setModify(false);
+        m_pCurPage->updatePreview(m_sizePagePreview);
+    }
+    clearFocus();
+    IPageCommand *command = m_pVerrick->newPageCommand(QStringLiteral("new-page"));
+    if (!command)
+        return false;
+    QCmdParam param(static_cast<IPelanor *>(this));
+    param.setIntValue(index);
+    command->init(param);
+    if (!command->execute(this, nullptr, 0)) {
+        command->release();
+        return false;
+    }
+    QEvent inserted {QEvent::Type(PageInsertedEventType)};
+    sendToView(&inserted);
+    m_pDrawDoc->pushCmd(command, nullptr, true);
+    return true;
+}
+
+bool QPelanor::deletePage(int index)
+{
+    if (!m_pDrawDoc)
+        return false;
+    if (m_pDrawDoc->getPagesCount() == 1) {
+        // The last page is never removed, only emptied.
+        clearPage();
+        return true;
+    }
+    if (!m_pVerrick)
+        return false;
+    IPageCommand *command = m_pVerrick->newPageCommand(QStringLiteral("delete-page"));
+    if (!command)
+        return false;
+    QCmdParam param(static_cast<IPelanor *>(this));
+    param.setIntValue(index == -1 ? m_nCurPageIndex : index);
+    command->init(param);
+    if (!command->execute(this, nullptr, 0)) {
+        command->release();
+        return false;
+    }
+    m_pDrawDoc->pushCmd(command, nullptr, true);
+    return true;
+}
+
+IDrawPage *QPelanor::clonePage(int)
+{
+    QCmdParam param(static_cast<IPelanor *>(this));
+    param.m_strType = param.m_strSubType = QStringLiteral("clone-page");
+    param.setIntValue(m_nCurPageIndex);
+    return executeCommand(QStringLiteral("clone-page"), &param, 0) ? m_pCurPage : nullptr;
+}
+
+bool QPelanor::renamePage(int, const QString &title)
+{
+    QString data = title;
+    QCmdParam param(static_cast<IPelanor *>(this));
+    param.m_strType = param.m_strSubType = QStringLiteral("rename-page");
+    param.setData(&data);
+    return executeCommand(QStringLiteral("rename-page"), &param, 0);
+}
+
+bool QPelanor::adjustPageIndex(int, int to)
+{
+    QCmdParam param(static_cast<IPelanor *>(this));
+    param.setIntValue(to);
+    return executeCommand(QStringLiteral("adjust-page"), &param, 0);
+}
+
+void QPelanor::clearPage()
+{
+    if (!m_pCurPage || m_pCurPage->getGraphicsCount() == 0)
+        return;
+    clearFocus();
+    m_rectUpdate = focusBound();
+    if (m_pFocusGraphicsMgr)
+        m_pFocusGraphicsMgr->clear();
+    closeExclusiveTool();
+    m_pCurGraphic = nullptr;
+    executeCommand(QStringLiteral("clear"), nullptr, ClearFromUser);
+}
+
+bool QPelanor::modifyPageBgColor(QColor color)
+{
+    QCmdParam param(static_cast<IPelanor *>(this));
+    param.m_strType = QStringLiteral("modify-pagebg");
+    param.m_strSubType = QStringLiteral("modify-pagebg-color");
+    param.setData(&color);
+    return executeCommand(QStringLiteral("modify-pagebg"), &param, 0);
+}
+
+bool QPelanor::insertTemplate(const QString &file)
+{
+    if (!m_pDrawDoc || m_pDrawDoc->getResourceType(file) == RES_RESITEM)
+        return false;
+    // A file that is not there would be registered all the same and leave the page without a
+    // background.
+    if (!QFileInfo(file).isFile()) {
+        qWarning("insertTemplate: %s is not a readable file", qPrintable(file));
+        return false;
+    }
+    QString stored;
+    if (m_pDrawDoc->queryResource(file, stored, RES_TEMPLATE) != RES_TEMPLATE || stored.isEmpty())
+        return false;
+    QCmdParam param(static_cast<IPelanor *>(this));
+    param.m_strType = QStringLiteral("modify-pagebg");
+    param.m_strSubType = QStringLiteral("modify-template");
+    param.setData(&stored);
+    return executeCommand(QStringLiteral("modify-pagebg"), &param, 0);
+}
+
+bool QPelanor::deleteTemplate()
+{
+    return false;
+}
+
+bool QPelanor::setPageGrid(tagPageGrid *grid)
+{
+    if (!m_pCurPage || !m_pDrawDoc || !m_pViewWidget)
+        return false;
+    if (!m_pCurPage->setPageGrid(grid))
+        return false;
+    // The grid is a setting of the page, not an edit: it does not enter the history.
+    m_pCurPage->setModify(true);
+    m_pDrawDoc->setFileModified(true);
+    m_pCurPage->drawPage(m_memImage, m_fViewZoom, nullptr, true);
+    m_memImageEx = m_memImage;
+    drawFrames();
+    m_pViewWidget->update();
+    return true;
+}
+
+bool QPelanor::getPageGrid(tagPageGrid *grid)
+{
+    return m_pCurPage && m_pCurPage->getPageGrid(grid);
+}
+
+bool QPelanor::isShowGrid()
+{
+    return m_pCurPage && m_pCurPage->isShowGrid();
+}
+
+bool QPelanor::isPageEmpty()
+{
+    return m_pCurPage && m_pCurPage->isEmpty(true);
+}
+
+bool QPelanor::isCanAdjustPage()
+{
+    return m_pCurPage && m_pCurPage->getPageFormat() != PAGEFORMAT_DOC;
+}
+
+bool QPelanor::isCanModifyPageBg()
+{
+    return m_pCurPage && m_pCurPage->getPageFormat() == PAGEFORMAT_KVD;
+}
+
+bool QPelanor::isCanExtendPage()
+{
+    // Bounded by the default page width, so a page grows to about three screens at most.
+    return m_pDrawDoc && m_pCurPage && m_pCurPage->getPageFormat() == PAGEFORMAT_KVD
+        && m_sizeCurPage.height() < 3 * m_pDrawDoc->getPageDefaultSize().width();
+}
+
+bool QPelanor::extendPage(int)
+{
+    if (!m_pCurPage || !m_pDrawDoc || !isCanExtendPage())
+        return false;
+    QSize size = m_pCurPage->getPageSize();
+    size.rheight() += ExtendStep;
+    m_pCurPage->setPageSize(size);
+    m_pCurPage->setModify(true);
+    m_sizeCurPage = size;
+    resizeMemImage(scaled(size, m_fViewZoom));
+    m_pCurPage->drawPage(m_memImage, m_fViewZoom, nullptr, true);
+    m_memImageEx = m_memImage;
+    drawFrames();
+    return true;
+}
+
+bool QPelanor::extendImage()
+{
+    if (!m_pCurPage || m_pCurPage->getPageSize() == m_sizeCurPage)
+        return false;
+    m_sizeCurPage = m_pCurPage->getPageSize();
+    resizeMemImage(scaled(m_sizeCurPage, m_fViewZoom));
+    m_pCurPage->drawPage(m_memImage, m_fViewZoom, nullptr, true);
+    m_memImageEx = m_memImage;
+    drawFrames();
+    return true;
+}
+
+void QPelanor::adjustExtendPageSize()
+{
+    if (!m_pCurPage)
+        return;
+    const QSize before = m_pCurPage->getPageSize();
+    if (m_pCurPage->calcPageSize(desktopSize())) {
+        // Leaving a page only takes back a lengthening; a page shorter or narrower than the
+        // desktop is never made larger by it.
+        const QSize after = before.boundedTo(m_pCurPage->getPageSize());
+        m_pCurPage->setPageSize(after);
+        if (after != before)
+            m_pCurPage->setModify(true);
+    }
+    m_sizeCurPage = m_pCurPage->getPageSize();
+}
