@@ -18,8 +18,7 @@
 
 #include <dlfcn.h>
 
-std::function<bool(const QString &)> QPelanor::s_openLink
-    = [](const QString &target) { return QDesktopServices::openUrl(QUrl::fromUserInput(target)); };
+std::function<bool(const QUrl &)> QPelanor::s_openLink = [](const QUrl &url) { return QDesktopServices::openUrl(url); };
 
 namespace {
 
@@ -191,7 +190,8 @@ void QPelanor::release()
         dlclose(m_hVerrickLib);
         m_hVerrickLib = nullptr;
     }
-    m_pLettrova = nullptr;
+    releaseLettrova();
+    delete m_hLettrovaLib;
     m_hLettrovaLib = nullptr;
 }
 
@@ -256,7 +256,7 @@ void QPelanor::sendToObserver(QEvent *event)
         QCoreApplication::sendEvent(m_pPageObserver, event);
 }
 
-// Text editing, the compasses and the keyboard come with their own parts of the engine; until
+// The compasses and the keyboard come with their own parts of the engine; until
 // then they answer as if nothing of theirs were running.
 bool QPelanor::closeExclusiveTool()
 {
@@ -265,7 +265,6 @@ bool QPelanor::closeExclusiveTool()
     return false;
 }
 
-void QPelanor::endTextEdit() { }
 void QPelanor::paintEvent(QPainter *) { }
 void QPelanor::mousePressEvent(QMouseEvent *) { }
 void QPelanor::mouseMoveEvent(QMouseEvent *) { }
@@ -276,9 +275,6 @@ void QPelanor::arrowPress(int, QPointF, unsigned int) { }
 void QPelanor::arrowMove(int, QPointF, unsigned int) { }
 void QPelanor::arrowRelease(int, QPointF, unsigned int) { }
 void QPelanor::arrowHover(int, QPointF, unsigned int) { }
-void QPelanor::textInputPress(int, QPointF, unsigned int) { }
-void QPelanor::textInputMove(int, QPointF, unsigned int) { }
-void QPelanor::textInputRelease(int, QPointF, unsigned int) { }
 bool QPelanor::renamePage(int, const QString &)
 {
     return false;
@@ -288,10 +284,6 @@ bool QPelanor::extendImage()
     return false;
 }
 bool QPelanor::insertResourceFile(tagResourceItem *, bool)
-{
-    return false;
-}
-bool QPelanor::getClipFormatText(QString &, QRect &)
 {
     return false;
 }

@@ -107,16 +107,6 @@ bool QDrawFacade::adjustPageIndex(int, int)
 {
     return false;
 }
-void QDrawFacade::startPageTopicEdit() { }
-void QDrawFacade::endPageTopicEdit(unsigned int, QRect) { }
-bool QDrawFacade::deletePageTopic()
-{
-    return false;
-}
-bool QDrawFacade::isTopicEditting()
-{
-    return false;
-}
 float QDrawFacade::setPenWidth(float)
 {
     return -1.0f;
@@ -173,10 +163,6 @@ float QDrawFacade::getOpacity()
 {
     return -1.0f;
 }
-bool QDrawFacade::setGraphicHyperlink(tagHyperlink *)
-{
-    return false;
-}
 bool QDrawFacade::getGraphicHyperlink(tagHyperlink *)
 {
     return false;
@@ -194,10 +180,6 @@ bool QDrawFacade::insertImage(const QString &, QPoint, QSize)
     return false;
 }
 bool QDrawFacade::insertResitem(const QString &, QPoint, ResType)
-{
-    return false;
-}
-bool QDrawFacade::insertHyperlink(tagHyperlink *)
 {
     return false;
 }
@@ -224,7 +206,6 @@ void QDrawFacade::doFlipVertical() { }
 void QDrawFacade::doMirrorHorizonal() { }
 void QDrawFacade::doMirrorVertical() { }
 void QDrawFacade::doRotate(float) { }
-void QDrawFacade::doEditText() { }
 void QDrawFacade::doScaleRegular() { }
 void QDrawFacade::doTranslateCurGraphics(QPointF) { }
 bool QDrawFacade::beginPrint()
