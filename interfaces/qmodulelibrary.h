@@ -31,11 +31,13 @@ public:
     }
     QString fileName() const { return pathOf(m_strName); }
 
-    bool load()
+    // extraFlags are added to RTLD_LAZY, e.g. RTLD_NODELETE for a library whose code Qt may
+    // still point into after the handle is closed.
+    bool load(int extraFlags = 0)
     {
         if (m_pHandle)
             return true;
-        m_pHandle = dlopen(fileName().toLocal8Bit().constData(), RTLD_LAZY);
+        m_pHandle = dlopen(fileName().toLocal8Bit().constData(), RTLD_LAZY | extraFlags);
         if (!m_pHandle) {
             const char *err = dlerror();
             m_strError = QString::fromLocal8Bit(err ? err : "unknown error");

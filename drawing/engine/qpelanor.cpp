@@ -18,8 +18,7 @@
 
 #include <dlfcn.h>
 
-std::function<bool(const QString &)> QPelanor::s_openLink
-    = [](const QString &target) { return QDesktopServices::openUrl(QUrl::fromUserInput(target)); };
+std::function<bool(const QUrl &)> QPelanor::s_openLink = [](const QUrl &url) { return QDesktopServices::openUrl(url); };
 
 namespace {
 
@@ -191,7 +190,8 @@ void QPelanor::release()
         dlclose(m_hVerrickLib);
         m_hVerrickLib = nullptr;
     }
-    m_pLettrova = nullptr;
+    releaseLettrova();
+    delete m_hLettrovaLib;
     m_hLettrovaLib = nullptr;
 }
 
@@ -256,8 +256,8 @@ void QPelanor::sendToObserver(QEvent *event)
         QCoreApplication::sendEvent(m_pPageObserver, event);
 }
 
-// Text editing and the compasses come with their own parts of the engine; until
-// then they answer as if nothing of theirs were running.
+// The compasses come with their own part of the engine; until then they answer as if
+// nothing of theirs were running.
 bool QPelanor::closeExclusiveTool()
 {
     if (isTextEditting())
@@ -265,19 +265,11 @@ bool QPelanor::closeExclusiveTool()
     return false;
 }
 
-void QPelanor::endTextEdit() { }
 void QPelanor::paintEvent(QPainter *) { }
 void QPelanor::mousePressEvent(QMouseEvent *) { }
 void QPelanor::mouseMoveEvent(QMouseEvent *) { }
 void QPelanor::mouseReleaseEvent(QMouseEvent *) { }
-void QPelanor::textInputPress(int, QPointF, unsigned int) { }
-void QPelanor::textInputMove(int, QPointF, unsigned int) { }
-void QPelanor::textInputRelease(int, QPointF, unsigned int) { }
 bool QPelanor::insertResourceFile(tagResourceItem *, bool)
-{
-    return false;
-}
-bool QPelanor::getClipFormatText(QString &, QRect &)
 {
     return false;
 }

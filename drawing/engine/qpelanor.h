@@ -20,6 +20,8 @@ class QCmdParam;
 class QCompasses;
 class QDrawDoc;
 class QEvent;
+class QModuleLibrary;
+class QUrl;
 class QRecoPen;
 class QReplayParam;
 class QReplayThread;
@@ -137,7 +139,19 @@ public:
     void setSpecialPenProp(const QString &name, const tagPen &pen);
     void getSpecialPenProp(const QString &name, tagPen &pen);
     bool closeExclusiveTool();
-    void endTextEdit();
+
+    // Text editing, links and page titles.
+    bool startTextEdit(const QRect &rect, IGraphicBase *graphic);
+    bool endTextEdit();
+    void doEditText();
+    bool setGraphicHyperlink(tagHyperlink *link);
+    bool insertHyperlink(tagHyperlink *link);
+    void activeHyperlink(IGraphicBase *graphic);
+    void activeHyperlinkWithPoint(IGraphicBase *graphic, QPointF point);
+    void startPageTopicEdit();
+    void endPageTopicEdit(unsigned int flags, QRect rect);
+    bool deletePageTopic() { return false; }
+    bool isTopicEditting();
 
     // View and images.
     bool resizeMemImage(QSize size);
@@ -175,9 +189,6 @@ public:
     void doRotate(float angle);
     void doTranslateCurGraphics(QPointF offset);
     bool isCanBeDragged();
-    // Following links comes with the hyperlink feature; until then nothing is opened.
-    bool activeHyperlink(IGraphicBase *graphic);
-    bool activeHyperlinkWithPoint(IGraphicBase *graphic, QPointF point);
     void dirkeyPressing();
     int selectFirstPage();
     int selectPrevPage();
@@ -211,13 +222,18 @@ public:
     int getReplayState() const { return 0; }
 
     // Opens a link target; replaceable so that tests can record instead of launching programs.
-    static std::function<bool(const QString &)> s_openLink;
+    static std::function<bool(const QUrl &)> s_openLink;
 
 private:
     void sendToView(QEvent *event);
     void sendToObserver(QEvent *event);
     tagPen *penByName(const QString &name);
     void redrawCurPage(bool bgRefresh);
+    ILettrova *loadLettrova();
+    void releaseLettrova();
+    // An editor box on the view as a page rectangle: the place mapped, the size kept.
+    QRect editorBoxToPage(const QRect &box);
+    QUrl linkUrl(const tagHyperlink &link) const;
 
     // Arrow tool, keyboard and pages: state.
     QRectF focusBound() const;
@@ -265,7 +281,10 @@ private:
     bool m_bTextFramePressed = false;
     bool m_bFirstDocument = true;
     ILettrova *m_pLettrova = nullptr;
-    void *m_hLettrovaLib = nullptr;
+    QModuleLibrary *m_hLettrovaLib = nullptr;
+    // Where the editor's box of an existing text stood when it opened, on the view.
+    QPoint m_pointEditBox;
+    bool m_bEditBoxKnown = false;
     IGraphicBase *m_pCurGraphic = nullptr;
     QCompasses *m_pCompasses = nullptr;
     QRecoPen *m_pRecoPen = nullptr;

@@ -386,13 +386,3 @@ bool QPelanor::isCanBeDragged()
             return false;
     return true;
 }
-
-bool QPelanor::activeHyperlink(IGraphicBase *)
-{
-    return false;
-}
-
-bool QPelanor::activeHyperlinkWithPoint(IGraphicBase *, QPointF)
-{
-    return false;
-}

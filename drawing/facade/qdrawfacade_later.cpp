@@ -45,16 +45,6 @@ bool QDrawFacade::exportGraphicsAsResitem(const QString &, int &)
 {
     return false;
 }
-void QDrawFacade::startPageTopicEdit() { }
-void QDrawFacade::endPageTopicEdit(unsigned int, QRect) { }
-bool QDrawFacade::deletePageTopic()
-{
-    return false;
-}
-bool QDrawFacade::isTopicEditting()
-{
-    return false;
-}
 float QDrawFacade::setPenWidth(float)
 {
     return -1.0f;
@@ -111,10 +101,6 @@ float QDrawFacade::getOpacity()
 {
     return -1.0f;
 }
-bool QDrawFacade::setGraphicHyperlink(tagHyperlink *)
-{
-    return false;
-}
 bool QDrawFacade::getGraphicHyperlink(tagHyperlink *)
 {
     return false;
@@ -132,10 +118,6 @@ bool QDrawFacade::insertImage(const QString &, QPoint, QSize)
     return false;
 }
 bool QDrawFacade::insertResitem(const QString &, QPoint, ResType)
-{
-    return false;
-}
-bool QDrawFacade::insertHyperlink(tagHyperlink *)
 {
     return false;
 }
@@ -160,7 +142,6 @@ void QDrawFacade::doFlipHorizonal() { }
 void QDrawFacade::doFlipVertical() { }
 void QDrawFacade::doMirrorHorizonal() { }
 void QDrawFacade::doMirrorVertical() { }
-void QDrawFacade::doEditText() { }
 bool QDrawFacade::beginPrint()
 {
     return false;

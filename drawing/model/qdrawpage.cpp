@@ -553,3 +553,8 @@ int QDrawPage::getRecordCount() const
 {
     return m_pRecord ? m_pRecord->getCmdCount() : 0;
 }
+
+ICommandBase *QDrawPage::getRecordCmd(int index) const
+{
+    return m_pRecord ? m_pRecord->getCmd(index) : nullptr;
+}

@@ -103,6 +103,7 @@ public:
     bool isRecordLoaded() const { return m_pRecord != nullptr; }
     int getAttachCount() const { return m_nAttach; }
     int getRecordCount() const;
+    ICommandBase *getRecordCmd(int index) const;
 
 private:
     void fillReadContext(tagIoParam &io, IFolvaneument *doc, unsigned int flags) const;

@@ -19,6 +19,8 @@ public:
 
     bool isEmpty() const { return m_listCmds.isEmpty() && m_listUndoCmds.isEmpty(); }
     int getCmdCount() const { return m_listCmds.size(); }
+    // The executed command at a place in the record, oldest first; null outside it.
+    ICommandBase *getCmd(int index) const { return m_listCmds.value(index, nullptr); }
     bool pushCmd(ICommandBase *cmd, bool clearUndone);
     ICommandBase *popCmd(bool toUndone);
     ICommandBase *popUndoCmd();

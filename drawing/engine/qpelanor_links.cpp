@@ -1,0 +1,131 @@
+// Links on objects (attached, placed and followed) and the editing of a page's title area.
+#include "idrawpage.h"
+#include "igraphicbase.h"
+#include "pathguard.h"
+#include "qcmdparam.h"
+#include "qdrawdoc.h"
+#include "qpelanor.h"
+
+#include <QFileInfo>
+#include <QUrl>
+#include <QWidget>
+
+namespace {
+const QString kPagePrefix = QStringLiteral("page://");
+const QString kFilePrefix = QStringLiteral("file://");
+const QString kAttachmentPrefix = QStringLiteral("attachment://");
+} // namespace
+
+bool QPelanor::setGraphicHyperlink(tagHyperlink *link)
+{
+    if (!m_pCurGraphic)
+        return false;
+    QCmdParam param(static_cast<IPelanor *>(this));
+    param.m_strType = QStringLiteral("hyperlink");
+    param.m_strSubType = QStringLiteral("hyperlink");
+    param.setData(link);
+    return executeCommand(QStringLiteral("hyperlink"), &param, 0);
+}
+
+bool QPelanor::insertHyperlink(tagHyperlink *link)
+{
+    setCurCmdType(QStringLiteral("arrow"), QStringLiteral("arrow"));
+    QCmdParam param(static_cast<IPelanor *>(this));
+    param.m_strType = QStringLiteral("new-hyperlink");
+    param.m_strSubType = QStringLiteral("new-hyperlink");
+    param.setData(link);
+    return executeCommand(QStringLiteral("new-hyperlink"), &param, 0);
+}
+
+// Targets come from document files, so only what the kind promises is opened: a web page for a
+// web link, a local file for a file link, and for an attachment only a file that really lies in
+// this document's attachments folder. Anything else is ignored, as a link of no kind is.
+QUrl QPelanor::linkUrl(const tagHyperlink &link) const
+{
+    const QString &target = link.strTarget;
+    switch (link.nKind) {
+    case 1: {
+        const QUrl url(target);
+        const QString scheme = url.scheme().toLower();
+        if (url.isValid() && (scheme == QLatin1String("http") || scheme == QLatin1String("https")))
+            return url;
+        return QUrl();
+    }
+    case 3: {
+        if (!target.startsWith(kFilePrefix))
+            return QUrl();
+        const QString path = target.mid(kFilePrefix.size());
+        return path.isEmpty() ? QUrl() : QUrl::fromLocalFile(path);
+    }
+    case 4: {
+        if (!target.startsWith(kAttachmentPrefix))
+            return QUrl();
+        const QString path = target.mid(kAttachmentPrefix.size());
+        const QString docPath = getDocPath();
+        if (path.isEmpty() || docPath.isEmpty())
+            return QUrl();
+        const QString folder = docPath + QStringLiteral("/attachments");
+        const QFileInfo info(path);
+        if (!PathGuard::isInside(folder, path) || !info.isFile())
+            return QUrl();
+        return QUrl::fromLocalFile(info.canonicalFilePath());
+    }
+    default:
+        return QUrl();
+    }
+}
+
+void QPelanor::activeHyperlink(IGraphicBase *graphic)
+{
+    tagHyperlink link;
+    if (!graphic || !graphic->getHyperlink(&link))
+        return;
+    if (link.nKind == 2) {
+        QString rest = link.strTarget;
+        rest.remove(kPagePrefix);
+        bool ok = false;
+        int id = rest.toInt(&ok, 10);
+        if (!ok)
+            id = 0;
+        IDrawPage *page = m_pDrawDoc ? m_pDrawDoc->getPageById(id, false) : nullptr;
+        if (page && !page->isDelete())
+            selectPageByID(id);
+        return;
+    }
+    const QUrl url = linkUrl(link);
+    if (url.isValid() && s_openLink)
+        s_openLink(url);
+}
+
+void QPelanor::activeHyperlinkWithPoint(IGraphicBase *graphic, QPointF point)
+{
+    if (graphic)
+        activeHyperlink(graphic->getSubGraphicWithPoint(point));
+}
+
+void QPelanor::startPageTopicEdit()
+{
+    closeExclusiveTool();
+    if (m_pCurPage)
+        m_pCurPage->startTopicEdit();
+}
+
+void QPelanor::endPageTopicEdit(unsigned int flags, QRect rect)
+{
+    clearFocus();
+    closeExclusiveTool();
+    m_pCurGraphic = nullptr;
+    const QRect mapped = rectFromViewToDrawPage(rect);
+    if (!m_pCurPage)
+        return;
+    m_pCurPage->endTopicEdit(flags, mapped);
+    m_pCurPage->drawPage(m_memImage, m_fViewZoom, nullptr, false);
+    m_memImageEx = m_memImage;
+    if (m_pViewWidget)
+        m_pViewWidget->update();
+}
+
+bool QPelanor::isTopicEditting()
+{
+    return m_pCurPage && m_pCurPage->isTopicEditting();
+}
