@@ -287,10 +287,6 @@ bool QPelanor::extendImage()
 {
     return false;
 }
-bool QPelanor::insertResourceFile(tagResourceItem *, bool)
-{
-    return false;
-}
 bool QPelanor::getClipFormatText(QString &, QRect &)
 {
     return false;

@@ -20,6 +20,7 @@ class QCmdParam;
 class QCompasses;
 class QDrawDoc;
 class QEvent;
+class QProgressDialog;
 class QRecoPen;
 class QReplayParam;
 class QReplayThread;
@@ -171,6 +172,16 @@ public:
     // Arrow tool, keyboard and pages.
 
     // Files.
+    bool openFile(const QString &path, bool show, QProgressDialog *progress);
+    int openDoc(const QString &path, bool show, QProgressDialog *progress);
+    int saveFile(const QString &path, bool packaged, QProgressDialog *progress);
+    bool saveDocFile();
+    bool beginPrint();
+    bool endPrint();
+    // True while a document is opened or saved; the host's events keep running meanwhile.
+    bool isFileBusy() const { return m_bFileBusy; }
+    // For work on the document that the facade does itself (the PDF export).
+    void setFileBusy(bool busy) { m_bFileBusy = busy; }
 
     // Replay state: no replay exists yet.
     int getReplayState() const { return 0; }
@@ -187,6 +198,13 @@ private:
     // Arrow tool, keyboard and pages: state.
 
     // Files: state.
+    void resetForOpen(bool endExclusiveTool);
+    int readPackagePages(int count, bool show, QProgressDialog *progress);
+    bool importPdf(const QString &path, bool show, QProgressDialog *progress, bool *pageFailed);
+    bool showFirstPage();
+    bool insertBlankFirstPage();
+    void sendPageEvent(int subType, int value);
+    bool m_bFileBusy = false;
 
     QString m_strCmdType;
     QString m_strCmdSubType;
