@@ -137,7 +137,9 @@ bool QFolvaneument::newFile(const QString &path, bool fullLayout)
     deleteWorkingFolder();
     releaseResMgr();
 
-    const QString folder = path.isEmpty() ? karveloTempRoot() + "newDocument" : path;
+    // The default folder is taken afresh only when it is not left over from someone else's
+    // document (a working folder that could not be restored, say): that one is kept.
+    const QString folder = path.isEmpty() ? freeUnpackFolder(QStringLiteral("newDocument")) : path;
     if (!isWorkingFolderCandidate(folder))
         return false;
     m_strDocPath = folder;
@@ -211,10 +213,13 @@ bool QFolvaneument::openDocument(const QString &folder)
     endWriteBatch();
     m_strDocPath = folder;
     m_manifest.closeFile(false);
-    QDir().mkdir(folder);
-    makeSubFolders(folder);
-    if (!m_manifest.loadManifestFile(filePath(ManifestName)))
+    // A folder whose manifest cannot be read is not adopted: it may hold the only copy of
+    // someone's work, and this package deletes the folder it works in when it moves on.
+    if (!m_manifest.loadManifestFile(filePath(ManifestName))) {
+        m_strDocPath.clear();
         return false;
+    }
+    makeSubFolders(folder);
     makeResMgr();
     return true;
 }

@@ -269,10 +269,6 @@ void QPelanor::paintEvent(QPainter *) { }
 void QPelanor::mousePressEvent(QMouseEvent *) { }
 void QPelanor::mouseMoveEvent(QMouseEvent *) { }
 void QPelanor::mouseReleaseEvent(QMouseEvent *) { }
-bool QPelanor::insertResourceFile(tagResourceItem *, bool)
-{
-    return false;
-}
 
 void QPelanor::compassQuit()
 {

@@ -22,6 +22,7 @@ class QDrawDoc;
 class QEvent;
 class QModuleLibrary;
 class QUrl;
+class QProgressDialog;
 class QRecoPen;
 class QReplayParam;
 class QReplayThread;
@@ -217,6 +218,16 @@ public:
     bool isLastPage() { return getPagesCount() == m_nCurPageIndex + 1; }
 
     // Files.
+    bool openFile(const QString &path, bool show, QProgressDialog *progress);
+    int openDoc(const QString &path, bool show, QProgressDialog *progress);
+    int saveFile(const QString &path, bool packaged, QProgressDialog *progress);
+    bool saveDocFile();
+    bool beginPrint();
+    bool endPrint();
+    // True while a document is opened or saved; the host's events keep running meanwhile.
+    bool isFileBusy() const { return m_bFileBusy; }
+    // For work on the document that the facade does itself (the PDF export).
+    void setFileBusy(bool busy) { m_bFileBusy = busy; }
 
     // Replay state: no replay exists yet.
     int getReplayState() const { return 0; }
@@ -248,6 +259,13 @@ private:
     void showSelectedPage(int index);
 
     // Files: state.
+    void resetForOpen(bool endExclusiveTool);
+    int readPackagePages(int count, bool show, QProgressDialog *progress);
+    bool importPdf(const QString &path, bool show, QProgressDialog *progress, bool *pageFailed);
+    bool showFirstPage();
+    bool insertBlankFirstPage();
+    void sendPageEvent(int subType, int value);
+    bool m_bFileBusy = false;
 
     QString m_strCmdType;
     QString m_strCmdSubType;

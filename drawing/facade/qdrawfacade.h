@@ -5,6 +5,7 @@
 #include "tagtext.h"
 
 class IOptionsMgr;
+class IPdfEngine;
 class QPelanor;
 class QUpdateFacade;
 
@@ -185,7 +186,7 @@ private:
 
     QPelanor *m_pPelanor = nullptr;
     IOptionsMgr *m_pOptionsMgr = nullptr;
-    void *m_pPdfEngine = nullptr;
+    IPdfEngine *m_pPdfEngine = nullptr;
     void *m_hOptionsLib = nullptr;
     QUpdateFacade *m_pUpdateFacade = nullptr;
     QString m_strCurPenName = QStringLiteral("normalpen");

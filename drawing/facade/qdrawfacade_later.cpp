@@ -5,22 +5,6 @@
 
 #include <QColor>
 
-bool QDrawFacade::openFile(const QString &, bool, QProgressDialog *)
-{
-    return false;
-}
-int QDrawFacade::saveFile(const QString &, bool, QProgressDialog *)
-{
-    return -1;
-}
-int QDrawFacade::openDoc(const QString &, bool, QProgressDialog *)
-{
-    return -1;
-}
-bool QDrawFacade::saveDocFile()
-{
-    return false;
-}
 bool QDrawFacade::exportAsHtml(const QString &, const QList<int> &, int)
 {
     return false;
@@ -142,14 +126,6 @@ void QDrawFacade::doFlipHorizonal() { }
 void QDrawFacade::doFlipVertical() { }
 void QDrawFacade::doMirrorHorizonal() { }
 void QDrawFacade::doMirrorVertical() { }
-bool QDrawFacade::beginPrint()
-{
-    return false;
-}
-bool QDrawFacade::endPrint()
-{
-    return false;
-}
 void QDrawFacade::replaySelGraphics() { }
 void QDrawFacade::replaySelPages(const QList<int> &, unsigned int) { }
 void QDrawFacade::replayPause() { }

@@ -1,0 +1,228 @@
+// PDF export and import of the large handwriting document (pages x 200 strokes x 30 points):
+// the document is saved as a package once per size (50 and 200 pages); then, each in a process
+// of its own so that its peak memory is its own, the package is opened through the drawing
+// facade and saved as PDF through pdf.so, and the PDF so made is imported page by page through
+// pdf.so. Each prints its wall time, the cost per page, the PDF's size and the peak resident
+// memory. The plug-ins (Sombrix, Verrick, Folvane, Packrell, Options, pdf) are loaded from the
+// program's folder.
+
+#include "idrawpage.h"
+#include "igraphicbase.h"
+#include "ipdfengine.h"
+#include "isombrix.h"
+#include "qdrawdoc.h"
+#include "qdrawfacade.h"
+#include "qdrawpage.h"
+#include "qgparam.h"
+#include "qmodulelibrary.h"
+
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QFileInfo>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QProcess>
+#include <QTemporaryDir>
+
+#include <cstdio>
+#include <memory>
+
+namespace {
+
+struct Stroke
+{
+    QColor color;
+    float width = 1.0f;
+    QList<QPointF> points;
+};
+using Page = QList<Stroke>;
+
+void resetPeakMemory()
+{
+    QFile refs("/proc/self/clear_refs");
+    if (refs.open(QIODevice::WriteOnly))
+        refs.write("5");
+}
+
+double peakMemoryMiB()
+{
+    QFile status("/proc/self/status");
+    if (!status.open(QIODevice::ReadOnly))
+        return 0;
+    for (const QByteArray &line : status.readAll().split('\n'))
+        if (line.startsWith("VmHWM:"))
+            return line.mid(6).trimmed().split(' ').value(0).toDouble() / 1024.0;
+    return 0;
+}
+
+QList<Page> loadStrokes(const QString &folder)
+{
+    const QString json = folder + "/large.json";
+    QProcess generator;
+    generator.start(QStringLiteral("python3"),
+        {QStringLiteral(KARVELO_HANDWRITING), "--preset", "large", "--no-pressure", "--json", json});
+    generator.waitForFinished(-1);
+    QFile file(json);
+    if (generator.exitCode() != 0 || !file.open(QIODevice::ReadOnly))
+        return {};
+    QList<Page> pages;
+    const QJsonArray pageArray = QJsonDocument::fromJson(file.readAll()).object().value("pages").toArray();
+    for (const QJsonValue &pageValue : pageArray) {
+        Page page;
+        for (const QJsonValue &strokeValue : pageValue.toArray()) {
+            const QJsonObject o = strokeValue.toObject();
+            Stroke s;
+            s.color = QColor::fromString(o.value("color").toString().left(7));
+            s.width = float(o.value("width").toDouble());
+            for (const QJsonValue &p : o.value("points").toArray())
+                s.points.append(QPointF(p.toArray().at(0).toDouble(), p.toArray().at(1).toDouble()));
+            page.append(s);
+        }
+        pages.append(page);
+    }
+    return pages;
+}
+
+IGraphicBase *makeStroke(ISombrix *sombrix, const Stroke &s)
+{
+    IGraphicBase *g = sombrix->newGraphic(QStringLiteral("normalpen"));
+    tagPen pen;
+    pen.fWidth = s.width;
+    pen.color = s.color;
+    QGParam param(&pen);
+    g->init(param);
+    g->mousePress(s.points.first());
+    for (int i = 1; i < s.points.size(); ++i)
+        g->mouseMove(s.points.at(i));
+    g->mouseRelease(s.points.last());
+    return g;
+}
+
+// The first `count` pages of the handwriting saved as a package.
+bool buildPackage(ISombrix *sombrix, const QList<Page> &pages, int count, const QString &path)
+{
+    auto *doc = new QDrawDoc;
+    if (!doc->init() || !doc->newFile(QSize(800, 1130))) {
+        doc->release();
+        return false;
+    }
+    for (int i = 0; i < count && i < pages.size(); ++i) {
+        IDrawPage *page = i == 0 ? doc->getPageByIndex(0, false) : doc->insertPage(i, QSize());
+        for (const Stroke &s : pages.at(i))
+            page->addGraphic(makeStroke(sombrix, s), true, true);
+        page->updatePreview(QSize(100, 75));
+        doc->detachPage(page, 7);
+    }
+    const bool saved = doc->saveFile(path, true);
+    doc->release();
+    return saved;
+}
+
+// Child: the package opened through the facade, then saved as PDF through pdf.so.
+int runExport(const QString &package, const QString &pdf)
+{
+    QDrawFacade facade;
+    if (!facade.initialize() || !facade.openFile(package, true, nullptr)) {
+        std::printf("export: cannot open %s\n", qPrintable(package));
+        return 1;
+    }
+    const int pages = facade.getPagesCount();
+    resetPeakMemory();
+    QElapsedTimer timer;
+    timer.start();
+    const int result = facade.saveFile(pdf, true, nullptr);
+    const double ms = timer.nsecsElapsed() / 1e6;
+    const double peak = peakMemoryMiB();
+    facade.release();
+    std::printf("export %4d pages %10.1f ms %8.2f ms/page   PDF %10lld bytes   peak %8.1f MiB%s\n", pages, ms,
+        ms / pages, QFileInfo(pdf).size(), peak, result == 0 ? "" : "   FAILED");
+    return result == 0 ? 0 : 1;
+}
+
+// Child: every page of the PDF rendered into its image by pdf.so, as the import asks for it.
+int runImport(const QString &pdfPath, const QString &folder)
+{
+    QModuleLibrary library(QStringLiteral("pdf"));
+    const auto entry = library.load() ? library.entryPoint<PdfEngineEntry>() : nullptr;
+    std::unique_ptr<IPdfEngine> pdf(entry ? entry() : nullptr);
+    if (!pdf) {
+        std::printf("import: cannot load pdf.so: %s\n", qPrintable(library.errorString()));
+        return 1;
+    }
+    resetPeakMemory();
+    QElapsedTimer timer;
+    timer.start();
+    bool ok = pdf->openPdf(pdfPath);
+    const int pages = ok ? pdf->getPageCount() : 0;
+    pdf->setImageFolder(folder + "/res");
+    for (int n = 1; ok && n <= pages; ++n)
+        ok = pdf->renderPage(n) && pdf->getPageSize(n).isValid();
+    pdf->closePdf();
+    const double ms = timer.nsecsElapsed() / 1e6;
+    std::printf("import %4d pages %10.1f ms %8.2f ms/page   (+%d ms per page the engine waits for the host)   "
+                "peak %8.1f MiB%s\n",
+        pages, ms, pages ? ms / pages : 0.0, 500, peakMemoryMiB(), ok && pages > 0 ? "" : "   FAILED");
+    return ok ? 0 : 1;
+}
+
+int runChild(const QStringList &arguments)
+{
+    QProcess child;
+    child.setProcessChannelMode(QProcess::ForwardedChannels);
+    child.start(QCoreApplication::applicationFilePath(), arguments);
+    child.waitForFinished(-1);
+    return child.exitCode();
+}
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    QApplication app(argc, argv);
+    const QStringList args = app.arguments();
+    if (args.size() == 4 && args.at(1) == QLatin1String("--export"))
+        return runExport(args.at(2), args.at(3));
+    if (args.size() == 4 && args.at(1) == QLatin1String("--import"))
+        return runImport(args.at(2), args.at(3));
+
+    QModuleLibrary library(QStringLiteral("Sombrix"));
+    const auto entry = library.load() ? library.entryPoint<ISombrix *(*)()>() : nullptr;
+    ISombrix *sombrix = entry ? entry() : nullptr;
+    if (!sombrix) {
+        std::printf("Cannot load Sombrix: %s\n", qPrintable(library.errorString()));
+        return 1;
+    }
+    QDrawPage::m_pSombrix = sombrix;
+    QTemporaryDir dir;
+    const QList<Page> pages = loadStrokes(dir.path());
+    if (pages.isEmpty()) {
+        std::printf("Cannot generate the handwriting strokes with %s\n", KARVELO_HANDWRITING);
+        return 1;
+    }
+    // --package N FILE: only save the first N pages as a package, for profiling the phases.
+    if (args.size() == 4 && args.at(1) == QLatin1String("--package")) {
+        const bool saved = buildPackage(sombrix, pages, args.at(2).toInt(), args.at(3));
+        QDrawPage::m_pSombrix = nullptr;
+        sombrix->release();
+        return saved ? 0 : 1;
+    }
+    int rc = 0;
+    for (const int count : {50, 200}) {
+        const QString package = dir.filePath(QString("large%1.kvd").arg(count));
+        if (!buildPackage(sombrix, pages, count, package)) {
+            std::printf("Cannot save the %d-page document\n", count);
+            return 1;
+        }
+        std::fflush(stdout);
+        const QString pdf = dir.filePath(QString("large%1.pdf").arg(count));
+        rc |= runChild({QStringLiteral("--export"), package, pdf});
+        const QString images = dir.filePath(QString("images%1").arg(count));
+        QDir().mkpath(images);
+        rc |= runChild({QStringLiteral("--import"), pdf, images});
+    }
+    QDrawPage::m_pSombrix = nullptr;
+    sombrix->release();
+    return rc;
+}

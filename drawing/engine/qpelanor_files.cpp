@@ -1,0 +1,377 @@
+// Opening, restoring and saving documents, the auto-save of the current page and the printing
+// brackets. The document does the package work; the engine resets its own state, walks the
+// pages, shows the first one and tells the host's widgets what happened.
+#include "icommandbase.h"
+#include "idrawpage.h"
+#include "ifocusgraphicsmgr.h"
+#include "ipdfengine.h"
+#include "qdrawdoc.h"
+#include "qdrawpage.h"
+#include "qmodulelibrary.h"
+#include "qpageobserverevent.h"
+#include "qpelanor.h"
+#include "qreplayparam.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFileInfo>
+#include <QProgressDialog>
+#include <QThread>
+#include <QWidget>
+
+#include <memory>
+
+namespace {
+
+// After every imported PDF page the import lets the host breathe for this long.
+constexpr int PdfPagePauseMs = 500;
+
+// Marks the engine busy with a file for the lifetime of one operation.
+class FileBusyGuard
+{
+public:
+    explicit FileBusyGuard(bool &flag) : m_flag(flag) { m_flag = true; }
+    ~FileBusyGuard() { m_flag = false; }
+    FileBusyGuard(const FileBusyGuard &) = delete;
+    FileBusyGuard &operator=(const FileBusyGuard &) = delete;
+
+private:
+    bool &m_flag;
+};
+
+void setProgressRange(QProgressDialog *progress, int count)
+{
+    if (progress)
+        progress->setRange(0, count);
+}
+
+void setProgressValue(QProgressDialog *progress, int value)
+{
+    if (progress)
+        progress->setValue(value);
+}
+
+// Processes events in 10 ms steps for the given time.
+void pauseWithEvents(int ms)
+{
+    QElapsedTimer timer;
+    timer.start();
+    while (timer.elapsed() < ms) {
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+        QThread::msleep(10);
+    }
+}
+
+QString lowerSuffix(const QString &path)
+{
+    const int dot = path.lastIndexOf('.');
+    return dot < 0 ? QString() : path.mid(dot + 1).toLower();
+}
+
+} // namespace
+
+void QPelanor::sendPageEvent(int subType, int value)
+{
+    QPageObserverEvent event(QEvent::Type(m_nObserverEventType), QPageObserverEvent::SubType(subType), value);
+    sendToObserver(&event);
+}
+
+void QPelanor::resetForOpen(bool endExclusiveTool)
+{
+    if (m_pFocusGraphicsMgr)
+        m_pFocusGraphicsMgr->clear();
+    if (endExclusiveTool)
+        closeExclusiveTool();
+    m_pCurGraphic = nullptr;
+    if (m_pDrawCmd) {
+        m_pDrawCmd->release();
+        m_pDrawCmd = nullptr;
+    }
+    m_bMousePressed = false;
+    m_pCurPage = nullptr;
+    m_fViewZoom = 1.0f;
+    m_nCurPageIndex = -1;
+}
+
+// Reads every page of the opened package; with show each page gets its thumbnail and is
+// unloaded again. Answers how many pages could not be read.
+int QPelanor::readPackagePages(int count, bool show, QProgressDialog *progress)
+{
+    sendPageEvent(QPageObserverEvent::OpeningStarted, 0);
+    setProgressRange(progress, count);
+    int unreadable = 0;
+    for (int i = 0; i < count; ++i) {
+        IDrawPage *page = m_pDrawDoc->openPage(i);
+        if (!page) {
+            qWarning("Page %d of %s cannot be read.", i + 1, qPrintable(m_pDrawDoc->getDocPath()));
+            ++unreadable;
+        } else if (show) {
+            page->updatePreview(m_sizePagePreview);
+            sendPageEvent(QPageObserverEvent::PageInserted, i);
+            m_pDrawDoc->detachPage(page, 7);
+        }
+        setProgressValue(progress, i + 1);
+    }
+    return unreadable;
+}
+
+// Makes the document's first page current and shows it; false when it cannot be loaded.
+bool QPelanor::showFirstPage()
+{
+    IDrawPage *page = m_pDrawDoc->getPageByIndex(0, true);
+    if (!page)
+        return false;
+    const QSize size = page->getPageSize();
+    if (size.isEmpty()) {
+        m_pDrawDoc->detachPage(page, 7);
+        return false;
+    }
+    m_pCurPage = page;
+    m_nCurPageIndex = 0;
+    m_sizeCurPage = size;
+    resizeMemImage(QSize(int(float(size.width()) * m_fViewZoom), int(float(size.height()) * m_fViewZoom)));
+    page->drawPage(m_memImage, m_fViewZoom, nullptr, false);
+    m_memImageEx = m_memImage;
+    QDrawPage::m_strCurDocPath = m_pDrawDoc->getDocPath();
+    if (m_pViewWidget) {
+        m_pViewWidget->setFixedSize(m_sizeCurPage);
+        m_pViewWidget->update();
+        QPageObserverEvent event(QEvent::Type(m_nObserverEventType), QPageObserverEvent::BackgroundChanged, 0);
+        event.setBgColor(page->getBgColor());
+        sendToView(&event);
+    }
+    sendPageEvent(QPageObserverEvent::PageSelected, 0);
+    m_bFirstDocument = false;
+    return true;
+}
+
+// A restored folder none of whose pages could be read still becomes a usable document: one
+// empty page is added, and the files that are there stay untouched.
+bool QPelanor::insertBlankFirstPage()
+{
+    IDrawPage *page = m_pDrawDoc->insertPage(0, QSize());
+    if (!page)
+        return false;
+    page->updatePreview(m_sizePagePreview);
+    sendPageEvent(QPageObserverEvent::PageInserted, 0);
+    m_pDrawDoc->detachPage(page, 7);
+    return true;
+}
+
+bool QPelanor::openFile(const QString &path, bool show, QProgressDialog *progress)
+{
+    if (path.isEmpty() || !m_pDrawDoc)
+        return false;
+    if (m_bFileBusy) {
+        qWarning("Another document is being opened or saved; %s is not opened.", qPrintable(path));
+        return false;
+    }
+    FileBusyGuard busy(m_bFileBusy);
+    resetForOpen(true);
+
+    bool pageFailed = false;
+    if (lowerSuffix(path) == QLatin1String("pdf")) {
+        if (!importPdf(path, show, progress, &pageFailed))
+            return false;
+    } else {
+        const int count = m_pDrawDoc->openFile(path);
+        if (count <= 0) {
+            newFile(QSize());
+            return false;
+        }
+        pageFailed = readPackagePages(count, show, progress) > 0;
+        m_pDrawDoc->openFileFinish();
+    }
+    if (pageFailed) {
+        QEvent damaged {QEvent::Type(DamagedFileEventType)};
+        sendToView(&damaged);
+        newFile(QSize());
+        return false;
+    }
+    if (!show)
+        return true;
+    if (!showFirstPage()) {
+        newFile(QSize());
+        return false;
+    }
+    return true;
+}
+
+// Restores a working folder left by an earlier run. Its files are the user's only copy of
+// unsaved work, so nothing here may delete them: unreadable pages are skipped with a warning
+// and their files stay; a folder whose page list cannot be read is left alone and the new
+// document gets a folder of its own.
+int QPelanor::openDoc(const QString &path, bool show, QProgressDialog *progress)
+{
+    if (!m_pDrawDoc)
+        return -1;
+    if (m_bFileBusy) {
+        qWarning("Another document is being opened or saved; %s is not restored.", qPrintable(path));
+        return -1;
+    }
+    FileBusyGuard busy(m_bFileBusy);
+    resetForOpen(false);
+
+    const int count = m_pDrawDoc->openDoc(path);
+    const bool adopted = !path.isEmpty() && QDir::cleanPath(m_pDrawDoc->getDocPath()) == QDir::cleanPath(path);
+    if (!adopted) {
+        qWarning("The working folder %s cannot be restored: its page list cannot be read. Its files are kept.",
+            qPrintable(path));
+        newFile(QSize());
+        return 0;
+    }
+    if (count > 0)
+        readPackagePages(count, show, progress);
+    m_pDrawDoc->openFileFinish();
+    if (m_pDrawDoc->getPageByIndex(0, false) == nullptr && !insertBlankFirstPage()) {
+        newFile(QSize());
+        return 0;
+    }
+    if (!show)
+        return 1;
+    if (!showFirstPage() && !(insertBlankFirstPage() && showFirstPage()))
+        newFile(QSize());
+    return 0;
+}
+
+bool QPelanor::importPdf(const QString &path, bool show, QProgressDialog *progress, bool *pageFailed)
+{
+    const QFileInfo file(path);
+    if (!file.isFile()) {
+        newFile(QSize());
+        return false;
+    }
+    // Gives the document its name and a fresh working folder; the pages come from the PDF.
+    m_pDrawDoc->openFile(path);
+    const QString docPath = m_pDrawDoc->getDocPath();
+
+    QModuleLibrary library(QStringLiteral("pdf"));
+    if (!library.load()) {
+        qWarning("createpdf: dlopen(): %s\n", qPrintable(library.errorString()));
+        newFile(QSize());
+        return false;
+    }
+    const auto entry = library.entryPoint<PdfEngineEntry>();
+    // Deleted before the library closes: its code lives there.
+    std::unique_ptr<IPdfEngine> pdf(entry ? entry() : nullptr);
+    if (!pdf) {
+        qWarning("createpdf: %s has no usable get_interface\n", qPrintable(library.fileName()));
+        newFile(QSize());
+        return false;
+    }
+    const int count = docPath.isEmpty() || !pdf->openPdf(path) ? 0 : pdf->getPageCount();
+    if (count < 1) {
+        pdf->closePdf();
+        qWarning("%s cannot be read as a PDF document.", qPrintable(path));
+        QEvent damaged {QEvent::Type(DamagedFileEventType)};
+        sendToView(&damaged);
+        newFile(QSize());
+        return false;
+    }
+    const QString prefix = docPath + (docPath.endsWith('/') ? "" : "/") + "images/res";
+    pdf->setImageFolder(prefix);
+    setProgressRange(progress, count);
+
+    for (int n = 1; n <= count; ++n) {
+        if (progress && progress->wasCanceled()) {
+            progress->close();
+            pdf->closePdf();
+            newFile(QSize());
+            return false;
+        }
+        const bool rendered = pdf->renderPage(n);
+        const QSize size = pdf->getPageSize(n);
+        const bool sane = size.isValid() && !size.isEmpty() && size.width() <= IPdfEngine::MaxRenderSide
+            && size.height() <= IPdfEngine::MaxRenderSide;
+        IDrawPage *page = rendered && sane ? m_pDrawDoc->insertPage(n - 1, size) : nullptr;
+        if (!page) {
+            qWarning("Page %d of %s cannot be imported.", n, qPrintable(path));
+            *pageFailed = true;
+        } else {
+            page->setPageTitle(QString("Page %1").arg(n));
+            QString stored;
+            if (m_pDrawDoc->queryResource(prefix + QString::number(n) + ".png", stored, RES_TEMPLATE) != RES_NONE)
+                page->setBgTemplate(stored, QSize());
+            if (show) {
+                // Drawn now for every page: the thumbnail kept in memory is what the page list
+                // shows until the page is visited, and it is written with the page.
+                page->updatePreview(m_sizePagePreview);
+                m_pDrawDoc->detachPage(page, 7);
+                if (n == count)
+                    sendPageEvent(QPageObserverEvent::PageInserted, count);
+            }
+        }
+        pauseWithEvents(PdfPagePauseMs);
+        setProgressValue(progress, n);
+    }
+    m_pDrawDoc->openFileFinish();
+    pdf->closePdf();
+    return true;
+}
+
+int QPelanor::saveFile(const QString &path, bool packaged, QProgressDialog *progress)
+{
+    if (!m_pDrawDoc)
+        return -1;
+    if (m_bFileBusy) {
+        qWarning("Another document is being opened or saved; the document is not saved now.");
+        return -1;
+    }
+    FileBusyGuard busy(m_bFileBusy);
+    if (packaged)
+        closeExclusiveTool();
+    if (m_pCurPage && m_pCurPage->isModify())
+        m_pCurPage->updatePreview(m_sizePagePreview);
+
+    // The document takes the new path before it knows whether the save works; a failed save
+    // must leave the document as it was, still modified and under its old name.
+    const QString previousPath = m_pDrawDoc->getFilePathName();
+    const bool previousModified = m_pDrawDoc->isFileModified();
+    bool saved = false;
+    if (packaged) {
+        saved = m_pDrawDoc->saveFileStart(path);
+        const int count = m_pDrawDoc->getPagesCount();
+        for (int i = 0; saved && i < count; ++i) {
+            saved = m_pDrawDoc->savePage(i);
+            setProgressValue(progress, i + 1);
+        }
+        // Finishing also drops the save package; without a complete package it archives nothing.
+        const bool finished = saved ? m_pDrawDoc->saveFileFinish(path, true) : m_pDrawDoc->saveFileFinish(path, false);
+        saved = saved && finished;
+    } else {
+        saved = m_pDrawDoc->saveFile(path, false);
+    }
+    if (!saved) {
+        m_pDrawDoc->setFilePathName(previousPath);
+        m_pDrawDoc->setFileModified(previousModified);
+        QDrawPage::m_strCurDocPath = m_pDrawDoc->getDocPath();
+        return -1;
+    }
+    QDrawPage::m_strCurDocPath = m_pDrawDoc->getDocPath();
+    return 0;
+}
+
+bool QPelanor::saveDocFile()
+{
+    if (m_pReplayParam && m_pReplayParam->getState() != 0)
+        return true;
+    if (m_bMousePressed)
+        return true;
+    // While a document is being opened there is no current page to write.
+    if (m_bFileBusy || !m_pCurPage || !m_pDrawDoc)
+        return true;
+    if (!m_pCurPage->isModify())
+        return true;
+    return m_pDrawDoc->detachPage(m_pCurPage, 0);
+}
+
+bool QPelanor::beginPrint()
+{
+    return m_pDrawDoc && m_pDrawDoc->beginPrint();
+}
+
+bool QPelanor::endPrint()
+{
+    return m_pDrawDoc && m_pDrawDoc->endPrint();
+}

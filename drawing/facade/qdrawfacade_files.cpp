@@ -1,0 +1,91 @@
+// Documents through the facade: opening and saving forward to the engine, except a PDF target,
+// which the pdf plug-in writes from the pages it reads through this facade.
+#include "ipdfengine.h"
+#include "qdrawfacade.h"
+#include "qmodulelibrary.h"
+#include "qpelanor.h"
+
+namespace {
+
+QString lowerSuffix(const QString &path)
+{
+    return path.isEmpty() ? QString() : path.section('.', -1).toLower();
+}
+
+} // namespace
+
+bool QDrawFacade::openFile(const QString &path, bool show, QProgressDialog *progress)
+{
+    return m_pPelanor && m_pPelanor->openFile(path, show, progress);
+}
+
+int QDrawFacade::openDoc(const QString &path, bool show, QProgressDialog *progress)
+{
+    return m_pPelanor ? m_pPelanor->openDoc(path, show, progress) : -1;
+}
+
+bool QDrawFacade::saveDocFile()
+{
+    return m_pPelanor && m_pPelanor->saveDocFile();
+}
+
+bool QDrawFacade::beginPrint()
+{
+    return m_pPelanor && m_pPelanor->beginPrint();
+}
+
+bool QDrawFacade::endPrint()
+{
+    return m_pPelanor && m_pPelanor->endPrint();
+}
+
+// 0 saved, -1 not saved. A failed PDF export leaves the document modified, under its old name,
+// and the file that was at the target as it was.
+int QDrawFacade::saveFile(const QString &path, bool flag, QProgressDialog *progress)
+{
+    if (!m_pPelanor)
+        return -1;
+    const QString current = m_pPelanor->getFilePathName();
+    const bool toPdf
+        = lowerSuffix(path) == QLatin1String("pdf") || (path.isEmpty() && lowerSuffix(current) == QLatin1String("pdf"));
+    if (!toPdf)
+        return m_pPelanor->saveFile(path, flag, progress);
+    if (m_pPelanor->isFileBusy()) {
+        qWarning("Another document is being opened or saved; the document is not saved now.");
+        return -1;
+    }
+
+    const QString target = path.isEmpty() ? current : path;
+    // The pages the export loads come from the working folder: bring the current one up to date.
+    m_pPelanor->saveDocFile();
+
+    QModuleLibrary library(QStringLiteral("pdf"));
+    if (!library.load()) {
+        qWarning("createpdf: dlopen(): %s\n", qPrintable(library.errorString()));
+        return -1;
+    }
+    const auto entry = library.entryPoint<PdfEngineEntry>();
+    IPdfEngine *pdf = entry ? entry() : nullptr;
+    if (!pdf) {
+        qWarning("createpdf: %s has no usable get_interface\n", qPrintable(library.fileName()));
+        return -1;
+    }
+    m_pPdfEngine = pdf;
+    pdf->setViewWidget(m_pPelanor->getViewWidget());
+    pdf->setDrawFacade(this);
+    // The progress dialog lets events in: no other open or save may change the document meanwhile.
+    m_pPelanor->setFileBusy(true);
+    const bool exported = pdf->exportPdf(target, progress);
+    m_pPelanor->setFileBusy(false);
+    // Its code lives in the library: deleted before the library closes.
+    delete pdf;
+    m_pPdfEngine = nullptr;
+    library.unload();
+    if (!exported) {
+        qWarning("The document could not be exported to %s.", qPrintable(target));
+        return -1;
+    }
+    m_pPelanor->setFileModified(false);
+    m_pPelanor->setFilePathName(target);
+    return 0;
+}

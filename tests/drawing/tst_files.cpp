@@ -1,0 +1,495 @@
+// Documents through the loaded drawing plug-in with the real object, command, package, zip and
+// options plug-ins: saving as a package and opening it again, the events of an open, failed
+// saves that must lose nothing, damaged packages, restoring working folders, the auto-save and
+// files registered for the flood fill.
+#include "enginefixture.h"
+#include "filesfixture.h"
+#include "fillblockfile.h"
+#include "pathguard.h"
+#include "privateappfolder.h"
+#include "tagresourceitem.h"
+#include "temproot.h"
+
+#include <QApplication>
+#include <QProcess>
+#include <QProgressDialog>
+#include <QtTest>
+
+using namespace FilesFixture;
+
+namespace {
+
+// Stored coordinates are rounded, so an edge pixel of a stroke may come back a shade lighter or
+// darker; a lost or moved stroke changes far more.
+bool nearlySame(const QImage &a, const QImage &b)
+{
+    if (a.size() != b.size())
+        return false;
+    for (int y = 0; y < a.height(); ++y)
+        for (int x = 0; x < a.width(); ++x) {
+            const QRgb p = a.pixel(x, y);
+            const QRgb q = b.pixel(x, y);
+            if (qAbs(qRed(p) - qRed(q)) > 16 || qAbs(qGreen(p) - qGreen(q)) > 16 || qAbs(qBlue(p) - qBlue(q)) > 16)
+                return false;
+        }
+    return true;
+}
+
+} // namespace
+
+class TestFiles : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void init();
+    void cleanup();
+
+    void saveAndOpenRoundTrip();
+    void openWithoutShowing();
+    void openFailures_data();
+    void openFailures();
+    void openDamagedPage();
+    void saveFailures_data();
+    void saveFailures();
+    void restoreFolder_data();
+    void restoreFolder();
+    void restoreUnreadableManifest();
+    void autoSave_data();
+    void autoSave();
+    void registerFillBlock_data();
+    void registerFillBlock();
+    void floodFillKeepsItsLineFile();
+
+private:
+    // A document of `pages` pages saved as lesson.kvd in `folder` and opened from there, so that
+    // its working folder holds every page.
+    QString openedLesson(const QString &folder, int pages);
+    EngineFixture *m_fixture = nullptr;
+};
+
+void TestFiles::init()
+{
+    m_fixture = new EngineFixture;
+    QString error;
+    QVERIFY2(m_fixture->open(&error), qPrintable(error));
+    QCOMPARE(m_fixture->facade->newFile(QSize(800, 600)), 0);
+}
+
+void TestFiles::cleanup()
+{
+    delete m_fixture;
+    m_fixture = nullptr;
+}
+
+QString TestFiles::openedLesson(const QString &folder, int pages)
+{
+    makePages(*m_fixture, pages);
+    const QString path = folder + "/lesson.kvd";
+    if (m_fixture->facade->saveFile(path, true, nullptr) != 0 || !m_fixture->facade->openFile(path, true, nullptr))
+        return QString();
+    return path;
+}
+
+void TestFiles::saveAndOpenRoundTrip()
+{
+    QTemporaryDir tmp;
+    IDrawFacade *facade = m_fixture->facade;
+    makePages(*m_fixture, 3);
+    QVERIFY(facade->isFileModified());
+    QVERIFY(facade->isFileUntitle());
+    const QList<PageState> before = pageStates(*m_fixture);
+    QCOMPARE(before.size(), 3);
+    QCOMPARE(before.at(0).graphics, 1);
+
+    const QString path = tmp.filePath("lesson.kvd");
+    QCOMPARE(facade->saveFile(path, true, nullptr), 0);
+    QVERIFY(!facade->isFileModified());
+    QCOMPARE(facade->getFilePathName(), path);
+    QVERIFY(!facade->isFileUntitle());
+
+    // A new document in between, so that nothing of the saved one is still in memory.
+    QCOMPARE(facade->newFile(QSize(640, 480)), 0);
+    QCOMPARE(facade->getPagesCount(), 1);
+    m_fixture->observer->records.clear();
+    m_fixture->view->records.clear();
+
+    QVERIFY(facade->openFile(path, true, nullptr));
+    QCOMPARE(m_fixture->observer->subTypes(), QList<int>({1, 2, 2, 2, 5}));
+    QList<int> values;
+    for (const EventRecorder::Record &r : std::as_const(m_fixture->observer->records))
+        values.append(r.value);
+    QCOMPARE(values, QList<int>({0, 0, 1, 2, 0}));
+    QCOMPARE(m_fixture->view->subTypes(), QList<int>({6}));
+    QCOMPARE(m_fixture->view->records.first().color, QColor(Qt::white));
+    QVERIFY(m_fixture->view->plainEvents.isEmpty());
+
+    QCOMPARE(facade->getCurPageIndex(), 0);
+    QVERIFY(facade->getCurPage());
+    QCOMPARE(facade->getFilePathName(), path);
+    QVERIFY(!facade->isFileModified());
+    QCOMPARE(m_fixture->view->size(), QSize(800, 600));
+    const QList<PageState> after = pageStates(*m_fixture);
+    QCOMPARE(after.size(), before.size());
+    for (int i = 0; i < before.size(); ++i) {
+        QCOMPARE(after.at(i).title, before.at(i).title);
+        QCOMPARE(after.at(i).graphics, before.at(i).graphics);
+        QVERIFY2(
+            nearlySame(after.at(i).image, before.at(i).image), qPrintable(QString("page %1 draws differently").arg(i)));
+    }
+    QVERIFY(nearlySame(m_fixture->backImage(), before.at(0).image));
+}
+
+void TestFiles::openWithoutShowing()
+{
+    QTemporaryDir tmp;
+    makePages(*m_fixture, 2);
+    const QString path = tmp.filePath("lesson.kvd");
+    QCOMPARE(m_fixture->facade->saveFile(path, true, nullptr), 0);
+    m_fixture->observer->records.clear();
+    m_fixture->view->records.clear();
+    QVERIFY(m_fixture->facade->openFile(path, false, nullptr));
+    QCOMPARE(m_fixture->observer->subTypes(), QList<int>({1}));
+    QVERIFY(m_fixture->view->records.isEmpty());
+    QVERIFY(!m_fixture->facade->getCurPage());
+    QCOMPARE(m_fixture->facade->getCurPageIndex(), -1);
+    QCOMPARE(m_fixture->facade->getPagesCount(), 2);
+}
+
+void TestFiles::openFailures_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QByteArray>("contents");
+    QTest::addColumn<bool>("keepsDocument");
+    QTest::newRow("empty path") << QString() << QByteArray() << true;
+    QTest::newRow("missing file") << "missing.kvd" << QByteArray() << false;
+    QTest::newRow("not a package") << "broken.kvd" << QByteArray("no zip at all") << false;
+}
+
+// An open that cannot start leaves the document as it was; one that fails later leaves a new
+// untitled document that can be drawn on.
+void TestFiles::openFailures()
+{
+    QFETCH(QString, name);
+    QFETCH(QByteArray, contents);
+    QFETCH(bool, keepsDocument);
+    QTemporaryDir tmp;
+    IDrawFacade *facade = m_fixture->facade;
+    makePages(*m_fixture, 2);
+    const QString saved = tmp.filePath("lesson.kvd");
+    QCOMPARE(facade->saveFile(saved, true, nullptr), 0);
+    IDrawPage *page = facade->getCurPage();
+
+    const QString path = name.isEmpty() ? QString() : tmp.filePath(name);
+    if (!contents.isEmpty())
+        QVERIFY(writeBytes(path, contents));
+    QVERIFY(!facade->openFile(path, true, nullptr));
+    QVERIFY(m_fixture->view->plainEvents.isEmpty());
+    if (keepsDocument) {
+        QCOMPARE(facade->getCurPage(), page);
+        QCOMPARE(facade->getFilePathName(), saved);
+        QCOMPARE(facade->getPagesCount(), 2);
+        return;
+    }
+    QVERIFY(facade->isFileUntitle());
+    QCOMPARE(facade->getPagesCount(), 1);
+    QVERIFY(facade->getCurPage());
+    QCOMPARE(m_fixture->graphics(), 0);
+    m_fixture->stroke(line(QPointF(20, 20), QPointF(120, 90), 5));
+    QCOMPARE(m_fixture->graphics(), 1);
+}
+
+// A package with one page that cannot be read is reported to the view as damaged and replaced
+// by a new document; the file itself is not touched.
+void TestFiles::openDamagedPage()
+{
+    QTemporaryDir tmp;
+    IDrawFacade *facade = m_fixture->facade;
+    const QString lesson = openedLesson(tmp.path(), 3);
+    QVERIFY(!lesson.isEmpty());
+    const int damagedId = m_fixture->engine()->getDrawDoc()->getPageByIndex(1, false)->getPageId();
+
+    // The package unpacked, one page spoiled, and packed again with the zip tool.
+    const QString unpacked = tmp.filePath("unpacked");
+    QVERIFY(copyTree(facade->getDocPath(), unpacked));
+    QVERIFY(writeBytes(unpacked + QString("/page%1.svg").arg(damagedId), "<svg this is not"));
+    const QString damaged = tmp.filePath("damaged.kvd");
+    QProcess zip;
+    zip.setWorkingDirectory(unpacked);
+    zip.start("zip", {"-q", "-r", damaged, "."});
+    QVERIFY(zip.waitForFinished(60000));
+    QCOMPARE(zip.exitCode(), 0);
+    const QByteArray damagedBytes = fileBytes(damaged);
+
+    m_fixture->view->plainEvents.clear();
+    QTest::ignoreMessage(QtWarningMsg, QRegularExpression("Page 2 of .* cannot be read"));
+    QVERIFY(!facade->openFile(damaged, true, nullptr));
+    QCOMPARE(m_fixture->view->plainEvents, QList<int>({DamagedFileEventType}));
+    QVERIFY(facade->isFileUntitle());
+    QCOMPARE(facade->getPagesCount(), 1);
+    QVERIFY(facade->getCurPage());
+    m_fixture->stroke(line(QPointF(20, 20), QPointF(120, 90), 5));
+    QCOMPARE(m_fixture->graphics(), 1);
+    QCOMPARE(fileBytes(damaged), damagedBytes);
+}
+
+void TestFiles::saveFailures_data()
+{
+    QTest::addColumn<bool>("pdfDocument");
+    QTest::addColumn<QString>("target");
+    QTest::addColumn<bool>("withoutPdfPlugin");
+    QTest::addColumn<bool>("cancel");
+    QTest::addColumn<bool>("flaggedPage");
+    QTest::newRow("package whose folder is a file") << false << "blocker/lesson.kvd" << false << false << false;
+    QTest::newRow("package over a folder") << false << "folder.kvd" << false << false << false;
+    // A page flagged deleted still counts, but has no position to be written from.
+    QTest::newRow("package with a page flagged deleted") << false << "other.kvd" << false << false << true;
+    QTest::newRow("PDF whose folder is a file") << false << "blocker/lesson.pdf" << false << false << false;
+    QTest::newRow("PDF without the pdf plug-in") << false << "lesson.pdf" << true << false << false;
+    QTest::newRow("PDF document again, no pdf plug-in") << true << "" << true << false << false;
+    QTest::newRow("PDF document again, export cancelled") << true << "" << false << true << false;
+}
+
+// Every failed save answers -1, keeps the document modified under its old name and leaves the
+// file it was last saved to byte for byte.
+void TestFiles::saveFailures()
+{
+    QFETCH(bool, pdfDocument);
+    QFETCH(QString, target);
+    QFETCH(bool, withoutPdfPlugin);
+    QFETCH(bool, cancel);
+    QFETCH(bool, flaggedPage);
+    QTemporaryDir tmp;
+    IDrawFacade *facade = m_fixture->facade;
+    makePages(*m_fixture, flaggedPage ? 3 : 2);
+    QString old = tmp.filePath("lesson.kvd");
+    QCOMPARE(facade->saveFile(old, true, nullptr), 0);
+    if (pdfDocument) {
+        old = tmp.filePath("lesson.pdf");
+        QCOMPARE(facade->saveFile(old, true, nullptr), 0);
+    }
+    QCOMPARE(facade->getFilePathName(), old);
+    m_fixture->stroke(line(QPointF(400, 100), QPointF(600, 300), 6));
+    QVERIFY(facade->isFileModified());
+    if (flaggedPage)
+        QVERIFY(m_fixture->engine()->getDrawDoc()->deletePageByIndex(2));
+    QVERIFY(writeBytes(tmp.filePath("blocker"), "a file, not a folder"));
+    QVERIFY(QDir(tmp.path()).mkdir("folder.kvd"));
+    const QByteArray oldBytes = fileBytes(old);
+    QVERIFY(!oldBytes.isEmpty());
+    const QMap<QString, QByteArray> folderBefore = snapshot(tmp.path());
+
+    PdfPluginAway *away = withoutPdfPlugin ? new PdfPluginAway : nullptr;
+    if (away)
+        QVERIFY(away->moved());
+    QProgressDialog progress;
+    if (cancel)
+        progress.cancel();
+    const QString path = target.isEmpty() ? QString() : tmp.filePath(target);
+    const int result = facade->saveFile(path, true, cancel ? &progress : nullptr);
+    delete away;
+
+    QCOMPARE(result, -1);
+    QVERIFY(facade->isFileModified());
+    QCOMPARE(facade->getFilePathName(), old);
+    QCOMPARE(fileBytes(old), oldBytes);
+    // Nothing was left behind: no half-written target, no temporary file.
+    QCOMPARE(snapshot(tmp.path()), folderBefore);
+    if (flaggedPage)
+        return;
+    // The document still saves where it can.
+    QCOMPARE(facade->saveFile(tmp.filePath("rescued.kvd"), true, nullptr), 0);
+    QVERIFY(!facade->isFileModified());
+}
+
+void TestFiles::restoreFolder_data()
+{
+    QTest::addColumn<QList<int>>("damaged");
+    QTest::addColumn<int>("pagesLeft");
+    QTest::newRow("every page readable") << QList<int>() << 3;
+    QTest::newRow("one unreadable page") << QList<int>({1}) << 2;
+    QTest::newRow("no readable page") << QList<int>({0, 1, 2}) << 1;
+}
+
+// A working folder left by an earlier run is reopened in place. Unreadable pages are reported
+// once each and skipped; their files stay, and so does the folder, also when not one page could
+// be read (the document then starts with an empty page).
+void TestFiles::restoreFolder()
+{
+    QFETCH(QList<int>, damaged);
+    QFETCH(int, pagesLeft);
+    QTemporaryDir tmp;
+    IDrawFacade *facade = m_fixture->facade;
+    QVERIFY(!openedLesson(tmp.path(), 3).isEmpty());
+    const QList<PageState> before = pageStates(*m_fixture);
+    QList<int> ids;
+    for (int i = 0; i < 3; ++i)
+        ids.append(m_fixture->engine()->getDrawDoc()->getPageByIndex(i, false)->getPageId());
+
+    const QString folder = karveloTempRoot() + "restore-" + QFileInfo(tmp.path()).fileName();
+    QVERIFY(copyTree(facade->getDocPath(), folder));
+    for (int index : damaged) {
+        QVERIFY(writeBytes(folder + QString("/page%1.svg").arg(ids.at(index)), "<svg this is not"));
+        QTest::ignoreMessage(
+            QtWarningMsg, QRegularExpression(QString("Page %1 of .*%2 cannot be read").arg(index + 1).arg(folder)));
+    }
+    m_fixture->observer->records.clear();
+    m_fixture->view->plainEvents.clear();
+
+    QCOMPARE(facade->openDoc(folder, true, nullptr), 0);
+    QCOMPARE(facade->getDocPath(), folder);
+    QCOMPARE(facade->getPagesCount(), pagesLeft);
+    QVERIFY(facade->getCurPage());
+    QCOMPARE(facade->getCurPageIndex(), 0);
+    QVERIFY(m_fixture->view->plainEvents.isEmpty());
+    QCOMPARE(m_fixture->observer->subTypes().first(), 1);
+    QCOMPARE(m_fixture->observer->subTypes().last(), 5);
+    QCOMPARE(m_fixture->observer->subTypes().count(2), pagesLeft);
+    for (int index : damaged)
+        QCOMPARE(fileBytes(folder + QString("/page%1.svg").arg(ids.at(index))), QByteArray("<svg this is not"));
+    const QList<PageState> after = pageStates(*m_fixture);
+    int next = 0;
+    for (int i = 0; i < 3; ++i) {
+        if (damaged.contains(i))
+            continue;
+        QCOMPARE(after.at(next).title, before.at(i).title);
+        QCOMPARE(after.at(next).graphics, before.at(i).graphics);
+        ++next;
+    }
+    if (next == 0)
+        QCOMPARE(after.first().graphics, 0);
+
+    // The restored document is a normal one: it can be drawn on and saved.
+    m_fixture->stroke(line(QPointF(500, 400), QPointF(700, 500), 5));
+    QCOMPARE(facade->saveFile(tmp.filePath("restored.kvd"), true, nullptr), 0);
+    QCOMPARE(facade->newFile(QSize(800, 600)), 0);
+    PathGuard::removeTreeInside(karveloTempRoot(), folder);
+}
+
+// A working folder whose page list cannot be read is left exactly as it is, even when it has
+// the name new documents use; the new document the engine falls back to lives elsewhere.
+void TestFiles::restoreUnreadableManifest()
+{
+    QTemporaryDir tmp;
+    IDrawFacade *facade = m_fixture->facade;
+    QVERIFY(!openedLesson(tmp.path(), 2).isEmpty());
+    const QString folder = karveloTempRoot() + "newDocument";
+    QVERIFY(!QFileInfo::exists(folder));
+    QVERIFY(copyTree(facade->getDocPath(), folder));
+    QVERIFY(writeBytes(folder + "/manifest.xml", "<manifest broken"));
+    const QMap<QString, QByteArray> before = snapshot(folder);
+
+    QTest::ignoreMessage(QtWarningMsg, QRegularExpression("The working folder .* cannot be restored"));
+    QCOMPARE(facade->openDoc(folder, true, nullptr), 0);
+    QCOMPARE(snapshot(folder), before);
+    QVERIFY(facade->getDocPath() != folder);
+    QVERIFY(facade->getCurPage());
+    QVERIFY(facade->isFileUntitle());
+    QCOMPARE(facade->getPagesCount(), 1);
+    m_fixture->stroke(line(QPointF(20, 20), QPointF(120, 90), 5));
+    QCOMPARE(facade->saveFile(tmp.filePath("fresh.kvd"), true, nullptr), 0);
+    // Moving on from the fallback document does not touch the kept folder either.
+    QCOMPARE(facade->newFile(QSize(800, 600)), 0);
+    QCOMPARE(snapshot(folder), before);
+    PathGuard::removeTreeInside(karveloTempRoot(), folder);
+}
+
+void TestFiles::autoSave_data()
+{
+    QTest::addColumn<bool>("drawn");
+    QTest::addColumn<bool>("mouseHeld");
+    QTest::addColumn<bool>("written");
+    QTest::newRow("page not modified") << false << false << false;
+    QTest::newRow("mouse held") << true << true << false;
+    QTest::newRow("page modified") << true << false << true;
+}
+
+// The auto-save writes the current page into the working folder only when it changed and no
+// stroke is in progress; it always answers true.
+void TestFiles::autoSave()
+{
+    QFETCH(bool, drawn);
+    QFETCH(bool, mouseHeld);
+    QFETCH(bool, written);
+    IDrawFacade *facade = m_fixture->facade;
+    const QString pageFile = facade->getDocPath() + QString("/page%1.svg").arg(facade->getCurPage()->getPageId());
+    const QByteArray before = fileBytes(pageFile);
+    QVERIFY(!before.isEmpty());
+    facade->selectPen(QStringLiteral("normalpen"));
+    if (drawn)
+        m_fixture->stroke(line(QPointF(50, 50), QPointF(300, 200), 8));
+    if (mouseHeld) {
+        facade->mousePressEvent(0, QPointF(400, 400), 0);
+        facade->mouseMoveEvent(0, QPointF(450, 420), 0);
+    }
+    QVERIFY(facade->saveDocFile());
+    QCOMPARE(fileBytes(pageFile) != before, written);
+    if (mouseHeld)
+        facade->mouseReleaseEvent(0, QPointF(460, 430), 0);
+}
+
+void TestFiles::registerFillBlock_data()
+{
+    QTest::addColumn<int>("type");
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<int>("registered");
+    QTest::newRow("fill block") << int(RES_FILLBLOCK) << "flood.fil" << int(RES_FILLBLOCK);
+    QTest::newRow("kind from the suffix") << int(RES_NONE) << "lines.fil" << int(RES_FILLBLOCK);
+    QTest::newRow("image, not placed yet") << int(RES_IMAGE) << "picture.png" << -1;
+}
+
+// The document keeps its own copy of a fill-block file registered through the engine (as the
+// flood-fill command does), in its "fillblocks" folder.
+void TestFiles::registerFillBlock()
+{
+    QFETCH(int, type);
+    QFETCH(QString, name);
+    QFETCH(int, registered);
+    QTemporaryDir tmp;
+    const QString source = tmp.filePath(name);
+    QVERIFY(FillBlockFile::write(source, {QLine(1, 2, 30, 2), QLine(1, 3, 30, 3)}));
+    tagResourceItem item;
+    item.nType = type;
+    item.strSourcePath = source;
+    QVERIFY(!m_fixture->engine()->insertResourceFile(&item, false));
+    if (registered < 0) {
+        QCOMPARE(item.nType, type);
+        QVERIFY(item.strResolvedPath.isEmpty());
+        return;
+    }
+    QCOMPARE(item.nType, registered);
+    QVERIFY2(item.strResolvedPath.startsWith(m_fixture->facade->getDocPath() + "/fillblocks/"),
+        qPrintable(item.strResolvedPath));
+    QCOMPARE(fileBytes(item.strResolvedPath), fileBytes(source));
+}
+
+// The flood fill registers its line file through the engine; the fill object then reads it
+// from the document, which keeps it with the page.
+void TestFiles::floodFillKeepsItsLineFile()
+{
+    IDrawFacade *facade = m_fixture->facade;
+    const QString fillblocks = facade->getDocPath() + "/fillblocks";
+    QVERIFY(QDir(fillblocks).entryList(QDir::Files).isEmpty());
+    facade->selectSpray();
+    facade->mousePressEvent(0, QPointF(200, 200), 0);
+    facade->mouseReleaseEvent(0, QPointF(200, 200), 0);
+    QCOMPARE(m_fixture->graphics(), 1);
+    const QStringList files = QDir(fillblocks).entryList(QDir::Files);
+    QCOMPARE(files.size(), 1);
+    QVector<QLine> lines;
+    QCOMPARE(FillBlockFile::read(fillblocks + "/" + files.first(), lines), FillBlockFile::Status::Ok);
+    QVERIFY(!lines.isEmpty());
+}
+
+int main(int argc, char **argv)
+{
+    int exitCode = 0;
+    if (PrivateAppFolder::runFromPrivateFolder(
+            argc, argv, &exitCode, {"Pelanor", "Sombrix", "Verrick", "Folvane", "Packrell", "Options", "pdf"}))
+        return exitCode;
+    QApplication app(argc, argv);
+    TestFiles test;
+    return QTest::qExec(&test, argc, argv);
+}
+
+#include "tst_files.moc"
