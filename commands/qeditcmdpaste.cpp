@@ -210,8 +210,7 @@ bool QEditCmdPaste::placeFromParam(IPelanor *engine, void *data)
     if (target && int(target->x()) != -1 && int(target->y()) != -1) {
         offset = *target - bound.center();
     } else {
-        const QRectF visible
-            = engine->rectFromViewToDrawPage(QRectF(EditFocus::visibleRect(engine->getViewWidget())));
+        const QRectF visible = engine->rectFromViewToDrawPage(QRectF(EditFocus::visibleRect(engine->getViewWidget())));
         offset = visible.center() - bound.center();
     }
     for (IGraphicBase *graphic : std::as_const(m_listGraphics)) {
