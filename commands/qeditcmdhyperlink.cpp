@@ -211,6 +211,11 @@ bool QEditCmdHyperlink::readLink(tagIoParam *io, IWBCmd *child, tagHyperlink *&l
             link->nKind = 0;
             accepted = false;
         }
+    } else if (nLinkType(value) == 3) {
+        // As the objects read their own file links: the path without the scheme, so that a redo
+        // after the page was loaded again sets the link the object had before.
+        link->strTarget = QString(value).remove(FileScheme);
+        link->nKind = 3;
     } else {
         link->strTarget = value;
         link->nKind = nLinkType(value);

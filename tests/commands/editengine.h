@@ -22,6 +22,7 @@
 #include "tagresourceitem.h"
 
 #include <QCoreApplication>
+#include <QDomDocument>
 #include <QFileInfo>
 #include <QThread>
 #include <QWidget>
@@ -160,9 +161,14 @@ public:
     {
         tagHyperlink link;
         const bool hasLink = g->getHyperlink(&link);
+        // A text by what it shows: a stored and read-back SVG text may be laid out differently.
         QString text;
-        if (g->isGraphicSubType(QStringLiteral("text")))
-            g->invoke(97, &text, 0);
+        if (g->isGraphicSubType(QStringLiteral("text"))) {
+            QString svg;
+            g->invoke(97, &svg, 0);
+            QDomDocument dom;
+            text = dom.setContent(svg) ? dom.documentElement().text() : svg;
+        }
         QString members;
         if (g->isGraphicSubType(QStringLiteral("group"))) {
             QList<IGraphicBase *> inside;
@@ -185,9 +191,10 @@ public:
             .arg(g->isHFlip())
             .arg(g->isVFlip())
             .arg(g->isLock())
-            .arg(hasLink ? link.nKind : -1)
-            .arg(link.strTarget)
-            .arg(link.nArea)
+            // No link record and a link of kind 0 both mean no link; a stored page keeps only the first.
+            .arg(hasLink && link.nKind != 0 ? link.nKind : 0)
+            .arg(link.nKind != 0 ? link.strTarget : QString())
+            .arg(link.nKind != 0 ? link.nArea : 0)
             .arg(g->getPenColor().name(QColor::HexArgb))
             .arg(g->getFillColor().name(QColor::HexArgb))
             .arg(g->getPenWidth())
