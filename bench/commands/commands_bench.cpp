@@ -192,6 +192,8 @@ void benchFlood(QVerrick &verrick, ISombrix *sombrix)
 
 } // namespace
 
+void benchEditCommands(QVerrick &verrick, ISombrix *sombrix, const QList<Stroke> &strokes);
+
 int main(int argc, char **argv)
 {
     QApplication app(argc, argv);
@@ -215,6 +217,7 @@ int main(int argc, char **argv)
         benchTransform(verrick, sombrix, strokes, count, QStringLiteral("rotate"), {50, 0}, {400, 30});
     }
     benchFlood(verrick, sombrix);
+    benchEditCommands(verrick, sombrix, strokes);
     QDrawPage::m_pVerrick = nullptr;
     QDrawPage::m_pSombrix = nullptr;
     sombrix->release();

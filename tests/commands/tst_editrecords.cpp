@@ -78,8 +78,8 @@ private slots:
 
 private:
     QString saved(ICommandBase *cmd, unsigned int flags);
-    ICommandBase *readRecord(const QString &xml, bool *readOk = nullptr, const QString &tempPath = QString(),
-        IResMgr *resMgr = nullptr);
+    ICommandBase *readRecord(
+        const QString &xml, bool *readOk = nullptr, const QString &tempPath = QString(), IResMgr *resMgr = nullptr);
     // Builds the page and runs the named step through the engine; the selection as the step needs it.
     bool runStep(const QString &step);
 
@@ -221,10 +221,11 @@ void TestEditRecords::roundTrip_data()
         << "record{class=hyperlink}(g{gid=5}(bank{shortcut=page://2;shortcutarea=1} "
            "new{shortcut=https://a.org/?q=1;shortcutarea=0}))"
         << "record{class=hyperlink}(g{gid=5}(new{shortcut=https://a.org/?q=1;shortcutarea=0}))";
-    QTest::newRow("hyperlink file") << "<record class=\"hyperlink\"><g gid=\"5\"><new shortcut=\"file:///x/y.doc\" "
-                                       "shortcutarea=\"1\"/></g></record>"
-                                    << "record{class=hyperlink}(g{gid=5}(new{shortcut=file:///x/y.doc;shortcutarea=1}))"
-                                    << "record{class=hyperlink}(g{gid=5}(new{shortcut=file:///x/y.doc;shortcutarea=1}))";
+    QTest::newRow("hyperlink file")
+        << "<record class=\"hyperlink\"><g gid=\"5\"><new shortcut=\"file:///x/y.doc\" "
+           "shortcutarea=\"1\"/></g></record>"
+        << "record{class=hyperlink}(g{gid=5}(new{shortcut=file:///x/y.doc;shortcutarea=1}))"
+        << "record{class=hyperlink}(g{gid=5}(new{shortcut=file:///x/y.doc;shortcutarea=1}))";
     QTest::newRow("hyperlink without new") << "<record class=\"hyperlink\"><g gid=\"5\"><new/></g></record>"
                                            << "record{class=hyperlink}(g{gid=5})"
                                            << "record{class=hyperlink}(g{gid=5})";
@@ -252,33 +253,44 @@ void TestEditRecords::executedCommands_data()
     QTest::addColumn<QString>("working");
     QTest::addColumn<QString>("packaged");
     // Ids: the page's objects are 0 and 1 (rectangles), 2 a text object; new objects follow.
-    QTest::newRow("cut") << "cut" << "record{class=delete}(g{gid=0} g{order=0}(g{class=rectangle}))"
+    QTest::newRow("cut") << "cut"
+                         << "record{class=delete}(g{gid=0} g{order=0}(g{class=rectangle}))"
                          << "record{class=delete}(g{gid=0})";
-    QTest::newRow("paste") << "paste" << "record{class=paste}(g{class=rectangle} g{class=rectangle})"
+    QTest::newRow("paste") << "paste"
+                           << "record{class=paste}(g{class=rectangle} g{class=rectangle})"
                            << "record{class=paste}(g{class=rectangle} g{class=rectangle})";
-    QTest::newRow("clone") << "clone" << "record{class=clone}(g{class=rectangle} g{class=rectangle})"
+    QTest::newRow("clone") << "clone"
+                           << "record{class=clone}(g{class=rectangle} g{class=rectangle})"
                            << "record{class=clone}(g{class=rectangle} g{class=rectangle})";
     QTest::newRow("modify-prop") << "modify-prop"
                                  << "record{attribute=stroke-width;class=modify-prop}(bank{}(g{gid=0;val=2} "
                                     "g{gid=1;val=2}) new{}(g{gid=0,1;val=7}))"
                                  << "record{attribute=stroke-width;class=modify-prop}(new{}(g{gid=0,1;val=7}))";
-    QTest::newRow("lock") << "lock" << "record{class=lock;locked=1}(g{gid=0,1})"
+    QTest::newRow("lock") << "lock"
+                          << "record{class=lock;locked=1}(g{gid=0,1})"
                           << "record{class=lock;locked=1}(g{gid=0,1})";
-    QTest::newRow("h-flip") << "filp" << "record{class=filp;scale=-1,1}(g{gid=0,1})"
+    QTest::newRow("h-flip") << "filp"
+                            << "record{class=filp;scale=-1,1}(g{gid=0,1})"
                             << "record{class=filp;scale=-1,1}(g{gid=0,1})";
-    QTest::newRow("v-mirror") << "mirror" << "record{class=mirror;flip=1,-1}(g{class=rectangle} g{class=rectangle})"
+    QTest::newRow("v-mirror") << "mirror"
+                              << "record{class=mirror;flip=1,-1}(g{class=rectangle} g{class=rectangle})"
                               << "record{class=mirror;flip=1,-1}(g{class=rectangle} g{class=rectangle})";
-    QTest::newRow("toporder") << "toporder" << "record{class=toporder}(g{gid=0;new-order=2;old-order=0})"
+    QTest::newRow("toporder") << "toporder"
+                              << "record{class=toporder}(g{gid=0;new-order=2;old-order=0})"
                               << "record{class=toporder}(g{gid=0;new-order=2;old-order=0})";
-    QTest::newRow("group") << "group" << "record{class=group;gid=3}(g{gid=0;order=0} g{gid=1;order=1})"
+    QTest::newRow("group") << "group"
+                           << "record{class=group;gid=3}(g{gid=0;order=0} g{gid=1;order=1})"
                            << "record{class=group;gid=3}(g{gid=0;order=0} g{gid=1;order=1})";
-    QTest::newRow("ungroup") << "ungroup" << "transform" << "record{class=ungroup;gid=3}";
+    QTest::newRow("ungroup") << "ungroup"
+                             << "transform"
+                             << "record{class=ungroup;gid=3}";
     QTest::newRow("modify-text") << "modify-text"
                                  << "record{class=modify-text;translate=12.50, -3.00}(bank{}(g{class=text}) "
                                     "new{}(g{class=text}))"
                                  << "record{class=modify-text;translate=12.50, -3.00}(new{}(g{class=text}))";
-    QTest::newRow("hyperlink web") << "hyperlink" << "record{class=hyperlink}(g{gid=2}(bank{shortcut=page://1;shortcutarea=0} "
-                                                    "new{shortcut=http://a.org;shortcutarea=1}))"
+    QTest::newRow("hyperlink web") << "hyperlink"
+                                   << "record{class=hyperlink}(g{gid=2}(bank{shortcut=page://1;shortcutarea=0} "
+                                      "new{shortcut=http://a.org;shortcutarea=1}))"
                                    << "record{class=hyperlink}(g{gid=2}(new{shortcut=http://a.org;shortcutarea=1}))";
     QTest::newRow("hyperlink file") << "hyperlink file"
                                     << "record{class=hyperlink}(g{gid=2}(bank{shortcut=page://1;shortcutarea=0} "
@@ -289,7 +301,8 @@ void TestEditRecords::executedCommands_data()
                                          << "record{class=hyperlink}(g{gid=2}(bank{shortcut=page://1;shortcutarea=0} "
                                             "new{}))"
                                          << "record{class=hyperlink}(g{gid=2}(new{}))";
-    QTest::newRow("new-hyperlink") << "new-hyperlink" << "record{class=new-hyperlink}(g{class=text})"
+    QTest::newRow("new-hyperlink") << "new-hyperlink"
+                                   << "record{class=new-hyperlink}(g{class=text})"
                                    << "record{class=new-hyperlink}(g{class=text})";
 }
 
@@ -399,9 +412,11 @@ void TestEditRecords::refusedRecords_data()
     QTest::newRow("lock without locked") << "<record class=\"lock\"><g gid=\"1\"/></record>";
     QTest::newRow("filp without scale") << "<record class=\"filp\"><g gid=\"1\"/></record>";
     QTest::newRow("mirror without flip") << "<record class=\"mirror\"/>";
-    QTest::newRow("modify-prop without attribute") << "<record class=\"modify-prop\"><new><g gid=\"1\" val=\"2\"/></new></record>";
+    QTest::newRow("modify-prop without attribute")
+        << "<record class=\"modify-prop\"><new><g gid=\"1\" val=\"2\"/></new></record>";
     QTest::newRow("modify-prop without new") << "<record class=\"modify-prop\" attribute=\"stroke\"/>";
-    QTest::newRow("modify-prop new without val") << "<record class=\"modify-prop\" attribute=\"stroke\"><new><g gid=\"1\"/></new></record>";
+    QTest::newRow("modify-prop new without val")
+        << "<record class=\"modify-prop\" attribute=\"stroke\"><new><g gid=\"1\"/></new></record>";
     QTest::newRow("hyperlink without g") << "<record class=\"hyperlink\"/>";
     QTest::newRow("hyperlink without gid") << "<record class=\"hyperlink\"><g/></record>";
     QTest::newRow("group without gid") << "<record class=\"group\"/>";
@@ -423,8 +438,9 @@ void TestEditRecords::oddRecordsAct_data()
 {
     QTest::addColumn<QString>("xml");
     QTest::addColumn<QString>("check");
-    QTest::newRow("filp -1,-1 flips horizontally only") << "<record class=\"filp\" scale=\"-1,-1\"><g gid=\"0\"/></record>"
-                                                         << "hflip";
+    QTest::newRow("filp -1,-1 flips horizontally only")
+        << "<record class=\"filp\" scale=\"-1,-1\"><g gid=\"0\"/></record>"
+        << "hflip";
     QTest::newRow("https reads back as a web link")
         << "<record class=\"hyperlink\"><g gid=\"0\"><new shortcut=\"https://a.org\"/></g></record>"
         << "web";
