@@ -156,8 +156,14 @@ void benchEditCommands(QVerrick &verrick, ISombrix *sombrix, const QList<QList<Q
 {
     const QList<int> sizes {200, 2000, 10000};
     QList<QMap<QString, double>> columns;
-    for (int count : sizes)
+    for (int count : sizes) {
         columns.append(runSize(verrick, sombrix, strokes, count));
+        // Each size as soon as it is done, for a run that is stopped before the largest.
+        std::printf("%d strokes done\n", count);
+        for (auto it = columns.last().cbegin(); it != columns.last().cend(); ++it)
+            std::printf("  %-28s %10.2f ms\n", qPrintable(it.key()), it.value());
+        std::fflush(stdout);
+    }
     std::printf("\nedit commands, all strokes selected (order commands: every second), ms:\n");
     std::printf("%-28s %10s %10s %10s\n", "step", "200", "2,000", "10,000");
     for (auto it = columns.first().cbegin(); it != columns.first().cend(); ++it) {
