@@ -6,8 +6,22 @@
 #include "qdrawcmdtranslate.h"
 #include "qdrawcommandnew.h"
 #include "qeditcmdclear.h"
+#include "qeditcmdclone.h"
+#include "qeditcmdcopy.h"
+#include "qeditcmdcut.h"
 #include "qeditcmddelete.h"
+#include "qeditcmdflip.h"
+#include "qeditcmdgroup.h"
+#include "qeditcmdhyperlink.h"
+#include "qeditcmdhyperlinknew.h"
+#include "qeditcmdlocked.h"
+#include "qeditcmdmirror.h"
 #include "qeditcmdmodifypagebg.h"
+#include "qeditcmdmodifyprop.h"
+#include "qeditcmdmodifytext.h"
+#include "qeditcmdorder.h"
+#include "qeditcmdpaste.h"
+#include "qeditcmdungroup.h"
 #include "qpagecommands.h"
 
 void QVerrick::release()
@@ -62,8 +76,41 @@ ICommandBase *QVerrick::newEditCommand(const QString &name)
         return new QEditCmdClear;
     if (name == QLatin1String("modify-pagebg"))
         return new QEditCmdModifyPageBg;
+    if (name == QLatin1String("modify-prop"))
+        return new QEditCmdModifyProp;
     if (name == QLatin1String("delete"))
         return new QEditCmdDelete;
-    // The clipboard, property, lock, order, text, link and group commands are not carried yet.
+    if (name == QLatin1String("copy"))
+        return new QEditCmdCopy;
+    if (name == QLatin1String("paste"))
+        return new QEditCmdPaste;
+    if (name == QLatin1String("cut"))
+        return new QEditCmdCut;
+    if (name == QLatin1String("clone"))
+        return new QEditCmdClone;
+    if (name == QLatin1String("lock"))
+        return new QEditCmdLocked;
+    if (name == QLatin1String("filp"))
+        return new QEditCmdFlip;
+    if (name == QLatin1String("mirror"))
+        return new QEditCmdMirror;
+    if (name == QLatin1String("toporder"))
+        return new QEditCmdTopOrder;
+    if (name == QLatin1String("bottomorer"))
+        return new QEditCmdBottomOrder;
+    if (name == QLatin1String("prevorder"))
+        return new QEditCmdPrevOrder;
+    if (name == QLatin1String("nextorder"))
+        return new QEditCmdNextOrder;
+    if (name == QLatin1String("modify-text"))
+        return new QEditCmdModifyText;
+    if (name == QLatin1String("hyperlink"))
+        return new QEditCmdHyperlink;
+    if (name == QLatin1String("new-hyperlink"))
+        return new QEditCmdHyperlinkNew;
+    if (name == QLatin1String("group"))
+        return new QEditCmdGroup;
+    if (name == QLatin1String("ungroup"))
+        return new QEditCmdUngroup;
     return nullptr;
 }

@@ -192,6 +192,8 @@ void benchFlood(QVerrick &verrick, ISombrix *sombrix)
 
 } // namespace
 
+void benchEditCommands(QVerrick &verrick, ISombrix *sombrix, const QList<Stroke> &strokes);
+
 int main(int argc, char **argv)
 {
     QApplication app(argc, argv);
@@ -209,12 +211,18 @@ int main(int argc, char **argv)
     QDrawPage::m_pSombrix = sombrix;
     QVerrick verrick;
     QDrawPage::m_pVerrick = &verrick;
+    // "edit": only the edit commands.
+    const bool editOnly = argc > 1 && QByteArray(argv[1]) == "edit";
     for (int count : {1000, 10000}) {
+        if (editOnly)
+            break;
         benchTransform(verrick, sombrix, strokes, count, QStringLiteral("translate"), {50, 50}, {130, 90});
         benchTransform(verrick, sombrix, strokes, count, QStringLiteral("scale"), {50, 50}, {60, 58});
         benchTransform(verrick, sombrix, strokes, count, QStringLiteral("rotate"), {50, 0}, {400, 30});
     }
-    benchFlood(verrick, sombrix);
+    if (!editOnly)
+        benchFlood(verrick, sombrix);
+    benchEditCommands(verrick, sombrix, strokes);
     QDrawPage::m_pVerrick = nullptr;
     QDrawPage::m_pSombrix = nullptr;
     sombrix->release();

@@ -64,8 +64,7 @@ void TestVerrick::names_data()
         QTest::newRow(n) << n << "edit" << n;
     for (const char *n : {"modify-prop", "copy", "paste", "cut", "clone", "lock", "filp", "mirror", "toporder",
              "bottomorer", "prevorder", "nextorder", "modify-text", "hyperlink", "new-hyperlink", "group", "ungroup"})
-        QTest::newRow(n) << n << ""
-                         << "";
+        QTest::newRow(n) << n << "edit" << n;
     for (const char *n : {"new-page", "delete-page", "rename-page", "clone-page", "adjust-page"})
         QTest::newRow(n) << n << "page" << n;
 }

@@ -1,0 +1,176 @@
+#include "qeditcmdmirror.h"
+
+#include "idrawpage.h"
+#include "ifocusgraphicsmgr.h"
+#include "igraphicbase.h"
+#include "ipelanor.h"
+#include "qcmdparam.h"
+#include "qcommandio.h"
+#include "qeditcmdfocus.h"
+#include "qreplayparam.h"
+
+bool QEditCmdMirror::init(QCmdParam &param)
+{
+    QEditCommand::init(param);
+    if (param.m_strSubType == QLatin1String("h-mirror"))
+        m_nHMirror = -1;
+    else if (param.m_strSubType == QLatin1String("v-mirror"))
+        m_nVMirror = -1;
+    return true;
+}
+
+void QEditCmdMirror::releaseGraphics()
+{
+    for (IGraphicBase *graphic : std::as_const(m_listGraphics))
+        graphic->release();
+    m_listGraphics.clear();
+}
+
+void QEditCmdMirror::release()
+{
+    releaseGraphics();
+    delete this;
+}
+
+ICommandBase *QEditCmdMirror::clone()
+{
+    auto *copy = new QEditCmdMirror;
+    copy->m_nHMirror = m_nHMirror;
+    copy->m_nVMirror = m_nVMirror;
+    for (IGraphicBase *graphic : std::as_const(m_listGraphics))
+        if (IGraphicBase *c = graphic->clone())
+            copy->m_listGraphics.append(c);
+    return copy;
+}
+
+bool QEditCmdMirror::execute(IPelanor *engine, void *, unsigned int)
+{
+    IDrawPage *page = engine ? engine->getCurPage() : nullptr;
+    if (!page)
+        return false;
+    m_rectUpdate = QRectF(0, 0, 0, 0);
+    IFocusGraphicsMgr *focus = engine->getFocusGraphicsMgr();
+    bool show = false;
+    if (m_listGraphics.isEmpty()) {
+        show = true;
+        if (focus)
+            focus->cloneGraphics(m_listGraphics, true);
+        if (m_listGraphics.isEmpty())
+            return false;
+        m_rectUpdate = focus->getGraphicsBound(true);
+        focus->clear();
+        QPointF offset(0, 0);
+        for (IGraphicBase *graphic : std::as_const(m_listGraphics)) {
+            const QRectF bound = graphic->getRotateBound();
+            if (m_nHMirror == -1) {
+                graphic->setHFlip(!graphic->isHFlip());
+                offset.setX(bound.width());
+            }
+            if (m_nVMirror == -1) {
+                graphic->setVFlip(!graphic->isVFlip());
+                offset.setY(bound.height());
+            }
+            graphic->translate(offset);
+            graphic->rotate(-2 * graphic->getRotateAngle());
+            IGraphicBase *twin = graphic->clone();
+            if (!twin)
+                continue;
+            // Numbered group-aware: a mirrored group's members get ids of their own, so no two
+            // objects on the page share one after an ungroup.
+            page->addGraphic(twin, true, true);
+            focus->addFocusGraphic(twin);
+            EditFocus::takeIds(graphic, twin);
+        }
+        m_rectUpdate = m_rectUpdate.united(focus->getGraphicsBound(true));
+    } else {
+        for (IGraphicBase *graphic : std::as_const(m_listGraphics)) {
+            IGraphicBase *twin = graphic->clone();
+            if (!twin)
+                continue;
+            page->addGraphic(twin, false, false);
+            m_rectUpdate = m_rectUpdate.united(twin->getRotateBound());
+        }
+    }
+    if (!m_rectUpdate.isEmpty()) {
+        updateMemImage(engine);
+        if (show && focus && !focus->isEmpty()) {
+            engine->setCurGraphic(focus->getFirstFocusGraphic());
+            EditFocus::drawFrames(focus, engine->getImage(), m_fViewZoom, nullptr);
+        }
+    }
+    return true;
+}
+
+bool QEditCmdMirror::unexecute(IPelanor *engine, void *, unsigned int)
+{
+    IDrawPage *page = engine ? engine->getCurPage() : nullptr;
+    if (!page)
+        return false;
+    m_rectUpdate = QRectF(0, 0, 0, 0);
+    IFocusGraphicsMgr *focus = engine->getFocusGraphicsMgr();
+    for (IGraphicBase *graphic : std::as_const(m_listGraphics)) {
+        const int id = graphic->getGraphicID();
+        IGraphicBase *twin = page->removeGraphic(id);
+        if (!twin)
+            continue;
+        if (focus)
+            focus->removeFocusGraphic(id);
+        m_rectUpdate = m_rectUpdate.united(twin->getRotateBound());
+        twin->release();
+    }
+    if (!m_rectUpdate.isEmpty())
+        updateMemImage(engine);
+    return true;
+}
+
+void QEditCmdMirror::replay(QReplayParam *replay, QList<int> *ids)
+{
+    if (!replay || replay->isStop() || !replay->getTempPage())
+        return;
+    IDrawPage *page = replay->getTempPage();
+    QRectF area(0, 0, 0, 0);
+    for (IGraphicBase *graphic : std::as_const(m_listGraphics)) {
+        const int id = graphic->getGraphicID();
+        if (page->isTopicGraphic(id) || (ids && !ids->contains(id)))
+            continue;
+        IGraphicBase *twin = graphic->clone();
+        if (!twin)
+            continue;
+        page->addGraphic(twin, false, false);
+        area = area.united(twin->getRotateBound());
+    }
+    replayRepaint(replay, area, 0);
+}
+
+bool QEditCmdMirror::save(tagIoParam *io)
+{
+    IWBCmd *node = CommandIo::nodeOf(io);
+    if (!node)
+        return false;
+    node->setClass(getCommandType());
+    node->setWBCmdAttribute(QStringLiteral("flip"), QStringLiteral("%1,%2").arg(m_nHMirror).arg(m_nVMirror));
+    for (IGraphicBase *graphic : std::as_const(m_listGraphics))
+        CommandIo::saveObject(io, node, graphic);
+    return true;
+}
+
+bool QEditCmdMirror::read(tagIoParam *io)
+{
+    IWBCmd *node = CommandIo::nodeOf(io);
+    if (!node)
+        return false;
+    QString flip;
+    if (!node->getWBCmdAttribute(QStringLiteral("flip"), flip))
+        return false;
+    m_nHMirror = flip.section(QLatin1Char(','), 0, 0).toInt(nullptr, 10);
+    m_nVMirror = flip.section(QLatin1Char(','), 1, 1).toInt(nullptr, 10);
+    releaseGraphics();
+    IWBObject *element = node->getFirstWBObject();
+    while (element) {
+        if (IGraphicBase *graphic = CommandIo::readObject(io, element))
+            m_listGraphics.append(graphic);
+        element->release();
+        element = node->getNextWBObject();
+    }
+    return true;
+}

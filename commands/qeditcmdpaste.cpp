@@ -1,0 +1,337 @@
+#include "qeditcmdpaste.h"
+
+#include "iclipboardmgr.h"
+#include "idrawpage.h"
+#include "ifocusgraphicsmgr.h"
+#include "igraphicbase.h"
+#include "ipelanor.h"
+#include "isombrix.h"
+#include "qcmdparam.h"
+#include "qcommandio.h"
+#include "qeditcmdfocus.h"
+#include "qreplayframe.h"
+#include "qreplayparam.h"
+#include "tagresourceitem.h"
+
+#include <QClipboard>
+#include <QFile>
+#include <QGuiApplication>
+#include <QImage>
+#include <QMimeData>
+
+namespace {
+// The marker a copy of this program leaves on the system clipboard.
+const QString PrivateFormat = QStringLiteral("Orvekt-Formate");
+} // namespace
+
+bool QEditCmdPaste::init(QCmdParam &param)
+{
+    QEditCommand::init(param);
+    m_bFromParam = false;
+    auto *given = static_cast<QList<IGraphicBase *> *>(param.getData());
+    if (given && !given->isEmpty()) {
+        releaseGraphics();
+        for (IGraphicBase *graphic : std::as_const(*given))
+            if (IGraphicBase *copy = graphic ? graphic->clone() : nullptr)
+                m_listGraphics.append(copy);
+        m_bFromParam = true;
+    }
+    return true;
+}
+
+void QEditCmdPaste::releaseGraphics()
+{
+    for (IGraphicBase *graphic : std::as_const(m_listGraphics))
+        graphic->release();
+    m_listGraphics.clear();
+}
+
+void QEditCmdPaste::release()
+{
+    releaseGraphics();
+    delete this;
+}
+
+ICommandBase *QEditCmdPaste::clone()
+{
+    auto *copy = new QEditCmdPaste;
+    copy->m_bFromParam = m_bFromParam;
+    for (IGraphicBase *graphic : std::as_const(m_listGraphics))
+        if (IGraphicBase *c = graphic->clone())
+            copy->m_listGraphics.append(c);
+    return copy;
+}
+
+QPointF QEditCmdPaste::calcTranslate(IPelanor *engine, IGraphicBase *graphic)
+{
+    IFocusGraphicsMgr *focus = engine ? engine->getFocusGraphicsMgr() : nullptr;
+    IClipboardMgr *clipboard = engine ? engine->getClipboardMgr() : nullptr;
+    const bool clipboardEmpty = !clipboard || clipboard->isEmpty();
+    if (focus && !focus->isEmpty()) {
+        const QPointF p0 = focus->getGraphicsBound(true).topLeft();
+        if (clipboardEmpty)
+            return QPointF(p0.x() + 40, p0.y() + 60);
+        const QPointF p1 = clipboard->getGraphicsBound().topLeft();
+        return QPointF(p0.x() - p1.x() + 20, p0.y() - p1.y() + 60);
+    }
+    if (!clipboardEmpty)
+        return QPointF(20, 20);
+    // Widget pixels, as the view shows the page at its origin.
+    const QRect visible = EditFocus::visibleRect(engine ? engine->getViewWidget() : nullptr);
+    const QRectF bound = graphic ? graphic->getRotateBound() : QRectF();
+    const qreal w = graphic ? bound.width() : 0;
+    const qreal h = graphic ? bound.height() : 0;
+    return QPointF(qMax<qreal>(0, (visible.width() - w) / 2), qMax<qreal>(0, (visible.height() - h) / 2));
+}
+
+bool QEditCmdPaste::pasteOwnObjects(IPelanor *engine)
+{
+    IDrawPage *page = engine->getCurPage();
+    IFocusGraphicsMgr *focus = engine->getFocusGraphicsMgr();
+    IClipboardMgr *clipboard = engine->getClipboardMgr();
+    const QPointF offset = calcTranslate(engine, nullptr);
+    if (focus) {
+        m_rectUpdate = focus->getGraphicsBound(true);
+        focus->clear();
+    }
+    clipboard->cloneGraphics(m_listGraphics);
+    if (m_listGraphics.isEmpty())
+        return false;
+    for (IGraphicBase *graphic : std::as_const(m_listGraphics)) {
+        graphic->translate(offset);
+        IGraphicBase *twin = graphic->clone();
+        if (!twin)
+            continue;
+        page->addGraphic(twin, true, true);
+        if (focus)
+            focus->addFocusGraphic(twin);
+        EditFocus::takeIds(graphic, twin);
+    }
+    if (focus)
+        m_rectUpdate = m_rectUpdate.united(focus->getGraphicsBound(true));
+    return true;
+}
+
+bool QEditCmdPaste::pasteText(IPelanor *engine)
+{
+    IDrawPage *page = engine->getCurPage();
+    IFocusGraphicsMgr *focus = engine->getFocusGraphicsMgr();
+    QString text;
+    QRect rect;
+    // Without the rich-text editor nothing is converted: an empty object would be a step that
+    // shows nothing.
+    if (!engine->getClipFormatText(text, rect) || text.isEmpty())
+        return false;
+    ISombrix *sombrix = engine->getSombrix();
+    IGraphicBase *graphic = sombrix ? sombrix->newGraphic(QStringLiteral("text")) : nullptr;
+    if (!graphic)
+        return false;
+    graphic->invoke(96, &text, 0);
+    QRectF size(rect);
+    graphic->invoke(98, &size, 0);
+    graphic->translate(calcTranslate(engine, graphic));
+    if (focus) {
+        m_rectUpdate = focus->getGraphicsBound(true);
+        focus->clear();
+    }
+    page->addGraphic(graphic, true, false);
+    engine->setCurGraphic(graphic);
+    if (focus) {
+        focus->addFocusGraphic(graphic);
+        m_rectUpdate = m_rectUpdate.united(focus->getGraphicsBound(true));
+    } else {
+        m_rectUpdate = m_rectUpdate.united(graphic->getRotateBound());
+    }
+    if (IGraphicBase *copy = graphic->clone())
+        m_listGraphics.append(copy);
+    return true;
+}
+
+bool QEditCmdPaste::pasteImage(IPelanor *engine, const QImage &image)
+{
+    QString path = engine->getDocPath();
+    if (path.isEmpty())
+        return false;
+    if (!path.endsWith(QLatin1Char('/')))
+        path += QLatin1Char('/');
+    path += QStringLiteral("image.png");
+    if (image.isNull() || !image.save(path, "PNG", -1))
+        return false;
+    tagResourceItem item;
+    item.nType = RES_IMAGE;
+    item.pos = QPoint(-1, -1);
+    item.size = QSize(-1, -1);
+    item.strSourcePath = path;
+    // The insertion is a step of its own; the document keeps its own copy of the file.
+    engine->insertResourceFile(&item, false);
+    QFile::remove(path);
+    IFocusGraphicsMgr *focus = engine->getFocusGraphicsMgr();
+    if (focus && engine->getCurGraphic())
+        focus->addFocusGraphic(engine->getCurGraphic());
+    return false;
+}
+
+bool QEditCmdPaste::paste(IPelanor *engine)
+{
+    const QMimeData *mime = QGuiApplication::clipboard()->mimeData(QClipboard::Clipboard);
+    if (!mime)
+        return false;
+    IClipboardMgr *clipboard = engine->getClipboardMgr();
+    if (mime->hasFormat(PrivateFormat) && clipboard && !clipboard->isEmpty())
+        return pasteOwnObjects(engine);
+    if (mime->hasText())
+        return pasteText(engine);
+    if (mime->hasImage())
+        return pasteImage(engine, qvariant_cast<QImage>(mime->imageData()));
+    return false;
+}
+
+bool QEditCmdPaste::placeFromParam(IPelanor *engine, void *data)
+{
+    IDrawPage *page = engine->getCurPage();
+    IFocusGraphicsMgr *focus = engine->getFocusGraphicsMgr();
+    m_rectUpdate = QRectF(0, 0, 0, 0);
+    if (focus)
+        focus->clear();
+    for (IGraphicBase *graphic : std::as_const(m_listGraphics)) {
+        IGraphicBase *twin = graphic->clone();
+        if (!twin)
+            continue;
+        page->addGraphic(twin, true, true);
+        if (focus)
+            focus->addFocusGraphic(twin);
+        EditFocus::takeIds(graphic, twin);
+    }
+    if (focus)
+        m_rectUpdate = focus->getGraphicsBound(true);
+    const QRectF bound = m_rectUpdate;
+    QPointF offset;
+    const auto *target = static_cast<const QPointF *>(data);
+    if (target && int(target->x()) != -1 && int(target->y()) != -1) {
+        offset = *target - bound.center();
+    } else {
+        const QRectF visible = engine->rectFromViewToDrawPage(QRectF(EditFocus::visibleRect(engine->getViewWidget())));
+        offset = visible.center() - bound.center();
+    }
+    for (IGraphicBase *graphic : std::as_const(m_listGraphics)) {
+        if (IGraphicBase *twin = page->getGraphic(graphic->getGraphicID()))
+            twin->translate(offset);
+        graphic->translate(offset);
+    }
+    if (focus)
+        m_rectUpdate = m_rectUpdate.united(focus->getGraphicsBound(true));
+    m_bFromParam = false;
+    return true;
+}
+
+void QEditCmdPaste::finish(IPelanor *engine, bool show)
+{
+    if (m_rectUpdate.isEmpty())
+        return;
+    updateMemImage(engine);
+    IFocusGraphicsMgr *focus = engine->getFocusGraphicsMgr();
+    if (show && focus && !focus->isEmpty()) {
+        engine->setCurGraphic(focus->getFirstFocusGraphic());
+        EditFocus::drawFrames(focus, engine->getImage(), m_fViewZoom, nullptr);
+    }
+}
+
+bool QEditCmdPaste::execute(IPelanor *engine, void *data, unsigned int)
+{
+    IDrawPage *page = engine ? engine->getCurPage() : nullptr;
+    if (!page)
+        return false;
+    m_rectUpdate = QRectF(0, 0, 0, 0);
+    bool show = false;
+    if (m_listGraphics.isEmpty()) {
+        show = true;
+        if (!paste(engine))
+            return false;
+    } else if (m_bFromParam) {
+        show = true;
+        placeFromParam(engine, data);
+    } else {
+        IFocusGraphicsMgr *focus = engine->getFocusGraphicsMgr();
+        for (IGraphicBase *graphic : std::as_const(m_listGraphics)) {
+            IGraphicBase *twin = graphic->clone();
+            if (!twin)
+                continue;
+            page->addGraphic(twin, false, false);
+            if (focus)
+                focus->addFocusGraphic(twin);
+            m_rectUpdate = m_rectUpdate.united(twin->getRotateBound());
+        }
+    }
+    finish(engine, show);
+    return true;
+}
+
+bool QEditCmdPaste::unexecute(IPelanor *engine, void *, unsigned int)
+{
+    IDrawPage *page = engine ? engine->getCurPage() : nullptr;
+    if (!page)
+        return false;
+    m_rectUpdate = QRectF(0, 0, 0, 0);
+    IFocusGraphicsMgr *focus = engine->getFocusGraphicsMgr();
+    for (IGraphicBase *graphic : std::as_const(m_listGraphics)) {
+        const int id = graphic->getGraphicID();
+        IGraphicBase *twin = page->removeGraphic(id);
+        if (!twin)
+            continue;
+        // A frame must not outlive its object.
+        if (focus)
+            focus->removeFocusGraphic(id);
+        m_rectUpdate = m_rectUpdate.united(twin->getRotateBound());
+        twin->release();
+    }
+    if (!m_rectUpdate.isEmpty())
+        updateMemImage(engine);
+    return true;
+}
+
+void QEditCmdPaste::replay(QReplayParam *replay, QList<int> *ids)
+{
+    if (!replay || replay->isStop() || !replay->getTempPage())
+        return;
+    IDrawPage *page = replay->getTempPage();
+    QRectF area(0, 0, 0, 0);
+    for (IGraphicBase *graphic : std::as_const(m_listGraphics)) {
+        const int id = graphic->getGraphicID();
+        if (page->isTopicGraphic(id) || (ids && !ids->contains(id)))
+            continue;
+        IGraphicBase *twin = graphic->clone();
+        if (!twin)
+            continue;
+        page->addGraphic(twin, false, false);
+        area = area.united(twin->getRotateBound());
+    }
+    replayRepaint(replay, area, 0);
+}
+
+bool QEditCmdPaste::save(tagIoParam *io)
+{
+    IWBCmd *node = CommandIo::nodeOf(io);
+    if (!node)
+        return false;
+    node->setClass(getCommandType());
+    for (IGraphicBase *graphic : std::as_const(m_listGraphics))
+        CommandIo::saveObject(io, node, graphic);
+    return true;
+}
+
+bool QEditCmdPaste::read(tagIoParam *io)
+{
+    IWBCmd *node = CommandIo::nodeOf(io);
+    if (!node)
+        return false;
+    releaseGraphics();
+    IWBObject *element = node->getFirstWBObject();
+    while (element) {
+        if (IGraphicBase *graphic = CommandIo::readObject(io, element))
+            m_listGraphics.append(graphic);
+        element->release();
+        element = node->getNextWBObject();
+    }
+    m_bFromParam = false;
+    return true;
+}
