@@ -22,6 +22,7 @@
 #include "qselectcolor.h"
 #include "shellboxes.h"
 #include "temproot.h"
+#include "toolrefresh.h"
 
 #include <QAction>
 #include <QCheckBox>

@@ -6,6 +6,8 @@
 #include <QMainWindow>
 #include <QPointer>
 
+#include <memory>
+
 class IAutoSaveOptions;
 class IDrawFacade;
 class IUpdateFacade;
@@ -23,6 +25,9 @@ class QOpacity;
 class QPagePreviewWidget;
 class QSelectColor;
 class QToolButton;
+namespace ToolRefresh {
+class ElementIndex;
+}
 class QHBoxLayout;
 class QLoadWindow;
 class QScrollArea;
@@ -334,6 +339,7 @@ private:
     void setViewHeights();
     void buildFullScreenView();
     void restoreSidePanel();
+    const ToolRefresh::ElementIndex &refreshElements();
     void takeWindowState();
     void showFullScreenView();
     void moveTitleFrame(bool toFullScreen);
@@ -390,6 +396,8 @@ private:
     QToolButton *m_pGeometricsButton = nullptr;
     QToolButton *m_pTextButton = nullptr;
     QByteArray m_baWindowState;
+    int m_nRefreshDepth = 0;
+    std::unique_ptr<ToolRefresh::ElementIndex> m_pRefreshIndex;
     bool m_bCameraUsed = false;
     bool m_bShadeOn = false;
     bool m_bSpotlightOn = false;

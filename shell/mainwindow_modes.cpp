@@ -13,6 +13,8 @@
 #include "shellboxes.h"
 
 #include <QDebug>
+#include <QGuiApplication>
+#include <QScreen>
 #include <QScrollBar>
 #include <QToolBar>
 
@@ -236,6 +238,10 @@ bool MainWindow::slotToWindowMode()
         m_pFullScreenScroll->hide();
     m_nWorkMode = 1;
     resize(ShellBoxes::desktopSize().width(), height());
+    // Without a window manager a maximise request alone leaves the window at its old size.
+    if (isMinimized() || !isVisible())
+        if (const QScreen *screen = QGuiApplication::primaryScreen())
+            setGeometry(screen->availableGeometry());
     showMaximized();
     if (!m_baWindowState.isEmpty()) {
         restoreState(m_baWindowState, 0);

@@ -9,6 +9,7 @@
 
 #include <QAction>
 #include <QMenu>
+#include <QToolBar>
 
 using namespace ToolRefresh;
 
@@ -16,8 +17,9 @@ namespace {
 
 ElementIndex elementsOf(const MainWindow *window)
 {
+    // Actions live under the holder, the tool buttons on the tool bar.
     ElementIndex index;
-    index.build({window->actionHolder(), const_cast<MainWindow *>(window)});
+    index.build({window->actionHolder(), window->findChild<QToolBar *>(QStringLiteral("toolBar"))});
     return index;
 }
 
@@ -48,8 +50,16 @@ static Inputs refreshInputs(IDrawFacade *facade, IUpdateFacade *update, int work
     in.fileModified = facade && facade->isFileModified();
     in.zoom = facade ? facade->getViewZoom() : 1.0f;
     in.workMode = workMode;
-    in.stripCount = strip ? strip->count() : 0;
+    in.stripCount = strip ? strip->itemCount() : 0;
     return in;
+}
+
+const ElementIndex &MainWindow::refreshElements()
+{
+    // One look-up of the elements serves every table of one refresh.
+    if (m_nRefreshDepth == 0 || !m_pRefreshIndex)
+        m_pRefreshIndex.reset(new ElementIndex(elementsOf(this)));
+    return *m_pRefreshIndex;
 }
 
 #define REFRESH(table)                                                                                                 \
@@ -63,23 +73,29 @@ static Inputs refreshInputs(IDrawFacade *facade, IUpdateFacade *update, int work
         in.clockShown = m_bClockShown;                                                                                 \
         in.protractorShown = m_bProtractorShown;                                                                       \
         in.rulerShown = m_bRulerShown;                                                                                 \
-        apply(table, elementsOf(this), in);                                                                            \
+        apply(table, refreshElements(), in);                                                                           \
     } while (false)
 
 void MainWindow::updateToolBar()
 {
-    REFRESH(toolBarTable());
+    ++m_nRefreshDepth;
+    refreshElements();
+    [this] { REFRESH(toolBarTable()); }();
     updatePopupMenu();
+    --m_nRefreshDepth;
 }
 
 void MainWindow::updatePopupMenu()
 {
+    ++m_nRefreshDepth;
+    refreshElements();
     updatePen();
     updateDrawFile();
     updateEraser();
     updateBeeline();
     updateGeometrice();
     updateText();
+    --m_nRefreshDepth;
 }
 
 void MainWindow::updatePen()
@@ -119,7 +135,7 @@ void MainWindow::updateEditFile()
 {
     REFRESH(editFileTable());
     if (m_pPagePreview)
-        m_pPagePreview->deletePageAction()->setEnabled(m_pPagePreview->count() != 1);
+        m_pPagePreview->deletePageAction()->setEnabled(m_pPagePreview->itemCount() != 1);
 }
 
 void MainWindow::updateViewFile()

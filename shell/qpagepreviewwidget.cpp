@@ -17,6 +17,7 @@
 #include <QMenu>
 #include <QMimeData>
 #include <QPainter>
+#include <QTimer>
 
 namespace {
 const QString kPreviewFormat = QStringLiteral("application/karvelo-Preview");
@@ -160,8 +161,32 @@ void QPagePreviewWidget::refresh(int unused)
     }
 }
 
+void QPagePreviewWidget::scheduleRefresh()
+{
+    m_nPendingCount = m_pDrawFacade ? m_pDrawFacade->getPagesList().size() : 0;
+    if (m_bRefreshPending)
+        return;
+    m_bRefreshPending = true;
+    QTimer::singleShot(0, this, &QPagePreviewWidget::flushPendingRefresh);
+}
+
+void QPagePreviewWidget::flushPendingRefresh()
+{
+    if (!m_bRefreshPending)
+        return;
+    m_bRefreshPending = false;
+    refresh();
+}
+
+int QPagePreviewWidget::itemCount()
+{
+    flushPendingRefresh();
+    return count();
+}
+
 void QPagePreviewWidget::newPage()
 {
+    m_bRefreshPending = false;
     while (count() > 0)
         delete takeItem(0);
     if (!m_pDrawFacade || m_pDrawFacade->getPagesList().isEmpty())
@@ -194,6 +219,7 @@ void QPagePreviewWidget::newPage()
 
 void QPagePreviewWidget::selectCurrentItem(int index)
 {
+    flushPendingRefresh();
     if (!m_pDrawFacade || index == m_nCurIndex || index == -1 || index >= m_pDrawFacade->getPagesCount())
         return;
     if (m_nCurIndex >= 0 && m_nCurIndex < m_pDrawFacade->getPagesList().size() && m_nCurIndex < count()) {
@@ -230,6 +256,7 @@ void QPagePreviewWidget::contextMenu(QPoint globalPos)
 
 QMimeData *QPagePreviewWidget::prepareDrag()
 {
+    flushPendingRefresh();
     m_nDragRow = currentRow();
     if (!currentItem())
         return nullptr;
@@ -314,7 +341,8 @@ bool QPagePreviewWidget::event(QEvent *event)
     if (event->type() != QEvent::Type(PageObserverEventType) || !m_pDrawFacade)
         return QListWidget::event(event);
     auto *page = static_cast<QPageObserverEvent *>(event);
-    m_pDeletePageAct->setEnabled(count() != 1);
+    // The items as they stand before this event, counting a rebuild still pending.
+    m_pDeletePageAct->setEnabled((m_bRefreshPending ? m_nPendingCount : count()) != 1);
     switch (page->m_subType) {
     case QPageObserverEvent::NewDocument:
         newPage();
@@ -324,13 +352,13 @@ bool QPagePreviewWidget::event(QEvent *event)
         break;
     case QPageObserverEvent::PageInserted:
     case QPageObserverEvent::PageMoved:
-        refresh();
+        scheduleRefresh();
         break;
     case QPageObserverEvent::PageRemoved: {
         const int c = m_pDrawFacade->getCurPageIndex();
         const int n = m_pDrawFacade->getPagesCount();
         selectCurrentItem(c == n ? c - 1 : c);
-        refresh();
+        scheduleRefresh();
         break;
     }
     case QPageObserverEvent::PageSelected:
@@ -341,6 +369,7 @@ bool QPagePreviewWidget::event(QEvent *event)
         }
         break;
     case QPageObserverEvent::TitleChanged:
+        flushPendingRefresh();
         if (IDrawPage *changed = m_pDrawFacade->getPageByIndex(page->m_nValue, true))
             if (QListWidgetItem *row = item(page->m_nValue))
                 row->setText(changed->getPageTitle());
@@ -367,6 +396,7 @@ bool QPagePreviewWidget::flowsHorizontally() const
 
 void QPagePreviewWidget::mousePressEvent(QMouseEvent *event)
 {
+    flushPendingRefresh();
     const QPoint point = event->position().toPoint();
     if (event->button() == Qt::LeftButton || event->button() == Qt::RightButton) {
         m_ptPress = point;
@@ -415,6 +445,7 @@ void QPagePreviewWidget::mouseMoveEvent(QMouseEvent *event)
 
 void QPagePreviewWidget::keyPressEvent(QKeyEvent *event)
 {
+    flushPendingRefresh();
     if (!m_pDrawFacade) {
         QListWidget::keyPressEvent(event);
         return;
@@ -496,6 +527,7 @@ void QPagePreviewWidget::paintEvent(QPaintEvent *event)
 
 void QPagePreviewWidget::dragEnterEvent(QDragEnterEvent *event)
 {
+    flushPendingRefresh();
     if (!event->mimeData()->hasFormat(kPreviewFormat)) {
         event->ignore();
         return;

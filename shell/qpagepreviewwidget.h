@@ -33,6 +33,10 @@ public:
     void renamePage(int index, const QString &title);
 
     int currentIndex() const { return m_nCurIndex; }
+    // The number of items once a rebuild still pending has run.
+    int itemCount();
+    // Runs a rebuild that a burst of page events left pending.
+    void flushPendingRefresh();
     int dropRow() const { return m_nDropRow; }
     QAction *deletePageAction() const { return m_pDeletePageAct; }
     // The strip's thumbnails are 100 x 75 at most.
@@ -68,12 +72,16 @@ private:
     void highlight(QPixmap &pixmap);
     QListWidgetItem *makeItem(int index, bool custom, bool fillBackground);
     QRect lastItemProbe() const;
+    void scheduleRefresh();
 
     QPoint m_ptPress;
     int m_nDragRow = -1;
     int m_nCurIndex = 0;
     int m_nPrevIndex = 0;
     int m_nDropRow = -1;
+    // Opening a document reports every page; their rebuilds are run once, from the event loop.
+    bool m_bRefreshPending = false;
+    int m_nPendingCount = 0;
     QPointer<QWidget> m_pMainWindow;
     IDrawFacade *m_pDrawFacade = nullptr;
     QAction *m_pInsertPageAct = nullptr;

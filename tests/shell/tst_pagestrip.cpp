@@ -169,6 +169,7 @@ private slots:
     void observerEvents();
     void drops_data();
     void drops();
+    void burstIsRebuiltOnce();
     void emptyRenameKeepsTheTitle();
     void arrowKeys_data();
     void arrowKeys();
@@ -250,7 +251,8 @@ void PageStripTest::observerEvents()
         s.document.notify(QPageObserverEvent::SubType(subType), value);
         break;
     }
-    QCOMPARE(s.strip.count(), items);
+    // Rebuilds of a burst run from the event loop; what the strip shows then is checked.
+    QCOMPARE(s.strip.itemCount(), items);
     QCOMPARE(s.strip.currentRow(), currentRow);
     QVERIFY(isHighlighted(s.strip.item(currentRow)));
     for (int row = 0; row < s.strip.count(); ++row)
@@ -295,9 +297,27 @@ void PageStripTest::drops()
     QCoreApplication::sendEvent(s.strip.viewport(), &drop);
     QCOMPARE(s.document.titles(), order);
     QCOMPARE(s.strip.dropRow(), -1);
-    QCOMPARE(s.strip.count(), 5);
+    QCOMPARE(s.strip.itemCount(), 5);
     for (int row = 0; row < 5; ++row)
         QCOMPARE(s.strip.item(row)->text(), order.at(row));
+}
+
+void PageStripTest::burstIsRebuiltOnce()
+{
+    // The delete action reads the items as an immediate rebuild would have left them.
+    Strip s;
+    s.document.open(1);
+    s.document.notify(QPageObserverEvent::PageSelected, 0);
+    QVERIFY(!s.strip.deletePageAction()->isEnabled());
+    s.document.m_pages.append(new TestPage(QStringLiteral("page 2"), QSize(800, 600)));
+    s.document.notify(QPageObserverEvent::PageInserted, 1);
+    QVERIFY(!s.strip.deletePageAction()->isEnabled());
+    s.document.m_pages.append(new TestPage(QStringLiteral("page 3"), QSize(800, 600)));
+    s.document.notify(QPageObserverEvent::PageInserted, 2);
+    QVERIFY(s.strip.deletePageAction()->isEnabled());
+    QCOMPARE(s.strip.count(), 1);
+    QTRY_COMPARE(s.strip.count(), 3);
+    QCOMPARE(s.strip.item(2)->text(), QStringLiteral("page 3"));
 }
 
 void PageStripTest::emptyRenameKeepsTheTitle()
