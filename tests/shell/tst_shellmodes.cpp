@@ -616,12 +616,20 @@ void ShellModesTest::wiredActionsReachTheCore()
 
 void ShellModesTest::unfinishedEngineRows()
 {
-    // Page switching, page extension, grids, replay and the preset editors answer "not done"
-    // in the drawing core and the dialogs of this build; their rows wait for them.
+    // Page grids, page extension and replays answer "not done" in the drawing core of this
+    // build: the grid toggle, the "Extend Page" press and the pause of a running replay wait
+    // for them, as do the preset editors for the stamp editor's row.
     MainWindow &window = *m_window;
     tagPageGrid grid;
-    if (!window.drawFacade()->getPageGrid(&grid))
-        QSKIP("The drawing core does not read page grids yet: the grid toggle is not observable.");
+    if (!window.drawFacade()->getPageGrid(&grid) || !window.drawFacade()->extendPage(-1))
+        QSKIP("The drawing core reads no page grids and extends no pages yet.");
+    const bool visible = grid.bVisible;
+    window.slotShowGrid();
+    tagPageGrid after;
+    QVERIFY(window.drawFacade()->getPageGrid(&after));
+    QCOMPARE(after.bVisible, !visible);
+    QCOMPARE(after.nHorizontal, grid.nHorizontal);
+    QCOMPARE(after.color, grid.color);
 }
 
 int main(int argc, char **argv)
