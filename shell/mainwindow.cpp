@@ -11,10 +11,18 @@
 #include "qaboutwindow.h"
 #include "qcusttabwidget.h"
 #include "qform.h"
+#include "qfullscreen.h"
+#include "qfullscreenscroll.h"
+#include "qlinestyle.h"
+#include "qlinewidth.h"
 #include "qloadwindow.h"
+#include "qopacity.h"
 #include "qpageobserverevent.h"
+#include "qpagepreviewwidget.h"
+#include "qselectcolor.h"
 #include "shellboxes.h"
 #include "temproot.h"
+#include "toolrefresh.h"
 
 #include <QAction>
 #include <QCheckBox>
@@ -31,6 +39,7 @@
 #include <QStyle>
 #include <QTimer>
 #include <QToolBar>
+#include <QToolButton>
 #include <QUdpSocket>
 
 #include <cstdio>
@@ -43,7 +52,13 @@ MainWindow::MainWindow() : QMainWindow(nullptr) { }
 
 MainWindow::~MainWindow()
 {
+    delete m_pLineWidth;
+    delete m_pSelectColor;
+    delete m_pLineStyle;
+    delete m_pOpacity;
     delete m_pLoadWindow;
+    // The full-screen scroll area owns the full-screen view.
+    delete m_pFullScreenScroll;
     delete m_pForm;
     // The tool windows' code lives in their libraries, which close with this window's members.
     delete m_pProtractor.data();
@@ -106,6 +121,11 @@ void MainWindow::userLoaded()
     }
     setMouseTracking(true);
     setMinimumSize(0, 0);
+    m_nPopupX = m_nPopupY = 0;
+    m_pLineWidth = new QLineWidth(this);
+    m_pSelectColor = new QSelectColor(this);
+    m_pLineStyle = new QLineStyle();
+    m_pOpacity = new QOpacity();
     m_bSideEast = false;
 
     m_pCentralWidget = new QWidget(this);
@@ -126,6 +146,7 @@ void MainWindow::userLoaded()
     m_pForm->setObjectName(QStringLiteral("frame"));
     m_pScrollArea->setWidget(m_pForm);
     setCentralWidget(m_pCentralWidget);
+    buildFullScreenView();
 
     creatToolBar();
     creatSideWidget();
@@ -141,6 +162,8 @@ void MainWindow::userLoaded()
         else if (m_nToolBarSide == 0)
             m_bToolBarTop = false;
     }
+    m_pForm->creatMenu();
+    m_pFullScreen->creatMenu();
     if (m_pDrawFacade)
         m_pUpdateFacade = m_pDrawFacade->getUpdateFacade();
     moveToolBar();
@@ -149,15 +172,20 @@ void MainWindow::userLoaded()
     setWindowTitle(QCoreApplication::translate("this", "Untitle-KARVELO"));
     setWindowIcon(QIcon(QStringLiteral(":/logo.png")));
 
+    connect(m_pOpacity, &QOpacity::accepted, this, &MainWindow::setOpacity);
+    connect(m_pSelectColor, &QSelectColor::accepted, this, &MainWindow::setColor);
+    connect(m_pLineWidth, &QLineWidth::accepted, this, &MainWindow::setPenWidth);
+    connect(m_pLineStyle, &QLineStyle::accepted, this, &MainWindow::setPenStyle);
     connect(m_pActDockPos, &QAction::triggered, this, &MainWindow::moveToolBar);
     connect(m_pAutoHideBox, &QCheckBox::pressed, this, &MainWindow::hideSideForm);
     connect(m_pTabWidget, &QTabWidget::currentChanged, this, &MainWindow::showTabWidget);
     connect(m_pActAbout, &QAction::triggered, this, &MainWindow::showAboutWindow);
-    connect(m_pActNew, &QAction::triggered, this, &MainWindow::slotNew);
-    connect(m_pActOpen, &QAction::triggered, this, &MainWindow::slotOpen);
-    connect(m_pActSave, &QAction::triggered, this, &MainWindow::slotSave);
-    connect(m_pActSaveAs, &QAction::triggered, this, &MainWindow::slotSaveAs);
-    connect(m_pActExit, &QAction::triggered, this, &MainWindow::slotExit);
+    connect(m_pPenButton, &QToolButton::clicked, this, &MainWindow::slotPen);
+    connect(m_pBeelineButton, &QToolButton::clicked, this, &MainWindow::slotLine);
+    connect(m_pEraserButton, &QToolButton::clicked, this, &MainWindow::slotEraser);
+    connect(m_pTextButton, &QToolButton::clicked, this, &MainWindow::slotText);
+    connect(m_pGeometricsButton, &QToolButton::clicked, this, &MainWindow::slotGeometrics);
+    connectActions();
     connect(m_pSplitter, &QSplitter::splitterMoved, this, &MainWindow::moveSplitter);
 
     if (m_pDrawFacade) {
@@ -169,8 +197,11 @@ void MainWindow::userLoaded()
     }
     updateToolBar();
     // Without the floating palette the control mode would leave nothing on screen: start in
-    // the window mode.
-    slotToWindowMode();
+    // the window mode then.
+    if (m_bRestored || !m_pFloatToolBar)
+        slotToWindowMode();
+    else
+        slotToControlMode();
     bindCommandPort();
     initProtractor();
     initRuler();
@@ -218,6 +249,7 @@ void MainWindow::restoreOrStartDocument()
         m_pDrawFacade->openDoc(path, true, &progress);
         m_pDrawFacade->setFileModified(true);
         updateToolBar();
+        m_bRestored = true;
     } else {
         m_pDrawFacade->removeDoc(path);
         m_pDrawFacade->newFile(QSize(-1, -1));
@@ -312,6 +344,27 @@ void MainWindow::creatToolBar()
     m_pToolBar->addAction(m_pActOpen);
     m_pToolBar->addAction(m_pActSave);
     m_pToolBar->addSeparator();
+    auto makeButton = [this](const char *name, const QString &toolTip, const char *icon) {
+        auto *button = new QToolButton(this);
+        button->setObjectName(QLatin1String(name));
+        button->setCheckable(true);
+        button->setPopupMode(QToolButton::MenuButtonPopup);
+        button->setToolTip(toolTip);
+        button->setIcon(QIcon(QLatin1String(icon)));
+        return button;
+    };
+    m_pEraserButton = makeButton("eraserButton", tr("Eraser"), ":/ereaser.png");
+    m_pPenButton = makeButton("penButton", tr("Normal Pen"), ":/pen.png");
+    m_pBeelineButton = makeButton("beelineButton", tr("Beeline"), ":/line.png");
+    m_pGeometricsButton = makeButton("geometricsButton", tr("Geometrics"), ":/geometrics.png");
+    m_pTextButton = makeButton("textButton", tr("Text"), ":/text.png");
+    m_pToolBar->addWidget(m_pEraserButton);
+    m_pToolBar->addWidget(m_pPenButton);
+    m_pToolBar->addSeparator();
+    m_pToolBar->addWidget(m_pBeelineButton);
+    m_pToolBar->addWidget(m_pGeometricsButton);
+    m_pToolBar->addWidget(m_pTextButton);
+    m_pToolBar->addSeparator();
     m_pToolBar->addAction(m_pActDockPos);
 }
 
@@ -391,84 +444,62 @@ void MainWindow::showTheExtool()
     m_bProtractorHidden = m_bRulerHidden = m_bClockHidden = false;
 }
 
-void MainWindow::updateToolBar()
+void MainWindow::setViewHeights()
 {
-    if (m_pActSave && m_pDrawFacade)
-        m_pActSave->setEnabled(true);
+    if (!m_pDrawFacade)
+        return;
     if (m_pForm)
-        m_pForm->update();
-}
-
-bool MainWindow::slotToWindowMode()
-{
-    if (m_pDrawFacade && m_pForm)
-        m_pDrawFacade->setViewWidget(m_pForm);
-    if (m_pToolBar)
-        m_pToolBar->show();
-    if (m_pMenuBar)
-        m_pMenuBar->show();
-    if (isMinimized() || !isVisible()) {
-        // Without a window manager a maximise request alone leaves the window at its least size.
-        if (const QScreen *screen = QGuiApplication::primaryScreen())
-            setGeometry(screen->availableGeometry());
-        showMaximized();
-    }
-    m_nWorkMode = 1;
-    updateToolBar();
-    return true;
-}
-
-bool MainWindow::slotToControlMode()
-{
-    if (m_pDrawFacade)
-        m_pDrawFacade->selectArrow(QStringLiteral("arrow"));
-    showMinimized();
-    m_nWorkMode = 0;
-    updateToolBar();
-    return true;
+        m_pForm->setFixedHeight(m_pDrawFacade->getPageSize(-1).height());
+    if (m_pFullScreen)
+        m_pFullScreen->setFixedHeight(m_pDrawFacade->getPageSize(-1).height());
 }
 
 void MainWindow::pageChanged()
 {
-    if (m_pDrawFacade && m_pForm)
-        m_pForm->setFixedSize(m_pDrawFacade->getPageSize(-1));
-    if (m_pScrollArea) {
-        m_pScrollArea->verticalScrollBar()->setValue(0);
-        m_pScrollArea->horizontalScrollBar()->setValue(0);
+    for (QScrollArea *area : {m_pScrollArea, static_cast<QScrollArea *>(m_pFullScreenScroll)}) {
+        if (!area)
+            continue;
+        area->verticalScrollBar()->setValue(0);
+        area->horizontalScrollBar()->setValue(0);
+        area->setAlignment(Qt::AlignCenter);
     }
-    updateToolBar();
+    for (QWidget *view : {static_cast<QWidget *>(m_pForm), static_cast<QWidget *>(m_pFullScreen)})
+        if (view)
+            view->move(0, 0);
 }
 
 void MainWindow::slotFirstPage()
 {
-    if (m_pDrawFacade) {
+    commitTitleInEdit();
+    if (m_pDrawFacade)
         m_pDrawFacade->selectFirstPage();
-        pageChanged();
-    }
-}
-
-void MainWindow::slotPrevPage()
-{
-    if (m_pDrawFacade) {
-        m_pDrawFacade->selectPrevPage();
-        pageChanged();
-    }
-}
-
-void MainWindow::slotNextPage()
-{
-    if (m_pDrawFacade) {
-        m_pDrawFacade->selectNextPage();
-        pageChanged();
-    }
+    updateToolBar();
 }
 
 void MainWindow::slotLastPage()
 {
-    if (m_pDrawFacade) {
+    commitTitleInEdit();
+    if (m_pDrawFacade)
         m_pDrawFacade->selectLastPage();
-        pageChanged();
-    }
+    updateToolBar();
+}
+
+void MainWindow::slotNextPage()
+{
+    commitTitleInEdit();
+    if (m_pDrawFacade)
+        m_pDrawFacade->selectNextPage();
+    setViewHeights();
+    updateToolBar();
+}
+
+void MainWindow::slotPrevPage()
+{
+    commitTitleInEdit();
+    if (m_pDrawFacade)
+        m_pDrawFacade->selectPrevPage();
+    setViewHeights();
+    updateToolBar();
 }
 
 void MainWindow::slotExit()
@@ -482,9 +513,8 @@ bool MainWindow::event(QEvent *event)
         auto *page = static_cast<QPageObserverEvent *>(event);
         if (page->m_subType == QPageObserverEvent::PageSelected) {
             changeToCanDrawMode();
+            updateToolBar();
             pageChanged();
-            if (m_pForm)
-                m_pForm->move(0, 0);
         }
     }
     return QMainWindow::event(event);
@@ -492,17 +522,30 @@ bool MainWindow::event(QEvent *event)
 
 void MainWindow::changeEvent(QEvent *event)
 {
+    // The desktop minimising or restoring the window changes the mode as the switches do; Qt
+    // delivers this inside showMaximized() and showMinimized() of the switches too.
     if (event->type() == QEvent::WindowStateChange && !m_bSidePreview && m_bBuilt) {
-        if (isVisible() && !isMinimized()) {
+        if (isVisible()) {
+            if (m_pToolBar)
+                m_pToolBar->show();
+            if (m_pMenuBar)
+                m_pMenuBar->show();
+            callFloatBar("toWindowMode");
             if (m_pDrawFacade && m_pForm)
                 m_pDrawFacade->setViewWidget(m_pForm);
+            updateToolBar();
             m_nWorkMode = 1;
-        } else if (isMinimized() && !isHidden()) {
+        }
+        if (isMinimized() && !isHidden()) {
+            callFloatBar("toControlMode");
+            cleanAllIndependenceTool();
             if (m_pDrawFacade)
                 m_pDrawFacade->selectArrow(QStringLiteral("arrow"));
+            updateToolBar();
+            setGeometriceImage();
+            updateFloatBarBtn();
             m_nWorkMode = 0;
         }
-        updateToolBar();
     }
     QMainWindow::changeEvent(event);
 }
@@ -538,6 +581,22 @@ void MainWindow::closeEvent(QCloseEvent *event)
     }
     if (m_pAutoSaveTimer)
         m_pAutoSaveTimer->stop();
+    for (QWidget *picker : std::initializer_list<QWidget *> {m_pLineWidth, m_pLineStyle, m_pOpacity, m_pSelectColor})
+        if (picker)
+            picker->close();
+    if (QWidget *bar = qobject_cast<QWidget *>(m_pFloatToolBar))
+        bar->close();
+    if (m_pFullScreenScroll) {
+        m_pFullScreenScroll->setMainWindow(nullptr);
+        m_pFullScreenScroll->close();
+    }
+    if (m_pFullScreen)
+        m_pFullScreen->setMainWindow(nullptr);
+    if (m_pTopicFrame) {
+        if (m_pForm)
+            m_pForm->endPageTopicEdit();
+        delete m_pTopicFrame.data();
+    }
     if (m_pForm)
         m_pForm->close();
     for (QWidget *tool : {m_pProtractor.data(), m_pClock.data(), m_pRuler.data()})
@@ -553,6 +612,10 @@ void MainWindow::closeEvent(QCloseEvent *event)
         m_pUpdateFacade = nullptr;
         if (m_pForm)
             m_pForm->setDrawFacade(nullptr);
+        if (m_pFullScreen)
+            m_pFullScreen->setDrawFacade(nullptr);
+        if (m_pPagePreview)
+            m_pPagePreview->setDrawFacade(nullptr);
     }
     QMainWindow::closeEvent(event);
 }

@@ -6,6 +6,8 @@
 #include <QMainWindow>
 #include <QPointer>
 
+#include <memory>
+
 class IAutoSaveOptions;
 class IDrawFacade;
 class IUpdateFacade;
@@ -14,6 +16,18 @@ class QAction;
 class QCheckBox;
 class QCustTabWidget;
 class QForm;
+class QFullScreen;
+class QFullScreenScroll;
+class QLineStyle;
+class QLineWidth;
+class QMenu;
+class QOpacity;
+class QPagePreviewWidget;
+class QSelectColor;
+class QToolButton;
+namespace ToolRefresh {
+class ElementIndex;
+}
 class QHBoxLayout;
 class QLoadWindow;
 class QScrollArea;
@@ -50,6 +64,28 @@ public:
     IUpdateFacade *updateFacade() const { return m_pUpdateFacade; }
     QForm *form() const { return m_pForm; }
     QScrollArea *scrollArea() const { return m_pScrollArea; }
+    QFullScreen *fullScreen() const { return m_pFullScreen; }
+    QFullScreenScroll *fullScreenScroll() const { return m_pFullScreenScroll; }
+    QPagePreviewWidget *pagePreview() const { return m_pPagePreview; }
+    QWidget *sideWidget() const { return m_pSideWidget; }
+    // The replay bar, null until replays have their controls.
+    QWidget *replayPage() const { return m_pReplayPage; }
+    QSelectColor *selectColor() const { return m_pSelectColor; }
+    QOpacity *opacityPicker() const { return m_pOpacity; }
+    QLineWidth *lineWidthPicker() const { return m_pLineWidth; }
+    QLineStyle *lineStylePicker() const { return m_pLineStyle; }
+    QByteArray savedWindowState() const { return m_baWindowState; }
+    int sideWidth() const { return m_nSideWidth; }
+    void setSideWidth(int width) { m_nSideWidth = width; }
+    bool isPickBgColor() const { return m_bPickBgColor; }
+    void setPickBgColor(bool pick) { m_bPickBgColor = pick; }
+    QToolButton *penButton() const { return m_pPenButton; }
+
+    // The holder of the menu bar's actions and menus; the window itself until the menus exist.
+    QObject *actionHolder() const;
+    void setActionHolder(QObject *holder);
+    // An action of the holder by object name, else by text.
+    QAction *findAction(const QString &name) const;
     QWidget *protractor() const { return m_pProtractor; }
     QWidget *ruler() const { return m_pRuler; }
     QWidget *clock() const { return m_pClock; }
@@ -73,11 +109,24 @@ public:
     bool saveFileAs();
     void acceptDropFile(QString path);
 
-    // Callees of the tool-state refresh and the work modes in their present, minimal form.
-    void updateToolBar();
     void dropOpenFile();
-    void changeToCanDrawMode() { }
-    void setGeometriceImage() { }
+    // Work modes.
+    void showWindowNormal();
+    bool hideAllWindow();
+    void setFloatBarParent();
+    void setFloatBarParentNull();
+    void setViewCursor(const QCursor &cursor, int toForm);
+    void changeToCanDrawMode();
+    void cleanAllIndependenceTool();
+    void updateClockStatus(QWidget *scroll, QWidget *view);
+    // The palette, when it exists.
+    void updateFloatBarBtn();
+    // Command helpers.
+    void selectPen(const QString &name);
+    void popupObjectMenu(QPoint globalPos);
+    void setGeometriceImage();
+    // Connects the menu actions of the holder to their slots, as the window's build does.
+    void connectActions();
     void hideTheExtool();
     void showTheExtool();
     bool getIsOpenCompiz(const QString &reason);
@@ -99,6 +148,151 @@ public slots:
     void slotSaveAs();
     bool slotToWindowMode();
     bool slotToControlMode();
+    bool slotToFullscreenMode();
+    bool slotToAnnotationMode(bool plain);
+    bool slotToAnnotationMode();
+    void slotFullscreen();
+    void slotControlMode();
+
+    // Tool-state refresh.
+    void updateToolBar();
+    void updatePopupMenu();
+    void updateMenuFile() { }
+    void updateText();
+    void updateEditFile();
+    void updateViewFile();
+    void updateFormatFile();
+    void updateDrawFile();
+    void updateToolFile();
+    void updateInsertFile() { }
+    void updateHelpFile() { }
+    void updateEraser();
+    void updateBeeline();
+    void updateGeometrice();
+    void updatePen();
+    void updateObjectMenu();
+    void changeLanguage() { }
+    void slotHelp() { }
+    void connectToFile();
+    void connectToEdit();
+    void connectTotbPen();
+    void connetctToBeeline();
+    void connectToGeometrice();
+    void connectToTool();
+    void connectToInsert();
+    void connectToDraw();
+    void connectToView();
+    void connectToFormat();
+    void connectToHelp();
+
+    // Pickers and their results.
+    void setOpacity();
+    void setPenWidth();
+    void setPenStyle();
+    void setColor();
+    void showLineWidth();
+    void showOpacity();
+    void showLineStyle();
+    void showSelectColor();
+    // Tools.
+    void slotPen();
+    void slotText();
+    void slotGeometrics();
+    void slotLine();
+    void slotEraser();
+    void slotSpray();
+    void slotGeometricesRecog();
+    void slotArrow();
+    void slotMultiSelect();
+    void slotNormalPen1();
+    void slotNormalPen2();
+    void slotNormalPen3();
+    void slotNormalPen4();
+    void slotTransPen1();
+    void slotTransPen2();
+    void slotBrushPen();
+    void slotFlatPen();
+    void slotTexturePen1();
+    void slotTexturePen2();
+    void slotTexturePen3();
+    void slotBeeline1();
+    void slotBeeline2();
+    void slotBeeline3();
+    void slotBeeline4();
+    void slotBeeline5();
+    void slotBeeline6();
+    void slotBeeline7();
+    void slotBeeline8();
+    void slotGeometrice1();
+    void slotGeometrice2();
+    void slotGeometrice3();
+    void slotGeometrice4();
+    void slotGeometrice5();
+    void slotGeometrice6();
+    void slotGeometrice7();
+    void slotGeometrice8();
+    void slotSigile1();
+    void slotSigile2();
+    void slotSigile3();
+    void slotEraser1();
+    void slotEraser2();
+    void slotEraser3();
+    void slotEraser4();
+    void slotText1();
+    void slotText2();
+    void slotText3();
+    void slotText4();
+    void slotText5();
+    void slotText6();
+    void slotAwardReveal();
+    void slotAwardCover();
+    // Preset and option dialogs.
+    void slotPenCust();
+    void slotCustBeeline();
+    void slotSigileCust();
+    void slotTextCust();
+    void slotOptions();
+    void slotGridStyle();
+    void slotBackground();
+    // Editing.
+    void slotUndo();
+    void slotRedo();
+    void slotCut();
+    void slotCopy();
+    void slotPaste();
+    void slotClone();
+    void slotDelete();
+    void slotSeleteAll();
+    void slotLocked();
+    void slotHFlip();
+    void slotVFlip();
+    void slotHMirror();
+    void slotVMirror();
+    void slotToTopLayer();
+    void slotToBottomLayer();
+    void slotToUpLayer();
+    void slotToDownLayer();
+    void slotGroup();
+    void slotUngroup();
+    void slotTextEdit();
+    void slotObjectZoom();
+    // Pages and zoom.
+    void slotDeletePage();
+    void slotClearPage();
+    void slotClonePage();
+    void slotInsertPageLast();
+    void slotInsertPageBefor();
+    void slotInsertPageAfter();
+    void slotShowGrid();
+    void slotZoom50();
+    void slotZoom75();
+    void slotZoom100();
+    void slotZoom150();
+    void slotZoom200();
+    void slotLineWidth();
+    void slotLineStyle();
+    void slotColor();
+    void slotOpacity();
     void moveToolBar();
     void hideSideForm();
     void showAboutWindow();
@@ -142,6 +336,21 @@ private:
     QWidget *loadToolPlugin(QModuleLibrary &library, const QString &name);
     IAutoSaveOptions *autoSaveOptions();
     void pageChanged();
+    void setViewHeights();
+    void buildFullScreenView();
+    void restoreSidePanel();
+    const ToolRefresh::ElementIndex &refreshElements();
+    void takeWindowState();
+    void showFullScreenView();
+    void moveTitleFrame(bool toFullScreen);
+    void commitTitleInEdit();
+    bool callFloatBar(const char *method);
+    bool callFloatBar(const char *method, bool argument);
+    void toolChosen(bool storageDrawMode);
+    void penChosen(int index, const char *icon, const char *toolTip);
+    void zoomTo(float factor, bool refitShade);
+    void showPicker(int picker);
+    void runPresetDialog(const char *className);
 
     // Plug-ins stay open for the life of the window.
     QModuleLibrary m_pelanorLibrary {QStringLiteral("Pelanor")};
@@ -163,10 +372,36 @@ private:
     bool m_bOpeningDoc = false;
     bool m_bFirstCreateToolBar = true;
     bool m_bBuilt = false;
+    bool m_bRestored = false;
     IDrawFacade *m_pDrawFacade = nullptr;
     IUpdateFacade *m_pUpdateFacade = nullptr;
     QObject *m_pFloatToolBar = nullptr;
     QForm *m_pForm = nullptr;
+    QFullScreen *m_pFullScreen = nullptr;
+    QFullScreenScroll *m_pFullScreenScroll = nullptr;
+    QPagePreviewWidget *m_pPagePreview = nullptr;
+    QSelectColor *m_pSelectColor = nullptr;
+    QLineStyle *m_pLineStyle = nullptr;
+    QOpacity *m_pOpacity = nullptr;
+    QLineWidth *m_pLineWidth = nullptr;
+    QPointer<QWidget> m_pReplayPage;
+    QPointer<QWidget> m_pTopicFrame;
+    QPointer<QObject> m_pActionHolder;
+    bool m_bPickBgColor = false;
+    int m_nPopupX = 0;
+    int m_nPopupY = 0;
+    QToolButton *m_pPenButton = nullptr;
+    QToolButton *m_pEraserButton = nullptr;
+    QToolButton *m_pBeelineButton = nullptr;
+    QToolButton *m_pGeometricsButton = nullptr;
+    QToolButton *m_pTextButton = nullptr;
+    QByteArray m_baWindowState;
+    int m_nRefreshDepth = 0;
+    std::unique_ptr<ToolRefresh::ElementIndex> m_pRefreshIndex;
+    bool m_bCameraUsed = false;
+    bool m_bShadeOn = false;
+    bool m_bSpotlightOn = false;
+    bool m_bKeyboardShown = false;
     QToolBar *m_pToolBar = nullptr;
     QToolBar *m_pMenuBar = nullptr;
     QSplitter *m_pSplitter = nullptr;
@@ -176,6 +411,8 @@ private:
     QHBoxLayout *m_pCentralLayout = nullptr;
     QVBoxLayout *m_pSideLayout = nullptr;
     QCustTabWidget *m_pTabWidget = nullptr;
+    // The side panel's page, resource and attachment tabs, in their order.
+    QList<QPointer<QWidget>> m_sideTabs;
     QCheckBox *m_pAutoHideBox = nullptr;
     int m_nWorkMode = 0;
     int m_nPreviewIndex = -1;

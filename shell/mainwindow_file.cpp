@@ -2,6 +2,7 @@
 #include "mainwindow.h"
 
 #include "compositing.h"
+#include "hardtoolbarlock.h"
 #include "idrawfacade.h"
 #include "ioptionsmgr.h"
 #include "iscreentooloptions.h"
@@ -22,43 +23,6 @@ QString lowerSuffix(const QString &path)
     const int dot = path.lastIndexOf('.');
     return dot < 0 ? QString() : path.mid(dot + 1).toLower();
 }
-
-// Holds the hard-tool-bar lock for one command unless an outer command holds it already.
-class LockGuard
-{
-public:
-    explicit LockGuard(MainWindow *window) : m_window(window), m_own(!window->isHardToolBarLocked())
-    {
-        if (m_own)
-            m_window->slotLockHardToolBar();
-    }
-    ~LockGuard() { release(); }
-    void release()
-    {
-        if (m_own)
-            m_window->slotUnLockHardToolBar();
-        m_own = false;
-    }
-
-private:
-    MainWindow *m_window;
-    bool m_own;
-};
-
-// Hides the tool windows around a dialog and shows them again on every path.
-class ToolsHidden
-{
-public:
-    explicit ToolsHidden(MainWindow *window) : m_window(window) { m_window->hideTheExtool(); }
-    ~ToolsHidden()
-    {
-        m_window->getIsOpenCompiz(QString());
-        m_window->showTheExtool();
-    }
-
-private:
-    MainWindow *m_window;
-};
 
 QProgressDialog *makeProgress(const QString &label, QWidget *parent, bool cancel)
 {
@@ -166,7 +130,7 @@ bool MainWindow::maybeFileSave()
 {
     if (!m_pDrawFacade)
         return true;
-    LockGuard lock(this);
+    HardToolBarLock lock(this);
     if (!m_pDrawFacade->isFileModified())
         return true;
     QMessageBox box(QMessageBox::Warning, tr("KARVELO"),
@@ -196,7 +160,7 @@ void MainWindow::slotNew()
 {
     if (!m_pDrawFacade)
         return;
-    LockGuard lock(this);
+    HardToolBarLock lock(this);
     ToolsHidden tools(this);
     if (m_pDrawFacade->isFileUntitle() && !m_pDrawFacade->isFileModified())
         return;
@@ -215,7 +179,7 @@ void MainWindow::slotOpen()
 {
     if (!m_pDrawFacade)
         return;
-    LockGuard lock(this);
+    HardToolBarLock lock(this);
     ToolsHidden tools(this);
     if (m_nWorkMode == 0)
         slotToWindowMode();
@@ -246,7 +210,7 @@ void MainWindow::acceptDropFile(QString path)
 {
     if (!m_pDrawFacade)
         return;
-    LockGuard lock(this);
+    HardToolBarLock lock(this);
     if (m_nWorkMode == 0)
         slotToWindowMode();
     m_bOpeningDoc = true;
@@ -259,7 +223,7 @@ void MainWindow::slotSave()
 {
     if (!m_pDrawFacade)
         return;
-    LockGuard lock(this);
+    HardToolBarLock lock(this);
     if (m_pDrawFacade->isFileUntitle()) {
         saveFileAs();
         return;
@@ -277,7 +241,7 @@ bool MainWindow::saveFileAs()
 {
     if (!m_pDrawFacade)
         return false;
-    LockGuard lock(this);
+    HardToolBarLock lock(this);
     ToolsHidden tools(this);
     QString fileName = tr("Untitle");
     if (!m_pDrawFacade->isFileUntitle())

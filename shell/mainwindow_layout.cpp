@@ -6,6 +6,7 @@
 #include "ioptionsmgr.h"
 #include "qaboutwindow.h"
 #include "qcusttabwidget.h"
+#include "qpagepreviewwidget.h"
 #include "shellboxes.h"
 
 #include <QAction>
@@ -39,9 +40,24 @@ void MainWindow::creatSideWidget()
     m_pTabWidget->setTabPosition(QTabWidget::West);
     auto *pageTab = new QWidget;
     pageTab->setObjectName(QStringLiteral("tab"));
+    auto *pageLayout = new QVBoxLayout(pageTab);
+    pageLayout->setContentsMargins(0, 0, 0, 0);
+    m_pPagePreview = new QPagePreviewWidget(pageTab);
+    m_pPagePreview->setObjectName(QStringLiteral("pagePreview"));
+    m_pPagePreview->setViewMode(QListView::IconMode);
+    m_pPagePreview->setGridSize(QSize(140, 100));
+    m_pPagePreview->setIconSize(QSize(100, 75));
+    m_pPagePreview->setSpacing(1);
+    m_pPagePreview->setMovement(QListView::Snap);
+    m_pPagePreview->setResizeMode(QListView::Adjust);
+    m_pPagePreview->setMainWindow(this);
+    m_pPagePreview->setDrawFacade(m_pDrawFacade);
+    pageLayout->addWidget(m_pPagePreview);
     auto *resTab = new QWidget;
     resTab->setObjectName(QStringLiteral("Resousece"));
     auto *attachTab = new QWidget;
+    attachTab->setObjectName(QStringLiteral("attachment"));
+    m_sideTabs = {pageTab, resTab, attachTab};
     m_pTabWidget->addTab(pageTab, tr("Page(s)"));
     m_pTabWidget->addTab(resTab, tr("Resource"));
     m_pTabWidget->addTab(attachTab, tr("Attachment"));

@@ -3,44 +3,20 @@
 #include "idrawfacade.h"
 #include "iupdatefacade.h"
 #include "mainwindow.h"
-#include "qpageobserverevent.h"
-#include "shellboxes.h"
-#include "tagresourceitem.h"
 
-#include <QDragEnterEvent>
-#include <QFileInfo>
-#include <QMimeData>
+#include <QAction>
+#include <QMetaMethod>
 #include <QMouseEvent>
-#include <QPainter>
-#include <QPixmap>
 #include <QScrollArea>
 #include <QScrollBar>
-#include <QTimer>
-#include <QUrl>
+#include <QShortcut>
 
-namespace {
-// The kind of a dropped file: the suffix of the first file only, so one file decides.
-QString droppedPath(const QMimeData *mime)
-{
-    if (!mime->hasUrls() || mime->urls().isEmpty())
-        return QString();
-    return mime->urls().constFirst().toLocalFile();
-}
-
-QString kindOf(const QString &path)
-{
-    const int dot = path.lastIndexOf('.');
-    return dot < 0 ? QString() : path.mid(dot + 1);
-}
-} // namespace
-
-QForm::QForm(MainWindow *mainWindow) : QWidget(nullptr), m_pMainWindow(mainWindow)
+QForm::QForm(MainWindow *mainWindow) : QDrawViewBase(mainWindow)
 {
     setWindowFlags(windowFlags() | Qt::FramelessWindowHint);
-    setAcceptDrops(true);
-    setMouseTracking(true);
-    setFocusPolicy(Qt::StrongFocus);
-    if (QScrollArea *area = m_pMainWindow ? m_pMainWindow->scrollArea() : nullptr) {
+    // The menu actions carry the same keys; these act only in the side preview.
+    createShortcuts(false);
+    if (QScrollArea *area = viewScrollArea()) {
         connect(area->verticalScrollBar(), &QScrollBar::valueChanged, this, qOverload<>(&QWidget::repaint));
         connect(area->horizontalScrollBar(), &QScrollBar::valueChanged, this, qOverload<>(&QWidget::repaint));
     }
@@ -53,244 +29,109 @@ const QStringList &QForm::imageExtensions()
     return list;
 }
 
-QRect QForm::extendLinkRect() const
+QScrollArea *QForm::viewScrollArea() const
 {
-    const int visibleWidth = visibleRegion().boundingRect().width();
-    return QRect((visibleWidth - 40) / 2 - m_nLinkOffset, height() - 30, 80, 25);
+    return m_pMainWindow ? m_pMainWindow->scrollArea() : nullptr;
 }
 
-bool QForm::canExtend() const
-{
-    IUpdateFacade *update = m_pDrawFacade ? m_pDrawFacade->getUpdateFacade() : nullptr;
-    return update && update->isCanExtendPage();
-}
-
-void QForm::refreshTools()
+void QForm::disconnectSlot()
 {
     if (!m_pMainWindow)
         return;
-    m_pMainWindow->setGeometriceImage();
-    m_pMainWindow->updateToolBar();
+    for (const ViewShortcutRow &row : viewShortcutTable())
+        if (QAction *action = m_pMainWindow->findAction(QLatin1String(row.action)))
+            // Only the commands are cut off; the menus keep their own links to the action.
+            QObject::disconnect(action, &QAction::triggered, m_pMainWindow, nullptr);
+    m_bActionsDisconnected = true;
 }
 
-void QForm::compassQuit()
+void QForm::reConnectSlot()
 {
-    if (m_pDrawFacade)
-        m_pDrawFacade->compassQuit();
-    if (m_pMainWindow)
-        m_pMainWindow->updateToolBar();
+    if (!m_bActionsDisconnected || !m_pMainWindow)
+        return;
+    m_bActionsDisconnected = false;
+    static const QMetaMethod triggered = QMetaMethod::fromSignal(&QAction::triggered);
+    for (const ViewShortcutRow &row : viewShortcutTable())
+        connectToWindowSlot(m_pMainWindow->findAction(QLatin1String(row.action)), triggered, m_pMainWindow, row.slot);
 }
 
-void QForm::terminateText()
+void QForm::disConnectPreViewSlot()
 {
-    if (m_pDrawFacade)
-        m_pDrawFacade->selTerminateEidtText();
+    for (QShortcut *shortcut : ownShortcuts())
+        shortcut->setEnabled(false);
 }
 
-void QForm::paintEvent(QPaintEvent *event)
+void QForm::reConnectPreViewSlot()
 {
-    const QRect r = event->rect();
-    QPainter painter(this);
-    if (m_pDrawFacade) {
-        IUpdateFacade *update = m_pDrawFacade->getUpdateFacade();
-        if (update && update->isReplaying()) {
-            if (const QImage *image = m_pDrawFacade->getReplayImage())
-                painter.drawImage(r, *image, r);
-        } else if (const QPixmap *image = m_pDrawFacade->getImage()) {
-            painter.drawPixmap(r, *image, r);
-        }
-        m_pDrawFacade->paintEvent(&painter);
-    }
-    QScrollArea *area = m_pMainWindow ? m_pMainWindow->scrollArea() : nullptr;
+    for (QShortcut *shortcut : ownShortcuts())
+        shortcut->setEnabled(true);
+}
+
+bool QForm::showsReplayFrame(IUpdateFacade *update) const
+{
+    return update->isReplaying();
+}
+
+void QForm::updateLinkOffset()
+{
+    QScrollArea *area = viewScrollArea();
     m_nLinkOffset = area && area->width() > width() ? 0 : x();
-    QFont font = painter.font();
-    font.setUnderline(true);
-    painter.setFont(font);
-    painter.setPen(QPen(canExtend() ? QColor(Qt::blue) : QColor(150, 150, 150), 1));
-    painter.drawText(extendLinkRect(), Qt::AlignCenter, tr("Extend Page"));
 }
 
-void QForm::mousePressEvent(QMouseEvent *event)
+QDrawViewBase::ExtendResult QForm::extendByPress(const QPoint &point)
 {
-    const QPointF point = event->position();
-    if (event->button() == Qt::LeftButton) {
-        m_bLeftDown = true;
-        m_bButtonHeld = true;
-        if (extendLinkRect().contains(point.toPoint()) && m_pDrawFacade && m_pDrawFacade->extendPage(-1)) {
-            m_bJustExtended = true;
-            setFixedSize(m_pDrawFacade->getPageSize(-1));
-            if (QScrollArea *area = m_pMainWindow ? m_pMainWindow->scrollArea() : nullptr)
-                area->verticalScrollBar()->setValue(area->verticalScrollBar()->maximum());
-            return;
-        }
-        if (m_pDrawFacade) {
-            IUpdateFacade *update = m_pDrawFacade->getUpdateFacade();
-            if (update && update->isRunCompasses())
-                m_pDrawFacade->mousePressEvent(event);
-            else
-                m_pDrawFacade->mousePressEvent(0, point, 0);
-        }
-    }
-    QWidget::mousePressEvent(event);
+    if (!extendLinkRect().contains(point) || !m_pDrawFacade || !m_pDrawFacade->extendPage(-1))
+        return NotExtended;
+    m_bJustExtended = true;
+    setFixedSize(m_pDrawFacade->getPageSize(-1));
+    if (QScrollArea *area = viewScrollArea())
+        area->verticalScrollBar()->setValue(area->verticalScrollBar()->maximum());
+    return ExtendedStop;
 }
 
-void QForm::mouseMoveEvent(QMouseEvent *event)
+void QForm::afterPress()
 {
-    const QPointF point = event->position();
-    const bool onLink = extendLinkRect().contains(point.toPoint()) && canExtend();
-    if (m_pDrawFacade) {
-        IUpdateFacade *update = m_pDrawFacade->getUpdateFacade();
-        if (!onLink)
-            m_pDrawFacade->mouseMoveEvent(event);
-        if (!update || !update->isRunCompasses())
-            m_pDrawFacade->mouseMoveEvent(0, point, 0);
-        if (onLink) {
-            setCursor(Qt::PointingHandCursor);
-        } else if (!update
-            || !(update->isSelectArrow() || update->isSelectMultiArrow()
-                || update->getCurCmdType() == QLatin1String("compasses"))) {
-            setCursor(m_cursor);
-        }
-    }
+    m_nHiddenWidth = width() - visibleRegion().boundingRect().width();
 }
 
-void QForm::mouseReleaseEvent(QMouseEvent *event)
+void QForm::moveWithHandTool(QMouseEvent *event)
 {
-    m_bButtonHeld = false;
-    if (m_bLeftDown && m_pDrawFacade) {
-        m_bLeftDown = false;
-        IUpdateFacade *update = m_pDrawFacade->getUpdateFacade();
-        if (update && update->isRunCompasses())
-            m_pDrawFacade->mouseReleaseEvent(event);
-        else
-            m_pDrawFacade->mouseReleaseEvent(0, event->position(), 0);
+    QScrollArea *area = viewScrollArea();
+    const QPoint offset = event->globalPosition().toPoint() - m_ptGlobalPress;
+    if (m_pDrawFacade && m_pDrawFacade->getViewZoom() >= 1.0f) {
+        move(m_ptPosAtPress + offset);
+        clampVertically(area);
+        int hidden = width() - visibleRegion().boundingRect().width();
+        if (qAbs(x()) < hidden)
+            move(-visibleRegion().boundingRect().left(), y());
+        hidden = width() - visibleRegion().boundingRect().width();
+        if (hidden > m_nHiddenWidth)
+            move(-m_nHiddenWidth, y());
+    } else {
+        move(x(), m_ptPosAtPress.y() + offset.y());
+        clampVertically(area);
     }
-    m_bLeftDown = false;
-    refreshTools();
+    repaint();
 }
 
-void QForm::keyPressEvent(QKeyEvent *event)
+bool QForm::acceptsDroppedKind(const QString &kind) const
 {
-    if (m_bLeftDown) {
-        event->ignore();
-        return;
-    }
-    if (m_pDrawFacade)
-        m_pDrawFacade->keyPressEvent(event);
+    return imageExtensions().contains(kind) || kind == QLatin1String("kvd");
 }
 
-void QForm::keyReleaseEvent(QKeyEvent *event)
+QWidget *QForm::damagedFileBoxParent()
 {
-    if (m_pDrawFacade)
-        m_pDrawFacade->keyReleaseEvent(event);
+    return m_pMainWindow;
 }
 
-void QForm::contextMenuEvent(QContextMenuEvent *event)
+bool QForm::viewEvent(QEvent *event, bool *consumed)
 {
-    if (!m_pDrawFacade)
-        return;
-    if (event->reason() == QContextMenuEvent::Mouse) {
-        const QPointF point = event->pos();
-        if (m_bLeftDown) {
-            m_bLeftDown = false;
-            m_pDrawFacade->mouseReleaseEvent(0, point, 0);
-        }
-        // A selection click at the pointer, whatever tool is current.
-        m_pDrawFacade->mousePressEvent(0, point, 1);
-        m_pDrawFacade->mouseReleaseEvent(0, point, 1);
-    }
-    refreshTools();
-}
-
-bool QForm::event(QEvent *event)
-{
-    switch (int(event->type())) {
-    case PageObserverEventType: {
-        auto *page = static_cast<QPageObserverEvent *>(event);
-        if (page->m_subType == QPageObserverEvent::BackgroundChanged && m_pDrawFacade) {
-            m_pDrawFacade->onAdjustBgColor(page->m_bgColor);
-            if (m_pMainWindow)
-                m_pMainWindow->setGeometriceImage();
-        } else if (page->m_subType == QPageObserverEvent::CursorChanged) {
-            m_cursor = page->m_curCursor;
-        }
-        break;
-    }
-    case CompassClosedEventType:
-        refreshTools();
-        QTimer::singleShot(3, this, &QForm::compassQuit);
-        break;
-    case ToolStateChangedEventType:
-        refreshTools();
-        break;
-    case TextEditorClosedEventType:
-        QTimer::singleShot(3, this, &QForm::terminateText);
-        break;
-    case DamagedFileEventType:
-        ShellBoxes::showOk(
-            m_pMainWindow, QMessageBox::Warning, tr("Saved file is corrupted, please choose other files!"), tr("OK"));
-        return true;
-    case QEvent::Resize:
-        m_bJustExtended = false;
-        break;
-    default:
-        break;
-    }
-    return QWidget::event(event);
-}
-
-void QForm::dragEnterEvent(QDragEnterEvent *event)
-{
-    const QMimeData *mime = event->mimeData();
-    if (mime->hasFormat(QStringLiteral("application/karveloGallery"))
-        || mime->hasFormat(QStringLiteral("application/karveloGallerytoView"))) {
-        event->acceptProposedAction();
-        return;
-    }
-    const QString kind = kindOf(droppedPath(mime));
-    if (imageExtensions().contains(kind) || kind == QLatin1String("kvd"))
-        event->acceptProposedAction();
+    if (event->type() != QEvent::Paint)
+        return false;
+    if (m_pMainWindow && m_pMainWindow->isSidePreview() && !m_bLeftDown)
+        reConnectPreViewSlot();
     else
-        event->ignore();
-}
-
-void QForm::dragMoveEvent(QDragMoveEvent *event)
-{
-    const QMimeData *mime = event->mimeData();
-    if (mime->hasFormat(QStringLiteral("application/karveloGallery"))
-        || mime->hasFormat(QStringLiteral("application/karveloGallerytoView"))) {
-        event->acceptProposedAction();
-        return;
-    }
-    if (mime->hasUrls() && kindOf(droppedPath(mime)).toLower() == QLatin1String("kvd")) {
-        event->setDropAction(Qt::MoveAction);
-        event->accept();
-        return;
-    }
-    if (!mime->hasUrls())
-        event->ignore();
-}
-
-void QForm::dropEvent(QDropEvent *event)
-{
-    const QMimeData *mime = event->mimeData();
-    if (!mime->hasUrls() || !m_pDrawFacade || !m_pMainWindow)
-        return;
-    const QString path = droppedPath(mime);
-    if (path.isEmpty())
-        return;
-    const QString kind = kindOf(path).toLower();
-    if (kind == QLatin1String("kvd")) {
-        m_pMainWindow->acceptDropFile(path);
-    } else if (imageExtensions().contains(kind)) {
-        m_pMainWindow->changeToCanDrawMode();
-        tagResourceItem item;
-        item.nType = RES_IMAGE;
-        item.pos = event->position().toPoint();
-        item.size = QSize(-1, -1);
-        item.strSourcePath = path;
-        m_pDrawFacade->insertResourceFile(&item, false);
-        m_pMainWindow->updateToolBar();
-    }
-    event->acceptProposedAction();
+        disConnectPreViewSlot();
+    *consumed = false;
+    return true;
 }

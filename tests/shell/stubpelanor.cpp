@@ -35,6 +35,9 @@ public:
     QSize getCurPageSize() override { return QSize(800, 600); }
     QSize getViewPageSize() override { return QSize(800, 600); }
     float getViewZoom() override { return 1.0f; }
+    // Both colour columns apply, so the colour picker offers pen and fill.
+    bool isColorEnable() override { return true; }
+    bool isFillColorEnable() override { return true; }
 };
 
 class StubPelanor final : public StubDrawFacadeBase
@@ -162,6 +165,21 @@ public:
     bool insertResourceFile(tagResourceItem *item, bool) override
     {
         logLine(QStringLiteral("insertResourceFile ") + item->strSourcePath);
+        return true;
+    }
+    QColor setPenColor(QColor color) override
+    {
+        logLine(QStringLiteral("setPenColor ") + color.name());
+        return color;
+    }
+    QColor setFillColor(QColor color, bool fill) override
+    {
+        logLine(QStringLiteral("setFillColor ") + color.name() + (fill ? " fill" : ""));
+        return color;
+    }
+    bool modifyPageBgColor(QColor color) override
+    {
+        logLine(QStringLiteral("modifyPageBgColor ") + color.name());
         return true;
     }
     void removeDoc(QString path) override { logLine(QStringLiteral("removeDoc ") + path); }

@@ -10,6 +10,7 @@
 #include "qform.h"
 #include "qloadwindow.h"
 #include "qmyapplication.h"
+#include "qselectcolor.h"
 #include "temproot.h"
 
 #include <QFileDialog>
@@ -141,6 +142,8 @@ private slots:
     void toolsAreLoaded();
     void restoreOnlyFromWorkingFolders_data();
     void restoreOnlyFromWorkingFolders();
+    void pickedColours_data();
+    void pickedColours();
 
 private:
     // A window built for the guest, as a document argument builds it.
@@ -567,6 +570,64 @@ void ShellWindowTest::restoreOnlyFromWorkingFolders()
         QVERIFY(text.startsWith(QStringLiteral("Restore file!")));
     if (!inside)
         QVERIFY(autoSave->getRestorePath() != stored);
+    QVERIFY(window.close());
+}
+
+void ShellWindowTest::pickedColours_data()
+{
+    QTest::addColumn<QString>("opening"); // "colour", "background", or "background, then colour"
+    QTest::addColumn<bool>("twoColumns");
+    QTest::addColumn<bool>("penChosen");
+    QTest::addColumn<bool>("fillChosen");
+    QTest::addColumn<QStringList>("calls");
+    QTest::newRow("pen column only") << "colour" << false << true << false << QStringList {"setPenColor #ff0000"};
+    QTest::newRow("two columns, fill chosen")
+        << "colour" << true << false << true << QStringList {"setFillColor #0000ff fill"};
+    QTest::newRow("two columns, both chosen")
+        << "colour" << true << true << true << QStringList {"setPenColor #ff0000", "setFillColor #0000ff fill"};
+    QTest::newRow("background") << "background" << false << true << false << QStringList {"modifyPageBgColor #ff0000"};
+    // A background picker closed without a choice leaves no trace on the next colour.
+    QTest::newRow("background closed, then colour")
+        << "background, then colour" << false << true << false << QStringList {"setPenColor #ff0000"};
+}
+
+void ShellWindowTest::pickedColours()
+{
+    QFETCH(QString, opening);
+    QFETCH(bool, twoColumns);
+    QFETCH(bool, penChosen);
+    QFETCH(bool, fillChosen);
+    QFETCH(QStringList, calls);
+    MainWindow window;
+    buildGuestWindow(window);
+    QSelectColor *picker = window.selectColor();
+    QVERIFY(picker);
+    if (opening.startsWith(QLatin1String("background"))) {
+        window.slotBackground();
+        // The page background takes one colour.
+        QVERIFY(!picker->m_bTwoColumns);
+        QTRY_VERIFY(picker->isVisible());
+        picker->hide();
+    }
+    if (opening.endsWith(QLatin1String("colour"))) {
+        window.showSelectColor();
+        QVERIFY(picker->m_bTwoColumns);
+        QTRY_VERIFY(picker->isVisible());
+    }
+    picker->m_bTwoColumns = twoColumns;
+    picker->m_bPenChosen = penChosen;
+    picker->m_bFillChosen = fillChosen;
+    picker->m_penColor = QColor(Qt::red);
+    picker->m_fillColor = QColor(Qt::blue);
+    picker->hide();
+    clearLog();
+    emit picker->accepted();
+    QStringList colourCalls;
+    for (const QString &line : facadeLog())
+        if (line.startsWith(QLatin1String("set")) || line.startsWith(QLatin1String("modify")))
+            colourCalls << line;
+    QCOMPARE(colourCalls, calls);
+    QVERIFY(!window.isPickBgColor());
     QVERIFY(window.close());
 }
 

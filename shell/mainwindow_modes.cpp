@@ -1,0 +1,323 @@
+// The four work modes: which window is on screen, which view the drawing core draws into and
+// which layout the palette shows.
+#include "mainwindow.h"
+
+#include "hardtoolbarlock.h"
+#include "idrawfacade.h"
+#include "idrawpage.h"
+#include "iupdatefacade.h"
+#include "qcusttabwidget.h"
+#include "qform.h"
+#include "qfullscreen.h"
+#include "qfullscreenscroll.h"
+#include "shellboxes.h"
+
+#include <QDebug>
+#include <QGuiApplication>
+#include <QScreen>
+#include <QScrollBar>
+#include <QToolBar>
+
+namespace {
+// A side panel narrower than this is given kSideReopenWidth at the next switch.
+constexpr int kSideNarrow = 170;
+constexpr int kSideReopenWidth = 200;
+} // namespace
+
+void MainWindow::buildFullScreenView()
+{
+    m_pFullScreenScroll = new QFullScreenScroll(this);
+    m_pFullScreen = new QFullScreen(this);
+    m_pFullScreen->setObjectName(QStringLiteral("fullScreen"));
+    m_pFullScreenScroll->setFrameShape(QFrame::NoFrame);
+    m_pFullScreenScroll->setWindowFlags(m_pFullScreenScroll->windowFlags() | Qt::WindowStaysOnTopHint);
+    m_pFullScreenScroll->setWidget(m_pFullScreen);
+    m_pFullScreenScroll->setAlignment(Qt::AlignCenter);
+    m_pFullScreenScroll->viewport()->setCursor(Qt::ForbiddenCursor);
+    m_pFullScreenScroll->viewport()->setBackgroundRole(QPalette::Dark);
+    m_pFullScreenScroll->followView(m_pFullScreen);
+}
+
+bool MainWindow::callFloatBar(const char *method)
+{
+    QObject *bar = m_pFloatToolBar;
+    if (!bar || bar->metaObject()->indexOfMethod(QByteArray(method) + "()") < 0)
+        return false;
+    return QMetaObject::invokeMethod(bar, method, Qt::DirectConnection);
+}
+
+bool MainWindow::callFloatBar(const char *method, bool argument)
+{
+    QObject *bar = m_pFloatToolBar;
+    if (!bar || bar->metaObject()->indexOfMethod(QByteArray(method) + "(bool)") < 0)
+        return false;
+    return QMetaObject::invokeMethod(bar, method, Qt::DirectConnection, Q_ARG(bool, argument));
+}
+
+void MainWindow::updateFloatBarBtn()
+{
+    callFloatBar("updateFloatBarBtn");
+}
+
+void MainWindow::cleanAllIndependenceTool()
+{
+    // The magnifier, screen shade and spotlight close here once the screen tools exist.
+    m_bShadeOn = false;
+    m_bSpotlightOn = false;
+}
+
+void MainWindow::updateClockStatus(QWidget *scroll, QWidget *view)
+{
+    // The clock follows the full-screen window once the screen tools re-parent it.
+    Q_UNUSED(scroll)
+    Q_UNUSED(view)
+}
+
+void MainWindow::changeToCanDrawMode()
+{
+    // Turns a showing magnifier off; there is none until the screen tools exist.
+}
+
+void MainWindow::commitTitleInEdit()
+{
+    if (m_pTopicFrame && metaObject()->indexOfSlot("slotCreatePagetTopic()") >= 0)
+        QMetaObject::invokeMethod(this, "slotCreatePagetTopic", Qt::DirectConnection);
+}
+
+void MainWindow::moveTitleFrame(bool toFullScreen)
+{
+    if (!m_pTopicFrame || !m_pForm || !m_pFullScreen)
+        return;
+    QDrawViewBase *from = toFullScreen ? static_cast<QDrawViewBase *>(m_pForm) : m_pFullScreen;
+    QDrawViewBase *to = toFullScreen ? static_cast<QDrawViewBase *>(m_pFullScreen) : m_pForm;
+    if (toFullScreen) {
+        from->endPageTopicEdit();
+        to->startPageTopicEdit(m_pTopicFrame);
+    } else {
+        to->startPageTopicEdit(m_pTopicFrame);
+        from->endPageTopicEdit();
+    }
+    if (m_pTopicFrame->metaObject()->indexOfMethod("setView(QWidget*)") >= 0)
+        QMetaObject::invokeMethod(m_pTopicFrame, "setView", Qt::DirectConnection, Q_ARG(QWidget *, to));
+}
+
+void MainWindow::showWindowNormal()
+{
+    if (m_bSidePreview) {
+        showNormal();
+        restoreSidePanel();
+    }
+    m_bSidePreview = false;
+}
+
+void MainWindow::restoreSidePanel()
+{
+    {
+        if (m_pToolBar)
+            m_pToolBar->show();
+        if (m_pMenuBar)
+            m_pMenuBar->show();
+        if (m_pTabWidget && m_sideTabs.size() == 3) {
+            while (m_pTabWidget->count() > 0)
+                m_pTabWidget->removeTab(0);
+            m_pTabWidget->addTab(m_sideTabs.at(0), tr("Page(s)"));
+            m_pTabWidget->addTab(m_sideTabs.at(1), tr("Resource"));
+            m_pTabWidget->addTab(m_sideTabs.at(2), tr("Attachment"));
+        }
+    }
+}
+
+bool MainWindow::hideAllWindow()
+{
+    if (m_pFullScreen && m_pFullScreenScroll)
+        m_pFullScreenScroll->hide();
+    hide();
+    return true;
+}
+
+void MainWindow::setFloatBarParent()
+{
+    auto *bar = qobject_cast<QWidget *>(m_pFloatToolBar);
+    if (!bar || (m_nWorkMode != 2 && m_nWorkMode != 3))
+        return;
+    bar->hide();
+    bar->setParent(m_pFullScreen, Qt::ToolTip);
+    bar->show();
+}
+
+void MainWindow::setFloatBarParentNull()
+{
+    auto *bar = qobject_cast<QWidget *>(m_pFloatToolBar);
+    if (!bar || (m_nWorkMode != 2 && m_nWorkMode != 3))
+        return;
+    bar->setParent(nullptr, Qt::ToolTip);
+    bar->show();
+}
+
+void MainWindow::setViewCursor(const QCursor &cursor, int toForm)
+{
+    if (toForm) {
+        if (m_pForm)
+            m_pForm->setViewCursor(cursor);
+    } else if (m_pFullScreen) {
+        m_pFullScreen->setViewCursor(cursor);
+    }
+}
+
+void MainWindow::slotFullscreen()
+{
+    qDebug("slotFullscreen in MainWindow");
+}
+
+void MainWindow::slotControlMode()
+{
+    qDebug("slot");
+}
+
+void MainWindow::takeWindowState()
+{
+    // The first departure from the window mode keeps the layout the user had.
+    if (m_baWindowState.isEmpty())
+        m_baWindowState = saveState(0);
+}
+
+void MainWindow::showFullScreenView()
+{
+    if (!m_pFullScreen || !m_pFullScreenScroll)
+        return;
+    if (m_pDrawFacade) {
+        m_pFullScreen->setDrawFacade(m_pDrawFacade);
+        m_pDrawFacade->setViewWidget(m_pFullScreen);
+    }
+    m_pFullScreenScroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    m_pFullScreenScroll->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    m_pFullScreenScroll->showFullScreen();
+    if (m_pDrawFacade)
+        m_pFullScreen->setFixedSize(m_pDrawFacade->getPageSize(-1));
+}
+
+bool MainWindow::slotToControlMode()
+{
+    HardToolBarLock lock(this);
+    if (m_pSideWidget)
+        m_nSideWidth = m_pSideWidget->width();
+    if (m_bSidePreview)
+        restoreSidePanel();
+    m_bSidePreview = false;
+    cleanAllIndependenceTool();
+    if (m_pDrawFacade)
+        m_pDrawFacade->closeExclusiveTool();
+    if (m_pFullScreenScroll)
+        m_pFullScreenScroll->hide();
+    m_nWorkMode = 0;
+    showMaximized();
+    showMinimized();
+    commitTitleInEdit();
+    callFloatBar("toControlMode");
+    if (m_pDrawFacade)
+        m_pDrawFacade->selectArrow(QStringLiteral("arrow"));
+    updateToolBar();
+    setGeometriceImage();
+    setSideWidgetWidht(m_nSideWidth);
+    updateClockStatus(nullptr, nullptr);
+    return true;
+}
+
+bool MainWindow::slotToWindowMode()
+{
+    HardToolBarLock lock(this);
+    if (m_bSidePreview)
+        showWindowNormal();
+    else
+        setWindowFlags(Qt::Window);
+    m_bSidePreview = false;
+    cleanAllIndependenceTool();
+    if (m_pDrawFacade)
+        m_pDrawFacade->closeExclusiveTool();
+    if (m_pFullScreenScroll)
+        m_pFullScreenScroll->hide();
+    m_nWorkMode = 1;
+    resize(ShellBoxes::desktopSize().width(), height());
+    // Without a window manager a maximise request alone leaves the window at its old size.
+    if (isMinimized() || !isVisible())
+        if (const QScreen *screen = QGuiApplication::primaryScreen())
+            setGeometry(screen->availableGeometry());
+    showMaximized();
+    if (!m_baWindowState.isEmpty()) {
+        restoreState(m_baWindowState, 0);
+        if (m_pSideWidget)
+            m_pSideWidget->show();
+        m_baWindowState.clear();
+    }
+    if (m_pDrawFacade && m_pForm) {
+        m_pForm->setDrawFacade(m_pDrawFacade);
+        m_pDrawFacade->setViewWidget(m_pForm);
+        m_pForm->setFixedSize(m_pDrawFacade->getPageSize(-1));
+    }
+    moveTitleFrame(false);
+    callFloatBar("toWindowMode");
+    updateToolBar();
+    updateClockStatus(nullptr, nullptr);
+    setSideWidgetWidht(m_nSideWidth);
+    if (m_pSideWidget && m_pSideWidget->width() < kSideNarrow)
+        m_nSideWidth = kSideReopenWidth;
+    return true;
+}
+
+bool MainWindow::slotToFullscreenMode()
+{
+    HardToolBarLock lock(this);
+    showWindowNormal();
+    cleanAllIndependenceTool();
+    if (m_pDrawFacade)
+        m_pDrawFacade->closeExclusiveTool();
+    hide();
+    m_nWorkMode = 2;
+    takeWindowState();
+    showFullScreenView();
+    moveTitleFrame(true);
+    callFloatBar("toFullscreenMode");
+    if (m_bCameraUsed) {
+        if (auto *bar = qobject_cast<QWidget *>(m_pFloatToolBar)) {
+            bar->setWindowFlags(Qt::ToolTip);
+            bar->show();
+        }
+    }
+    updateClockStatus(m_pFullScreenScroll, m_pFullScreen);
+    return true;
+}
+
+bool MainWindow::slotToAnnotationMode()
+{
+    return slotToAnnotationMode(false);
+}
+
+bool MainWindow::slotToAnnotationMode(bool plain)
+{
+    HardToolBarLock lock(this);
+    cleanAllIndependenceTool();
+    if (m_pDrawFacade)
+        m_pDrawFacade->closeExclusiveTool();
+    m_nWorkMode = 3;
+    if (m_pDrawFacade)
+        m_pDrawFacade->startAnnotation(plain);
+    takeWindowState();
+    showFullScreenView();
+    callFloatBar("toAnnotationMode", plain);
+    if (m_pUpdateFacade && m_pDrawFacade) {
+        // The pens write over the desktop: the arrow gives way to the pen, the fill to the arrow.
+        if (m_pUpdateFacade->isSelectArrow())
+            m_pDrawFacade->selectPen(QStringLiteral("normalpen"));
+        if (m_pUpdateFacade->isSelectFloodFill())
+            m_pDrawFacade->setCurCmdType(QStringLiteral("arrow"), QStringLiteral("arrow"));
+    }
+    showTheExtool();
+    updateClockStatus(m_pFullScreenScroll, m_pFullScreen);
+    if (m_pDrawFacade) {
+        if (IDrawPage *page = m_pDrawFacade->getCurPage())
+            page->setSpecialBgColor(true);
+        m_pDrawFacade->onAdjustBgColor(Qt::white);
+    }
+    setGeometriceImage();
+    return true;
+}

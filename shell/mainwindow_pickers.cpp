@@ -1,0 +1,302 @@
+// The four picker popups with their placement and results, the preset and option dialogs and
+// the object context menu.
+#include "mainwindow.h"
+
+#include "hardtoolbarlock.h"
+#include "idrawfacade.h"
+#include "iupdatefacade.h"
+#include "pickerplacement.h"
+#include "qlinestyle.h"
+#include "qlinewidth.h"
+#include "qopacity.h"
+#include "qselectcolor.h"
+#include "shellboxes.h"
+
+#include <QAction>
+#include <QCursor>
+#include <QMenu>
+
+void MainWindow::setGeometriceImage()
+{
+    // The colour swatches of the tool bar and the palette are drawn by the palette's colour
+    // button; nothing here holds one yet.
+}
+
+void MainWindow::showPicker(int picker)
+{
+    if (!m_pUpdateFacade)
+        return;
+    HardToolBarLock lock(this);
+    const QPoint cursor = QCursor::pos();
+    m_nPopupX = cursor.x();
+    m_nPopupY = cursor.y();
+    PickerPlacement::Request request;
+    request.picker = PickerPlacement::Picker(picker);
+    request.cursor = cursor;
+    request.desktop = ShellBoxes::desktopSize();
+    request.toolBarsAtBottom = !m_bToolBarTop;
+    request.workMode = m_nWorkMode;
+    request.pickBackground = m_bPickBgColor;
+    QWidget *popup = nullptr;
+    switch (request.picker) {
+    case PickerPlacement::Picker::Opacity:
+        m_pOpacity->setChecked(m_pUpdateFacade->getCurOpacity());
+        popup = m_pOpacity;
+        break;
+    case PickerPlacement::Picker::LineWidth:
+        m_pLineWidth->setChecked(m_pUpdateFacade->getCurPenWidth());
+        popup = m_pLineWidth;
+        break;
+    case PickerPlacement::Picker::LineStyle:
+        m_pLineStyle->m_bCaps = m_pUpdateFacade->isLineCapEnable() && m_pUpdateFacade->isDashStyleEnable();
+        if (m_pLineStyle->m_bCaps)
+            m_pLineStyle->setChecked(m_pUpdateFacade->getCurLineStartCap(), m_pUpdateFacade->getCurDashStyle(),
+                m_pUpdateFacade->getCurLineEndCap());
+        else
+            m_pLineStyle->setChecked(m_pUpdateFacade->getCurDashStyle());
+        request.wide = m_pLineStyle->m_bCaps;
+        popup = m_pLineStyle;
+        break;
+    case PickerPlacement::Picker::Color:
+        // The page background takes one colour: the picker shows the pen column only.
+        m_pSelectColor->m_bTwoColumns
+            = !m_bPickBgColor && m_pUpdateFacade->isColorEnable() && m_pUpdateFacade->isFillColorEnable();
+        request.wide = m_pSelectColor->m_bTwoColumns;
+        popup = m_pSelectColor;
+        break;
+    }
+    const QRect rect = PickerPlacement::place(request);
+    m_nPopupX = rect.x();
+    m_nPopupY = rect.y();
+    popup->setGeometry(rect);
+    popup->show();
+}
+
+void MainWindow::showOpacity()
+{
+    showPicker(int(PickerPlacement::Picker::Opacity));
+}
+
+void MainWindow::showLineWidth()
+{
+    showPicker(int(PickerPlacement::Picker::LineWidth));
+}
+
+void MainWindow::showLineStyle()
+{
+    showPicker(int(PickerPlacement::Picker::LineStyle));
+}
+
+void MainWindow::showSelectColor()
+{
+    // An ordinary colour command: a background pick left open without a choice ends here.
+    m_bPickBgColor = false;
+    showPicker(int(PickerPlacement::Picker::Color));
+}
+
+void MainWindow::slotBackground()
+{
+    m_bPickBgColor = true;
+    showPicker(int(PickerPlacement::Picker::Color));
+}
+
+void MainWindow::setColor()
+{
+    if (!m_pDrawFacade || !m_pSelectColor)
+        return;
+    if (m_bPickBgColor) {
+        m_bPickBgColor = false;
+        m_pDrawFacade->modifyPageBgColor(m_pSelectColor->getPenColor());
+    } else if (m_pSelectColor->m_bTwoColumns) {
+        if (m_pSelectColor->m_bPenChosen)
+            m_pDrawFacade->setPenColor(m_pSelectColor->getPenColor());
+        if (m_pSelectColor->m_bFillChosen)
+            m_pDrawFacade->setFillColor(m_pSelectColor->getFillColor(), true);
+    } else {
+        m_pDrawFacade->setPenColor(m_pSelectColor->getPenColor());
+    }
+    m_bPickBgColor = false;
+    setGeometriceImage();
+    updateToolBar();
+    updateFloatBarBtn();
+}
+
+void MainWindow::setOpacity()
+{
+    if (!m_pDrawFacade || !m_pOpacity)
+        return;
+    m_pDrawFacade->setOpacity(m_pOpacity->getOpacity());
+    setGeometriceImage();
+    updateToolBar();
+}
+
+void MainWindow::setPenWidth()
+{
+    if (m_pDrawFacade && m_pLineWidth)
+        m_pDrawFacade->setPenWidth(m_pLineWidth->getPenWidth());
+}
+
+void MainWindow::setPenStyle()
+{
+    if (!m_pDrawFacade || !m_pLineStyle)
+        return;
+    if (m_pLineStyle->m_bCaps) {
+        if (m_pLineStyle->m_bStyleChosen)
+            m_pDrawFacade->setPenStyle(m_pLineStyle->getPenStyle());
+        if (m_pLineStyle->m_bStartCapChosen)
+            m_pDrawFacade->setStartCapStyle(m_pLineStyle->getStartCapStyle());
+        if (m_pLineStyle->m_bEndCapChosen)
+            m_pDrawFacade->setEndCapStyle(m_pLineStyle->getEndCapStyle());
+    } else {
+        m_pDrawFacade->setPenStyle(m_pLineStyle->getPenStyle());
+    }
+}
+
+// Runs a preset editor or option dialog modally; until its class exists none is shown and
+// the dialog counts as refused.
+static bool runDialog(const char *className, QWidget *parent)
+{
+    Q_UNUSED(className)
+    Q_UNUSED(parent)
+    return false;
+}
+
+void MainWindow::slotPenCust()
+{
+    if (!m_pDrawFacade)
+        return;
+    HardToolBarLock lock(this);
+    hideTheExtool();
+    if (runDialog("QCustPen", this)) {
+        if (m_pUpdateFacade && m_pUpdateFacade->isSelectPen())
+            m_pDrawFacade->selectPen(m_pUpdateFacade->getSelectPenIndex());
+        slotPen();
+    }
+    getIsOpenCompiz(QString());
+    setGeometriceImage();
+    updateToolBar();
+    showTheExtool();
+    updateFloatBarBtn();
+}
+
+void MainWindow::slotTextCust()
+{
+    if (!m_pDrawFacade)
+        return;
+    HardToolBarLock lock(this);
+    hideTheExtool();
+    if (runDialog("QTextCust", this)) {
+        if (m_pUpdateFacade && m_pUpdateFacade->isSelectText())
+            m_pDrawFacade->selectText(m_pUpdateFacade->getSelectTextIndex());
+        slotText();
+    }
+    getIsOpenCompiz(QString());
+    showTheExtool();
+}
+
+void MainWindow::slotSigileCust()
+{
+    if (!m_pDrawFacade)
+        return;
+    HardToolBarLock lock(this);
+    hideTheExtool();
+    if (runDialog("QCustStamp", dialogParent())) {
+        const int index = m_pUpdateFacade ? m_pUpdateFacade->getSelectSigilIndex() : -1;
+        if (m_pUpdateFacade && m_pUpdateFacade->isSelectSigil())
+            m_pDrawFacade->selectStamp(index);
+        // A stamp editor accepted before any stamp was chosen selects the first stamp.
+        m_pDrawFacade->selectStamp(index < 0 ? 0 : index);
+    }
+    getIsOpenCompiz(QString());
+    showTheExtool();
+    updateToolBar();
+    updateFloatBarBtn();
+}
+
+void MainWindow::slotCustBeeline()
+{
+    if (!m_pDrawFacade)
+        return;
+    HardToolBarLock lock(this);
+    hideTheExtool();
+    if (runDialog("QCustBeeline", dialogParent())) {
+        if (m_pUpdateFacade && m_pUpdateFacade->isSelectBeeline())
+            m_pDrawFacade->selectBeeline(m_pUpdateFacade->getSelectBeelineIndex());
+        slotLine();
+    }
+    getIsOpenCompiz(QString());
+    showTheExtool();
+    updateToolBar();
+    updateFloatBarBtn();
+}
+
+void MainWindow::slotOptions()
+{
+    if (!m_pDrawFacade)
+        return;
+    HardToolBarLock lock(this);
+    hideTheExtool();
+    runDialog("QConfigWindow", dialogParent());
+    getIsOpenCompiz(QString());
+    showTheExtool();
+    m_pDrawFacade->refleshOptions();
+}
+
+void MainWindow::slotGridStyle()
+{
+    if (!m_pDrawFacade)
+        return;
+    HardToolBarLock lock(this);
+    hideTheExtool();
+    if (runDialog("QPageGridStyleDialog", dialogParent()))
+        updateToolBar();
+    getIsOpenCompiz(QString());
+    showTheExtool();
+}
+
+void MainWindow::popupObjectMenu(QPoint globalPos)
+{
+    HardToolBarLock lock(this);
+    updateObjectMenu();
+    auto *menu = actionHolder()->findChild<QMenu *>(QStringLiteral("objectMenu"));
+    if (!menu)
+        return;
+    // The submenus are made afresh for each popup; the previous ones go with the refill.
+    const QList<QMenu *> old = findChildren<QMenu *>(QStringLiteral("objectSubMenu"), Qt::FindDirectChildrenOnly);
+    menu->clear();
+    qDeleteAll(old);
+    auto add = [this](QMenu *target, const char *name) {
+        if (QAction *action = findAction(QLatin1String(name)))
+            target->addAction(action);
+    };
+    auto submenu = [this, menu, &add](const char *title, std::initializer_list<const char *> names) {
+        auto *sub = new QMenu(QCoreApplication::translate("this", title), this);
+        sub->setObjectName(QStringLiteral("objectSubMenu"));
+        for (const char *name : names)
+            add(sub, name);
+        menu->addMenu(sub);
+    };
+    add(menu, "actMenuCopy");
+    add(menu, "actCut");
+    add(menu, "actClone");
+    add(menu, "actMenuDelete");
+    menu->addSeparator();
+    add(menu, "Lock");
+    submenu("Flip", {"Flip Horizontal", "Flip Verticality"});
+    submenu("Mirror", {"Mirror Horizontal", "Mirror Verticality"});
+    submenu("Group", {"Group", "Ungroup"});
+    submenu("Graphic Layer", {"To Top Layer", "To Bottom Layer", "To Upper Layer", "To Lower Layer"});
+    menu->addSeparator();
+    add(menu, "Add to Gallery");
+    menu->addSeparator();
+    add(menu, "Replay");
+    menu->addSeparator();
+    add(menu, "Zoom");
+    if (m_pUpdateFacade && m_pUpdateFacade->isSelectGraphicType(QStringLiteral("text"))) {
+        menu->addSeparator();
+        add(menu, "Edit Text");
+    }
+    menu->addSeparator();
+    add(menu, "actEditHyperlink");
+    menu->popup(globalPos);
+}

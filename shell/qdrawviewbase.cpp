@@ -1,0 +1,539 @@
+#include "qdrawviewbase.h"
+
+#include "idrawfacade.h"
+#include "iupdatefacade.h"
+#include "mainwindow.h"
+#include "qpageobserverevent.h"
+#include "shellboxes.h"
+#include "tagresourceitem.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QDataStream>
+#include <QDrag>
+#include <QDragEnterEvent>
+#include <QMenu>
+#include <QMetaMethod>
+#include <QMimeData>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QPixmap>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QShortcut>
+#include <QTimer>
+#include <QUrl>
+
+namespace {
+const QString kGalleryFormat = QStringLiteral("application/karveloGallery");
+const QString kGalleryToViewFormat = QStringLiteral("application/karveloGallerytoView");
+} // namespace
+
+const QList<ViewShortcutRow> &viewShortcutTable()
+{
+    static const QList<ViewShortcutRow> table {
+        {"Ctrl+C", "actMenuCopy", "slotCopy()"},
+        {"Ctrl+X", "actCut", "slotCut()"},
+        {"Ctrl+S", "actMenuSave", "slotSave()"},
+        {"Ctrl+O", "actMenuOpen", "slotOpen()"},
+        {"Ctrl+V", "actMenuPaste", "slotPaste()"},
+        {"Del", "actMenuDelete", "slotDelete()"},
+        {"Ctrl+N", "actMenuNew", "slotNew()"},
+        {"Ctrl+Shift+S", "actSaveAs", "slotSaveAs()"},
+        {"Ctrl+P", "actPrint", "slotPrint()"},
+        {"Ctrl+Z", "actMenuUndo", "slotUndo()"},
+        {"Ctrl+Y", "actMenuRedo", "slotRedo()"},
+        {"Ctrl+A", "actSeleteAll", "slotSeleteAll()"},
+        {"Ctrl+W", "actExit", "slotExit()"},
+    };
+    return table;
+}
+
+bool connectToWindowSlot(QObject *sender, const QMetaMethod &signal, MainWindow *window, const char *slot)
+{
+    if (!sender || !window)
+        return false;
+    const int index = window->metaObject()->indexOfSlot(slot);
+    return index >= 0 && QObject::connect(sender, signal, window, window->metaObject()->method(index));
+}
+
+QDrawViewBase::QDrawViewBase(MainWindow *mainWindow) : QWidget(nullptr), m_pMainWindow(mainWindow)
+{
+    setAcceptDrops(true);
+    setMouseTracking(true);
+    setFocusPolicy(Qt::StrongFocus);
+}
+
+void QDrawViewBase::createShortcuts(bool enabled)
+{
+    for (const ViewShortcutRow &row : viewShortcutTable()) {
+        auto *shortcut = new QShortcut(QKeySequence(QLatin1String(row.key)), this);
+        shortcut->setContext(Qt::WindowShortcut);
+        shortcut->setEnabled(enabled);
+        m_shortcuts.append(shortcut);
+    }
+    connectShortcuts();
+}
+
+void QDrawViewBase::connectShortcuts()
+{
+    if (!m_pMainWindow)
+        return;
+    static const QMetaMethod activated = QMetaMethod::fromSignal(&QShortcut::activated);
+    for (int i = 0; i < m_shortcuts.size(); ++i)
+        connectToWindowSlot(m_shortcuts.at(i), activated, m_pMainWindow, viewShortcutTable().at(i).slot);
+}
+
+void QDrawViewBase::disconnectShortcuts()
+{
+    for (QShortcut *shortcut : std::as_const(m_shortcuts))
+        shortcut->disconnect();
+}
+
+void QDrawViewBase::creatMenu()
+{
+    if (!m_pMenu)
+        m_pMenu = new QMenu(this);
+    m_pMenu->clear();
+    if (!m_pMainWindow)
+        return;
+    auto add = [this](const char *name) {
+        if (QAction *action = m_pMainWindow->findAction(QLatin1String(name)))
+            m_pMenu->addAction(action);
+    };
+    add("actMenuPaste");
+    add("actSeleteAll");
+    m_pMenu->addSeparator();
+    add("actMenuPrevPage");
+    add("actMenuNextPage");
+    add("actFirstPage");
+    add("actLastPage");
+    m_pMenu->addSeparator();
+    add("actBackground");
+}
+
+void QDrawViewBase::startPageTopicEdit(QWidget *frame)
+{
+    m_pTopicFrame = frame;
+    setMouseTracking(true);
+    update();
+}
+
+void QDrawViewBase::endPageTopicEdit()
+{
+    m_pTopicFrame = nullptr;
+    update();
+}
+
+QRect QDrawViewBase::extendLinkRect() const
+{
+    const int visibleWidth = visibleRegion().boundingRect().width();
+    return QRect((visibleWidth - 40) / 2 - m_nLinkOffset, height() - 30, 80, 25);
+}
+
+IUpdateFacade *QDrawViewBase::updateFacade() const
+{
+    return m_pDrawFacade ? m_pDrawFacade->getUpdateFacade() : nullptr;
+}
+
+bool QDrawViewBase::canExtend() const
+{
+    IUpdateFacade *update = updateFacade();
+    return update && update->isCanExtendPage();
+}
+
+void QDrawViewBase::refreshTools()
+{
+    if (!m_pMainWindow)
+        return;
+    m_pMainWindow->setGeometriceImage();
+    m_pMainWindow->updateToolBar();
+    m_pMainWindow->updateFloatBarBtn();
+}
+
+bool QDrawViewBase::frameTakes(const char *method, const QPoint &point)
+{
+    if (!m_pTopicFrame)
+        return false;
+    const QByteArray signature = QByteArray(method) + "(QPoint)";
+    if (m_pTopicFrame->metaObject()->indexOfMethod(signature.constData()) < 0)
+        return false;
+    int taken = 0;
+    QMetaObject::invokeMethod(
+        m_pTopicFrame, method, Qt::DirectConnection, Q_RETURN_ARG(int, taken), Q_ARG(QPoint, point));
+    return taken != 0;
+}
+
+void QDrawViewBase::compassQuit()
+{
+    if (m_pDrawFacade)
+        m_pDrawFacade->compassQuit();
+    if (m_pMainWindow)
+        m_pMainWindow->updateToolBar();
+}
+
+void QDrawViewBase::terminateText()
+{
+    if (m_pDrawFacade)
+        m_pDrawFacade->selTerminateEidtText();
+}
+
+void QDrawViewBase::paintEvent(QPaintEvent *event)
+{
+    const QRect r = event->rect();
+    QPainter painter(this);
+    if (m_pDrawFacade) {
+        IUpdateFacade *update = updateFacade();
+        if (update && showsReplayFrame(update)) {
+            if (const QImage *image = m_pDrawFacade->getReplayImage())
+                painter.drawImage(r, *image, r);
+        } else if (const QPixmap *image = m_pDrawFacade->getImage()) {
+            painter.drawPixmap(r, *image, r);
+        }
+        m_pDrawFacade->paintEvent(&painter);
+    }
+    if (m_pTopicFrame && m_pTopicFrame->metaObject()->indexOfMethod("drawFrame(QPainter*,QRect*)") >= 0) {
+        QRect exposed = r;
+        QMetaObject::invokeMethod(
+            m_pTopicFrame, "drawFrame", Qt::DirectConnection, Q_ARG(QPainter *, &painter), Q_ARG(QRect *, &exposed));
+    }
+    updateLinkOffset();
+    QFont font = painter.font();
+    font.setUnderline(true);
+    painter.setFont(font);
+    painter.setPen(QPen(canExtend() ? QColor(Qt::blue) : QColor(150, 150, 150), 1));
+    painter.drawText(extendLinkRect(), Qt::AlignCenter, tr("Extend Page"));
+}
+
+void QDrawViewBase::mousePressEvent(QMouseEvent *event)
+{
+    const QPoint point = event->position().toPoint();
+    m_bDragArmed = false;
+    m_ptDragOrigin = m_ptDragLast = point;
+    if (pressDropped())
+        return;
+    if (frameTakes("mousePress", point))
+        return;
+    if (replayTakesPress())
+        return;
+    if (event->button() == Qt::LeftButton) {
+        m_bLeftDown = true;
+        disconnectSlot();
+        m_bButtonHeld = true;
+        m_ptGlobalPress = event->globalPosition().toPoint();
+        m_ptPosAtPress = pos();
+        const ExtendResult extended = extendByPress(point);
+        if (extended == ExtendedStop)
+            return;
+        if (m_pDrawFacade) {
+            IUpdateFacade *update = updateFacade();
+            if (update && update->isRunCompasses())
+                m_pDrawFacade->mousePressEvent(event);
+            else if (extended == NotExtended)
+                m_pDrawFacade->mousePressEvent(0, event->position(), 0);
+        }
+    }
+    afterPress();
+    QWidget::mousePressEvent(event);
+}
+
+void QDrawViewBase::clampVertically(QScrollArea *area)
+{
+    if (!area)
+        return;
+    const int visibleHeight = visibleRegion().boundingRect().height();
+    const int viewport = area->viewport()->height();
+    if (qAbs(visibleHeight) < qAbs(viewport / 3)) {
+        if (y() < 0)
+            move(x(), viewport / 3 - height());
+        else
+            move(x(), (2 * viewport) / 3);
+    }
+}
+
+void QDrawViewBase::mouseMoveEvent(QMouseEvent *event)
+{
+    const QPoint point = event->position().toPoint();
+    if (replayHoldsInput()) {
+        setCursor(Qt::ForbiddenCursor);
+        return;
+    }
+    IUpdateFacade *update = updateFacade();
+    const bool onLink = extendLinkRect().contains(point) && canExtend();
+    // The compasses follow every move except over an active link.
+    if (m_pDrawFacade && !onLink)
+        m_pDrawFacade->mouseMoveEvent(event);
+    if (!m_bLeftDown && frameTakes("mouseMove", point))
+        return;
+    if (m_pDrawFacade && !(update && update->isRunCompasses()))
+        m_pDrawFacade->mouseMoveEvent(0, event->position(), 0);
+    afterCoreMove();
+    if (m_bButtonHeld && update && update->isRunMovePage())
+        moveWithHandTool(event);
+
+    // Selected objects pulled out of the visible part go to the gallery.
+    if (!m_bDragArmed) {
+        if (update && update->isCanBeDragged()) {
+            m_bDragArmed = true;
+            m_ptDragOrigin = m_ptDragLast = point;
+        }
+    } else if (visibleRegion().contains(point)) {
+        m_ptDragOrigin = m_ptDragLast = point;
+    } else {
+        m_ptDragLast = point;
+        if ((m_ptDragLast - m_ptDragOrigin).manhattanLength() >= QApplication::startDragDistance() && !m_pDrag) {
+            QByteArray data;
+            QDataStream stream(&data, QIODevice::WriteOnly);
+            stream << QStringLiteral("exportObjectsToGallery");
+            auto *mime = new QMimeData;
+            mime->setData(kGalleryFormat, data);
+            m_pDrag = new QDrag(this);
+            m_pDrag->setMimeData(mime);
+            m_pDrag->setPixmap(QPixmap(QStringLiteral(":/DragGraphicCur.png")));
+            m_pDrag->setDragCursor(QPixmap(QStringLiteral(":/MoveCur.png")), Qt::MoveAction);
+            m_pDrag->exec(Qt::CopyAction | Qt::MoveAction, Qt::CopyAction);
+            mouseReleaseEvent(event);
+            m_bDragArmed = false;
+            m_pDrag = nullptr;
+        }
+    }
+
+    if (onLink) {
+        setCursor(Qt::PointingHandCursor);
+    } else if (!update
+        || !(update->isSelectArrow() || update->isSelectMultiArrow()
+            || update->getCurCmdType() == QLatin1String("compasses"))) {
+        setCursor(m_cursor);
+    }
+}
+
+void QDrawViewBase::forwardRelease(QMouseEvent *event)
+{
+    IUpdateFacade *update = updateFacade();
+    if (update && update->isRunCompasses())
+        m_pDrawFacade->mouseReleaseEvent(event);
+    else
+        m_pDrawFacade->mouseReleaseEvent(0, event->position(), 0);
+}
+
+void QDrawViewBase::mouseReleaseEvent(QMouseEvent *event)
+{
+    m_bButtonHeld = false;
+    m_bDragArmed = false;
+    if (!m_bLeftDown && frameTakes("mouseRelease", event->position().toPoint()))
+        return;
+    if (replayHoldsInput())
+        return;
+    if (m_bLeftDown && m_pDrawFacade) {
+        m_bLeftDown = false;
+        reConnectSlot();
+        forwardRelease(event);
+    }
+    onLeftRelease(event);
+    m_bButtonHeld = false;
+    refreshTools();
+}
+
+void QDrawViewBase::keyPressEvent(QKeyEvent *event)
+{
+    if (m_bLeftDown && ignoresKeysDuringGesture()) {
+        event->ignore();
+        return;
+    }
+    if (m_pMainWindow && m_pMainWindow->drawFacade())
+        m_pMainWindow->drawFacade()->keyPressEvent(event);
+}
+
+void QDrawViewBase::keyReleaseEvent(QKeyEvent *event)
+{
+    if (m_pMainWindow && m_pMainWindow->drawFacade())
+        m_pMainWindow->drawFacade()->keyReleaseEvent(event);
+}
+
+void QDrawViewBase::contextMenuEvent(QContextMenuEvent *event)
+{
+    if (replayHoldsInput())
+        return;
+    reConnectSlot();
+    if (!m_pDrawFacade)
+        return;
+    if (event->reason() == QContextMenuEvent::Mouse) {
+        const QPointF point = event->pos();
+        if (m_bLeftDown) {
+            m_bLeftDown = false;
+            m_pDrawFacade->mouseReleaseEvent(0, point, 0);
+        }
+        // A selection click at the pointer, whatever tool is current.
+        m_pDrawFacade->mousePressEvent(0, point, 1);
+        m_pDrawFacade->mouseReleaseEvent(0, point, 1);
+        IUpdateFacade *update = updateFacade();
+        if (!update || !update->isGraphicsInFocus()) {
+            if (m_pMenu)
+                m_pMenu->popup(event->globalPos());
+            return;
+        }
+        if (!update->isSelectArrow() && !update->isSelectMultiArrow()) {
+            m_pDrawFacade->selectArrow(QStringLiteral("arrow"));
+            if (m_pMainWindow)
+                m_pMainWindow->updateToolBar();
+        }
+    }
+    refreshTools();
+    if (m_pMainWindow)
+        m_pMainWindow->popupObjectMenu(event->globalPos());
+}
+
+bool QDrawViewBase::event(QEvent *event)
+{
+    bool consumed = false;
+    if (viewEvent(event, &consumed))
+        return consumed ? true : QWidget::event(event);
+    switch (int(event->type())) {
+    case PageObserverEventType: {
+        auto *page = static_cast<QPageObserverEvent *>(event);
+        if (page->m_subType == QPageObserverEvent::BackgroundChanged && m_pDrawFacade) {
+            m_pDrawFacade->onAdjustBgColor(page->m_bgColor);
+            if (m_pMainWindow)
+                m_pMainWindow->setGeometriceImage();
+        } else if (page->m_subType == QPageObserverEvent::CursorChanged) {
+            m_cursor = page->m_curCursor;
+            if (m_pMainWindow)
+                m_pMainWindow->setViewCursor(m_cursor, otherViewForCursor());
+        }
+        break;
+    }
+    case CompassClosedEventType:
+        if (m_pMainWindow) {
+            m_pMainWindow->setGeometriceImage();
+            m_pMainWindow->updateToolBar();
+        }
+        QTimer::singleShot(3, this, &QDrawViewBase::compassQuit);
+        break;
+    case ToolStateChangedEventType:
+        refreshTools();
+        break;
+    case TextEditorClosedEventType:
+        QTimer::singleShot(3, this, &QDrawViewBase::terminateText);
+        break;
+    case DamagedFileEventType:
+        ShellBoxes::showOk(damagedFileBoxParent(), QMessageBox::Warning,
+            tr("Saved file is corrupted, please choose other files!"), tr("OK"));
+        return true;
+    case QEvent::Resize:
+        // Screen tools follow the view here once they exist; an extension never refits them.
+        m_bJustExtended = false;
+        break;
+    default:
+        break;
+    }
+    return QWidget::event(event);
+}
+
+QString QDrawViewBase::droppedPath(const QMimeData *mime)
+{
+    // Only the first dropped file counts: one file decides what the drop does.
+    if (!mime->hasUrls() || mime->urls().isEmpty())
+        return QString();
+    return mime->urls().constFirst().toLocalFile();
+}
+
+QString QDrawViewBase::kindOf(const QString &path)
+{
+    const int dot = path.lastIndexOf('.');
+    return dot < 0 ? QString() : path.mid(dot + 1);
+}
+
+void QDrawViewBase::dragEnterEvent(QDragEnterEvent *event)
+{
+    const QMimeData *mime = event->mimeData();
+    if (mime->hasFormat(kGalleryFormat) || mime->hasFormat(kGalleryToViewFormat)) {
+        if (event->source() == this) {
+            event->setDropAction(Qt::MoveAction);
+            event->accept();
+        } else {
+            event->acceptProposedAction();
+        }
+        return;
+    }
+    if (acceptsDroppedKind(kindOf(droppedPath(mime))))
+        event->acceptProposedAction();
+    else
+        event->ignore();
+}
+
+void QDrawViewBase::dragMoveEvent(QDragMoveEvent *event)
+{
+    const QMimeData *mime = event->mimeData();
+    const QPoint point = event->position().toPoint();
+    if (mime->hasFormat(kGalleryFormat) && event->source() == this) {
+        if (visibleRegion().contains(point))
+            m_ptDragOrigin = m_ptDragLast = point;
+        if (!m_bLeftDown && frameTakes("mouseMove", point))
+            return;
+        IUpdateFacade *update = updateFacade();
+        if (m_pDrawFacade && !(update && update->isRunCompasses()))
+            m_pDrawFacade->mouseMoveEvent(0, event->position(), 0);
+        event->setDropAction(Qt::MoveAction);
+        event->accept();
+        return;
+    }
+    if (mime->hasFormat(kGalleryFormat) || mime->hasFormat(kGalleryToViewFormat)) {
+        if (event->source() == this) {
+            event->setDropAction(Qt::MoveAction);
+            event->accept();
+        } else {
+            event->acceptProposedAction();
+        }
+        return;
+    }
+    if (mime->hasUrls()) {
+        if (kindOf(droppedPath(mime)).toLower() == QLatin1String("kvd")) {
+            event->setDropAction(Qt::MoveAction);
+            event->accept();
+        }
+        return;
+    }
+    event->ignore();
+}
+
+void QDrawViewBase::dropEvent(QDropEvent *event)
+{
+    const QMimeData *mime = event->mimeData();
+    if (mime->hasFormat(kGalleryFormat)) {
+        // The view's own object drag ends as a release at the drop point.
+        if (m_bLeftDown && m_pDrawFacade) {
+            m_bLeftDown = false;
+            reConnectSlot();
+            m_pDrawFacade->mouseReleaseEvent(0, event->position(), 0);
+        }
+        m_bButtonHeld = false;
+        refreshTools();
+        event->setDropAction(Qt::MoveAction);
+        event->accept();
+        return;
+    }
+    if (mime->hasFormat(kGalleryToViewFormat)) {
+        // Gallery items are inserted once the gallery's tree exists; until then the drop is refused.
+        event->ignore();
+        return;
+    }
+    if (!mime->hasUrls() || !m_pDrawFacade || !m_pMainWindow)
+        return;
+    const QString path = droppedPath(mime);
+    if (path.isEmpty())
+        return;
+    const QString kind = kindOf(path).toLower();
+    if (kind == QLatin1String("kvd")) {
+        m_pMainWindow->acceptDropFile(path);
+    } else if (insertsDroppedImages() && acceptsDroppedKind(kind)) {
+        m_pMainWindow->changeToCanDrawMode();
+        tagResourceItem item;
+        item.nType = RES_IMAGE;
+        item.pos = event->position().toPoint();
+        item.size = QSize(-1, -1);
+        item.strSourcePath = path;
+        m_pDrawFacade->insertResourceFile(&item, false);
+        m_pMainWindow->updateToolBar();
+    }
+    event->acceptProposedAction();
+}

@@ -1,0 +1,647 @@
+// The main window in process with the real drawing core on a real X server: the work modes,
+// the full-screen view, the command slots and the wiring of menu actions.
+#include "idrawfacade.h"
+#include "idrawpage.h"
+#include "iupdatefacade.h"
+#include "iwbfrontpage.h"
+#include "mainwindow.h"
+#include "privateappfolder.h"
+#include "qform.h"
+#include "qfullscreen.h"
+#include "qfullscreenscroll.h"
+#include "qpageobserverevent.h"
+#include "qpagepreviewwidget.h"
+#include "toolrefresh.h"
+
+#include <QAbstractButton>
+#include <QAction>
+#include <QMessageBox>
+#include <QMimeData>
+#include <QShortcut>
+#include <QTemporaryDir>
+#include <QToolBar>
+#include <QUdpSocket>
+#include <QtTest>
+
+#include <X11/Xlib.h>
+#include <X11/extensions/XTest.h>
+
+#include <functional>
+
+#if defined(__SANITIZE_ADDRESS__)
+#include <sanitizer/lsan_interface.h>
+#endif
+
+namespace {
+
+// Presses the button of the next message box that answer() names, and records its text.
+class BoxAnswer : public QObject
+{
+public:
+    explicit BoxAnswer(QMessageBox::StandardButton button) : m_button(button)
+    {
+        m_timer.setInterval(20);
+        connect(&m_timer, &QTimer::timeout, this, [this] {
+            auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget());
+            if (!box || !box->isVisible() || !box->button(m_button))
+                return;
+            text = box->text();
+            ++count;
+            box->button(m_button)->click();
+        });
+        m_timer.start();
+    }
+    QString text;
+    int count = 0;
+
+private:
+    QMessageBox::StandardButton m_button;
+    QTimer m_timer;
+};
+
+Display *display()
+{
+    return qGuiApp->nativeInterface<QNativeInterface::QX11Application>()->display();
+}
+
+// A real pointer gesture through the X server.
+void xtestStroke(const QList<QPoint> &globalPoints)
+{
+    Display *d = display();
+    XTestFakeMotionEvent(d, -1, globalPoints.first().x(), globalPoints.first().y(), 0);
+    XFlush(d);
+    QTest::qWait(30);
+    XTestFakeButtonEvent(d, 1, True, 0);
+    XFlush(d);
+    QTest::qWait(30);
+    for (const QPoint &p : globalPoints.mid(1)) {
+        XTestFakeMotionEvent(d, -1, p.x(), p.y(), 0);
+        XFlush(d);
+        QTest::qWait(20);
+    }
+    XTestFakeButtonEvent(d, 1, False, 0);
+    XFlush(d);
+    QTest::qWait(50);
+}
+
+int objectsOnPage(MainWindow &window)
+{
+    IDrawPage *page = window.drawFacade()->getCurPage();
+    return page ? page->getGraphicsCount() : -1;
+}
+
+void stroke(QWidget *view, QPoint from, QPoint to)
+{
+    QTest::mousePress(view, Qt::LeftButton, Qt::NoModifier, from);
+    QTest::mouseMove(view, (from + to) / 2);
+    QTest::mouseMove(view, to);
+    QTest::mouseRelease(view, Qt::LeftButton, Qt::NoModifier, to);
+}
+
+bool switchTo(MainWindow &window, int mode)
+{
+    switch (mode) {
+    case 0:
+        return window.slotToControlMode();
+    case 1:
+        return window.slotToWindowMode();
+    case 2:
+        return window.slotToFullscreenMode();
+    default:
+        // As the palette's annotation button: the windows go first, then the switch.
+        window.showWindowNormal();
+        window.hideAllWindow();
+        return window.slotToAnnotationMode(true);
+    }
+}
+
+} // namespace
+
+class ShellModesTest : public QObject
+{
+    Q_OBJECT
+private slots:
+    void initTestCase();
+    void cleanupTestCase();
+    void init();
+    void modeSwitches_data();
+    void modeSwitches();
+    void windowStateIsSavedOnce();
+    void narrowSidePanelReopensWide();
+    void annotationReplacesArrowAndFill_data();
+    void annotationReplacesArrowAndFill();
+    void closingTheFullScreenWindow_data();
+    void closingTheFullScreenWindow();
+    void commandPortSwitchesModes();
+    void strokeOnTheFullScreenView();
+    void cursorReachesTheOtherView();
+    void shortcutsWaitForTheGesture();
+    void replayEndWithoutBar();
+    void droppedDocumentAsksFirst();
+    void toolSlots_data();
+    void toolSlots();
+    void undoRedoAndGuards();
+    void wiredActionsReachTheCore_data();
+    void wiredActionsReachTheCore();
+    void unfinishedEngineRows();
+
+private:
+    MainWindow *m_window = nullptr;
+};
+
+void ShellModesTest::initTestCase()
+{
+    m_window = new MainWindow;
+    QVERIFY2(m_window->init(), qPrintable(m_window->errorString()));
+#if defined(__SANITIZE_ADDRESS__)
+    // The drawing core's release() ends its engine but leaves the facade object itself to a
+    // destructor the interface does not offer: not this program's leak.
+    __lsan_ignore_object(m_window->drawFacade());
+#endif
+    QCOMPARE(m_window->drawFacade()->load(QStringLiteral("Guest"), QString()), 0);
+    m_window->userLoaded();
+    QVERIFY(m_window->isBuilt());
+    QVERIFY(m_window->fullScreen());
+    QVERIFY(m_window->fullScreenScroll());
+}
+
+void ShellModesTest::cleanupTestCase()
+{
+    m_window->drawFacade()->setFileModified(false);
+    QVERIFY(m_window->close());
+    delete m_window;
+}
+
+void ShellModesTest::init()
+{
+    m_window->slotToWindowMode();
+    m_window->drawFacade()->setFileModified(false);
+    m_window->drawFacade()->setViewZoom(1.0f);
+}
+
+void ShellModesTest::modeSwitches_data()
+{
+    QTest::addColumn<int>("from");
+    QTest::addColumn<int>("to");
+    for (int from = 0; from < 4; ++from)
+        for (int to = 0; to < 4; ++to)
+            QTest::addRow("%d to %d", from, to) << from << to;
+}
+
+void ShellModesTest::modeSwitches()
+{
+    QFETCH(int, from);
+    QFETCH(int, to);
+    MainWindow &window = *m_window;
+    QVERIFY(switchTo(window, from));
+    QCOMPARE(window.workMode(), from);
+    QVERIFY(switchTo(window, to));
+    QCOMPARE(window.workMode(), to);
+    QVERIFY(!window.isHardToolBarLocked());
+    const bool fullScreen = to == 2 || to == 3;
+    QCOMPARE(window.fullScreenScroll()->isVisible(), fullScreen);
+    QCOMPARE(window.isVisible(), !fullScreen);
+    if (to == 0)
+        QVERIFY(window.isMinimized());
+    // The view the core draws into is the one it resizes at a zoom change.
+    const QSize page = window.drawFacade()->getPageSize(-1);
+    window.drawFacade()->setViewZoom(1.5f);
+    QWidget *drawing = to == 1 || to == 0 ? static_cast<QWidget *>(window.form()) : window.fullScreen();
+    QWidget *other = drawing == window.form() ? static_cast<QWidget *>(window.fullScreen()) : window.form();
+    QCOMPARE(drawing->size(), window.drawFacade()->getPageSize(-1));
+    QVERIFY(drawing->size() != page);
+    QVERIFY(other->size() != drawing->size());
+    window.drawFacade()->setViewZoom(1.0f);
+}
+
+void ShellModesTest::windowStateIsSavedOnce()
+{
+    MainWindow &window = *m_window;
+    QVERIFY(window.savedWindowState().isEmpty());
+    auto *toolBar = window.findChild<QToolBar *>(QStringLiteral("toolBar"));
+    QVERIFY(toolBar && toolBar->isVisible());
+    window.slotToFullscreenMode();
+    const QByteArray first = window.savedWindowState();
+    QVERIFY(!first.isEmpty());
+    // A layout changed while away is not taken again by the second switch.
+    toolBar->hide();
+    window.slotToAnnotationMode(true);
+    QCOMPARE(window.savedWindowState(), first);
+    window.slotToWindowMode();
+    QVERIFY(window.savedWindowState().isEmpty());
+    QVERIFY(toolBar->isVisible());
+}
+
+void ShellModesTest::narrowSidePanelReopensWide()
+{
+    MainWindow &window = *m_window;
+    window.setSideWidth(100);
+    window.slotToWindowMode();
+    QTRY_VERIFY(window.sideWidget()->width() < 170);
+    QCOMPARE(window.sideWidth(), 200);
+    window.slotToWindowMode();
+    QTRY_VERIFY(window.sideWidget()->width() >= 170);
+}
+
+void ShellModesTest::annotationReplacesArrowAndFill_data()
+{
+    QTest::addColumn<QString>("before");
+    QTest::addColumn<QString>("type");
+    QTest::addColumn<QString>("subType");
+    QTest::newRow("arrow") << "arrow"
+                           << "pen"
+                           << "normalpen";
+    QTest::newRow("fill") << "fill"
+                          << "arrow"
+                          << "arrow";
+    QTest::newRow("beeline stays") << "beeline"
+                                   << "shape"
+                                   << "beeline";
+}
+
+void ShellModesTest::annotationReplacesArrowAndFill()
+{
+    QFETCH(QString, before);
+    QFETCH(QString, type);
+    QFETCH(QString, subType);
+    MainWindow &window = *m_window;
+    if (before == QLatin1String("arrow"))
+        window.slotArrow();
+    else if (before == QLatin1String("fill"))
+        window.slotSpray();
+    else
+        window.slotBeeline1();
+    window.slotToAnnotationMode(true);
+    QCOMPARE(window.updateFacade()->getCurCmdType(), type);
+    QCOMPARE(window.updateFacade()->getCurCmdSubType(), subType);
+    IDrawPage *page = window.drawFacade()->getCurPage();
+    QVERIFY(page);
+    QVERIFY(page->getSpecialBgcolor());
+}
+
+void ShellModesTest::closingTheFullScreenWindow_data()
+{
+    QTest::addColumn<int>("mode");
+    QTest::addColumn<bool>("asks");
+    QTest::newRow("control") << 0 << false;
+    QTest::newRow("window") << 1 << false;
+    QTest::newRow("full screen") << 2 << true;
+    QTest::newRow("annotation") << 3 << true;
+}
+
+void ShellModesTest::closingTheFullScreenWindow()
+{
+    // In modes 2 and 3 it is the program's window: closing it closes the main window, whose
+    // save question the test refuses.
+    QFETCH(int, mode);
+    QFETCH(bool, asks);
+    MainWindow &window = *m_window;
+    switchTo(window, mode);
+    window.drawFacade()->setFileModified(true);
+    BoxAnswer cancel(QMessageBox::Cancel);
+    window.fullScreenScroll()->close();
+    QTest::qWait(200);
+    QCOMPARE(cancel.count, asks ? 1 : 0);
+    QVERIFY(window.drawFacade());
+    QCOMPARE(window.fullScreenScroll()->isVisible(), asks);
+    window.drawFacade()->setFileModified(false);
+}
+
+void ShellModesTest::commandPortSwitchesModes()
+{
+    MainWindow &window = *m_window;
+    QUdpSocket sender;
+    auto send = [&sender](const QByteArray &text) { sender.writeDatagram(text, QHostAddress::LocalHost, 4444); };
+    window.slotToControlMode();
+    send("ToolID:4");
+    QTRY_COMPARE(window.workMode(), 1);
+    send("ToolID:2");
+    QTRY_COMPARE(window.workMode(), 0);
+    send("ToolID:8");
+    QTRY_COMPARE(window.workMode(), 1);
+    QVERIFY(!window.isHardToolBarLocked());
+}
+
+void ShellModesTest::strokeOnTheFullScreenView()
+{
+    MainWindow &window = *m_window;
+    window.slotNormalPen1();
+    window.slotToFullscreenMode();
+    QFullScreen *view = window.fullScreen();
+    QTRY_VERIFY(view->isVisible());
+    QTest::qWait(100);
+    const int before = objectsOnPage(window);
+    const QPoint origin = view->mapToGlobal(QPoint(0, 0));
+    xtestStroke({origin + QPoint(100, 100), origin + QPoint(160, 130), origin + QPoint(220, 180)});
+    QTRY_COMPARE(objectsOnPage(window), before + 1);
+    QVERIFY(!view->isLeftDown());
+}
+
+void ShellModesTest::cursorReachesTheOtherView()
+{
+    MainWindow &window = *m_window;
+    QPageObserverEvent toForm(QEvent::Type(PageObserverEventType), QPageObserverEvent::CursorChanged, 0);
+    toForm.setCurCursor(QCursor(Qt::CrossCursor));
+    QCoreApplication::sendEvent(window.form(), &toForm);
+    QCOMPARE(window.fullScreen()->viewCursor().shape(), Qt::CrossCursor);
+    QPageObserverEvent toFull(QEvent::Type(PageObserverEventType), QPageObserverEvent::CursorChanged, 0);
+    toFull.setCurCursor(QCursor(Qt::IBeamCursor));
+    QCoreApplication::sendEvent(window.fullScreen(), &toFull);
+    QCOMPARE(window.form()->viewCursor().shape(), Qt::IBeamCursor);
+}
+
+void ShellModesTest::shortcutsWaitForTheGesture()
+{
+    // The full-screen view's own Ctrl+Z does nothing while the left button is down.
+    MainWindow &window = *m_window;
+    window.slotNormalPen1();
+    window.slotToFullscreenMode();
+    QFullScreen *view = window.fullScreen();
+    QTRY_VERIFY(view->isActiveWindow() || view->isVisible());
+    view->activateWindow();
+    stroke(view, QPoint(50, 300), QPoint(120, 340));
+    QVERIFY(window.updateFacade()->isCanUndo());
+    QVERIFY(!window.updateFacade()->isCanRedo());
+    QTest::mousePress(view, Qt::LeftButton, Qt::NoModifier, QPoint(400, 100));
+    QVERIFY(view->areShortcutsDisconnected());
+    QTest::keyClick(view, Qt::Key_Z, Qt::ControlModifier);
+    QVERIFY(!window.updateFacade()->isCanRedo());
+    QTest::mouseMove(view, QPoint(450, 150));
+    QTest::mouseRelease(view, Qt::LeftButton, Qt::NoModifier, QPoint(450, 150));
+    QVERIFY(!view->areShortcutsDisconnected());
+    QTest::keyClick(view, Qt::Key_Z, Qt::ControlModifier);
+    QTRY_VERIFY(window.updateFacade()->isCanRedo());
+}
+
+void ShellModesTest::replayEndWithoutBar()
+{
+    // A replay that ends while no replay bar is on screen leaves the view's input alone.
+    MainWindow &window = *m_window;
+    window.slotToFullscreenMode();
+    QCoreApplication::postEvent(window.fullScreen(), new QEvent(QEvent::Type(ReplayEndedEventType)));
+    QTest::qWait(100);
+    QVERIFY(window.fullScreen()->isInputEnabled());
+    QVERIFY(!window.fullScreen()->areShortcutsDisconnected());
+}
+
+void ShellModesTest::droppedDocumentAsksFirst()
+{
+    MainWindow &window = *m_window;
+    window.slotToFullscreenMode();
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("lesson.kvd"));
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.write("not a package");
+    file.close();
+    QFullScreen *view = window.fullScreen();
+
+    QMimeData image;
+    image.setUrls({QUrl::fromLocalFile(dir.filePath(QStringLiteral("photo.png")))});
+    QDragEnterEvent refused(QPoint(10, 10), Qt::CopyAction, &image, Qt::LeftButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(view, &refused);
+    QVERIFY(!refused.isAccepted());
+
+    QMimeData mime;
+    mime.setUrls({QUrl::fromLocalFile(path), QUrl::fromLocalFile(dir.filePath(QStringLiteral("other.kvd")))});
+    QDragEnterEvent enter(QPoint(10, 10), Qt::CopyAction, &mime, Qt::LeftButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(view, &enter);
+    QVERIFY(enter.isAccepted());
+    window.drawFacade()->setFileModified(true);
+    BoxAnswer cancel(QMessageBox::Cancel);
+    QDropEvent drop(QPointF(10, 10), Qt::CopyAction, &mime, Qt::LeftButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(view, &drop);
+    QCOMPARE(cancel.count, 1);
+    // Refused: the open document stays as it was.
+    QVERIFY(window.drawFacade()->isFileModified());
+    window.drawFacade()->setFileModified(false);
+}
+
+void ShellModesTest::toolSlots_data()
+{
+    QTest::addColumn<QString>("slot");
+    QTest::addColumn<QString>("type");
+    QTest::addColumn<QString>("subType"); // empty: left to the presets
+    QTest::addColumn<int>("indexKind"); // 0 none, 1 pen, 2 beeline, 3 text, 4 stamp
+    QTest::addColumn<int>("index");
+    QTest::newRow("slotNormalPen1") << "slotNormalPen1"
+                                    << "pen"
+                                    << "normalpen" << 1 << 0;
+    QTest::newRow("slotNormalPen4") << "slotNormalPen4"
+                                    << "pen"
+                                    << "normalpen" << 1 << 3;
+    QTest::newRow("slotTransPen2") << "slotTransPen2"
+                                   << "pen"
+                                   << "transpen" << 1 << 5;
+    QTest::newRow("slotBrushPen") << "slotBrushPen"
+                                  << "pen"
+                                  << "brushpen" << 1 << 6;
+    QTest::newRow("slotFlatPen") << "slotFlatPen"
+                                 << "pen"
+                                 << "flatpen" << 1 << 7;
+    QTest::newRow("slotBeeline3") << "slotBeeline3"
+                                  << "shape"
+                                  << "beeline" << 2 << 2;
+    QTest::newRow("slotGeometrice1") << "slotGeometrice1"
+                                     << "shape"
+                                     << "rectangle" << 0 << 0;
+    QTest::newRow("slotGeometrice3") << "slotGeometrice3"
+                                     << "shape"
+                                     << "circle" << 0 << 0;
+    QTest::newRow("slotGeometrice8") << "slotGeometrice8"
+                                     << "shape"
+                                     << "hexagon" << 0 << 0;
+    QTest::newRow("slotEraser2") << "slotEraser2"
+                                 << "erase"
+                                 << "" << 0 << 0;
+    QTest::newRow("slotText2") << "slotText2"
+                               << "text-input"
+                               << "text" << 3 << 1;
+    QTest::newRow("slotSigile3") << "slotSigile3"
+                                 << "sigil"
+                                 << "sigil" << 4 << 2;
+    QTest::newRow("slotSpray") << "slotSpray"
+                               << "flood"
+                               << "Flood" << 0 << 0;
+    QTest::newRow("slotGeometricesRecog") << "slotGeometricesRecog"
+                                          << "shape-reco"
+                                          << "shape-reco" << 0 << 0;
+    QTest::newRow("slotArrow") << "slotArrow"
+                               << "arrow"
+                               << "arrow" << 0 << 0;
+    QTest::newRow("slotMultiSelect") << "slotMultiSelect"
+                                     << "arrow"
+                                     << "" << 0 << 0;
+    QTest::newRow("slotAwardCover") << "slotAwardCover"
+                                    << "scrape-area"
+                                    << "scrape-area" << 0 << 0;
+    QTest::newRow("slotAwardReveal") << "slotAwardReveal"
+                                     << "scrape-brush"
+                                     << "scrape-brush" << 0 << 0;
+}
+
+void ShellModesTest::toolSlots()
+{
+    QFETCH(QString, slot);
+    QFETCH(QString, type);
+    QFETCH(QString, subType);
+    QFETCH(int, indexKind);
+    QFETCH(int, index);
+    MainWindow &window = *m_window;
+    QVERIFY(QMetaObject::invokeMethod(&window, slot.toLatin1().constData(), Qt::DirectConnection));
+    IUpdateFacade *update = window.updateFacade();
+    QCOMPARE(update->getCurCmdType(), type);
+    if (!subType.isEmpty())
+        QCOMPARE(update->getCurCmdSubType(), subType);
+    QCOMPARE(update->isSelectMultiArrow(), slot == QLatin1String("slotMultiSelect"));
+    switch (indexKind) {
+    case 1:
+        QCOMPARE(update->getSelectPenIndex(), index);
+        break;
+    case 2:
+        QCOMPARE(update->getSelectBeelineIndex(), index);
+        break;
+    case 3:
+        QCOMPARE(update->getSelectTextIndex(), index);
+        break;
+    case 4:
+        QCOMPARE(update->getSelectSigilIndex(), index);
+        break;
+    default:
+        break;
+    }
+}
+
+void ShellModesTest::undoRedoAndGuards()
+{
+    MainWindow &window = *m_window;
+    QWidget holder;
+    auto *undo = new QAction(&holder);
+    undo->setObjectName(QStringLiteral("actUndo"));
+    auto *zoom = new QAction(&holder);
+    zoom->setObjectName(QStringLiteral("actZoom100"));
+    zoom->setCheckable(true);
+    window.setActionHolder(&holder);
+
+    window.slotNormalPen1();
+    stroke(window.form(), QPoint(300, 300), QPoint(360, 380));
+    QVERIFY(window.updateFacade()->isCanUndo());
+    window.slotUndo();
+    QVERIFY(window.updateFacade()->isCanRedo());
+    QVERIFY(undo->isEnabled() == window.updateFacade()->isCanUndo());
+    window.slotRedo();
+    QVERIFY(!window.updateFacade()->isCanRedo());
+    QVERIFY(undo->isEnabled());
+
+    // Without a selection Copy does nothing at all, not even a refresh.
+    window.slotArrow();
+    QVERIFY(!window.updateFacade()->isGraphicsInFocus());
+    undo->setEnabled(false);
+    window.slotCopy();
+    QVERIFY(!undo->isEnabled());
+    // At zoom 1.0 the 100 % command does nothing either.
+    QCOMPARE(window.drawFacade()->getViewZoom(), 1.0f);
+    window.slotZoom100();
+    QVERIFY(!zoom->isChecked());
+    window.slotZoom150();
+    QCOMPARE(window.drawFacade()->getViewZoom(), 1.5f);
+    QVERIFY(!zoom->isChecked());
+    window.slotZoom100();
+    QVERIFY(zoom->isChecked());
+    QVERIFY(!undo->isEnabled() == !window.updateFacade()->isCanUndo());
+    window.setActionHolder(nullptr);
+}
+
+void ShellModesTest::wiredActionsReachTheCore_data()
+{
+    QTest::addColumn<QString>("element");
+    QTest::addColumn<QString>("type");
+    QTest::addColumn<QString>("subType");
+    QTest::newRow("actArrow") << "actArrow"
+                              << "arrow"
+                              << "arrow";
+    QTest::newRow("actNormalPen2") << "actNormalPen2"
+                                   << "pen"
+                                   << "normalpen";
+    QTest::newRow("actTransPen1") << "actTransPen1"
+                                  << "pen"
+                                  << "transpen";
+    QTest::newRow("draw menu's Flat Pen") << "text:Flat Pen"
+                                          << "pen"
+                                          << "flatpen";
+    QTest::newRow("actBeeline5") << "actBeeline5"
+                                 << "shape"
+                                 << "beeline";
+    QTest::newRow("ellipse") << "icon::/ellipse.png"
+                             << "shape"
+                             << "ellipse";
+    QTest::newRow("actMultiSelect") << "actMultiSelect"
+                                    << "arrow"
+                                    << "";
+    QTest::newRow("actText6") << "actText6"
+                              << "text-input"
+                              << "text";
+    QTest::newRow("actAwardCover") << "actAwardCover"
+                                   << "scrape-area"
+                                   << "scrape-area";
+    QTest::newRow("actSpray") << "actSpray"
+                              << "flood"
+                              << "Flood";
+}
+
+void ShellModesTest::wiredActionsReachTheCore()
+{
+    QFETCH(QString, element);
+    QFETCH(QString, type);
+    QFETCH(QString, subType);
+    MainWindow &window = *m_window;
+    window.slotBeeline1();
+    QWidget holder;
+    auto *action = new QAction(&holder);
+    if (element.startsWith(QLatin1String("text:")))
+        action->setText(element.mid(5));
+    else if (element.startsWith(QLatin1String("icon:")))
+        action->setProperty("iconFile", element.mid(5));
+    else
+        action->setObjectName(element);
+    window.setActionHolder(&holder);
+    window.connectActions();
+    action->trigger();
+    window.setActionHolder(nullptr);
+    QCOMPARE(window.updateFacade()->getCurCmdType(), type);
+    if (!subType.isEmpty())
+        QCOMPARE(window.updateFacade()->getCurCmdSubType(), subType);
+    QCOMPARE(window.updateFacade()->isSelectMultiArrow(), element == QLatin1String("actMultiSelect"));
+}
+
+void ShellModesTest::unfinishedEngineRows()
+{
+    // Page grids, page extension and replays answer "not done" in the drawing core of this
+    // build: the grid toggle, the "Extend Page" press and the pause of a running replay wait
+    // for them, as do the preset editors for the stamp editor's row.
+    MainWindow &window = *m_window;
+    tagPageGrid grid;
+    if (!window.drawFacade()->getPageGrid(&grid) || !window.drawFacade()->extendPage(-1))
+        QSKIP("The drawing core reads no page grids and extends no pages yet.");
+    const bool visible = grid.bVisible;
+    window.slotShowGrid();
+    tagPageGrid after;
+    QVERIFY(window.drawFacade()->getPageGrid(&after));
+    QCOMPARE(after.bVisible, !visible);
+    QCOMPARE(after.nHorizontal, grid.nHorizontal);
+    QCOMPARE(after.color, grid.color);
+}
+
+int main(int argc, char **argv)
+{
+    int rc = 0;
+    if (PrivateAppFolder::runFromPrivateFolder(argc, argv, &rc,
+            {"Pelanor", "Sombrix", "Verrick", "Folvane", "Packrell", "Options", "Protractor", "Tallimer", "Clock"}))
+        return rc;
+    QApplication app(argc, argv);
+    Q_INIT_RESOURCE(shell);
+    ShellModesTest test;
+    return QTest::qExec(&test, argc, argv);
+}
+
+#include "tst_shellmodes.moc"
