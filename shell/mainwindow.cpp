@@ -43,6 +43,7 @@ MainWindow::MainWindow() : QMainWindow(nullptr) { }
 
 MainWindow::~MainWindow()
 {
+    deleteFloatBar();
     delete m_pLoadWindow;
     delete m_pForm;
     // The tool windows' code lives in their libraries, which close with this window's members.
@@ -168,9 +169,13 @@ void MainWindow::userLoaded()
         m_pForm->setFixedSize(m_pDrawFacade->getPageSize(-1));
     }
     updateToolBar();
-    // Without the floating palette the control mode would leave nothing on screen: start in
-    // the window mode.
-    slotToWindowMode();
+    createFloatBar();
+    // A restored crash copy (marked modified) is shown in the window; otherwise the program
+    // starts in control mode with the palette.
+    if (m_pDrawFacade && m_pDrawFacade->isFileModified())
+        slotToWindowMode();
+    else
+        slotToControlMode();
     bindCommandPort();
     initProtractor();
     initRuler();
@@ -414,6 +419,7 @@ bool MainWindow::slotToWindowMode()
         showMaximized();
     }
     m_nWorkMode = 1;
+    floatBarToWindowMode();
     updateToolBar();
     return true;
 }
@@ -424,6 +430,7 @@ bool MainWindow::slotToControlMode()
         m_pDrawFacade->selectArrow(QStringLiteral("arrow"));
     showMinimized();
     m_nWorkMode = 0;
+    floatBarToControlMode();
     updateToolBar();
     return true;
 }
@@ -492,6 +499,8 @@ bool MainWindow::event(QEvent *event)
 
 void MainWindow::changeEvent(QEvent *event)
 {
+    if (event->type() == QEvent::WindowStateChange)
+        floatBarFollowWindowState();
     if (event->type() == QEvent::WindowStateChange && !m_bSidePreview && m_bBuilt) {
         if (isVisible() && !isMinimized()) {
             if (m_pDrawFacade && m_pForm)
@@ -521,6 +530,7 @@ void MainWindow::closeEvent(QCloseEvent *event)
             m_bLockHardToolBar = false;
         return;
     }
+    closeFloatBar();
     m_nToolBarSide = m_bToolBarTop ? 0 : 1;
     IOptionsMgr *options = m_pDrawFacade ? m_pDrawFacade->getOptionsMgr() : nullptr;
     if (m_bBuilt) {

@@ -13,6 +13,7 @@ class QAboutWindow;
 class QAction;
 class QCheckBox;
 class QCustTabWidget;
+class QFloatToolBar;
 class QForm;
 class QHBoxLayout;
 class QLoadWindow;
@@ -44,6 +45,7 @@ public:
     void initClock();
 
     QObject *floatToolBar() const { return m_pFloatToolBar; }
+    QFloatToolBar *floatBar() const;
     Q_INVOKABLE void measuringToolClosed(QString tool);
 
     IDrawFacade *drawFacade() const { return m_pDrawFacade; }
@@ -126,6 +128,12 @@ protected:
     void changeEvent(QEvent *event) override;
 
 private:
+    void createFloatBar();
+    void floatBarFollowWindowState();
+    void floatBarToControlMode();
+    void floatBarToWindowMode();
+    void closeFloatBar();
+    void deleteFloatBar();
     void creatSideWidget();
     void restoreOrStartDocument();
     void armAutoSave();
