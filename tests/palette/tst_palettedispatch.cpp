@@ -90,6 +90,8 @@ private slots:
     void externalEntries();
     void refresh_data();
     void refresh();
+    void zoomRows_data();
+    void zoomRows();
     void lastButtonRefresh_data();
     void lastButtonRefresh();
     void colourClickFlattens();
@@ -510,6 +512,33 @@ void PaletteDispatchTest::refresh()
             QVERIFY2(!button->isEnabled(), qPrintable(key));
     }
     bar->m_pUpdateFacade = real;
+}
+
+void PaletteDispatchTest::zoomRows_data()
+{
+    QTest::addColumn<float>("zoom");
+    QTest::addColumn<QStringList>("checked");
+    QTest::newRow("1.25") << 1.25f << QStringList {};
+    QTest::newRow("0.75") << 0.75f << QStringList {"zoom75"};
+    QTest::newRow("2.0") << 2.0f << QStringList {"zoom200"};
+}
+
+void PaletteDispatchTest::zoomRows()
+{
+    QFETCH(float, zoom);
+    QFETCH(QStringList, checked);
+    auto window = guestWindow();
+    QVERIFY(window);
+    QFloatToolBar *bar = window->floatBar();
+    storeList(window.get(), true, {3355, 3356, 3357, 3358, 3359});
+    bar->loadControlModeBtns();
+    window->drawFacade()->setViewZoom(zoom);
+    bar->updateFloatBarBtn();
+    QStringList shown;
+    for (QDrapButton *button : std::as_const(bar->m_vecBtn))
+        if (button->isChecked())
+            shown.append(button->objectName());
+    QCOMPARE(shown, checked);
 }
 
 void PaletteDispatchTest::lastButtonRefresh_data()
