@@ -56,6 +56,7 @@ MainWindow::~MainWindow()
     delete m_pSelectColor;
     delete m_pLineStyle;
     delete m_pOpacity;
+    deleteFloatBar();
     delete m_pLoadWindow;
     // The full-screen scroll area owns the full-screen view.
     delete m_pFullScreenScroll;
@@ -196,8 +197,9 @@ void MainWindow::userLoaded()
         m_pForm->setFixedSize(m_pDrawFacade->getPageSize(-1));
     }
     updateToolBar();
+    createFloatBar();
     // Without the floating palette the control mode would leave nothing on screen: start in
-    // the window mode then.
+    // the window mode then; a restored crash copy is shown in the window too.
     if (m_bRestored || !m_pFloatToolBar)
         slotToWindowMode();
     else
@@ -537,7 +539,7 @@ void MainWindow::changeEvent(QEvent *event)
             m_nWorkMode = 1;
         }
         if (isMinimized() && !isHidden()) {
-            callFloatBar("toControlMode");
+            floatBarToControlMode();
             cleanAllIndependenceTool();
             if (m_pDrawFacade)
                 m_pDrawFacade->selectArrow(QStringLiteral("arrow"));
@@ -564,6 +566,7 @@ void MainWindow::closeEvent(QCloseEvent *event)
             m_bLockHardToolBar = false;
         return;
     }
+    closeFloatBar();
     m_nToolBarSide = m_bToolBarTop ? 0 : 1;
     IOptionsMgr *options = m_pDrawFacade ? m_pDrawFacade->getOptionsMgr() : nullptr;
     if (m_bBuilt) {

@@ -15,6 +15,7 @@ class QAboutWindow;
 class QAction;
 class QCheckBox;
 class QCustTabWidget;
+class QFloatToolBar;
 class QForm;
 class QFullScreen;
 class QFullScreenScroll;
@@ -58,6 +59,7 @@ public:
     void initClock();
 
     QObject *floatToolBar() const { return m_pFloatToolBar; }
+    QFloatToolBar *floatBar() const;
     Q_INVOKABLE void measuringToolClosed(QString tool);
 
     IDrawFacade *drawFacade() const { return m_pDrawFacade; }
@@ -320,6 +322,10 @@ protected:
     void changeEvent(QEvent *event) override;
 
 private:
+    void createFloatBar();
+    void floatBarToControlMode();
+    void closeFloatBar();
+    void deleteFloatBar();
     void creatSideWidget();
     void restoreOrStartDocument();
     void armAutoSave();

@@ -213,7 +213,7 @@ bool MainWindow::slotToControlMode()
     showMaximized();
     showMinimized();
     commitTitleInEdit();
-    callFloatBar("toControlMode");
+    floatBarToControlMode();
     if (m_pDrawFacade)
         m_pDrawFacade->selectArrow(QStringLiteral("arrow"));
     updateToolBar();

@@ -533,7 +533,9 @@ void ShellWindowTest::toolsAreLoaded()
     QVERIFY(window.clock());
     QVERIFY(!window.clock()->isVisible());
     QVERIFY(window.clock()->metaObject()->indexOfSignal("signalHideTheExtool()") >= 0);
-    QCOMPARE(window.property("floatToolBar").value<QObject *>(), nullptr);
+    QObject *palette = window.property("floatToolBar").value<QObject *>();
+    QVERIFY(palette);
+    QCOMPARE(palette->objectName(), QStringLiteral("floatToolBar"));
     QVERIFY(QMetaObject::invokeMethod(&window, "measuringToolClosed", Q_ARG(QString, QStringLiteral("Protractor"))));
     QVERIFY(!QPixmap(QStringLiteral(":/MoveCur.png")).isNull());
     QVERIFY(!QPixmap(QStringLiteral(":/SemiRotateCur.png")).isNull());

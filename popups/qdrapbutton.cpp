@@ -1,0 +1,3 @@
+#include "qdrapbutton.h"
+
+QDrapButton::QDrapButton(QWidget *parent) : QPushButton(parent) { }

@@ -1,0 +1,3 @@
+#include "qeditwidget.h"
+
+QEditWidget::QEditWidget(QWidget *parent, Qt::WindowFlags flags) : QWidget(parent, flags) { }

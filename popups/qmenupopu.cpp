@@ -1,0 +1,31 @@
+#include "qmenupopu.h"
+
+#include "qfloattoolbar.h"
+#include "qhotkeypopu.h"
+#include "qsubpopu.h"
+
+QMenuPopu::QMenuPopu(QFloatToolBar *palette, IOptionsMgr *options)
+    : QDialog(palette, Qt::Popup), m_pFloatToolBar(palette), m_pOptionsMgr(options)
+{
+    setObjectName(QStringLiteral("QMenuPopu"));
+    setMouseTracking(true);
+    m_pHotKeyPopu = new QHotKeyPopu(this);
+    m_pToolPopu = new QToolPopu(palette, this);
+    m_pDrawPopu = new QDrawPopu(palette, this);
+    m_pFormatPopu = new QFormatPopu(palette, this);
+    m_pInsertPopu = new QInsertPopu(palette, this);
+    m_pViewPopu = new QViewPopu(palette, this);
+    m_pEditPopu = new QEditPopu(palette, this);
+    m_pFilePopu = new QFilePopu(palette, this);
+}
+
+void QMenuPopu::changeControlMode()
+{
+    m_nMode = 0;
+}
+
+void QMenuPopu::changeDrawMode()
+{
+    if (m_nMode == 0)
+        m_nMode = 2;
+}

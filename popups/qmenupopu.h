@@ -1,0 +1,46 @@
+#ifndef QMENUPOPU_H
+#define QMENUPOPU_H
+
+#include <QDialog>
+
+class IOptionsMgr;
+class QDrawPopu;
+class QEditPopu;
+class QFilePopu;
+class QFloatToolBar;
+class QFormatPopu;
+class QHotKeyPopu;
+class QInsertPopu;
+class QToolPopu;
+class QViewPopu;
+
+// The palette's menu popup, owner of its drop-down panels. Stand-in form: it keeps the panels
+// and records its layout; its painting, rows and used-buttons panel come with the popup family.
+class QMenuPopu : public QDialog
+{
+    Q_OBJECT
+public:
+    QMenuPopu(QFloatToolBar *palette, IOptionsMgr *options);
+
+    void updateMenuPopu() { }
+    void changeControlMode();
+    void changeDrawMode();
+    // 0 the control layout, 2 the draw layout.
+    int layoutMode() const { return m_nMode; }
+
+    QFloatToolBar *m_pFloatToolBar = nullptr;
+    IOptionsMgr *m_pOptionsMgr = nullptr;
+    QHotKeyPopu *m_pHotKeyPopu = nullptr;
+    QToolPopu *m_pToolPopu = nullptr;
+    QDrawPopu *m_pDrawPopu = nullptr;
+    QFormatPopu *m_pFormatPopu = nullptr;
+    QInsertPopu *m_pInsertPopu = nullptr;
+    QViewPopu *m_pViewPopu = nullptr;
+    QEditPopu *m_pEditPopu = nullptr;
+    QFilePopu *m_pFilePopu = nullptr;
+
+private:
+    int m_nMode = 0;
+};
+
+#endif // QMENUPOPU_H
