@@ -193,12 +193,19 @@ void TestPrintWidget::layoutPicture()
     emit widget.cbPagePerSheet->activated(index);
     const QImage grabbed = widget.grab().toImage().convertToFormat(QImage::Format_RGB32);
     const QImage picture = grabbed.copy(195, 180, 90, 90);
-    QCOMPARE(picture, QPrintWidget::layoutPicture(index).toImage().convertToFormat(QImage::Format_RGB32));
+    const QImage expected = QPrintWidget::layoutPicture(index).toImage().convertToFormat(QImage::Format_RGB32);
+    // The group box around it tints what lies inside it a little.
+    int differing = 0;
+    for (int y = 0; y < 90; ++y) {
+        for (int x = 0; x < 90; ++x)
+            differing += !SheetImages::near(picture.pixelColor(x, y), expected.pixelColor(x, y), 8);
+    }
+    QCOMPARE(differing, 0);
     // The sheet's outline and each box's top edge are drawn, the box's inside stays white.
     QVERIFY(qGray(picture.pixel(0, 45)) < 128);
     for (const QRect &box : boxes) {
         QVERIFY(qGray(picture.pixel(box.center().x(), box.top())) < 128);
-        QCOMPARE(picture.pixel(box.left() + 2, box.top() + 2), qRgb(255, 255, 255));
+        QVERIFY(qGray(picture.pixel(box.left() + 2, box.top() + 2)) > 240);
     }
 }
 

@@ -9,7 +9,7 @@
 // Hands the printing code the real drawing core, with a chosen current page index or page
 // sizes in place of the core's own where a case needs a state the core does not offer, and
 // counts the printing brackets.
-class ForwardingFacade : public StubDrawFacadeBase
+class ForwardingFacade final : public StubDrawFacadeBase
 {
 public:
     explicit ForwardingFacade(IDrawFacade *real) : m_pReal(real) { }

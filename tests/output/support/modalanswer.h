@@ -8,8 +8,9 @@
 #include <functional>
 
 // Answers the next modal dialog of type T from the event loop, as a user would, by calling
-// answer with it once it is the active modal widget.
-template<typename T> void answerModal(std::function<void(T *)> answer)
+// answer with it once it is the active modal widget. Deleting the returned timer withdraws an
+// answer that was not needed.
+template<typename T> QTimer *answerModal(std::function<void(T *)> answer)
 {
     auto *timer = new QTimer;
     timer->setInterval(10);
@@ -22,6 +23,7 @@ template<typename T> void answerModal(std::function<void(T *)> answer)
         answer(dialog);
     });
     timer->start();
+    return timer;
 }
 
 #endif // MODALANSWER_H
