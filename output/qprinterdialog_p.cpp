@@ -113,27 +113,32 @@ void QPrinterDialog_p::readPrinters()
     for (int i = 0; i < cups->availablePrintersCount(); ++i) {
         const cups_dest_t &dest = dests[i];
         cbPrinter->addItem(QString::fromLocal8Bit(dest.name));
-        QStringList info(FieldCount);
-        info[Name] = QString::fromLocal8Bit(dest.name);
-        for (int o = 0; o < dest.num_options; ++o) {
-            const QLatin1String name(dest.options[o].name);
-            const QString value = QString::fromLatin1(dest.options[o].value);
-            if (name == QLatin1String("printer-info"))
-                info[Info] = value;
-            else if (name == QLatin1String("printer-location"))
-                info[Location] = value;
-            else if (name == QLatin1String("printer-make-and-model"))
-                info[MakeModel] = value;
-            else if (name == QLatin1String("printer-state"))
-                info[State] = stateText(value);
-        }
-        m_listPrinterInfo.append(info);
+        m_listPrinterInfo.append(printerRecord(dest));
         if (dest.is_default) {
             cbPrinter->setCurrentIndex(i);
             m_nCurPrinter = i;
             slotCurrentIndexChanged(i);
         }
     }
+}
+
+QStringList QPrinterDialog_p::printerRecord(const cups_dest_t &dest)
+{
+    QStringList info(FieldCount);
+    info[Name] = QString::fromLocal8Bit(dest.name);
+    for (int o = 0; o < dest.num_options; ++o) {
+        const QLatin1String name(dest.options[o].name);
+        const QString value = QString::fromLatin1(dest.options[o].value);
+        if (name == QLatin1String("printer-info"))
+            info[Info] = value;
+        else if (name == QLatin1String("printer-location"))
+            info[Location] = value;
+        else if (name == QLatin1String("printer-make-and-model"))
+            info[MakeModel] = value;
+        else if (name == QLatin1String("printer-state"))
+            info[State] = stateText(value);
+    }
+    return info;
 }
 
 int QPrinterDialog_p::exec()

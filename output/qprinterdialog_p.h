@@ -6,6 +6,8 @@
 #include <QString>
 #include <QStringList>
 
+#include <cups/cups.h>
+
 class QComboBox;
 class QGroupBox;
 class QLabel;
@@ -31,6 +33,9 @@ public:
     bool hasPrinters() const { return !m_listPrinterInfo.isEmpty(); }
 
     static QStringList setPaperSize();
+    // A destination's record: its name, then info, location, make and model and state text,
+    // each empty when the destination does not tell it.
+    static QStringList printerRecord(const cups_dest_t &dest);
     // The State text of a "printer-state" value: "Idle" for 3, "Active" for 1, else nothing.
     static QString stateText(const QString &value);
 

@@ -48,6 +48,8 @@ private slots:
     void addOption_data();
     void addOption();
     void saveOptions();
+    void printerRecord_data();
+    void printerRecord();
     void dialogLabels();
     void dialogWithoutDefault();
 
@@ -183,6 +185,33 @@ void TestCupsSupport::saveOptions()
     // The saved choice is marked over the PPD's default and listed.
     QCOMPARE(again.options(), QStringList({"PageSize", "Letter"}));
     removeSavedOptions();
+}
+
+void TestCupsSupport::printerRecord_data()
+{
+    QTest::addColumn<QList<QByteArray>>("options");
+    QTest::addColumn<QStringList>("record");
+    using Options = QList<QByteArray>;
+    QTest::newRow("everything") << Options {"printer-info", "Info", "printer-location", "Hall",
+        "printer-make-and-model", "Model", "printer-state", "3"}
+                                << QStringList {"Q", "Info", "Hall", "Model", "Idle"};
+    QTest::newRow("no location, processing") << Options {"printer-info", "Info", "printer-make-and-model", "Model",
+        "printer-state", "1"} << QStringList {"Q", "Info", QString(), "Model", "Active"};
+    QTest::newRow("state 4 gives no text") << Options {"printer-info", "Info", "printer-state", "4",
+        "printer-make-and-model", "Model"} << QStringList {"Q", "Info", QString(), "Model", QString()};
+    QTest::newRow("nothing told") << Options {"copies", "1"}
+                                  << QStringList {"Q", QString(), QString(), QString(), QString()};
+}
+
+void TestCupsSupport::printerRecord()
+{
+    QFETCH(QList<QByteArray>, options);
+    QList<cups_option_t> list;
+    for (int i = 0; i + 1 < options.size(); i += 2)
+        list.append(cups_option_t {options[i].data(), options[i + 1].data()});
+    QByteArray name("Q");
+    cups_dest_t dest {name.data(), nullptr, 0, int(list.size()), list.data()};
+    QTEST(QPrinterDialog_p::printerRecord(dest), "record");
 }
 
 void TestCupsSupport::dialogLabels()
