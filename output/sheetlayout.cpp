@@ -12,7 +12,8 @@ bool SheetLayout::resolveRange(quint64 &from, quint64 &to, int pageCount)
         from = 1;
         to = quint64(qMax(pageCount, 0));
     }
-    return from <= to;
+    // A document without pages prints nothing, whatever the range says.
+    return from <= to && pageCount > 0;
 }
 
 QRect SheetLayout::titleBox(const QRect &D)

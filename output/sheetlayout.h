@@ -14,7 +14,8 @@ class SheetLayout
 {
 public:
     // The range rule: a last page before the first, or equal to it, means the first page
-    // alone; 0 and 0 mean every page. False when nothing is left to print.
+    // alone; 0 and 0 mean every page. False when nothing is left to print, and always for a
+    // document without pages.
     static bool resolveRange(quint64 &from, quint64 &to, int pageCount);
 
     static QRect titleBox(const QRect &D);

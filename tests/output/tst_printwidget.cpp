@@ -61,6 +61,7 @@ private slots:
     void pageOutsideDocument();
     void pageWithoutHeight();
     void printBracketsEveryRendering();
+    void documentWithoutPages();
 
 private:
     void makeDocument(int pages);
@@ -87,6 +88,7 @@ void TestPrintWidget::cleanupTestCase()
 void TestPrintWidget::init()
 {
     m_pFacade->curPageIndex = ForwardingFacade::AskTheCore;
+    m_pFacade->pagesCount = ForwardingFacade::AskTheCore;
     m_pFacade->pageSizes.clear();
     makeDocument(5);
 }
@@ -337,14 +339,21 @@ void TestPrintWidget::printBracketsEveryRendering()
     QCOMPARE(m_pFacade->begun, 2);
     QCOMPARE(m_pFacade->ended, 2);
     QVERIFY(QFileInfo(dir.filePath("out.pdf")).size() > 0);
+}
 
-    // A document without pages renders nothing, and still ends what it began.
-    makeDocument(1);
-    m_doc.doc()->deletePageByIndex(0);
-    if (m_pFacade->getPagesCount() == 0) {
-        widget.previewPages(&printer);
-        QCOMPARE(m_pFacade->begun, m_pFacade->ended);
-    }
+void TestPrintWidget::documentWithoutPages()
+{
+    m_pFacade->pagesCount = 0;
+    QPrintWidget widget(nullptr, m_pFacade);
+    widget.show();
+    widget.rbSelPages->click();
+    QPrinter printer(QPrinter::ScreenResolution);
+    m_pFacade->begun = m_pFacade->ended = 0;
+    QCOMPARE(widget.cbFrom->count(), 0);
+    widget.previewPages(&printer);
+    QVERIFY(widget.pictures().isEmpty());
+    QCOMPARE(m_pFacade->begun, 1);
+    QCOMPARE(m_pFacade->ended, 1);
 }
 
 int main(int argc, char **argv)

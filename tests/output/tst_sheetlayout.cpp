@@ -30,6 +30,8 @@ void TestSheetLayout::range_data()
     QTest::newRow("last before first") << quint64(6) << quint64(3) << 7 << true << quint64(6) << quint64(6);
     QTest::newRow("to without from") << quint64(0) << quint64(5) << 5 << true << quint64(0) << quint64(5);
     QTest::newRow("no pages") << quint64(0) << quint64(0) << 0 << false << quint64(1) << quint64(0);
+    QTest::newRow("a page of a document without pages")
+        << quint64(1) << quint64(0) << 0 << false << quint64(1) << quint64(1);
 }
 
 void TestSheetLayout::range()

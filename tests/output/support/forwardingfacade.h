@@ -16,13 +16,14 @@ public:
 
     static constexpr int AskTheCore = INT_MIN;
     int curPageIndex = AskTheCore;
+    int pagesCount = AskTheCore;
     QMap<int, QSize> pageSizes;
     int begun = 0;
     int ended = 0;
 
     IOptionsMgr *getOptionsMgr() override { return m_pReal->getOptionsMgr(); }
     QString getFilePathName() const override { return m_pReal->getFilePathName(); }
-    int getPagesCount() override { return m_pReal->getPagesCount(); }
+    int getPagesCount() override { return pagesCount == AskTheCore ? m_pReal->getPagesCount() : pagesCount; }
     QSize getPageSize(int index) override
     {
         return pageSizes.contains(index) ? pageSizes.value(index) : m_pReal->getPageSize(index);
