@@ -1,0 +1,265 @@
+// Printing a 60-page document of 300 strokes a page: the preview's sheets (every sheet kept in
+// memory as a picture) and a print into a PDF file, at 1 and at 6 pages per sheet. Each phase
+// runs once and prints its wall time and the peak resident memory reached during it. To show
+// which step of the preview costs, loading the pages, recording them into pictures and
+// replaying the sheets are timed apart too. Sombrix.so and Folvane.so are loaded from the
+// program's folder; the strokes come from the shared handwriting generator.
+
+#include "icommandbase.h"
+#include "igraphicbase.h"
+#include "isombrix.h"
+#include "qdrawdoc.h"
+#include "qdrawpage.h"
+#include "qgparam.h"
+#include "qmodulelibrary.h"
+#include "qprintwidget.h"
+#include "stubfacadebase.h"
+
+#include <QApplication>
+#include <QComboBox>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QFileInfo>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QPainter>
+#include <QPicture>
+#include <QPrinter>
+#include <QProcess>
+#include <QTemporaryDir>
+
+#include <cstdio>
+
+namespace {
+
+constexpr int kPages = 60;
+constexpr int kStrokes = 300;
+
+struct Stroke
+{
+    QColor color;
+    float width = 1.0f;
+    QList<QPointF> points;
+};
+using Page = QList<Stroke>;
+
+// The document's pages as the printing code reaches them through the drawing facade.
+class DocFacade final : public StubDrawFacadeBase
+{
+public:
+    explicit DocFacade(QDrawDoc *doc) : m_pDoc(doc) { }
+    QString getFilePathName() const override { return QStringLiteral("bench.kvd"); }
+    int getPagesCount() override { return m_pDoc->getPagesCount(); }
+    QSize getPageSize(int index) override
+    {
+        IDrawPage *page = m_pDoc->getPagesList().value(index);
+        return page ? page->getPageSize() : QSize();
+    }
+    int getCurPageIndex() override { return 0; }
+    const QList<IDrawPage *> &getPagesList() const override { return m_pDoc->getPagesList(); }
+    bool beginPrint() override { return m_pDoc->beginPrint(); }
+    bool endPrint() override { return m_pDoc->endPrint(); }
+
+private:
+    QDrawDoc *m_pDoc;
+};
+
+void resetPeakMemory()
+{
+    QFile refs("/proc/self/clear_refs");
+    if (refs.open(QIODevice::WriteOnly))
+        refs.write("5");
+}
+
+double peakMemoryMiB()
+{
+    QFile status("/proc/self/status");
+    if (!status.open(QIODevice::ReadOnly))
+        return 0;
+    for (const QByteArray &line : status.readAll().split('\n'))
+        if (line.startsWith("VmHWM:"))
+            return line.mid(6).trimmed().split(' ').value(0).toDouble() / 1024.0;
+    return 0;
+}
+
+template<typename Phase> void runPhase(const char *name, Phase phase)
+{
+    resetPeakMemory();
+    QElapsedTimer timer;
+    timer.start();
+    const bool ok = phase();
+    std::printf("%-40s %10.1f ms   peak %8.1f MiB%s\n", name, timer.nsecsElapsed() / 1e6, peakMemoryMiB(),
+        ok ? "" : "   FAILED");
+    std::fflush(stdout);
+}
+
+QList<Page> loadStrokes(const QString &folder)
+{
+    const QString json = folder + "/print.json";
+    QProcess generator;
+    generator.start(QStringLiteral("python3"),
+        {QStringLiteral(KARVELO_HANDWRITING), "--pages", QString::number(kPages), "--strokes",
+            QString::number(kStrokes), "--points", "30", "--no-pressure", "--json", json});
+    generator.waitForFinished(-1);
+    QFile file(json);
+    if (generator.exitCode() != 0 || !file.open(QIODevice::ReadOnly))
+        return {};
+    QList<Page> pages;
+    const QJsonArray pageArray = QJsonDocument::fromJson(file.readAll()).object().value("pages").toArray();
+    for (const QJsonValue &pageValue : pageArray) {
+        Page page;
+        for (const QJsonValue &strokeValue : pageValue.toArray()) {
+            const QJsonObject o = strokeValue.toObject();
+            Stroke s;
+            s.color = QColor::fromString(o.value("color").toString().left(7));
+            s.width = float(o.value("width").toDouble());
+            for (const QJsonValue &p : o.value("points").toArray())
+                s.points.append(QPointF(p.toArray().at(0).toDouble(), p.toArray().at(1).toDouble()));
+            page.append(s);
+        }
+        pages.append(page);
+    }
+    return pages;
+}
+
+IGraphicBase *makeStroke(ISombrix *sombrix, const Stroke &s)
+{
+    IGraphicBase *g = sombrix->newGraphic(QStringLiteral("normalpen"));
+    tagPen pen;
+    pen.fWidth = s.width;
+    pen.color = s.color;
+    QGParam param(&pen);
+    g->init(param);
+    g->mousePress(s.points.first());
+    for (int i = 1; i < s.points.size(); ++i)
+        g->mouseMove(s.points.at(i));
+    g->mouseRelease(s.points.last());
+    return g;
+}
+
+// Opens the saved document as the engine does: pages read and let go again.
+bool openDetached(QDrawDoc *doc, const QString &path)
+{
+    const int count = doc->openFile(path);
+    for (int i = 0; i < count; ++i) {
+        IDrawPage *page = doc->openPage(i);
+        if (!page)
+            return false;
+        doc->detachPage(page, 7);
+    }
+    doc->openFileFinish();
+    QDrawPage::m_strCurDocPath = doc->getDocPath();
+    return count == kPages;
+}
+
+void previewAndPrint(IDrawFacade *facade, int perSheet, const QString &folder)
+{
+    const QByteArray suffix = ", " + QByteArray::number(perSheet) + " per sheet";
+    {
+        // The widget keeps the preview's pictures until it ends, as during a preview.
+        QPrintWidget widget(nullptr, facade);
+        widget.cbPagePerSheet->setCurrentText(QString::number(perSheet));
+        QPrinter printer(QPrinter::ScreenResolution);
+        runPhase(("preview" + suffix).constData(), [&] {
+            widget.previewPages(&printer);
+            return !widget.pictures().isEmpty();
+        });
+        runPhase(("  replay the preview's sheets" + suffix).constData(), [&] {
+            QImage sheet(printer.pageRect(QPrinter::DevicePixel).toRect().size(), QImage::Format_RGB32);
+            for (const QPicture *picture : widget.pictures()) {
+                sheet.fill(Qt::white);
+                QPainter painter(&sheet);
+                painter.drawPicture(0, 0, *picture);
+            }
+            return true;
+        });
+        std::printf("  %lld sheets\n", qlonglong(widget.pictures().size()));
+    }
+    QPrintWidget widget(nullptr, facade);
+    widget.cbPagePerSheet->setCurrentText(QString::number(perSheet));
+    runPhase(("print into a PDF file" + suffix).constData(), [&] {
+        QPrinter pdf(QPrinter::ScreenResolution);
+        pdf.setOutputFormat(QPrinter::PdfFormat);
+        pdf.setOutputFileName(folder + "/print.pdf");
+        widget.print(&pdf);
+        return QFileInfo(folder + "/print.pdf").size() > 0;
+    });
+}
+
+int runPhases(const QString &path, const QString &folder)
+{
+    auto *doc = new QDrawDoc;
+    if (!doc->init() || !openDetached(doc, path))
+        return 1;
+    DocFacade facade(doc);
+    runPhase("load every page (beginPrint)", [&] { return doc->beginPrint(); });
+    runPhase("  record every page into a picture", [&] {
+        for (IDrawPage *page : doc->getPagesList()) {
+            QPicture picture;
+            page->drawPage(picture, 1.0f, nullptr, false);
+        }
+        return true;
+    });
+    doc->endPrint();
+    previewAndPrint(&facade, 1, folder);
+    previewAndPrint(&facade, 6, folder);
+    doc->release();
+    return 0;
+}
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    QModuleLibrary library(QStringLiteral("Sombrix"));
+    const auto entry = library.load() ? library.entryPoint<ISombrix *(*)()>() : nullptr;
+    ISombrix *sombrix = entry ? entry() : nullptr;
+    if (!sombrix) {
+        std::printf("Cannot load Sombrix: %s\n", qPrintable(library.errorString()));
+        return 1;
+    }
+    QDrawPage::m_pSombrix = sombrix;
+    const QStringList args = app.arguments();
+    if (args.size() == 3 && args.at(1) == QLatin1String("--phases")) {
+        const int rc = runPhases(args.at(2), QFileInfo(args.at(2)).absolutePath());
+        QDrawPage::m_pSombrix = nullptr;
+        sombrix->release();
+        return rc;
+    }
+
+    QTemporaryDir dir;
+    const QList<Page> pages = loadStrokes(dir.path());
+    if (pages.size() != kPages) {
+        std::printf("Cannot generate the handwriting strokes with %s\n", KARVELO_HANDWRITING);
+        return 1;
+    }
+    const QString path = dir.filePath("print.kvd");
+    auto *doc = new QDrawDoc;
+    if (!doc->init() || !doc->newFile(QSize(800, 1130))) {
+        std::printf("Cannot make a document\n");
+        return 1;
+    }
+    for (int i = 0; i < pages.size(); ++i) {
+        IDrawPage *page = i == 0 ? doc->getPageByIndex(0, false) : doc->insertPage(i, QSize());
+        for (const Stroke &s : pages.at(i))
+            page->addGraphic(makeStroke(sombrix, s), true, true);
+        doc->detachPage(page, 7);
+    }
+    const bool built = doc->saveFile(path, true);
+    doc->release();
+    QDrawPage::m_pSombrix = nullptr;
+    sombrix->release();
+    std::printf("document: %d pages of %d strokes, %lld bytes%s\n", kPages, kStrokes, QFileInfo(path).size(),
+        built ? "" : " (save FAILED)");
+    std::fflush(stdout);
+    // The phases run in a process of their own, so the building's memory is not counted as theirs.
+    QProcess phases;
+    phases.setProcessChannelMode(QProcess::ForwardedChannels);
+    phases.start(QCoreApplication::applicationFilePath(), {QStringLiteral("--phases"), path});
+    phases.waitForFinished(-1);
+    return phases.exitCode();
+}

@@ -1,0 +1,48 @@
+#include "qprintjob.h"
+
+#include "qprinterdialog_p.h"
+#include "qprintwidget.h"
+#include "temproot.h"
+
+#include <QCoreApplication>
+#include <QDialog>
+#include <QMessageBox>
+#include <QPrinter>
+#include <QTemporaryFile>
+
+namespace {
+void warn(QWidget *owner, const char *text)
+{
+    QMessageBox::warning(owner, QStringLiteral("KARVELO"), QCoreApplication::translate("this", text));
+}
+} // namespace
+
+QPrintJob::Result QPrintJob::run(QPrintWidget *renderer, QWidget *owner)
+{
+    // The printer keeps its default page settings; the chosen paper only travels as "media".
+    QPrinter printer(QPrinter::ScreenResolution);
+    printer.setOutputFormat(QPrinter::PdfFormat);
+    QPrinterDialog_p dialog(&printer, qobject_cast<QDialog *>(owner));
+    if (dialog.exec() != QDialog::Accepted)
+        return Cancelled;
+    if (!dialog.hasPrinters()) {
+        warn(owner, "No printer is available!");
+        return NoPrinter;
+    }
+    // A unique file in the user's private folder, never a fixed name in the working directory;
+    // it is removed when this routine ends, whatever became of the job.
+    QTemporaryFile file(karveloTempRoot() + QStringLiteral("print-XXXXXX.pdf"));
+    if (!file.open()) {
+        warn(owner, "The document could not be printed!");
+        return Failed;
+    }
+    file.close();
+    printer.setOutputFileName(file.fileName());
+    if (renderer)
+        renderer->print(&printer);
+    if (dialog.printing() <= 0) {
+        warn(owner, "The document could not be printed!");
+        return Failed;
+    }
+    return Submitted;
+}

@@ -1,0 +1,88 @@
+#ifndef QPRINTWIDGET_H
+#define QPRINTWIDGET_H
+
+#include <QDialog>
+#include <QList>
+#include <QRect>
+
+class IDrawFacade;
+class QComboBox;
+class QDateEdit;
+class QLineEdit;
+class QPainter;
+class QPicture;
+class QPrinter;
+class QPushButton;
+class QRadioButton;
+
+// The "Page Setup" dialog and the renderer that lays the document's pages out on sheets under
+// a header: into one picture per sheet for the preview, or onto a printer.
+class QPrintWidget : public QDialog
+{
+    Q_OBJECT
+public:
+    QPrintWidget(QWidget *parent, IDrawFacade *facade);
+    ~QPrintWidget() override;
+
+    // Runs the dialog; once accepted, mode 0 shows the preview and mode 1 prints.
+    void showDialog(int mode);
+    void printing();
+    void previewPages(QPrinter *printer);
+    void generatePages(QPainter *painter, QPrinter *printer, QPicture *picture);
+    int drawPicture(QPainter *painter, QRect box, int page);
+    QRect getDestPreViewRect(int index, QRect box);
+    void paintPagePerPaper(int index);
+
+    // The 90 x 90 layout picture of a pages-per-sheet index.
+    static QPixmap layoutPicture(int index);
+    const QList<const QPicture *> &pictures() const { return m_listPicture; }
+    quint64 fromPage() const { return m_nFromPage; }
+    quint64 toPage() const { return m_nToPage; }
+
+    QRadioButton *rbAllPages = nullptr;
+    QRadioButton *rbSelPages = nullptr;
+    QComboBox *cbFrom = nullptr;
+    QComboBox *cbTo = nullptr;
+    QLineEdit *leTitle = nullptr;
+    QLineEdit *leSpeaker = nullptr;
+    QComboBox *cbPagePerSheet = nullptr;
+    QDateEdit *deDate = nullptr;
+    QPushButton *btnOK = nullptr;
+    QPushButton *btnCancel = nullptr;
+
+public slots:
+    void printPreview();
+    void print(QPrinter *printer);
+    void pagePrint();
+    void slotHide();
+    void slotPrintAllPages();
+    void slotPrintSelPages();
+    void slotSelPagePerPaper(int index);
+    void slotSelFromPage(int index);
+    void slotSelToPage(int index);
+
+protected:
+    void paintEvent(QPaintEvent *event) override;
+    void closeEvent(QCloseEvent *event) override;
+    void showEvent(QShowEvent *event) override;
+
+private:
+    void setupUi();
+    void initPageSetupDialog();
+    void changeFromAndToPageRanges();
+    void takeRects(QPrinter *printer);
+    void drawHeader(QPainter *painter, int sheet);
+    void clearPictures();
+
+    IDrawFacade *m_pDrawFacade = nullptr;
+    QRect m_rcPaper;
+    QRect m_rcPage;
+    QRect m_rcDraw;
+    QList<const QPicture *> m_listPicture;
+    quint64 m_nFromPage = 0;
+    quint64 m_nToPage = 0;
+    // The pages-per-sheet index whose layout picture the dialog shows.
+    int m_nLayoutIndex = 1;
+};
+
+#endif // QPRINTWIDGET_H

@@ -1,0 +1,227 @@
+// The sheet renderer and the entry flows of the page set-up dialog.
+#include "qprintwidget.h"
+
+#include "idrawfacade.h"
+#include "idrawpage.h"
+#include "qprintjob.h"
+#include "qprintpreviewdialog_c.h"
+#include "safenumbers.h"
+#include "sheetlayout.h"
+
+#include <QApplication>
+#include <QComboBox>
+#include <QDateEdit>
+#include <QLineEdit>
+#include <QPainter>
+#include <QPicture>
+#include <QPrinter>
+
+#include <climits>
+
+namespace {
+// Every rendering loads all pages first and lets them go again, on every way out.
+class PrintBracket
+{
+public:
+    explicit PrintBracket(IDrawFacade *facade) : m_pFacade(facade)
+    {
+        if (m_pFacade)
+            m_pFacade->beginPrint();
+    }
+    ~PrintBracket()
+    {
+        if (m_pFacade)
+            m_pFacade->endPrint();
+    }
+    PrintBracket(const PrintBracket &) = delete;
+    PrintBracket &operator=(const PrintBracket &) = delete;
+
+private:
+    IDrawFacade *m_pFacade;
+};
+
+QFont sizedFont(const QFont &base, int points)
+{
+    QFont font(base);
+    font.setPointSize(points);
+    return font;
+}
+} // namespace
+
+void QPrintWidget::showDialog(int mode)
+{
+    if (exec() != QDialog::Accepted)
+        return;
+    if (mode == 0) {
+        hide();
+        printPreview();
+    } else if (mode == 1) {
+        hide();
+        printing();
+    }
+}
+
+void QPrintWidget::clearPictures()
+{
+    qDeleteAll(m_listPicture);
+    m_listPicture.clear();
+}
+
+void QPrintWidget::printPreview()
+{
+    QPrinter printer(QPrinter::ScreenResolution);
+    clearPictures();
+    previewPages(&printer);
+    {
+        QPrintPreviewDialog_C preview(&printer, m_listPicture, this);
+        preview.setWindowTitle(QStringLiteral("Print Preview"));
+        preview.exec();
+    }
+    clearPictures();
+}
+
+void QPrintWidget::printing()
+{
+    QPrintJob::run(this, this);
+}
+
+void QPrintWidget::takeRects(QPrinter *printer)
+{
+    m_rcPaper = printer->paperRect(QPrinter::DevicePixel).toRect();
+    m_rcPage = printer->pageRect(QPrinter::DevicePixel).toRect();
+    m_rcDraw = QRect(m_rcPaper.topLeft(), m_rcPage.size());
+}
+
+void QPrintWidget::previewPages(QPrinter *printer)
+{
+    takeRects(printer);
+    PrintBracket bracket(m_pDrawFacade);
+    auto *picture = new QPicture;
+    auto *painter = new QPainter(picture);
+    generatePages(painter, printer, picture);
+}
+
+void QPrintWidget::print(QPrinter *printer)
+{
+    PrintBracket bracket(m_pDrawFacade);
+    QPainter painter;
+    if (!painter.begin(printer))
+        return;
+    takeRects(printer);
+    generatePages(&painter, printer, nullptr);
+    painter.end();
+}
+
+void QPrintWidget::drawHeader(QPainter *painter, int sheet)
+{
+    const int T = m_rcPage.top();
+    const int R = m_rcPage.right();
+    const QString speaker = leSpeaker->text();
+    const QString date = deDate->text();
+    painter->save();
+    painter->setPen(QPen(QColor(qRgb(0, 0, 20))));
+    painter->setFont(sizedFont(QApplication::font(), 28));
+    painter->drawText(SheetLayout::titleBox(m_rcDraw), Qt::AlignCenter, leTitle->text());
+    painter->setFont(sizedFont(QApplication::font(), 16));
+    painter->drawText(SheetLayout::speakerBox(m_rcDraw, T, int(speaker.size())), Qt::AlignLeft | Qt::AlignVCenter,
+        QStringLiteral("Speech person: ") + speaker);
+    // Right and horizontal centre together, no vertical flag: the date has always sat this way.
+    painter->drawText(SheetLayout::dateBox(T, R, int(date.size())), Qt::AlignRight | Qt::AlignHCenter,
+        QStringLiteral("Speech Date: ") + date);
+    painter->drawLine(m_rcDraw.x(), T + 50, SheetLayout::headerLineEnd(), T + 50);
+    painter->drawLine(m_rcDraw.x(), T + 55, SheetLayout::headerLineEnd(), T + 55);
+    painter->setFont(sizedFont(QApplication::font(), 14));
+    painter->drawText(SheetLayout::sheetLabelBox(m_rcDraw), Qt::AlignCenter, QStringLiteral("page%1").arg(sheet));
+    painter->restore();
+}
+
+void QPrintWidget::generatePages(QPainter *painter, QPrinter *printer, QPicture *picture)
+{
+    const bool pictureMode = picture != nullptr;
+    quint64 f = m_nFromPage;
+    quint64 t = m_nToPage;
+    const int pageCount = m_pDrawFacade ? m_pDrawFacade->getPagesCount() : 0;
+    if (!SheetLayout::resolveRange(f, t, pageCount)) {
+        if (pictureMode) {
+            delete painter;
+            delete picture;
+        }
+        return;
+    }
+    const QPen pen(QColor(qRgb(0, 0, 30)));
+    painter->setPen(pen);
+    const int k = SheetLayout::normalisedCount(cbPagePerSheet->currentText().toInt());
+    const int cols = SheetLayout::columns(k);
+    const int T = m_rcPage.top();
+
+    quint64 p = f;
+    int s = 1;
+    for (;;) {
+        if (pictureMode)
+            m_listPicture.append(picture);
+        drawHeader(painter, s);
+        int rowAbove = 0;
+        int firstOfRow = 0;
+        int drawn = 0;
+        for (int i = 0; i < k && p + quint64(i) <= t; ++i) {
+            const QRect box = SheetLayout::box(k, i, m_rcDraw, T, rowAbove);
+            const quint64 number = p + quint64(i);
+            const int below = drawPicture(painter, box, int(qMin<quint64>(number, quint64(INT_MAX))));
+            if (i % cols == 0)
+                firstOfRow = below;
+            if (i % cols == cols - 1)
+                rowAbove = firstOfRow;
+            ++drawn;
+        }
+        QCoreApplication::processEvents();
+        const quint64 last = p + quint64(drawn) - 1;
+        if (last >= t)
+            break;
+        if (pictureMode) {
+            picture = new QPicture;
+            delete painter;
+            painter = new QPainter(picture);
+            painter->setPen(pen);
+        } else {
+            printer->newPage();
+        }
+        p += quint64(drawn);
+        ++s;
+    }
+    if (pictureMode)
+        delete painter;
+}
+
+QRect QPrintWidget::getDestPreViewRect(int index, QRect box)
+{
+    return SheetLayout::fit(m_pDrawFacade ? m_pDrawFacade->getPageSize(index) : QSize(), box);
+}
+
+int QPrintWidget::drawPicture(QPainter *painter, QRect box, int page)
+{
+    const int index = page - 1;
+    const int count = m_pDrawFacade ? m_pDrawFacade->getPagesCount() : 0;
+    const bool exists = index >= 0 && index < count;
+    // A page outside the document, or without area, gets its frame and number only.
+    const QSize size = exists ? m_pDrawFacade->getPageSize(index) : QSize();
+    const QRect d = exists ? getDestPreViewRect(index, box) : box;
+    if (exists && size.width() > 0 && size.height() > 0 && d.width() > 0 && d.height() > 0) {
+        const QList<IDrawPage *> &pages = m_pDrawFacade->getPagesList();
+        if (index < pages.size() && pages.at(index)) {
+            QPicture pagePicture;
+            pages.at(index)->drawPage(pagePicture, 1.0f, nullptr, false);
+            const float sx = float(d.width()) / float(size.width());
+            const float sy = float(d.height()) / float(size.height());
+            painter->save();
+            painter->scale(sx, sy);
+            painter->drawPicture(QPoint(SafeNumbers::toInt(d.x() / sx), SafeNumbers::toInt(d.y() / sy)), pagePicture);
+            painter->restore();
+        }
+    }
+    painter->drawRects(&d, 1);
+    painter->save();
+    painter->setFont(sizedFont(QFont(), 9));
+    painter->drawText(SheetLayout::numberBox(d), Qt::AlignCenter, QStringLiteral("%1").arg(page));
+    painter->restore();
+    return SheetLayout::belowNumber(d);
+}
