@@ -37,6 +37,7 @@
 
 #include <cstdio>
 #include <cstring>
+#include <ctime>
 #include <fcntl.h>
 #include <unistd.h>
 #include <zip.h>
@@ -79,9 +80,18 @@ double statusMiB(const char *field)
     return 0;
 }
 
+double cpuMs()
+{
+    timespec ts {};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &ts);
+    return ts.tv_sec * 1e3 + ts.tv_nsec / 1e6;
+}
+
 struct Measure
 {
     double ms = 0;
+    // Processor time of the process: on a busy machine it says more than the wall time does.
+    double cpuMs = 0;
     double peak = 0;
     double growth = 0;
 };
@@ -91,11 +101,13 @@ template<typename Fn> Measure measure(Fn fn)
 {
     resetPeakMemory();
     const double before = statusMiB("VmRSS:");
+    const double cpuBefore = cpuMs();
     QElapsedTimer timer;
     timer.start();
     fn();
     Measure m;
     m.ms = timer.nsecsElapsed() / 1e6;
+    m.cpuMs = cpuMs() - cpuBefore;
     m.peak = statusMiB("VmHWM:");
     m.growth = m.peak - before;
     return m;
@@ -106,6 +118,7 @@ Measure best(const Measure &a, const Measure &b)
 {
     Measure m;
     m.ms = std::min(a.ms, b.ms);
+    m.cpuMs = std::min(a.cpuMs, b.cpuMs);
     m.peak = std::max(a.peak, b.peak);
     m.growth = std::max(a.growth, b.growth);
     return m;
@@ -122,12 +135,14 @@ template<typename Fn> Measure measureBest(Fn fn)
 
 void print(const char *name, const Measure &m)
 {
-    std::printf("%-34s %10.1f ms   peak %8.1f MiB  (+%7.1f MiB)\n", name, m.ms, m.peak, m.growth);
+    std::printf(
+        "%-34s %10.1f ms (cpu %8.1f ms)   peak %8.1f MiB  (+%7.1f MiB)\n", name, m.ms, m.cpuMs, m.peak, m.growth);
 }
 
 void printRatio(const char *name, const Measure &phase, const Measure &floor)
 {
-    std::printf("%-34s %10.2f x\n", name, floor.ms > 0 ? phase.ms / floor.ms : 0.0);
+    std::printf("%-34s %10.2f x    (cpu %5.2f x)\n", name, floor.ms > 0 ? phase.ms / floor.ms : 0.0,
+        floor.cpuMs > 0 ? phase.cpuMs / floor.cpuMs : 0.0);
 }
 
 // Runs one phase inside the benchmark loop, timing only the phase itself.
