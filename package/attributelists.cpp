@@ -50,10 +50,10 @@ bool plainNumber(QStringView text, char (&buf)[24], bool allowFraction)
     return true;
 }
 
-// The value QString::toFloat gives for text. The forms the program writes are read here in one
-// pass; every other text (exponents, blanks, signs, "nan", garbage) goes to QString's own reader,
-// so the answers stay the same bit for bit.
-float readFloat(QStringView text)
+// The value QString::toFloat gives for text: plain numbers through from_chars, every other text
+// (exponents, blanks, signs, "nan", garbage) through QString's own reader, so the answers stay the
+// same bit for bit.
+float readFloatSlow(QStringView text)
 {
     char buf[24];
     if (plainNumber(text, buf, true)) {
@@ -64,6 +64,55 @@ float readFloat(QStringView text)
             return float(value);
     }
     return text.toFloat();
+}
+
+// Powers of ten that a double holds exactly.
+constexpr double kExactPowersOfTen[] = {1e0, 1e1, 1e2, 1e3, 1e4, 1e5, 1e6, 1e7, 1e8, 1e9, 1e10, 1e11, 1e12, 1e13, 1e14,
+    1e15, 1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
+
+// The common case of readFloatSlow without its copies: a plain number of at most 15 digits. Its
+// digits form an integer below 2^53 and its decimals a power of ten up to 1e22, both exact in a
+// double, so their quotient is the correctly rounded value, the same one from_chars gives.
+// False for every other text, which then takes the slow way.
+bool readFloatQuick(const char16_t *p, const char16_t *end, float &out)
+{
+    const qsizetype n = end - p;
+    if (n == 0 || n > 23)
+        return false;
+    const bool negative = *p == u'-';
+    if (negative)
+        ++p;
+    const char16_t *const digitsStart = p;
+    quint64 mantissa = 0;
+    while (p != end && *p >= u'0' && *p <= u'9')
+        mantissa = mantissa * 10 + quint64(*p++ - u'0');
+    const qsizetype digits = p - digitsStart;
+    if (digits == 0 || (digits > 1 && *digitsStart == u'0'))
+        return false;
+    qsizetype decimals = 0;
+    if (p != end && *p == u'.') {
+        const char16_t *const fractionStart = ++p;
+        while (p != end && *p >= u'0' && *p <= u'9')
+            mantissa = mantissa * 10 + quint64(*p++ - u'0');
+        decimals = p - fractionStart;
+        if (decimals == 0)
+            return false;
+    }
+    if (p != end || digits + decimals > 15)
+        return false;
+    double value = double(mantissa);
+    if (decimals > 0)
+        value /= kExactPowersOfTen[decimals];
+    out = float(negative ? -value : value);
+    return true;
+}
+
+float readFloat(const char16_t *begin, const char16_t *end)
+{
+    float value;
+    if (readFloatQuick(begin, end, value))
+        return value;
+    return readFloatSlow(QStringView(begin, end));
 }
 
 // The value QString::toInt gives for text, the same way.
@@ -79,19 +128,25 @@ int readInt(QStringView text)
     return text.toInt();
 }
 
-// Calls read for every part of text between separators, empty parts too (as QString::split with
-// Qt::KeepEmptyParts would give them).
-template<typename Read> void forEachPart(QStringView text, char16_t separator, Read read)
+const char16_t *find(const char16_t *p, const char16_t *end, char16_t c)
 {
-    qsizetype start = 0;
+    while (p != end && *p != c)
+        ++p;
+    return p;
+}
+
+// Calls read for every part [begin, end) of text between separators, empty parts too (as
+// QString::split with Qt::KeepEmptyParts would give them).
+template<typename Read> void forEachPart(const QString &text, char16_t separator, Read read)
+{
+    const char16_t *p = reinterpret_cast<const char16_t *>(text.utf16());
+    const char16_t *const end = p + text.size();
     for (;;) {
-        const qsizetype end = text.indexOf(separator, start);
-        if (end < 0) {
-            read(text.mid(start));
+        const char16_t *const partEnd = find(p, end, separator);
+        read(p, partEnd);
+        if (partEnd == end)
             return;
-        }
-        read(text.mid(start, end - start));
-        start = end + 1;
+        p = partEnd + 1;
     }
 }
 
@@ -100,15 +155,14 @@ template<typename Read> void forEachPart(QStringView text, char16_t separator, R
 template<typename Pair> void appendPairs(const QString &strText, QList<Pair> &pairs)
 {
     pairs.reserve(pairs.size() + strText.count(QLatin1Char(' ')) + 1);
-    forEachPart(strText, u' ', [&pairs](QStringView part) {
-        const qsizetype first = part.indexOf(u',');
-        if (first < 0) {
-            pairs.append(Pair(readFloat(part), 0.0f));
+    forEachPart(strText, u' ', [&pairs](const char16_t *begin, const char16_t *end) {
+        const char16_t *const first = find(begin, end, u',');
+        if (first == end) {
+            pairs.append(Pair(readFloat(begin, end), 0.0f));
             return;
         }
-        const qsizetype second = part.indexOf(u',', first + 1);
-        const QStringView b = second < 0 ? part.mid(first + 1) : part.mid(first + 1, second - first - 1);
-        pairs.append(Pair(readFloat(part.left(first)), readFloat(b)));
+        const float a = readFloat(begin, first);
+        pairs.append(Pair(a, readFloat(first + 1, find(first + 1, end, u','))));
     });
 }
 
@@ -154,12 +208,15 @@ void appendSizes(const QString &strText, QList<QSizeF> &sizes)
 
 void appendInts(const QString &strText, QList<int> &values)
 {
-    forEachPart(strText, u',', [&values](QStringView part) { values.append(readInt(part)); });
+    forEachPart(strText, u',',
+        [&values](const char16_t *begin, const char16_t *end) { values.append(readInt(QStringView(begin, end))); });
 }
 
 void appendWidths(const QString &strText, QList<float> &widths)
 {
-    forEachPart(strText, u',', [&widths](QStringView part) { widths.append(readFloat(part)); });
+    widths.reserve(widths.size() + strText.count(QLatin1Char(',')) + 1);
+    forEachPart(
+        strText, u',', [&widths](const char16_t *begin, const char16_t *end) { widths.append(readFloat(begin, end)); });
 }
 
 } // namespace AttributeLists

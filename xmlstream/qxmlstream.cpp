@@ -20,6 +20,13 @@ const int kTextIndent = 1;
 // next save. Real pages and settings nest a few levels; anything deeper than this is damaged.
 const int kMaxDepth = 256;
 
+// The first c in [p, end), or end; memchr for bytes.
+template<typename Char> const Char *findChar(const Char *p, const Char *end, Char c)
+{
+    const Char *found = std::char_traits<Char>::find(p, size_t(end - p), c);
+    return found ? found : end;
+}
+
 // The deepest element nesting in a document's markup, found without building a tree (the DOM parser is slow on
 // deep documents too). Counting stops once limit is passed. Declarations are reported, since entities declared
 // there can add nesting that the markup does not show. Malformed markup gives some count; the parser refuses it.
@@ -42,11 +49,7 @@ template<typename Char> int markupDepth(const Char *p, const Char *end, int limi
     };
     int depth = 0;
     int deepest = 0;
-    while (p != end) {
-        if (*p != Char('<')) {
-            ++p;
-            continue;
-        }
+    while ((p = findChar(p, end, Char('<'))) != end) {
         if (startsWith(p, "<!--")) {
             p = skipPast(p + 4, "-->");
         } else if (startsWith(p, "<![CDATA[")) {
@@ -67,15 +70,13 @@ template<typename Char> int markupDepth(const Char *p, const Char *end, int limi
             --depth;
             p = skipPast(p + 2, ">");
         } else {
-            // A start tag: quoted attribute values may hold ">" and "/".
-            Char quote = 0;
+            // A start tag: quoted attribute values may hold ">" and "/", and are skipped whole.
             Char previous = 0;
             for (++p; p != end; ++p) {
-                if (quote) {
-                    if (*p == quote)
-                        quote = 0;
-                } else if (*p == Char('"') || *p == Char('\'')) {
-                    quote = *p;
+                if (*p == Char('"') || *p == Char('\'')) {
+                    p = findChar(p + 1, end, *p);
+                    if (p == end)
+                        break;
                 } else if (*p == Char('>')) {
                     break;
                 }

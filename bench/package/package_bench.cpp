@@ -5,10 +5,12 @@
 // costs at the bottom (zlib alone, inflate alone, a plain XML parse, serialising into memory),
 // and the phase's time as a multiple of that floor.
 //
-//   package_bench [--pages=N] [--generator=PATH] [benchmark options]
+//   package_bench [--pages=N] [--generator=PATH] [--repeat=R] [benchmark options]
 //
 // N is 50, 100, 200 (the default) or 400; PATH is the shared stroke generator handwriting.py
-// (also taken from $KARVELO_HANDWRITING), so that the bench runs from any checkout.
+// (also taken from $KARVELO_HANDWRITING), so that the bench runs from any checkout. With R > 1
+// every phase and floor runs R times and the fastest time of each counts: on a shared machine
+// other work only ever adds time. The peak memory shown is the highest of them.
 
 #include "attributelists.h"
 #include "iwbfrontpage.h"
@@ -35,6 +37,7 @@
 
 #include <cstdio>
 #include <cstring>
+#include <ctime>
 #include <fcntl.h>
 #include <unistd.h>
 #include <zip.h>
@@ -55,6 +58,7 @@ QList<Page> g_pages;
 QString g_strPackage;
 QFolvaneument *g_pWritten = nullptr;
 QFolvaneument *g_pOpened = nullptr;
+int g_repeat = 1;
 
 // The kernel's peak-RSS mark, reset so that each phase reports its own peak.
 void resetPeakMemory()
@@ -76,9 +80,18 @@ double statusMiB(const char *field)
     return 0;
 }
 
+double cpuMs()
+{
+    timespec ts {};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &ts);
+    return ts.tv_sec * 1e3 + ts.tv_nsec / 1e6;
+}
+
 struct Measure
 {
     double ms = 0;
+    // Processor time of the process: on a busy machine it says more than the wall time does.
+    double cpuMs = 0;
     double peak = 0;
     double growth = 0;
 };
@@ -88,41 +101,64 @@ template<typename Fn> Measure measure(Fn fn)
 {
     resetPeakMemory();
     const double before = statusMiB("VmRSS:");
+    const double cpuBefore = cpuMs();
     QElapsedTimer timer;
     timer.start();
     fn();
     Measure m;
     m.ms = timer.nsecsElapsed() / 1e6;
+    m.cpuMs = cpuMs() - cpuBefore;
     m.peak = statusMiB("VmHWM:");
     m.growth = m.peak - before;
     return m;
 }
 
+// The fastest of two runs of the same work, with the higher peak memory.
+Measure best(const Measure &a, const Measure &b)
+{
+    Measure m;
+    m.ms = std::min(a.ms, b.ms);
+    m.cpuMs = std::min(a.cpuMs, b.cpuMs);
+    m.peak = std::max(a.peak, b.peak);
+    m.growth = std::max(a.growth, b.growth);
+    return m;
+}
+
+// measure() of fn repeated; the fastest run counts.
+template<typename Fn> Measure measureBest(Fn fn)
+{
+    Measure m = measure(fn);
+    for (int i = 1; i < g_repeat; ++i)
+        m = best(m, measure(fn));
+    return m;
+}
+
 void print(const char *name, const Measure &m)
 {
-    std::printf("%-34s %10.1f ms   peak %8.1f MiB  (+%7.1f MiB)\n", name, m.ms, m.peak, m.growth);
+    std::printf(
+        "%-34s %10.1f ms (cpu %8.1f ms)   peak %8.1f MiB  (+%7.1f MiB)\n", name, m.ms, m.cpuMs, m.peak, m.growth);
 }
 
 void printRatio(const char *name, const Measure &phase, const Measure &floor)
 {
-    std::printf("%-34s %10.2f x\n", name, floor.ms > 0 ? phase.ms / floor.ms : 0.0);
+    std::printf("%-34s %10.2f x    (cpu %5.2f x)\n", name, floor.ms > 0 ? phase.ms / floor.ms : 0.0,
+        floor.cpuMs > 0 ? phase.cpuMs / floor.cpuMs : 0.0);
 }
 
-// Runs one phase once inside the benchmark loop, timing only the phase itself.
+// Runs one phase inside the benchmark loop, timing only the phase itself.
 template<typename Setup, typename Phase>
 Measure runPhase(benchmark::State &state, const char *name, Setup setup, Phase phase)
 {
     Measure m;
     for (auto _ : state) {
-        state.PauseTiming();
-        setup();
-        state.ResumeTiming();
-        m = measure(phase);
-        state.PauseTiming();
+        for (int i = 0; i < g_repeat; ++i) {
+            setup();
+            m = i == 0 ? measure(phase) : best(m, measure(phase));
+        }
+        state.SetIterationTime(m.ms / 1000.0);
         state.counters["peak_MiB"] = m.peak;
         state.counters["growth_MiB"] = m.growth;
         print(name, m);
-        state.ResumeTiming();
     }
     return m;
 }
@@ -343,10 +379,10 @@ void BM_WritePages(benchmark::State &state)
             g_pWritten->finishSaveFile();
         });
     qint64 bytes = 0;
-    const Measure memory = measure([&bytes] { bytes = serialisePagesInMemory(); });
+    const Measure memory = measureBest([&bytes] { bytes = serialisePagesInMemory(); });
     print("  floor: serialising into memory", memory);
     const QList<QByteArray> pages = pageFiles(g_pWritten->getDocPath());
-    const Measure once = measure([&pages] { writeAndSyncOnce(karveloTempRoot() + "once.bin", pages); });
+    const Measure once = measureBest([&pages] { writeAndSyncOnce(karveloTempRoot() + "once.bin", pages); });
     print("  floor: one write+fsync of pages", once);
     printRatio("  page writing / in memory", g_write, memory);
     printRatio("  page writing / write+fsync", g_write, once);
@@ -365,7 +401,7 @@ void BM_Compress(benchmark::State &state)
     for (const QByteArray &bytes : files)
         folderBytes += bytes.size();
     qint64 packed = 0;
-    const Measure zlib6 = measure([&] { packed = deflateAll(files, 6); });
+    const Measure zlib6 = measureBest([&] { packed = deflateAll(files, 6); });
     print("  floor: zlib level 6 of the files", zlib6);
     printRatio("  packaged save / zlib 6", g_zip, zlib6);
     std::printf("%-34s %10.2f MiB (folder %.2f MiB, zlib 6 alone %.2f MiB)\n", "  package size",
@@ -385,7 +421,7 @@ void BM_Unpack(benchmark::State &state)
             if (!g_pOpened->openFile(g_strPackage))
                 std::printf("open failed\n");
         });
-    const Measure inflate = measure([] { benchmark::DoNotOptimize(inflatePackage(g_strPackage)); });
+    const Measure inflate = measureBest([] { benchmark::DoNotOptimize(inflatePackage(g_strPackage)); });
     print("  floor: inflate of the package", inflate);
     printRatio("  lazy open / inflate", g_unzip, inflate);
 }
@@ -415,18 +451,23 @@ void BM_ReadPages(benchmark::State &state)
         state, "page reading (every point)", [] {}, [] { benchmark::DoNotOptimize(readEveryPage(g_pOpened)); });
     // The complete open: unzip and every page read into objects, in one go.
     releaseDoc(g_pOpened);
-    QFolvaneument *doc = new QFolvaneument;
-    g_complete = measure([doc] {
-        if (!doc->openFile(g_strPackage))
-            std::printf("open failed\n");
-        benchmark::DoNotOptimize(readEveryPage(doc));
-    });
+    QFolvaneument *doc = nullptr;
+    for (int i = 0; i < g_repeat; ++i) {
+        releaseDoc(doc);
+        doc = new QFolvaneument;
+        const Measure m = measure([doc] {
+            if (!doc->openFile(g_strPackage))
+                std::printf("open failed\n");
+            benchmark::DoNotOptimize(readEveryPage(doc));
+        });
+        g_complete = i == 0 ? m : best(g_complete, m);
+    }
     print("complete open (unzip + every page)", g_complete);
     const QList<QByteArray> pages = pageFiles(doc->getDocPath());
     doc->release(false);
-    const Measure parse = measure([&pages] { benchmark::DoNotOptimize(parsePages(pages)); });
+    const Measure parse = measureBest([&pages] { benchmark::DoNotOptimize(parsePages(pages)); });
     print("  floor: plain XML parse of pages", parse);
-    const Measure dom = measure([&pages] { benchmark::DoNotOptimize(domParsePages(pages)); });
+    const Measure dom = measureBest([&pages] { benchmark::DoNotOptimize(domParsePages(pages)); });
     print("  (Qt DOM parse of pages alone)", dom);
     printRatio("  page reading / XML parse", read, parse);
     printRatio("  complete open / XML parse", g_complete, parse);
@@ -462,14 +503,17 @@ int main(int argc, char **argv)
         const QByteArray arg = argv[i];
         if (arg.startsWith("--pages="))
             pageCount = arg.mid(8).toInt();
+        else if (arg.startsWith("--repeat="))
+            g_repeat = arg.mid(9).toInt();
         else if (arg.startsWith("--generator="))
             generator = QString::fromLocal8Bit(arg.mid(12));
         else
             argv[kept++] = argv[i];
     }
     argc = kept;
-    if (pageCount < 1 || pageCount > 10000 || !QFileInfo::exists(generator)) {
-        std::fprintf(stderr, "usage: package_bench [--pages=50|100|200|400] [--generator=handwriting.py]\n");
+    if (pageCount < 1 || pageCount > 10000 || g_repeat < 1 || g_repeat > 100 || !QFileInfo::exists(generator)) {
+        std::fprintf(
+            stderr, "usage: package_bench [--pages=50|100|200|400] [--generator=handwriting.py] [--repeat=R]\n");
         return 2;
     }
 
@@ -489,7 +533,7 @@ int main(int argc, char **argv)
              benchmark::RegisterBenchmark("package/unpack", BM_Unpack),
              benchmark::RegisterBenchmark("package/read_pages", BM_ReadPages),
              benchmark::RegisterBenchmark("package/working_save_one_page", BM_WorkingSaveOnePage)})
-        bench->Iterations(1)->Unit(benchmark::kMillisecond)->UseRealTime();
+        bench->Iterations(1)->Unit(benchmark::kMillisecond)->UseManualTime();
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
     releaseDoc(g_pWritten);

@@ -128,14 +128,18 @@ bool QArchiveReader::makeDirs(const QString &base, const QString &relDir, Made &
 bool QArchiveReader::writeEntry(const QString &base, const Entry &entry, bool replace, Made &made) const
 {
     const QString target = base + "/" + entry.relPath;
-    if (!entry.relPath.isEmpty() && !PathGuard::isInside(base, target))
-        return false;
-    if (entry.isDir)
-        return makeDirs(base, entry.relPath, made);
-    if (!makeDirs(base, QFileInfo(entry.relPath).path() == "." ? QString() : QFileInfo(entry.relPath).path(), made))
-        return false;
-    if (!PathGuard::isInside(base, target))
-        return false;
+    // A file with a plain name lands directly in base, which is canonical: nothing on its way can
+    // lead elsewhere, and the file itself is opened without following a link. Every deeper path
+    // passes folders that a link may stand in for, so it is resolved before and after they are made.
+    const bool direct = !entry.isDir && !entry.relPath.contains('/');
+    if (!direct) {
+        if (!entry.relPath.isEmpty() && !PathGuard::isInside(base, target))
+            return false;
+        if (entry.isDir)
+            return makeDirs(base, entry.relPath, made);
+        if (!makeDirs(base, QFileInfo(entry.relPath).path(), made) || !PathGuard::isInside(base, target))
+            return false;
+    }
 
     // O_NONBLOCK: a pipe planted under the name must not stall the unpack.
     const int flags = O_WRONLY | O_CREAT | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC | (replace ? O_TRUNC : O_EXCL);

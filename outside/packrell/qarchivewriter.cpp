@@ -5,10 +5,12 @@
 #include <QFileInfo>
 #include <QTemporaryFile>
 
-#include <sys/stat.h>
-#include <zip.h>
-
+#include <cerrno>
 #include <cstdio>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+#include <zip.h>
 
 namespace {
 
@@ -52,6 +54,92 @@ bool isPacked(const QString &fileName)
     return suffixes.contains(QFileInfo(fileName).suffix().toLower());
 }
 
+// The archive's bytes go straight into our temporary file. libzip's own file target would write
+// them into a second temporary file, whose random name starts up the whole crypto library: some
+// megabytes paged in at the first save of a session, for a name.
+struct FileTarget
+{
+    int fd = -1;
+    zip_error_t error;
+};
+
+zip_int64_t failed(FileTarget *target, int zipError)
+{
+    zip_error_set(&target->error, zipError, errno);
+    return -1;
+}
+
+zip_int64_t fileTarget(void *userdata, void *data, zip_uint64_t len, zip_source_cmd_t cmd)
+{
+    auto *target = static_cast<FileTarget *>(userdata);
+    switch (cmd) {
+    case ZIP_SOURCE_SUPPORTS:
+        return ZIP_SOURCE_SUPPORTS_WRITABLE;
+    case ZIP_SOURCE_OPEN:
+    case ZIP_SOURCE_CLOSE:
+    case ZIP_SOURCE_COMMIT_WRITE:
+        return 0;
+    case ZIP_SOURCE_STAT: {
+        auto *st = ZIP_SOURCE_GET_ARGS(zip_stat_t, data, len, &target->error);
+        struct stat file;
+        if (!st)
+            return -1;
+        if (::fstat(target->fd, &file) != 0)
+            return failed(target, ZIP_ER_READ);
+        zip_stat_init(st);
+        st->size = zip_uint64_t(file.st_size);
+        st->mtime = file.st_mtime;
+        st->valid |= ZIP_STAT_SIZE | ZIP_STAT_MTIME;
+        return sizeof(zip_stat_t);
+    }
+    case ZIP_SOURCE_READ: {
+        const ssize_t n = ::read(target->fd, data, len);
+        return n < 0 ? failed(target, ZIP_ER_READ) : zip_int64_t(n);
+    }
+    case ZIP_SOURCE_SEEK:
+    case ZIP_SOURCE_SEEK_WRITE: {
+        const auto *args = ZIP_SOURCE_GET_ARGS(zip_source_args_seek_t, data, len, &target->error);
+        if (!args)
+            return -1;
+        return ::lseek(target->fd, off_t(args->offset), args->whence) < 0 ? failed(target, ZIP_ER_SEEK) : 0;
+    }
+    case ZIP_SOURCE_TELL:
+    case ZIP_SOURCE_TELL_WRITE: {
+        const off_t position = ::lseek(target->fd, 0, SEEK_CUR);
+        return position < 0 ? failed(target, ZIP_ER_TELL) : zip_int64_t(position);
+    }
+    case ZIP_SOURCE_BEGIN_WRITE:
+    case ZIP_SOURCE_ROLLBACK_WRITE:
+    case ZIP_SOURCE_REMOVE:
+        // The file is new and ours alone: beginning, rolling back and removing all leave it empty.
+        if (::ftruncate(target->fd, 0) != 0 || ::lseek(target->fd, 0, SEEK_SET) != 0)
+            return failed(target, ZIP_ER_WRITE);
+        return 0;
+    case ZIP_SOURCE_WRITE: {
+        const char *bytes = static_cast<const char *>(data);
+        for (zip_uint64_t done = 0; done < len;) {
+            const ssize_t n = ::write(target->fd, bytes + done, size_t(len - done));
+            if (n < 0 && errno == EINTR)
+                continue;
+            if (n <= 0)
+                return failed(target, ZIP_ER_WRITE);
+            done += zip_uint64_t(n);
+        }
+        return zip_int64_t(len);
+    }
+    case ZIP_SOURCE_ERROR:
+        return zip_error_to_data(&target->error, data, len);
+    case ZIP_SOURCE_FREE:
+        // The descriptor belongs to the writer, which closes it.
+        zip_error_fini(&target->error);
+        delete target;
+        return 0;
+    default:
+        zip_error_set(&target->error, ZIP_ER_OPNOTSUPP, 0);
+        return -1;
+    }
+}
+
 } // namespace
 
 QArchiveWriter::~QArchiveWriter()
@@ -73,17 +161,34 @@ bool QArchiveWriter::begin(const QString &target)
     temp.setAutoRemove(false);
     if (!temp.open())
         return false;
-    const QString tempName = temp.fileName();
+    m_strTempFile = temp.fileName();
+    m_fd = ::fcntl(temp.handle(), F_DUPFD_CLOEXEC, 0);
     temp.close();
+    if (m_fd < 0) {
+        discard();
+        return false;
+    }
 
-    int error = 0;
-    m_pZip = zip_open(QFile::encodeName(tempName).constData(), ZIP_CREATE | ZIP_TRUNCATE, &error);
+    auto *fileData = new FileTarget;
+    fileData->fd = m_fd;
+    zip_error_init(&fileData->error);
+    zip_error_t error;
+    zip_error_init(&error);
+    zip_source_t *source = zip_source_function_create(fileTarget, fileData, &error);
+    if (source) {
+        m_pZip = zip_open_from_source(source, ZIP_CREATE | ZIP_TRUNCATE, &error);
+        if (!m_pZip)
+            zip_source_free(source);
+    } else {
+        zip_error_fini(&fileData->error);
+        delete fileData;
+    }
+    zip_error_fini(&error);
     if (!m_pZip) {
-        QFile::remove(tempName);
+        discard();
         return false;
     }
     m_strTarget = absTarget;
-    m_strTempFile = tempName;
     return true;
 }
 
@@ -148,12 +253,17 @@ bool QArchiveWriter::addTree(const QString &dir, const QString &prefix, int &cou
 
 bool QArchiveWriter::finish(int count)
 {
-    // libzip writes everything here, into its own temporary file beside ours.
     if (zip_close(m_pZip) != 0) {
         discard();
         return false;
     }
     m_pZip = nullptr;
+    const int fd = m_fd;
+    m_fd = -1;
+    if (::close(fd) != 0) {
+        discard();
+        return false;
+    }
     // libzip removes an archive without entries instead of writing it.
     if (count == 0 && !writeEmptyArchive(m_strTempFile)) {
         discard();
@@ -177,6 +287,10 @@ void QArchiveWriter::discard()
     if (m_pZip) {
         zip_discard(m_pZip);
         m_pZip = nullptr;
+    }
+    if (m_fd >= 0) {
+        ::close(m_fd);
+        m_fd = -1;
     }
     if (!m_strTempFile.isEmpty())
         QFile::remove(m_strTempFile);

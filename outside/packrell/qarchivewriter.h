@@ -29,6 +29,8 @@ private:
     bool finish(int count);
 
     zip_t *m_pZip = nullptr;
+    // The temporary file the archive is written into, open while the archive is.
+    int m_fd = -1;
     QString m_strTarget;
     QString m_strTempFile;
 };

@@ -646,7 +646,10 @@ void TestElementEncoding::numberListsReadAsEver_data()
         "123456789012345678901.5,0.1", "99999999999999999999999999", "0.1000000000000000055511151231",
         "16777217,16777217.0", "2147483647,2147483648,-2147483648,-2147483649", "4294967297", "12345678901",
         "0x10,1_000", "\u0661.5,\u00bd", "1.00 2.00,3.00  4.00,5.00", "123456789012345,1234567890123456",
-        "0.123456789012345,0.1234567890123456", "-99999999999999.9,-0.000000000000001"};
+        "0.123456789012345,0.1234567890123456", "-99999999999999.9,-0.000000000000001",
+        // Next to the midpoint of two floats, where a reader that rounds once too often gives the other one.
+        "3114.5123291015627,-3708.9376220703125,3708.9376220703126,90.3474998474121,93.9723777770996,-94."
+        "4312400817871"};
     for (const char *text : texts)
         QTest::newRow(text) << QString::fromUtf8(text);
     // Many values as the program writes them, and with more digits than it writes.
@@ -660,6 +663,23 @@ void TestElementEncoding::numberListsReadAsEver_data()
     }
     QTest::newRow("random points") << written.join(' ');
     QTest::newRow("random longer numbers") << longer.join(',');
+    // Plain numbers of 1 to 17 digits, any of them decimals, either sign: the quick reader's limit
+    // of 15 digits lies inside.
+    QStringList plain;
+    for (int i = 0; i < 20000; ++i) {
+        const int digits = random.bounded(1, 18);
+        const int decimals = random.bounded(0, digits);
+        QString number = random.bounded(2) ? QStringLiteral("-") : QString();
+        for (int d = 0; d < digits; ++d) {
+            if (d == digits - decimals && decimals > 0)
+                number += QLatin1Char('.');
+            // No leading zero before other digits, as the program never writes one.
+            const bool leading = d == 0 && digits - decimals > 1;
+            number += QChar(u'0' + (leading ? random.bounded(1, 10) : random.bounded(10)));
+        }
+        plain << number;
+    }
+    QTest::newRow("random plain numbers") << plain.join(',');
 }
 
 void TestElementEncoding::numberListsReadAsEver()

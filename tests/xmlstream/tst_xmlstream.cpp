@@ -593,6 +593,10 @@ void TestXmlStream::inMemoryTexts_data()
     QTest::newRow("hidden tags at the bound") << QString::fromUtf8(
         "<manifest>" + QByteArray("<g>").repeated(254) + hidden + QByteArray("</g>").repeated(254) + "</manifest>")
                                               << true << "manifest" << QString();
+    // A quoted "/>" neither ends a tag nor makes it empty.
+    QTest::newRow("quoted tag ends, 257 deep") << QString::fromUtf8("<manifest>"
+        + QByteArray("<g x=\"/>\" y='/>'>").repeated(256) + QByteArray("</g>").repeated(256) + "</manifest>")
+                                               << false << QString() << QString();
     // An entity's markup counts where it is used.
     QTest::newRow("entity nesting beyond the bound")
         << QString::fromUtf8("<!DOCTYPE manifest [<!ENTITY e '<g><g/></g>'>]><manifest>"
