@@ -82,6 +82,17 @@ QDrawCmdErase::~QDrawCmdErase()
     releaseAll(m_listNewGraphics);
 }
 
+bool QDrawCmdErase::putBack(IDrawPage *page, int index, IGraphicBase *graphic)
+{
+    // The page answers false also when it put the object at an end of its list; it keeps it
+    // unless it has no content at all.
+    page->insertGraphicAfter(index - 1, graphic, false);
+    if (page->getGraphic(graphic->getGraphicID()) == graphic)
+        return true;
+    graphic->release();
+    return false;
+}
+
 void QDrawCmdErase::releaseAll(QList<IGraphicBase *> &graphics)
 {
     for (IGraphicBase *graphic : std::as_const(graphics))
@@ -425,10 +436,8 @@ bool QDrawCmdErase::unexecute(IPelanor *engine, void *, unsigned int)
             continue;
         }
         IGraphicBase *copy = before->clone();
-        if (!page->insertGraphicAfter(m_listOrder.at(i) - 1, copy, false)) {
-            copy->release();
+        if (!putBack(page, m_listOrder.at(i), copy))
             continue;
-        }
         m_rectUpdate = m_rectUpdate.united(copy->getRotateBound());
     }
     if (!m_rectUpdate.isEmpty())

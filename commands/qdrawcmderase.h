@@ -78,6 +78,8 @@ private:
     void dropDrag();
     void keepInPlace(IGraphicBase *graphic, QPointF oldCentre, QPointF newCentre);
     static void releaseAll(QList<IGraphicBase *> &graphics);
+    // Puts the object at the z-order index; false when the page could not take it (released).
+    static bool putBack(IDrawPage *page, int index, IGraphicBase *graphic);
 
     int m_nEraseMode = 0;
     int m_nEraserSize = 10;

@@ -87,10 +87,8 @@ void QDrawCmdErase::replay(QReplayParam *replay, QList<int> *ids)
             if (after->getGraphicID() != id)
                 continue;
             IGraphicBase *copy = after->clone();
-            if (page->insertGraphicAfter(index - 1, copy, false))
+            if (putBack(page, index, copy))
                 area = area.united(copy->getRotateBound());
-            else
-                copy->release();
             break;
         }
     }
