@@ -322,7 +322,15 @@ bool QDrawCmdScrape::read(tagIoParam *io)
         m_fScrapeWidth = 0.0f;
     }
     node->getIntList(QStringLiteral("gid"), m_listGraphicsId);
-    node->getPointFList(QStringLiteral("points"), m_listPoints);
+    QList<QPointF> points;
+    node->getPointFList(QStringLiteral("points"), points);
+    // A point beyond any page comes only from damage; the brush would sweep it across the page.
+    for (const QPointF &p : std::as_const(points)) {
+        if (SafeNumbers::isSane(p.x()) && SafeNumbers::isSane(p.y()))
+            m_listPoints.append(p);
+        else
+            qWarning("scrape-brush: a damaged point of the record is skipped");
+    }
     releaseAll(m_listOldGraphics);
     if (IWBCmd *bank = node->getWBCmd(QStringLiteral("bank"))) {
         for (IWBObject *element = bank->getFirstWBObject(); element; element = bank->getNextWBObject()) {

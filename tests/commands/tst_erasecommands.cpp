@@ -75,6 +75,7 @@ private slots:
     void pageChangeDuringDrag();
     void otherKindUnderTheSameId();
     void emptyListAnswersNothing();
+    void eraserFrame();
 
 private:
     void checkImages(const char *step);
@@ -444,6 +445,25 @@ void TestEraseCommands::emptyListAnswersNothing()
     QList<IGraphicBase *> far {m_fixture.pen("normalpen", Across)};
     QCOMPARE(erase.erase(far, QRectF(10.5, 10.75, 20.5, 20)), QRect(10, 10, 20, 20));
     QVERIFY(erase.graphicsIds().isEmpty());
+}
+
+// Filled red at alpha 20 and outlined red at width 2, both scaled by the zoom.
+void TestEraseCommands::eraserFrame()
+{
+    QPixmap pixmap(200, 200);
+    pixmap.fill(Qt::white);
+    QDrawCmdErase::drawEraserFocus(pixmap, QRectF(), 2.0f);
+    QImage image = pixmap.toImage();
+    QCOMPARE(image.pixelColor(70, 70), QColor(Qt::white));
+    QDrawCmdErase::drawEraserFocus(pixmap, QRectF(10, 10, 50, 50), 2.0f);
+    image = pixmap.toImage();
+    const QColor inside = image.pixelColor(70, 70);
+    QCOMPARE(inside.red(), 255);
+    QVERIFY2(qAbs(inside.green() - 235) <= 1 && inside.green() == inside.blue(), qPrintable(inside.name()));
+    QCOMPARE(image.pixelColor(19, 70), QColor(Qt::red));
+    QCOMPARE(image.pixelColor(21, 70), QColor(Qt::red));
+    QCOMPARE(image.pixelColor(15, 70), QColor(Qt::white));
+    QCOMPARE(image.pixelColor(130, 130), QColor(Qt::white));
 }
 
 QTEST_MAIN(TestEraseCommands)

@@ -66,6 +66,7 @@ private slots:
     void readBackFromAPackagedSave();
     void sampleRecord();
     void clonesOwnTheirObjects();
+    void damagedScrapeRecord();
 
 private:
     void scene();
@@ -384,6 +385,26 @@ void TestEraseRecords::clonesOwnTheirObjects()
     eraseCopy->release();
     scrapeCopy->release();
     copy->release();
+}
+
+// Numbers beyond any page in a scrape record are dropped with a message, not swept across it.
+void TestEraseRecords::damagedScrapeRecord()
+{
+    const int id = m_nRecordPage++;
+    QFile file(QDir(m_fixture.doc->getDocPath()).filePath(QStringLiteral("page%1.osrec").arg(id)));
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.write("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<record class=\"page\"><record class=\"scrape-brush\" "
+               "width=\"inf\" gid=\"3\" points=\"100.00,100.00 1e30,5.00 140.00,-1e12 140.00,100.00\"/></record>");
+    file.close();
+    QTest::ignoreMessage(QtWarningMsg, "scrape-brush: the record's brush width is damaged; read as 0");
+    QTest::ignoreMessage(QtWarningMsg, "scrape-brush: a damaged point of the record is skipped");
+    QTest::ignoreMessage(QtWarningMsg, "scrape-brush: a damaged point of the record is skipped");
+    auto *cmd = static_cast<QDrawCmdScrape *>(readBack(id));
+    QVERIFY(cmd);
+    QCOMPARE(cmd->points(), QList<QPointF>({QPointF(100, 100), QPointF(140, 100)}));
+    QCOMPARE(cmd->scrapeWidth(), 0.0f);
+    QCOMPARE(cmd->graphicsIds(), QList<int>({3}));
+    cmd->release();
 }
 
 int main(int argc, char **argv)
