@@ -227,6 +227,7 @@ void QDrawCmdErase::mousePress(QPointF point)
             page->drawPage(*m_pMemImageEx, m_fViewZoom, &area, false);
         }
         *m_pMemImage = m_pMemImageEx->copy();
+        m_bWholeImageShown = true;
         drawEraserFocus(*m_pMemImage, m_rectEraser, m_fViewZoom);
         m_rectUpdate = m_rectUpdate.united(QRectF(truncatedRect(m_rectEraser)));
         m_rectUpdate.adjust(-m_nEraserSize, -m_nEraserSize, m_nEraserSize, m_nEraserSize);
@@ -249,6 +250,7 @@ void QDrawCmdErase::mouseMove(QPointF point)
     if (!page)
         return;
     if (m_nEraseMode == 0) {
+        QRectF shown = m_rectEraser;
         m_rectEraser = eraserSquare(point);
         QList<IGraphicBase *> graphics;
         page->getAllErasableGraphics(graphics, true);
@@ -257,16 +259,17 @@ void QDrawCmdErase::mouseMove(QPointF point)
             m_rectUpdate = m_rectUpdate.united(QRectF(erased));
             QRectF area = QRectF(erased).adjusted(-m_nEraserSize, -m_nEraserSize, m_nEraserSize, m_nEraserSize);
             page->drawPage(*m_pMemImageEx, m_fViewZoom, &area, false);
+            shown = shown.united(area);
         }
-        *m_pMemImage = m_pMemImageEx->copy();
+        showBackImage(shown);
         drawEraserFocus(*m_pMemImage, m_rectEraser, m_fViewZoom);
         m_rectUpdate = m_rectUpdate.united(QRectF(truncatedRect(m_rectEraser)));
     } else {
         const QRectF band = QRectF(m_pointPrev, point).normalized();
         if (band.width() < 5.0 && band.height() < 5.0)
             return;
+        showBackImage(m_rectEraser);
         m_rectEraser = band;
-        *m_pMemImage = m_pMemImageEx->copy();
         drawEraserFocus(*m_pMemImage, band, m_fViewZoom);
         // The band and as much again to its left and above.
         const double x = band.x();
@@ -278,6 +281,30 @@ void QDrawCmdErase::mouseMove(QPointF point)
         m_rectUpdate = m_rectUpdate.united(QRectF(covered));
     }
     m_rectUpdate.adjust(-m_nEraserSize, -m_nEraserSize, m_nEraserSize, m_nEraserSize);
+}
+
+// Copies the back image into the page image: the whole image the first time in a drag, then
+// only over the page area of the frame drawn last and what was repainted, since elsewhere the
+// page image is the back image already. A whole copy of a large page at every step costs more
+// than a frame.
+void QDrawCmdErase::showBackImage(const QRectF &pageArea)
+{
+    if (!m_bWholeImageShown) {
+        *m_pMemImage = m_pMemImageEx->copy();
+        m_bWholeImageShown = true;
+        return;
+    }
+    if (pageArea.isEmpty())
+        return;
+    // The frame's outline reaches a unit beyond its rectangle; a little more for the rounding.
+    const QRectF grown = pageArea.adjusted(-3, -3, 3, 3);
+    const QRectF zoomed(grown.topLeft() * m_fViewZoom, grown.size() * m_fViewZoom);
+    const QRect area = zoomed.toAlignedRect() & m_pMemImage->rect();
+    if (area.isEmpty())
+        return;
+    QPainter painter(m_pMemImage);
+    painter.setCompositionMode(QPainter::CompositionMode_Source);
+    painter.drawPixmap(area, *m_pMemImageEx, area);
 }
 
 void QDrawCmdErase::dropDrag()

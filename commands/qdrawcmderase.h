@@ -76,6 +76,7 @@ private:
     QRectF eraserSquare(QPointF point) const;
     void finishRelease(IDrawPage *page);
     void dropDrag();
+    void showBackImage(const QRectF &pageArea);
     void keepInPlace(IGraphicBase *graphic, QPointF oldCentre, QPointF newCentre);
     static void releaseAll(QList<IGraphicBase *> &graphics);
     // Puts the object at the z-order index; false when the page could not take it (released).
@@ -91,6 +92,7 @@ private:
     // The page and its id at the press: compared with, never dereferenced after it changed.
     IDrawPage *m_pPressPage = nullptr;
     int m_nPressPageId = -1;
+    bool m_bWholeImageShown = false;
 };
 
 #endif // QDRAWCMDERASE_H

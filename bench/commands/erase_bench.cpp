@@ -195,6 +195,8 @@ void benchScrape(const QList<Stroke> &strokes, float zoom)
 
 int main(int argc, char **argv)
 {
+    // Each figure as soon as it is measured: the whole run takes minutes.
+    std::setvbuf(stdout, nullptr, _IOLBF, 0);
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
     const QList<Stroke> strokes = loadStrokes(10000);

@@ -76,6 +76,8 @@ private slots:
     void otherKindUnderTheSameId();
     void emptyListAnswersNothing();
     void eraserFrame();
+    void frameFollowsThePointer_data();
+    void frameFollowsThePointer();
 
 private:
     void checkImages(const char *step);
@@ -464,6 +466,42 @@ void TestEraseCommands::eraserFrame()
     QCOMPARE(image.pixelColor(21, 70), QColor(Qt::red));
     QCOMPARE(image.pixelColor(15, 70), QColor(Qt::white));
     QCOMPARE(image.pixelColor(130, 130), QColor(Qt::white));
+}
+
+void TestEraseCommands::frameFollowsThePointer_data()
+{
+    QTest::addColumn<QString>("subType");
+    QTest::addColumn<float>("zoom");
+    QTest::newRow("point") << "erase-point" << 1.0f;
+    QTest::newRow("point, zoom 2") << "erase-point" << 2.0f;
+    QTest::newRow("area") << "erase-rect" << 1.0f;
+    QTest::newRow("area, zoom 2") << "erase-rect" << 2.0f;
+}
+
+// During the drag the page image is the back image with one frame, the latest.
+void TestEraseCommands::frameFollowsThePointer()
+{
+    QFETCH(QString, subType);
+    QFETCH(float, zoom);
+    m_fixture.engine->m_fZoom = zoom;
+    m_fixture.pen("normalpen", Across);
+    m_fixture.pen("normalpen", {{QPointF(100, 260), QPointF(300, 240)}});
+    m_fixture.refresh();
+    setEraser(20);
+    IDrawCommand *cmd = m_fixture.objects.verrick()->newDrawCommand("erase");
+    QCmdParam param(static_cast<IPelanor *>(m_fixture.engine.get()));
+    param.m_strSubType = subType;
+    QVERIFY(cmd->init(param));
+    cmd->mousePress(QPointF(120, 195));
+    for (const QPointF p : {QPointF(150, 205), QPointF(190, 230), QPointF(170, 250), QPointF(260, 245)}) {
+        cmd->mouseMove(p);
+        QPixmap expected = m_fixture.engine->getImageEx()->copy();
+        QDrawCmdErase::drawEraserFocus(expected, QDrawCmdErase::m_rectEraser, zoom);
+        QVERIFY(m_fixture.shown() == expected.toImage());
+    }
+    cmd->mouseRelease(QPointF(260, 245));
+    QVERIFY(m_fixture.shown() == m_fixture.back());
+    cmd->release();
 }
 
 QTEST_MAIN(TestEraseCommands)
