@@ -1,8 +1,10 @@
 #include "qverrick.h"
 
 #include "qdrawcmdeditpoint.h"
+#include "qdrawcmderase.h"
 #include "qdrawcmdrotate.h"
 #include "qdrawcmdscale.h"
+#include "qdrawcmdscrape.h"
 #include "qdrawcmdtranslate.h"
 #include "qdrawcommandnew.h"
 #include "qeditcmdclear.h"
@@ -66,7 +68,10 @@ IDrawCommand *QVerrick::newDrawCommand(const QString &name)
         return new QDrawCmdRotate;
     if (name == QLatin1String("edit-point"))
         return new QDrawCmdEditPoint;
-    // "erase" and "scrape-brush" are not carried by this plug-in yet.
+    if (name == QLatin1String("erase"))
+        return new QDrawCmdErase;
+    if (name == QLatin1String("scrape-brush"))
+        return new QDrawCmdScrape;
     return nullptr;
 }
 

@@ -55,11 +55,8 @@ void TestVerrick::names_data()
     for (const QString &n : news)
         QTest::newRow(qPrintable(n)) << n << "draw"
                                      << "new";
-    for (const char *n : {"translate", "scale", "rotate", "edit-point"})
+    for (const char *n : {"translate", "scale", "rotate", "edit-point", "erase", "scrape-brush"})
         QTest::newRow(n) << n << "draw" << n;
-    for (const char *n : {"erase", "scrape-brush"})
-        QTest::newRow(n) << n << ""
-                         << "";
     for (const char *n : {"clear", "modify-pagebg", "delete"})
         QTest::newRow(n) << n << "edit" << n;
     for (const char *n : {"modify-prop", "copy", "paste", "cut", "clone", "lock", "filp", "mirror", "toporder",

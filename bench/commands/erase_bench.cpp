@@ -1,0 +1,216 @@
+// The eraser and the scrape brush through the engine plug-in on an offscreen view, at zooms 1 and
+// 2: a 300-point point-eraser drag across pages of 200 and 10,000 handwriting strokes, once one
+// pen per stroke and once joined into a few big pens (the press, each move, the release); an
+// area release over half the page; a 300-point scrape-brush drag over a page-sized cover above
+// 10,000 strokes, its moves at the start and at the end. A plain program that prints each time.
+#include "../../tests/drawing/enginefixture.h"
+#include "ieraseroptions.h"
+#include "igraphicbase.h"
+#include "ioptionsmgr.h"
+#include "isombrix.h"
+#include "qgparam.h"
+
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QProcess>
+
+#include <algorithm>
+#include <cstdio>
+#include <functional>
+
+namespace {
+
+using Stroke = QList<QPointF>;
+const QSize PageSize(1920, 1080);
+
+QList<Stroke> loadStrokes(int wanted)
+{
+    const QString path = QStringLiteral(ERASE_BENCH_STROKES);
+    if (!QFile::exists(path)) {
+        const QStringList args {QStringLiteral(KARVELO_HANDWRITING), "--pages", "50", "--strokes", "200", "--points",
+            "30", "--seed", "5", "--page-width", "1920", "--page-height", "1080", "--json", path};
+        if (QProcess::execute(QStringLiteral("python3"), args) != 0)
+            return {};
+    }
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return {};
+    QList<Stroke> out;
+    const QJsonArray pages = QJsonDocument::fromJson(file.readAll()).object().value("pages").toArray();
+    for (const QJsonValue &p : pages) {
+        for (const QJsonValue &s : p.toArray()) {
+            Stroke stroke;
+            for (const QJsonValue &xy : s.toObject().value("points").toArray()) {
+                const QJsonArray a = xy.toArray();
+                stroke.append(QPointF(a.at(0).toDouble(), a.at(1).toDouble()));
+            }
+            out.append(stroke);
+            if (out.size() == wanted)
+                return out;
+        }
+    }
+    return out;
+}
+
+double timed(const std::function<void()> &work)
+{
+    QElapsedTimer timer;
+    timer.start();
+    work();
+    return double(timer.nsecsElapsed()) / 1e6;
+}
+
+// An engine with a new document of one page holding the strokes in `pens` pens (0: one pen per
+// stroke), shown at the zoom.
+class Scene
+{
+public:
+    bool open(const QList<Stroke> &strokes, int count, int pens, float zoom)
+    {
+        QString error;
+        if (!m_fixture.open(&error) || m_fixture.facade->newFile(PageSize) != 0) {
+            std::fprintf(stderr, "engine: %s\n", qPrintable(error));
+            return false;
+        }
+        m_fixture.facade->setViewZoom(zoom);
+        m_zoom = zoom;
+        ISombrix *sombrix = m_fixture.engine()->getSombrix();
+        const int groups = pens > 0 ? pens : count;
+        QList<QList<Stroke>> grouped(groups);
+        for (int i = 0; i < count; ++i)
+            grouped[i % groups].append(strokes.at(i % strokes.size()));
+        tagPen record;
+        record.fWidth = 2;
+        for (const QList<Stroke> &lines : std::as_const(grouped)) {
+            IGraphicBase *g = sombrix->newGraphic(QStringLiteral("normalpen"));
+            QGParam param(&record);
+            g->init(param);
+            QList<Stroke> copy = lines;
+            g->invoke(87, &copy, 0);
+            g->calcBound();
+            m_fixture.page()->addGraphic(g, true, false);
+        }
+        IPelanor *engine = m_fixture.engine();
+        m_fixture.page()->drawPage(*engine->getImage(), zoom, nullptr, true);
+        *engine->getImageEx() = engine->getImage()->copy();
+        return true;
+    }
+    IDrawFacade *facade() const { return m_fixture.facade; }
+    void cover()
+    {
+        m_fixture.facade->setCurCmdType("scrape-area", "scrape-area");
+        m_fixture.stroke({QPointF(5, 5) * m_zoom, QPointF(960, 540) * m_zoom, QPointF(1915, 1075) * m_zoom});
+    }
+    void press(QPointF p) { m_fixture.facade->mousePressEvent(0, p * m_zoom, 0); }
+    void move(QPointF p) { m_fixture.facade->mouseMoveEvent(0, p * m_zoom, 0); }
+    void release(QPointF p) { m_fixture.facade->mouseReleaseEvent(0, p * m_zoom, 0); }
+    void eraser(const QString &subType)
+    {
+        IEraserOptions *presets = m_fixture.facade->getOptionsMgr()->getEraserOptions();
+        for (int i = 0; i < presets->getPresetCount(); ++i)
+            if (presets->getPreset(i)->strSubType == subType) {
+                m_fixture.facade->selectEraser(subType, i);
+                return;
+            }
+    }
+
+private:
+    EngineFixture m_fixture;
+    float m_zoom = 1.0f;
+};
+
+// 300 points across the page through the written lines.
+QList<QPointF> dragPath()
+{
+    QList<QPointF> points;
+    for (int i = 0; i < 300; ++i)
+        points << QPointF(60 + i * 6.0, 120 + 800.0 * i / 299 + 40 * std::sin(i / 9.0));
+    return points;
+}
+
+void benchPointEraser(const QList<Stroke> &strokes, int count, int pens, float zoom)
+{
+    Scene scene;
+    if (!scene.open(strokes, count, pens, zoom))
+        return;
+    scene.eraser(QStringLiteral("erase-point"));
+    const QList<QPointF> path = dragPath();
+    const double press = timed([&] { scene.press(path.first()); });
+    double moves = 0;
+    double slowest = 0;
+    for (int i = 1; i < path.size() - 1; ++i) {
+        const double t = timed([&] { scene.move(path.at(i)); });
+        moves += t;
+        slowest = std::max(slowest, t);
+    }
+    const double release = timed([&] { scene.release(path.last()); });
+    std::printf("point eraser %6d strokes in %6d pens, zoom %.0f: press %8.2f ms, move %7.2f ms (slowest %7.2f), "
+                "release %8.2f ms\n",
+        count, pens > 0 ? pens : count, double(zoom), press, moves / (path.size() - 2), slowest, release);
+}
+
+void benchAreaEraser(const QList<Stroke> &strokes, int count, int pens, float zoom)
+{
+    Scene scene;
+    if (!scene.open(strokes, count, pens, zoom))
+        return;
+    scene.eraser(QStringLiteral("erase-rect"));
+    scene.press(QPointF(0, 0));
+    scene.move(QPointF(480, 540));
+    scene.move(QPointF(960, 1080));
+    const double release = timed([&] { scene.release(QPointF(960, 1080)); });
+    std::printf("area eraser  %6d strokes in %6d pens, zoom %.0f: release over half the page %8.2f ms\n", count,
+        pens > 0 ? pens : count, double(zoom), release);
+}
+
+void benchScrape(const QList<Stroke> &strokes, float zoom)
+{
+    Scene scene;
+    if (!scene.open(strokes, 10000, 0, zoom))
+        return;
+    scene.cover();
+    scene.facade()->setCurCmdType("scrape-brush", "scrape-brush");
+    const QList<QPointF> path = dragPath();
+    scene.press(path.first());
+    QList<double> times;
+    for (int i = 1; i < path.size() - 1; ++i)
+        times << timed([&] { scene.move(path.at(i)); });
+    const double release = timed([&] { scene.release(path.last()); });
+    double first = 0;
+    double last = 0;
+    for (int i = 0; i < 10; ++i) {
+        first += times.at(i);
+        last += times.at(times.size() - 1 - i);
+    }
+    std::printf("scrape brush over a cover above 10000 strokes, zoom %.0f: move %7.2f ms at the start, %7.2f ms "
+                "at the end, release %8.2f ms\n",
+        double(zoom), first / 10, last / 10, release);
+}
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    // Each figure as soon as it is measured: the whole run takes minutes.
+    std::setvbuf(stdout, nullptr, _IOLBF, 0);
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    const QList<Stroke> strokes = loadStrokes(10000);
+    if (strokes.isEmpty()) {
+        std::fprintf(stderr, "no handwriting strokes\n");
+        return 1;
+    }
+    for (float zoom : {1.0f, 2.0f}) {
+        for (int count : {200, 10000}) {
+            benchPointEraser(strokes, count, 0, zoom);
+            benchPointEraser(strokes, count, count >= 10000 ? 10 : 4, zoom);
+        }
+        benchAreaEraser(strokes, 10000, 0, zoom);
+        benchScrape(strokes, zoom);
+    }
+    return 0;
+}

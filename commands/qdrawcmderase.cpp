@@ -1,0 +1,473 @@
+#include "qdrawcmderase.h"
+
+#include "idrawpage.h"
+#include "igraphicbase.h"
+#include "ipelanor.h"
+#include "qbasefunctions.h"
+#include "qcmdparam.h"
+#include "safenumbers.h"
+#include "tagtoolrecords.h"
+
+#include <QColor>
+#include <QPainter>
+#include <QPen>
+#include <QPixmap>
+#include <QtDebug>
+
+#include <cmath>
+
+QRectF QDrawCmdErase::m_rectEraser(0, 0, 0, 0);
+QPointF QDrawCmdErase::m_pointPrev(0, 0);
+bool QDrawCmdErase::m_bErasing = false;
+
+namespace {
+
+constexpr unsigned int RequestCopyStrokes = 86;
+constexpr unsigned int RequestReplaceStrokes = 87;
+
+int toWhole(double v)
+{
+    return SafeNumbers::toInt(v);
+}
+
+QRect truncatedRect(const QRectF &r)
+{
+    return QRect(toWhole(r.x()), toWhole(r.y()), toWhole(r.width()), toWhole(r.height()));
+}
+
+bool isBrushPen(IGraphicBase *graphic)
+{
+    return graphic->isGraphicSubType(QStringLiteral("brushpen"));
+}
+
+// Gives `to` the strokes of `from`. The stroke list's type follows the object's kind, so an
+// object whose kind differs from the recorded one (ids collide only through damage) is left
+// alone rather than handed a list of the wrong type.
+bool copyStrokes(IGraphicBase *from, IGraphicBase *to)
+{
+    if (from->getGraphicSubType() != to->getGraphicSubType()) {
+        qWarning("erase: object %d is no longer of the kind it was erased as; skipped", to->getGraphicID());
+        return false;
+    }
+    if (isBrushPen(from)) {
+        QList<QList<QBrushPointF>> strokes;
+        from->invoke(RequestCopyStrokes, &strokes, 0);
+        to->invoke(RequestReplaceStrokes, &strokes, 0);
+    } else {
+        QList<QList<QPointF>> strokes;
+        from->invoke(RequestCopyStrokes, &strokes, 0);
+        to->invoke(RequestReplaceStrokes, &strokes, 0);
+    }
+    return true;
+}
+
+// Puts `graphic` into the state of `state`: its strokes and its translation.
+void restoreFrom(IGraphicBase *state, IGraphicBase *graphic, QRectF &dirty)
+{
+    dirty = dirty.united(graphic->getRotateBound());
+    if (!copyStrokes(state, graphic))
+        return;
+    graphic->translate(state->getTranslate() - graphic->getTranslate());
+    graphic->calcBound();
+    dirty = dirty.united(graphic->getRotateBound());
+}
+
+} // namespace
+
+QDrawCmdErase::~QDrawCmdErase()
+{
+    m_listGraphicsId.clear();
+    m_listOrder.clear();
+    releaseAll(m_listOldGraphics);
+    releaseAll(m_listNewGraphics);
+}
+
+bool QDrawCmdErase::putBack(IDrawPage *page, int index, IGraphicBase *graphic)
+{
+    // The page answers false also when it put the object at an end of its list; it keeps it
+    // unless it has no content at all.
+    page->insertGraphicAfter(index - 1, graphic, false);
+    if (page->getGraphic(graphic->getGraphicID()) == graphic)
+        return true;
+    graphic->release();
+    return false;
+}
+
+void QDrawCmdErase::releaseAll(QList<IGraphicBase *> &graphics)
+{
+    for (IGraphicBase *graphic : std::as_const(graphics))
+        if (graphic)
+            graphic->release();
+    graphics.clear();
+}
+
+bool QDrawCmdErase::init(QCmdParam &param)
+{
+    QDrawCommand::init(param);
+    if (!m_pPelanor)
+        return false;
+    tagEraser eraser;
+    eraser.nSize = 0;
+    m_pPelanor->getCurEraserProp(eraser);
+    m_nEraserSize = qMax(10, eraser.nSize);
+    m_nEraseMode = param.m_strSubType == QLatin1String("erase-point") ? 0 : 1;
+    return true;
+}
+
+void QDrawCmdErase::release()
+{
+    delete this;
+}
+
+ICommandBase *QDrawCmdErase::clone()
+{
+    auto *copy = new QDrawCmdErase;
+    copy->m_nEraseMode = m_nEraseMode;
+    copy->m_nEraserSize = m_nEraserSize;
+    copy->m_listGraphicsId = m_listGraphicsId;
+    copy->m_listOrder = m_listOrder;
+    for (IGraphicBase *graphic : std::as_const(m_listOldGraphics))
+        copy->m_listOldGraphics.append(graphic->clone());
+    for (IGraphicBase *graphic : std::as_const(m_listNewGraphics))
+        copy->m_listNewGraphics.append(graphic->clone());
+    return copy;
+}
+
+IDrawPage *QDrawCmdErase::dragPage() const
+{
+    IDrawPage *page = m_pPelanor ? m_pPelanor->getCurPage() : nullptr;
+    if (!page || page != m_pPressPage || page->getPageId() != m_nPressPageId)
+        return nullptr;
+    return page;
+}
+
+QRectF QDrawCmdErase::eraserSquare(QPointF point) const
+{
+    const int h = m_nEraserSize / 2;
+    return QRectF(point.x() - h, point.y() - h, m_nEraserSize, m_nEraserSize);
+}
+
+void QDrawCmdErase::drawEraserFocus(QPixmap &pixmap, QRectF rect, float zoom)
+{
+    if (rect.isEmpty() || pixmap.isNull())
+        return;
+    QPainter painter(&pixmap);
+    painter.scale(zoom, zoom);
+    painter.fillRect(rect, QColor(255, 0, 0, 20));
+    painter.setPen(QPen(Qt::red, 2));
+    painter.drawRect(rect);
+}
+
+QRect QDrawCmdErase::erase(QList<IGraphicBase *> &graphics, QRectF eraser)
+{
+    if (graphics.isEmpty())
+        return QRect(0, 0, -1, -1);
+    QRect area = truncatedRect(eraser);
+    for (IGraphicBase *g : std::as_const(graphics)) {
+        const bool brush = isBrushPen(g);
+        QList<QList<QBrushPointF>> brushStrokes;
+        QList<QList<QPointF>> strokes;
+        const int count
+            = brush ? g->invoke(RequestCopyStrokes, &brushStrokes, 0) : g->invoke(RequestCopyStrokes, &strokes, 0);
+        if (count <= 0)
+            continue;
+        // The square in the pen's own coordinates, so a turned pen is cut by a turned square.
+        const QPointF c = g->LP2GP(eraser.center());
+        const QSizeF scale = g->getScaleRate();
+        float w = float(eraser.width());
+        float h = float(eraser.height());
+        if (scale.width() != 1.0)
+            w = float(w / scale.width());
+        if (scale.height() != 1.0)
+            h = float(h / scale.height());
+        if (!brush) {
+            w += g->getPenWidth();
+            h += g->getPenWidth();
+        }
+        const QRect square(toWhole(w / -2.0 + c.x()), toWhole(h / -2.0 + c.y()), toWhole(w), toWhole(h));
+        QRect changed = brush ? erase(brushStrokes, square) : erase(strokes, square);
+        if (changed.isEmpty())
+            continue;
+        const QPointF centre(changed.center());
+        const int pw = toWhole(g->getPenWidth());
+        changed.adjust(-pw, -pw, pw, pw);
+        const double width = scale.width() > 1.0 ? scale.width() * changed.width() : changed.width();
+        const double height = scale.height() > 1.0 ? scale.height() * changed.height() : changed.height();
+        const QPointF q = GP2LP(centre, g, true);
+        area = area.united(
+            QRect(toWhole(width / -2.0 + q.x()), toWhole(height / -2.0 + q.y()), toWhole(width), toWhole(height)));
+        if (brush)
+            g->invoke(RequestReplaceStrokes, &brushStrokes, 0);
+        else
+            g->invoke(RequestReplaceStrokes, &strokes, 0);
+        addGraphicIDTolist(g->getGraphicID(), m_listGraphicsId);
+    }
+    return area;
+}
+
+void QDrawCmdErase::mousePress(QPointF point)
+{
+    IDrawPage *page = m_pPelanor ? m_pPelanor->getCurPage() : nullptr;
+    if (!page || !m_pMemImageEx || !m_pMemImage)
+        return;
+    m_pPressPage = page;
+    m_nPressPageId = page->getPageId();
+    releaseAll(m_listOldGraphics);
+    QList<IGraphicBase *> graphics;
+    page->getAllErasableGraphics(graphics, true);
+    for (IGraphicBase *graphic : std::as_const(graphics))
+        m_listOldGraphics.append(graphic->clone());
+    if (m_nEraseMode == 0) {
+        m_rectEraser = eraserSquare(point);
+        const QRect erased = erase(graphics, m_rectEraser);
+        m_rectUpdate = QRectF(0, 0, 0, 0);
+        if (!erased.isEmpty()) {
+            m_rectUpdate = erased;
+            QRectF area = QRectF(erased).adjusted(-m_nEraserSize, -m_nEraserSize, m_nEraserSize, m_nEraserSize);
+            page->drawPage(*m_pMemImageEx, m_fViewZoom, &area, false);
+        }
+        *m_pMemImage = m_pMemImageEx->copy();
+        m_bWholeImageShown = true;
+        drawEraserFocus(*m_pMemImage, m_rectEraser, m_fViewZoom);
+        m_rectUpdate = m_rectUpdate.united(QRectF(truncatedRect(m_rectEraser)));
+        m_rectUpdate.adjust(-m_nEraserSize, -m_nEraserSize, m_nEraserSize, m_nEraserSize);
+    } else {
+        m_rectEraser = QRectF(point.x(), point.y(), 1.0, 1.0);
+        m_rectUpdate = QRectF(0, 0, 0, 0);
+    }
+    m_pointPrev = point;
+}
+
+void QDrawCmdErase::mouseMove(QPointF point)
+{
+    if (!m_pPelanor || !m_pMemImageEx || !m_pMemImage)
+        return;
+    if (point.x() == m_pointPrev.x() && point.y() == m_pointPrev.y())
+        return;
+    m_rectUpdate = QRectF(truncatedRect(m_rectEraser));
+    // A drag whose page is no longer the current one touches no page.
+    IDrawPage *page = dragPage();
+    if (!page)
+        return;
+    if (m_nEraseMode == 0) {
+        QRectF shown = m_rectEraser;
+        m_rectEraser = eraserSquare(point);
+        QList<IGraphicBase *> graphics;
+        page->getAllErasableGraphics(graphics, true);
+        const QRect erased = erase(graphics, m_rectEraser);
+        if (!erased.isEmpty()) {
+            m_rectUpdate = m_rectUpdate.united(QRectF(erased));
+            QRectF area = QRectF(erased).adjusted(-m_nEraserSize, -m_nEraserSize, m_nEraserSize, m_nEraserSize);
+            page->drawPage(*m_pMemImageEx, m_fViewZoom, &area, false);
+            shown = shown.united(area);
+        }
+        showBackImage(shown);
+        drawEraserFocus(*m_pMemImage, m_rectEraser, m_fViewZoom);
+        m_rectUpdate = m_rectUpdate.united(QRectF(truncatedRect(m_rectEraser)));
+    } else {
+        const QRectF band = QRectF(m_pointPrev, point).normalized();
+        if (band.width() < 5.0 && band.height() < 5.0)
+            return;
+        showBackImage(m_rectEraser);
+        m_rectEraser = band;
+        drawEraserFocus(*m_pMemImage, band, m_fViewZoom);
+        // The band and as much again to its left and above.
+        const double x = band.x();
+        const double y = band.y();
+        const double w = band.width();
+        const double h = band.height();
+        const QRect covered(
+            toWhole(toWhole(x) - w), toWhole(toWhole(y) - h), toWhole(w + toWhole(w)), toWhole(h + toWhole(h)));
+        m_rectUpdate = m_rectUpdate.united(QRectF(covered));
+    }
+    m_rectUpdate.adjust(-m_nEraserSize, -m_nEraserSize, m_nEraserSize, m_nEraserSize);
+}
+
+// Copies the back image into the page image: the whole image the first time in a drag, then
+// only over the page area of the frame drawn last and what was repainted, since elsewhere the
+// page image is the back image already. A whole copy of a large page at every step costs more
+// than a frame.
+void QDrawCmdErase::showBackImage(const QRectF &pageArea)
+{
+    if (!m_bWholeImageShown) {
+        *m_pMemImage = m_pMemImageEx->copy();
+        m_bWholeImageShown = true;
+        return;
+    }
+    if (pageArea.isEmpty())
+        return;
+    // The frame's outline reaches a unit beyond its rectangle; a little more for the rounding.
+    const QRectF grown = pageArea.adjusted(-3, -3, 3, 3);
+    const QRectF zoomed(grown.topLeft() * m_fViewZoom, grown.size() * m_fViewZoom);
+    const QRect area = zoomed.toAlignedRect() & m_pMemImage->rect();
+    if (area.isEmpty())
+        return;
+    QPainter painter(m_pMemImage);
+    painter.setCompositionMode(QPainter::CompositionMode_Source);
+    painter.drawPixmap(area, *m_pMemImageEx, area);
+}
+
+void QDrawCmdErase::dropDrag()
+{
+    releaseAll(m_listOldGraphics);
+    releaseAll(m_listNewGraphics);
+    m_listGraphicsId.clear();
+    m_listOrder.clear();
+}
+
+void QDrawCmdErase::mouseRelease(QPointF point)
+{
+    if (!m_pPelanor || !m_pMemImageEx || !m_pMemImage)
+        return;
+    IDrawPage *page = dragPage();
+    m_rectUpdate = QRectF(truncatedRect(m_rectEraser));
+    const int size = m_nEraserSize;
+    if (m_nEraseMode == 1) {
+        const QRectF band = QRectF(m_pointPrev, point).normalized();
+        if (band.width() < 5.0 && band.height() < 5.0) {
+            m_rectUpdate.adjust(-size, -size, size, size);
+            *m_pMemImage = m_pMemImageEx->copy();
+            return;
+        }
+        if (page) {
+            QList<IGraphicBase *> graphics;
+            page->getAllErasableGraphics(graphics, true);
+            QRectF erased = QRectF(erase(graphics, m_rectEraser));
+            if (!erased.isEmpty()) {
+                erased.adjust(-size, -size, size, size);
+                page->drawPage(*m_pMemImageEx, m_fViewZoom, &erased, false);
+                m_rectUpdate = m_rectUpdate.united(erased);
+            }
+        }
+    }
+    m_rectUpdate.adjust(-size, -size, size, size);
+    *m_pMemImage = m_pMemImageEx->copy();
+    if (!page) {
+        // The current page changed during the drag: what was erased on the press page stays,
+        // but nothing is recorded against another page.
+        dropDrag();
+        return;
+    }
+    if (m_listOldGraphics.isEmpty() || m_listGraphicsId.isEmpty()) {
+        releaseAll(m_listOldGraphics);
+        return;
+    }
+    finishRelease(page);
+    m_bErasing = true;
+    if (!m_rectUpdate.isEmpty())
+        updateMemImage(m_pPelanor);
+}
+
+void QDrawCmdErase::finishRelease(IDrawPage *page)
+{
+    // Backwards, so that the indexes pushed to the front end in z-order.
+    for (qsizetype i = m_listOldGraphics.size() - 1; i >= 0; --i) {
+        IGraphicBase *old = m_listOldGraphics.at(i);
+        const int id = old->getGraphicID();
+        IGraphicBase *g = m_listGraphicsId.contains(id) ? page->getGraphic(id) : nullptr;
+        if (!g) {
+            // Unchanged, or gone from the page: its before state has no use.
+            old->release();
+            m_listOldGraphics.removeAt(i);
+            continue;
+        }
+        m_listOrder.prepend(page->getGraphicIndex(id));
+        const QPointF oldCentre = g->getGraphicBound().center();
+        m_rectUpdate = m_rectUpdate.united(g->getRotateBound());
+        g->calcBound();
+        const QRectF bound = g->getGraphicBound();
+        if (bound.isEmpty()) {
+            if (IGraphicBase *removed = page->removeGraphic(id))
+                removed->release();
+            continue;
+        }
+        const QPointF newCentre = bound.center();
+        if (newCentre.x() != oldCentre.x() || newCentre.y() != oldCentre.y()) {
+            keepInPlace(g, oldCentre, newCentre);
+            m_rectUpdate = m_rectUpdate.united(g->getRotateBound());
+        }
+        m_listNewGraphics.append(g->clone());
+    }
+}
+
+// The pen is drawn scaled, mirrored and turned about the centre of its bound, and that centre
+// has moved: shift the pen so that what is left stays where it was on the page. The mirror
+// belongs inside the turn, so the whole correction is one translation.
+void QDrawCmdErase::keepInPlace(IGraphicBase *g, QPointF oldCentre, QPointF newCentre)
+{
+    const QSizeF scale = g->getScaleRate();
+    const double theta = g->getRotateAngle() / QBaseFunctions::DegreesPerRadian;
+    const double hx = g->isHFlip() ? -1.0 : 1.0;
+    const double hy = g->isVFlip() ? -1.0 : 1.0;
+    const double dx = hx * scale.width() * (newCentre.x() - oldCentre.x());
+    const double dy = hy * scale.height() * (newCentre.y() - oldCentre.y());
+    const float tx = float(oldCentre.x() + dx * std::cos(theta) - dy * std::sin(theta));
+    const float ty = float(oldCentre.y() + dx * std::sin(theta) + dy * std::cos(theta));
+    g->translate(QPointF(tx - newCentre.x(), ty - newCentre.y()));
+}
+
+bool QDrawCmdErase::execute(IPelanor *engine, void *, unsigned int)
+{
+    if (!engine || m_listGraphicsId.isEmpty())
+        return false;
+    if (m_bErasing) {
+        // The drag has changed the page already.
+        m_bErasing = false;
+        return true;
+    }
+    m_pPelanor = engine;
+    IDrawPage *page = engine->getCurPage();
+    if (!page)
+        return false;
+    m_rectUpdate = QRectF(0, 0, 0, 0);
+    for (int id : std::as_const(m_listGraphicsId)) {
+        IGraphicBase *after = nullptr;
+        IGraphicBase *g = nullptr;
+        for (IGraphicBase *candidate : std::as_const(m_listNewGraphics)) {
+            if (candidate->getGraphicID() != id)
+                continue;
+            g = page->getGraphic(id);
+            if (g) {
+                after = candidate;
+                break;
+            }
+        }
+        if (after) {
+            restoreFrom(after, g, m_rectUpdate);
+        } else if (IGraphicBase *removed = page->removeGraphic(id)) {
+            m_rectUpdate = m_rectUpdate.united(removed->getRotateBound());
+            removed->release();
+        }
+    }
+    if (!m_rectUpdate.isEmpty())
+        updateMemImage(engine);
+    return true;
+}
+
+bool QDrawCmdErase::unexecute(IPelanor *engine, void *, unsigned int)
+{
+    if (!engine || m_listGraphicsId.isEmpty())
+        return false;
+    m_pPelanor = engine;
+    IDrawPage *page = engine->getCurPage();
+    if (m_listOldGraphics.isEmpty() || m_listOrder.isEmpty() || !page)
+        return false;
+    m_rectUpdate = QRectF(0, 0, 0, 0);
+    // Bottom first, so every object put back finds those below it in place.
+    const qsizetype count = qMin(m_listOldGraphics.size(), m_listOrder.size());
+    for (qsizetype i = 0; i < count; ++i) {
+        IGraphicBase *before = m_listOldGraphics.at(i);
+        IGraphicBase *g = page->getGraphic(before->getGraphicID());
+        if (g) {
+            restoreFrom(before, g, m_rectUpdate);
+            continue;
+        }
+        IGraphicBase *copy = before->clone();
+        if (!putBack(page, m_listOrder.at(i), copy))
+            continue;
+        m_rectUpdate = m_rectUpdate.united(copy->getRotateBound());
+    }
+    if (!m_rectUpdate.isEmpty())
+        updateMemImage(engine);
+    return true;
+}

@@ -1,0 +1,98 @@
+#ifndef QDRAWCMDERASE_H
+#define QDRAWCMDERASE_H
+
+#include "qbrushpointf.h"
+#include "qdrawcommand.h"
+
+#include <QList>
+#include <QPoint>
+#include <QPointF>
+#include <QRect>
+#include <QRectF>
+
+class IDrawPage;
+class IGraphicBase;
+class QPixmap;
+
+// The eraser: cuts pen strokes under a square that follows the pointer (point eraser) or inside
+// a rubber band at the release (area eraser). Cut strokes stay pieces of the same object; a pen
+// without strokes leaves the page. Keeps the changed objects before and after the drag.
+class QDrawCmdErase : public QDrawCommand
+{
+public:
+    QDrawCmdErase() = default;
+    ~QDrawCmdErase() override;
+
+    bool init(QCmdParam &param) override;
+    void release() override;
+    QString getCommandType() const override { return QStringLiteral("erase"); }
+    ICommandBase *clone() override;
+    bool execute(IPelanor *engine, void *data, unsigned int flags) override;
+    bool unexecute(IPelanor *engine, void *data, unsigned int flags) override;
+    int invoke(unsigned int, void *, unsigned int) override { return 0; }
+    void replay(QReplayParam *replay, QList<int> *ids) override;
+    bool save(tagIoParam *io) override;
+    bool read(tagIoParam *io) override;
+    void mousePress(QPointF point) override;
+    void mouseMove(QPointF point) override;
+    void mouseRelease(QPointF point) override;
+
+    // Applies the eraser rectangle (page coordinates) to the objects; answers the page area to
+    // repaint.
+    QRect erase(QList<IGraphicBase *> &graphics, QRectF eraser);
+    static void drawEraserFocus(QPixmap &pixmap, QRectF rect, float zoom);
+
+    // The stroke clipping. Pure functions of their arguments; the rectangles are integer
+    // rectangles whose containment runs from left to left + width (one beyond right()).
+    static bool isPointInFrame(QPoint point, QRect rect);
+    static bool isPointOnFrame(QPoint point, QRect rect);
+    static bool isEmptyCrossRec(QRect rect);
+    static QRect unitPointInRect(QPoint point, QRect rect);
+    static int getIntersectPointFs(QPointF a, QPointF b, QRect &rect, QPointF &out1, QPointF &out2);
+    static bool splicePointList(
+        QList<QPointF> &list, QList<QPointF>::iterator from, QList<QPointF>::iterator to, QList<QPointF> &out);
+    static bool splicePointList(QList<QBrushPointF> &list, QList<QBrushPointF>::iterator from,
+        QList<QBrushPointF>::iterator to, QList<QBrushPointF> &out);
+    static QRect erase(QList<QList<QPointF>> &strokes, QRect rect);
+    static QRect erase(QList<QList<QBrushPointF>> &strokes, QRect rect);
+    static QPointF GP2LP(QPointF point, IGraphicBase *graphic, bool rotate);
+    static void addGraphicIDTolist(int id, QList<int> &list);
+
+    // The state of the drag in progress (one at a time).
+    static QRectF m_rectEraser;
+    static QPointF m_pointPrev;
+    static bool m_bErasing;
+
+    int eraseMode() const { return m_nEraseMode; }
+    int eraserSize() const { return m_nEraserSize; }
+    const QList<int> &graphicsIds() const { return m_listGraphicsId; }
+    const QList<int> &orders() const { return m_listOrder; }
+    const QList<IGraphicBase *> &oldGraphics() const { return m_listOldGraphics; }
+    const QList<IGraphicBase *> &newGraphics() const { return m_listNewGraphics; }
+
+private:
+    // The page the drag began on, or null when the current page is another one by now.
+    IDrawPage *dragPage() const;
+    QRectF eraserSquare(QPointF point) const;
+    void finishRelease(IDrawPage *page);
+    void dropDrag();
+    void showBackImage(const QRectF &pageArea);
+    void keepInPlace(IGraphicBase *graphic, QPointF oldCentre, QPointF newCentre);
+    static void releaseAll(QList<IGraphicBase *> &graphics);
+    // Puts the object at the z-order index; false when the page could not take it (released).
+    static bool putBack(IDrawPage *page, int index, IGraphicBase *graphic);
+
+    int m_nEraseMode = 0;
+    int m_nEraserSize = 10;
+    QList<int> m_listGraphicsId;
+    QList<int> m_listOrder;
+    QList<IGraphicBase *> m_listOldGraphics;
+    QList<IGraphicBase *> m_listNewGraphics;
+
+    // The page and its id at the press: compared with, never dereferenced after it changed.
+    IDrawPage *m_pPressPage = nullptr;
+    int m_nPressPageId = -1;
+    bool m_bWholeImageShown = false;
+};
+
+#endif // QDRAWCMDERASE_H

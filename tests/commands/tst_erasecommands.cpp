@@ -1,0 +1,508 @@
+// The eraser on real pages and pens: point and area drags with undo and redo, pens that keep
+// their place on the page when the cut moves their bound's centre, and drags whose page stops
+// being the current one.
+#include "erasefixture.h"
+#include "qdrawcmderase.h"
+#include "tagfilegraphicinfo.h"
+#include "tagtextdata.h"
+
+#include <QImage>
+#include <QTemporaryDir>
+#include <QTransform>
+#include <QtTest>
+
+#include <cmath>
+
+namespace {
+
+using Strokes = QList<QList<QPointF>>;
+
+const Strokes Across {{QPointF(100, 200), QPointF(300, 200)}};
+
+QList<QPointF> path(std::initializer_list<QPointF> points)
+{
+    return QList<QPointF>(points);
+}
+
+// Where the page shows a point of the pen's own coordinates: the painter's transform.
+QPointF onPage(IGraphicBase *g, QPointF own)
+{
+    const QPointF t = g->getTranslate();
+    const QPointF c = g->getGraphicBound().center() - t;
+    const QSizeF s = g->getScaleRate();
+    QTransform m;
+    m.translate(t.x(), t.y());
+    m.translate(c.x(), c.y());
+    m.rotate(g->getRotateAngle());
+    m.scale((g->isHFlip() ? -1 : 1) * s.width(), (g->isVFlip() ? -1 : 1) * s.height());
+    m.translate(-c.x(), -c.y());
+    return m.map(own);
+}
+
+QList<QPointF> pointsOf(IGraphicBase *g)
+{
+    QList<QPointF> out;
+    if (g->isGraphicSubType(QStringLiteral("brushpen"))) {
+        QList<QList<QBrushPointF>> all;
+        g->invoke(86, &all, 0);
+        for (const QList<QBrushPointF> &s : std::as_const(all))
+            for (const QBrushPointF &p : s)
+                out << p.pointF();
+    } else {
+        Strokes all;
+        g->invoke(86, &all, 0);
+        for (const QList<QPointF> &s : std::as_const(all))
+            out << s;
+    }
+    return out;
+}
+
+} // namespace
+
+class TestEraseCommands : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void init();
+    void cleanup();
+    void drags_data();
+    void drags();
+    void transformedPens_data();
+    void transformedPens();
+    void pageChangeDuringDrag_data();
+    void pageChangeDuringDrag();
+    void otherKindUnderTheSameId();
+    void emptyListAnswersNothing();
+    void eraserFrame();
+    void frameFollowsThePointer_data();
+    void frameFollowsThePointer();
+
+private:
+    void checkImages(const char *step);
+    void setEraser(int size) { m_fixture.engine->eraser.nSize = size; }
+
+    EraseFixture m_fixture;
+    QTemporaryDir m_files;
+};
+
+void TestEraseCommands::initTestCase()
+{
+    QString error;
+    QVERIFY2(m_fixture.load(&error), qPrintable(error));
+    QVERIFY(m_files.isValid());
+}
+
+void TestEraseCommands::init()
+{
+    QVERIFY(m_fixture.open());
+    QDrawCmdErase::m_bErasing = false;
+}
+
+void TestEraseCommands::cleanup()
+{
+    m_fixture.close();
+}
+
+// The back image is the page and nothing else, and the frame is gone from the page image.
+void TestEraseCommands::checkImages(const char *step)
+{
+    QVERIFY2(m_fixture.back() == m_fixture.fresh(), step);
+    QVERIFY2(m_fixture.shown() == m_fixture.back(), step);
+}
+
+void TestEraseCommands::drags_data()
+{
+    QTest::addColumn<QString>("subType");
+    QTest::addColumn<int>("size");
+    QTest::addColumn<QString>("scene");
+    QTest::addColumn<QList<QPointF>>("drag");
+    QTest::addColumn<QStringList>("after"); // the strokes of each pen of the scene, or "gone"
+
+    QTest::newRow("point, across the middle") << "erase-point" << 20 << "stroke" << path({{200, 200}, {200, 200}})
+                                              << QStringList {"100,200 189,200 | 211,200 300,200"};
+    QTest::newRow("point, size 5 works as 10") << "erase-point" << 5 << "stroke" << path({{200, 200}, {200, 200}})
+                                               << QStringList {"100,200 194,200 | 206,200 300,200"};
+    QTest::newRow("point, size 11 reaches 6 beyond")
+        << "erase-point" << 11 << "stroke" << path({{200, 200}, {200, 200}})
+        << QStringList {"100,200 194,200 | 207,200 300,200"};
+    QTest::newRow("point, a fast drag leaves what lies between")
+        << "erase-point" << 20 << "stroke" << path({{150, 200}, {250, 200}, {250, 200}})
+        << QStringList {"100,200 139,200 | 161,200 239,200 | 261,200 300,200"};
+    QTest::newRow("area, pens at 0, 2 and 4 erased whole")
+        << "erase-rect" << 60 << "five" << path({{50, 50}, {200, 150}, {320, 300}, {320, 300}})
+        << QStringList {"gone", "gone", "gone"};
+    QTest::newRow("area, released away from the last band")
+        << "erase-rect" << 60 << "stroke" << path({{150, 150}, {250, 250}, {400, 400}})
+        << QStringList {"100,200 149,200 | 251,200 300,200"};
+    QTest::newRow("area under 5 units erases nothing")
+        << "erase-rect" << 60 << "stroke" << path({{200, 198}, {203, 202}, {203, 202}})
+        << QStringList {"100,200 300,200"};
+    QTest::newRow("nothing erasable") << "erase-rect" << 60 << "inert" << path({{20, 20}, {700, 500}, {700, 500}})
+                                      << QStringList {"100,400 300,400"};
+}
+
+void TestEraseCommands::drags()
+{
+    QFETCH(QString, subType);
+    QFETCH(int, size);
+    QFETCH(QString, scene);
+    QFETCH(QList<QPointF>, drag);
+    QFETCH(QStringList, after);
+
+    IDrawPage *page = m_fixture.page();
+    QList<IGraphicBase *> pens;
+    if (scene == "stroke") {
+        pens << m_fixture.pen("normalpen", Across);
+    } else if (scene == "five") {
+        for (int i = 0; i < 5; ++i) {
+            const qreal y = 100 + 40 * i;
+            if (i % 2 == 0)
+                pens << m_fixture.pen(i == 2 ? "brushpen" : "normalpen", {{QPointF(100, y), QPointF(150, y + 5)}});
+            else
+                page->addGraphic(m_fixture.objects.rectangle(QPointF(400, y), QPointF(460, y + 20)), true, false);
+        }
+    } else {
+        page->addGraphic(m_fixture.objects.rectangle(QPointF(100, 100), QPointF(200, 160)), true, false);
+        IGraphicBase *line = m_fixture.objects.sombrix()->newGraphic("beeline");
+        tagShap shap;
+        QGParam lineParam(&shap);
+        line->init(lineParam);
+        line->mousePress(QPointF(300, 100));
+        line->mouseMove(QPointF(450, 180));
+        line->mouseRelease(QPointF(450, 180));
+        page->addGraphic(line, true, false);
+        QImage picture(24, 16, QImage::Format_RGB32);
+        picture.fill(Qt::darkGreen);
+        const QString file = m_files.filePath("pic.png");
+        QVERIFY(picture.save(file));
+        IGraphicBase *image = m_fixture.objects.sombrix()->newGraphic("image");
+        tagFileGraphicInfo info {file, QRect(500, 100, 48, 32)};
+        QGParam imageParam(&info);
+        image->init(imageParam);
+        page->addGraphic(image, true, false);
+        IGraphicBase *text = m_fixture.objects.sombrix()->newGraphic("text");
+        tagTextData data {"<svg><text><tspan><tspan><tspan x=\"0\" font-size=\"14\">words</tspan></tspan></tspan>"
+                          "</text></svg>",
+            QRectF(100, 250, 120, 40), tagTextFrame()};
+        QGParam textParam(&data);
+        text->init(textParam);
+        page->addGraphic(text, true, false);
+        IGraphicBase *stamp = m_fixture.objects.sombrix()->newGraphic("sigil");
+        tagSigil sigil {QSize(40, 40), file};
+        QGParam stampParam(&sigil);
+        stamp->init(stampParam);
+        stamp->mousePress(QPointF(400, 300));
+        stamp->mouseRelease(QPointF(400, 300));
+        page->addGraphic(stamp, true, false);
+        IGraphicBase *locked = m_fixture.pen("normalpen", {{QPointF(100, 400), QPointF(300, 400)}});
+        locked->setLock(true);
+        pens << locked;
+    }
+    m_fixture.refresh();
+    setEraser(size);
+    QList<int> ids;
+    QStringList before;
+    for (IGraphicBase *g : std::as_const(pens)) {
+        ids << g->getGraphicID();
+        before << EraseFixture::strokes(g);
+    }
+    const QList<int> order = idsOf(page);
+    const int count = page->getGraphicsCount();
+
+    ICommandBase *cmd = m_fixture.drag("erase", subType, drag);
+    const auto current = [&] {
+        QStringList now;
+        for (int id : std::as_const(ids))
+            now << EraseFixture::strokes(page->getGraphic(id));
+        return now;
+    };
+    QCOMPARE(current(), after);
+    checkImages("release");
+    if (after == before) {
+        // No history entry: the engine drops a command whose first execute fails.
+        QVERIFY(!cmd);
+        QCOMPARE(page->getGraphicsCount(), count);
+        return;
+    }
+    QVERIFY(cmd);
+    auto *erase = static_cast<QDrawCmdErase *>(cmd);
+    if (scene == "five")
+        QCOMPARE(erase->orders(), QList<int>({0, 2, 4}));
+    for (int round = 0; round < 2; ++round) {
+        QVERIFY(cmd->unexecute(m_fixture.engine.get(), nullptr, 0));
+        QCOMPARE(current(), before);
+        QCOMPARE(idsOf(page), order);
+        checkImages("undo");
+        QVERIFY(cmd->execute(m_fixture.engine.get(), nullptr, 2));
+        QCOMPARE(current(), after);
+        checkImages("redo");
+    }
+    cmd->release();
+}
+
+void TestEraseCommands::transformedPens_data()
+{
+    QTest::addColumn<QString>("kind");
+    QTest::addColumn<QPointF>("move");
+    QTest::addColumn<QSizeF>("scale");
+    QTest::addColumn<float>("angle");
+    QTest::addColumn<bool>("hflip");
+    QTest::addColumn<bool>("vflip");
+
+    for (const char *kind : {"normalpen", "brushpen"}) {
+        const QString k = QString::fromLatin1(kind);
+        QTest::addRow("%s translated", kind) << k << QPointF(40, 30) << QSizeF(1, 1) << 0.0f << false << false;
+        QTest::addRow("%s scaled 2 x 0.5", kind) << k << QPointF() << QSizeF(2, 0.5) << 0.0f << false << false;
+        QTest::addRow("%s turned 30", kind) << k << QPointF() << QSizeF(1, 1) << 30.0f << false << false;
+        QTest::addRow("%s mirrored vertically", kind) << k << QPointF() << QSizeF(1, 1) << 0.0f << false << true;
+        QTest::addRow("%s mirrored horizontally, turned 120", kind)
+            << k << QPointF() << QSizeF(1, 1) << 120.0f << true << false;
+        QTest::addRow("%s scaled, turned, mirrored both ways", kind)
+            << k << QPointF(-20, 15) << QSizeF(1.5, 0.8) << 30.0f << true << true;
+    }
+}
+
+// A cut moves the centre of the pen's bound, about which the pen is drawn scaled, mirrored and
+// turned: what is left stays where it was on the page, after the release, undo and redo.
+void TestEraseCommands::transformedPens()
+{
+    QFETCH(QString, kind);
+    QFETCH(QPointF, move);
+    QFETCH(QSizeF, scale);
+    QFETCH(float, angle);
+    QFETCH(bool, hflip);
+    QFETCH(bool, vflip);
+
+    Strokes zigzag;
+    for (int s = 0; s < 4; ++s) {
+        QList<QPointF> stroke;
+        for (int i = 0; i <= 12; ++i)
+            stroke << QPointF(250 + 25 * i, 220 + 30 * s + (i % 2 ? 17.5 : 0));
+        zigzag << stroke;
+    }
+    IGraphicBase *pen = m_fixture.pen(kind, zigzag, 3);
+    pen->translate(move);
+    if (scale != QSizeF(1, 1))
+        pen->scaleByRate(scale);
+    if (angle != 0.0f)
+        pen->rotate(angle);
+    pen->setHFlip(hflip);
+    pen->setVFlip(vflip);
+    m_fixture.refresh();
+    const int id = pen->getGraphicID();
+
+    // Each own point's place on the page while it is there.
+    QHash<QPair<double, double>, QPointF> places;
+    for (const QPointF &p : pointsOf(pen))
+        places.insert({p.x(), p.y()}, onPage(pen, p));
+    const auto checkPlaces = [&](const char *step) {
+        IGraphicBase *g = m_fixture.page()->getGraphic(id);
+        QVERIFY2(g, step);
+        int kept = 0;
+        for (const QPointF &p : pointsOf(g)) {
+            const auto it = places.constFind({p.x(), p.y()});
+            if (it == places.constEnd())
+                continue; // a point made by the cut
+            ++kept;
+            const QPointF now = onPage(g, p);
+            QVERIFY2(std::fabs(now.x() - it->x()) <= 0.1 && std::fabs(now.y() - it->y()) <= 0.1,
+                qPrintable(QStringLiteral("%1: (%2, %3) moved from (%4, %5) to (%6, %7)")
+                               .arg(step)
+                               .arg(p.x())
+                               .arg(p.y())
+                               .arg(it->x())
+                               .arg(it->y())
+                               .arg(now.x())
+                               .arg(now.y())));
+        }
+        QVERIFY2(kept > 10, step);
+    };
+
+    setEraser(60);
+    QList<ICommandBase *> done;
+    for (int cut = 0; cut < 2; ++cut) {
+        IGraphicBase *g = m_fixture.page()->getGraphic(id);
+        const QPointF centreBefore = g->getGraphicBound().center();
+        // The left third, then the top third, of the pen in its own coordinates: the eraser's
+        // square turns with the pen and keeps its size in the pen's own units.
+        const QSizeF s = g->getScaleRate();
+        const QRectF own(centreBefore - g->getTranslate()
+                - QPointF(g->getGraphicBound().width() / s.width() / 2, g->getGraphicBound().height() / s.height() / 2),
+            QSizeF(g->getGraphicBound().width() / s.width(), g->getGraphicBound().height() / s.height()));
+        const QRectF part = cut == 0 ? QRectF(own.left() - 10, own.top() - 10, own.width() / 3 + 10, own.height() + 20)
+                                     : QRectF(own.left() - 10, own.top() - 10, own.width() + 20, own.height() / 3 + 10);
+        const QPointF centre = onPage(g, part.center());
+        const QSizeF size(part.width() * s.width(), part.height() * s.height());
+        const QRectF band(centre - QPointF(size.width() / 2, size.height() / 2), size);
+        ICommandBase *cmd
+            = m_fixture.drag("erase", "erase-rect", path({band.topLeft(), band.bottomRight(), band.bottomRight()}));
+        QVERIFY(cmd);
+        done << cmd;
+        QVERIFY(m_fixture.page()->getGraphic(id)->getGraphicBound().center() != centreBefore);
+        checkPlaces("release");
+        QVERIFY(cmd->unexecute(m_fixture.engine.get(), nullptr, 0));
+        checkPlaces("undo");
+        QVERIFY(cmd->execute(m_fixture.engine.get(), nullptr, 2));
+        checkPlaces("redo");
+    }
+    for (ICommandBase *cmd : std::as_const(done))
+        cmd->release();
+}
+
+void TestEraseCommands::pageChangeDuringDrag_data()
+{
+    QTest::addColumn<QString>("subType");
+    QTest::addColumn<bool>("back");
+    QTest::newRow("point eraser") << "erase-point" << false;
+    QTest::newRow("area eraser") << "erase-rect" << false;
+    QTest::newRow("point eraser, back on its page") << "erase-point" << true;
+}
+
+// A press keeps its page; moves and a release on another page touch no page and record nothing.
+void TestEraseCommands::pageChangeDuringDrag()
+{
+    QFETCH(QString, subType);
+    QFETCH(bool, back);
+    IDrawPage *first = m_fixture.page();
+    IGraphicBase *pen = m_fixture.pen("normalpen", Across);
+    IDrawPage *second = m_fixture.doc->insertPage(1, QSize(800, 600));
+    QVERIFY(second);
+    // The same kinds of objects under the same ids on the other page.
+    IGraphicBase *twin = m_fixture.pen("normalpen", Across, 2, second);
+    QCOMPARE(twin->getGraphicID(), pen->getGraphicID());
+    m_fixture.refresh();
+    setEraser(20);
+
+    IDrawCommand *cmd = m_fixture.objects.verrick()->newDrawCommand("erase");
+    QCmdParam param(static_cast<IPelanor *>(m_fixture.engine.get()));
+    param.m_strSubType = subType;
+    QVERIFY(cmd->init(param));
+    cmd->mousePress(QPointF(120, 190));
+    m_fixture.engine->selectPageByIndex(1, true);
+    QCOMPARE(m_fixture.page(), second);
+    if (back)
+        m_fixture.engine->selectPageByIndex(0, true);
+    cmd->mouseMove(QPointF(200, 200));
+    cmd->mouseMove(QPointF(260, 215));
+    cmd->mouseRelease(QPointF(260, 215));
+    const bool kept = cmd->execute(m_fixture.engine.get(), nullptr, 0);
+    QCOMPARE(EraseFixture::strokes(twin), QStringLiteral("100,200 300,200"));
+    if (back) {
+        // Back on its own page the drag goes on and is recorded.
+        QVERIFY(kept);
+        QVERIFY(cmd->unexecute(m_fixture.engine.get(), nullptr, 0));
+        QCOMPARE(EraseFixture::strokes(pen), QStringLiteral("100,200 300,200"));
+    } else {
+        QVERIFY(!kept);
+        QCOMPARE(static_cast<QDrawCmdErase *>(cmd)->oldGraphics().size(), 0);
+        QVERIFY(!cmd->unexecute(m_fixture.engine.get(), nullptr, 0));
+        // What the press erased on its page stays, without an undo step.
+        if (subType == "erase-point")
+            QCOMPARE(EraseFixture::strokes(pen), QStringLiteral("100,200 109,200 | 131,200 300,200"));
+        else
+            QCOMPARE(EraseFixture::strokes(pen), QStringLiteral("100,200 300,200"));
+    }
+    QVERIFY(first != second);
+    cmd->release();
+}
+
+// A live object whose kind differs from the state recorded under its id is left alone: a brush
+// pen handed a plain stroke list would read it as brush points.
+void TestEraseCommands::otherKindUnderTheSameId()
+{
+    IGraphicBase *pen = m_fixture.pen("normalpen", Across);
+    const int id = pen->getGraphicID();
+    m_fixture.refresh();
+    setEraser(20);
+    ICommandBase *cmd = m_fixture.drag("erase", "erase-point", path({{200, 200}, {200, 200}}));
+    QVERIFY(cmd);
+    IGraphicBase *removed = m_fixture.page()->removeGraphic(id);
+    QVERIFY(removed);
+    removed->release();
+    IGraphicBase *brush = m_fixture.objects.sombrix()->newGraphic("brushpen");
+    tagPen record;
+    QGParam param(&record);
+    brush->init(param);
+    QList<QList<QBrushPointF>> points {{QBrushPointF(QPointF(10, 10), 4), QBrushPointF(QPointF(60, 10), 4)}};
+    brush->invoke(87, &points, 0);
+    brush->calcBound();
+    brush->setGraphicID(id);
+    m_fixture.page()->insertGraphicAfter(-1, brush, false);
+    QCOMPARE(m_fixture.page()->getGraphic(id), brush);
+    QTest::ignoreMessage(QtWarningMsg, QRegularExpression("erase: object .* skipped"));
+    QVERIFY(cmd->unexecute(m_fixture.engine.get(), nullptr, 0));
+    QTest::ignoreMessage(QtWarningMsg, QRegularExpression("erase: object .* skipped"));
+    QVERIFY(cmd->execute(m_fixture.engine.get(), nullptr, 2));
+    QCOMPARE(EraseFixture::strokes(m_fixture.page()->getGraphic(id)), QStringLiteral("10,10 60,10"));
+    cmd->release();
+}
+
+void TestEraseCommands::emptyListAnswersNothing()
+{
+    QDrawCmdErase erase;
+    QList<IGraphicBase *> none;
+    QCOMPARE(erase.erase(none, QRectF(10, 10, 20, 20)), QRect(0, 0, -1, -1));
+    QList<IGraphicBase *> far {m_fixture.pen("normalpen", Across)};
+    QCOMPARE(erase.erase(far, QRectF(10.5, 10.75, 20.5, 20)), QRect(10, 10, 20, 20));
+    QVERIFY(erase.graphicsIds().isEmpty());
+}
+
+// Filled red at alpha 20 and outlined red at width 2, both scaled by the zoom.
+void TestEraseCommands::eraserFrame()
+{
+    QPixmap pixmap(200, 200);
+    pixmap.fill(Qt::white);
+    QDrawCmdErase::drawEraserFocus(pixmap, QRectF(), 2.0f);
+    QImage image = pixmap.toImage();
+    QCOMPARE(image.pixelColor(70, 70), QColor(Qt::white));
+    QDrawCmdErase::drawEraserFocus(pixmap, QRectF(10, 10, 50, 50), 2.0f);
+    image = pixmap.toImage();
+    const QColor inside = image.pixelColor(70, 70);
+    QCOMPARE(inside.red(), 255);
+    QVERIFY2(qAbs(inside.green() - 235) <= 1 && inside.green() == inside.blue(), qPrintable(inside.name()));
+    QCOMPARE(image.pixelColor(19, 70), QColor(Qt::red));
+    QCOMPARE(image.pixelColor(21, 70), QColor(Qt::red));
+    QCOMPARE(image.pixelColor(15, 70), QColor(Qt::white));
+    QCOMPARE(image.pixelColor(130, 130), QColor(Qt::white));
+}
+
+void TestEraseCommands::frameFollowsThePointer_data()
+{
+    QTest::addColumn<QString>("subType");
+    QTest::addColumn<float>("zoom");
+    QTest::newRow("point") << "erase-point" << 1.0f;
+    QTest::newRow("point, zoom 2") << "erase-point" << 2.0f;
+    QTest::newRow("area") << "erase-rect" << 1.0f;
+    QTest::newRow("area, zoom 2") << "erase-rect" << 2.0f;
+}
+
+// During the drag the page image is the back image with one frame, the latest.
+void TestEraseCommands::frameFollowsThePointer()
+{
+    QFETCH(QString, subType);
+    QFETCH(float, zoom);
+    m_fixture.engine->m_fZoom = zoom;
+    m_fixture.pen("normalpen", Across);
+    m_fixture.pen("normalpen", {{QPointF(100, 260), QPointF(300, 240)}});
+    m_fixture.refresh();
+    setEraser(20);
+    IDrawCommand *cmd = m_fixture.objects.verrick()->newDrawCommand("erase");
+    QCmdParam param(static_cast<IPelanor *>(m_fixture.engine.get()));
+    param.m_strSubType = subType;
+    QVERIFY(cmd->init(param));
+    cmd->mousePress(QPointF(120, 195));
+    for (const QPointF p : {QPointF(150, 205), QPointF(190, 230), QPointF(170, 250), QPointF(260, 245)}) {
+        cmd->mouseMove(p);
+        QPixmap expected = m_fixture.engine->getImageEx()->copy();
+        QDrawCmdErase::drawEraserFocus(expected, QDrawCmdErase::m_rectEraser, zoom);
+        QVERIFY(m_fixture.shown() == expected.toImage());
+    }
+    cmd->mouseRelease(QPointF(260, 245));
+    QVERIFY(m_fixture.shown() == m_fixture.back());
+    cmd->release();
+}
+
+QTEST_MAIN(TestEraseCommands)
+#include "tst_erasecommands.moc"
