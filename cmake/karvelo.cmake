@@ -36,6 +36,9 @@ function(karvelo_add_test NAME)
     cmake_parse_arguments(ARG "X11" "TIMEOUT" "SOURCES;LIBS;LABELS" ${ARGN})
     add_executable(${NAME} ${ARG_SOURCES})
     target_link_libraries(${NAME} PRIVATE karvelo_interfaces Qt6::Test ${ARG_LIBS})
+    # The test programs themselves are compiled unoptimised with line tables only: that halves
+    # their build, which is most of a cold build, while the code under test keeps its flags.
+    target_compile_options(${NAME} PRIVATE -O0 -g1)
     target_compile_definitions(${NAME} PRIVATE
         KARVELO_BIN_DIR="${KARVELO_BIN_DIR}"
         KARVELO_TEST_DATA="${PROJECT_SOURCE_DIR}/tests/data")
