@@ -1,8 +1,10 @@
 #ifndef QEDITCMDFOCUS_H
 #define QEDITCMDFOCUS_H
 
+#include "idrawpage.h"
 #include "ifocusgraphicsmgr.h"
 #include "igraphicbase.h"
+#include "qreplayparam.h"
 #include "safenumbers.h"
 
 #include <QPainter>
@@ -47,6 +49,42 @@ inline float numberAt(const QString &text, int index)
     bool ok = false;
     const float value = text.section(QLatin1Char(','), index, index).trimmed().toFloat(&ok);
     return ok && SafeNumbers::isSane(value) ? value : 0.0f;
+}
+
+// Takes the objects a command put on the page off it again (with their selection frames, which
+// must not outlive them) and answers the area they covered.
+inline QRectF removeAdded(IDrawPage *page, IFocusGraphicsMgr *focus, const QList<IGraphicBase *> &added)
+{
+    QRectF area(0, 0, 0, 0);
+    for (IGraphicBase *graphic : added) {
+        const int id = graphic->getGraphicID();
+        IGraphicBase *twin = page->removeGraphic(id);
+        if (!twin)
+            continue;
+        if (focus)
+            focus->removeFocusGraphic(id);
+        area = area.united(twin->getRotateBound());
+        twin->release();
+    }
+    return area;
+}
+
+// Puts copies of the objects a command added on a replay's page, except title objects and those
+// the filter leaves out, and answers the area they cover.
+inline QRectF replayAdded(IDrawPage *page, const QList<IGraphicBase *> &added, QList<int> *ids)
+{
+    QRectF area(0, 0, 0, 0);
+    for (IGraphicBase *graphic : added) {
+        const int id = graphic->getGraphicID();
+        if (page->isTopicGraphic(id) || (ids && !ids->contains(id)))
+            continue;
+        IGraphicBase *twin = graphic->clone();
+        if (!twin)
+            continue;
+        page->addGraphic(twin, false, false);
+        area = area.united(twin->getRotateBound());
+    }
+    return area;
 }
 
 } // namespace EditFocus

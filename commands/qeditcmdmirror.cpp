@@ -106,18 +106,7 @@ bool QEditCmdMirror::unexecute(IPelanor *engine, void *, unsigned int)
     IDrawPage *page = engine ? engine->getCurPage() : nullptr;
     if (!page)
         return false;
-    m_rectUpdate = QRectF(0, 0, 0, 0);
-    IFocusGraphicsMgr *focus = engine->getFocusGraphicsMgr();
-    for (IGraphicBase *graphic : std::as_const(m_listGraphics)) {
-        const int id = graphic->getGraphicID();
-        IGraphicBase *twin = page->removeGraphic(id);
-        if (!twin)
-            continue;
-        if (focus)
-            focus->removeFocusGraphic(id);
-        m_rectUpdate = m_rectUpdate.united(twin->getRotateBound());
-        twin->release();
-    }
+    m_rectUpdate = EditFocus::removeAdded(page, engine->getFocusGraphicsMgr(), m_listGraphics);
     if (!m_rectUpdate.isEmpty())
         updateMemImage(engine);
     return true;
@@ -127,19 +116,7 @@ void QEditCmdMirror::replay(QReplayParam *replay, QList<int> *ids)
 {
     if (!replay || replay->isStop() || !replay->getTempPage())
         return;
-    IDrawPage *page = replay->getTempPage();
-    QRectF area(0, 0, 0, 0);
-    for (IGraphicBase *graphic : std::as_const(m_listGraphics)) {
-        const int id = graphic->getGraphicID();
-        if (page->isTopicGraphic(id) || (ids && !ids->contains(id)))
-            continue;
-        IGraphicBase *twin = graphic->clone();
-        if (!twin)
-            continue;
-        page->addGraphic(twin, false, false);
-        area = area.united(twin->getRotateBound());
-    }
-    replayRepaint(replay, area, 0);
+    replayRepaint(replay, EditFocus::replayAdded(replay->getTempPage(), m_listGraphics, ids), 0);
 }
 
 bool QEditCmdMirror::save(tagIoParam *io)

@@ -3,6 +3,7 @@
 // packaged save. Each phase runs once and prints its wall time and the peak resident memory
 // reached during it. Sombrix.so and Folvane.so are loaded from the program's folder.
 
+#include "../common/handwritingpages.h"
 #include "icommandbase.h"
 #include "igraphicbase.h"
 #include "isombrix.h"
@@ -24,13 +25,7 @@
 
 namespace {
 
-struct Stroke
-{
-    QColor color;
-    float width = 1.0f;
-    QList<QPointF> points;
-};
-using Page = QList<Stroke>;
+using namespace HandwritingPages;
 
 // Stands in for a recorded stroke command: the record only needs its class.
 class StrokeCommand : public ICommandBase
@@ -52,24 +47,6 @@ public:
     bool read(tagIoParam *) override { return true; }
 };
 
-void resetPeakMemory()
-{
-    QFile refs("/proc/self/clear_refs");
-    if (refs.open(QIODevice::WriteOnly))
-        refs.write("5");
-}
-
-double peakMemoryMiB()
-{
-    QFile status("/proc/self/status");
-    if (!status.open(QIODevice::ReadOnly))
-        return 0;
-    for (const QByteArray &line : status.readAll().split('\n'))
-        if (line.startsWith("VmHWM:"))
-            return line.mid(6).trimmed().split(' ').value(0).toDouble() / 1024.0;
-    return 0;
-}
-
 template<typename Phase> void runPhase(const char *name, Phase phase)
 {
     resetPeakMemory();
@@ -78,49 +55,6 @@ template<typename Phase> void runPhase(const char *name, Phase phase)
     const bool ok = phase();
     std::printf("%-34s %10.1f ms   peak %8.1f MiB%s\n", name, timer.nsecsElapsed() / 1e6, peakMemoryMiB(),
         ok ? "" : "   FAILED");
-}
-
-QList<Page> loadStrokes(const QString &folder)
-{
-    const QString json = folder + "/large.json";
-    QProcess generator;
-    generator.start(QStringLiteral("python3"),
-        {QStringLiteral(KARVELO_HANDWRITING), "--preset", "large", "--no-pressure", "--json", json});
-    generator.waitForFinished(-1);
-    QFile file(json);
-    if (generator.exitCode() != 0 || !file.open(QIODevice::ReadOnly))
-        return {};
-    QList<Page> pages;
-    const QJsonArray pageArray = QJsonDocument::fromJson(file.readAll()).object().value("pages").toArray();
-    for (const QJsonValue &pageValue : pageArray) {
-        Page page;
-        for (const QJsonValue &strokeValue : pageValue.toArray()) {
-            const QJsonObject o = strokeValue.toObject();
-            Stroke s;
-            s.color = QColor::fromString(o.value("color").toString().left(7));
-            s.width = float(o.value("width").toDouble());
-            for (const QJsonValue &p : o.value("points").toArray())
-                s.points.append(QPointF(p.toArray().at(0).toDouble(), p.toArray().at(1).toDouble()));
-            page.append(s);
-        }
-        pages.append(page);
-    }
-    return pages;
-}
-
-IGraphicBase *makeStroke(ISombrix *sombrix, const Stroke &s)
-{
-    IGraphicBase *g = sombrix->newGraphic(QStringLiteral("normalpen"));
-    tagPen pen;
-    pen.fWidth = s.width;
-    pen.color = s.color;
-    QGParam param(&pen);
-    g->init(param);
-    g->mousePress(s.points.first());
-    for (int i = 1; i < s.points.size(); ++i)
-        g->mouseMove(s.points.at(i));
-    g->mouseRelease(s.points.last());
-    return g;
 }
 
 // Opens a packaged file as the engine does: every page read, its thumbnail drawn, unloaded.

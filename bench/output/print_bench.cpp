@@ -5,6 +5,7 @@
 // replaying the sheets are timed apart too. Sombrix.so and Folvane.so are loaded from the
 // program's folder; the strokes come from the shared handwriting generator.
 
+#include "../common/handwritingpages.h"
 #include "icommandbase.h"
 #include "igraphicbase.h"
 #include "isombrix.h"
@@ -33,16 +34,10 @@
 
 namespace {
 
+using namespace HandwritingPages;
+
 constexpr int kPages = 60;
 constexpr int kStrokes = 300;
-
-struct Stroke
-{
-    QColor color;
-    float width = 1.0f;
-    QList<QPointF> points;
-};
-using Page = QList<Stroke>;
 
 // The document's pages as the printing code reaches them through the drawing facade.
 class DocFacade final : public StubDrawFacadeBase
@@ -65,24 +60,6 @@ private:
     QDrawDoc *m_pDoc;
 };
 
-void resetPeakMemory()
-{
-    QFile refs("/proc/self/clear_refs");
-    if (refs.open(QIODevice::WriteOnly))
-        refs.write("5");
-}
-
-double peakMemoryMiB()
-{
-    QFile status("/proc/self/status");
-    if (!status.open(QIODevice::ReadOnly))
-        return 0;
-    for (const QByteArray &line : status.readAll().split('\n'))
-        if (line.startsWith("VmHWM:"))
-            return line.mid(6).trimmed().split(' ').value(0).toDouble() / 1024.0;
-    return 0;
-}
-
 template<typename Phase> void runPhase(const char *name, Phase phase)
 {
     resetPeakMemory();
@@ -92,50 +69,6 @@ template<typename Phase> void runPhase(const char *name, Phase phase)
     std::printf("%-40s %10.1f ms   peak %8.1f MiB%s\n", name, timer.nsecsElapsed() / 1e6, peakMemoryMiB(),
         ok ? "" : "   FAILED");
     std::fflush(stdout);
-}
-
-QList<Page> loadStrokes(const QString &folder)
-{
-    const QString json = folder + "/print.json";
-    QProcess generator;
-    generator.start(QStringLiteral("python3"),
-        {QStringLiteral(KARVELO_HANDWRITING), "--pages", QString::number(kPages), "--strokes",
-            QString::number(kStrokes), "--points", "30", "--no-pressure", "--json", json});
-    generator.waitForFinished(-1);
-    QFile file(json);
-    if (generator.exitCode() != 0 || !file.open(QIODevice::ReadOnly))
-        return {};
-    QList<Page> pages;
-    const QJsonArray pageArray = QJsonDocument::fromJson(file.readAll()).object().value("pages").toArray();
-    for (const QJsonValue &pageValue : pageArray) {
-        Page page;
-        for (const QJsonValue &strokeValue : pageValue.toArray()) {
-            const QJsonObject o = strokeValue.toObject();
-            Stroke s;
-            s.color = QColor::fromString(o.value("color").toString().left(7));
-            s.width = float(o.value("width").toDouble());
-            for (const QJsonValue &p : o.value("points").toArray())
-                s.points.append(QPointF(p.toArray().at(0).toDouble(), p.toArray().at(1).toDouble()));
-            page.append(s);
-        }
-        pages.append(page);
-    }
-    return pages;
-}
-
-IGraphicBase *makeStroke(ISombrix *sombrix, const Stroke &s)
-{
-    IGraphicBase *g = sombrix->newGraphic(QStringLiteral("normalpen"));
-    tagPen pen;
-    pen.fWidth = s.width;
-    pen.color = s.color;
-    QGParam param(&pen);
-    g->init(param);
-    g->mousePress(s.points.first());
-    for (int i = 1; i < s.points.size(); ++i)
-        g->mouseMove(s.points.at(i));
-    g->mouseRelease(s.points.last());
-    return g;
 }
 
 // Opens the saved document as the engine does: pages read and let go again.

@@ -39,12 +39,12 @@ QString text(const BrushStrokes &strokes)
 }
 
 // "x,y x,y | x,y" into strokes; an empty part is an empty stroke.
-Strokes strokesOf(const QString &spec)
+Strokes strokesOf(const QString &text)
 {
     Strokes out;
-    if (spec.isNull())
+    if (text.isNull())
         return out;
-    for (const QString &line : spec.split(QLatin1Char('|'))) {
+    for (const QString &line : text.split(QLatin1Char('|'))) {
         QList<QPointF> s;
         for (const QString &point : line.split(QLatin1Char(' '), Qt::SkipEmptyParts)) {
             const QStringList xy = point.split(QLatin1Char(','));
@@ -56,10 +56,10 @@ Strokes strokesOf(const QString &spec)
 }
 
 // "x,y,w x,y,w | ..." into brush strokes.
-BrushStrokes brushStrokesOf(const QString &spec)
+BrushStrokes brushStrokesOf(const QString &text)
 {
     BrushStrokes out;
-    for (const QString &line : spec.split(QLatin1Char('|'))) {
+    for (const QString &line : text.split(QLatin1Char('|'))) {
         QList<QBrushPointF> s;
         for (const QString &point : line.split(QLatin1Char(' '), Qt::SkipEmptyParts)) {
             const QStringList xyw = point.split(QLatin1Char(','));
