@@ -229,8 +229,13 @@ public:
     // For work on the document that the facade does itself (the PDF export).
     void setFileBusy(bool busy) { m_bFileBusy = busy; }
 
+    // Properties of the selection and of the tools, capability queries and edit operations.
+
+    // Replay, the recognition pen and the compasses.
     // Replay state: no replay exists yet.
     int getReplayState() const { return 0; }
+
+    // Resource items, resource insertion, annotation and exports.
 
     // Opens a link target; replaceable so that tests can record instead of launching programs.
     static std::function<bool(const QUrl &)> s_openLink;
@@ -266,6 +271,12 @@ private:
     bool insertBlankFirstPage();
     void sendPageEvent(int subType, int value);
     bool m_bFileBusy = false;
+
+    // Properties and capabilities: state.
+
+    // Replay, recognition pen and compasses: state.
+
+    // Resource items, insertion and exports: state.
 
     QString m_strCmdType;
     QString m_strCmdSubType;

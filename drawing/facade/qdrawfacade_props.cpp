@@ -1,34 +1,9 @@
-// Operations that belong to the file, export, property, selection, text, printing and
-// replay features of the drawing core. Until those exist they answer "not done": nothing
-// happens, and no caller is told of a success that did not take place.
+// Properties of the selection and of the tools, and the edit operations of the drawing core.
+// Not built yet: they answer "not done", so no caller is told of a success.
 #include "qdrawfacade.h"
 
 #include <QColor>
 
-bool QDrawFacade::exportAsHtml(const QString &, const QList<int> &, int)
-{
-    return false;
-}
-bool QDrawFacade::exportAsHtmlAndZip(const QString &, const QList<int> &, int)
-{
-    return false;
-}
-bool QDrawFacade::exportAsImage(const QString &, const QList<int> &)
-{
-    return false;
-}
-bool QDrawFacade::exportPagesAsResitem(const QString &, const QList<int> &)
-{
-    return false;
-}
-bool QDrawFacade::exportGraphicsAsResitem(const QString &)
-{
-    return false;
-}
-bool QDrawFacade::exportGraphicsAsResitem(const QString &, int &)
-{
-    return false;
-}
 float QDrawFacade::setPenWidth(float)
 {
     return -1.0f;
@@ -89,26 +64,6 @@ bool QDrawFacade::getGraphicHyperlink(tagHyperlink *)
 {
     return false;
 }
-int QDrawFacade::askResourceType(const QString &)
-{
-    return -1;
-}
-bool QDrawFacade::insertResourceFile(tagResourceItem *, bool)
-{
-    return false;
-}
-bool QDrawFacade::insertImage(const QString &, QPoint, QSize)
-{
-    return false;
-}
-bool QDrawFacade::insertResitem(const QString &, QPoint, ResType)
-{
-    return false;
-}
-bool QDrawFacade::startAnnotation(bool)
-{
-    return false;
-}
 void QDrawFacade::doCopy() { }
 void QDrawFacade::doCut() { }
 void QDrawFacade::doPaste() { }
@@ -126,13 +81,3 @@ void QDrawFacade::doFlipHorizonal() { }
 void QDrawFacade::doFlipVertical() { }
 void QDrawFacade::doMirrorHorizonal() { }
 void QDrawFacade::doMirrorVertical() { }
-void QDrawFacade::replaySelGraphics() { }
-void QDrawFacade::replaySelPages(const QList<int> &, unsigned int) { }
-void QDrawFacade::replayPause() { }
-void QDrawFacade::replayStop() { }
-void QDrawFacade::replayEnd() { }
-void QDrawFacade::setReplayDelay(unsigned int) { }
-unsigned int QDrawFacade::getReplayDelay()
-{
-    return 0;
-}
