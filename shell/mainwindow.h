@@ -1,6 +1,7 @@
 #ifndef MAINWINDOW_H
 #define MAINWINDOW_H
 
+#include "idrawfacadehost.h"
 #include "qmodulelibrary.h"
 
 #include <QMainWindow>
@@ -40,7 +41,7 @@ class QVBoxLayout;
 
 // The application shell: binds the drawing core, logs the user in, builds the window around
 // the drawing view and owns the document commands and the local command port.
-class MainWindow : public QMainWindow
+class MainWindow : public QMainWindow, public IDrawFacadeHost
 {
     Q_OBJECT
     // The measuring tools reach the palette by name; null until a palette exists.
@@ -62,7 +63,7 @@ public:
     QFloatToolBar *floatBar() const;
     Q_INVOKABLE void measuringToolClosed(QString tool);
 
-    IDrawFacade *drawFacade() const { return m_pDrawFacade; }
+    IDrawFacade *drawFacade() const override { return m_pDrawFacade; }
     IUpdateFacade *updateFacade() const { return m_pUpdateFacade; }
     QForm *form() const { return m_pForm; }
     QScrollArea *scrollArea() const { return m_pScrollArea; }
