@@ -20,6 +20,8 @@
 #include <QTextLayout>
 #include <QTextList>
 
+#include <cmath>
+
 // The icons are compiled into the static core; a static archive needs them registered by hand.
 static void initLettrovaResources()
 {
@@ -110,7 +112,10 @@ QRect QLettrovaDialog::getBound()
     if (!block.isValid()) {
         width = 8;
     } else {
-        // Only left-aligned single lines shrink the box to their text.
+        // Only left-aligned single lines shrink the box to their text. The line's right edge is
+        // taken in the document, past its margin, and rounded up: the text object lays the same
+        // line out in a width derived from this box, and a box a fraction too narrow there
+        // wraps its last letter onto a second line below the object's bound.
         int right = 0;
         bool natural = true;
         for (; block.isValid(); block = block.next()) {
@@ -123,7 +128,8 @@ QRect QLettrovaDialog::getBound()
             }
             if (layout->lineCount() == 1) {
                 const QRectF r = layout->lineAt(0).naturalTextRect();
-                right = qMax(right, SafeNumbers::toInt(r.x() + r.width()));
+                const qreal edge = layout->position().x() + r.x() + r.width();
+                right = qMax(right, SafeNumbers::toInt(std::ceil(edge)));
             }
         }
         if (natural)

@@ -20,6 +20,8 @@
 #include <QTextList>
 #include <QtTest>
 
+#include <cmath>
+
 #include <functional>
 #include <memory>
 
@@ -242,7 +244,8 @@ void TestLettrova::bound()
     const QRectF natural = layout->lineAt(0).naturalTextRect();
     QRect bound = m_editor->getBound();
     QCOMPARE(bound.topLeft(), m_editor->embControl()->pos() + QPoint(14, 14));
-    QCOMPARE(bound.width(), 8 + int(natural.x() + natural.width()));
+    // The right edge within the document (past its margin), rounded up.
+    QCOMPARE(bound.width(), 8 + int(std::ceil(layout->position().x() + natural.x() + natural.width())));
     QVERIFY(bound.height() <= m_editor->textEdit()->height());
 
     m_editor->button(QLettrovaDialog::AlignCenter)->click();
