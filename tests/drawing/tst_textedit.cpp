@@ -16,6 +16,7 @@
 #include <QDir>
 #include <QFile>
 #include <QProcess>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QTextEdit>
 #include <QtTest>
@@ -54,6 +55,7 @@ private slots:
     void existingTextBoxAtZoom2();
     void clipboardTextBecomesFragment();
     void withoutEditor();
+    void textSurvivesSaveAndReopen();
 
     void followLinks_data();
     void followLinks();
@@ -156,6 +158,50 @@ IGraphicBase *TestTextEdit::writeText(QPoint at, const QString &text)
     if (!engine()->endTextEdit() || m_fixture->graphics() != before + 1)
         return nullptr;
     return graphicAt(m_fixture->graphics() - 1);
+}
+
+// What a teacher writes stays what it was through a packaged save and a reopen: the object
+// draws as before and the editor opens on the same text, ending without a change.
+void TestTextEdit::textSurvivesSaveAndReopen()
+{
+    const QString written = QStringLiteral("Fractions: 3/4 + 1/8 < 1");
+    IGraphicBase *text = writeText(QPoint(120, 90), written);
+    QVERIFY(text);
+    QString svg;
+    text->invoke(97, &svg, 0);
+    const QRectF bound = text->getGraphicBound();
+    const QImage drawn = m_fixture->backImage();
+
+    QTemporaryDir folder;
+    QVERIFY(folder.isValid());
+    const QString path = folder.filePath("lesson.kvd");
+    QCOMPARE(m_fixture->facade->saveFile(path, true, nullptr), 0);
+    QCOMPARE(m_fixture->facade->newFile(QSize(800, 600)), 0);
+    QCOMPARE(m_fixture->graphics(), 0);
+    QVERIFY(m_fixture->facade->openFile(path, true, nullptr));
+
+    QCOMPARE(m_fixture->graphics(), 1);
+    IGraphicBase *reopened = graphicAt(0);
+    QVERIFY(reopened->isGraphicSubType("text"));
+    QString reopenedSvg;
+    reopened->invoke(97, &reopenedSvg, 0);
+    // The page file indents the fragment anew; the text and its formats are what count.
+    const auto content
+        = [](QString fragment) { return fragment.replace(QRegularExpression(">\\s+<"), "><").trimmed(); };
+    QCOMPARE(content(reopenedSvg), content(svg));
+    QCOMPARE(reopened->getGraphicBound(), bound);
+    QCOMPARE(m_fixture->backImage(), drawn);
+
+    engine()->setCurGraphic(reopened);
+    m_fixture->facade->doEditText();
+    QVERIFY(engine()->isTextEditting());
+    QCOMPARE(textControl()->toPlainText(), written);
+    const int history = m_fixture->doc()->getHistoryCount();
+    QVERIFY(!engine()->endTextEdit());
+    QCOMPARE(m_fixture->doc()->getHistoryCount(), history);
+    reopened->invoke(97, &reopenedSvg, 0);
+    QCOMPARE(content(reopenedSvg), content(svg));
+    QCOMPARE(m_fixture->backImage(), drawn);
 }
 
 void TestTextEdit::frameDrag_data()
