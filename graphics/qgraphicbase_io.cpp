@@ -141,7 +141,8 @@ bool QGraphicBase::read(tagIoParam *io)
         } else if (text.contains(QLatin1String("page://"))) {
             m_pHyperlink->nKind = 2;
             m_pHyperlink->strTarget = text;
-        } else if (text.contains(QLatin1String("http://"))) {
+        } else if (text.contains(QLatin1String("http://")) || text.contains(QLatin1String("https://"))) {
+            // Secure addresses are stored as web links too.
             m_pHyperlink->nKind = 1;
             m_pHyperlink->strTarget = text;
         }

@@ -483,6 +483,9 @@ void TestGraphicBase::readLink_data()
                           << "";
     QTest::newRow("web") << "http://example.org/x" << 1 << "http://example.org/x"
                          << "";
+    // The link command stores secure addresses as web links; reading one back must keep it.
+    QTest::newRow("secure web") << "https://example.org/x" << 1 << "https://example.org/x"
+                                << "";
     QTest::newRow("no scheme") << "mailto:a@b" << 0 << ""
                                << "";
 }
