@@ -5,7 +5,6 @@
 #include "ifocusgraphicsmgr.h"
 #include "igraphicbase.h"
 #include "qcmdparam.h"
-#include "qdrawdoc.h"
 #include "qpelanor.h"
 
 #include <QHash>
@@ -178,21 +177,25 @@ bool QPelanor::takeOrderSnapshot(OrderSnapshot &snapshot) const
     if (snapshot.ids.isEmpty())
         return false;
     m_pCurPage->getAllGraphics(snapshot.page, false);
-    QHash<int, int> index;
-    index.reserve(snapshot.page.size());
-    // From the top down, so that the lowest of equal ids wins, as the page answers.
-    for (int i = snapshot.page.size() - 1; i >= 0; --i)
-        index.insert(snapshot.page.at(i)->getGraphicID(), i);
-    for (int id : std::as_const(snapshot.ids)) {
-        const auto found = index.constFind(id);
-        if (found != index.constEnd()) {
-            snapshot.positions.append(found.value());
-            snapshot.graphics.append(snapshot.page.at(found.value()));
-        } else {
-            // The page still finds the graphics of its title area.
-            snapshot.positions.append(0);
-            snapshot.graphics.append(m_pCurPage->getGraphic(id));
+    // One walk over the page finds every selected id; the lowest of equal ids wins, as the page
+    // answers, and an id not on the page stands at 0.
+    QHash<int, int> found;
+    found.reserve(snapshot.ids.size());
+    for (int id : std::as_const(snapshot.ids))
+        found.insert(id, -1);
+    int missing = int(found.size());
+    for (int i = 0; i < snapshot.page.size() && missing > 0; ++i) {
+        const auto it = found.find(snapshot.page.at(i)->getGraphicID());
+        if (it != found.end() && it.value() < 0) {
+            it.value() = i;
+            --missing;
         }
+    }
+    for (int id : std::as_const(snapshot.ids)) {
+        const int position = found.value(id);
+        snapshot.positions.append(qMax(position, 0));
+        // The page still finds the graphics of its title area.
+        snapshot.graphics.append(position >= 0 ? snapshot.page.at(position) : m_pCurPage->getGraphic(id));
     }
     return true;
 }
