@@ -512,21 +512,6 @@ void QGraphicBase::drawHyperlinkFlag(QPainter *painter)
     painter->restore();
 }
 
-int QGraphicBase::packColor(const QColor &color)
-{
-    quint32 packed = (quint32(color.alpha()) << 24) | (quint32(color.red()) << 16) | (quint32(color.green()) << 8)
-        | quint32(color.blue());
-    if (packed == quint32(NotSupported))
-        packed ^= 0x01000000u;
-    return static_cast<int>(packed);
-}
-
-QColor QGraphicBase::colorWithRgb(const QColor &current, int packed)
-{
-    const quint32 v = quint32(packed);
-    return QColor(int((v >> 16) & 0xff), int((v >> 8) & 0xff), int(v & 0xff), current.alpha());
-}
-
 void QGraphicBase::uniteClipRect(QPainter *painter, const QRectF &rect)
 {
     if (!painter->hasClipping()) {

@@ -2,6 +2,7 @@
 #define QGRAPHICBASE_H
 
 #include "igraphicbase.h"
+#include "qbasefunctions.h"
 #include "qreplayparam.h"
 
 #include <QImage>
@@ -100,12 +101,12 @@ public:
     void cloneBase(QGraphicBase *target);
     void drawHyperlinkFlag(QPainter *painter);
 
-    // Colours travel through modifyGraphicProp as alpha << 24 | rgb in an int. The one colour
-    // whose packing equals NotSupported gets the lowest alpha bit flipped, so that undoing a
-    // change to it is not taken for "not supported".
-    static int packColor(const QColor &color);
-    // `current` with red, green and blue taken from the low 24 bits of `packed`; alpha kept.
-    static QColor colorWithRgb(const QColor &current, int packed);
+    // The colour packing of modifyGraphicProp, shared with the engine (qbasefunctions.h).
+    static int packColor(const QColor &color) { return QBaseFunctions::packColor(color); }
+    static QColor colorWithRgb(const QColor &current, int packed)
+    {
+        return QBaseFunctions::colorWithRgb(current, packed);
+    }
 
     // Adds the rectangle to the painter's clip; without a clip it becomes the clip. (Qt 6 has
     // no uniting clip operation of its own.)
@@ -119,10 +120,7 @@ public:
     static int roundHalfUp(qreal value);
 
     // The replay helpers of the replay context (qreplayparam.h), shared with the commands.
-    static void replayStep(QReplayParam *replay, const QRect &pageRect)
-    {
-        QReplayParam::replayStep(replay, pageRect);
-    }
+    static void replayStep(QReplayParam *replay, const QRect &pageRect) { QReplayParam::replayStep(replay, pageRect); }
     static void requestReplayRepaint(QReplayParam *replay, const QRect &viewRect)
     {
         QReplayParam::requestReplayRepaint(replay, viewRect);

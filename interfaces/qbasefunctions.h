@@ -1,11 +1,14 @@
 #ifndef QBASEFUNCTIONS_H
 #define QBASEFUNCTIONS_H
 
+#include "igraphicbase.h"
+
+#include <QColor>
 #include <QPointF>
 
 #include <cmath>
 
-// Small geometric helpers shared by the graphic objects and the editing commands.
+// Small helpers shared by the graphic objects, the editing commands and the engine.
 class QBaseFunctions
 {
 public:
@@ -29,6 +32,25 @@ public:
         if (up)
             return right ? 90.0f - a : 270.0f + a;
         return right ? 90.0f + a : 270.0f - a;
+    }
+
+    // Colours travel through modifyGraphicProp as alpha << 24 | rgb in an int. The one colour
+    // whose packing equals NotSupported gets the lowest alpha bit flipped, so that undoing a
+    // change to it is not taken for "not supported".
+    static int packColor(const QColor &color)
+    {
+        quint32 packed = (quint32(color.alpha()) << 24) | (quint32(color.red()) << 16) | (quint32(color.green()) << 8)
+            | quint32(color.blue());
+        if (packed == quint32(IGraphicBase::NotSupported))
+            packed ^= 0x01000000u;
+        return static_cast<int>(packed);
+    }
+
+    // `current` with red, green and blue taken from the low 24 bits of `packed`; alpha kept.
+    static QColor colorWithRgb(const QColor &current, int packed)
+    {
+        const quint32 v = quint32(packed);
+        return QColor(int((v >> 16) & 0xff), int((v >> 8) & 0xff), int(v & 0xff), current.alpha());
     }
 };
 

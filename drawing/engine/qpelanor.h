@@ -230,6 +230,69 @@ public:
     void setFileBusy(bool busy) { m_bFileBusy = busy; }
 
     // Properties of the selection and of the tools, capability queries and edit operations.
+    // With the arrow tool the setters run one "modify-prop" step on the selection and the getters
+    // read the topmost selected graphic that takes the property; with any other tool they work
+    // on the tool's stored record. The setters' results are fixed.
+    float setPenWidth(float width);
+    float getPenWidth();
+    int setPenStyle(Qt::PenStyle style);
+    Qt::PenStyle getPenStyle();
+    int setStartCapStyle(LineCapStyle cap);
+    LineCapStyle getStartCapStyle();
+    int setEndCapStyle(LineCapStyle cap);
+    LineCapStyle getEndCapStyle();
+    QColor setPenColor(QColor color);
+    QColor getPenColor();
+    QColor setFillColor(QColor color, bool fill);
+    QColor getFillColor();
+    float setOpacity(float opacity);
+    float getOpacity();
+    QColor getNormalPenColor() const { return m_penNormal.color; }
+    QColor getTransPenColor() const { return m_penTrans.color; }
+    QColor getFlatPenColor() const { return m_penFlat.color; }
+    QColor getBrushPenColor() const { return m_penBrush.color; }
+    bool isCanModifyPenWidth();
+    bool isCanModifyColor();
+    bool isCanModifyFill();
+    bool isCanModifyOpacity();
+    bool isCanModifyLineCap();
+    bool isCanModifyDashStyle();
+    bool isLocked();
+    bool isCanGroup();
+    bool isCanUngroup();
+    bool isCanFlip();
+    bool isCanMirror();
+    bool isCanRotate() { return true; }
+    bool isCanTopLayer();
+    bool isCanBottomLayer();
+    bool isCanUpLayer();
+    bool isCanDownLayer();
+    bool isGraphicsInFocus();
+    bool isCanClone();
+    bool isScaleRegular();
+    bool isCanEditHyperLinker();
+    bool isCanPaste();
+    bool isCanPasteTo() { return false; }
+    bool isSelectGraphicType(const QString &type);
+    bool getGraphicHyperlink(tagHyperlink *link);
+    bool isGraphicFilled();
+    void doCopy();
+    void doCut();
+    void doPaste();
+    void doPasteTo() { }
+    void doClone();
+    void doDelete();
+    void doLock();
+    void doGroup();
+    void doUngroup();
+    void doTopOrder();
+    void doBottomOrder();
+    void doPrevOrder();
+    void doNextOrder();
+    void doFlipHorizonal();
+    void doFlipVertical();
+    void doMirrorHorizonal();
+    void doMirrorVertical();
 
     // Replay, the recognition pen and the compasses.
     // Replay state: no replay exists yet.
@@ -273,6 +336,25 @@ private:
     bool m_bFileBusy = false;
 
     // Properties and capabilities: state.
+    // Which stored record the current tool's property rules address (first match wins).
+    enum class ToolKind { None, Pen, Beeline, Shape, Flood, ScrapeArea, ScrapeBrush, Compasses, Reco };
+    ToolKind toolKind() const;
+    // The stored pen of the current pen tool (the texture pen's for "Texturepen"), or null.
+    tagPen *toolPen();
+    // The pen a line or shape tool draws with: straight-line, shape or recognition pen; or null.
+    tagPen *toolShapePen();
+    tagShap *toolShape();
+    bool isSelectionMode() const { return m_strCmdType == QLatin1String("arrow"); }
+    void modifySelection(const QString &attribute, int value);
+    QList<IGraphicBase *> selectedGraphics() const;
+    // The last selected graphic whose modifiable-items mask has the bit, or null.
+    IGraphicBase *lastSelectedWith(int bit) const;
+    bool isSelectionLocked() const;
+    // The selection against the current page, for the order queries; false without a page, with
+    // an empty selection or with a locked graphic in it.
+    struct OrderSnapshot;
+    bool takeOrderSnapshot(OrderSnapshot &snapshot) const;
+    void runEditCommand(const QString &name, const QString &subType, bool nullData);
 
     // Replay, recognition pen and compasses: state.
 

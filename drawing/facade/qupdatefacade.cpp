@@ -254,38 +254,22 @@ int QUpdateFacade::getSelectSigilIndex()
 
 QColor QUpdateFacade::getNormalPenColor()
 {
-    if (!m_pPelanor)
-        return QColor();
-    tagPen pen;
-    m_pPelanor->getSpecialPenProp("normalpen", pen);
-    return pen.color;
+    return m_pPelanor ? m_pPelanor->getNormalPenColor() : QColor();
 }
 
 QColor QUpdateFacade::getBrushPenColor()
 {
-    if (!m_pPelanor)
-        return QColor();
-    tagPen pen;
-    m_pPelanor->getSpecialPenProp("brushpen", pen);
-    return pen.color;
+    return m_pPelanor ? m_pPelanor->getBrushPenColor() : QColor();
 }
 
 QColor QUpdateFacade::getFlatPenColor()
 {
-    if (!m_pPelanor)
-        return QColor();
-    tagPen pen;
-    m_pPelanor->getSpecialPenProp("flatpen", pen);
-    return pen.color;
+    return m_pPelanor ? m_pPelanor->getFlatPenColor() : QColor();
 }
 
 QColor QUpdateFacade::getTransPenColor()
 {
-    if (!m_pPelanor)
-        return QColor();
-    tagPen pen;
-    m_pPelanor->getSpecialPenProp("transpen", pen);
-    return pen.color;
+    return m_pPelanor ? m_pPelanor->getTransPenColor() : QColor();
 }
 
 bool QUpdateFacade::isCanUndo()
@@ -343,8 +327,7 @@ bool QUpdateFacade::isReplayState()
     return m_pPelanor && m_pPelanor->getReplayState() != 0;
 }
 
-// The host's own states (work modes, screen tools) are fixed answers; properties of the
-// selection and the capability queries come with their own features and until then answer "no".
+// The host's own states (work modes, screen tools) are fixed answers: the host tracks them.
 bool QUpdateFacade::isControlMode()
 {
     return false;
@@ -372,142 +355,142 @@ bool QUpdateFacade::isDrawDirectMode()
 
 bool QUpdateFacade::isPenWidthEnable()
 {
-    return false;
+    return m_pPelanor && m_pPelanor->isCanModifyPenWidth();
 }
 
 bool QUpdateFacade::isDashStyleEnable()
 {
-    return false;
+    return m_pPelanor && m_pPelanor->isCanModifyDashStyle();
 }
 
 bool QUpdateFacade::isLineCapEnable()
 {
-    return false;
+    return m_pPelanor && m_pPelanor->isCanModifyLineCap();
 }
 
 bool QUpdateFacade::isColorEnable()
 {
-    return false;
+    return m_pPelanor && m_pPelanor->isCanModifyColor();
 }
 
 bool QUpdateFacade::isFillColorEnable()
 {
-    return false;
+    return m_pPelanor && m_pPelanor->isCanModifyFill();
 }
 
 bool QUpdateFacade::isOpacityEnable()
 {
-    return false;
+    return m_pPelanor && m_pPelanor->isCanModifyOpacity();
 }
 
 float QUpdateFacade::getCurPenWidth()
 {
-    return -1.0f;
+    return m_pPelanor ? m_pPelanor->getPenWidth() : 0.0f;
 }
 
 Qt::PenStyle QUpdateFacade::getCurDashStyle()
 {
-    return Qt::NoPen;
+    return m_pPelanor ? m_pPelanor->getPenStyle() : Qt::SolidLine;
 }
 
 LineCapStyle QUpdateFacade::getCurLineStartCap()
 {
-    return CAP_NONE;
+    return m_pPelanor ? m_pPelanor->getStartCapStyle() : CAP_NONE;
 }
 
 LineCapStyle QUpdateFacade::getCurLineEndCap()
 {
-    return CAP_NONE;
+    return m_pPelanor ? m_pPelanor->getEndCapStyle() : CAP_NONE;
 }
 
 QColor QUpdateFacade::getCurPenColor()
 {
-    return QColor();
+    return m_pPelanor ? m_pPelanor->getPenColor() : QColor(Qt::black);
 }
 
 bool QUpdateFacade::isGraphicFill()
 {
-    return false;
+    return m_pPelanor && m_pPelanor->getFillColor() == QColor(Qt::transparent);
 }
 
 QColor QUpdateFacade::getCurFillColor()
 {
-    return QColor();
+    return m_pPelanor ? m_pPelanor->getFillColor() : QColor(Qt::transparent);
 }
 
 float QUpdateFacade::getCurOpacity()
 {
-    return -1.0f;
+    return m_pPelanor ? float(m_pPelanor->getPenColor().alphaF()) : 1.0f;
 }
 
 bool QUpdateFacade::isLocked()
 {
-    return false;
+    return m_pPelanor && m_pPelanor->isLocked();
 }
 
 bool QUpdateFacade::isGraphicsInFocus()
 {
-    return false;
+    return m_pPelanor && m_pPelanor->isGraphicsInFocus();
 }
 
 bool QUpdateFacade::isScaleRegular()
 {
-    return false;
+    return m_pPelanor && m_pPelanor->isScaleRegular();
 }
 
 bool QUpdateFacade::isCanPaste()
 {
-    return false;
+    return m_pPelanor && m_pPelanor->isCanPaste();
 }
 
 bool QUpdateFacade::isCanGroup()
 {
-    return false;
+    return m_pPelanor && m_pPelanor->isCanGroup();
 }
 
 bool QUpdateFacade::isCanUngroup()
 {
-    return false;
+    return m_pPelanor && m_pPelanor->isCanUngroup();
 }
 
 bool QUpdateFacade::isCanTopLayer()
 {
-    return false;
+    return m_pPelanor && m_pPelanor->isCanTopLayer();
 }
 
 bool QUpdateFacade::isCanBottomLayer()
 {
-    return false;
+    return m_pPelanor && m_pPelanor->isCanBottomLayer();
 }
 
 bool QUpdateFacade::isCanUpLayer()
 {
-    return false;
+    return m_pPelanor && m_pPelanor->isCanUpLayer();
 }
 
 bool QUpdateFacade::isCanDownLayer()
 {
-    return false;
+    return m_pPelanor && m_pPelanor->isCanDownLayer();
 }
 
 bool QUpdateFacade::isCanFlip()
 {
-    return false;
+    return m_pPelanor && m_pPelanor->isCanFlip();
 }
 
 bool QUpdateFacade::isCanMirror()
 {
-    return false;
+    return m_pPelanor && m_pPelanor->isCanMirror();
 }
 
 bool QUpdateFacade::isCanEditHyperLinker()
 {
-    return false;
+    return m_pPelanor && m_pPelanor->isCanEditHyperLinker();
 }
 
-bool QUpdateFacade::isSelectGraphicType(const QString &)
+bool QUpdateFacade::isSelectGraphicType(const QString &type)
 {
-    return false;
+    return m_pPelanor && m_pPelanor->isSelectGraphicType(type);
 }
 
 bool QUpdateFacade::isCanExtendPage()

@@ -200,19 +200,21 @@ void TestUpdateFacade::answers_data()
     for (const char *replay : {"isReplaying", "isReplayPause", "isReplayState"})
         row(replay, false);
 
-    // Properties of the selection and the capability queries are not built yet.
-    for (const char *query : {"isPenWidthEnable", "isDashStyleEnable", "isLineCapEnable", "isColorEnable",
-             "isFillColorEnable", "isOpacityEnable", "isGraphicFill", "isLocked", "isGraphicsInFocus", "isScaleRegular",
-             "isCanPaste", "isCanGroup", "isCanUngroup", "isCanTopLayer", "isCanBottomLayer", "isCanUpLayer",
-             "isCanDownLayer", "isCanFlip", "isCanMirror", "isCanEditHyperLinker", "isSelectGraphicType"})
-        row(query, false, true);
-    row("getCurPenWidth", -1.0f, true);
-    row("getCurOpacity", -1.0f, true);
-    row("getCurDashStyle", int(Qt::NoPen), true);
-    row("getCurLineStartCap", int(CAP_NONE), true);
-    row("getCurLineEndCap", int(CAP_NONE), true);
-    row("getCurPenColor", QColor(), true);
-    row("getCurFillColor", QColor(), true);
+    // The selected rectangle (unfilled, width 2, black) answers the property rows.
+    for (const char *query :
+        {"isPenWidthEnable", "isDashStyleEnable", "isColorEnable", "isFillColorEnable", "isOpacityEnable",
+            "isGraphicFill", "isGraphicsInFocus", "isScaleRegular", "isCanFlip", "isCanMirror", "isCanEditHyperLinker"})
+        row(query, true);
+    for (const char *query : {"isLineCapEnable", "isLocked", "isCanPaste", "isCanGroup", "isCanUngroup",
+             "isCanTopLayer", "isCanBottomLayer", "isCanUpLayer", "isCanDownLayer", "isSelectGraphicType"})
+        row(query, false);
+    row("getCurPenWidth", 2.0f);
+    row("getCurOpacity", 1.0f);
+    row("getCurDashStyle", int(Qt::SolidLine));
+    row("getCurLineStartCap", int(CAP_NONE));
+    row("getCurLineEndCap", int(CAP_NONE));
+    row("getCurPenColor", QColor(Qt::black));
+    row("getCurFillColor", QColor(Qt::transparent));
 }
 
 void TestUpdateFacade::answers()
