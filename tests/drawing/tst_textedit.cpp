@@ -54,6 +54,7 @@ private slots:
     void existingTextEnd();
     void existingTextBoxAtZoom2();
     void clipboardTextBecomesFragment();
+    void pastedTextsAreEditable();
     void withoutEditor();
     void textSurvivesSaveAndReopen();
 
@@ -416,6 +417,39 @@ void TestTextEdit::existingTextBoxAtZoom2()
     const QPointF moved = text->getGraphicBound().topLeft() - bound.topLeft();
     QVERIFY2(qAbs(moved.x() - 20) < 1.0 && qAbs(moved.y() - 15) < 1.0,
         qPrintable(QStringLiteral("%1,%2").arg(moved.x()).arg(moved.y())));
+}
+
+// Text from another program pasted twice makes two text objects, each its own step, and the
+// second can be edited afterwards like a written one.
+void TestTextEdit::pastedTextsAreEditable()
+{
+    QApplication::clipboard()->setText(QStringLiteral("Homework"));
+    m_fixture->facade->setCurCmdType("arrow", "arrow");
+    m_fixture->facade->doPaste();
+    m_fixture->facade->doPaste();
+    QCOMPARE(m_fixture->graphics(), 2);
+    QCOMPARE(historyTypes(), QStringList({"paste", "paste"}));
+    for (int i = 0; i < 2; ++i) {
+        IGraphicBase *pasted = graphicAt(i);
+        QVERIFY(pasted->isGraphicSubType("text"));
+        QString svg;
+        pasted->invoke(97, &svg, 0);
+        QVERIFY2(svg.contains("Homework"), qPrintable(svg));
+    }
+    QVERIFY(graphicAt(0)->getGraphicID() != graphicAt(1)->getGraphicID());
+
+    IGraphicBase *second = graphicAt(1);
+    engine()->setCurGraphic(second);
+    m_fixture->facade->doEditText();
+    QVERIFY(engine()->isTextEditting());
+    QCOMPARE(textControl()->toPlainText(), QStringLiteral("Homework"));
+    type(" page 12");
+    QVERIFY(engine()->endTextEdit());
+    QCOMPARE(historyTypes(), QStringList({"paste", "paste", "modify-text"}));
+    QString svg;
+    graphicAt(1)->invoke(97, &svg, 0);
+    QVERIFY2(svg.contains("Homework page 12"), qPrintable(svg));
+    QCOMPARE(m_fixture->backImage(), m_fixture->freshPage());
 }
 
 void TestTextEdit::clipboardTextBecomesFragment()
