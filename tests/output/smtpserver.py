@@ -16,7 +16,7 @@ import os
 import ssl
 import sys
 
-from aiosmtpd.smtp import SMTP, AuthResult, LoginPassword
+from aiosmtpd.smtp import MISSING, SMTP, AuthResult, LoginPassword
 
 parser = argparse.ArgumentParser()
 parser.add_argument("--records", required=True)
@@ -29,6 +29,7 @@ parser.add_argument("--refuse-rcpt", action="append", default=[])
 parser.add_argument("--data-reply", default="250 OK", help="reply to the end of data; 'none' never answers")
 parser.add_argument("--ehlo", default="", help="'final-auth' or 'long-auth' replace the EHLO reply")
 parser.add_argument("--refuse-greeting", action="store_true")
+parser.add_argument("--refuse-user", default="", help="AUTH LOGIN refuses this user name before asking the password")
 args = parser.parse_args()
 
 counter = itertools.count(1)
@@ -41,7 +42,7 @@ def record_of(server):
     if key not in records:
         records[key] = {"file": os.path.join(args.records, "session-%d.json" % next(counter)),
                         "logins": [], "tls": False, "mail_from": None, "rcpt_tried": [], "rcpt_tos": [],
-                        "ehlo": [], "data": None}
+                        "ehlo": [], "data": None, "unknown_commands": []}
     return records[key]
 
 
@@ -117,6 +118,35 @@ def parsed(raw):
         return {"error": str(e)}
 
 
+class RecordingSMTP(SMTP):
+    """Records the commands the server did not recognise (a password sent as a command shows here)."""
+
+    async def push(self, status):
+        if isinstance(status, str) and status.startswith('500 Error: command "'):
+            record_of(self)["unknown_commands"].append(status.split('"')[1])
+            save(self)
+        await super().push(status)
+
+
+class RefusingUserHandler(Handler):
+    """AUTH LOGIN that can refuse the user name before the password is asked for."""
+
+    async def auth_LOGIN(self, server, auth_args):
+        login = await server.challenge_auth("User Name\x00")
+        if login is MISSING:
+            return AuthResult(success=False)
+        login = login.decode("utf-8", "replace")
+        if login == args.refuse_user:
+            record_of(server)["logins"].append({"login": login, "ok": False, "password_asked": False})
+            save(server)
+            return AuthResult(success=False, handled=False, message="535 5.7.8 Unknown user")
+        password = await server.challenge_auth("Password\x00")
+        if password is MISSING:
+            return AuthResult(success=False)
+        return authenticator(server, server.session, server.envelope, "LOGIN",
+                             LoginPassword(login.encode("utf-8"), password))
+
+
 async def refuse(reader, writer):
     writer.write(b"554 No SMTP service here\r\n")
     await writer.drain()
@@ -132,10 +162,10 @@ async def main():
         if args.cert:
             context = ssl.create_default_context(ssl.Purpose.CLIENT_AUTH)
             context.load_cert_chain(args.cert, args.key)
-        handler = Handler()
+        handler = RefusingUserHandler() if args.refuse_user else Handler()
 
         def factory():
-            return SMTP(handler, hostname="localhost", tls_context=context, authenticator=authenticator,
+            return RecordingSMTP(handler, hostname="localhost", tls_context=context, authenticator=authenticator,
                         auth_require_tls=not args.cleartext_auth, decode_data=False,
                         data_size_limit=64 * 1024 * 1024)
 

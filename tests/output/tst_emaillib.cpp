@@ -26,8 +26,11 @@ QByteArray bytesOfSize(int size, int seed)
 QStringList loginsOf(const QJsonObject &session)
 {
     QStringList out;
-    for (const QJsonValue &v : session.value("logins").toArray())
-        out << v.toObject().value("login").toString() + (v.toObject().value("ok").toBool() ? ":ok" : ":refused");
+    for (const QJsonValue &v : session.value("logins").toArray()) {
+        const QJsonObject login = v.toObject();
+        out << login.value("login").toString() + (login.value("ok").toBool() ? ":ok" : ":refused")
+                + (login.value("password_asked").toBool(true) ? "" : " before the password");
+    }
     return out;
 }
 } // namespace
@@ -209,6 +212,10 @@ void TestEmailLib::login_data()
     QTest::newRow("empty user name: the local part") << "cleartext"
                                                      << "teacher" << true << ""
                                                      << "secret" << 0 << QStringList {"teacher:ok"} << "";
+    QTest::newRow("user name refused: the password is never sent")
+        << "refuse-user"
+        << "teacher@x.org" << true << "teacher"
+        << "secret" << 0 << QStringList {"teacher:refused before the password", "teacher@x.org:ok"} << "";
     QTest::newRow("no login needed") << "cleartext"
                                      << "" << false << "teacher"
                                      << "secret" << 0 << QStringList() << "";
@@ -240,6 +247,8 @@ void TestEmailLib::login()
     options.cleartextAuth = serverKind != "no-auth";
     if (serverKind == "final-auth" || serverKind == "long-auth")
         options.ehlo = serverKind;
+    if (serverKind == "refuse-user")
+        options.refuseUser = "teacher";
     SmtpTestServer server;
     QString error;
     QVERIFY2(server.start(records(), options, &error), qPrintable(error));
@@ -257,6 +266,7 @@ void TestEmailLib::login()
     QCOMPARE(sessions.size(), 1);
     QVERIFY(!sessions.first().value("tls").toBool());
     QCOMPARE(loginsOf(sessions.first()), logins);
+    QCOMPARE(sessions.first().value("unknown_commands").toArray().size(), 0);
     QCOMPARE(sessions.first().value("mail_from").isString(), result == 0);
 }
 

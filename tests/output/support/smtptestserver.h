@@ -28,6 +28,7 @@ public:
         QString dataReply;
         QString ehlo;
         bool refuseGreeting = false;
+        QString refuseUser;
     };
 
     ~SmtpTestServer() { stop(); }
@@ -49,6 +50,8 @@ public:
             arguments << "--data-reply" << options.dataReply;
         if (!options.ehlo.isEmpty())
             arguments << "--ehlo" << options.ehlo;
+        if (!options.refuseUser.isEmpty())
+            arguments << "--refuse-user" << options.refuseUser;
         if (options.refuseGreeting)
             arguments << "--refuse-greeting";
         m_process.setProcessChannelMode(QProcess::SeparateChannels);
