@@ -81,14 +81,38 @@ QByteArray delimiter()
 
 QByteArray base64Lines(const QByteArray &input, int lineInput)
 {
-    QByteArray out;
-    const qsizetype lines = (input.size() + lineInput - 1) / lineInput;
-    out.reserve(lines * ((lineInput + 2) / 3 * 4 + 2));
-    for (qsizetype pos = 0; pos < input.size(); pos += lineInput) {
-        out += QByteArray::fromRawData(input.constData() + pos, qMin<qsizetype>(lineInput, input.size() - pos))
-                   .toBase64();
-        out += kCrLf;
+    // One pass into a buffer of the exact size: a 20 MiB attachment is 400,000 lines.
+    static const char alphabet[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
+    const qsizetype n = input.size();
+    const qsizetype fullLines = n / lineInput;
+    const qsizetype rest = n % lineInput;
+    const qsizetype lineOut = (lineInput + 2) / 3 * 4;
+    QByteArray out(fullLines * (lineOut + 2) + (rest ? (rest + 2) / 3 * 4 + 2 : 0), Qt::Uninitialized);
+    const auto *in = reinterpret_cast<const uchar *>(input.constData());
+    char *o = out.data();
+    qsizetype pos = 0;
+    while (pos < n) {
+        const qsizetype end = qMin(pos + lineInput, n);
+        for (; pos + 3 <= end; pos += 3) {
+            const uint v = (uint(in[pos]) << 16) | (uint(in[pos + 1]) << 8) | in[pos + 2];
+            *o++ = alphabet[(v >> 18) & 63];
+            *o++ = alphabet[(v >> 12) & 63];
+            *o++ = alphabet[(v >> 6) & 63];
+            *o++ = alphabet[v & 63];
+        }
+        if (pos < end) {
+            const bool two = end - pos == 2;
+            const uint v = (uint(in[pos]) << 16) | (two ? uint(in[pos + 1]) << 8 : 0u);
+            *o++ = alphabet[(v >> 18) & 63];
+            *o++ = alphabet[(v >> 12) & 63];
+            *o++ = two ? alphabet[(v >> 6) & 63] : '=';
+            *o++ = '=';
+            pos = end;
+        }
+        *o++ = '\r';
+        *o++ = '\n';
     }
+    Q_ASSERT(o == out.constData() + out.size());
     return out;
 }
 
