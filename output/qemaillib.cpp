@@ -7,6 +7,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QGuiApplication>
+#include <QHostAddress>
 #include <QProgressDialog>
 #include <QScreen>
 #include <QSslSocket>
@@ -71,16 +72,27 @@ int QEmailLib::encrypt_b64(QByteArray *dest, const QByteArray &source)
 
 bool QEmailLib::splitServer(const QString &server, QString *host, int *port)
 {
-    const qsizetype colon = server.lastIndexOf(QLatin1Char(':'));
     *host = server;
     *port = DefaultPort;
-    if (colon < 0)
-        return true;
+    // "[v6 address]:port"; a bare v6 address holds several colons and no port.
+    const bool bracketed = server.startsWith(QLatin1Char('['));
+    if (bracketed) {
+        const qsizetype close = server.indexOf(QLatin1Char(']'));
+        if (close < 0 || (close + 1 < server.size() && server.at(close + 1) != QLatin1Char(':')))
+            return false;
+        *host = server.mid(1, close - 1);
+        if (close + 1 == server.size())
+            return true;
+    } else if (server.count(QLatin1Char(':')) != 1) {
+        return server.count(QLatin1Char(':')) == 0 || !QHostAddress(server).isNull();
+    }
+    const qsizetype colon = server.lastIndexOf(QLatin1Char(':'));
     bool ok = false;
     const int p = server.mid(colon + 1).toInt(&ok);
     if (!ok || p < 1 || p > 65535)
         return false;
-    *host = server.left(colon);
+    if (!bracketed)
+        *host = server.left(colon);
     *port = p;
     return true;
 }
@@ -302,9 +314,9 @@ int QEmailLib::send_mail_to_user(const QString &smtp_server, const QString &pass
     QCoreApplication::processEvents();
 
     // Names the missing argument only: the values may hold the password.
-    const std::pair<const char *, bool> missing[]
-        = {{"smtp_server", smtp_server.isEmpty()}, {"send_from", send_from.isNull()}, {"body", body.isNull()},
-            {"passwd", passwd.isNull()}, {"send_to", send_to.isEmpty()}};
+    // An empty body, subject or password is a text like any other; only these cannot be empty.
+    const std::pair<const char *, bool> missing[] = {{"smtp_server", smtp_server.trimmed().isEmpty()},
+        {"send_to", send_to.isEmpty()}, {"sender_address", sender_address.isEmpty()}};
     for (const auto &[name, absent] : missing) {
         if (absent) {
             std::printf("%s: %s is missing\n", kOperation, name);

@@ -48,6 +48,7 @@ private slots:
     void refusals_data();
     void refusals();
     void serverStopsAnswering();
+    void emptyTexts();
 
 private:
     struct Send
@@ -58,7 +59,7 @@ private:
         QString to = QStringLiteral("pupil@x.org");
         QStringList attachments;
     };
-    int send(const QString &server, const Send &s, QString *error);
+    int send(const QString &server, const Send &s, QString *error, const QString &sender = kSender);
     QString writeFile(const QString &name, const QByteArray &bytes);
     QString records();
 
@@ -89,14 +90,14 @@ QString TestEmailLib::writeFile(const QString &name, const QByteArray &bytes)
     return path;
 }
 
-int TestEmailLib::send(const QString &server, const Send &s, QString *error)
+int TestEmailLib::send(const QString &server, const Send &s, QString *error, const QString &sender)
 {
     QEmailLib lib;
     lib.setNeedLogin(s.needLogin);
     for (const QString &a : s.attachments)
         lib.set_image_filename(a);
     const int result = lib.send_mail_to_user(server, s.password, s.user, s.to, QStringLiteral("The lesson.\nBye."),
-        QStringLiteral("Week 3"), QStringLiteral("Ms Teacher"), kSender);
+        QStringLiteral("Week 3"), QStringLiteral("Ms Teacher"), sender);
     *error = lib.lastError();
     return result;
 }
@@ -325,10 +326,17 @@ void TestEmailLib::refusals()
     }
     Send s;
     s.needLogin = false;
+    if (kind == "attachment")
+        s.attachments << m_dir.filePath("no such file.kvd");
     QElapsedTimer clock;
     clock.start();
-    QCOMPARE(send(address, s, &error), -1);
+    QCOMPARE(send(address, s, &error, kind == "sender" ? QStringLiteral("teacher") : kSender), -1);
     QVERIFY2(error.contains(messageHolds), qPrintable(error));
+    const QList<QJsonObject> sessions = server.sessions();
+    if (kind == "attachment") // no end of data: the server never took a message
+        QVERIFY(sessions.first().value("data").isNull());
+    if (kind == "sender") // refused before any connection
+        QVERIFY(sessions.isEmpty());
     // A refused connection fails at once instead of waiting out the connect time-out.
     QVERIFY(clock.elapsed() < QEmailLib::ConnectSeconds * 1000 / 2);
 }
@@ -345,6 +353,21 @@ void TestEmailLib::serverStopsAnswering()
     QCOMPARE(send(server.address(), s, &error), -1);
     QVERIFY2(error.contains("no answer"), qPrintable(error));
     QVERIFY(!server.sessions().first().value("data").toString().isEmpty());
+}
+
+void TestEmailLib::emptyTexts()
+{
+    SmtpTestServer server;
+    QString error;
+    QVERIFY2(server.start(records(), SmtpTestServer::Options(), &error), qPrintable(error));
+    QEmailLib lib;
+    lib.setNeedLogin(false);
+    QCOMPARE(lib.send_mail_to_user(
+                 server.address(), QString(), QString(), "pupil@x.org", QString(), QString(), QString(), kSender),
+        0);
+    const QJsonObject parsed = server.sessions().first().value("parsed").toObject();
+    QCOMPARE(parsed.value("body").toString(), QString());
+    QCOMPARE(parsed.value("headers").toArray().size(), 5);
 }
 
 QTEST_MAIN(TestEmailLib)

@@ -234,7 +234,11 @@ void TestMailMessage::serverWithPort_data()
     QTest::addColumn<int>("expectedPort");
     QTest::newRow("name") << "mail.x.org" << true << "mail.x.org" << 25;
     QTest::newRow("name and port") << "mail.x.org:587" << true << "mail.x.org" << 587;
+    QTest::newRow("v6 address") << "::1" << true << "::1" << 25;
+    QTest::newRow("v6 address and port") << "[::1]:2525" << true << "::1" << 2525;
+    QTest::newRow("v6 in brackets") << "[::1]" << true << "::1" << 25;
     QTest::newRow("bad port") << "mail.x.org:abc" << false << "" << 0;
+    QTest::newRow("two colons, no address") << "a:b:25" << false << "" << 0;
     QTest::newRow("port zero") << "mail.x.org:0" << false << "" << 0;
     QTest::newRow("port too large") << "mail.x.org:65536" << false << "" << 0;
 }
