@@ -15,13 +15,16 @@ namespace PageRange {
 constexpr int MaxListedPages = 9999;
 
 QString pageNumberText(int index);
-// Fills both lists for a document of `count` pages, both starting at page `current`.
+// Fills both lists for a document of `count` pages, both starting at page `current` (the first
+// page when there is no current page).
 void fill(QComboBox *from, QComboBox *to, int count, int current);
 // Lists the pages from the one chosen in `from` onwards in `to`, the first one current.
 void refillTo(const QComboBox *from, QComboBox *to, int count);
 // The chosen pages as 0-based indexes in ascending order: From's index up to the number shown
 // in To; empty when To does not lie after From.
 QList<int> chosenPages(const QComboBox *from, const QComboBox *to);
+// The current page alone; nothing without a current page.
+QList<int> currentPage(int current);
 // Every page of a document of `count` pages.
 QList<int> allPages(int count);
 

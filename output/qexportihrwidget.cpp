@@ -155,10 +155,7 @@ void QExportIHRWIdget::slotRabCurrent(bool checked)
 {
     if (!checked)
         return;
-    m_listPages.clear();
-    const int current = currentPageIndex();
-    if (current >= 0)
-        m_listPages.append(current);
+    m_listPages = PageRange::currentPage(currentPageIndex());
 }
 
 void QExportIHRWIdget::slotRadAllPage(bool checked)

@@ -1,0 +1,418 @@
+#include "qemaillib.h"
+
+#include "qmailmessagewriter.h"
+
+#include <QCoreApplication>
+#include <QDebug>
+#include <QFile>
+#include <QFileInfo>
+#include <QGuiApplication>
+#include <QHostAddress>
+#include <QProgressDialog>
+#include <QScreen>
+#include <QSslSocket>
+
+#include <cstdio>
+
+namespace {
+const char kOperation[] = "send_mail_to_user";
+
+void diagnostic(int number, const char *what)
+{
+    std::printf("%s:%d ERR:%s\n", kOperation, number, what);
+    std::fflush(stdout);
+}
+
+void numbered(int number)
+{
+    std::printf("%d: error\n", number);
+    std::fflush(stdout);
+}
+
+// Buffers that carried the password are overwritten before they are freed.
+void wipe(QByteArray &bytes)
+{
+    bytes.fill('\0');
+    bytes.clear();
+}
+
+bool startsWith(const QByteArray &line, const char *prefix)
+{
+    return line.startsWith(prefix);
+}
+
+QString replyText(const QByteArray &reply)
+{
+    return QString::fromUtf8(reply).trimmed();
+}
+} // namespace
+
+QEmailLib::QEmailLib() = default;
+
+QEmailLib::~QEmailLib()
+{
+    closeConnection();
+}
+
+int QEmailLib::set_image_filename(const QString &path)
+{
+    if (m_attachments.size() >= MaxAttachments)
+        return 0;
+    m_attachments << path;
+    return 1;
+}
+
+int QEmailLib::encrypt_b64(QByteArray *dest, const QByteArray &source)
+{
+    if (!dest)
+        return -1;
+    *dest = source.toBase64();
+    return int(dest->size());
+}
+
+bool QEmailLib::splitServer(const QString &server, QString *host, int *port)
+{
+    *host = server;
+    *port = DefaultPort;
+    // "[v6 address]:port"; a bare v6 address holds several colons and no port.
+    const bool bracketed = server.startsWith(QLatin1Char('['));
+    if (bracketed) {
+        const qsizetype close = server.indexOf(QLatin1Char(']'));
+        if (close < 0 || (close + 1 < server.size() && server.at(close + 1) != QLatin1Char(':')))
+            return false;
+        *host = server.mid(1, close - 1);
+        if (close + 1 == server.size())
+            return true;
+    } else if (server.count(QLatin1Char(':')) != 1) {
+        return server.count(QLatin1Char(':')) == 0 || !QHostAddress(server).isNull();
+    }
+    const qsizetype colon = server.lastIndexOf(QLatin1Char(':'));
+    bool ok = false;
+    const int p = server.mid(colon + 1).toInt(&ok);
+    if (!ok || p < 1 || p > 65535)
+        return false;
+    if (!bracketed)
+        *host = server.left(colon);
+    *port = p;
+    return true;
+}
+
+int QEmailLib::readline2(QByteArray *line)
+{
+    line->clear();
+    if (!m_pSocket)
+        return -1;
+    for (;;) {
+        if (m_pSocket->canReadLine()) {
+            *line = m_pSocket->readLine(MaxReplyLine + 1);
+            return line->endsWith('\n') ? int(line->size()) : -1;
+        }
+        if (m_pSocket->bytesAvailable() > MaxReplyLine)
+            return -1;
+        if (!m_pSocket->waitForReadyRead(ReadSeconds * 1000)) {
+            if (m_pSocket->error() == QAbstractSocket::SocketTimeoutError)
+                return -1;
+            if (m_pSocket->bytesAvailable() > 0) {
+                *line = m_pSocket->readAll();
+                return int(line->size());
+            }
+            return m_pSocket->error() == QAbstractSocket::RemoteHostClosedError ? 0 : -1;
+        }
+    }
+}
+
+bool QEmailLib::connect_nonblock(const QString &host, int port, int timeoutSeconds)
+{
+    closeConnection();
+    if (host.isEmpty())
+        return false;
+    m_pSocket = std::make_unique<QSslSocket>();
+    m_pSocket->connectToHost(host, quint16(port));
+    if (!m_pSocket->waitForConnected(timeoutSeconds > 0 ? timeoutSeconds * 1000 : -1)) {
+        closeConnection();
+        return false;
+    }
+    return true;
+}
+
+bool QEmailLib::writeAll(const QByteArray &data)
+{
+    if (!m_pSocket || m_pSocket->write(data) != data.size())
+        return false;
+    while (m_pSocket->bytesToWrite() > 0) {
+        if (!m_pSocket->waitForBytesWritten(ReadSeconds * 1000))
+            return false;
+    }
+    return true;
+}
+
+bool QEmailLib::readReply(QByteArray *last, QList<QByteArray> *lines)
+{
+    for (;;) {
+        if (readline2(last) <= 0)
+            return false;
+        if (lines)
+            lines->append(*last);
+        if (last->size() < 4 || last->at(3) != '-')
+            return true;
+    }
+}
+
+int QEmailLib::write_file()
+{
+    for (const QString &path : std::as_const(m_attachments)) {
+        const QString name = path.section(QLatin1Char('/'), -1);
+        if (!writeAll(QMailMessageWriter::attachmentHeaders(name)))
+            return 0;
+        QFile file(path);
+        if (!file.open(QIODevice::ReadOnly))
+            return -1;
+        QByteArray chunk(QMailMessageWriter::AttachmentChunk, Qt::Uninitialized);
+        for (;;) {
+            const qint64 got = file.read(chunk.data(), chunk.size());
+            if (got < 0)
+                return -3;
+            if (got > 0
+                && !writeAll(QMailMessageWriter::base64Lines(
+                    QByteArray::fromRawData(chunk.constData(), got), QMailMessageWriter::AttachmentLineInput)))
+                return -1;
+            if (got < chunk.size())
+                break;
+        }
+    }
+    return 1;
+}
+
+void QEmailLib::progress(const QString &label, int value)
+{
+    if (!m_pProgress)
+        return;
+    m_pProgress->setLabelText(label);
+    m_pProgress->setValue(value);
+    QCoreApplication::processEvents();
+}
+
+void QEmailLib::closeConnection()
+{
+    if (!m_pSocket)
+        return;
+    m_pSocket->abort();
+    m_pSocket.reset();
+}
+
+int QEmailLib::fail(const QString &message)
+{
+    m_strLastError = message;
+    closeConnection();
+    m_pProgress.reset();
+    return -1;
+}
+
+bool QEmailLib::ehlo(const QString &host, Capabilities *caps)
+{
+    if (!writeAll("EHLO " + host.toUtf8() + "\r\n")) {
+        diagnostic(308, "EHLO");
+        return false;
+    }
+    *caps = Capabilities();
+    QByteArray last;
+    QList<QByteArray> lines;
+    if (!readReply(&last, &lines)) {
+        diagnostic(317, "readline2");
+        return false;
+    }
+    if (!startsWith(last, "250 "))
+        return false;
+    for (const QByteArray &line : std::as_const(lines)) {
+        const QByteArray keyword = line.mid(4).trimmed().toUpper();
+        if ((keyword.startsWith("AUTH ") || keyword.startsWith("AUTH=")) && keyword.contains("LOGIN"))
+            caps->authLogin = true;
+        if (keyword == "STARTTLS")
+            caps->startTls = true;
+    }
+    return true;
+}
+
+bool QEmailLib::startTls(const QString &host)
+{
+    QByteArray reply;
+    if (!writeAll("STARTTLS\r\n") || !readReply(&reply) || !startsWith(reply, "220")) {
+        m_strLastError = tr("The mail server did not start an encrypted connection: %1").arg(replyText(reply));
+        return false;
+    }
+    m_pSocket->setPeerVerifyName(host);
+    m_pSocket->startClientEncryption();
+    if (!m_pSocket->waitForEncrypted(ReadSeconds * 1000)) {
+        QStringList errors;
+        for (const QSslError &e : m_pSocket->sslHandshakeErrors())
+            errors << e.errorString();
+        if (errors.isEmpty())
+            errors << m_pSocket->errorString();
+        m_strLastError = tr("The mail server's certificate could not be verified (%1); the password was not sent.")
+                             .arg(errors.join(QStringLiteral("; ")));
+        return false;
+    }
+    return true;
+}
+
+bool QEmailLib::authLogin(
+    const QByteArray &user, const QByteArray &password, bool withNumbers, bool *accepted, QByteArray *reply)
+{
+    *accepted = false;
+    auto step = [withNumbers](int number) {
+        if (withNumbers)
+            numbered(number);
+        return false;
+    };
+    if (!writeAll("AUTH LOGIN\r\n"))
+        return step(374);
+    if (!readReply(reply))
+        return step(379);
+    if (!startsWith(*reply, "334 "))
+        return withNumbers ? step(384) : false;
+    if (withNumbers)
+        progress(QObject::tr("Varifying user name and password..."), 4);
+    QByteArray encoded;
+    encrypt_b64(&encoded, user);
+    if (!writeAll(encoded + "\r\n"))
+        return step(395);
+    if (!readReply(reply))
+        return step(400);
+    // A refused user name ends the exchange before the password is ever sent.
+    if (!startsWith(*reply, "334 ")) {
+        step(405);
+        return true;
+    }
+    encrypt_b64(&encoded, password);
+    encoded += "\r\n";
+    const bool written = writeAll(encoded);
+    wipe(encoded);
+    if (!written)
+        return step(413);
+    if (!readReply(reply))
+        return step(418);
+    *accepted = startsWith(*reply, "235 ");
+    if (!*accepted && withNumbers)
+        numbered(423);
+    return true;
+}
+
+int QEmailLib::send_mail_to_user(const QString &smtp_server, const QString &passwd, const QString &send_from,
+    const QString &send_to, const QString &body, const QString &subject, const QString &from_name,
+    const QString &sender_address)
+{
+    m_strLastError.clear();
+    m_pProgress = std::make_unique<QProgressDialog>();
+    m_pProgress->setLabelText(QObject::tr("Connecting SMTP server..."));
+    m_pProgress->setCancelButtonText(QObject::tr("Cancel"));
+    m_pProgress->setRange(0, 10);
+    m_pProgress->setMinimumDuration(0);
+    if (const QScreen *screen = QGuiApplication::primaryScreen())
+        m_pProgress->move(screen->geometry().center());
+    m_pProgress->setValue(0);
+    m_pProgress->show();
+    QCoreApplication::processEvents();
+
+    // Names the missing argument only: the values may hold the password.
+    // An empty body, subject or password is a text like any other; only these cannot be empty.
+    const std::pair<const char *, bool> missing[] = {{"smtp_server", smtp_server.trimmed().isEmpty()},
+        {"send_to", send_to.isEmpty()}, {"sender_address", sender_address.isEmpty()}};
+    for (const auto &[name, absent] : missing) {
+        if (absent) {
+            std::printf("%s: %s is missing\n", kOperation, name);
+            std::fflush(stdout);
+            return fail(tr("The mail cannot be sent: the %1 is missing.").arg(QString::fromLatin1(name)));
+        }
+    }
+    if (!QMailMessageWriter::isPlainAddress(sender_address))
+        return fail(tr("The sender address \"%1\" is not a plain mail address.").arg(sender_address));
+    if (!QMailMessageWriter::isPlainAddress(send_to))
+        return fail(tr("The recipient address \"%1\" is not a plain mail address.").arg(send_to));
+    const QByteArray shortLogin = sender_address.section(QLatin1Char('@'), 0, 0).toUtf8();
+
+    QString host;
+    int port = DefaultPort;
+    if (!splitServer(smtp_server.trimmed(), &host, &port))
+        return fail(tr("The mail server \"%1\" has no valid port.").arg(smtp_server));
+    if (!connect_nonblock(host, port, ConnectSeconds)) {
+        diagnostic(287, "open socket");
+        return fail(tr("Could not connect to the mail server %1.").arg(smtp_server));
+    }
+
+    QByteArray reply;
+    progress(QObject::tr("Connecting SMTP server..."), 1);
+    if (!readReply(&reply) || !startsWith(reply, "220")) {
+        diagnostic(302, "not smtp server");
+        return fail(tr("%1 is not a mail server that accepts mail: %2").arg(host, replyText(reply)));
+    }
+    Capabilities caps;
+    if (!ehlo(host, &caps))
+        return fail(tr("The mail server %1 did not answer the greeting.").arg(host));
+    if (m_bNeedLogin && caps.startTls) {
+        if (!startTls(host))
+            return fail(m_strLastError);
+        if (!ehlo(host, &caps))
+            return fail(tr("The mail server %1 did not answer the greeting.").arg(host));
+    }
+
+    if (m_bNeedLogin && caps.authLogin) {
+        if (!QMailMessageWriter::mayPasswordGoInClear(m_pSocket->isEncrypted(), m_pSocket->peerAddress()))
+            return fail(tr("The mail server offers no encrypted connection; the password was not sent."));
+        QByteArray password = passwd.toUtf8();
+        const QByteArray firstLogin = send_from.isEmpty() ? shortLogin : send_from.toUtf8();
+        bool accepted = false;
+        bool ok = authLogin(firstLogin, password, false, &accepted, &reply);
+        progress(QObject::tr("AUTH LOGIN"), 2);
+        if (ok && !accepted)
+            ok = authLogin(sender_address.toUtf8(), password, true, &accepted, &reply);
+        wipe(password);
+        if (!ok || !accepted)
+            return fail(tr("The mail server refused the login as \"%1\" and as \"%2\": %3")
+                            .arg(QString::fromUtf8(firstLogin), sender_address, replyText(reply)));
+    } else {
+        progress(QObject::tr("AUTH LOGIN"), 2);
+    }
+    progress(QStringLiteral("Varifying user name and password..."), 6);
+
+    writeAll("MAIL FROM: <" + sender_address.toUtf8() + ">\r\n");
+    if (!readReply(&reply) || !startsWith(reply, "250")) {
+        std::printf("The smtp server didn't accept sender name(%s) \n", send_from.toUtf8().constData());
+        std::fflush(stdout);
+        return fail(tr("The mail server refused the sender %1: %2").arg(sender_address, replyText(reply)));
+    }
+    writeAll("RCPT TO: <" + send_to.toUtf8() + ">\r\n");
+    if (!readReply(&reply) || !startsWith(reply, "250")) {
+        std::printf("The smtp server didn't accept the send_to(%s) ret=%s\n", send_to.toUtf8().constData(),
+            reply.trimmed().constData());
+        std::fflush(stdout);
+        return fail(tr("The mail server refused the recipient %1: %2").arg(send_to, replyText(reply)));
+    }
+    writeAll("DATA\r\n");
+    if (!readReply(&reply) || !startsWith(reply, "354")) {
+        std::printf("send \"DATA\" command error:%s\n", reply.trimmed().constData());
+        std::fflush(stdout);
+        return fail(tr("The mail server refused the message: %1").arg(replyText(reply)));
+    }
+
+    progress(QObject::tr("Sending..."), 8);
+    if (!writeAll(QMailMessageWriter::headerBlock(from_name, send_to, subject) + QMailMessageWriter::textPart(body)))
+        return fail(tr("The connection to the mail server was lost while sending."));
+    progress(QObject::tr("Send the file..."), 9);
+    const int files = write_file();
+    if (files != 1)
+        return fail(files == 0 ? tr("The connection to the mail server was lost while sending.")
+                               : tr("The attachment could not be read or sent."));
+    if (!writeAll(QMailMessageWriter::closing()))
+        return fail(tr("The connection to the mail server was lost while sending."));
+    // Only a "250" to the end of data means the server took the message.
+    if (!readReply(&reply) || !startsWith(reply, "250"))
+        return fail(tr("The mail server did not accept the message: %1")
+                        .arg(reply.isEmpty() ? tr("no answer") : replyText(reply)));
+    writeAll("quit\r\n");
+    closeConnection();
+
+    qDebug("send mail finish");
+    progress(QObject::tr("Mail sent"), 10);
+    m_pProgress.reset();
+    return 0;
+}

@@ -1,0 +1,374 @@
+// The SMTP client against a real SMTP server on 127.0.0.1: whole sends over STARTTLS, the
+// message as written and as a standard reader decodes it, the login rules, the certificate
+// check and the refusals.
+#include "qemaillib.h"
+#include "qmailmessagewriter.h"
+#include "smtptestserver.h"
+
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QJsonArray>
+#include <QTcpServer>
+#include <QTemporaryDir>
+#include <QTest>
+
+namespace {
+const QString kSender = QStringLiteral("teacher@x.org");
+
+QByteArray bytesOfSize(int size, int seed)
+{
+    QByteArray out(size, Qt::Uninitialized);
+    for (int i = 0; i < size; ++i)
+        out[i] = char((i * 31 + seed * 17 + i / 251) & 0xff);
+    return out;
+}
+
+QStringList loginsOf(const QJsonObject &session)
+{
+    QStringList out;
+    for (const QJsonValue &v : session.value("logins").toArray()) {
+        const QJsonObject login = v.toObject();
+        out << login.value("login").toString() + (login.value("ok").toBool() ? ":ok" : ":refused")
+                + (login.value("password_asked").toBool(true) ? "" : " before the password");
+    }
+    return out;
+}
+} // namespace
+
+class TestEmailLib : public QObject
+{
+    Q_OBJECT
+private slots:
+    void initTestCase();
+    void wholeSendOverStartTls_data();
+    void wholeSendOverStartTls();
+    void login_data();
+    void login();
+    void untrustedCertificate();
+    void refusals_data();
+    void refusals();
+    void serverStopsAnswering();
+    void emptyTexts();
+
+private:
+    struct Send
+    {
+        bool needLogin = true;
+        QString user = QStringLiteral("teacher");
+        QString password = QStringLiteral("secret");
+        QString to = QStringLiteral("pupil@x.org");
+        QStringList attachments;
+    };
+    int send(const QString &server, const Send &s, QString *error, const QString &sender = kSender);
+    QString writeFile(const QString &name, const QByteArray &bytes);
+    QString records();
+
+    QTemporaryDir m_dir;
+    QString m_cert, m_key, m_otherCert, m_otherKey;
+    int m_records = 0;
+};
+
+void TestEmailLib::initTestCase()
+{
+    QVERIFY(m_dir.isValid());
+    QVERIFY(SmtpTestServer::makeCertificate(m_dir.path(), "trusted", &m_cert, &m_key));
+    QVERIFY(SmtpTestServer::makeCertificate(m_dir.path(), "untrusted", &m_otherCert, &m_otherKey));
+    SmtpTestServer::trust(m_cert);
+}
+
+QString TestEmailLib::records()
+{
+    return m_dir.filePath(QStringLiteral("records-%1").arg(++m_records));
+}
+
+QString TestEmailLib::writeFile(const QString &name, const QByteArray &bytes)
+{
+    const QString path = m_dir.filePath(name);
+    QFile f(path);
+    if (!f.open(QIODevice::WriteOnly | QIODevice::Truncate) || f.write(bytes) != bytes.size())
+        return QString();
+    return path;
+}
+
+int TestEmailLib::send(const QString &server, const Send &s, QString *error, const QString &sender)
+{
+    QEmailLib lib;
+    lib.setNeedLogin(s.needLogin);
+    for (const QString &a : s.attachments)
+        lib.set_image_filename(a);
+    const int result = lib.send_mail_to_user(server, s.password, s.user, s.to, QStringLiteral("The lesson.\nBye."),
+        QStringLiteral("Week 3"), QStringLiteral("Ms Teacher"), sender);
+    *error = lib.lastError();
+    return result;
+}
+
+void TestEmailLib::wholeSendOverStartTls_data()
+{
+    QTest::addColumn<QList<int>>("sizes");
+    for (int size : {0, 1, 51, 52, 522239, 522240, 522241})
+        QTest::addRow("%d bytes", size) << QList<int> {size};
+    QTest::newRow("two attachments") << QList<int> {100, 3000};
+    QTest::newRow("no attachment") << QList<int>();
+}
+
+void TestEmailLib::wholeSendOverStartTls()
+{
+    QFETCH(QList<int>, sizes);
+    SmtpTestServer server;
+    QString error;
+    SmtpTestServer::Options options;
+    options.user = "teacher";
+    options.password = "secret";
+    options.cert = m_cert;
+    options.key = m_key;
+    QVERIFY2(server.start(records(), options, &error), qPrintable(error));
+
+    Send s;
+    QList<QByteArray> contents;
+    for (int i = 0; i < sizes.size(); ++i) {
+        contents << bytesOfSize(sizes.at(i), i);
+        s.attachments << writeFile(QStringLiteral("file%1.kvd").arg(i), contents.last());
+        QVERIFY(!s.attachments.last().isEmpty());
+    }
+    QCOMPARE(send(server.localhost(), s, &error), 0);
+    QVERIFY2(error.isEmpty(), qPrintable(error));
+
+    const QList<QJsonObject> sessions = server.sessions();
+    QCOMPARE(sessions.size(), 1);
+    const QJsonObject session = sessions.first();
+    QVERIFY(session.value("tls").toBool());
+    QCOMPARE(loginsOf(session), QStringList {"teacher:ok"});
+    QCOMPARE(session.value("ehlo").toArray().size(), 2); // greeted again after STARTTLS
+    QCOMPARE(session.value("ehlo").toArray().at(1).toString(), QStringLiteral("localhost"));
+    QCOMPARE(session.value("mail_from").toString(), kSender);
+    QCOMPARE(session.value("rcpt_tos").toArray().at(0).toString(), QStringLiteral("pupil@x.org"));
+
+    const QByteArray raw = SmtpTestServer::messageOf(session);
+    const QList<QByteArray> lines = raw.split('\n');
+    QCOMPARE(lines.at(0), QByteArray("MIME-Version: 1.0\r"));
+    QCOMPARE(lines.at(1), QByteArray("Content-Type: multipart/mixed; boundary=\"---karvmailerqwertyuiop---\"\r"));
+    QCOMPARE(lines.at(2), QByteArray("from: Ms Teacher\r"));
+    QCOMPARE(lines.at(3), QByteArray("to: pupil@x.org\r"));
+    QCOMPARE(lines.at(4), QByteArray("subject: Week 3\r"));
+    QCOMPARE(lines.at(5), QByteArray("\r"));
+    QCOMPARE(lines.at(6), QByteArray("-----karvmailerqwertyuiop---\r"));
+    QCOMPARE(lines.at(7), QByteArray("Content-Type: text/plain;charset=utf-8\r"));
+    QCOMPARE(lines.at(8), QByteArray("Content-Transfer-Encoding: base64\r"));
+    QVERIFY(raw.contains("\r\n-----karvmailerqwertyuiop-----\r\n"));
+    for (int i = 0; i + 1 < lines.size(); ++i)
+        QVERIFY2(lines.at(i).endsWith('\r'), qPrintable(QStringLiteral("line %1 without CR").arg(i)));
+
+    // The attachment sections as written: 68-character lines of 51 bytes each.
+    for (int i = 0; i < sizes.size(); ++i) {
+        const QByteArray head = QMailMessageWriter::attachmentHeaders(QStringLiteral("file%1.kvd").arg(i));
+        const qsizetype start = raw.indexOf(head);
+        QVERIFY(start >= 0);
+        const qsizetype dataStart = start + head.size();
+        const QByteArray section = raw.mid(dataStart, raw.indexOf("\r\n-----karv", dataStart) - dataStart);
+        if (sizes.at(i) == 0)
+            QVERIFY(section.isEmpty());
+        const QList<QByteArray> dataLines = section.split('\n');
+        for (int l = 0; l + 2 < dataLines.size(); ++l)
+            QCOMPARE(dataLines.at(l).size(), 69);
+        if (sizes.at(i) == 52)
+            QVERIFY(section.endsWith("==\r\n"));
+    }
+
+    // The same message as a standard mail reader decodes it.
+    const QJsonObject parsed = session.value("parsed").toObject();
+    QVERIFY2(!parsed.contains("error"), qPrintable(parsed.value("error").toString()));
+    QCOMPARE(parsed.value("headers").toArray().size(), 5);
+    QCOMPARE(parsed.value("body").toString(), QStringLiteral("The lesson.\r\nBye."));
+    const QJsonArray attachments = parsed.value("attachments").toArray();
+    QCOMPARE(attachments.size(), sizes.size());
+    for (int i = 0; i < sizes.size(); ++i) {
+        const QJsonObject a = attachments.at(i).toObject();
+        QCOMPARE(a.value("filename").toString(), QStringLiteral("file%1.kvd").arg(i));
+        QVERIFY(QByteArray::fromBase64(a.value("data").toString().toLatin1()) == contents.at(i));
+    }
+}
+
+void TestEmailLib::login_data()
+{
+    QTest::addColumn<QString>("serverKind");
+    QTest::addColumn<QString>("serverUser");
+    QTest::addColumn<bool>("needLogin");
+    QTest::addColumn<QString>("user");
+    QTest::addColumn<QString>("password");
+    QTest::addColumn<int>("result");
+    QTest::addColumn<QStringList>("logins");
+    QTest::addColumn<QString>("messageHolds");
+
+    QTest::newRow("correct user name") << "cleartext"
+                                       << "teacher" << true << "teacher"
+                                       << "secret" << 0 << QStringList {"teacher:ok"} << "";
+    QTest::newRow("wrong password") << "cleartext"
+                                    << "teacher" << true << "teacher"
+                                    << "wrong" << -1 << QStringList {"teacher:refused", "teacher@x.org:refused"}
+                                    << "teacher@x.org";
+    QTest::newRow("whole address accepted")
+        << "cleartext"
+        << "teacher@x.org" << true << "teacher"
+        << "secret" << 0 << QStringList {"teacher:refused", "teacher@x.org:ok"} << "";
+    QTest::newRow("empty user name: the local part") << "cleartext"
+                                                     << "teacher" << true << ""
+                                                     << "secret" << 0 << QStringList {"teacher:ok"} << "";
+    QTest::newRow("user name refused: the password is never sent")
+        << "refuse-user"
+        << "teacher@x.org" << true << "teacher"
+        << "secret" << 0 << QStringList {"teacher:refused before the password", "teacher@x.org:ok"} << "";
+    QTest::newRow("no login needed") << "cleartext"
+                                     << "" << false << "teacher"
+                                     << "secret" << 0 << QStringList() << "";
+    QTest::newRow("AUTH on the final line") << "final-auth"
+                                            << "teacher" << true << "teacher"
+                                            << "secret" << 0 << QStringList {"teacher:ok"} << "";
+    QTest::newRow("long AUTH line") << "long-auth"
+                                    << "teacher" << true << "teacher"
+                                    << "secret" << 0 << QStringList {"teacher:ok"} << "";
+    QTest::newRow("login needed, not offered") << "no-auth"
+                                               << "teacher" << true << "teacher"
+                                               << "secret" << -1 << QStringList() << "530";
+}
+
+void TestEmailLib::login()
+{
+    QFETCH(QString, serverKind);
+    QFETCH(QString, serverUser);
+    QFETCH(bool, needLogin);
+    QFETCH(QString, user);
+    QFETCH(QString, password);
+    QFETCH(int, result);
+    QFETCH(QStringList, logins);
+    QFETCH(QString, messageHolds);
+
+    SmtpTestServer::Options options;
+    options.user = serverUser;
+    options.password = "secret";
+    options.cleartextAuth = serverKind != "no-auth";
+    if (serverKind == "final-auth" || serverKind == "long-auth")
+        options.ehlo = serverKind;
+    if (serverKind == "refuse-user")
+        options.refuseUser = "teacher";
+    SmtpTestServer server;
+    QString error;
+    QVERIFY2(server.start(records(), options, &error), qPrintable(error));
+
+    Send s;
+    s.needLogin = needLogin;
+    s.user = user;
+    s.password = password;
+    QCOMPARE(send(server.address(), s, &error), result);
+    QCOMPARE(error.isEmpty(), result == 0);
+    QVERIFY2(error.contains(messageHolds), qPrintable(error));
+    QVERIFY2(!error.contains(password), "the password never reaches a message");
+
+    const QList<QJsonObject> sessions = server.sessions();
+    QCOMPARE(sessions.size(), 1);
+    QVERIFY(!sessions.first().value("tls").toBool());
+    QCOMPARE(loginsOf(sessions.first()), logins);
+    QCOMPARE(sessions.first().value("unknown_commands").toArray().size(), 0);
+    QCOMPARE(sessions.first().value("mail_from").isString(), result == 0);
+}
+
+void TestEmailLib::untrustedCertificate()
+{
+    SmtpTestServer::Options options;
+    options.user = "teacher";
+    options.password = "secret";
+    options.cert = m_otherCert;
+    options.key = m_otherKey;
+    SmtpTestServer server;
+    QString error;
+    QVERIFY2(server.start(records(), options, &error), qPrintable(error));
+    QCOMPARE(send(server.localhost(), Send(), &error), -1);
+    QVERIFY2(error.contains("certificate"), qPrintable(error));
+    const QList<QJsonObject> sessions = server.sessions();
+    QCOMPARE(sessions.size(), 1);
+    QCOMPARE(loginsOf(sessions.first()), QStringList());
+    QVERIFY(!sessions.first().value("mail_from").isString());
+}
+
+void TestEmailLib::refusals_data()
+{
+    QTest::addColumn<QString>("kind");
+    QTest::addColumn<QString>("messageHolds");
+    QTest::newRow("nothing listening") << "closed"
+                                       << "Could not connect";
+    QTest::newRow("greeting refused") << "greeting"
+                                      << "554";
+    QTest::newRow("recipient refused") << "recipient"
+                                       << "550";
+    QTest::newRow("end of data refused") << "data"
+                                         << "554 5.6.0";
+}
+
+void TestEmailLib::refusals()
+{
+    QFETCH(QString, kind);
+    QFETCH(QString, messageHolds);
+    SmtpTestServer server;
+    QString error;
+    QString address;
+    if (kind == "closed") {
+        QTcpServer probe;
+        QVERIFY(probe.listen(QHostAddress::LocalHost));
+        address = QStringLiteral("127.0.0.1:%1").arg(probe.serverPort());
+    } else {
+        SmtpTestServer::Options options;
+        options.refuseGreeting = kind == "greeting";
+        if (kind == "recipient")
+            options.refuseRcpt << "pupil@x.org";
+        if (kind == "data")
+            options.dataReply = "554 5.6.0 Message rejected";
+        QVERIFY2(server.start(records(), options, &error), qPrintable(error));
+        address = server.address();
+    }
+    Send s;
+    s.needLogin = false;
+    if (kind == "attachment")
+        s.attachments << m_dir.filePath("no such file.kvd");
+    QElapsedTimer clock;
+    clock.start();
+    QCOMPARE(send(address, s, &error, kind == "sender" ? QStringLiteral("teacher") : kSender), -1);
+    QVERIFY2(error.contains(messageHolds), qPrintable(error));
+    const QList<QJsonObject> sessions = server.sessions();
+    if (kind == "attachment") // no end of data: the server never took a message
+        QVERIFY(sessions.first().value("data").isNull());
+    if (kind == "sender") // refused before any connection
+        QVERIFY(sessions.isEmpty());
+    // A refused connection fails at once instead of waiting out the connect time-out.
+    QVERIFY(clock.elapsed() < QEmailLib::ConnectSeconds * 1000 / 2);
+}
+
+void TestEmailLib::serverStopsAnswering()
+{
+    SmtpTestServer::Options options;
+    options.dataReply = "none";
+    SmtpTestServer server;
+    QString error;
+    QVERIFY2(server.start(records(), options, &error), qPrintable(error));
+    Send s;
+    s.needLogin = false;
+    QCOMPARE(send(server.address(), s, &error), -1);
+    QVERIFY2(error.contains("no answer"), qPrintable(error));
+    QVERIFY(!server.sessions().first().value("data").toString().isEmpty());
+}
+
+void TestEmailLib::emptyTexts()
+{
+    SmtpTestServer server;
+    QString error;
+    QVERIFY2(server.start(records(), SmtpTestServer::Options(), &error), qPrintable(error));
+    QEmailLib lib;
+    lib.setNeedLogin(false);
+    QCOMPARE(lib.send_mail_to_user(
+                 server.address(), QString(), QString(), "pupil@x.org", QString(), QString(), QString(), kSender),
+        0);
+    const QJsonObject parsed = server.sessions().first().value("parsed").toObject();
+    QCOMPARE(parsed.value("body").toString(), QString());
+    QCOMPARE(parsed.value("headers").toArray().size(), 5);
+}
+
+QTEST_MAIN(TestEmailLib)
+#include "tst_emaillib.moc"
