@@ -93,7 +93,8 @@ void TestXmlCompactTree::sameTreeAsDom_data()
         << QByteArray("<a>\n  <b/>\t \n<c>  x  </c>lead <d/> tail</a>");
     QTest::newRow("blanks inside tags") << QByteArray("<a  x = \"1\"\n\ty\t=\t'2' ><b\n/></a\n>");
     QTest::newRow("prefixed names, namespace declarations unprocessed")
-        << QByteArray("<svg xmlns:xlink=\"http://www.w3.org/1999/xlink\"><rect xlink:href=\"p.png\" "
+        << QByteArray("<svg xmlns=\"http://www.w3.org/2000/svg\" xmlns:xlink=\"http://www.w3.org/1999/xlink\">"
+                      "<rect xlink:href=\"p.png\" "
                       "my:x=\"1\"/></svg>");
     QTest::newRow("empty element both ways, empty values") << QByteArray("<a><b></b><c/><d v=\"\" w=''/></a>");
     QTest::newRow("names with digits, dots, dashes, underscores") << QByteArray("<a_1 b.c-d=\"1\"><_x.y-z/></a_1>");
