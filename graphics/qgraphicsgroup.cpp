@@ -13,9 +13,11 @@ const QString GroupType = QStringLiteral("group");
 const QString FloodType = QStringLiteral("Flood");
 
 // How deep the group being read lies in the page (1 for a group on the page itself), and
-// whether the read of the outermost group has warned about members nested too deeply.
-thread_local int t_nReadDepth = 0;
-thread_local bool t_bDepthWarned = false;
+// whether the read of the outermost group has warned about members nested too deeply. Kept in the
+// static TLS block: a dynamically allocated one outlives the plug-in's unloading in the thread's
+// vector, where the leak checker of the test builds trips over it.
+__attribute__((tls_model("initial-exec"))) thread_local int t_nReadDepth = 0;
+__attribute__((tls_model("initial-exec"))) thread_local bool t_bDepthWarned = false;
 
 } // namespace
 

@@ -6,5 +6,6 @@ set(PACKAGE_ELEMENT_SOURCES
     qwbobject.h qwbobject.cpp
     qwbcmd.h qwbcmd.cpp
     xmlfileopener.h xmlfileopener.cpp
+    qpagesource.h qpagesource.cpp
     qwbrecordpage.h qwbrecordpage.cpp
     qwbfrontpage.h qwbfrontpage.cpp)

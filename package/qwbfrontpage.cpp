@@ -41,6 +41,20 @@ bool QWBFrontPage::hasRoot() const
     return m_pXmlStream && m_rootNode.isElement();
 }
 
+bool QWBFrontPage::useDom()
+{
+    // An object of the page may have made the DOM already.
+    if (!m_pXmlStream && m_source.isLoaded()) {
+        m_pXmlStream = m_source.takeDom();
+        if (m_pXmlStream) {
+            m_rootNode = m_pXmlStream->getRootNode();
+            m_objectsNode = m_source.domNode(m_cObjects);
+            m_curNode = m_source.domNode(m_cCur);
+        }
+    }
+    return hasRoot();
+}
+
 void QWBFrontPage::resetNodes()
 {
     m_rootNode = QDomNode();
@@ -53,6 +67,11 @@ bool QWBFrontPage::loadPageFile(const QString &strPath)
 {
     closeFile(false);
     resetNodes();
+    if (m_source.load(strPath)) {
+        m_cObjects = m_source.childByAttribute(m_source.tree().root(), kClass, kForeground);
+        m_bForeground = m_cObjects == QXmlCompactTree::kNull;
+        return true;
+    }
     m_pXmlStream = XmlFileOpener::load(strPath, m_rootNode);
     if (!m_pXmlStream)
         return false;
@@ -79,7 +98,7 @@ bool QWBFrontPage::createPageFile(const QString &strPath)
 
 bool QWBFrontPage::saveFile()
 {
-    return m_pXmlStream && m_pXmlStream->saveFile();
+    return useDom() && m_pXmlStream->saveFile();
 }
 
 void QWBFrontPage::release()
@@ -90,19 +109,30 @@ void QWBFrontPage::release()
 
 void QWBFrontPage::closeFile(bool bSave)
 {
+    // A compact page is written back as the DOM would write it.
+    if (bSave)
+        useDom();
+    m_source.clear();
+    m_cObjects = QXmlCompactTree::kNull;
+    m_cCur = QXmlCompactTree::kNull;
     XmlFileOpener::close(m_pXmlStream, bSave);
 }
 
 QXmlStream *QWBFrontPage::getXmlStream()
 {
+    useDom();
     return m_pXmlStream;
 }
 
 bool QWBFrontPage::getPageFormat(PageFormat &format)
 {
     QString strText;
-    if (!hasRoot() || !m_pXmlStream->getNodeAttribute(m_rootNode, QStringLiteral("format"), strText, QString()))
+    if (m_source.isCompact()) {
+        if (!m_source.attribute(m_source.tree().root(), QStringLiteral("format"), strText, QString()))
+            return false;
+    } else if (!useDom() || !m_pXmlStream->getNodeAttribute(m_rootNode, QStringLiteral("format"), strText, QString())) {
         return false;
+    }
     return QPropertyTransfer::pageFormat2FormatID(strText, format);
 }
 
@@ -115,7 +145,14 @@ bool QWBFrontPage::setPageFormat(PageFormat format)
 
 bool QWBFrontPage::getPageSize(QSize &size)
 {
-    if (!hasRoot())
+    if (m_source.isCompact()) {
+        int nWidth = 0, nHeight = 0;
+        m_source.attribute(m_source.tree().root(), QStringLiteral("width"), nWidth, 1024);
+        m_source.attribute(m_source.tree().root(), QStringLiteral("height"), nHeight, 768);
+        size = QSize(nWidth, nHeight);
+        return true;
+    }
+    if (!useDom())
         return false;
     int nWidth = 0, nHeight = 0;
     m_pXmlStream->getNodeAttribute(m_rootNode, QStringLiteral("width"), nWidth, 1024);
@@ -132,7 +169,14 @@ bool QWBFrontPage::setPageSize(QSize size)
 
 bool QWBFrontPage::getPageTitle(QString &strTitle)
 {
-    if (!hasRoot())
+    if (m_source.isCompact()) {
+        const auto title = m_source.childByName(m_source.tree().root(), kTitle);
+        if (title == QXmlCompactTree::kNull)
+            return false;
+        strTitle = m_source.stringValue(title);
+        return !strTitle.isEmpty();
+    }
+    if (!useDom())
         return false;
     const QDomNode title = m_pXmlStream->getChildNodeByNodename(m_rootNode, kTitle);
     if (title.isNull())
@@ -143,7 +187,7 @@ bool QWBFrontPage::getPageTitle(QString &strTitle)
 
 bool QWBFrontPage::setPageTitle(const QString &strTitle)
 {
-    if (!hasRoot())
+    if (!useDom())
         return false;
     QDomNode title = m_pXmlStream->getChildNodeByNodename(m_rootNode, kTitle);
     if (title.isNull())
@@ -169,7 +213,16 @@ QDomNode QWBFrontPage::background(Make make)
 
 bool QWBFrontPage::getPageBgColor(QColor &color)
 {
-    if (!hasRoot())
+    if (m_source.isCompact()) {
+        const auto bg = m_source.childByName(m_source.tree().root(), kRect);
+        if (bg == QXmlCompactTree::kNull)
+            return false;
+        QString strFill;
+        m_source.attribute(bg, kFill, strFill, QStringLiteral("#ffffff"));
+        color = QColor(strFill);
+        return true;
+    }
+    if (!useDom())
         return false;
     const QDomNode bg = background(Make::Never);
     if (bg.isNull())
@@ -182,7 +235,7 @@ bool QWBFrontPage::getPageBgColor(QColor &color)
 
 bool QWBFrontPage::setPageBgColor(QColor color)
 {
-    if (!hasRoot())
+    if (!useDom())
         return false;
     const QDomNode bg = background(Make::IfMissing);
     return !bg.isNull() && m_pXmlStream->setNodeAttribute(bg, kFill, color.name());
@@ -190,7 +243,18 @@ bool QWBFrontPage::setPageBgColor(QColor color)
 
 bool QWBFrontPage::getPageBgTempl(QString &strPath, QSize &size)
 {
-    if (!hasRoot())
+    if (m_source.isCompact()) {
+        const auto bg = m_source.childByName(m_source.tree().root(), kRect);
+        if (bg == QXmlCompactTree::kNull)
+            return false;
+        int nWidth = 0, nHeight = 0;
+        m_source.attribute(bg, QStringLiteral("image-width"), nWidth, 0);
+        m_source.attribute(bg, QStringLiteral("image-height"), nHeight, 0);
+        size = QSize(nWidth, nHeight);
+        m_source.attribute(bg, QStringLiteral("xlink:href"), strPath, QString());
+        return !strPath.isEmpty();
+    }
+    if (!useDom())
         return false;
     const QDomNode bg = background(Make::Never);
     if (bg.isNull())
@@ -205,7 +269,7 @@ bool QWBFrontPage::getPageBgTempl(QString &strPath, QSize &size)
 
 bool QWBFrontPage::setPageBgTempl(const QString &strPath, QSize &size)
 {
-    if (!hasRoot())
+    if (!useDom())
         return false;
     const QDomNode bg = background(Make::IfMissing);
     if (bg.isNull())
@@ -219,38 +283,68 @@ bool QWBFrontPage::setPageBgTempl(const QString &strPath, QSize &size)
     return true;
 }
 
-bool QWBFrontPage::getPageGrid(tagPageGrid *pGrid)
+namespace {
+
+// The grid of a page, read through reader (the page's QXmlStream or its compact source) from grid.
+template<typename Reader, typename Node> void readGrid(const Reader &reader, const Node &grid, tagPageGrid *pGrid)
 {
-    if (!pGrid || !hasRoot())
-        return false;
-    const QDomNode grid = m_pXmlStream->getChildNodeByNodename(m_rootNode, kGrid);
-    if (grid.isNull())
-        return false;
-    m_pXmlStream->getNodeAttribute(grid, QStringLiteral("grid-horizontal"), pGrid->nHorizontal, 0);
-    m_pXmlStream->getNodeAttribute(grid, QStringLiteral("grid-vertical"), pGrid->nVertical, 0);
+    reader.getNodeAttribute(grid, QStringLiteral("grid-horizontal"), pGrid->nHorizontal, 0);
+    reader.getNodeAttribute(grid, QStringLiteral("grid-vertical"), pGrid->nVertical, 0);
     QString strStroke;
-    if (m_pXmlStream->getNodeAttribute(grid, kStroke, strStroke, QString())) {
+    if (reader.getNodeAttribute(grid, kStroke, strStroke, QString())) {
         if (strStroke.isEmpty()) {
             pGrid->color = QColor(Qt::black);
         } else {
             float fAlpha = 1.0f;
-            m_pXmlStream->getNodeAttribute(grid, kOpacity, fAlpha, 1.0f);
+            reader.getNodeAttribute(grid, kOpacity, fAlpha, 1.0f);
             pGrid->color = QColor(strStroke);
             pGrid->color.setAlphaF(fAlpha);
         }
     }
-    m_pXmlStream->getNodeAttribute(grid, kStrokeWidth, pGrid->fWidth, 1.0f);
+    reader.getNodeAttribute(grid, kStrokeWidth, pGrid->fWidth, 1.0f);
     QString strDash;
-    m_pXmlStream->getNodeAttribute(grid, kDashArray, strDash, QString());
+    reader.getNodeAttribute(grid, kDashArray, strDash, QString());
     Qt::PenStyle style = Qt::SolidLine;
     QPropertyTransfer::dashSvg2Qt(strDash, style);
     pGrid->nPenStyle = style;
+}
+
+// QPageSource's reads under QXmlStream's names, for readers written once for both.
+struct CompactReader
+{
+    const QPageSource &source;
+    template<typename T, typename D>
+    bool getNodeAttribute(QXmlCompactTree::Node node, const QString &name, T &out, const D &defaultValue) const
+    {
+        return source.attribute(node, name, out, T(defaultValue));
+    }
+};
+
+} // namespace
+
+bool QWBFrontPage::getPageGrid(tagPageGrid *pGrid)
+{
+    if (!pGrid)
+        return false;
+    if (m_source.isCompact()) {
+        const auto grid = m_source.childByName(m_source.tree().root(), kGrid);
+        if (grid == QXmlCompactTree::kNull)
+            return false;
+        readGrid(CompactReader {m_source}, grid, pGrid);
+        return true;
+    }
+    if (!useDom())
+        return false;
+    const QDomNode grid = m_pXmlStream->getChildNodeByNodename(m_rootNode, kGrid);
+    if (grid.isNull())
+        return false;
+    readGrid(*m_pXmlStream, grid, pGrid);
     return true;
 }
 
 bool QWBFrontPage::setPageGrid(tagPageGrid *pGrid)
 {
-    if (!pGrid || !hasRoot())
+    if (!pGrid || !useDom())
         return false;
     QDomNode grid = m_pXmlStream->getChildNodeByNodename(m_rootNode, kGrid);
     if (grid.isNull())
@@ -274,12 +368,12 @@ bool QWBFrontPage::setPageGrid(tagPageGrid *pGrid)
 
 bool QWBFrontPage::getPageMargin(int &nLeft, int &nTop, int &nRight, int &nBottom)
 {
-    if (!hasRoot())
+    if (!m_source.isCompact() && !useDom())
         return false;
-    m_pXmlStream->getNodeAttribute(m_rootNode, QStringLiteral("left-margin"), nLeft, 0);
-    m_pXmlStream->getNodeAttribute(m_rootNode, QStringLiteral("top-margin"), nTop, 0);
-    m_pXmlStream->getNodeAttribute(m_rootNode, QStringLiteral("right-margin"), nRight, 0);
-    m_pXmlStream->getNodeAttribute(m_rootNode, QStringLiteral("bottom-margin"), nBottom, 0);
+    getWBPageAttribute(QStringLiteral("left-margin"), nLeft);
+    getWBPageAttribute(QStringLiteral("top-margin"), nTop);
+    getWBPageAttribute(QStringLiteral("right-margin"), nRight);
+    getWBPageAttribute(QStringLiteral("bottom-margin"), nBottom);
     return true;
 }
 
@@ -320,7 +414,7 @@ QDomNode QWBFrontPage::objectsNode(Make make)
 
 bool QWBFrontPage::setForeground(bool bForeground)
 {
-    if (!hasRoot())
+    if (!useDom())
         return false;
     if (bForeground) {
         const QDomNode group = foregroundGroup(Make::IfMissing);
@@ -341,12 +435,14 @@ bool QWBFrontPage::setForeground(bool bForeground)
 
 bool QWBFrontPage::isFrontPage()
 {
+    if (m_source.isCompact())
+        return m_cObjects != QXmlCompactTree::kNull;
     return !m_objectsNode.isNull();
 }
 
 bool QWBFrontPage::newPageBg()
 {
-    if (!hasRoot())
+    if (!useDom())
         return false;
     m_bgNode = m_pXmlStream->newChildNode(m_rootNode, kRect, QString());
     return !m_bgNode.isNull();
@@ -357,9 +453,31 @@ IWBObject *QWBFrontPage::wrap(const QDomNode &node)
     return node.isNull() ? nullptr : new QWBObject(m_pXmlStream, node);
 }
 
+IWBObject *QWBFrontPage::wrap(QXmlCompactTree::Node node)
+{
+    return node == QXmlCompactTree::kNull ? nullptr : new QWBObject(&m_source, node);
+}
+
+// objectsNode(Make::Never) of a compact page.
+QXmlCompactTree::Node QWBFrontPage::compactObjects()
+{
+    if (m_cObjects == QXmlCompactTree::kNull) {
+        const auto root = m_source.tree().root();
+        m_cObjects = m_bForeground ? m_source.childByAttribute(root, kClass, kForeground) : root;
+    }
+    return m_cObjects;
+}
+
 IWBObject *QWBFrontPage::getFirstWBObject()
 {
-    if (!hasRoot())
+    if (m_source.isCompact()) {
+        const auto objects = compactObjects();
+        if (objects == QXmlCompactTree::kNull)
+            return nullptr;
+        m_cCur = m_source.tree().firstChild(objects);
+        return wrap(m_cCur);
+    }
+    if (!useDom())
         return nullptr;
     const QDomNode objects = objectsNode(Make::Never);
     if (objects.isNull())
@@ -370,7 +488,13 @@ IWBObject *QWBFrontPage::getFirstWBObject()
 
 IWBObject *QWBFrontPage::getNextWBObject()
 {
-    if (!hasRoot() || m_curNode.isNull())
+    if (m_source.isCompact()) {
+        if (m_cCur == QXmlCompactTree::kNull)
+            return nullptr;
+        m_cCur = m_source.tree().nextSibling(m_cCur);
+        return wrap(m_cCur);
+    }
+    if (!useDom() || m_curNode.isNull())
         return nullptr;
     m_curNode = m_pXmlStream->getNextNode(m_curNode);
     return wrap(m_curNode);
@@ -378,14 +502,19 @@ IWBObject *QWBFrontPage::getNextWBObject()
 
 IWBObject *QWBFrontPage::getWBObjectByName(const QString &strTag)
 {
-    if (!hasRoot() || m_objectsNode.isNull())
+    if (m_source.isCompact()) {
+        if (m_cObjects == QXmlCompactTree::kNull)
+            return nullptr;
+        return wrap(m_source.childByName(m_cObjects, strTag));
+    }
+    if (!useDom() || m_objectsNode.isNull())
         return nullptr;
     return wrap(m_pXmlStream->getChildNodeByNodename(m_objectsNode, strTag));
 }
 
 bool QWBFrontPage::clearAllWBObjects()
 {
-    if (!hasRoot())
+    if (!useDom())
         return false;
     const QDomNode objects = objectsNode(Make::Never);
     if (objects.isNull())
@@ -397,7 +526,7 @@ bool QWBFrontPage::clearAllWBObjects()
 
 IWBObject *QWBFrontPage::newWBObject(const QString &strTag)
 {
-    if (!hasRoot())
+    if (!useDom())
         return nullptr;
     const QDomNode objects = objectsNode(Make::IfMissing);
     if (objects.isNull())
@@ -411,30 +540,36 @@ IWBObject *QWBFrontPage::newWBObject(const QString &strTag)
 
 bool QWBFrontPage::getWBPageAttribute(const QString &strName, int &nValue)
 {
-    return hasRoot() && m_pXmlStream->getNodeAttribute(m_rootNode, strName, nValue, 0);
+    if (m_source.isCompact())
+        return m_source.attribute(m_source.tree().root(), strName, nValue, 0);
+    return useDom() && m_pXmlStream->getNodeAttribute(m_rootNode, strName, nValue, 0);
 }
 
 bool QWBFrontPage::getWBPageAttribute(const QString &strName, float &fValue)
 {
-    return hasRoot() && m_pXmlStream->getNodeAttribute(m_rootNode, strName, fValue, 0.0f);
+    if (m_source.isCompact())
+        return m_source.attribute(m_source.tree().root(), strName, fValue, 0.0f);
+    return useDom() && m_pXmlStream->getNodeAttribute(m_rootNode, strName, fValue, 0.0f);
 }
 
 bool QWBFrontPage::getWBPageAttribute(const QString &strName, QString &strValue)
 {
-    return hasRoot() && m_pXmlStream->getNodeAttribute(m_rootNode, strName, strValue, QString());
+    if (m_source.isCompact())
+        return m_source.attribute(m_source.tree().root(), strName, strValue, QString());
+    return useDom() && m_pXmlStream->getNodeAttribute(m_rootNode, strName, strValue, QString());
 }
 
 bool QWBFrontPage::setWBPageAttribute(const QString &strName, int nValue)
 {
-    return hasRoot() && m_pXmlStream->setNodeAttribute(m_rootNode, strName, nValue);
+    return useDom() && m_pXmlStream->setNodeAttribute(m_rootNode, strName, nValue);
 }
 
 bool QWBFrontPage::setWBPageAttribute(const QString &strName, float fValue)
 {
-    return hasRoot() && m_pXmlStream->setNodeAttribute(m_rootNode, strName, fValue);
+    return useDom() && m_pXmlStream->setNodeAttribute(m_rootNode, strName, fValue);
 }
 
 bool QWBFrontPage::setWBPageAttribute(const QString &strName, const QString &strValue)
 {
-    return hasRoot() && m_pXmlStream->setNodeAttribute(m_rootNode, strName, strValue);
+    return useDom() && m_pXmlStream->setNodeAttribute(m_rootNode, strName, strValue);
 }

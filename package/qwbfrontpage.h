@@ -2,11 +2,13 @@
 #define QWBFRONTPAGE_H
 
 #include "iwbfrontpage.h"
+#include "qpagesource.h"
 
 #include <QDomNode>
 
 // The SVG file page<id>.svg of one page. Its tree stays in memory while the object lives; the
-// file changes only through saveFile() or closeFile(true).
+// file changes only through saveFile() or closeFile(true). A plain file is read through a compact
+// tree until the first change, save or request for its stream, which turn it into a DOM.
 class QWBFrontPage : public IWBFrontPage
 {
 public:
@@ -61,11 +63,15 @@ private:
     enum class Make { IfMissing, Never };
 
     bool hasRoot() const;
+    // Turns a compact page into its DOM; then whether the page has a root element.
+    bool useDom();
+    QXmlCompactTree::Node compactObjects();
     void resetNodes();
     QDomNode foregroundGroup(Make make);
     QDomNode objectsNode(Make make);
     QDomNode background(Make make);
     IWBObject *wrap(const QDomNode &node);
+    IWBObject *wrap(QXmlCompactTree::Node node);
 
     QXmlStream *m_pXmlStream = nullptr;
     QDomNode m_rootNode;
@@ -73,6 +79,10 @@ private:
     QDomNode m_bgNode;
     QDomNode m_curNode;
     bool m_bForeground = false;
+    // While the page is compact: the file's tree, and the compact m_objectsNode and m_curNode.
+    QPageSource m_source;
+    QXmlCompactTree::Node m_cObjects = QXmlCompactTree::kNull;
+    QXmlCompactTree::Node m_cCur = QXmlCompactTree::kNull;
 };
 
 #endif // QWBFRONTPAGE_H

@@ -1,6 +1,7 @@
 #include "qwbobject.h"
 
 #include "attributelists.h"
+#include "qpagesource.h"
 #include "qpropertytransfer.h"
 #include "xmlstream/qxmlstream.h"
 #include "xmlstream/xmlnumbers.h"
@@ -20,16 +21,43 @@ const QString kText = QStringLiteral("text");
 
 QWBObject::QWBObject(QXmlStream *pXmlStream, QDomNode node) : m_pXmlStream(pXmlStream), m_node(node) { }
 
+QWBObject::QWBObject(QPageSource *pSource, QXmlCompactTree::Node node)
+    : m_pXmlStream(nullptr), m_pSource(pSource), m_cNode(node)
+{
+}
+
 QWBObject::~QWBObject() = default;
+
+bool QWBObject::compact()
+{
+    if (!m_pSource || m_pXmlStream)
+        return false;
+    if (m_pSource->isCompact())
+        return true;
+    useDom();
+    return false;
+}
+
+void QWBObject::useDom()
+{
+    if (!m_pSource || m_pXmlStream)
+        return;
+    m_pXmlStream = m_pSource->dom();
+    m_node = m_pSource->domNode(m_cNode);
+    m_curNode = m_pSource->domNode(m_cCur);
+    m_pSource = nullptr;
+}
 
 void QWBObject::release()
 {
     m_pXmlStream = nullptr;
+    m_pSource = nullptr;
     delete this;
 }
 
-bool QWBObject::hasElement() const
+bool QWBObject::hasElement()
 {
+    useDom();
     return m_pXmlStream && m_node.isElement();
 }
 
@@ -44,6 +72,24 @@ bool QWBObject::readText(const QDomNode &node, const QString &strName, QString &
     return true;
 }
 
+bool QWBObject::readText(QXmlCompactTree::Node node, const QString &strName, QString &strText) const
+{
+    return m_pSource && m_pSource->tree().attribute(node, strName, strText);
+}
+
+bool QWBObject::readOwn(const QString &strName, QString &strText)
+{
+    if (compact())
+        return readText(m_cNode, strName, strText);
+    return readText(m_node, strName, strText);
+}
+
+bool QWBObject::writeOwn(const QString &strName, const QString &strText)
+{
+    useDom();
+    return writeText(m_node, strName, strText);
+}
+
 bool QWBObject::writeText(QDomNode node, const QString &strName, const QString &strText)
 {
     if (!m_pXmlStream)
@@ -53,7 +99,7 @@ bool QWBObject::writeText(QDomNode node, const QString &strName, const QString &
 
 bool QWBObject::setClass(const QString &strClass)
 {
-    return writeText(m_node, QStringLiteral("class"), strClass);
+    return writeOwn(QStringLiteral("class"), strClass);
 }
 
 bool QWBObject::getClass(QString &strClass)
@@ -73,7 +119,7 @@ bool QWBObject::getgid(int &nId)
 
 bool QWBObject::setStroke(const QColor &color)
 {
-    if (!writeText(m_node, QStringLiteral("stroke"), color.name()))
+    if (!writeOwn(QStringLiteral("stroke"), color.name()))
         return false;
     const float fAlpha = float(color.alphaF());
     if (fAlpha != 1.0f)
@@ -84,7 +130,7 @@ bool QWBObject::setStroke(const QColor &color)
 bool QWBObject::getStroke(QColor &color)
 {
     QString strText;
-    if (!readText(m_node, QStringLiteral("stroke"), strText))
+    if (!readOwn(QStringLiteral("stroke"), strText))
         return false;
     // The stroke is always read opaque; the opacity belongs to the object, not to its pen colour.
     color = QColor(strText);
@@ -106,13 +152,13 @@ bool QWBObject::setStrokeLineJoin(Qt::PenJoinStyle join)
 {
     QString strText;
     QPropertyTransfer::penJoinQt2Svg(join, strText);
-    return writeText(m_node, QStringLiteral("stroke-linejoin"), strText);
+    return writeOwn(QStringLiteral("stroke-linejoin"), strText);
 }
 
 bool QWBObject::getStrokeLineJoin(Qt::PenJoinStyle &join)
 {
     QString strText;
-    if (!readText(m_node, QStringLiteral("stroke-linejoin"), strText))
+    if (!readOwn(QStringLiteral("stroke-linejoin"), strText))
         return false;
     return QPropertyTransfer::penJoinSvg2Qt(strText, join);
 }
@@ -121,13 +167,13 @@ bool QWBObject::setStrokeLineCap(Qt::PenCapStyle cap)
 {
     QString strText;
     QPropertyTransfer::penCapQt2Svg(cap, strText);
-    return writeText(m_node, QStringLiteral("stroke-linecap"), strText);
+    return writeOwn(QStringLiteral("stroke-linecap"), strText);
 }
 
 bool QWBObject::getStrokeLineCap(Qt::PenCapStyle &cap)
 {
     QString strText;
-    if (!readText(m_node, QStringLiteral("stroke-linecap"), strText))
+    if (!readOwn(QStringLiteral("stroke-linecap"), strText))
         return false;
     return QPropertyTransfer::penCapSvg2Qt(strText, cap);
 }
@@ -136,13 +182,13 @@ bool QWBObject::setStrokeDashArray(Qt::PenStyle style, float fWidth)
 {
     QString strText;
     QPropertyTransfer::dashQt2Svg(style, int(fWidth), strText);
-    return writeText(m_node, QStringLiteral("stroke-dasharray"), strText);
+    return writeOwn(QStringLiteral("stroke-dasharray"), strText);
 }
 
 bool QWBObject::getStrokeDashArray(Qt::PenStyle &style)
 {
     QString strText;
-    if (!readText(m_node, QStringLiteral("stroke-dasharray"), strText))
+    if (!readOwn(QStringLiteral("stroke-dasharray"), strText))
         return false;
     return QPropertyTransfer::dashSvg2Qt(strText, style);
 }
@@ -151,13 +197,13 @@ bool QWBObject::writeMarker(const QString &strName, LineCapStyle marker)
 {
     QString strText;
     QPropertyTransfer::lineCapQt2Svg(marker, strText);
-    return writeText(m_node, strName, strText);
+    return writeOwn(strName, strText);
 }
 
 bool QWBObject::readMarker(const QString &strName, LineCapStyle &marker)
 {
     QString strText;
-    if (!readText(m_node, strName, strText))
+    if (!readOwn(strName, strText))
         return false;
     return QPropertyTransfer::lineCapSvg2Qt(strText, marker);
 }
@@ -184,13 +230,13 @@ bool QWBObject::getMarkerEnd(LineCapStyle &marker)
 
 bool QWBObject::setFill(bool bFill, QColor color)
 {
-    return writeText(m_node, QStringLiteral("fill"), bFill ? color.name() : QStringLiteral("none"));
+    return writeOwn(QStringLiteral("fill"), bFill ? color.name() : QStringLiteral("none"));
 }
 
 bool QWBObject::getFill(bool &bFill, QColor &color)
 {
     QString strText;
-    if (!readText(m_node, QStringLiteral("fill"), strText))
+    if (!readOwn(QStringLiteral("fill"), strText))
         return false;
     if (strText == QLatin1String("none")) {
         bFill = false;
@@ -198,7 +244,7 @@ bool QWBObject::getFill(bool &bFill, QColor &color)
     }
     color = QColor(strText);
     float fOpacity = 0;
-    if (m_pXmlStream->getNodeAttribute(m_node, kOpacity, fOpacity, 0.0f))
+    if (getWBObjectAttribute(kOpacity, fOpacity))
         color.setAlphaF(fOpacity);
     bFill = true;
     return true;
@@ -217,7 +263,7 @@ bool QWBObject::getOpacity(float &fOpacity)
 bool QWBObject::writeTextAndNumber(
     const QString &strTextName, const QString &strText, const QString &strNumberName, int nNumber)
 {
-    writeText(m_node, strTextName, strText);
+    writeOwn(strTextName, strText);
     return setWBObjectAttribute(strNumberName, nNumber);
 }
 
@@ -254,13 +300,13 @@ bool QWBObject::setTransform(
 {
     QString strText;
     QPropertyTransfer::transformQt2Svg(ptTranslate, szScale, fAngle, bHFlip, bVFlip, ptCenter, strText);
-    return writeText(m_node, QStringLiteral("transform"), strText);
+    return writeOwn(QStringLiteral("transform"), strText);
 }
 
 bool QWBObject::getTransform(QPointF &ptTranslate, QSizeF &szScale, float &fAngle, bool &bHFlip, bool &bVFlip)
 {
     QString strText;
-    if (!readText(m_node, QStringLiteral("transform"), strText))
+    if (!readOwn(QStringLiteral("transform"), strText))
         return false;
     return QPropertyTransfer::transformSvg2Qt(strText, ptTranslate, szScale, fAngle, bHFlip, bVFlip);
 }
@@ -282,10 +328,8 @@ bool QWBObject::setLocked(bool bLocked)
 
 bool QWBObject::getLocked(bool &bLocked)
 {
-    if (!m_pXmlStream)
-        return false;
     int nLocked = 0;
-    if (!m_pXmlStream->getNodeAttribute(m_node, QStringLiteral("locked"), nLocked, 0))
+    if (!getWBObjectAttribute(QStringLiteral("locked"), nLocked))
         return false;
     bLocked = nLocked == 1;
     return true;
@@ -315,6 +359,16 @@ bool QWBObject::setPoints(QList<QPointF> &points, bool bPolyline)
 
 bool QWBObject::getPoints(QList<QPointF> &points)
 {
+    if (compact()) {
+        auto source = m_pSource->childByName(m_cNode, kPolyline);
+        if (source == QXmlCompactTree::kNull)
+            source = m_cNode;
+        QString strText;
+        if (!readText(source, kPoints, strText))
+            return false;
+        AttributeLists::appendPoints(strText, points);
+        return true;
+    }
     if (!m_pXmlStream)
         return false;
     QDomNode source = m_pXmlStream->getChildNodeByNodename(m_node, kPolyline);
@@ -343,8 +397,31 @@ QDomNode QWBObject::polylineAt(int nIndex) const
     return QDomNode();
 }
 
+QXmlCompactTree::Node QWBObject::compactPolylineAt(int nIndex) const
+{
+    if (!m_pSource || nIndex < 0)
+        return QXmlCompactTree::kNull;
+    const QXmlCompactTree &tree = m_pSource->tree();
+    int nFound = 0;
+    for (auto child = tree.firstChild(m_cNode); child != QXmlCompactTree::kNull; child = tree.nextSibling(child)) {
+        if (tree.nameIs(child, kPolyline)) {
+            if (nFound == nIndex)
+                return child;
+            ++nFound;
+        }
+    }
+    return QXmlCompactTree::kNull;
+}
+
 int QWBObject::getPolygonCount()
 {
+    if (compact()) {
+        const QXmlCompactTree &tree = m_pSource->tree();
+        int nCount = 0;
+        for (auto child = tree.firstChild(m_cNode); child != QXmlCompactTree::kNull; child = tree.nextSibling(child))
+            nCount += tree.nameIs(child, kPolyline) ? 1 : 0;
+        return nCount;
+    }
     if (!m_pXmlStream)
         return 0;
     int nCount = 0;
@@ -359,7 +436,9 @@ int QWBObject::getPolygonCount()
 bool QWBObject::getPolygonPoints(int nIndex, QList<QPointF> &points)
 {
     QString strText;
-    if (!readText(polylineAt(nIndex), kPoints, strText))
+    const bool ok = compact() ? readText(compactPolylineAt(nIndex), kPoints, strText)
+                              : readText(polylineAt(nIndex), kPoints, strText);
+    if (!ok)
         return false;
     AttributeLists::appendPoints(strText, points);
     return true;
@@ -375,7 +454,9 @@ bool QWBObject::getPolygonPoints(int nIndex, QList<QPointF> &points, QList<float
     if (!getPolygonPoints(nIndex, points))
         return false;
     QString strText;
-    if (!readText(polylineAt(nIndex), kPointsWidth, strText))
+    const bool ok = compact() ? readText(compactPolylineAt(nIndex), kPointsWidth, strText)
+                              : readText(polylineAt(nIndex), kPointsWidth, strText);
+    if (!ok)
         return false;
     AttributeLists::appendWidths(strText, widths);
     return true;
@@ -407,13 +488,13 @@ bool QWBObject::setBound(QRectF rect)
 {
     const QString strText = xmlFixed(rect.left(), 2) + QLatin1Char(',') + xmlFixed(rect.top(), 2) + QStringLiteral(", ")
         + xmlFixed(rect.width(), 2) + QLatin1Char(',') + xmlFixed(rect.height(), 2);
-    return writeText(m_node, QStringLiteral("bound"), strText);
+    return writeOwn(QStringLiteral("bound"), strText);
 }
 
 bool QWBObject::getBound(QRectF &rect)
 {
     QString strText;
-    if (!readText(m_node, QStringLiteral("bound"), strText)) {
+    if (!readOwn(QStringLiteral("bound"), strText)) {
         rect = QRectF(0, 0, 0, 0);
         return true;
     }
@@ -446,6 +527,8 @@ bool QWBObject::setSvgText(const QString &strSvg)
 
 bool QWBObject::getSvgText(QString &strSvg)
 {
+    // The text moves out of the element below, which is a change of the page.
+    useDom();
     QXmlStream svg;
     if (!svg.createXmlStream(QStringLiteral("svg"))) {
         qWarning("getSvgText: createXmlStream failed!");
@@ -474,6 +557,12 @@ IWBObject *QWBObject::newWBObject(const QString &strTag)
 
 IWBObject *QWBObject::getWBObject(const QString &strTag)
 {
+    if (compact()) {
+        if (!m_pSource->tree().isElement(m_cNode))
+            return nullptr;
+        const auto child = m_pSource->childByName(m_cNode, strTag);
+        return child == QXmlCompactTree::kNull ? nullptr : new QWBObject(m_pSource, child);
+    }
     if (!hasElement())
         return nullptr;
     const QDomNode child = m_pXmlStream->getChildNodeByNodename(m_node, strTag);
@@ -482,6 +571,10 @@ IWBObject *QWBObject::getWBObject(const QString &strTag)
 
 IWBObject *QWBObject::getFirstWBObject()
 {
+    if (compact()) {
+        m_cCur = m_pSource->tree().firstChild(m_cNode);
+        return m_cCur == QXmlCompactTree::kNull ? nullptr : new QWBObject(m_pSource, m_cCur);
+    }
     if (!m_pXmlStream || m_node.isNull())
         return nullptr;
     m_curNode = m_pXmlStream->getFirstChildNode(m_node);
@@ -490,6 +583,12 @@ IWBObject *QWBObject::getFirstWBObject()
 
 IWBObject *QWBObject::getNextWBObject()
 {
+    if (compact()) {
+        if (m_cCur == QXmlCompactTree::kNull)
+            return nullptr;
+        m_cCur = m_pSource->tree().nextSibling(m_cCur);
+        return m_cCur == QXmlCompactTree::kNull ? nullptr : new QWBObject(m_pSource, m_cCur);
+    }
     if (!m_pXmlStream || m_curNode.isNull())
         return nullptr;
     m_curNode = m_pXmlStream->getNextNode(m_curNode);
@@ -498,34 +597,42 @@ IWBObject *QWBObject::getNextWBObject()
 
 bool QWBObject::setWBObjectAttribute(const QString &strName, int nValue)
 {
+    useDom();
     return m_pXmlStream && m_pXmlStream->setNodeAttribute(m_node, strName, nValue);
 }
 
 bool QWBObject::setWBObjectAttribute(const QString &strName, float fValue)
 {
+    useDom();
     return m_pXmlStream && m_pXmlStream->setNodeAttribute(m_node, strName, fValue);
 }
 
 bool QWBObject::setWBObjectAttribute(const QString &strName, const QString &strValue)
 {
-    return writeText(m_node, strName, strValue);
+    return writeOwn(strName, strValue);
 }
 
 bool QWBObject::getWBObjectAttribute(const QString &strName, int &nValue)
 {
     nValue = 0;
+    if (compact())
+        return m_pSource->attribute(m_cNode, strName, nValue, 0);
     return m_pXmlStream && m_pXmlStream->getNodeAttribute(m_node, strName, nValue, 0);
 }
 
 bool QWBObject::getWBObjectAttribute(const QString &strName, float &fValue)
 {
     fValue = 0.0f;
+    if (compact())
+        return m_pSource->attribute(m_cNode, strName, fValue, 0.0f);
     return m_pXmlStream && m_pXmlStream->getNodeAttribute(m_node, strName, fValue, 0.0f);
 }
 
 bool QWBObject::getWBObjectAttribute(const QString &strName, QString &strValue)
 {
     strValue.clear();
+    if (compact())
+        return m_pSource->attribute(m_cNode, strName, strValue, QString());
     return m_pXmlStream && m_pXmlStream->getNodeAttribute(m_node, strName, strValue, QString());
 }
 

@@ -2,9 +2,11 @@
 #define QWBOBJECT_H
 
 #include "iwbobject.h"
+#include "xmlstream/qxmlcompacttree.h"
 
 #include <QDomNode>
 
+class QPageSource;
 class QXmlStream;
 
 // One object element inside a page or record file that someone else owns. The wrapper only
@@ -13,6 +15,8 @@ class QWBObject : public IWBObject
 {
 public:
     QWBObject(QXmlStream *pXmlStream, QDomNode node);
+    // An element of a page that is still read through its compact tree.
+    QWBObject(QPageSource *pSource, QXmlCompactTree::Node node);
 
     void release() override;
     bool setClass(const QString &strClass) override;
@@ -76,10 +80,17 @@ public:
     bool getBeelinePoints(QList<QPointF> &points);
 
 private:
-    bool hasElement() const;
+    // Whether reads go to the compact tree; once the page has become a DOM, moves the wrapper onto it.
+    bool compact();
+    // Moves the wrapper onto the page's DOM, making it when the page is still compact.
+    void useDom();
+    bool hasElement();
     // The attribute's text when it exists; false leaves strText alone.
     bool readText(const QDomNode &node, const QString &strName, QString &strText) const;
+    bool readText(QXmlCompactTree::Node node, const QString &strName, QString &strText) const;
+    bool readOwn(const QString &strName, QString &strText);
     bool writeText(QDomNode node, const QString &strName, const QString &strText);
+    bool writeOwn(const QString &strName, const QString &strText);
     bool writeMarker(const QString &strName, LineCapStyle marker);
     bool readMarker(const QString &strName, LineCapStyle &marker);
     // A text with a number that belongs to it: a link and its area, a sound and its launch setting.
@@ -87,11 +98,16 @@ private:
         const QString &strTextName, const QString &strText, const QString &strNumberName, int nNumber);
     bool readTextAndNumber(const QString &strTextName, QString &strText, const QString &strNumberName, int &nNumber);
     QDomNode polylineAt(int nIndex) const;
+    QXmlCompactTree::Node compactPolylineAt(int nIndex) const;
     bool writePoints(QList<QPointF> &points, QList<float> *pWidths, bool bPolyline);
 
     QXmlStream *m_pXmlStream;
     QDomNode m_node;
     QDomNode m_curNode;
+    // The page's compact source while this wrapper reads through it, and the compact m_node and m_curNode.
+    QPageSource *m_pSource = nullptr;
+    QXmlCompactTree::Node m_cNode = QXmlCompactTree::kNull;
+    QXmlCompactTree::Node m_cCur = QXmlCompactTree::kNull;
 };
 
 #endif // QWBOBJECT_H

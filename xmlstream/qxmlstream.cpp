@@ -263,6 +263,36 @@ bool QXmlStream::loadFromXmlFile(const QString &path)
     return true;
 }
 
+bool QXmlStream::loadFromXmlBytes(const QString &path, const QByteArray &bytes)
+{
+    m_bOpen = false;
+    m_file.setFileName(path);
+    m_strFileName = path;
+    if (!parseBounded(m_doc, bytes)) {
+        qWarning("cann't load the xml file!");
+        m_bReady = false;
+        return false;
+    }
+    m_bOpen = true;
+    m_bReady = true;
+    return true;
+}
+
+bool QXmlStream::readXmlFile(const QString &path, QByteArray &bytes)
+{
+    const QString pending = QXmlWriteBatch::pendingFile(path);
+    QFile source(pending.isEmpty() ? path : pending);
+    if (!source.open(QIODevice::ReadWrite | QIODevice::ExistingOnly))
+        return false;
+    bytes = source.readAll();
+    return true;
+}
+
+int QXmlStream::maxDepth()
+{
+    return kMaxDepth;
+}
+
 bool QXmlStream::setXmlFileName(const QString &path)
 {
     m_bOpen = false;

@@ -28,6 +28,13 @@ public:
     bool isReady() const;
     bool createXmlFile(const QString &path, const QString &rootName);
     bool loadFromXmlFile(const QString &path);
+    // Binds path and parses bytes already read from it by readXmlFile, as loadFromXmlFile does.
+    bool loadFromXmlBytes(const QString &path, const QByteArray &bytes);
+    // The bytes loadFromXmlFile would parse (a file waiting in a batch included), read without a
+    // message; false when the file is missing or cannot be opened for reading and writing.
+    static bool readXmlFile(const QString &path, QByteArray &bytes);
+    // The deepest element nesting a loaded document may have.
+    static int maxDepth();
     bool setXmlFileName(const QString &path);
     bool reloadFile();
     bool saveFile();

@@ -382,6 +382,9 @@ private slots:
     void unsavedChangesDropped();
     void pageObjectsAndForeground();
     void pageCursorAndBackground();
+    void plainAndOtherFilesReadAlike();
+    void wrappersFollowThePageIntoItsDom_data();
+    void wrappersFollowThePageIntoItsDom();
 
 private:
     QTemporaryDir m_dir;
@@ -750,6 +753,90 @@ void TestElementStorage::pageCursorAndBackground()
     QCOMPARE(cls, QStringLiteral("b"));
     pSecond->release();
     pPage->release();
+}
+
+namespace {
+
+// The page written by writePage, once as written and once with a comment after the root: a file
+// beyond what the compact reader takes, so it is read through the DOM.
+struct PagePair
+{
+    QString plain;
+    QString other;
+};
+
+PagePair writePagePair(const QTemporaryDir &dir)
+{
+    PagePair pair {dir.filePath(QStringLiteral("page5.svg")), dir.filePath(QStringLiteral("page6.svg"))};
+    writePage(pair.plain);
+    QFile other(pair.other);
+    if (other.open(QIODevice::WriteOnly))
+        other.write(fileBytes(pair.plain) + "<!-- read through the DOM -->\n");
+    return pair;
+}
+
+} // namespace
+
+// Every getter answers alike whichever reader holds the page.
+void TestElementStorage::plainAndOtherFilesReadAlike()
+{
+    QTemporaryDir dir;
+    const PagePair pair = writePagePair(dir);
+    const QVariantMap plain = readPage(pair.plain);
+    const QVariantMap other = readPage(pair.other);
+    QCOMPARE(plain.keys(), other.keys());
+    for (auto it = plain.cbegin(); it != plain.cend(); ++it)
+        QVERIFY2(it.value() == other.value(it.key()), qPrintable(it.key()));
+}
+
+// Wrappers handed out while a page was read carry on once a change turns the page into a DOM,
+// whoever makes the change first.
+void TestElementStorage::wrappersFollowThePageIntoItsDom_data()
+{
+    QTest::addColumn<bool>("objectChangesFirst");
+    QTest::newRow("object changes first") << true;
+    QTest::newRow("page changes first") << false;
+}
+
+void TestElementStorage::wrappersFollowThePageIntoItsDom()
+{
+    QFETCH(bool, objectChangesFirst);
+    QTemporaryDir dir;
+    const PagePair pair = writePagePair(dir);
+    QVariantMap results[2];
+    for (int i = 0; i < 2; ++i) {
+        const QString path = i == 0 ? pair.plain : pair.other;
+        QWBFrontPage *pPage = new QWBFrontPage(path);
+        IWBObject *pObject = pPage->getFirstWBObject();
+        QVERIFY(pObject);
+        IWBObject *pMember = pObject->getWBObject(QStringLiteral("member"));
+        QVERIFY(pMember);
+        QString title;
+        if (objectChangesFirst) {
+            QVERIFY(pObject->setStrokeWidth(9.5f));
+            QVERIFY(pPage->getPageTitle(title));
+            QVERIFY(pPage->setPageTitle(QStringLiteral("Changed")));
+        } else {
+            QVERIFY(pPage->setPageTitle(QStringLiteral("Changed")));
+            QVERIFY(pObject->setStrokeWidth(9.5f));
+        }
+        QCOMPARE(title, objectChangesFirst ? QStringLiteral("Fractions") : QString());
+        QVERIFY(pMember->setClass(QStringLiteral("square")));
+        float width = 0;
+        QVERIFY(pObject->getStrokeWidth(width));
+        QCOMPARE(width, 9.5f);
+        // The walk goes on from the object read before the change.
+        QVERIFY(!pPage->getNextWBObject());
+        pMember->release();
+        pObject->release();
+        QVERIFY(pPage->saveFile());
+        pPage->release();
+        results[i] = readPage(path);
+    }
+    QCOMPARE(results[0].value(QStringLiteral("title")), QVariant(QStringLiteral("Changed")));
+    QCOMPARE(results[0].value(QStringLiteral("stroke width")), QVariant(9.5f));
+    QCOMPARE(results[0].value(QStringLiteral("member class")), QVariant(QStringLiteral("square")));
+    QCOMPARE(results[0], results[1]);
 }
 
 QTEST_GUILESS_MAIN(TestElementStorage)

@@ -1,0 +1,151 @@
+#include "qpagesource.h"
+
+#include "xmlfileopener.h"
+#include "xmlstream/qxmlstream.h"
+
+QPageSource::~QPageSource()
+{
+    clear();
+}
+
+bool QPageSource::load(const QString &strPath)
+{
+    clear();
+    if (!QXmlStream::readXmlFile(strPath, m_bytes) || !m_tree.parse(m_bytes, QXmlStream::maxDepth())) {
+        clear();
+        return false;
+    }
+    m_strPath = strPath;
+    return true;
+}
+
+void QPageSource::clear()
+{
+    m_strPath.clear();
+    m_bytes.clear();
+    m_tree.clear();
+    m_bDom = false;
+    // A DOM the page never took over holds no change anyone asked to keep: closed unwritten.
+    if (!m_bTaken)
+        XmlFileOpener::close(m_pDom, false);
+    m_pDom = nullptr;
+    m_bTaken = false;
+    m_domNodes.clear();
+}
+
+bool QPageSource::isLoaded() const
+{
+    return !m_tree.isEmpty();
+}
+
+bool QPageSource::isCompact() const
+{
+    return !m_bDom && !m_tree.isEmpty();
+}
+
+const QXmlCompactTree &QPageSource::tree() const
+{
+    return m_tree;
+}
+
+QXmlStream *QPageSource::takeDom()
+{
+    QXmlStream *pXmlStream = dom();
+    m_bTaken = pXmlStream != nullptr;
+    return pXmlStream;
+}
+
+QXmlStream *QPageSource::dom()
+{
+    if (!isCompact())
+        return m_pDom;
+    auto *pXmlStream = new QXmlStream;
+    if (!pXmlStream->loadFromXmlBytes(m_strPath, m_bytes)) {
+        delete pXmlStream;
+        return nullptr;
+    }
+    m_bDom = true;
+    m_pDom = pXmlStream;
+    m_bytes.clear();
+    // Both trees hold the same nodes in the same order, so one walk over both pairs them.
+    m_domNodes.resize(m_tree.nodeCount());
+    QXmlCompactTree::Node node = m_tree.root();
+    QDomNode dom = pXmlStream->getRootNode();
+    while (node != QXmlCompactTree::kNull && !dom.isNull()) {
+        m_domNodes[node] = dom;
+        if (m_tree.firstChild(node) != QXmlCompactTree::kNull) {
+            node = m_tree.firstChild(node);
+            dom = dom.firstChild();
+            continue;
+        }
+        while (node != QXmlCompactTree::kNull && m_tree.nextSibling(node) == QXmlCompactTree::kNull) {
+            node = m_tree.parent(node);
+            dom = dom.parentNode();
+        }
+        if (node != QXmlCompactTree::kNull) {
+            node = m_tree.nextSibling(node);
+            dom = dom.nextSibling();
+        }
+    }
+    return pXmlStream;
+}
+
+QDomNode QPageSource::domNode(QXmlCompactTree::Node node) const
+{
+    return m_domNodes.value(node);
+}
+
+bool QPageSource::attribute(
+    QXmlCompactTree::Node node, const QString &name, QString &out, const QString &defaultValue) const
+{
+    out = defaultValue;
+    return m_tree.attribute(node, name, out);
+}
+
+bool QPageSource::attribute(QXmlCompactTree::Node node, const QString &name, int &out, int defaultValue) const
+{
+    out = defaultValue;
+    QString text;
+    if (!m_tree.attribute(node, name, text))
+        return false;
+    out = text.toInt();
+    return true;
+}
+
+bool QPageSource::attribute(QXmlCompactTree::Node node, const QString &name, float &out, float defaultValue) const
+{
+    out = defaultValue;
+    QString text;
+    if (!m_tree.attribute(node, name, text))
+        return false;
+    out = text.toFloat();
+    return true;
+}
+
+QXmlCompactTree::Node QPageSource::childByName(QXmlCompactTree::Node node, const QString &name) const
+{
+    for (auto child = m_tree.firstChild(node); child != QXmlCompactTree::kNull; child = m_tree.nextSibling(child)) {
+        if (m_tree.nameIs(child, name))
+            return child;
+    }
+    return QXmlCompactTree::kNull;
+}
+
+QXmlCompactTree::Node QPageSource::childByAttribute(
+    QXmlCompactTree::Node node, const QString &attr, const QString &value) const
+{
+    for (auto child = m_tree.firstChild(node); child != QXmlCompactTree::kNull; child = m_tree.nextSibling(child)) {
+        QString text;
+        if (m_tree.attribute(child, attr, text) && text == value)
+            return child;
+    }
+    return QXmlCompactTree::kNull;
+}
+
+QString QPageSource::stringValue(QXmlCompactTree::Node node) const
+{
+    if (!m_tree.isElement(node))
+        return QString();
+    const QString text = m_tree.text(m_tree.firstChild(node));
+    return text.isEmpty() ? QString() : text;
+}
