@@ -258,8 +258,12 @@ int main(int argc, char **argv)
     setvbuf(stdout, nullptr, _IOLBF, 0);
     QMyApplication app(argc, argv);
     Q_INIT_RESOURCE(shell);
-    benchStrip();
-    benchRefresh();
+    // "autosave" runs only the auto-save and external-tool figures.
+    const bool autoSaveOnly = argc > 1 && qstrcmp(argv[1], "autosave") == 0;
+    if (!autoSaveOnly) {
+        benchStrip();
+        benchRefresh();
+    }
     benchAutoSave();
     return 0;
 }
