@@ -7,6 +7,7 @@
 #include "iwbfrontpage.h"
 #include "qform.h"
 #include "qfullscreen.h"
+#include "qfullscreenscroll.h"
 #include "qpagepreviewwidget.h"
 #include "qpagetopiceditframe.h"
 
@@ -191,9 +192,8 @@ void MainWindow::zoomTo(float factor, bool refitShade)
             view->repaint();
         }
     }
-    if (refitShade) {
-        // The shade fits the scroll area of the mode once the screen tools exist.
-    }
+    if (refitShade)
+        changeScreenShadeSize(m_nWorkMode == 1 ? m_pScrollArea : m_pFullScreenScroll);
     updateToolBar();
 }
 

@@ -81,6 +81,7 @@ private slots:
     void toggles_data();
     void toggles();
     void magnifierInControlModeHidesThePalette();
+    void shadeFollowsTheZoom();
     void spotlightSizeAndCamera();
     void toolsStepAsideForDialogs_data();
     void toolsStepAsideForDialogs();
@@ -210,6 +211,20 @@ void ShellToolsTest::magnifierInControlModeHidesThePalette()
     QCOMPARE(storage->calls, (QStringList {"Magnifier", "Magnifier"}));
     window.setExToolStorage(nullptr);
     bar->show();
+}
+
+void ShellToolsTest::shadeFollowsTheZoom()
+{
+    MainWindow &window = *m_window;
+    RecordingStorage *storage = freshStorage();
+    storage->screenShade()->resize(10, 10);
+    window.slotZoom200();
+    QScrollArea *area = window.scrollArea();
+    const QSize fitted = storage->screenShade()->size();
+    // At twice the size both scroll bars show, and each takes its 15 pixels.
+    QCOMPARE(fitted, QSize(area->width() - 15, area->height() - 15));
+    window.slotZoom100();
+    window.setExToolStorage(nullptr);
 }
 
 void ShellToolsTest::spotlightSizeAndCamera()
