@@ -34,6 +34,7 @@ private slots:
     void armingFollowsTheOpenDocument();
     void timerWritesTheWorkingFolderOnly();
     void timerWaitsForARunningCommand();
+    void unsavedRestorePathWarnsOnce();
     void newEmptiesTheUntitledAttachments_data();
     void newEmptiesTheUntitledAttachments();
 
@@ -289,6 +290,37 @@ void ShellAutoSaveTest::timerWaitsForARunningCommand()
     m_window->slotUnLockHardToolBar();
     QTRY_VERIFY_WITH_TIMEOUT(folderDigest(folder) != before, 5000);
     QVERIFY(!retry->isActive());
+}
+
+namespace {
+int g_recoveryWarnings = 0;
+QtMessageHandler g_previousHandler = nullptr;
+void countRecoveryWarnings(QtMsgType type, const QMessageLogContext &context, const QString &text)
+{
+    if (text.contains(QLatin1String("crash recovery is off")))
+        ++g_recoveryWarnings;
+    g_previousHandler(type, context, text);
+}
+} // namespace
+
+void ShellAutoSaveTest::unsavedRestorePathWarnsOnce()
+{
+    // The settings file replaced by a link: the options refuse every write.
+    const QString options = QCoreApplication::applicationDirPath() + QStringLiteral("/Users/Guest/Options.xml");
+    QVERIFY(QFile::exists(options));
+    const QString kept = options + QStringLiteral(".kept");
+    QVERIFY(QFile::rename(options, kept));
+    QVERIFY(QFile::link(kept, options));
+    g_recoveryWarnings = 0;
+    g_previousHandler = qInstallMessageHandler(countRecoveryWarnings);
+    setStored(1, 5);
+    m_window->dropOpenFile();
+    m_window->dropOpenFile();
+    qInstallMessageHandler(g_previousHandler);
+    QVERIFY(QFile::remove(options));
+    QVERIFY(QFile::rename(kept, options));
+    QCOMPARE(g_recoveryWarnings, 1);
+    QVERIFY(autoSave()->save());
 }
 
 void ShellAutoSaveTest::newEmptiesTheUntitledAttachments_data()
