@@ -69,7 +69,7 @@ int main(int argc, char *argv[])
         window.slotToWindowMode();
         QString path;
         if (MainWindow::isOpenableDocument(QFile::decodeName(argument), &path))
-            window.openDocument(path, &window);
+            window.openStartDocument(path);
         else
             qWarning("%s is not a \"kvd\" or \"pdf\" file; an empty document is shown.", argument.constData());
     }

@@ -3,6 +3,7 @@
 
 #include "iautosaveoptions.h"
 #include "idrawfacade.h"
+#include "iextoolstorage.h"
 #include "ilayoutoptions.h"
 #include "ioptionsmgr.h"
 #include "iupdatefacade.h"
@@ -19,6 +20,8 @@
 #include "qopacity.h"
 #include "qpageobserverevent.h"
 #include "qpagepreviewwidget.h"
+#include "qpagetopiceditframe.h"
+#include "qreplaypage.h"
 #include "qselectcolor.h"
 #include "shellboxes.h"
 #include "temproot.h"
@@ -65,6 +68,8 @@ MainWindow::~MainWindow()
     delete m_pProtractor.data();
     delete m_pRuler.data();
     delete m_pClock.data();
+    delete m_pExToolStorage;
+    delete m_pReplayPage.data();
     if (m_pDrawFacade) {
         m_pDrawFacade->release();
         m_pDrawFacade = nullptr;
@@ -198,6 +203,7 @@ void MainWindow::userLoaded()
     }
     updateToolBar();
     createFloatBar();
+    createReplayBar();
     // Without the floating palette the control mode would leave nothing on screen: start in
     // the window mode then; a restored crash copy is shown in the window too.
     if (m_bRestored || !m_pFloatToolBar)
@@ -208,91 +214,15 @@ void MainWindow::userLoaded()
     initProtractor();
     initRuler();
     initClock();
+    if (options) {
+        m_pScreenToolOptions = options->getScreenToolOptions();
+        m_pExtToolOptions = options->getExtToolOptions();
+    }
+    loadSearchlightConfig();
+    addExtendTool();
     setSideWidgetWidht(kSideWidth);
     m_bBuilt = true;
     m_bLockHardToolBar = false;
-}
-
-IAutoSaveOptions *MainWindow::autoSaveOptions()
-{
-    IOptionsMgr *options = m_pDrawFacade ? m_pDrawFacade->getOptionsMgr() : nullptr;
-    return options ? options->getAutoSaveOptions() : nullptr;
-}
-
-void MainWindow::restoreOrStartDocument()
-{
-    IAutoSaveOptions *autoSave = autoSaveOptions();
-    QString path = autoSave ? autoSave->getRestorePath() : QString();
-    // The restore path ends in a delete: only a working folder of this user is acceptable.
-    if (!path.isEmpty() && !PathGuard::isInside(karveloTempRoot(), path)) {
-        qWarning("The stored restore path %s is not a working folder; it is ignored.", qPrintable(path));
-        autoSave->setRestorePath(QString());
-        autoSave->save();
-        path.clear();
-    }
-    if (path.isEmpty()) {
-        m_pDrawFacade->newFile(QSize(-1, -1));
-        return;
-    }
-    QMessageBox box(QMessageBox::Warning, tr("KARVELO"),
-        tr("Restore file!\nFile has not been saved correctly in last exit, do you want to restore the file?"),
-        QMessageBox::NoButton, this);
-    box.addButton(tr("Cancel"), QMessageBox::RejectRole);
-    QPushButton *restore = box.addButton(tr("Restore"), QMessageBox::AcceptRole);
-    box.setDefaultButton(restore);
-    ShellBoxes::placeMessageBox(&box);
-    box.exec();
-    if (box.clickedButton() == restore) {
-        QProgressDialog progress(tr("Open files..."), QString(), 0, 10, this, Qt::FramelessWindowHint);
-        progress.setCancelButton(nullptr);
-        progress.setWindowModality(Qt::ApplicationModal);
-        ShellBoxes::centre(&progress);
-        progress.show();
-        m_pDrawFacade->openDoc(path, true, &progress);
-        m_pDrawFacade->setFileModified(true);
-        updateToolBar();
-        m_bRestored = true;
-    } else {
-        m_pDrawFacade->removeDoc(path);
-        m_pDrawFacade->newFile(QSize(-1, -1));
-    }
-}
-
-void MainWindow::armAutoSave()
-{
-    if (m_pAutoSaveTimer) {
-        m_pAutoSaveTimer->stop();
-        delete m_pAutoSaveTimer;
-        m_pAutoSaveTimer = nullptr;
-    }
-    IAutoSaveOptions *autoSave = autoSaveOptions();
-    if (!autoSave || !m_pDrawFacade)
-        return;
-    const int mode = autoSave->getAutoSaveMode();
-    if (mode == 2) {
-        // A stored interval is bounded to a day, so the period never overflows.
-        const int minutes = qBound(1, autoSave->getAutoSaveInterval(), 24 * 60);
-        m_pAutoSaveTimer = new QTimer(this);
-        connect(m_pAutoSaveTimer, &QTimer::timeout, this, &MainWindow::slotSaveFileFirer);
-        m_pAutoSaveTimer->start(minutes * 60000);
-        autoSave->setRestorePath(m_pDrawFacade->getDocPath());
-    } else if (mode == 1) {
-        autoSave->setRestorePath(m_pDrawFacade->getDocPath());
-    } else {
-        autoSave->setRestorePath(QString());
-    }
-    autoSave->save();
-}
-
-void MainWindow::dropOpenFile()
-{
-    armAutoSave();
-}
-
-void MainWindow::slotSaveFileFirer()
-{
-    if (m_pDrawFacade && !m_bLockHardToolBar && m_pDrawFacade->isFileModified())
-        m_pDrawFacade->saveDocFile();
 }
 
 void MainWindow::creatToolBar()
@@ -412,38 +342,6 @@ void MainWindow::initClock()
         connect(m_pClock, SIGNAL(signalShowTheExtool()), this, SLOT(slotShowTheExtool()));
     if (meta->indexOfSlot("setStatus()") >= 0)
         connect(this, SIGNAL(showExtToolClock()), m_pClock, SLOT(setStatus()));
-}
-
-void MainWindow::measuringToolClosed(QString tool)
-{
-    if (tool == QLatin1String("Protractor"))
-        m_bProtractorShown = false;
-    else if (tool == QLatin1String("Ruler") || tool == QLatin1String("Tallimer"))
-        m_bRulerShown = false;
-}
-
-void MainWindow::hideTheExtool()
-{
-    m_bProtractorHidden = m_pProtractor && m_pProtractor->isVisible();
-    m_bRulerHidden = m_pRuler && m_pRuler->isVisible();
-    m_bClockHidden = m_pClock && m_pClock->isVisible();
-    if (m_bProtractorHidden)
-        m_pProtractor->hide();
-    if (m_bRulerHidden)
-        m_pRuler->hide();
-    if (m_bClockHidden)
-        m_pClock->hide();
-}
-
-void MainWindow::showTheExtool()
-{
-    if (m_bProtractorHidden && m_pProtractor)
-        m_pProtractor->show();
-    if (m_bRulerHidden && m_pRuler)
-        m_pRuler->show();
-    if (m_bClockHidden && m_pClock)
-        m_pClock->show();
-    m_bProtractorHidden = m_bRulerHidden = m_bClockHidden = false;
 }
 
 void MainWindow::setViewHeights()
@@ -571,6 +469,7 @@ void MainWindow::closeEvent(QCloseEvent *event)
     IOptionsMgr *options = m_pDrawFacade ? m_pDrawFacade->getOptionsMgr() : nullptr;
     if (m_bBuilt) {
         if (IAutoSaveOptions *autoSave = autoSaveOptions()) {
+            // Committed at once: the options manager does not write this group on its release.
             autoSave->setRestorePath(QString());
             autoSave->save();
         }
@@ -582,8 +481,7 @@ void MainWindow::closeEvent(QCloseEvent *event)
             layout->setSideAutoHide(m_bSideAutoHide, true);
         }
     }
-    if (m_pAutoSaveTimer)
-        m_pAutoSaveTimer->stop();
+    stopAutoSaveTimer();
     for (QWidget *picker : std::initializer_list<QWidget *> {m_pLineWidth, m_pLineStyle, m_pOpacity, m_pSelectColor})
         if (picker)
             picker->close();
@@ -596,9 +494,13 @@ void MainWindow::closeEvent(QCloseEvent *event)
     if (m_pFullScreen)
         m_pFullScreen->setMainWindow(nullptr);
     if (m_pTopicFrame) {
+        // Closing ends the edit without the core: the document is going away.
         if (m_pForm)
             m_pForm->endPageTopicEdit();
-        delete m_pTopicFrame.data();
+        if (m_pFullScreen)
+            m_pFullScreen->endPageTopicEdit();
+        delete m_pTopicFrame;
+        m_pTopicFrame = nullptr;
     }
     if (m_pForm)
         m_pForm->close();

@@ -6,10 +6,17 @@
 
 #include <QMainWindow>
 #include <QPointer>
+#include <QVector>
 
 #include <memory>
 
 class IAutoSaveOptions;
+class IExToolStorage;
+class IGalleryTarget;
+class QPageTopicEditFrame;
+class QReplayPage;
+class IExtToolOptions;
+class IScreenToolOptions;
 class IDrawFacade;
 class IUpdateFacade;
 class QAboutWindow;
@@ -46,6 +53,15 @@ class MainWindow : public QMainWindow, public IDrawFacadeHost
     Q_OBJECT
     // The measuring tools reach the palette by name; null until a palette exists.
     Q_PROPERTY(QObject *floatToolBar READ floatToolBar)
+    // The palette shows the screen tools' state from these.
+    Q_PROPERTY(bool m_bShadeOn MEMBER m_bShadeOn)
+    Q_PROPERTY(bool m_bSpotlightOn MEMBER m_bSpotlightOn)
+    Q_PROPERTY(bool m_bCameraOn MEMBER m_bCameraOn)
+    Q_PROPERTY(bool m_bKeyboardShown MEMBER m_bKeyboardShown)
+    Q_PROPERTY(bool m_bRulerShown MEMBER m_bRulerShown)
+    Q_PROPERTY(bool m_bProtractorShown MEMBER m_bProtractorShown)
+    Q_PROPERTY(bool m_bClockShown MEMBER m_bClockShown)
+    Q_PROPERTY(bool m_bFloatBarHidden MEMBER m_bFloatBarHidden)
 public:
     MainWindow();
     ~MainWindow() override;
@@ -113,6 +129,12 @@ public:
     void acceptDropFile(QString path);
 
     void dropOpenFile();
+    // The document named at start-up; after a restored crash copy the save question comes first.
+    bool openStartDocument(const QString &path);
+    // The auto-save timer's period for a stored interval in minutes, bounded to the dialog's range.
+    static int autoSavePeriod(int storedMinutes);
+    QTimer *autoSaveTimer() const { return m_pAutoSaveTimer; }
+    QTimer *autoSaveRetryTimer() const { return m_pAutoSaveRetry; }
     // Work modes.
     void showWindowNormal();
     bool hideAllWindow();
@@ -132,7 +154,43 @@ public:
     void connectActions();
     void hideTheExtool();
     void showTheExtool();
-    bool getIsOpenCompiz(const QString &reason);
+    bool getIsOpenCompiz(const QString &hint);
+    void changeScreenShadeSize(QScrollArea *area);
+    void loadSearchlightConfig();
+    void addExtendTool();
+    // Starts the first listed external tool of exactly that name; false when none started.
+    bool launchExtendToolNamed(const QString &name);
+    // The screen-tool storage; the window owns it. Null until the screen tools exist.
+    void setExToolStorage(IExToolStorage *storage);
+    IExToolStorage *exToolStorage() const { return m_pExToolStorage; }
+    const QVector<QAction *> &extToolActions() const { return m_vecExtToolActions; }
+    int extToolCount() const { return m_nExtToolCount; }
+    QSize flareSize() const { return QSize(m_nFlareWidth, m_nFlareHeight); }
+    bool isCameraUsed() const { return m_bCameraUsed; }
+    // The Tool menu's text for an external tool: long names are cut.
+    static QString extToolMenuText(const QString &name);
+    // Where the ruler opens on a desktop of that size: centred.
+    static QPoint rulerPivot(QSize desktop);
+    // The calculator to start: the application folder's when it is trusted, else the desktop's.
+    static QString calculatorProgram();
+    // The kind of a media file: 99 for a resource item (any case), else 1 (image).
+    static int mediaKind(const QString &path);
+    QReplayPage *replayBar() const;
+    void setWorkMode(int mode) { m_nWorkMode = mode; }
+    void setReplayDelay(int delay) { m_nReplayDelay = delay; }
+    int replayDelay() const { return m_nReplayDelay; }
+    void setReplayPages(const QList<int> &pages) { m_listReplayPages = pages; }
+    QList<int> replayPages() const { return m_listReplayPages; }
+    bool isReplayBusy() const { return m_bReplayBusy; }
+    QTimer *replayTimer() const { return m_pReplayTimer; }
+    QPageTopicEditFrame *topicFrame() const { return m_pTopicFrame; }
+    // The export's file name with the kind's extension added when missing (compared without
+    // regard to case); appended tells whether one was added.
+    static QString exportFileName(int kind, const QString &name, const QString &selectedFilter, bool *appended);
+    // The gallery's receiver of hand-offs; not owned, null while there is no gallery.
+    void setGalleryTarget(IGalleryTarget *target);
+    // Empties the untitled document's attachment folder of the names the open document lists.
+    void cleanAttachment();
     void setSideWidgetWidht(int width);
     void sideFormtoWest();
     void sideFormtoEast();
@@ -303,9 +361,44 @@ public slots:
     void moveSplitter(int pos, int index);
     void slotLockHardToolBar() { m_bLockHardToolBar = true; }
     void slotUnLockHardToolBar() { m_bLockHardToolBar = false; }
+    void slotScreenShade();
+    void slotMagnifier();
+    void slotSearchlight();
+    void slotCamera();
+    void slotKeyboard(QWidget *parent);
+    void slotToKeyboard();
+    void slotCompass();
+    void slotProtractor();
+    void slotRuler();
+    void slotDigitalClock();
+    void slotActExtendToolClick();
+    void slotExterTool();
+    void slotCalculator();
+    void slotTemplFromFile();
+    void slotMediaFromFile();
+    void slotInsertHyperlink();
+    void slotEditHyperlink();
+    void slotPrint();
+    void slotPrintPreview();
+    void slotSendEmail();
+    void slotMovePage();
+    void slotReplayCurPage();
+    void slotReplaySpecialPage();
+    void slotReplayObject();
+    void slotCanAcceptReplay();
+    void slotEditPageTopic();
+    void slotDelPageTopic();
+    void slotCreatePagetTopic();
+    void slotRemovePageTopic();
+    void slotExportImage();
+    void slotExportHtml();
+    void slotExportResource();
+    void slotAddToGallery();
+    void exportPagesToGallery();
     void slotHideTheExtool() { hideTheExtool(); }
     void slotShowTheExtool() { showTheExtool(); }
     void slotSaveFileFirer();
+    void slotAutoSave();
     void slotFirstPage();
     void slotPrevPage();
     void slotNextPage();
@@ -330,6 +423,9 @@ private:
     void creatSideWidget();
     void restoreOrStartDocument();
     void armAutoSave();
+    void commitAutoSave(IAutoSaveOptions *autoSave);
+    void startAutoSaveTimer(int storedMinutes);
+    void stopAutoSaveTimer();
     void bindCommandPort();
     void handleToolCommand(int command);
     // False when the path was refused before anything happened.
@@ -338,6 +434,23 @@ private:
     void setTitleFromDocument();
     void setUntitledTitle();
     QWidget *dialogParent();
+    QWidget *storageMagnifier() const;
+    QWidget *storageShade() const;
+    QWidget *storageSpotlight() const;
+    void launchScreenTool(const char *name, QWidget *parent);
+    void storageToDrawMode();
+    bool isShownAndVisibleMagnifier() const;
+    void relistAttachments();
+    bool runHyperlinkDialog(struct tagHyperlink *link);
+    void runPrintWidget(int mode);
+    void exportPages(int kind);
+    void removeOldHtmlPictures(const QString &htmlName);
+    void handToGallery(bool currentPage);
+    void createReplayBar();
+    void enterReplayScreen();
+    void armReplayGuard();
+    bool replayExists() const;
+    void endTitleEdit(unsigned int flag);
     bool saveCurrentFile(QWidget *progressParent);
     void reportSaveFailure(const QString &path);
     QWidget *loadToolPlugin(QModuleLibrary &library, const QString &name);
@@ -392,7 +505,7 @@ private:
     QOpacity *m_pOpacity = nullptr;
     QLineWidth *m_pLineWidth = nullptr;
     QPointer<QWidget> m_pReplayPage;
-    QPointer<QWidget> m_pTopicFrame;
+    QPageTopicEditFrame *m_pTopicFrame = nullptr;
     QPointer<QObject> m_pActionHolder;
     bool m_bPickBgColor = false;
     int m_nPopupX = 0;
@@ -406,6 +519,26 @@ private:
     int m_nRefreshDepth = 0;
     std::unique_ptr<ToolRefresh::ElementIndex> m_pRefreshIndex;
     bool m_bCameraUsed = false;
+    bool m_bCameraOn = false;
+    bool m_bFloatBarHidden = false;
+    bool m_bCameraHidden = false;
+    bool m_bSpotlightHidden = false;
+    bool m_bKeyboardHidden = false;
+    bool m_bShadeHidden = false;
+    int m_nFlareWidth = 100;
+    int m_nFlareHeight = 100;
+    float m_fFlareOpacity = 0.5f;
+    int m_nFlareShape = 0;
+    int m_nExtToolCount = 0;
+    QVector<QAction *> m_vecExtToolActions;
+    IExToolStorage *m_pExToolStorage = nullptr;
+    IGalleryTarget *m_pGalleryTarget = nullptr;
+    bool m_bReplayBusy = false;
+    QTimer *m_pReplayTimer = nullptr;
+    QList<int> m_listReplayPages;
+    int m_nReplayDelay = 32;
+    IScreenToolOptions *m_pScreenToolOptions = nullptr;
+    IExtToolOptions *m_pExtToolOptions = nullptr;
     bool m_bShadeOn = false;
     bool m_bSpotlightOn = false;
     bool m_bKeyboardShown = false;
@@ -428,6 +561,8 @@ private:
     int m_nSideWidth = 205;
     QAboutWindow *m_pAboutWindow = nullptr;
     QTimer *m_pAutoSaveTimer = nullptr;
+    QTimer *m_pAutoSaveRetry = nullptr;
+    bool m_bAutoSaveWarned = false;
     QLoadWindow *m_pLoadWindow = nullptr;
     QAction *m_pActNew = nullptr;
     QAction *m_pActOpen = nullptr;

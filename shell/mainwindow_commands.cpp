@@ -7,13 +7,11 @@
 #include "iwbfrontpage.h"
 #include "qform.h"
 #include "qfullscreen.h"
+#include "qfullscreenscroll.h"
 #include "qpagepreviewwidget.h"
+#include "qpagetopiceditframe.h"
 
 #include <QToolButton>
-
-// A drawing-tool choice closes a running magnifier screen of the screen-tool storage; there
-// is none until the screen tools exist.
-static void storageDrawMode() { }
 
 // Object commands: only with a selection, and the views refresh through the core's events.
 #define OBJECT_COMMAND(slot, call)                                                                                     \
@@ -187,18 +185,15 @@ void MainWindow::zoomTo(float factor, bool refitShade)
     changeToCanDrawMode();
     if (m_pTopicFrame && m_nWorkMode != 0) {
         QWidget *view = m_nWorkMode == 1 ? static_cast<QWidget *>(m_pForm) : m_pFullScreen;
-        if (view && m_pTopicFrame->metaObject()->indexOfMethod("rect()") >= 0
-            && m_pTopicFrame->metaObject()->indexOfMethod("setRect(QRect)") >= 0) {
-            QRect rect;
-            QMetaObject::invokeMethod(m_pTopicFrame, "rect", Qt::DirectConnection, Q_RETURN_ARG(QRect, rect));
+        if (view) {
+            QRect rect = m_pTopicFrame->rect();
             rect.setRight(rect.left() + view->width() - 1);
-            QMetaObject::invokeMethod(m_pTopicFrame, "setRect", Qt::DirectConnection, Q_ARG(QRect, rect));
+            m_pTopicFrame->setRect(rect);
             view->repaint();
         }
     }
-    if (refitShade) {
-        // The shade fits the scroll area of the mode once the screen tools exist.
-    }
+    if (refitShade)
+        changeScreenShadeSize(m_nWorkMode == 1 ? m_pScrollArea : m_pFullScreenScroll);
     updateToolBar();
 }
 
@@ -232,7 +227,7 @@ void MainWindow::selectPen(const QString &name)
 {
     if (m_pDrawFacade)
         m_pDrawFacade->selectPen(name);
-    storageDrawMode();
+    storageToDrawMode();
 }
 
 void MainWindow::slotPen()
@@ -241,7 +236,7 @@ void MainWindow::slotPen()
         m_pDrawFacade->selectPen(-1);
     setGeometriceImage();
     updateToolBar();
-    storageDrawMode();
+    storageToDrawMode();
 }
 
 void MainWindow::penChosen(int index, const char *icon, const char *toolTip)
@@ -253,7 +248,7 @@ void MainWindow::penChosen(int index, const char *icon, const char *toolTip)
     }
     if (m_pDrawFacade)
         m_pDrawFacade->selectPen(index);
-    storageDrawMode();
+    storageToDrawMode();
     setGeometriceImage();
     updateToolBar();
     updatePen();
@@ -318,7 +313,7 @@ void MainWindow::slotLine()
 {
     if (m_pDrawFacade)
         m_pDrawFacade->selectBeeline(-1);
-    storageDrawMode();
+    storageToDrawMode();
     setGeometriceImage();
     updateToolBar();
 }
@@ -328,7 +323,7 @@ void MainWindow::slotLine()
     {                                                                                                                  \
         if (m_pDrawFacade)                                                                                             \
             m_pDrawFacade->selectBeeline(n - 1);                                                                       \
-        storageDrawMode();                                                                                             \
+        storageToDrawMode();                                                                                           \
         setGeometriceImage();                                                                                          \
         updateToolBar();                                                                                               \
         updateBeeline();                                                                                               \
@@ -346,7 +341,7 @@ void MainWindow::slotGeometrics()
 {
     if (m_pDrawFacade)
         m_pDrawFacade->selectShape(-1);
-    storageDrawMode();
+    storageToDrawMode();
     setGeometriceImage();
     updateToolBar();
 }
@@ -357,7 +352,7 @@ void MainWindow::slotGeometrics()
     {                                                                                                                  \
         if (m_pDrawFacade)                                                                                             \
             m_pDrawFacade->selectShape(n - 1);                                                                         \
-        storageDrawMode();                                                                                             \
+        storageToDrawMode();                                                                                           \
         updateToolBar();                                                                                               \
         setGeometriceImage();                                                                                          \
         updatePen();                                                                                                   \
@@ -375,7 +370,7 @@ void MainWindow::slotEraser()
 {
     if (m_pDrawFacade)
         m_pDrawFacade->selectEraser(QString(), -1);
-    storageDrawMode();
+    storageToDrawMode();
     setGeometriceImage();
     updateEraser();
     updateToolBar();
@@ -386,7 +381,7 @@ void MainWindow::slotEraser()
     {                                                                                                                  \
         if (m_pDrawFacade)                                                                                             \
             m_pDrawFacade->selectEraser(QString(), n - 1);                                                             \
-        storageDrawMode();                                                                                             \
+        storageToDrawMode();                                                                                           \
         updateToolBar();                                                                                               \
         updateEraser();                                                                                                \
         setGeometriceImage();                                                                                          \
@@ -398,7 +393,7 @@ ERASER(4)
 
 void MainWindow::slotText()
 {
-    storageDrawMode();
+    storageToDrawMode();
     if (m_pDrawFacade)
         m_pDrawFacade->selectText(-1);
     updateToolBar();
@@ -409,7 +404,7 @@ void MainWindow::slotText()
     {                                                                                                                  \
         if (m_pDrawFacade)                                                                                             \
             m_pDrawFacade->selectText(n - 1);                                                                          \
-        storageDrawMode();                                                                                             \
+        storageToDrawMode();                                                                                           \
         updateToolBar();                                                                                               \
     }
 TEXT(1)
@@ -422,7 +417,7 @@ TEXT(6)
 #define STAMP(n)                                                                                                       \
     void MainWindow::slotSigile##n()                                                                                   \
     {                                                                                                                  \
-        storageDrawMode();                                                                                             \
+        storageToDrawMode();                                                                                           \
         if (m_pDrawFacade)                                                                                             \
             m_pDrawFacade->selectStamp(n - 1);                                                                         \
         updateToolBar();                                                                                               \
@@ -436,7 +431,7 @@ void MainWindow::slotSpray()
 {
     if (m_pDrawFacade)
         m_pDrawFacade->selectSpray();
-    storageDrawMode();
+    storageToDrawMode();
     setGeometriceImage();
     updateToolBar();
 }
@@ -445,7 +440,7 @@ void MainWindow::slotGeometricesRecog()
 {
     if (m_pDrawFacade)
         m_pDrawFacade->selectRecoPen();
-    storageDrawMode();
+    storageToDrawMode();
     setGeometriceImage();
     updateToolBar();
 }
@@ -456,7 +451,7 @@ void MainWindow::slotArrow()
         m_pDrawFacade->setCurCmdType(QStringLiteral("arrow"), QStringLiteral("arrow"));
     updateToolBar();
     setGeometriceImage();
-    storageDrawMode();
+    storageToDrawMode();
 }
 
 void MainWindow::slotMultiSelect()
@@ -464,14 +459,14 @@ void MainWindow::slotMultiSelect()
     if (m_pDrawFacade)
         m_pDrawFacade->setCurCmdType(QStringLiteral("mulitarrow"), QStringLiteral("mulitarrow"));
     updateToolBar();
-    storageDrawMode();
+    storageToDrawMode();
 }
 
 void MainWindow::slotAwardCover()
 {
     if (m_pDrawFacade)
         m_pDrawFacade->setCurCmdType(QStringLiteral("scrape-area"), QStringLiteral("scrape-area"));
-    storageDrawMode();
+    storageToDrawMode();
     updateToolBar();
     setGeometriceImage();
 }
@@ -480,7 +475,7 @@ void MainWindow::slotAwardReveal()
 {
     if (m_pDrawFacade)
         m_pDrawFacade->setCurCmdType(QStringLiteral("scrape-brush"), QStringLiteral("scrape-brush"));
-    storageDrawMode();
+    storageToDrawMode();
     updateToolBar();
     setGeometriceImage();
 }

@@ -39,12 +39,6 @@ QProgressDialog *makeProgress(const QString &label, QWidget *parent, bool cancel
 
 } // namespace
 
-bool MainWindow::getIsOpenCompiz(const QString &reason)
-{
-    Q_UNUSED(reason)
-    return Compositing::isManagerRunning();
-}
-
 bool MainWindow::isOpenableDocument(const QString &path, QString *absolute)
 {
     if (path.isEmpty())
@@ -58,11 +52,6 @@ bool MainWindow::isOpenableDocument(const QString &path, QString *absolute)
     if (absolute)
         *absolute = info.absoluteFilePath();
     return true;
-}
-
-QWidget *MainWindow::dialogParent()
-{
-    return this;
 }
 
 void MainWindow::setTitleFromDocument()
@@ -167,6 +156,7 @@ void MainWindow::slotNew()
     m_bOpeningDoc = false;
     if (!maybeFileSave())
         return;
+    cleanAttachment();
     m_pDrawFacade->newFile(QSize(-1, -1));
     if (m_pForm)
         m_pForm->setFixedSize(m_pDrawFacade->getPageSize(-1));

@@ -10,6 +10,7 @@
 #include "qform.h"
 #include "qfullscreen.h"
 #include "qfullscreenscroll.h"
+#include "qpagetopiceditframe.h"
 #include "shellboxes.h"
 
 #include <QDebug>
@@ -59,29 +60,10 @@ void MainWindow::updateFloatBarBtn()
     callFloatBar("updateFloatBarBtn");
 }
 
-void MainWindow::cleanAllIndependenceTool()
-{
-    // The magnifier, screen shade and spotlight close here once the screen tools exist.
-    m_bShadeOn = false;
-    m_bSpotlightOn = false;
-}
-
-void MainWindow::updateClockStatus(QWidget *scroll, QWidget *view)
-{
-    // The clock follows the full-screen window once the screen tools re-parent it.
-    Q_UNUSED(scroll)
-    Q_UNUSED(view)
-}
-
-void MainWindow::changeToCanDrawMode()
-{
-    // Turns a showing magnifier off; there is none until the screen tools exist.
-}
-
 void MainWindow::commitTitleInEdit()
 {
-    if (m_pTopicFrame && metaObject()->indexOfSlot("slotCreatePagetTopic()") >= 0)
-        QMetaObject::invokeMethod(this, "slotCreatePagetTopic", Qt::DirectConnection);
+    if (m_pTopicFrame)
+        slotCreatePagetTopic();
 }
 
 void MainWindow::moveTitleFrame(bool toFullScreen)
@@ -97,8 +79,7 @@ void MainWindow::moveTitleFrame(bool toFullScreen)
         to->startPageTopicEdit(m_pTopicFrame);
         from->endPageTopicEdit();
     }
-    if (m_pTopicFrame->metaObject()->indexOfMethod("setView(QWidget*)") >= 0)
-        QMetaObject::invokeMethod(m_pTopicFrame, "setView", Qt::DirectConnection, Q_ARG(QWidget *, to));
+    m_pTopicFrame->setView(to);
 }
 
 void MainWindow::showWindowNormal()

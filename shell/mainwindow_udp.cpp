@@ -100,6 +100,20 @@ void MainWindow::handleToolCommand(int command)
         else
             slotLastPage();
         break;
+    case 13:
+        slotScreenShade();
+        break;
+    case 14:
+        slotReplayCurPage();
+        break;
+    case 15:
+        slotCamera();
+        break;
+    case 16:
+        if (m_nWorkMode == 0)
+            slotToWindowMode();
+        slotPrint();
+        break;
     default:
         // The remaining commands drive tools this window does not offer yet.
         break;

@@ -1,5 +1,7 @@
 #include "qdrawviewbase.h"
 
+#include "qpagetopiceditframe.h"
+
 #include "idrawfacade.h"
 #include "iupdatefacade.h"
 #include "mainwindow.h"
@@ -112,7 +114,7 @@ void QDrawViewBase::creatMenu()
     add("actBackground");
 }
 
-void QDrawViewBase::startPageTopicEdit(QWidget *frame)
+void QDrawViewBase::startPageTopicEdit(QPageTopicEditFrame *frame)
 {
     m_pTopicFrame = frame;
     setMouseTracking(true);
@@ -155,13 +157,11 @@ bool QDrawViewBase::frameTakes(const char *method, const QPoint &point)
 {
     if (!m_pTopicFrame)
         return false;
-    const QByteArray signature = QByteArray(method) + "(QPoint)";
-    if (m_pTopicFrame->metaObject()->indexOfMethod(signature.constData()) < 0)
-        return false;
-    int taken = 0;
-    QMetaObject::invokeMethod(
-        m_pTopicFrame, method, Qt::DirectConnection, Q_RETURN_ARG(int, taken), Q_ARG(QPoint, point));
-    return taken != 0;
+    if (qstrcmp(method, "mousePress") == 0)
+        return m_pTopicFrame->mousePress(point) != 0;
+    if (qstrcmp(method, "mouseMove") == 0)
+        return m_pTopicFrame->mouseMove(point) != 0;
+    return m_pTopicFrame->mouseRelease(point) != 0;
 }
 
 void QDrawViewBase::compassQuit()
@@ -192,10 +192,9 @@ void QDrawViewBase::paintEvent(QPaintEvent *event)
         }
         m_pDrawFacade->paintEvent(&painter);
     }
-    if (m_pTopicFrame && m_pTopicFrame->metaObject()->indexOfMethod("drawFrame(QPainter*,QRect*)") >= 0) {
+    if (m_pTopicFrame) {
         QRect exposed = r;
-        QMetaObject::invokeMethod(
-            m_pTopicFrame, "drawFrame", Qt::DirectConnection, Q_ARG(QPainter *, &painter), Q_ARG(QRect *, &exposed));
+        m_pTopicFrame->drawFrame(painter, &exposed);
     }
     updateLinkOffset();
     QFont font = painter.font();

@@ -5,6 +5,7 @@
 #include <QPointer>
 #include <QWidget>
 
+class QPageTopicEditFrame;
 class IDrawFacade;
 class IUpdateFacade;
 class MainWindow;
@@ -46,9 +47,9 @@ public:
     // Fills the view's own context menu with the main window's actions.
     void creatMenu();
     QMenu *menu() const { return m_pMenu; }
-    virtual void startPageTopicEdit(QWidget *frame);
+    virtual void startPageTopicEdit(QPageTopicEditFrame *frame);
     virtual void endPageTopicEdit();
-    QWidget *topicFrame() const { return m_pTopicFrame; }
+    QPageTopicEditFrame *topicFrame() const { return m_pTopicFrame; }
     // The "Extend Page" link at the bottom of the page, in view coordinates.
     QRect extendLinkRect() const;
     bool isLeftDown() const { return m_bLeftDown; }
@@ -123,7 +124,7 @@ protected:
 
     MainWindow *m_pMainWindow;
     IDrawFacade *m_pDrawFacade = nullptr;
-    QPointer<QWidget> m_pTopicFrame;
+    QPageTopicEditFrame *m_pTopicFrame = nullptr;
     QMenu *m_pMenu = nullptr;
     bool m_bLeftDown = false;
     int m_nLinkOffset = 0;

@@ -46,7 +46,7 @@ void QFullScreen::reConnectSlot()
     connectShortcuts();
 }
 
-void QFullScreen::startPageTopicEdit(QWidget *frame)
+void QFullScreen::startPageTopicEdit(QPageTopicEditFrame *frame)
 {
     m_pTopicFrame = frame;
     setMouseTracking(true);

@@ -16,7 +16,7 @@ public:
 
     void disconnectSlot() override;
     void reConnectSlot() override;
-    void startPageTopicEdit(QWidget *frame) override;
+    void startPageTopicEdit(QPageTopicEditFrame *frame) override;
     void endPageTopicEdit() override;
     bool isInputEnabled() const { return m_bInputEnabled; }
     bool areShortcutsDisconnected() const { return m_bShortcutsDisconnected; }

@@ -1,8 +1,11 @@
 // The page strip while a 200-page document opens, one full rebuild of it and one page switch;
 // then the tool-state refresh with every action of the refresh tables present, on pages
-// holding 0, about 1,000 and about 10,000 objects. Prints its figures. Run under an X server
+// holding 0, about 1,000 and about 10,000 objects; the timed auto-save on pages of 1,000 and
+// 10,000 objects and the Tool menu's external tools. Prints its figures. Run under an X server
 // from the program's folder (the real Pelanor.so beside it):  xvfb-run -a shell_bench
 #include "idrawfacade.h"
+#include "iexttooloptions.h"
+#include "ioptionsmgr.h"
 #include "iupdatefacade.h"
 #include "mainwindow.h"
 #include "qmyapplication.h"
@@ -195,6 +198,59 @@ void benchRefresh()
     window.close();
 }
 
+// The timed auto-save runs on the GUI thread: the pen waits while the page is written.
+void benchAutoSave()
+{
+    MainWindow window;
+    if (!window.init()) {
+        printf("shell_bench: the drawing core cannot be loaded: %s\n", qPrintable(window.errorString()));
+        return;
+    }
+    window.drawFacade()->load(QStringLiteral("Guest"), QString());
+    window.userLoaded();
+    window.slotGeometrice1();
+    IDrawFacade *facade = window.drawFacade();
+    int drawn = 0;
+    for (int target : {1000, 10000}) {
+        drawStrokes(facade, target - drawn);
+        drawn = target;
+        const int runs = 5;
+        qint64 total = 0;
+        for (int i = 0; i < runs; ++i) {
+            // One more object, so the page has something unsaved each time.
+            drawStrokes(facade, 1);
+            ++drawn;
+            QElapsedTimer clock;
+            clock.start();
+            window.slotSaveFileFirer();
+            total += clock.nsecsElapsed();
+        }
+        IDrawPage *page = facade->getCurPage();
+        printf("slotSaveFileFirer(), %5d objects on the page   %8.3f ms per call\n",
+            page ? page->getGraphicsCount() : -1, total / 1e6 / runs);
+    }
+
+    IExtToolOptions *tools = facade->getOptionsMgr() ? facade->getOptionsMgr()->getExtToolOptions() : nullptr;
+    if (tools) {
+        QList<tagLaunchToolInfo *> list;
+        for (int i = 0; i < 50; ++i)
+            list.append(new tagLaunchToolInfo {
+                true, QStringLiteral("External tool number %1").arg(i), QStringLiteral("/usr/bin/true")});
+        tools->writeTools(list, false);
+        qDeleteAll(list);
+        const int runs = 20;
+        QElapsedTimer clock;
+        clock.start();
+        for (int i = 0; i < runs; ++i)
+            window.addExtendTool();
+        printf("addExtendTool(), %d tools                   %8.3f ms per call\n", window.extToolCount(),
+            clock.nsecsElapsed() / 1e6 / runs);
+        tools->writeTools({}, false);
+    }
+    facade->setFileModified(false);
+    window.close();
+}
+
 } // namespace
 
 int main(int argc, char **argv)
@@ -202,7 +258,12 @@ int main(int argc, char **argv)
     setvbuf(stdout, nullptr, _IOLBF, 0);
     QMyApplication app(argc, argv);
     Q_INIT_RESOURCE(shell);
-    benchStrip();
-    benchRefresh();
+    // "autosave" runs only the auto-save and external-tool figures.
+    const bool autoSaveOnly = argc > 1 && qstrcmp(argv[1], "autosave") == 0;
+    if (!autoSaveOnly) {
+        benchStrip();
+        benchRefresh();
+    }
+    benchAutoSave();
     return 0;
 }

@@ -1,0 +1,182 @@
+// Auto-save: the restore offer at start-up, the arming for the open document, the timer slot
+// and the Autosave dialog's command.
+#include "mainwindow.h"
+
+#include "hardtoolbarlock.h"
+#include "iautosaveoptions.h"
+#include "idrawfacade.h"
+#include "ioptionsmgr.h"
+#include "pathguard.h"
+#include "qautosavedialog.h"
+#include "shellboxes.h"
+#include "temproot.h"
+
+#include <QMessageBox>
+#include <QProgressDialog>
+#include <QPushButton>
+#include <QTimer>
+
+namespace {
+// The dialog's range: a stored 0 would save without pause, a huge value would overflow.
+constexpr int kMinInterval = 1;
+constexpr int kMaxInterval = 25;
+// A write held back by a running command is tried again this much later.
+constexpr int kRetryMs = 1000;
+} // namespace
+
+IAutoSaveOptions *MainWindow::autoSaveOptions()
+{
+    IOptionsMgr *options = m_pDrawFacade ? m_pDrawFacade->getOptionsMgr() : nullptr;
+    return options ? options->getAutoSaveOptions() : nullptr;
+}
+
+int MainWindow::autoSavePeriod(int storedMinutes)
+{
+    return qBound(kMinInterval, storedMinutes, kMaxInterval) * 60000;
+}
+
+void MainWindow::restoreOrStartDocument()
+{
+    IAutoSaveOptions *autoSave = autoSaveOptions();
+    QString path = autoSave ? autoSave->getRestorePath() : QString();
+    // The restore path ends in a delete: only a working folder of this user is acceptable.
+    if (!path.isEmpty() && !PathGuard::isInside(karveloTempRoot(), path)) {
+        qWarning("The stored restore path %s is not a working folder; it is ignored.", qPrintable(path));
+        autoSave->setRestorePath(QString());
+        commitAutoSave(autoSave);
+        path.clear();
+    }
+    if (path.isEmpty()) {
+        m_pDrawFacade->newFile(QSize(-1, -1));
+        return;
+    }
+    QMessageBox box(QMessageBox::Warning, tr("KARVELO"),
+        tr("Restore file!\nFile has not been saved correctly in last exit, do you want to restore the file?"),
+        QMessageBox::NoButton, this);
+    box.setObjectName(QStringLiteral("restoreQuestion"));
+    box.addButton(tr("Cancel"), QMessageBox::RejectRole);
+    QPushButton *restore = box.addButton(tr("Restore"), QMessageBox::AcceptRole);
+    box.setDefaultButton(restore);
+    ShellBoxes::placeMessageBox(&box);
+    box.exec();
+    if (box.clickedButton() == restore) {
+        QProgressDialog progress(tr("Open files..."), QString(), 0, 10, this, Qt::FramelessWindowHint);
+        progress.setCancelButton(nullptr);
+        progress.setWindowModality(Qt::ApplicationModal);
+        ShellBoxes::centre(&progress);
+        progress.show();
+        m_pDrawFacade->openDoc(path, true, &progress);
+        m_pDrawFacade->setFileModified(true);
+        updateToolBar();
+        m_bRestored = true;
+    } else {
+        m_pDrawFacade->removeDoc(path);
+        m_pDrawFacade->newFile(QSize(-1, -1));
+    }
+}
+
+bool MainWindow::openStartDocument(const QString &path)
+{
+    // A restored crash copy is guarded like any modified document before the named one replaces it.
+    if (m_bRestored && m_pDrawFacade && m_pDrawFacade->isFileModified()) {
+        m_bOpeningDoc = true;
+        const bool go = maybeFileSave();
+        m_bOpeningDoc = false;
+        if (!go)
+            return false;
+    }
+    return openDocument(path, this);
+}
+
+void MainWindow::commitAutoSave(IAutoSaveOptions *autoSave)
+{
+    if (autoSave->save() || m_bAutoSaveWarned)
+        return;
+    m_bAutoSaveWarned = true;
+    qWarning("The settings cannot be saved: crash recovery is off until they can be saved.");
+}
+
+void MainWindow::startAutoSaveTimer(int storedMinutes)
+{
+    m_pAutoSaveTimer = new QTimer(this);
+    connect(m_pAutoSaveTimer, &QTimer::timeout, this, &MainWindow::slotSaveFileFirer);
+    m_pAutoSaveTimer->start(autoSavePeriod(storedMinutes));
+}
+
+void MainWindow::stopAutoSaveTimer()
+{
+    if (m_pAutoSaveTimer) {
+        m_pAutoSaveTimer->stop();
+        delete m_pAutoSaveTimer;
+        m_pAutoSaveTimer = nullptr;
+    }
+    if (m_pAutoSaveRetry)
+        m_pAutoSaveRetry->stop();
+}
+
+void MainWindow::armAutoSave()
+{
+    stopAutoSaveTimer();
+    IAutoSaveOptions *autoSave = autoSaveOptions();
+    if (!autoSave || !m_pDrawFacade)
+        return;
+    const int mode = autoSave->getAutoSaveMode();
+    if (mode == 2) {
+        startAutoSaveTimer(autoSave->getAutoSaveInterval());
+        autoSave->setRestorePath(m_pDrawFacade->getDocPath());
+    } else if (mode == 1) {
+        autoSave->setRestorePath(m_pDrawFacade->getDocPath());
+    } else {
+        autoSave->setRestorePath(QString());
+    }
+    commitAutoSave(autoSave);
+}
+
+void MainWindow::dropOpenFile()
+{
+    armAutoSave();
+}
+
+void MainWindow::slotSaveFileFirer()
+{
+    if (!m_pDrawFacade)
+        return;
+    // A modal dialog or a progress dialog runs a nested event loop: a page written now could
+    // land in the middle of a Save, an Open or a page command. Wait for the command to end.
+    if (m_bLockHardToolBar) {
+        if (!m_pAutoSaveRetry) {
+            m_pAutoSaveRetry = new QTimer(this);
+            m_pAutoSaveRetry->setSingleShot(true);
+            connect(m_pAutoSaveRetry, &QTimer::timeout, this, &MainWindow::slotSaveFileFirer);
+        }
+        if (!m_pAutoSaveRetry->isActive())
+            m_pAutoSaveRetry->start(kRetryMs);
+        return;
+    }
+    m_pDrawFacade->saveDocFile();
+}
+
+void MainWindow::slotAutoSave()
+{
+    HardToolBarLock lock(this);
+    ToolsHidden tools(this);
+    QAutoSaveDialog dialog(dialogParent());
+    dialog.setWindowIcon(QIcon(QStringLiteral(":/logo.png")));
+    ShellBoxes::centre(&dialog);
+    dialog.setDrawFacade(m_pDrawFacade);
+    if (dialog.exec() == QDialog::Accepted) {
+        stopAutoSaveTimer();
+        IAutoSaveOptions *autoSave = autoSaveOptions();
+        if (autoSave && m_pDrawFacade) {
+            const int type = dialog.getAutoSaveType();
+            autoSave->setAutoSaveMode(type);
+            if (type == 2) {
+                autoSave->setAutoSaveInterval(dialog.getAutoSaveTime());
+                startAutoSaveTimer(autoSave->getAutoSaveInterval());
+            }
+            autoSave->setRestorePath(type == 0 ? QString() : m_pDrawFacade->getDocPath());
+            commitAutoSave(autoSave);
+        }
+    }
+    dialog.setDrawFacade(nullptr);
+}

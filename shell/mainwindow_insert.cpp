@@ -1,0 +1,189 @@
+// Material from files onto the page, hyperlinks, attachments, and the print, preview and mail
+// entries.
+#include "mainwindow.h"
+
+#include "hardtoolbarlock.h"
+#include "idrawfacade.h"
+#include "pathguard.h"
+#include "qprintwidget.h"
+#include "sharedtypes.h"
+#include "shellboxes.h"
+#include "tagresourceitem.h"
+#include "temproot.h"
+
+#include <QDir>
+#include <QFileDialog>
+#include <QFileInfo>
+
+namespace {
+
+QFileDialog *makeOpenDialog(QWidget *parent, const QStringList &filters)
+{
+    auto *dialog = new QFileDialog(parent);
+    dialog->setObjectName(QStringLiteral("insertDialog"));
+    dialog->setOption(QFileDialog::DontUseNativeDialog);
+    dialog->setWindowTitle(QCoreApplication::translate("MainWindow", "Open File"));
+    dialog->setNameFilters(filters);
+    dialog->setDirectory(QDir::homePath());
+    dialog->setMaximumSize(555, 385);
+    ShellBoxes::centre(dialog);
+    return dialog;
+}
+
+} // namespace
+
+void MainWindow::relistAttachments()
+{
+    QWidget *list = m_sideTabs.size() == 3 ? m_sideTabs.at(2).data() : nullptr;
+    if (list && list->metaObject()->indexOfMethod("setIndex()") >= 0)
+        QMetaObject::invokeMethod(list, "setIndex", Qt::DirectConnection);
+}
+
+void MainWindow::slotTemplFromFile()
+{
+    if (!m_pDrawFacade)
+        return;
+    HardToolBarLock lock(this);
+    ToolsHidden tools(this);
+    std::unique_ptr<QFileDialog> dialog(makeOpenDialog(dialogParent(),
+        {QStringLiteral("Image files(*.png *.bmp *.jpg *jpeg)"), QStringLiteral("The PNG image format(*.png)"),
+            QStringLiteral("The BMP image format(*.bmp)"), QStringLiteral("The JPG image format(*.jpg)"),
+            QStringLiteral("The JPEG image format(*.jpeg)")}));
+    if (dialog->exec() != QDialog::Accepted)
+        return;
+    changeToCanDrawMode();
+    getIsOpenCompiz(QString());
+    if (!dialog->selectedFiles().isEmpty())
+        m_pDrawFacade->insertTemplate(dialog->selectedFiles().constFirst());
+    updateToolBar();
+}
+
+int MainWindow::mediaKind(const QString &path)
+{
+    return QFileInfo(path).suffix().toLower() == QLatin1String("resitem") ? 99 : 1;
+}
+
+void MainWindow::slotMediaFromFile()
+{
+    if (!m_pDrawFacade)
+        return;
+    HardToolBarLock lock(this);
+    ToolsHidden tools(this);
+    // The parent follows the work mode alone here, also while the side preview shows.
+    const bool preview = m_bSidePreview;
+    m_bSidePreview = false;
+    QWidget *parent = dialogParent();
+    m_bSidePreview = preview;
+    std::unique_ptr<QFileDialog> dialog(makeOpenDialog(parent,
+        {QStringLiteral("Files(*.png *.bmp *.jpg *.jpeg *.resitem)"), QStringLiteral("The PNG image format(*.png)"),
+            QStringLiteral("The BMP image format(*.bmp)"), QStringLiteral("The JPG image format(*.jpg)"),
+            QStringLiteral("The JPEG image format(*.jpeg)"), QStringLiteral("The RESITEM file format(*.resitem)")}));
+    dialog->setFileMode(QFileDialog::ExistingFiles);
+    if (dialog->exec() != QDialog::Accepted)
+        return;
+    changeToCanDrawMode();
+    getIsOpenCompiz(QString());
+    const QStringList files = dialog->selectedFiles();
+    for (const QString &file : files) {
+        tagResourceItem item;
+        item.nType = mediaKind(file);
+        item.strSourcePath = file;
+        m_pDrawFacade->insertResourceFile(&item, false);
+    }
+    updateToolBar();
+}
+
+bool MainWindow::runHyperlinkDialog(tagHyperlink *link)
+{
+    // The hyperlink dialog comes with the gallery; until then the command counts as rejected.
+    Q_UNUSED(link)
+    return false;
+}
+
+void MainWindow::slotInsertHyperlink()
+{
+    if (!m_pDrawFacade)
+        return;
+    HardToolBarLock lock(this);
+    ToolsHidden tools(this);
+    tagHyperlink link;
+    if (!runHyperlinkDialog(&link))
+        return;
+    if (link.nKind != 0)
+        m_pDrawFacade->insertHyperlink(&link);
+    relistAttachments();
+}
+
+void MainWindow::slotEditHyperlink()
+{
+    if (!m_pDrawFacade)
+        return;
+    HardToolBarLock lock(this);
+    ToolsHidden tools(this);
+    tagHyperlink link;
+    m_pDrawFacade->getGraphicHyperlink(&link);
+    if (!runHyperlinkDialog(&link))
+        return;
+    // A link of no kind takes the object's link away.
+    m_pDrawFacade->setGraphicHyperlink(link.nKind != 0 ? &link : nullptr);
+    relistAttachments();
+}
+
+void MainWindow::runPrintWidget(int mode)
+{
+    if (!m_pDrawFacade)
+        return;
+    HardToolBarLock lock(this);
+    ToolsHidden tools(this);
+    QPrintWidget dialog(dialogParent(), m_pDrawFacade);
+    dialog.setWindowIcon(QIcon(QStringLiteral(":/logo.png")));
+    dialog.showDialog(mode);
+}
+
+void MainWindow::slotPrint()
+{
+    runPrintWidget(1);
+}
+
+void MainWindow::slotPrintPreview()
+{
+    runPrintWidget(0);
+}
+
+void MainWindow::slotSendEmail()
+{
+    // The mail dialog comes with the mail client; until then its frame runs alone.
+    HardToolBarLock lock(this);
+    ToolsHidden tools(this);
+    dialogParent();
+}
+
+void MainWindow::slotMovePage()
+{
+    if (isShownAndVisibleMagnifier())
+        slotMagnifier();
+    if (m_pDrawFacade)
+        m_pDrawFacade->selectMovePage();
+    updateToolBar();
+    updateFloatBarBtn();
+}
+
+void MainWindow::cleanAttachment()
+{
+    if (!m_pDrawFacade)
+        return;
+    const QString root = karveloTempRoot();
+    const QString untitled = root + QStringLiteral("newDocument/attachments");
+    const QDir listed(m_pDrawFacade->getDocPath() + QStringLiteral("/attachments"));
+    const QStringList names = listed.entryList(QDir::Files | QDir::Hidden | QDir::NoSymLinks, QDir::NoSort);
+    for (const QString &name : names) {
+        if (!PathGuard::isPlainName(name))
+            continue;
+        const QString path = untitled + QLatin1Char('/') + name;
+        const QFileInfo info(path);
+        // Only plain files of the untitled document's own folder, never through a link.
+        if (info.isFile() && !info.isSymLink() && PathGuard::isInside(untitled, path))
+            QFile::remove(path);
+    }
+    relistAttachments();
+}

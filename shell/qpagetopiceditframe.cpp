@@ -1,0 +1,135 @@
+#include "qpagetopiceditframe.h"
+
+#include "idrawfacade.h"
+#include "qreplaypage.h"
+#include "shellboxes.h"
+
+#include <QCoreApplication>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QPushButton>
+
+namespace {
+// The state while the bottom edge is dragged.
+constexpr int kDragBottom = 4;
+} // namespace
+
+QTopicWidget::QTopicWidget(QWidget *mainWindow) : QDialog(nullptr, Qt::ToolTip)
+{
+    Q_UNUSED(mainWindow)
+    setObjectName(QStringLiteral("topicWidget"));
+    setFixedSize(150, 44);
+    m_pBtnCreate = new QPushButton(QCoreApplication::translate("QTopicWidget", "Create"), this);
+    m_pBtnCreate->setObjectName(QStringLiteral("btnCreate"));
+    m_pBtnCreate->setGeometry(QRect(QPoint(10, 10), QPoint(69, 33)));
+    m_pBtnRemove = new QPushButton(QCoreApplication::translate("QTopicWidget", "Remove"), this);
+    m_pBtnRemove->setObjectName(QStringLiteral("btnRemove"));
+    m_pBtnRemove->setGeometry(QRect(QPoint(80, 10), QPoint(139, 33)));
+}
+
+void QTopicWidget::mousePressEvent(QMouseEvent *event)
+{
+    m_bDragging = true;
+    m_ptPressGlobal = event->globalPosition().toPoint();
+    m_ptNewPos = event->position().toPoint();
+    m_ptOffset = m_ptPressGlobal - m_ptNewPos;
+    QDialog::mousePressEvent(event);
+}
+
+void QTopicWidget::mouseReleaseEvent(QMouseEvent *event)
+{
+    m_bDragging = false;
+    QDialog::mouseReleaseEvent(event);
+}
+
+void QTopicWidget::mouseMoveEvent(QMouseEvent *event)
+{
+    if (m_bDragging)
+        move(QReplayPage::clampedPosition(
+            event->globalPosition().toPoint() - m_ptNewPos, size(), ShellBoxes::desktopSize()));
+    QDialog::mouseMoveEvent(event);
+}
+
+void QTopicWidget::paintEvent(QPaintEvent *event)
+{
+    Q_UNUSED(event)
+    QPainter painter(this);
+    painter.setPen(QPen(palette().color(QPalette::Dark), 1, Qt::SolidLine, Qt::SquareCap, Qt::BevelJoin));
+    painter.drawRect(QRect(QPoint(1, 1), QPoint(width() - 2, height() - 2)));
+}
+
+QPageTopicEditFrame::QPageTopicEditFrame(QWidget *parent, IDrawFacade *facade, QRect rect)
+    : m_rect(rect), m_pParent(parent), m_pDrawFacade(facade)
+{
+    m_pTopicWidget = new QTopicWidget(parent);
+    if (parent) {
+        QObject::connect(m_pTopicWidget->m_pBtnCreate, SIGNAL(clicked()), parent, SLOT(slotCreatePagetTopic()));
+        QObject::connect(m_pTopicWidget->m_pBtnRemove, SIGNAL(clicked()), parent, SLOT(slotRemovePageTopic()));
+    }
+    m_pTopicWidget->show();
+}
+
+QPageTopicEditFrame::~QPageTopicEditFrame()
+{
+    if (m_pTopicWidget) {
+        m_pTopicWidget->close();
+        // The tool window has no parent; the frame is its owner.
+        m_pTopicWidget->deleteLater();
+    }
+    m_pView = nullptr;
+    m_pDrawFacade = nullptr;
+}
+
+QRect QPageTopicEditFrame::handle() const
+{
+    const int w = m_rect.right() + 1 - m_rect.left();
+    return QRect(QPoint(w / 2 - 5, m_rect.bottom() - 5), QPoint(w / 2 + 4, m_rect.bottom() + 4));
+}
+
+unsigned int QPageTopicEditFrame::mousePress(QPointF point)
+{
+    m_nState = handle().contains(point.toPoint()) ? kDragBottom : 0;
+    return unsigned(m_nState);
+}
+
+unsigned int QPageTopicEditFrame::mouseMove(QPointF point)
+{
+    if (m_nState == kDragBottom) {
+        m_rect.setBottom(int(point.y()));
+        if (m_pView)
+            m_pView->update();
+        return kDragBottom;
+    }
+    if (handle().contains(point.toPoint())) {
+        if (m_pView)
+            m_pView->setCursor(Qt::SizeVerCursor);
+        return kDragBottom;
+    }
+    if (m_pView && m_pDrawFacade)
+        m_pView->setCursor(m_pDrawFacade->getCursor());
+    return 0;
+}
+
+unsigned int QPageTopicEditFrame::mouseRelease(QPointF point)
+{
+    Q_UNUSED(point)
+    const int state = m_nState;
+    m_nState = 0;
+    if (m_pView)
+        m_pView->setCursor(Qt::ArrowCursor);
+    return unsigned(state);
+}
+
+void QPageTopicEditFrame::drawFrame(QPainter &painter, QRect *clip)
+{
+    Q_UNUSED(clip)
+    painter.save();
+    painter.setPen(QPen(QBrush(Qt::black, Qt::BDiagPattern), 5, Qt::SolidLine, Qt::SquareCap, Qt::BevelJoin));
+    painter.setBrush(Qt::NoBrush);
+    painter.drawRect(m_rect);
+    const int w = m_rect.right() + 1 - m_rect.left();
+    painter.setPen(QPen(Qt::black));
+    painter.setBrush(Qt::white);
+    painter.drawEllipse(QRect(QPoint(w / 2 - 3, m_rect.bottom() - 3), QPoint(w / 2 + 4, m_rect.bottom() + 4)));
+    painter.restore();
+}

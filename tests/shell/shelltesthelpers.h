@@ -1,0 +1,94 @@
+#ifndef SHELLTESTHELPERS_H
+#define SHELLTESTHELPERS_H
+
+// Small helpers of the main window's tests: answering modal dialogs, drawing a stroke and
+// telling whether a folder's files changed.
+#include <QAbstractButton>
+#include <QApplication>
+#include <QCryptographicHash>
+#include <QDirIterator>
+#include <QFile>
+#include <QMap>
+#include <QMessageBox>
+#include <QTimer>
+#include <QtTest>
+
+#include <functional>
+
+// Runs answer on the first visible modal dialog of type T, once.
+template<typename T> class ModalAnswer : public QObject
+{
+public:
+    explicit ModalAnswer(std::function<void(T *)> answer) : m_answer(std::move(answer))
+    {
+        m_timer.setInterval(20);
+        QObject::connect(&m_timer, &QTimer::timeout, this, [this] {
+            auto *dialog = qobject_cast<T *>(QApplication::activeModalWidget());
+            if (!dialog || !dialog->isVisible() || count > 0)
+                return;
+            ++count;
+            m_answer(dialog);
+        });
+        m_timer.start();
+    }
+    int count = 0;
+
+private:
+    std::function<void(T *)> m_answer;
+    QTimer m_timer;
+};
+
+// Presses the button of every message box that has it, and records the last text.
+class BoxAnswer : public QObject
+{
+public:
+    explicit BoxAnswer(QMessageBox::StandardButton button) : m_button(button)
+    {
+        m_timer.setInterval(20);
+        connect(&m_timer, &QTimer::timeout, this, [this] {
+            auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget());
+            if (!box || !box->isVisible() || !box->button(m_button))
+                return;
+            text = box->text();
+            ++count;
+            box->button(m_button)->click();
+        });
+        m_timer.start();
+    }
+    QString text;
+    int count = 0;
+
+private:
+    QMessageBox::StandardButton m_button;
+    QTimer m_timer;
+};
+
+inline void drawStroke(QWidget *view, QPoint from, QPoint to)
+{
+    QTest::mousePress(view, Qt::LeftButton, Qt::NoModifier, from);
+    QTest::mouseMove(view, (from + to) / 2);
+    QTest::mouseMove(view, to);
+    QTest::mouseRelease(view, Qt::LeftButton, Qt::NoModifier, to);
+}
+
+// Relative path -> digest of every file below folder.
+inline QMap<QString, QByteArray> folderDigest(const QString &folder)
+{
+    QMap<QString, QByteArray> digest;
+    QDirIterator it(folder, QDir::Files | QDir::Hidden, QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+        const QString path = it.next();
+        QFile file(path);
+        if (file.open(QIODevice::ReadOnly))
+            digest.insert(path.mid(folder.size()), QCryptographicHash::hash(file.readAll(), QCryptographicHash::Md5));
+    }
+    return digest;
+}
+
+inline QByteArray fileBytes(const QString &path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+#endif // SHELLTESTHELPERS_H

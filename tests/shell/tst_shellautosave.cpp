@@ -1,0 +1,372 @@
+// Auto-save with the real drawing core and options: the Autosave dialog, the arming after every
+// way a document is opened, and the timer slot that writes into the working folder only.
+#include "iautosaveoptions.h"
+#include "idrawfacade.h"
+#include "ioptionsmgr.h"
+#include "mainwindow.h"
+#include "privateappfolder.h"
+#include "qautosavedialog.h"
+#include "qform.h"
+#include "shelltesthelpers.h"
+
+#include <QFileDialog>
+#include <QRadioButton>
+#include <QSpinBox>
+#include <QTemporaryDir>
+#include <QUdpSocket>
+
+#if defined(__SANITIZE_ADDRESS__)
+#include <sanitizer/lsan_interface.h>
+#endif
+
+class ShellAutoSaveTest : public QObject
+{
+    Q_OBJECT
+private slots:
+    void initTestCase();
+    void cleanupTestCase();
+    void init();
+    void dialogShowsTheStoredSettings_data();
+    void dialogShowsTheStoredSettings();
+    void dialogCommandStoresTheChoice_data();
+    void dialogCommandStoresTheChoice();
+    void armingFollowsTheOpenDocument_data();
+    void armingFollowsTheOpenDocument();
+    void timerWritesTheWorkingFolderOnly();
+    void timerWaitsForARunningCommand();
+    void unsavedRestorePathWarnsOnce();
+    void newEmptiesTheUntitledAttachments_data();
+    void newEmptiesTheUntitledAttachments();
+
+private:
+    IAutoSaveOptions *autoSave() const { return m_window->drawFacade()->getOptionsMgr()->getAutoSaveOptions(); }
+    void setStored(int mode, int interval);
+    QString savePackage(const QString &path);
+    void drawOneStroke();
+
+    MainWindow *m_window = nullptr;
+    QTemporaryDir m_dir;
+};
+
+void ShellAutoSaveTest::initTestCase()
+{
+    m_window = new MainWindow;
+    QVERIFY2(m_window->init(), qPrintable(m_window->errorString()));
+#if defined(__SANITIZE_ADDRESS__)
+    // The facade object itself outlives its release(): not this program's leak.
+    __lsan_ignore_object(m_window->drawFacade());
+#endif
+    QCOMPARE(m_window->drawFacade()->load(QStringLiteral("Guest"), QString()), 0);
+    m_window->userLoaded();
+    QVERIFY(m_window->isBuilt());
+    QVERIFY(autoSave());
+}
+
+void ShellAutoSaveTest::cleanupTestCase()
+{
+    m_window->drawFacade()->setFileModified(false);
+    QVERIFY(m_window->close());
+    delete m_window;
+}
+
+void ShellAutoSaveTest::init()
+{
+    m_window->slotToWindowMode();
+    m_window->drawFacade()->setFileModified(false);
+}
+
+void ShellAutoSaveTest::setStored(int mode, int interval)
+{
+    autoSave()->setAutoSaveMode(mode);
+    autoSave()->setAutoSaveInterval(interval);
+    autoSave()->save();
+}
+
+QString ShellAutoSaveTest::savePackage(const QString &path)
+{
+    return m_window->drawFacade()->saveFile(path, true, nullptr) == 0 ? path : QString();
+}
+
+void ShellAutoSaveTest::drawOneStroke()
+{
+    m_window->slotNormalPen1();
+    QForm *view = m_window->form();
+    QTRY_VERIFY(view->isVisible());
+    drawStroke(view, QPoint(60, 60), QPoint(160, 120));
+    QVERIFY(m_window->drawFacade()->isFileModified());
+}
+
+void ShellAutoSaveTest::dialogShowsTheStoredSettings_data()
+{
+    QTest::addColumn<int>("mode");
+    QTest::addColumn<QString>("checked");
+    QTest::newRow("never") << 0 << "neverButton";
+    QTest::newRow("page switching") << 1 << "pageButton";
+    QTest::newRow("timing") << 2 << "timingButton";
+}
+
+void ShellAutoSaveTest::dialogShowsTheStoredSettings()
+{
+    QFETCH(int, mode);
+    QFETCH(QString, checked);
+    setStored(mode, 7);
+    QAutoSaveDialog dialog(nullptr);
+    QCOMPARE(dialog.size(), QSize(340, 208));
+    QCOMPARE(dialog.minimumSize(), dialog.maximumSize());
+    QCOMPARE(dialog.windowTitle(), QStringLiteral("Autosave"));
+    auto *box = dialog.findChild<QSpinBox *>(QStringLiteral("intervalBox"));
+    QCOMPARE(box->minimum(), 1);
+    QCOMPARE(box->maximum(), 25);
+    // Before the facade: never, and no interval.
+    QVERIFY(dialog.findChild<QRadioButton *>(QStringLiteral("neverButton"))->isChecked());
+    QVERIFY(!box->isEnabled());
+    dialog.setDrawFacade(m_window->drawFacade());
+    QVERIFY(dialog.findChild<QRadioButton *>(checked)->isChecked());
+    QCOMPARE(dialog.getAutoSaveType(), mode);
+    QCOMPARE(box->value(), 7);
+    QCOMPARE(box->isEnabled(), mode == 2);
+    // Only timing enables the interval.
+    dialog.findChild<QRadioButton *>(QStringLiteral("timingButton"))->click();
+    QVERIFY(box->isEnabled());
+    dialog.findChild<QRadioButton *>(QStringLiteral("pageButton"))->click();
+    QVERIFY(!box->isEnabled());
+    QCOMPARE(dialog.getAutoSaveType(), 1);
+    dialog.findChild<QRadioButton *>(QStringLiteral("neverButton"))->click();
+    QVERIFY(!box->isEnabled());
+    QCOMPARE(dialog.getAutoSaveType(), 0);
+}
+
+void ShellAutoSaveTest::dialogCommandStoresTheChoice_data()
+{
+    QTest::addColumn<int>("type");
+    QTest::addColumn<bool>("accept");
+    QTest::addColumn<int>("storedMode");
+    QTest::addColumn<int>("storedInterval");
+    QTest::addColumn<bool>("restorePathSet");
+    QTest::addColumn<int>("timerMs"); // 0: no timer
+    QTest::newRow("never") << 0 << true << 0 << 9 << false << 0;
+    // Page switching leaves the stored interval alone whatever the box shows.
+    QTest::newRow("page switching") << 1 << true << 1 << 9 << true << 0;
+    QTest::newRow("timing 1") << 2 << true << 2 << 1 << true << 60000;
+    QTest::newRow("cancelled") << 0 << false << 2 << 9 << true << 9 * 60000;
+}
+
+void ShellAutoSaveTest::dialogCommandStoresTheChoice()
+{
+    QFETCH(int, type);
+    QFETCH(bool, accept);
+    QFETCH(int, storedMode);
+    QFETCH(int, storedInterval);
+    QFETCH(bool, restorePathSet);
+    QFETCH(int, timerMs);
+    setStored(2, 9);
+    m_window->dropOpenFile();
+    static const char *const buttons[] = {"neverButton", "pageButton", "timingButton"};
+    ModalAnswer<QAutoSaveDialog> answer([&](QAutoSaveDialog *dialog) {
+        dialog->findChild<QRadioButton *>(QLatin1String(buttons[type]))->click();
+        dialog->findChild<QSpinBox *>(QStringLiteral("intervalBox"))->setValue(1);
+        (accept ? dialog->accept() : dialog->reject());
+    });
+    m_window->slotAutoSave();
+    QCOMPARE(answer.count, 1);
+    QVERIFY(!m_window->isHardToolBarLocked());
+    QCOMPARE(autoSave()->getAutoSaveMode(), storedMode);
+    QCOMPARE(autoSave()->getAutoSaveInterval(), storedInterval);
+    QCOMPARE(autoSave()->getRestorePath(), restorePathSet ? m_window->drawFacade()->getDocPath() : QString());
+    QCOMPARE(m_window->autoSaveTimer() != nullptr, timerMs != 0);
+    if (timerMs) {
+        QVERIFY(m_window->autoSaveTimer()->isActive());
+        QCOMPARE(m_window->autoSaveTimer()->interval(), timerMs);
+    }
+}
+
+void ShellAutoSaveTest::armingFollowsTheOpenDocument_data()
+{
+    QTest::addColumn<int>("mode");
+    QTest::addColumn<int>("interval");
+    QTest::addColumn<QString>("event");
+    const QStringList events {QStringLiteral("new"), QStringLiteral("open"), QStringLiteral("failed open"),
+        QStringLiteral("drop"), QStringLiteral("received path"), QStringLiteral("command line")};
+    for (int mode = 0; mode < 3; ++mode)
+        for (const QString &event : events)
+            QTest::addRow("mode %d, %s", mode, qPrintable(event)) << mode << 5 << event;
+    // A stored interval outside the dialog's range is bounded for the timer only.
+    QTest::newRow("mode 2, interval 0") << 2 << 0 << "drop";
+    QTest::newRow("mode 2, interval 90") << 2 << 90 << "drop";
+}
+
+void ShellAutoSaveTest::armingFollowsTheOpenDocument()
+{
+    QFETCH(int, mode);
+    QFETCH(int, interval);
+    QFETCH(QString, event);
+    QTemporaryDir dir;
+    const QString lesson = savePackage(dir.filePath(QStringLiteral("lesson.kvd")));
+    QVERIFY(!lesson.isEmpty());
+    const QString damaged = dir.filePath(QStringLiteral("damaged.kvd"));
+    {
+        QFile file(damaged);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write("not a package");
+    }
+    // A foreign restore path shows that the arming wrote it.
+    setStored(0, interval);
+    autoSave()->setRestorePath(QStringLiteral("stale"));
+    setStored(mode, interval);
+    m_window->drawFacade()->setFileModified(true);
+    BoxAnswer discard(QMessageBox::Discard);
+    BoxAnswer ok(QMessageBox::Ok);
+    if (event == QLatin1String("new")) {
+        m_window->slotNew();
+    } else if (event == QLatin1String("open")) {
+        ModalAnswer<QFileDialog> choose([&](QFileDialog *dialog) {
+            dialog->selectFile(lesson);
+            static_cast<QDialog *>(dialog)->accept();
+        });
+        m_window->slotOpen();
+        QCOMPARE(choose.count, 1);
+    } else if (event == QLatin1String("failed open")) {
+        m_window->acceptDropFile(damaged);
+    } else if (event == QLatin1String("drop")) {
+        m_window->acceptDropFile(lesson);
+    } else if (event == QLatin1String("received path")) {
+        QUdpSocket socket;
+        socket.writeDatagram(QFile::encodeName(lesson), QHostAddress::LocalHost, 4444);
+        QTRY_COMPARE_WITH_TIMEOUT(m_window->drawFacade()->getFilePathName(), lesson, 10000);
+    } else {
+        QVERIFY(m_window->openStartDocument(lesson));
+    }
+    QTRY_VERIFY(autoSave()->getRestorePath() != QLatin1String("stale"));
+    const QString docPath = m_window->drawFacade()->getDocPath();
+    QVERIFY(QFileInfo(docPath).isDir());
+    QCOMPARE(autoSave()->getRestorePath(), mode == 0 ? QString() : docPath);
+    QCOMPARE(autoSave()->getAutoSaveInterval(), interval);
+    QCOMPARE(m_window->autoSaveTimer() != nullptr, mode == 2);
+    if (mode == 2) {
+        QVERIFY(m_window->autoSaveTimer()->isActive());
+        QCOMPARE(m_window->autoSaveTimer()->interval(), qBound(1, interval, 25) * 60000);
+    }
+    QVERIFY(!m_window->isHardToolBarLocked());
+    m_window->drawFacade()->setFileModified(false);
+}
+
+void ShellAutoSaveTest::timerWritesTheWorkingFolderOnly()
+{
+    QTemporaryDir dir;
+    const QString lesson = savePackage(dir.filePath(QStringLiteral("lesson.kvd")));
+    QVERIFY(!lesson.isEmpty());
+    const QByteArray saved = fileBytes(lesson);
+    setStored(2, 5);
+    m_window->dropOpenFile();
+    QCOMPARE(m_window->autoSaveTimer()->interval(), 300000);
+    const QString folder = m_window->drawFacade()->getDocPath();
+    const auto before = folderDigest(folder);
+    drawOneStroke();
+    QVERIFY(!m_window->isHardToolBarLocked());
+    QVERIFY(QMetaObject::invokeMethod(m_window->autoSaveTimer(), "timeout"));
+    QVERIFY(folderDigest(folder) != before);
+    QCOMPARE(fileBytes(lesson), saved);
+}
+
+void ShellAutoSaveTest::timerWaitsForARunningCommand()
+{
+    setStored(2, 1);
+    m_window->dropOpenFile();
+    const QString folder = m_window->drawFacade()->getDocPath();
+    drawOneStroke();
+    const auto before = folderDigest(folder);
+    // A modal dialog holds the lock: nothing is written, a retry waits.
+    m_window->slotLockHardToolBar();
+    m_window->slotSaveFileFirer();
+    QCOMPARE(folderDigest(folder), before);
+    QTimer *retry = m_window->autoSaveRetryTimer();
+    QVERIFY(retry && retry->isActive() && retry->isSingleShot());
+    QCOMPARE(retry->interval(), 1000);
+    // Still held when the retry fires: it waits again.
+    QSignalSpy fired(retry, &QTimer::timeout);
+    QVERIFY(fired.wait(3000));
+    QVERIFY(retry->isActive());
+    QCOMPARE(folderDigest(folder), before);
+    m_window->slotUnLockHardToolBar();
+    QTRY_VERIFY_WITH_TIMEOUT(folderDigest(folder) != before, 5000);
+    QVERIFY(!retry->isActive());
+}
+
+namespace {
+int g_recoveryWarnings = 0;
+QtMessageHandler g_previousHandler = nullptr;
+void countRecoveryWarnings(QtMsgType type, const QMessageLogContext &context, const QString &text)
+{
+    if (text.contains(QLatin1String("crash recovery is off")))
+        ++g_recoveryWarnings;
+    g_previousHandler(type, context, text);
+}
+} // namespace
+
+void ShellAutoSaveTest::unsavedRestorePathWarnsOnce()
+{
+    // The settings file replaced by a link: the options refuse every write.
+    const QString options = QCoreApplication::applicationDirPath() + QStringLiteral("/Users/Guest/Options.xml");
+    QVERIFY(QFile::exists(options));
+    const QString kept = options + QStringLiteral(".kept");
+    QVERIFY(QFile::rename(options, kept));
+    QVERIFY(QFile::link(kept, options));
+    g_recoveryWarnings = 0;
+    g_previousHandler = qInstallMessageHandler(countRecoveryWarnings);
+    setStored(1, 5);
+    m_window->dropOpenFile();
+    m_window->dropOpenFile();
+    qInstallMessageHandler(g_previousHandler);
+    QVERIFY(QFile::remove(options));
+    QVERIFY(QFile::rename(kept, options));
+    QCOMPARE(g_recoveryWarnings, 1);
+    QVERIFY(autoSave()->save());
+}
+
+void ShellAutoSaveTest::newEmptiesTheUntitledAttachments_data()
+{
+    QTest::addColumn<QStringList>("listed");
+    QTest::addColumn<QStringList>("untitled");
+    QTest::addColumn<QStringList>("left");
+    QTest::newRow("listed name goes") << QStringList {"a.pdf"} << QStringList {"a.pdf", "b.png"}
+                                      << QStringList {"b.png"};
+    QTest::newRow("nothing listed") << QStringList {} << QStringList {"a.pdf"} << QStringList {"a.pdf"};
+    QTest::newRow("listed but absent") << QStringList {"c.doc"} << QStringList {"a.pdf"} << QStringList {"a.pdf"};
+}
+
+void ShellAutoSaveTest::newEmptiesTheUntitledAttachments()
+{
+    QFETCH(QStringList, listed);
+    QFETCH(QStringList, untitled);
+    QFETCH(QStringList, left);
+    QTemporaryDir dir;
+    m_window->openStartDocument(savePackage(dir.filePath(QStringLiteral("named.kvd"))));
+    const QString docPath = m_window->drawFacade()->getDocPath();
+    QVERIFY(!docPath.endsWith(QLatin1String("newDocument")));
+    QDir().mkpath(docPath + "/attachments");
+    for (const QString &name : listed)
+        QVERIFY(QFile(docPath + "/attachments/" + name).open(QIODevice::WriteOnly));
+    const QString untitledFolder = QFileInfo(docPath).absolutePath() + "/newDocument/attachments";
+    QDir().mkpath(untitledFolder);
+    for (const QString &name : untitled)
+        QVERIFY(QFile(untitledFolder + "/" + name).open(QIODevice::WriteOnly));
+    m_window->cleanAttachment();
+    QCOMPARE(QDir(untitledFolder).entryList(QDir::Files, QDir::Name), left);
+    // The open document's own attachments are not touched.
+    QCOMPARE(QDir(docPath + "/attachments").entryList(QDir::Files, QDir::Name), listed);
+    QDir(untitledFolder).removeRecursively();
+}
+
+int main(int argc, char **argv)
+{
+    int rc = 0;
+    if (PrivateAppFolder::runFromPrivateFolder(argc, argv, &rc,
+            {"Pelanor", "Sombrix", "Verrick", "Folvane", "Packrell", "Options", "Protractor", "Tallimer", "Clock"}))
+        return rc;
+    QApplication app(argc, argv);
+    Q_INIT_RESOURCE(shell);
+    ShellAutoSaveTest test;
+    return QTest::qExec(&test, argc, argv);
+}
+
+#include "tst_shellautosave.moc"

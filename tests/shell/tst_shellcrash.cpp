@@ -1,0 +1,269 @@
+// Crash and restore at process level: a child process builds the main window, works, and is
+// killed; the next child is offered the working folder back.
+#include "iautosaveoptions.h"
+#include "idrawfacade.h"
+#include "idrawpage.h"
+#include "ioptionsmgr.h"
+#include "mainwindow.h"
+#include "privateappfolder.h"
+#include "qform.h"
+#include "shelltesthelpers.h"
+
+#include <QCryptographicHash>
+#include <QProcess>
+#include <QPushButton>
+#include <QTemporaryDir>
+
+#include <cstdio>
+
+#if defined(__SANITIZE_ADDRESS__)
+#include <sanitizer/lsan_interface.h>
+#endif
+
+namespace {
+
+void report(const QString &key, const QString &value)
+{
+    printf("%s=%s\n", qPrintable(key), qPrintable(value));
+    fflush(stdout);
+}
+
+// Answers the restore offer with the button of that text, and every save question with answer.
+class StartAnswers : public QObject
+{
+public:
+    StartAnswers(QString restoreButton, QMessageBox::StandardButton save)
+        : m_restore(std::move(restoreButton)), m_save(save)
+    {
+        m_timer.setInterval(20);
+        connect(&m_timer, &QTimer::timeout, this, [this] {
+            auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget());
+            if (!box || !box->isVisible())
+                return;
+            if (box->objectName() == QLatin1String("restoreQuestion")) {
+                offered = true;
+                const QList<QAbstractButton *> buttons = box->buttons();
+                for (QAbstractButton *button : buttons)
+                    if (button->text() == m_restore)
+                        button->click();
+            } else if (box->button(m_save)) {
+                ++saveQuestions;
+                box->button(m_save)->click();
+            }
+        });
+        m_timer.start();
+    }
+    bool offered = false;
+    int saveQuestions = 0;
+
+private:
+    QString m_restore;
+    QMessageBox::StandardButton m_save;
+    QTimer m_timer;
+};
+
+int objectsOnPage(MainWindow &window)
+{
+    IDrawPage *page = window.drawFacade()->getCurPage();
+    return page ? page->getGraphicsCount() : -1;
+}
+
+void stroke(MainWindow &window, int n)
+{
+    window.slotNormalPen1();
+    drawStroke(window.form(), QPoint(40, 40 + 60 * n), QPoint(200, 60 + 60 * n));
+}
+
+// The child: scenario "work:<steps>" works and waits to be killed; "start:<answer>[:document]"
+// starts, answers the offer and reports.
+int runChild(const QString &scenario, const QString &folder)
+{
+    MainWindow window;
+    if (!window.init())
+        return 2;
+#if defined(__SANITIZE_ADDRESS__)
+    __lsan_ignore_object(window.drawFacade());
+#endif
+    window.drawFacade()->load(QStringLiteral("Guest"), QString());
+    IAutoSaveOptions *autoSave = window.drawFacade()->getOptionsMgr()->getAutoSaveOptions();
+    const QStringList parts = scenario.split(':');
+    if (parts.value(0) == QLatin1String("work")) {
+        autoSave->setAutoSaveMode(2);
+        autoSave->setAutoSaveInterval(5);
+        autoSave->save();
+        window.userLoaded();
+        window.slotToWindowMode();
+        QTest::qWait(200);
+        int n = 0;
+        for (const QString &step : parts.mid(1).join(':').split(',')) {
+            if (step == QLatin1String("stroke")) {
+                stroke(window, n++);
+            } else if (step == QLatin1String("timer")) {
+                QMetaObject::invokeMethod(window.autoSaveTimer(), "timeout");
+            } else if (step == QLatin1String("save")) {
+                const QString lesson = folder + QStringLiteral("/lesson.kvd");
+                window.drawFacade()->saveFile(lesson, true, nullptr);
+                report(QStringLiteral("saved"), QString::fromLatin1(fileBytes(lesson).toHex()));
+            } else if (step == QLatin1String("failedopen")) {
+                window.drawFacade()->setFileModified(false);
+                window.acceptDropFile(folder + QStringLiteral("/damaged.kvd"));
+            }
+        }
+        report(QStringLiteral("ready"), autoSave->getRestorePath());
+        QEventLoop loop;
+        loop.exec();
+        return 0;
+    }
+    StartAnswers answers(parts.value(1), QMessageBox::Cancel);
+    window.userLoaded();
+    if (parts.size() > 2)
+        window.openStartDocument(folder + QLatin1Char('/') + parts.value(2));
+    report(QStringLiteral("offered"), answers.offered ? "1" : "0");
+    report(QStringLiteral("saveQuestions"), QString::number(answers.saveQuestions));
+    report(QStringLiteral("modified"), window.drawFacade()->isFileModified() ? "1" : "0");
+    report(QStringLiteral("untitled"), window.drawFacade()->isFileUntitle() ? "1" : "0");
+    report(QStringLiteral("mode"), QString::number(window.workMode()));
+    report(QStringLiteral("objects"), QString::number(objectsOnPage(window)));
+    report(QStringLiteral("restorePath"), autoSave->getRestorePath());
+    window.drawFacade()->setFileModified(false);
+    window.close();
+    return 0;
+}
+
+} // namespace
+
+class ShellCrashTest : public QObject
+{
+    Q_OBJECT
+private slots:
+    void crashAndRestore_data();
+    void crashAndRestore();
+    void cleanCloseOffersNothing();
+    void restoreBeforeTheNamedDocument();
+
+private:
+    QMap<QString, QString> child(const QStringList &arguments, bool kill);
+    QTemporaryDir m_dir;
+};
+
+QMap<QString, QString> ShellCrashTest::child(const QStringList &arguments, bool kill)
+{
+    QProcess process;
+    process.setProcessChannelMode(QProcess::SeparateChannels);
+    process.start(
+        QCoreApplication::applicationFilePath(), QStringList {"--child"} + arguments + QStringList {m_dir.path()});
+    QMap<QString, QString> values;
+    if (!process.waitForStarted(20000))
+        return values;
+    QElapsedTimer clock;
+    clock.start();
+    while (clock.elapsed() < 60000) {
+        process.waitForReadyRead(200);
+        while (process.canReadLine()) {
+            const QString line = QString::fromUtf8(process.readLine()).trimmed();
+            const int eq = line.indexOf('=');
+            if (eq > 0)
+                values.insert(line.left(eq), line.mid(eq + 1));
+        }
+        if (kill && values.contains(QStringLiteral("ready"))) {
+            process.kill();
+            break;
+        }
+        if (process.state() == QProcess::NotRunning && !process.canReadLine())
+            break;
+    }
+    process.waitForFinished(20000);
+    return values;
+}
+
+void ShellCrashTest::crashAndRestore_data()
+{
+    QTest::addColumn<QString>("steps");
+    QTest::addColumn<QString>("answer");
+    QTest::addColumn<int>("objects");
+    QTest::newRow("stroke before any auto-save") << "stroke"
+                                                 << "Restore" << 0;
+    QTest::newRow("after the timer wrote") << "stroke,timer"
+                                           << "Restore" << 1;
+    QTest::newRow("after a save, strokes and the timer") << "stroke,save,stroke,timer"
+                                                         << "Restore" << 2;
+    QTest::newRow("after a failed open") << "failedopen,stroke,timer"
+                                         << "Restore" << 1;
+    QTest::newRow("declined") << "stroke,timer"
+                              << "Cancel" << 0;
+}
+
+void ShellCrashTest::crashAndRestore()
+{
+    QFETCH(QString, steps);
+    QFETCH(QString, answer);
+    QFETCH(int, objects);
+    {
+        QFile damaged(m_dir.filePath(QStringLiteral("damaged.kvd")));
+        QVERIFY(damaged.open(QIODevice::WriteOnly));
+        damaged.write("not a package");
+    }
+    QFile::remove(m_dir.filePath(QStringLiteral("lesson.kvd")));
+    const auto crashed = child({QStringLiteral("work:") + steps}, true);
+    const QString workingFolder = crashed.value(QStringLiteral("ready"));
+    QVERIFY2(!workingFolder.isEmpty(), "the working child did not arm auto-save");
+    QVERIFY(QFileInfo(workingFolder).isDir());
+    const auto started = child({QStringLiteral("start:") + answer}, false);
+    QCOMPARE(started.value(QStringLiteral("offered")), QStringLiteral("1"));
+    const bool restored = answer == QLatin1String("Restore");
+    QCOMPARE(started.value(QStringLiteral("modified")), restored ? QStringLiteral("1") : QStringLiteral("0"));
+    QCOMPARE(started.value(QStringLiteral("untitled")), QStringLiteral("1"));
+    QCOMPARE(started.value(QStringLiteral("mode")), restored ? QStringLiteral("1") : QStringLiteral("0"));
+    QCOMPARE(started.value(QStringLiteral("objects")).toInt(), objects);
+    if (!restored)
+        QVERIFY(!QFileInfo::exists(workingFolder) || workingFolder.endsWith(QLatin1String("newDocument")));
+    if (crashed.contains(QStringLiteral("saved")))
+        QCOMPARE(QString::fromLatin1(fileBytes(m_dir.filePath(QStringLiteral("lesson.kvd"))).toHex()),
+            crashed.value(QStringLiteral("saved")));
+    // That start closed cleanly: the next one offers nothing.
+    const auto next = child({QStringLiteral("start:Restore")}, false);
+    QCOMPARE(next.value(QStringLiteral("offered")), QStringLiteral("0"));
+}
+
+void ShellCrashTest::cleanCloseOffersNothing()
+{
+    const auto first = child({QStringLiteral("start:Restore")}, false);
+    QCOMPARE(first.value(QStringLiteral("offered")), QStringLiteral("0"));
+    const auto second = child({QStringLiteral("start:Restore")}, false);
+    QCOMPARE(second.value(QStringLiteral("offered")), QStringLiteral("0"));
+}
+
+void ShellCrashTest::restoreBeforeTheNamedDocument()
+{
+    // A package to name at start-up.
+    const auto saving = child({QStringLiteral("work:stroke,save")}, true);
+    QVERIFY(QFile::exists(m_dir.filePath(QStringLiteral("lesson.kvd"))));
+    child({QStringLiteral("start:Cancel")}, false);
+    const auto crashed = child({QStringLiteral("work:stroke,timer")}, true);
+    QVERIFY(!crashed.value(QStringLiteral("ready")).isEmpty());
+    // Restored, then the save question comes before the named document; Cancel keeps the restored one.
+    const auto started = child({QStringLiteral("start:Restore:lesson.kvd")}, false);
+    QCOMPARE(started.value(QStringLiteral("offered")), QStringLiteral("1"));
+    QCOMPARE(started.value(QStringLiteral("saveQuestions")), QStringLiteral("1"));
+    QCOMPARE(started.value(QStringLiteral("untitled")), QStringLiteral("1"));
+    QCOMPARE(started.value(QStringLiteral("objects")), QStringLiteral("1"));
+}
+
+int main(int argc, char **argv)
+{
+    int rc = 0;
+    if (argc > 1 && qstrcmp(argv[1], "--child") == 0) {
+        QApplication app(argc, argv);
+        Q_INIT_RESOURCE(shell);
+        return runChild(QString::fromLocal8Bit(argv[2]), QString::fromLocal8Bit(argv[3]));
+    }
+    if (PrivateAppFolder::runFromPrivateFolder(argc, argv, &rc,
+            {"Pelanor", "Sombrix", "Verrick", "Folvane", "Packrell", "Options", "Protractor", "Tallimer", "Clock"}))
+        return rc;
+    QApplication app(argc, argv);
+    Q_INIT_RESOURCE(shell);
+    ShellCrashTest test;
+    return QTest::qExec(&test, argc, argv);
+}
+
+#include "tst_shellcrash.moc"

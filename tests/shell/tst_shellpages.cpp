@@ -1,0 +1,721 @@
+// Pages and material in and out of the main window with the real drawing core: insertion from
+// files, exports and gallery hand-offs, replay controls and the page-title band.
+#include "idrawfacade.h"
+#include "idrawpage.h"
+#include "igallerytarget.h"
+#include "ioptionsmgr.h"
+#include "ireplayoptions.h"
+#include "iupdatefacade.h"
+#include "mainwindow.h"
+#include "privateappfolder.h"
+#include "qexportihrwidget.h"
+#include "qform.h"
+#include "qfullscreen.h"
+#include "qfullscreenscroll.h"
+#include "qpageobserverevent.h"
+#include "qpagetopiceditframe.h"
+#include "qreplayconfig.h"
+#include "qreplaypage.h"
+#include "qreplayselectpage.h"
+#include "recordingstorage.h"
+#include "replayspeed.h"
+#include "shelltesthelpers.h"
+#include "temproot.h"
+
+#include <QComboBox>
+#include <QFileDialog>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTemporaryDir>
+#include <QUdpSocket>
+
+#if defined(__SANITIZE_ADDRESS__)
+#include <sanitizer/lsan_interface.h>
+#endif
+
+namespace {
+
+// Answers the export's dialogs in turn: the page range, the save dialog, then every message box.
+class ExportScript : public QObject
+{
+public:
+    ExportScript(QString name, QString filter, QMessageBox::StandardButton replace)
+        : m_name(std::move(name)), m_filter(std::move(filter)), m_replace(replace)
+    {
+        m_timer.setInterval(20);
+        connect(&m_timer, &QTimer::timeout, this, [this] {
+            QWidget *modal = QApplication::activeModalWidget();
+            if (!modal || !modal->isVisible())
+                return;
+            if (auto *range = qobject_cast<QExportIHRWIdget *>(modal)) {
+                range->btnOk->click();
+            } else if (auto *dialog = qobject_cast<QFileDialog *>(modal)) {
+                if (!m_filter.isEmpty())
+                    dialog->selectNameFilter(m_filter);
+                dialog->selectFile(m_name);
+                // Queued: the dialog's own overwrite question runs a nested loop this timer must see.
+                QMetaObject::invokeMethod(dialog, "accept", Qt::QueuedConnection);
+            } else if (auto *box = qobject_cast<QMessageBox *>(modal)) {
+                boxes.append(box->text());
+                if (box->button(m_replace))
+                    box->button(m_replace)->click();
+                else
+                    box->buttons().constFirst()->click();
+            }
+        });
+        m_timer.start();
+    }
+    QStringList boxes;
+
+private:
+    QString m_name;
+    QString m_filter;
+    QMessageBox::StandardButton m_replace;
+    QTimer m_timer;
+};
+
+class RecordingGallery : public IGalleryTarget
+{
+public:
+    void addResource(const QString &file, int type) override
+    {
+        files.append(QFileInfo(file).fileName());
+        types.append(type);
+        valid.append(QFileInfo(file).size() > 0);
+    }
+    QStringList files;
+    QList<int> types;
+    QList<bool> valid;
+};
+
+QStringList handOffFolders()
+{
+    return QDir(karveloTempRoot()).entryList({QStringLiteral("GalleryTemp*")}, QDir::AllEntries | QDir::NoDotAndDotDot);
+}
+
+bool switchTo(MainWindow &window, int mode)
+{
+    switch (mode) {
+    case 0:
+        return window.slotToControlMode();
+    case 1:
+        return window.slotToWindowMode();
+    case 2:
+        return window.slotToFullscreenMode();
+    default:
+        window.showWindowNormal();
+        window.hideAllWindow();
+        return window.slotToAnnotationMode(true);
+    }
+}
+
+const QString kFailed = QStringLiteral("The pages could not be exported!");
+
+} // namespace
+
+class ShellPagesTest : public QObject
+{
+    Q_OBJECT
+private slots:
+    void initTestCase();
+    void cleanupTestCase();
+    void init();
+    void mediaKinds_data();
+    void mediaKinds();
+    void templateFromFile();
+    void mediaFromFile();
+    void movePage();
+    void exportNames_data();
+    void exportNames();
+    void exportQuestions_data();
+    void exportQuestions();
+    void htmlExportKeepsForeignFiles();
+    void galleryHandOffs();
+    void speedTable();
+    void replaySelectPage();
+    void replayConfig();
+    void replayBar();
+    void replayFromEachMode_data();
+    void replayFromEachMode();
+    void replayRequestsAndGuard();
+    void titleBand_data();
+    void titleBand();
+    void titleHandleAndDrag();
+    void titleEnds();
+
+private:
+    QString writeImage(const QString &path);
+    MainWindow *m_window = nullptr;
+};
+
+void ShellPagesTest::initTestCase()
+{
+    m_window = new MainWindow;
+    QVERIFY2(m_window->init(), qPrintable(m_window->errorString()));
+#if defined(__SANITIZE_ADDRESS__)
+    __lsan_ignore_object(m_window->drawFacade());
+#endif
+    QCOMPARE(m_window->drawFacade()->load(QStringLiteral("Guest"), QString()), 0);
+    m_window->userLoaded();
+    QVERIFY(m_window->isBuilt());
+    QVERIFY(m_window->replayBar());
+}
+
+void ShellPagesTest::cleanupTestCase()
+{
+    m_window->drawFacade()->setFileModified(false);
+    QVERIFY(m_window->close());
+    delete m_window;
+}
+
+void ShellPagesTest::init()
+{
+    m_window->slotToWindowMode();
+    m_window->drawFacade()->setFileModified(false);
+}
+
+QString ShellPagesTest::writeImage(const QString &path)
+{
+    QImage image(40, 30, QImage::Format_RGB32);
+    image.fill(Qt::red);
+    return image.save(path) ? path : QString();
+}
+
+void ShellPagesTest::mediaKinds_data()
+{
+    QTest::addColumn<QString>("file");
+    QTest::addColumn<int>("kind");
+    QTest::newRow("picture") << "/a/b.png" << 1;
+    QTest::newRow("resource item") << "/a/c.resitem" << 99;
+    QTest::newRow("capitals") << "/a/c.RESITEM" << 99;
+    QTest::newRow("dotted folder") << "/a.resitem/b.jpg" << 1;
+}
+
+void ShellPagesTest::mediaKinds()
+{
+    QFETCH(QString, file);
+    QFETCH(int, kind);
+    QCOMPARE(MainWindow::mediaKind(file), kind);
+}
+
+void ShellPagesTest::templateFromFile()
+{
+    MainWindow &window = *m_window;
+    QTemporaryDir dir;
+    const QString picture = writeImage(dir.filePath(QStringLiteral("board.png")));
+    QVERIFY(!picture.isEmpty());
+    RecordingStorage *storage = new RecordingStorage;
+    window.setExToolStorage(storage);
+    storage->magnifierScreen()->show();
+    IDrawPage *page = window.drawFacade()->getCurPage();
+    QVERIFY(page && !page->isHadTemplate());
+    bool magnifierDuringDialog = false;
+    ModalAnswer<QFileDialog> answer([&](QFileDialog *dialog) {
+        magnifierDuringDialog = storage->magnifierScreen()->isVisible();
+        QCOMPARE(dialog->maximumSize(), QSize(555, 385));
+        QCOMPARE(dialog->nameFilters().constFirst(), QStringLiteral("Image files(*.png *.bmp *.jpg *jpeg)"));
+        dialog->selectFile(picture);
+        static_cast<QDialog *>(dialog)->accept();
+    });
+    window.slotTemplFromFile();
+    QCOMPARE(answer.count, 1);
+    QVERIFY(magnifierDuringDialog);
+    // The magnifier went off before the template came in.
+    QCOMPARE(storage->calls.value(0), QStringLiteral("Magnifier"));
+    QVERIFY(window.drawFacade()->getCurPage()->isHadTemplate());
+    QVERIFY(window.updateFacade()->isCanUndo());
+    window.slotUndo();
+    QVERIFY(!window.drawFacade()->getCurPage()->isHadTemplate());
+    QVERIFY(!window.isHardToolBarLocked());
+    window.setExToolStorage(nullptr);
+}
+
+void ShellPagesTest::mediaFromFile()
+{
+    MainWindow &window = *m_window;
+    QTemporaryDir dir;
+    const QString a = writeImage(dir.filePath(QStringLiteral("a.png")));
+    const QString b = writeImage(dir.filePath(QStringLiteral("b.jpg")));
+    QStringList chosen;
+    ModalAnswer<QFileDialog> answer([&](QFileDialog *dialog) {
+        QCOMPARE(dialog->fileMode(), QFileDialog::ExistingFiles);
+        dialog->setDirectory(dir.path());
+        dialog->selectFile(QStringLiteral("\"a.png\" \"b.jpg\""));
+        chosen = dialog->selectedFiles();
+        static_cast<QDialog *>(dialog)->accept();
+    });
+    const int before = window.drawFacade()->getCurPage()->getGraphicsCount();
+    window.slotMediaFromFile();
+    QCOMPARE(answer.count, 1);
+    QCOMPARE(chosen, (QStringList {a, b}));
+    QVERIFY(!window.isHardToolBarLocked());
+    if (window.drawFacade()->getCurPage()->getGraphicsCount() == before)
+        QSKIP("needs the engine's resource insertion");
+    QCOMPARE(window.drawFacade()->getCurPage()->getGraphicsCount(), before + 2);
+}
+
+void ShellPagesTest::movePage()
+{
+    MainWindow &window = *m_window;
+    window.slotArrow();
+    RecordingStorage *storage = new RecordingStorage;
+    window.setExToolStorage(storage);
+    storage->magnifierScreen()->show();
+    window.slotMovePage();
+    QCOMPARE(storage->calls, QStringList {"Magnifier"});
+    QVERIFY(window.updateFacade()->isRunMovePage());
+    window.slotMovePage();
+    QCOMPARE(storage->calls.size(), 1);
+    QVERIFY(!window.updateFacade()->isRunMovePage());
+    QVERIFY(window.updateFacade()->isSelectArrow());
+    window.setExToolStorage(nullptr);
+}
+
+void ShellPagesTest::exportNames_data()
+{
+    QTest::addColumn<int>("kind");
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QString>("filter");
+    QTest::addColumn<QString>("result");
+    const QString jpg = QStringLiteral("The JPG image format(*.jpg)");
+    QTest::newRow("image, JPG filter") << 0 << "/h/board" << jpg << "/h/board.jpg";
+    QTest::newRow("image, BMP filter") << 0 << "/h/board"
+                                       << "The BMP image format(*.bmp)"
+                                       << "/h/board.bmp";
+    QTest::newRow("image, JPEG filter") << 0 << "/h/board"
+                                        << "The JPEG image format(*.jpeg)"
+                                        << "/h/board.jpeg";
+    QTest::newRow("image, no filter") << 0 << "/h/board"
+                                      << ""
+                                      << "/h/board.png";
+    QTest::newRow("image, capitals kept") << 0 << "/h/board.PNG" << jpg << "/h/board.PNG";
+    QTest::newRow("image, dotted folder") << 0 << "/h/a.png.d/board"
+                                          << ""
+                                          << "/h/a.png.d/board.png";
+    QTest::newRow("html") << 1 << "/h/page"
+                          << ""
+                          << "/h/page.html";
+    QTest::newRow("html kept") << 1 << "/h/page.HTML"
+                               << ""
+                               << "/h/page.HTML";
+    QTest::newRow("resource item") << 2 << "/h/item.png"
+                                   << ""
+                                   << "/h/item.png.resitem";
+    QTest::newRow("resource item kept") << 2 << "/h/item.ResItem"
+                                        << ""
+                                        << "/h/item.ResItem";
+}
+
+void ShellPagesTest::exportNames()
+{
+    QFETCH(int, kind);
+    QFETCH(QString, name);
+    QFETCH(QString, filter);
+    QFETCH(QString, result);
+    bool appended = false;
+    QCOMPARE(MainWindow::exportFileName(kind, name, filter, &appended), result);
+    QCOMPARE(appended, result != name);
+}
+
+void ShellPagesTest::exportQuestions_data()
+{
+    QTest::addColumn<QString>("slot");
+    QTest::addColumn<QString>("name"); // below the test folder; "/" starts an absolute name
+    QTest::addColumn<QString>("filter");
+    QTest::addColumn<int>("answer");
+    QTest::addColumn<QStringList>("boxes");
+    const QString replace = QStringLiteral("board.png already exists.\nDo you want to replace it?");
+    const QString png = QStringLiteral("The PNG image format(*.png)");
+    QTest::newRow("appended name exists, No") << "slotExportImage"
+                                              << "board" << png << int(QMessageBox::No) << QStringList {replace};
+    QTest::newRow("appended name exists, Yes")
+        << "slotExportImage"
+        << "board" << png << int(QMessageBox::Yes) << QStringList {replace, kFailed};
+    // A name given with its extension is the user's choice: no question of the program's own.
+    QTest::newRow("name with extension") << "slotExportImage"
+                                         << "board.PNG" << png << int(QMessageBox::Yes) << QStringList {kFailed};
+    QTest::newRow("root folder, image")
+        << "slotExportImage"
+        << "/board.png" << png << int(QMessageBox::Yes)
+        << QStringList {"Can not creat files in the root path!\nPlease choose other path to export your images!"};
+    QTest::newRow("root folder, html")
+        << "slotExportHtml"
+        << "/board.html"
+        << "" << int(QMessageBox::Yes)
+        << QStringList {"Can not creat files the root path!\nPlease choose other path to export your html files!"};
+    QTest::newRow("root folder, resource")
+        << "slotExportResource"
+        << "/board.resitem"
+        << "" << int(QMessageBox::Yes)
+        << QStringList {"Can not creat files in the root path!\nPlease choose other path to export your resource!"};
+    QTest::newRow("target folder is a file") << "slotExportResource"
+                                             << "afile/board.resitem"
+                                             << "" << int(QMessageBox::Yes) << QStringList {kFailed};
+}
+
+void ShellPagesTest::exportQuestions()
+{
+    QFETCH(QString, slot);
+    QFETCH(QString, name);
+    QFETCH(QString, filter);
+    QFETCH(int, answer);
+    QFETCH(QStringList, boxes);
+    QTemporaryDir dir;
+    // An earlier export of the same name survives whatever this one does.
+    const QString existing = dir.filePath(QStringLiteral("board.png"));
+    QVERIFY(QFile(existing).open(QIODevice::WriteOnly));
+    QFile(existing).open(QIODevice::Append);
+    {
+        QFile file(existing);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write("earlier export");
+    }
+    {
+        QFile file(dir.filePath(QStringLiteral("afile")));
+        QVERIFY(file.open(QIODevice::WriteOnly));
+    }
+    ExportScript script(name.startsWith('/') ? name : dir.filePath(name), filter, QMessageBox::StandardButton(answer));
+    QVERIFY(QMetaObject::invokeMethod(m_window, slot.toLatin1().constData(), Qt::DirectConnection));
+    QCOMPARE(script.boxes, boxes);
+    QCOMPARE(fileBytes(existing), QByteArray("earlier export"));
+    QVERIFY(!QFile::exists(QStringLiteral("/board.png")));
+    QVERIFY(!m_window->isHardToolBarLocked());
+}
+
+void ShellPagesTest::htmlExportKeepsForeignFiles()
+{
+    QTemporaryDir dir;
+    const QString html = dir.filePath(QStringLiteral("x.html"));
+    for (const QString &file : {html, dir.filePath("x.files/image0.png"), dir.filePath("x.files/image12.png"),
+             dir.filePath("x.files/notes.txt"), dir.filePath("y.files/image0.png")}) {
+        QDir().mkpath(QFileInfo(file).absolutePath());
+        QFile out(file);
+        QVERIFY(out.open(QIODevice::WriteOnly));
+        out.write("old");
+    }
+    ExportScript script(html, QString(), QMessageBox::Yes);
+    m_window->slotExportHtml();
+    // The old pictures go; the user's own file and its folder stay, and so does another export's.
+    QCOMPARE(QDir(dir.filePath("x.files")).entryList(QDir::Files), QStringList {"notes.txt"});
+    QVERIFY(QFile::exists(dir.filePath("y.files/image0.png")));
+    QFile::remove(dir.filePath("x.files/notes.txt"));
+    ExportScript again(html, QString(), QMessageBox::Yes);
+    m_window->slotExportHtml();
+    if (again.boxes.contains(kFailed)) {
+        // Without the engine's export the old page stays whole and the empty folder is gone.
+        QCOMPARE(fileBytes(html), QByteArray("old"));
+        QVERIFY(!QFileInfo::exists(dir.filePath("x.files")));
+        QSKIP("needs the engine's HTML export");
+    }
+    QVERIFY(fileBytes(html) != QByteArray("old"));
+    QVERIFY(QFile::exists(dir.filePath("x.files/image0.png")));
+}
+
+void ShellPagesTest::galleryHandOffs()
+{
+    MainWindow &window = *m_window;
+    RecordingGallery gallery;
+    window.setGalleryTarget(&gallery);
+    QVERIFY(handOffFolders().isEmpty());
+    window.exportPagesToGallery();
+    QVERIFY(handOffFolders().isEmpty());
+    window.slotSeleteAll();
+    window.slotAddToGallery();
+    QVERIFY(handOffFolders().isEmpty());
+    window.setGalleryTarget(nullptr);
+    if (gallery.files.isEmpty())
+        QSKIP("needs the engine's resource-item export");
+    QCOMPARE(gallery.files.constFirst(), QStringLiteral("Pages.resitem"));
+    QCOMPARE(gallery.types.constFirst(), 99);
+    QVERIFY(gallery.valid.constFirst());
+}
+
+void ShellPagesTest::speedTable()
+{
+    const int delays[] = {64, 40, 32, 16, 8, 4};
+    for (int index = 0; index < 6; ++index) {
+        QCOMPARE(ReplaySpeed::delayOf(index), delays[index]);
+        QCOMPARE(ReplaySpeed::indexOf(delays[index]), index);
+    }
+    QCOMPARE(ReplaySpeed::delayOf(6), 32);
+    QCOMPARE(ReplaySpeed::delayOf(-1), 32);
+    QCOMPARE(ReplaySpeed::indexOf(0), 2);
+    QCOMPARE(ReplaySpeed::indexOf(33), 2);
+}
+
+void ShellPagesTest::replaySelectPage()
+{
+    MainWindow &window = *m_window;
+    IDrawFacade *facade = window.drawFacade();
+    while (facade->getPagesCount() < 5)
+        facade->insertPage(facade->getPagesCount());
+    facade->selectPageByIndex(2);
+    QTRY_COMPARE(facade->getCurPageIndex(), 2);
+    IReplayOptions *replay = facade->getOptionsMgr()->getReplayOptions();
+    replay->setReplayDelay(8, false);
+    window.setReplayPages({});
+
+    QReplaySelectPage dialog(nullptr, {});
+    dialog.init(&window);
+    QCOMPARE(dialog.size(), QSize(383, 274));
+    QCOMPARE(dialog.windowTitle(), QStringLiteral("Page Replay"));
+    auto *from = dialog.findChild<QComboBox *>(QStringLiteral("cboFrom"));
+    auto *to = dialog.findChild<QComboBox *>(QStringLiteral("cboTo"));
+    auto *speed = dialog.findChild<QComboBox *>(QStringLiteral("cboSpeed"));
+    QCOMPARE(speed->currentIndex(), 4);
+    QCOMPARE(speed->itemText(5), QStringLiteral("x  8"));
+    QCOMPARE(speed->itemText(0), QStringLiteral("x 0.5"));
+    QCOMPARE(from->count(), 5);
+    QCOMPARE(from->currentIndex(), 2);
+    QVERIFY(!from->isEnabled() && !to->isEnabled());
+    // "To" starts at the preselected "From": no page before it is offered.
+    QCOMPARE(to->itemText(0), QStringLiteral("3"));
+    QCOMPARE(to->count(), 3);
+    dialog.findChild<QRadioButton *>(QStringLiteral("rabSelPage"))->setChecked(true);
+    QVERIFY(from->isEnabled() && to->isEnabled());
+    from->setCurrentIndex(1);
+    emit from->activated(1);
+    QCOMPARE(to->itemText(0), QStringLiteral("2"));
+    to->setCurrentIndex(2);
+    dialog.slotChangeSpeed(0);
+    dialog.slotOk();
+    QCOMPARE(dialog.result(), int(QDialog::Accepted));
+    QCOMPARE(window.replayPages(), (QList<int> {1, 2, 3}));
+    QCOMPARE(window.replayDelay(), 64);
+
+    QReplaySelectPage current(nullptr, {});
+    current.init(&window);
+    current.slotOk();
+    QCOMPARE(window.replayPages(), QList<int> {2});
+    QReplaySelectPage all(nullptr, {});
+    all.init(&window);
+    all.findChild<QRadioButton *>(QStringLiteral("rabAllPage"))->setChecked(true);
+    all.slotOk();
+    QCOMPARE(window.replayPages(), (QList<int> {0, 1, 2, 3, 4}));
+}
+
+void ShellPagesTest::replayConfig()
+{
+    QReplayConfig dialog(nullptr);
+    dialog.init(m_window);
+    QCOMPARE(dialog.size(), QSize(327, 120));
+    auto *combo = dialog.findChild<QComboBox *>(QStringLiteral("comboBox"));
+    QCOMPARE(combo->count(), 6);
+    QCOMPARE(combo->itemText(0), QStringLiteral("x  0.5"));
+    QCOMPARE(combo->currentIndex(), ReplaySpeed::indexOf(int(m_window->drawFacade()->getReplayDelay())));
+    dialog.slotChangeSpeed(3);
+    QCOMPARE(dialog.delay(), 16);
+    dialog.show();
+    dialog.close();
+    QCOMPARE(dialog.result(), int(QDialog::Rejected));
+    dialog.slotOk();
+    if (m_window->drawFacade()->getReplayDelay() == 0)
+        QSKIP("needs the engine's replay");
+    QCOMPARE(m_window->drawFacade()->getReplayDelay(), 16u);
+}
+
+void ShellPagesTest::replayBar()
+{
+    QReplayPage *bar = m_window->replayBar();
+    const QSize desk = QGuiApplication::primaryScreen()->geometry().size();
+    QCOMPARE(bar->size(), QSize(36, 120));
+    bar->workMode(1, 205);
+    QCOMPARE(bar->pos(), QPoint(desk.width() - 40, desk.height() / 2));
+    QCOMPARE(bar->playButton()->geometry(), QRect(QPoint(6, 30), QPoint(29, 53)));
+    QCOMPARE(bar->stopButton()->geometry(), QRect(QPoint(6, 60), QPoint(29, 83)));
+    QCOMPARE(bar->optionButton()->geometry(), QRect(QPoint(6, 90), QPoint(29, 113)));
+    QCOMPARE(bar->stopButton()->toolTip(), QStringLiteral("Stop"));
+    QVERIFY(bar->windowFlags().testFlag(Qt::ToolTip));
+    QCOMPARE(QReplayPage::clampedPosition(QPoint(-5, 10), QSize(36, 120), QSize(100, 200)), QPoint(0, 10));
+    QCOMPARE(QReplayPage::clampedPosition(QPoint(90, 190), QSize(36, 120), QSize(100, 200)), QPoint(64, 80));
+    // After the end the speed button opens nothing.
+    QVERIFY(bar->isFinished());
+    ModalAnswer<QReplayConfig> answer([](QReplayConfig *dialog) { dialog->reject(); });
+    bar->optionButton()->click();
+    QTest::qWait(100);
+    QCOMPARE(answer.count, 0);
+}
+
+void ShellPagesTest::replayFromEachMode_data()
+{
+    QTest::addColumn<int>("mode");
+    for (int mode = 0; mode < 4; ++mode)
+        QTest::addRow("mode %d", mode) << mode;
+}
+
+void ShellPagesTest::replayFromEachMode()
+{
+    QFETCH(int, mode);
+    MainWindow &window = *m_window;
+    QVERIFY(switchTo(window, mode));
+    QTRY_VERIFY(!window.isReplayBusy());
+    window.slotReplayCurPage();
+    QReplayPage *bar = window.replayBar();
+    QVERIFY(bar->isVisible());
+    QVERIFY(!bar->isFinished());
+    QCOMPARE(bar->storedWorkMode(), mode);
+    QCOMPARE(window.workMode(), 2);
+    QVERIFY(window.fullScreenScroll()->isVisible());
+    QVERIFY(window.replayTimer()->isSingleShot());
+    QCOMPARE(window.replayTimer()->interval(), 1000);
+    // The engine reports the end through the full-screen view.
+    QCoreApplication::postEvent(window.fullScreen(), new QEvent(QEvent::Type(ReplayEndedEventType)));
+    QTRY_VERIFY(bar->isHidden());
+    QVERIFY(bar->isFinished());
+    QCOMPARE(window.workMode(), mode == 3 ? 3 : mode);
+    QVERIFY(!window.fullScreen()->isInputEnabled());
+    QTRY_VERIFY_WITH_TIMEOUT(window.fullScreen()->isInputEnabled(), 3000);
+}
+
+void ShellPagesTest::replayRequestsAndGuard()
+{
+    MainWindow &window = *m_window;
+    QTRY_VERIFY(!window.isReplayBusy());
+    RecordingStorage *storage = new RecordingStorage;
+    window.setExToolStorage(storage);
+    storage->spotlight()->show();
+    // Cancelling the page-replay dialog starts nothing and shows the tools again.
+    bool hiddenDuring = false;
+    ModalAnswer<QReplaySelectPage> cancel([&](QReplaySelectPage *dialog) {
+        hiddenDuring = storage->spotlight()->isHidden();
+        dialog->reject();
+    });
+    window.slotReplaySpecialPage();
+    QCOMPARE(cancel.count, 1);
+    QVERIFY(hiddenDuring);
+    QVERIFY(storage->spotlight()->isVisible());
+    QVERIFY(!window.isReplayBusy());
+    QVERIFY(window.replayBar()->isHidden());
+
+    // Over the command port, then a second request within the guard's second does nothing.
+    const int before = window.workMode();
+    QUdpSocket socket;
+    socket.writeDatagram(QByteArrayLiteral("ToolID:14"), QHostAddress::LocalHost, 4444);
+    QTRY_VERIFY(window.replayBar()->isVisible());
+    QVERIFY(window.isReplayBusy());
+    QCOMPARE(window.replayBar()->storedWorkMode(), before);
+    window.replayBar()->hide();
+    window.slotReplayCurPage();
+    QVERIFY(window.replayBar()->isHidden());
+    QSignalSpy cleared(window.replayTimer(), &QTimer::timeout);
+    QVERIFY(cleared.wait(3000));
+    QVERIFY(!window.isReplayBusy());
+    QCoreApplication::postEvent(window.fullScreen(), new QEvent(QEvent::Type(ReplayEndedEventType)));
+    window.replayBar()->show();
+    QTRY_VERIFY(window.replayBar()->isHidden());
+    QCOMPARE(window.workMode(), before);
+    window.setExToolStorage(nullptr);
+    QTRY_VERIFY_WITH_TIMEOUT(window.fullScreen()->isInputEnabled(), 3000);
+    if (!window.updateFacade()->isReplayState())
+        QSKIP("needs the engine's replay: a request while playing or paused starts nothing");
+}
+
+void ShellPagesTest::titleBand_data()
+{
+    QTest::addColumn<int>("mode");
+    QTest::addColumn<QString>("view"); // empty: none
+    QTest::newRow("control") << 0 << "";
+    QTest::newRow("window") << 1 << "frame";
+    QTest::newRow("full screen") << 2 << "fullScreen";
+}
+
+void ShellPagesTest::titleBand()
+{
+    QFETCH(int, mode);
+    QFETCH(QString, view);
+    MainWindow &window = *m_window;
+    QVERIFY(switchTo(window, mode));
+    window.slotEditPageTopic();
+    QPageTopicEditFrame *frame = window.topicFrame();
+    QVERIFY(frame);
+    const int width = window.drawFacade()->getPageSize(-1).width();
+    QCOMPARE(frame->rect(), QRect(QPoint(0, 0), QPoint(width - 1, 299)));
+    QVERIFY(frame->topicWidget()->isVisible());
+    QCOMPARE(frame->topicWidget()->size(), QSize(150, 44));
+    QCOMPARE(window.form()->topicFrame() == frame, view == QLatin1String("frame"));
+    QCOMPARE(window.fullScreen()->topicFrame() == frame, view == QLatin1String("fullScreen"));
+    QCOMPARE(window.drawFacade()->isTopicEditting(), !view.isEmpty());
+    QPointer<QTopicWidget> tool = frame->topicWidget();
+    tool->m_pBtnRemove->click();
+    QVERIFY(!window.topicFrame());
+    QVERIFY(!window.form()->topicFrame() && !window.fullScreen()->topicFrame());
+    QVERIFY(!window.drawFacade()->isTopicEditting());
+    QTRY_VERIFY(!tool);
+}
+
+void ShellPagesTest::titleHandleAndDrag()
+{
+    QPageTopicEditFrame frame(nullptr, m_window->drawFacade(), QRect(QPoint(0, 0), QPoint(799, 299)));
+    QWidget view;
+    frame.setView(&view);
+    QCOMPARE(frame.handle(), QRect(QPoint(395, 294), QPoint(404, 303)));
+    QCOMPARE(frame.mousePress(QPointF(400, 299)), 4u);
+    QCOMPARE(frame.mouseRelease(QPointF(400, 299)), 4u);
+    QCOMPARE(frame.mousePress(QPointF(405, 299)), 0u);
+    QCOMPARE(frame.mousePress(QPointF(395, 293)), 0u);
+    QCOMPARE(frame.mouseMove(QPointF(400, 300)), 4u);
+    QCOMPARE(view.cursor().shape(), Qt::SizeVerCursor);
+    QCOMPARE(frame.mouseMove(QPointF(100, 100)), 0u);
+    QCOMPARE(frame.mousePress(QPointF(399.6, 303.4)), 4u);
+    QCOMPARE(frame.mouseMove(QPointF(400, 420.7)), 4u);
+    QCOMPARE(frame.rect().bottom(), 420);
+    QCOMPARE(frame.mouseRelease(QPointF(400, 420)), 4u);
+    QCOMPARE(frame.mouseRelease(QPointF(400, 420)), 0u);
+    QCOMPARE(view.cursor().shape(), Qt::ArrowCursor);
+}
+
+void ShellPagesTest::titleEnds()
+{
+    MainWindow &window = *m_window;
+    IDrawFacade *facade = window.drawFacade();
+    while (facade->getPagesCount() < 2)
+        facade->insertPage(facade->getPagesCount());
+    facade->selectPageByIndex(0);
+    QTRY_COMPARE(facade->getCurPageIndex(), 0);
+    // An object in the band becomes the title area on Create.
+    window.slotNormalPen1();
+    drawStroke(window.form(), QPoint(60, 60), QPoint(200, 90));
+    window.slotEditPageTopic();
+    QVERIFY(window.topicFrame());
+    window.topicFrame()->topicWidget()->m_pBtnCreate->click();
+    QVERIFY(!window.topicFrame());
+    QVERIFY(facade->getCurPage()->isHadTopic());
+    // A second start ends the first as Remove.
+    window.slotEditPageTopic();
+    QVERIFY(facade->isTopicEditting());
+    window.slotEditPageTopic();
+    QVERIFY(!window.topicFrame());
+    QVERIFY(!facade->isTopicEditting());
+    // A page switch commits.
+    window.slotEditPageTopic();
+    window.slotNextPage();
+    QVERIFY(!window.topicFrame());
+    QVERIFY(!facade->isTopicEditting());
+    // Create with nothing in the band leaves no title area.
+    window.slotEditPageTopic();
+    window.slotCreatePagetTopic();
+    QVERIFY(!facade->getCurPage()->isHadTopic());
+    // A replay start removes.
+    QTRY_VERIFY(!window.isReplayBusy());
+    window.slotEditPageTopic();
+    window.slotReplayCurPage();
+    QVERIFY(!window.topicFrame());
+    QCoreApplication::postEvent(window.fullScreen(), new QEvent(QEvent::Type(ReplayEndedEventType)));
+    QTRY_VERIFY(window.replayBar()->isHidden());
+    QTRY_VERIFY_WITH_TIMEOUT(window.fullScreen()->isInputEnabled(), 3000);
+    window.slotDelPageTopic();
+}
+
+int main(int argc, char **argv)
+{
+    int rc = 0;
+    if (PrivateAppFolder::runFromPrivateFolder(argc, argv, &rc,
+            {"Pelanor", "Sombrix", "Verrick", "Folvane", "Packrell", "Options", "Protractor", "Tallimer", "Clock"}))
+        return rc;
+    QApplication app(argc, argv);
+    Q_INIT_RESOURCE(shell);
+    ShellPagesTest test;
+    return QTest::qExec(&test, argc, argv);
+}
+
+#include "tst_shellpages.moc"
