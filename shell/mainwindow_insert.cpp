@@ -6,6 +6,7 @@
 #include "idrawfacade.h"
 #include "pathguard.h"
 #include "qprintwidget.h"
+#include "qsendmailwidget.h"
 #include "sharedtypes.h"
 #include "shellboxes.h"
 #include "tagresourceitem.h"
@@ -152,10 +153,12 @@ void MainWindow::slotPrintPreview()
 
 void MainWindow::slotSendEmail()
 {
-    // The mail dialog comes with the mail client; until then its frame runs alone.
     HardToolBarLock lock(this);
     ToolsHidden tools(this);
-    dialogParent();
+    QSendMailWidget dialog(dialogParent());
+    dialog.init(this);
+    dialog.setWindowIcon(QIcon(QStringLiteral(":/logo.png")));
+    dialog.exec();
 }
 
 void MainWindow::slotMovePage()

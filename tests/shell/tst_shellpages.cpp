@@ -7,6 +7,7 @@
 #include "ireplayoptions.h"
 #include "iupdatefacade.h"
 #include "mainwindow.h"
+#include "qsendmailwidget.h"
 #include "privateappfolder.h"
 #include "qexportihrwidget.h"
 #include "qform.h"
@@ -125,6 +126,7 @@ private slots:
     void templateFromFile();
     void mediaFromFile();
     void movePage();
+    void sendEmailRunsItsDialog();
     void exportNames_data();
     void exportNames();
     void exportQuestions_data();
@@ -196,6 +198,27 @@ void ShellPagesTest::mediaKinds()
     QFETCH(QString, file);
     QFETCH(int, kind);
     QCOMPARE(MainWindow::mediaKind(file), kind);
+}
+
+// The Email command opens the mail dialog on the main window's own document, inside the
+// dialog frame, and gives the window its state back when the dialog is closed.
+void ShellPagesTest::sendEmailRunsItsDialog()
+{
+    MainWindow &window = *m_window;
+    IDrawFacade *facade = window.drawFacade();
+    bool lockedDuringDialog = false;
+    ModalAnswer<QSendMailWidget> answer([&](QSendMailWidget *dialog) {
+        lockedDuringDialog = window.isHardToolBarLocked();
+        QCOMPARE(dialog->drawFacade(), facade);
+        QCOMPARE(dialog->cboFrom->count(), facade->getPagesCount());
+        QCOMPARE(dialog->pages(), QList<int> {facade->getCurPageIndex()});
+        QVERIFY(!dialog->windowIcon().isNull());
+        dialog->reject();
+    });
+    window.slotSendEmail();
+    QCOMPARE(answer.count, 1);
+    QVERIFY(lockedDuringDialog);
+    QVERIFY(!window.isHardToolBarLocked());
 }
 
 void ShellPagesTest::templateFromFile()
