@@ -722,7 +722,7 @@ void TestEngine::adjustBgColor()
     f->onAdjustBgColor(background);
     QCOMPARE(u->getNormalPenColor(), contrast);
     QCOMPARE(u->getBrushPenColor(), contrast);
-    QCOMPARE(u->getCurPenColor(), QColor()); // property queries come later
+    QCOMPARE(u->getCurPenColor(), contrast); // the normal pen tool answers its stored colour
     // Preset 0 takes the contrast colour for this run only; preset 3 is never touched.
     QCOMPARE(options->getPenOptions()->getPreset(0)->pen.color, contrast);
     QCOMPARE(options->getPenOptions()->getPreset(3)->pen.color, QColor(0, 0, 255, 255));
