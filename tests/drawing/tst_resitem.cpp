@@ -10,6 +10,7 @@
 #include "iwbfrontpage.h"
 #include "iwbrecordpage.h"
 #include "privateappfolder.h"
+#include "qdrawpage.h"
 #include "resitemfixture.h"
 #include "tagfilegraphicinfo.h"
 #include "tagresourceitem.h"
@@ -260,6 +261,8 @@ void TestResitem::pagesItemRoundTrip()
             events.append({r.subType, r.value});
     const QList<QPair<int, int>> expected {{2, 3}, {5, 3}, {2, 4}, {5, 4}};
     QCOMPARE(events, expected);
+    // The first inserted page, left for the second, is unloaded like any page left.
+    QVERIFY(!static_cast<QDrawPage *>(f->getPageByIndex(3, false))->isContentLoaded());
 
     const QString docFolder = f->getDocPath() + "/";
     const QRegularExpression title("^\\d\\d-\\d{1,2}-\\d{1,2} \\d\\d:\\d\\d:\\d\\d$");
@@ -490,6 +493,12 @@ void TestResitem::damagedItemPage()
     QVERIFY(f->insertResitem(item, QPoint(10, 10), RES_NONE));
     QCOMPARE(f->getPagesCount(), 2);
     QCOMPARE(m_fixture->graphics(), 1);
+    QCOMPARE(tempEntries(), rootBefore);
+
+    // No package at all: refused, and nothing unpacked stays behind.
+    QVERIFY(writeBytes(tmp.filePath("garbage.resitem"), "not a zip archive"));
+    QVERIFY(!f->insertResitem(tmp.filePath("garbage.resitem"), QPoint(10, 10), RES_NONE));
+    QCOMPARE(f->getPagesCount(), 2);
     QCOMPARE(tempEntries(), rootBefore);
 }
 
