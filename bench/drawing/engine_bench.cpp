@@ -6,7 +6,8 @@
 // from the program's folder, and Verrick.so.
 // Then the exports of the "large" handwriting document: every page as pictures and as a web
 // page, and 20 pages as a resource item, each with its time and the peak resident memory next
-// to that of the open document (pages loaded for an export are let go again).
+// to that of the open document (pages loaded for an export are let go again). With --exports
+// only these are run.
 
 #include "../common/handwritingpages.h"
 #include "idrawdoc.h"
@@ -183,7 +184,18 @@ int main(int argc, char **argv)
 {
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
+    // Figures appear as they come, also when the run is cut short.
+    std::setvbuf(stdout, nullptr, _IONBF, 0);
     QTemporaryDir dir;
+    if (app.arguments().contains(QStringLiteral("--exports"))) {
+        BenchEngine engine;
+        engine.initialize();
+        QWidget view;
+        engine.setViewWidget(&view);
+        exportFigures(engine, dir.path());
+        engine.release();
+        return 0;
+    }
     const QList<Stroke> fill = generate(dir.path(), 10000, 30, 3);
     const QList<Stroke> pen = generate(dir.path(), 1, 300, 11);
     if (fill.size() < 10000 || pen.isEmpty()) {
