@@ -194,16 +194,24 @@ bool QFolvaneument::openFile(const QString &path)
     QDir().mkdir(folder);
     QModuleLibrary library("Packrell");
     IPackrell *packer = loadPackrell(library);
-    if (!packer)
+    if (!packer) {
+        PathGuard::removeTreeInside(karveloTempRoot(), folder);
         return false;
+    }
     const bool unpacked = packer->extractArchive(path, folder);
     packer->releaseArchiver();
     library.unload();
+    // The folder was made for this package alone: a damaged one leaves nothing behind.
     if (!unpacked) {
         qWarning("unzip folder failed");
+        PathGuard::removeTreeInside(karveloTempRoot(), folder);
         return false;
     }
-    return openDocument(folder);
+    if (!openDocument(folder)) {
+        PathGuard::removeTreeInside(karveloTempRoot(), folder);
+        return false;
+    }
+    return true;
 }
 
 bool QFolvaneument::openDocument(const QString &folder)

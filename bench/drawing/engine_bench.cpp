@@ -4,7 +4,12 @@
 // release executes the command, which redraws the changed area from the page's objects).
 // The strokes come from the shared handwriting generator. Sombrix.so and Folvane.so are loaded
 // from the program's folder, and Verrick.so.
+// Then the exports of the "large" handwriting document: every page as pictures and as a web
+// page, and 20 pages as a resource item, each with its time and the peak resident memory next
+// to that of the open document (pages loaded for an export are let go again). With --exports
+// only these are run.
 
+#include "../common/handwritingpages.h"
 #include "idrawdoc.h"
 #include "idrawpage.h"
 #include "igraphicbase.h"
@@ -14,6 +19,7 @@
 
 #include <QApplication>
 #include <QCoreApplication>
+#include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QJsonArray>
@@ -26,6 +32,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <dlfcn.h>
+#include <functional>
 
 namespace {
 
@@ -126,13 +133,69 @@ Figures drawStrokes(BenchEngine &engine, const Stroke &stroke, float zoom, int r
     return {median(presses), median(moves), median(releases)};
 }
 
+// The large document saved as a package, opened through the engine, and exported three ways.
+void exportFigures(BenchEngine &engine, const QString &folder)
+{
+    using namespace HandwritingPages;
+    const QList<Page> pages = loadStrokes(folder);
+    if (pages.isEmpty()) {
+        std::printf("the handwriting generator gave no pages\n");
+        return;
+    }
+    if (engine.newFile(QSize(800, 1130)) != 0)
+        return;
+    IDrawDoc *doc = engine.getDrawDoc();
+    for (int i = 0; i < pages.size(); ++i) {
+        IDrawPage *page = i == 0 ? engine.getCurPage() : doc->insertPage(i, QSize());
+        for (const HandwritingPages::Stroke &s : pages.at(i))
+            page->addGraphic(HandwritingPages::makeStroke(engine.getSombrix(), s), true, true);
+        if (i > 0)
+            doc->detachPage(page, 7);
+    }
+    const QString package = folder + "/large.kvd";
+    if (engine.saveFile(package, true, nullptr) != 0 || !engine.openFile(package, true, nullptr)) {
+        std::printf("the large document could not be saved and opened\n");
+        return;
+    }
+    const double open = peakMemoryMiB();
+    QList<int> all;
+    for (int i = 0; i < engine.getPagesCount(); ++i)
+        all.append(i);
+    std::printf(
+        "\nexports of the large document (%lld pages), open document peak %.1f MiB\n", qlonglong(all.size()), open);
+    auto phase = [](const char *name, const std::function<bool()> &run) {
+        resetPeakMemory();
+        QElapsedTimer timer;
+        timer.start();
+        const bool ok = run();
+        std::printf("%-34s %10.1f ms   peak %8.1f MiB%s\n", name, timer.nsecsElapsed() / 1e6, peakMemoryMiB(),
+            ok ? "" : "   FAILED");
+    };
+    QDir().mkpath(folder + "/images");
+    phase("exportAsImage, every page", [&] { return engine.exportAsImage(folder + "/images/page.png", all); });
+    phase("exportAsHtml, every page", [&] { return engine.exportAsHtml(folder + "/lesson.html", all, 0); });
+    phase("exportPagesAsResitem, 20 pages",
+        [&] { return engine.exportPagesAsResitem(folder + "/twenty.resitem", all.mid(0, 20)); });
+}
+
 } // namespace
 
 int main(int argc, char **argv)
 {
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
+    // Figures appear as they come, also when the run is cut short.
+    std::setvbuf(stdout, nullptr, _IONBF, 0);
     QTemporaryDir dir;
+    if (app.arguments().contains(QStringLiteral("--exports"))) {
+        BenchEngine engine;
+        engine.initialize();
+        QWidget view;
+        engine.setViewWidget(&view);
+        exportFigures(engine, dir.path());
+        engine.release();
+        return 0;
+    }
     const QList<Stroke> fill = generate(dir.path(), 10000, 30, 3);
     const QList<Stroke> pen = generate(dir.path(), 1, 300, 11);
     if (fill.size() < 10000 || pen.isEmpty()) {
@@ -166,6 +229,7 @@ int main(int argc, char **argv)
             std::printf("%10d %6.1f %12.3f %12.2f %14.3f\n", count, zoom, f.pressMs, f.moveUs, f.releaseMs);
         }
     }
+    exportFigures(engine, dir.path());
     engine.release();
     return 0;
 }

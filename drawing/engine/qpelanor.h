@@ -299,6 +299,16 @@ public:
     int getReplayState() const { return 0; }
 
     // Resource items, resource insertion, annotation and exports.
+    bool exportAsImage(const QString &path, const QList<int> &pages);
+    bool exportAsHtml(const QString &path, const QList<int> &pages, int unused);
+    bool exportAsHtmlAndZip(const QString &, const QList<int> &, int) { return false; }
+    bool exportPagesAsResitem(const QString &path, const QList<int> &pages);
+    bool exportGraphicsAsResitem(const QString &path, int &kind);
+    bool exportGraphicsAsResitem(const QString &) { return false; }
+    bool insertImage(const QString &file, QPoint pos, QSize size);
+    bool insertResitem(const QString &file, QPoint pos, ResType kind);
+    int askResourceType(const QString &) { return 0; }
+    bool startAnnotation(bool plainColour);
 
     // Opens a link target; replaceable so that tests can record instead of launching programs.
     static std::function<bool(const QUrl &)> s_openLink;
@@ -359,6 +369,14 @@ private:
     // Replay, recognition pen and compasses: state.
 
     // Resource items, insertion and exports: state.
+    // A page for a file export: fetched with loading unless it is the page on display, which
+    // stays loaded; handed back with releaseExportPage.
+    IDrawPage *takeExportPage(int index);
+    void releaseExportPage(IDrawPage *page);
+    // The page drawn whole at zoom 1.0 into a picture of its own size.
+    QPixmap exportPicture(IDrawPage *page);
+    // The size of the screen the view is on, else of the primary one.
+    QSize viewDesktopSize() const;
 
     QString m_strCmdType;
     QString m_strCmdSubType;

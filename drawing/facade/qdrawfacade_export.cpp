@@ -1,48 +1,48 @@
-// Exports, resource items, resource insertion and annotation.
-// Not built yet: they answer "not done", so no caller is told of a success.
+// Exports, resource items, resource insertion and annotation: the engine does the work.
 #include "qdrawfacade.h"
+#include "qpelanor.h"
 
-bool QDrawFacade::exportAsHtml(const QString &, const QList<int> &, int)
+bool QDrawFacade::exportAsHtml(const QString &path, const QList<int> &pages, int flags)
 {
-    return false;
+    return m_pPelanor && m_pPelanor->exportAsHtml(path, pages, flags);
 }
-bool QDrawFacade::exportAsHtmlAndZip(const QString &, const QList<int> &, int)
+bool QDrawFacade::exportAsHtmlAndZip(const QString &path, const QList<int> &pages, int flags)
 {
-    return false;
+    return m_pPelanor && m_pPelanor->exportAsHtmlAndZip(path, pages, flags);
 }
-bool QDrawFacade::exportAsImage(const QString &, const QList<int> &)
+bool QDrawFacade::exportAsImage(const QString &path, const QList<int> &pages)
 {
-    return false;
+    return m_pPelanor && m_pPelanor->exportAsImage(path, pages);
 }
-bool QDrawFacade::exportPagesAsResitem(const QString &, const QList<int> &)
+bool QDrawFacade::exportPagesAsResitem(const QString &path, const QList<int> &pages)
 {
-    return false;
+    return m_pPelanor && m_pPelanor->exportPagesAsResitem(path, pages);
 }
-bool QDrawFacade::exportGraphicsAsResitem(const QString &)
+bool QDrawFacade::exportGraphicsAsResitem(const QString &path)
 {
-    return false;
+    return m_pPelanor && m_pPelanor->exportGraphicsAsResitem(path);
 }
-bool QDrawFacade::exportGraphicsAsResitem(const QString &, int &)
+bool QDrawFacade::exportGraphicsAsResitem(const QString &path, int &kind)
 {
-    return false;
+    return m_pPelanor && m_pPelanor->exportGraphicsAsResitem(path, kind);
 }
-int QDrawFacade::askResourceType(const QString &)
+int QDrawFacade::askResourceType(const QString &file)
 {
-    return -1;
+    return m_pPelanor ? m_pPelanor->askResourceType(file) : 0;
 }
-bool QDrawFacade::insertResourceFile(tagResourceItem *, bool)
+bool QDrawFacade::insertResourceFile(tagResourceItem *item, bool flag)
 {
-    return false;
+    return m_pPelanor && m_pPelanor->insertResourceFile(item, flag);
 }
-bool QDrawFacade::insertImage(const QString &, QPoint, QSize)
+bool QDrawFacade::insertImage(const QString &file, QPoint pos, QSize size)
 {
-    return false;
+    return m_pPelanor && m_pPelanor->insertImage(file, pos, size);
 }
-bool QDrawFacade::insertResitem(const QString &, QPoint, ResType)
+bool QDrawFacade::insertResitem(const QString &file, QPoint pos, ResType type)
 {
-    return false;
+    return m_pPelanor && m_pPelanor->insertResitem(file, pos, type);
 }
-bool QDrawFacade::startAnnotation(bool)
+bool QDrawFacade::startAnnotation(bool start)
 {
-    return false;
+    return m_pPelanor && m_pPelanor->startAnnotation(start);
 }

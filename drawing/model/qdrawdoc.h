@@ -5,11 +5,16 @@
 #include "qmodulelibrary.h"
 
 #include <QList>
+#include <QPointF>
+#include <QRectF>
 #include <QSize>
 #include <QString>
 
 class IFolvaneument;
+class IGraphicBase;
 class IResMgr;
+class QCmdParam;
+struct tagResourceItem;
 
 // The open document: its pages in order, the page-id counter, the file state, the
 // document-wide undo and redo history and the resource registry. Pages are loaded from the
@@ -79,6 +84,16 @@ public:
     // The working package, for those that read pages alongside the document.
     IFolvaneument *getFolvane() const { return m_pFolvane; }
 
+    // Resource items: pages or objects written as a small package, and read back into this
+    // document with their files re-registered.
+    bool exportPagesAsResitem(const QString &path, const QList<int> &pages);
+    bool exportGraphicsAsResitem(const QString &path, QList<IGraphicBase *> &graphics, QRectF rect);
+    bool insertResitem(const QString &path, QPointF pos, QCmdParam param);
+    void getGroupFiles(IGraphicBase *group, IFolvaneument *item);
+    ResType insertResourceFile(tagResourceItem *item);
+    // For inspection: the registry of the open document; null without one.
+    IResMgr *getResMgr() const { return m_pResMgr; }
+
     // The title a page made now gets: "yy-M-d hh:mm:ss".
     static QString newPageTitle();
 
@@ -91,6 +106,13 @@ private:
     QString prepareSaveFolder();
     // Attaches, writes into the save package and detaches one page.
     bool writePage(IFolvaneument *package, IDrawPage *page, int index, bool preview);
+    // Resource items: a fresh package in a folder of its own, and the files of inserted objects.
+    IFolvaneument *newItemPackage(QString &folder);
+    void releaseItemPackage(IFolvaneument *item, const QString &folder);
+    void reregisterFiles(const QList<IGraphicBase *> &graphics, IFolvaneument *item);
+    bool registerItemFile(const QString &reference, IFolvaneument *item, ResType kind, QString &stored);
+    // References of the item being inserted that were left out; warned about once per item.
+    int m_nRefusedItemFiles = 0;
 
     QString m_strFilePath;
     bool m_bModified = false;

@@ -343,7 +343,7 @@ void QDrawPage::fillReadContext(tagIoParam &io, IFolvaneument *doc, unsigned int
     io.pSombrix = m_pSombrix;
     io.pVerrick = m_pVerrick;
     io.pResMgr = m_pResMgr;
-    io.strTempPath = m_pTempPath;
+    io.strTempPath = m_strItemFolder.isEmpty() ? m_pTempPath : m_strItemFolder;
 }
 
 // A part that fails to read is dropped rather than kept half filled: written back later, it

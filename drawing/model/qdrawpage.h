@@ -104,6 +104,10 @@ public:
     int getAttachCount() const { return m_nAttach; }
     int getRecordCount() const;
     ICommandBase *getRecordCmd(int index) const;
+    // While set, this page's reads resolve file references inside this folder instead of the
+    // working folder: a page taken from a resource item names the item's files.
+    void setItemFolder(const QString &folder) { m_strItemFolder = folder; }
+    QString getItemFolder() const { return m_strItemFolder; }
 
 private:
     void fillReadContext(tagIoParam &io, IFolvaneument *doc, unsigned int flags) const;
@@ -115,6 +119,7 @@ private:
     bool m_bDeleted = false;
     int m_nAttach = 0;
     QString m_strTitle;
+    QString m_strItemFolder;
     QFrontPage *m_pContent = nullptr;
     QRecordPage *m_pRecord = nullptr;
     QPagePreview *m_pPreview = nullptr;

@@ -155,16 +155,17 @@ void TestClipboardCommands::imageFromAnotherInstance()
     otherInstanceOnSystemClipboard();
     QVERIFY(clipboard()->isEmpty());
     const int count = m_edit->page()->getGraphicsCount();
-    // The image goes to the document as an insertion of its own: the paste is no step.
+    // The image goes to the document as an insertion of its own: the paste is no step, the
+    // image object the insertion makes is one.
     QVERIFY(!m_edit->run("paste"));
-    QVERIFY(!m_edit->engine->isCanUndo());
+    QCOMPARE(m_edit->doc()->getHistoryCount(), 1);
     QCOMPARE(m_edit->engine->insertedTypes, QList<int>({1}));
     QCOMPARE(m_edit->engine->insertedFileExisted, QList<bool>({true}));
     const QString path = m_edit->engine->insertedPaths.value(0);
     QCOMPARE(QFileInfo(path).fileName(), QStringLiteral("image.png"));
     QCOMPARE(QFileInfo(path).absolutePath(), QFileInfo(m_edit->engine->getDocPath() + "/x").absolutePath());
     QVERIFY(!QFileInfo::exists(path));
-    QCOMPARE(m_edit->page()->getGraphicsCount(), count);
+    QCOMPARE(m_edit->page()->getGraphicsCount(), count + 1);
     QCOMPARE(m_edit->engine->clipTextCalls, 0);
 }
 

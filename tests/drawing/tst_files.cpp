@@ -433,9 +433,11 @@ void TestFiles::registerFillBlock_data()
     QTest::addColumn<int>("type");
     QTest::addColumn<QString>("name");
     QTest::addColumn<int>("registered");
-    QTest::newRow("fill block") << int(RES_FILLBLOCK) << "flood.fil" << int(RES_FILLBLOCK);
-    QTest::newRow("kind from the suffix") << int(RES_NONE) << "lines.fil" << int(RES_FILLBLOCK);
-    QTest::newRow("image, not placed yet") << int(RES_IMAGE) << "picture.png" << -1;
+    QTest::addColumn<QString>("folder");
+    QTest::newRow("fill block") << int(RES_FILLBLOCK) << "flood.fil" << int(RES_FILLBLOCK) << "fillblocks";
+    QTest::newRow("kind from the suffix") << int(RES_NONE) << "lines.fil" << int(RES_FILLBLOCK) << "fillblocks";
+    // Kept as a picture, though it cannot be placed: its bytes are no picture.
+    QTest::newRow("image") << int(RES_IMAGE) << "picture.png" << int(RES_IMAGE) << "images";
 }
 
 // The document keeps its own copy of a fill-block file registered through the engine (as the
@@ -445,20 +447,18 @@ void TestFiles::registerFillBlock()
     QFETCH(int, type);
     QFETCH(QString, name);
     QFETCH(int, registered);
+    QFETCH(QString, folder);
     QTemporaryDir tmp;
     const QString source = tmp.filePath(name);
     QVERIFY(FillBlockFile::write(source, {QLine(1, 2, 30, 2), QLine(1, 3, 30, 3)}));
     tagResourceItem item;
     item.nType = type;
     item.strSourcePath = source;
+    if (registered == RES_IMAGE)
+        QTest::ignoreMessage(QtWarningMsg, "image load failed");
     QVERIFY(!m_fixture->engine()->insertResourceFile(&item, false));
-    if (registered < 0) {
-        QCOMPARE(item.nType, type);
-        QVERIFY(item.strResolvedPath.isEmpty());
-        return;
-    }
     QCOMPARE(item.nType, registered);
-    QVERIFY2(item.strResolvedPath.startsWith(m_fixture->facade->getDocPath() + "/fillblocks/"),
+    QVERIFY2(item.strResolvedPath.startsWith(m_fixture->facade->getDocPath() + "/" + folder + "/"),
         qPrintable(item.strResolvedPath));
     QCOMPARE(fileBytes(item.strResolvedPath), fileBytes(source));
 }

@@ -490,9 +490,8 @@ void TestFolvaneument::refusesBadPackages()
         QTest::ignoreMessage(QtWarningMsg, qPrintable(warning));
     QVERIFY(!doc->openFile(kvd));
     QCOMPARE(tree(tmp.path()), QStringList({"bad.kvd"}));
-    QCOMPARE(QDir(m_strRoot).entryList(QDir::AllEntries | QDir::NoDotAndDotDot), QStringList({"bad"}));
-    if (!warning.isEmpty())
-        QCOMPARE(tree(m_strRoot + "bad"), QStringList());
+    // The folder made for unpacking goes again with whatever was unpacked into it.
+    QCOMPARE(QDir(m_strRoot).entryList(QDir::AllEntries | QDir::NoDotAndDotDot), QStringList());
     QVERIFY(!QFileInfo::exists("/tmp/karvelo-x"));
 }
 
