@@ -6,6 +6,7 @@
 #include "ipelanor.h"
 #include "qcommandio.h"
 #include "qeditcmdfocus.h"
+#include "qpagelookup.h"
 #include "qreplayparam.h"
 
 #include <QtGlobal>
@@ -67,10 +68,8 @@ bool QEditCmdOrder::execute(IPelanor *engine, void *, unsigned int)
         m_rectUpdate = focus->getGraphicsBound(true);
         QList<int> selection;
         focus->getFocusGraphicsID(selection, true);
-        QList<IGraphicBase *> snapshot;
-        page->getAllGraphics(snapshot, false);
         if (!selection.isEmpty())
-            plan(page, selection, snapshot);
+            plan(PageLookup(page), selection);
         if (m_listGraphicsId.isEmpty())
             return false;
     }
@@ -170,12 +169,12 @@ ICommandBase *QEditCmdTopOrder::clone()
     return copy;
 }
 
-void QEditCmdTopOrder::plan(IDrawPage *page, const QList<int> &selection, const QList<IGraphicBase *> &snapshot)
+void QEditCmdTopOrder::plan(const PageLookup &page, const QList<int> &selection)
 {
-    int target = snapshot.size() - 1;
+    int target = page.graphics().size() - 1;
     for (int k = selection.size() - 1; k >= 0; --k, --target) {
         const int id = selection.at(k);
-        const int index = page->getGraphicIndex(id);
+        const int index = page.indexOf(id);
         if (index < target)
             prepend(id, index, target);
     }
@@ -188,12 +187,12 @@ ICommandBase *QEditCmdBottomOrder::clone()
     return copy;
 }
 
-void QEditCmdBottomOrder::plan(IDrawPage *page, const QList<int> &selection, const QList<IGraphicBase *> &)
+void QEditCmdBottomOrder::plan(const PageLookup &page, const QList<int> &selection)
 {
     int target = 0;
     for (int k = 0; k < selection.size(); ++k, ++target) {
         const int id = selection.at(k);
-        const int index = page->getGraphicIndex(id);
+        const int index = page.indexOf(id);
         if (index > target)
             append(id, index, target);
     }
@@ -230,15 +229,16 @@ ICommandBase *QEditCmdPrevOrder::clone()
     return copy;
 }
 
-void QEditCmdPrevOrder::plan(IDrawPage *page, const QList<int> &selection, const QList<IGraphicBase *> &snapshot)
+void QEditCmdPrevOrder::plan(const PageLookup &page, const QList<int> &selection)
 {
+    const QList<IGraphicBase *> &snapshot = page.graphics();
     const int n = snapshot.size();
-    int target = qMin(page->getGraphicIndex(selection.last()) + 1, n - 1);
+    int target = qMin(page.indexOf(selection.last()) + 1, n - 1);
     for (int k = selection.size() - 1; k >= 0; --k) {
         const int id = selection.at(k);
-        const int index = page->getGraphicIndex(id);
+        const int index = page.indexOf(id);
         if (index < target) {
-            IGraphicBase *graphic = page->getGraphic(id);
+            IGraphicBase *graphic = page.graphicOf(id);
             if (!graphic) {
                 qWarning("EditCmdPrevOrder Error:Cann't find the graphics!");
                 continue;
@@ -262,16 +262,17 @@ ICommandBase *QEditCmdNextOrder::clone()
     return copy;
 }
 
-void QEditCmdNextOrder::plan(IDrawPage *page, const QList<int> &selection, const QList<IGraphicBase *> &snapshot)
+void QEditCmdNextOrder::plan(const PageLookup &page, const QList<int> &selection)
 {
+    const QList<IGraphicBase *> &snapshot = page.graphics();
     int floor = 0;
     for (int id : selection) {
-        const int index = page->getGraphicIndex(id);
+        const int index = page.indexOf(id);
         if (index <= floor) {
             ++floor;
             continue;
         }
-        IGraphicBase *graphic = page->getGraphic(id);
+        IGraphicBase *graphic = page.graphicOf(id);
         if (!graphic) {
             qWarning("EditCmdNextOrder Error:Cann't find the graphics!");
             continue;

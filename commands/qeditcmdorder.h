@@ -7,6 +7,7 @@
 
 class IDrawPage;
 class IGraphicBase;
+class PageLookup;
 
 // The stacking-order family: the same entries (id, old index, new index), record and undo;
 // the members differ in how the first execution plans the moves, in the order the moves are
@@ -23,7 +24,7 @@ public:
 
 protected:
     // Fills the entries from the selection ids and the page's graphics, bottom first.
-    virtual void plan(IDrawPage *page, const QList<int> &selection, const QList<IGraphicBase *> &snapshot) = 0;
+    virtual void plan(const PageLookup &page, const QList<int> &selection) = 0;
     // Whether the moves are applied from the last entry to the first.
     virtual bool appliesFromLast() const = 0;
     void copyTo(QEditCmdOrder *other) const;
@@ -45,7 +46,7 @@ public:
     ICommandBase *clone() override;
 
 protected:
-    void plan(IDrawPage *page, const QList<int> &selection, const QList<IGraphicBase *> &snapshot) override;
+    void plan(const PageLookup &page, const QList<int> &selection) override;
     bool appliesFromLast() const override { return true; }
 };
 
@@ -57,7 +58,7 @@ public:
     void replay(QReplayParam *replay, QList<int> *ids) override;
 
 protected:
-    void plan(IDrawPage *page, const QList<int> &selection, const QList<IGraphicBase *> &snapshot) override;
+    void plan(const PageLookup &page, const QList<int> &selection) override;
     bool appliesFromLast() const override { return false; }
 };
 
@@ -68,7 +69,7 @@ public:
     ICommandBase *clone() override;
 
 protected:
-    void plan(IDrawPage *page, const QList<int> &selection, const QList<IGraphicBase *> &snapshot) override;
+    void plan(const PageLookup &page, const QList<int> &selection) override;
     bool appliesFromLast() const override { return true; }
 };
 
@@ -79,7 +80,7 @@ public:
     ICommandBase *clone() override;
 
 protected:
-    void plan(IDrawPage *page, const QList<int> &selection, const QList<IGraphicBase *> &snapshot) override;
+    void plan(const PageLookup &page, const QList<int> &selection) override;
     bool appliesFromLast() const override { return false; }
 };
 
