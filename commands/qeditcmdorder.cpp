@@ -9,7 +9,11 @@
 #include "qpagelookup.h"
 #include "qreplayparam.h"
 
+#include <QSet>
 #include <QtGlobal>
+
+#include <algorithm>
+#include <utility>
 
 void QEditCmdOrder::release()
 {
@@ -54,6 +58,50 @@ void QEditCmdOrder::moveTo(IDrawPage *page, int id, int index, QRectF &area)
     area = area.united(graphic->getRotateBound());
 }
 
+void QEditCmdOrder::moveAll(IDrawPage *page, const QList<std::pair<int, int>> &moves, QRectF &area)
+{
+    QList<IGraphicBase *> before;
+    page->getAllGraphics(before, false);
+    QList<int> ids;
+    ids.reserve(before.size());
+    for (IGraphicBase *graphic : std::as_const(before))
+        ids.append(graphic->getGraphicID());
+    // Moves stay within the page's own list, so its ids stay the same set throughout; a title
+    // object joins that list when moved, which the page does itself.
+    const QSet<int> held(ids.cbegin(), ids.cend());
+    bool local = true;
+    for (const auto &move : moves)
+        local = local && held.contains(move.first);
+    QList<IGraphicBase *> after = before;
+    QRectF united = area;
+    if (local) {
+        // The same removal and insertion per move as on the page, on a copy of its order.
+        for (const auto &[id, index] : moves) {
+            const int from = int(std::find(ids.cbegin(), ids.cend(), id) - ids.cbegin());
+            IGraphicBase *graphic = after.takeAt(from);
+            ids.removeAt(from);
+            int to = index;
+            if (index - 1 < 0 || after.isEmpty())
+                to = 0;
+            else if (index - 1 >= after.size())
+                to = int(after.size());
+            after.insert(to, graphic);
+            ids.insert(to, id);
+            united = united.united(graphic->getRotateBound());
+        }
+        QList<IGraphicBase *> all;
+        page->removeAllGraphics(all);
+        if (all == before) {
+            page->addGraphics(after, false, false);
+            area = united;
+            return;
+        }
+        page->addGraphics(all, false, false);
+    }
+    for (const auto &[id, index] : moves)
+        moveTo(page, id, index, area);
+}
+
 bool QEditCmdOrder::execute(IPelanor *engine, void *, unsigned int)
 {
     IDrawPage *page = engine ? engine->getCurPage() : nullptr;
@@ -74,10 +122,13 @@ bool QEditCmdOrder::execute(IPelanor *engine, void *, unsigned int)
             return false;
     }
     const int count = m_listGraphicsId.size();
+    QList<std::pair<int, int>> moves;
+    moves.reserve(count);
     for (int k = 0; k < count; ++k) {
         const int i = appliesFromLast() ? count - 1 - k : k;
-        moveTo(page, m_listGraphicsId.at(i), m_listNewOrder.value(i), m_rectUpdate);
+        moves.append({m_listGraphicsId.at(i), m_listNewOrder.value(i)});
     }
+    moveAll(page, moves, m_rectUpdate);
     if (!m_rectUpdate.isEmpty()) {
         updateMemImage(engine);
         if (first)
@@ -93,11 +144,14 @@ bool QEditCmdOrder::unexecute(IPelanor *engine, void *, unsigned int)
         return false;
     m_rectUpdate = QRectF(0, 0, 0, 0);
     const int count = m_listGraphicsId.size();
+    QList<std::pair<int, int>> moves;
+    moves.reserve(count);
     for (int k = 0; k < count; ++k) {
         // The reverse of the apply order.
         const int i = appliesFromLast() ? k : count - 1 - k;
-        moveTo(page, m_listGraphicsId.at(i), m_listOldOrder.value(i), m_rectUpdate);
+        moves.append({m_listGraphicsId.at(i), m_listOldOrder.value(i)});
     }
+    moveAll(page, moves, m_rectUpdate);
     if (!m_rectUpdate.isEmpty())
         updateMemImage(engine);
     return true;

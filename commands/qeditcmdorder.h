@@ -5,6 +5,8 @@
 
 #include <QList>
 
+#include <utility>
+
 class IDrawPage;
 class IGraphicBase;
 class PageLookup;
@@ -33,6 +35,9 @@ protected:
     static bool overlaps(IGraphicBase *a, IGraphicBase *b);
     // Moves the graphic to the index on the page, uniting its bound into the area.
     static void moveTo(IDrawPage *page, int id, int index, QRectF &area);
+    // The moves (id, index) in this order, as one moveTo each would make them, with one look at
+    // the page and one rebuild of its order instead of a page search per move.
+    static void moveAll(IDrawPage *page, const QList<std::pair<int, int>> &moves, QRectF &area);
 
     QList<int> m_listGraphicsId;
     QList<int> m_listOldOrder;

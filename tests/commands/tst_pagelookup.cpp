@@ -1,9 +1,10 @@
-// The one-snapshot lookup that the edit commands use on large selections answers exactly what
-// the page's own search per id answers: places, objects and removals, with objects that share an
-// id, title objects and ids the page does not hold.
+// The one-look page steps that the edit commands use on large selections give exactly what the
+// page's own search per id gives: places, objects, removals and stacking moves, with objects that
+// share an id, title objects and ids the page does not hold.
 
 #include "commandfixture.h"
 #include "privateappfolder.h"
+#include "qeditcmdorder.h"
 #include "qpagelookup.h"
 
 #include <QGuiApplication>
@@ -22,6 +23,13 @@ using PagePtr = std::unique_ptr<IDrawPage, PageDeleter>;
 // title objects, and 51 also names one object of the page's own list.
 const QList<int> PageIds {1, 7, 2, 9, 7, 3, 9, 51, 9, 4};
 const QList<int> TitleIds {50, 51};
+
+// The stacking family's page moves, one at a time and all at once.
+struct Moves : QEditCmdTopOrder
+{
+    using QEditCmdOrder::moveAll;
+    using QEditCmdOrder::moveTo;
+};
 } // namespace
 
 class TestPageLookup : public QObject
@@ -34,6 +42,8 @@ private slots:
     void answersAsThePage();
     void takeAllAsOneRemovalPerId_data();
     void takeAllAsOneRemovalPerId();
+    void moveAllAsOneMoveEach_data();
+    void moveAllAsOneMoveEach();
 
 private:
     // A page as above; each object's number in the order made is kept in `made`.
@@ -136,6 +146,49 @@ void TestPageLookup::takeAllAsOneRemovalPerId()
         return numbers;
     };
     QCOMPARE(left(two.get(), madeTwo), left(one.get(), madeOne));
+}
+
+void TestPageLookup::moveAllAsOneMoveEach_data()
+{
+    QTest::addColumn<QList<int>>("moves");
+    // Pairs of id and index.
+    QTest::newRow("to the top, top first") << QList<int> {4, 9, 3, 8, 2, 7};
+    QTest::newRow("to the bottom and back") << QList<int> {3, 0, 3, 5};
+    QTest::newRow("shared ids") << QList<int> {9, 0, 9, 9, 7, 2, 7, 0};
+    QTest::newRow("places off either end") << QList<int> {1, -3, 2, 40, 3, 0};
+    QTest::newRow("a title object") << QList<int> {1, 5, 50, 2};
+    QTest::newRow("an id the page does not hold") << QList<int> {1, 5, 99, 2, 4, 0};
+}
+
+void TestPageLookup::moveAllAsOneMoveEach()
+{
+    QFETCH(QList<int>, moves);
+    QList<std::pair<int, int>> pairs;
+    for (int k = 0; k + 1 < moves.size(); k += 2)
+        pairs.append({moves.at(k), moves.at(k + 1)});
+    QHash<IGraphicBase *, int> madeOne;
+    QHash<IGraphicBase *, int> madeTwo;
+    PagePtr one = build(madeOne);
+    PagePtr two = build(madeTwo);
+
+    QRectF areaOne(1, 1, 1, 1);
+    for (const auto &[id, index] : pairs)
+        Moves::moveTo(one.get(), id, index, areaOne);
+    QRectF areaTwo(1, 1, 1, 1);
+    Moves::moveAll(two.get(), pairs, areaTwo);
+    QCOMPARE(areaTwo, areaOne);
+
+    auto order = [](IDrawPage *page, const QHash<IGraphicBase *, int> &made) {
+        QList<IGraphicBase *> all;
+        page->getAllGraphics(all, false);
+        QList<int> numbers;
+        for (IGraphicBase *g : std::as_const(all))
+            numbers.append(made.value(g));
+        for (int id : TitleIds)
+            numbers.append(page->isTopicGraphic(id) ? id : -id);
+        return numbers;
+    };
+    QCOMPARE(order(two.get(), madeTwo), order(one.get(), madeOne));
 }
 
 int main(int argc, char **argv)
