@@ -60,6 +60,8 @@ void QEditCmdOrder::moveTo(IDrawPage *page, int id, int index, QRectF &area)
 
 void QEditCmdOrder::moveAll(IDrawPage *page, const QList<std::pair<int, int>> &moves, QRectF &area)
 {
+    if (moves.isEmpty())
+        return;
     QList<IGraphicBase *> before;
     page->getAllGraphics(before, false);
     QList<int> ids;
