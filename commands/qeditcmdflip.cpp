@@ -7,6 +7,7 @@
 #include "qcmdparam.h"
 #include "qcommandio.h"
 #include "qeditcmdfocus.h"
+#include "qpagelookup.h"
 #include "qreplayparam.h"
 
 bool QEditCmdFlip::init(QCmdParam &param)
@@ -51,8 +52,9 @@ bool QEditCmdFlip::execute(IPelanor *engine, void *, unsigned int)
     }
     if (m_listGraphicsId.isEmpty())
         return false;
+    const PageLookup lookup(page);
     for (int id : std::as_const(m_listGraphicsId)) {
-        IGraphicBase *graphic = page->getGraphic(id);
+        IGraphicBase *graphic = lookup.graphicOf(id);
         if (!graphic)
             continue;
         toggle(graphic);
@@ -74,8 +76,9 @@ bool QEditCmdFlip::unexecute(IPelanor *engine, void *, unsigned int)
     if (!page)
         return false;
     m_rectUpdate = QRectF(0, 0, 0, 0);
+    const PageLookup lookup(page);
     for (int id : std::as_const(m_listGraphicsId)) {
-        IGraphicBase *graphic = page->getGraphic(id);
+        IGraphicBase *graphic = lookup.graphicOf(id);
         if (!graphic)
             continue;
         toggle(graphic);

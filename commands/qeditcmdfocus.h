@@ -4,6 +4,7 @@
 #include "idrawpage.h"
 #include "ifocusgraphicsmgr.h"
 #include "igraphicbase.h"
+#include "qpagelookup.h"
 #include "qreplayparam.h"
 #include "safenumbers.h"
 
@@ -56,9 +57,14 @@ inline float numberAt(const QString &text, int index)
 inline QRectF removeAdded(IDrawPage *page, IFocusGraphicsMgr *focus, const QList<IGraphicBase *> &added)
 {
     QRectF area(0, 0, 0, 0);
-    for (IGraphicBase *graphic : added) {
-        const int id = graphic->getGraphicID();
-        IGraphicBase *twin = page->removeGraphic(id);
+    QList<int> ids;
+    ids.reserve(added.size());
+    for (IGraphicBase *graphic : added)
+        ids.append(graphic->getGraphicID());
+    const QList<IGraphicBase *> twins = PageLookup(page).takeAll(ids);
+    for (int k = 0; k < ids.size(); ++k) {
+        const int id = ids.at(k);
+        IGraphicBase *twin = twins.at(k);
         if (!twin)
             continue;
         if (focus)

@@ -7,6 +7,7 @@
 #include "isombrix.h"
 #include "qcommandio.h"
 #include "qeditcmdfocus.h"
+#include "qpagelookup.h"
 #include "qreplayparam.h"
 
 void QEditCmdGroup::release()
@@ -41,16 +42,17 @@ bool QEditCmdGroup::execute(IPelanor *engine, void *, unsigned int)
         m_listOrder.clear();
         focus->getFocusGraphicsID(m_listGraphicsId, true);
         m_rectUpdate = focus->getGraphicsBound(true);
+        const PageLookup lookup(page);
         for (int id : std::as_const(m_listGraphicsId))
-            m_listOrder.append(page->getGraphicIndex(id));
+            m_listOrder.append(lookup.indexOf(id));
         focus->clear();
     }
     IGraphicBase *group = sombrix ? sombrix->newGraphic(QStringLiteral("group")) : nullptr;
     if (!group)
         return false;
     QList<IGraphicBase *> members;
-    for (int id : std::as_const(m_listGraphicsId)) {
-        if (IGraphicBase *graphic = page->removeGraphic(id)) {
+    for (IGraphicBase *graphic : PageLookup(page).takeAll(m_listGraphicsId)) {
+        if (graphic) {
             graphic->setLock(false);
             members.append(graphic);
         }
@@ -120,8 +122,8 @@ void QEditCmdGroup::replay(QReplayParam *replay, QList<int> *ids)
     if (!group)
         return;
     QList<IGraphicBase *> members;
-    for (int id : std::as_const(m_listGraphicsId))
-        if (IGraphicBase *graphic = page->removeGraphic(id))
+    for (IGraphicBase *graphic : PageLookup(page).takeAll(m_listGraphicsId))
+        if (graphic)
             members.append(graphic);
     if (members.isEmpty()) {
         group->release();

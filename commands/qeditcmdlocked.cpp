@@ -6,6 +6,7 @@
 #include "ipelanor.h"
 #include "qcommandio.h"
 #include "qeditcmdfocus.h"
+#include "qpagelookup.h"
 #include "qreplayparam.h"
 
 ICommandBase *QEditCmdLocked::clone()
@@ -39,8 +40,9 @@ bool QEditCmdLocked::execute(IPelanor *engine, void *, unsigned int)
     }
     // A lock changes no drawing: nothing to repaint.
     m_rectUpdate = QRectF(0, 0, 0, 0);
+    const PageLookup lookup(page);
     for (int id : std::as_const(m_listGraphicsId))
-        if (IGraphicBase *graphic = page->getGraphic(id))
+        if (IGraphicBase *graphic = lookup.graphicOf(id))
             graphic->setLock(m_bLocked);
     return true;
 }
@@ -51,8 +53,9 @@ bool QEditCmdLocked::unexecute(IPelanor *, void *, unsigned int)
     if (!page)
         return false;
     m_rectUpdate = QRectF(0, 0, 0, 0);
+    const PageLookup lookup(page);
     for (int id : std::as_const(m_listGraphicsId))
-        if (IGraphicBase *graphic = page->getGraphic(id))
+        if (IGraphicBase *graphic = lookup.graphicOf(id))
             graphic->setLock(!m_bLocked);
     return true;
 }

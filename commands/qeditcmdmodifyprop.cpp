@@ -7,6 +7,7 @@
 #include "qcmdparam.h"
 #include "qcommandio.h"
 #include "qeditcmdfocus.h"
+#include "qpagelookup.h"
 #include "qreplayparam.h"
 
 bool QEditCmdModifyProp::init(QCmdParam &param)
@@ -36,8 +37,9 @@ bool QEditCmdModifyProp::execute(IPelanor *engine, void *, unsigned int)
     bool show = false;
     IFocusGraphicsMgr *focus = engine->getFocusGraphicsMgr();
     if (!m_listGraphicsId.isEmpty()) {
+        const PageLookup lookup(page);
         for (int id : std::as_const(m_listGraphicsId)) {
-            IGraphicBase *graphic = page->getGraphic(id);
+            IGraphicBase *graphic = lookup.graphicOf(id);
             if (!graphic)
                 continue;
             m_rectUpdate = m_rectUpdate.united(graphic->getRotateBound());
@@ -79,8 +81,9 @@ bool QEditCmdModifyProp::unexecute(IPelanor *engine, void *, unsigned int)
         return false;
     m_rectUpdate = QRectF(0, 0, 0, 0);
     const int count = qMin(m_listGraphicsId.size(), m_listOldValues.size());
+    const PageLookup lookup(page);
     for (int i = 0; i < count; ++i) {
-        IGraphicBase *graphic = page->getGraphic(m_listGraphicsId.at(i));
+        IGraphicBase *graphic = lookup.graphicOf(m_listGraphicsId.at(i));
         if (!graphic)
             continue;
         m_rectUpdate = m_rectUpdate.united(graphic->getRotateBound());

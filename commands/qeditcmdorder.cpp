@@ -6,9 +6,14 @@
 #include "ipelanor.h"
 #include "qcommandio.h"
 #include "qeditcmdfocus.h"
+#include "qpagelookup.h"
 #include "qreplayparam.h"
 
+#include <QSet>
 #include <QtGlobal>
+
+#include <algorithm>
+#include <utility>
 
 void QEditCmdOrder::release()
 {
@@ -53,6 +58,52 @@ void QEditCmdOrder::moveTo(IDrawPage *page, int id, int index, QRectF &area)
     area = area.united(graphic->getRotateBound());
 }
 
+void QEditCmdOrder::moveAll(IDrawPage *page, const QList<std::pair<int, int>> &moves, QRectF &area)
+{
+    if (moves.isEmpty())
+        return;
+    QList<IGraphicBase *> before;
+    page->getAllGraphics(before, false);
+    QList<int> ids;
+    ids.reserve(before.size());
+    for (IGraphicBase *graphic : std::as_const(before))
+        ids.append(graphic->getGraphicID());
+    // Moves stay within the page's own list, so its ids stay the same set throughout; a title
+    // object joins that list when moved, which the page does itself.
+    const QSet<int> held(ids.cbegin(), ids.cend());
+    bool local = true;
+    for (const auto &move : moves)
+        local = local && held.contains(move.first);
+    QList<IGraphicBase *> after = before;
+    QRectF united = area;
+    if (local) {
+        // The same removal and insertion per move as on the page, on a copy of its order.
+        for (const auto &[id, index] : moves) {
+            const int from = int(std::find(ids.cbegin(), ids.cend(), id) - ids.cbegin());
+            IGraphicBase *graphic = after.takeAt(from);
+            ids.removeAt(from);
+            int to = index;
+            if (index - 1 < 0 || after.isEmpty())
+                to = 0;
+            else if (index - 1 >= after.size())
+                to = int(after.size());
+            after.insert(to, graphic);
+            ids.insert(to, id);
+            united = united.united(graphic->getRotateBound());
+        }
+        QList<IGraphicBase *> all;
+        page->removeAllGraphics(all);
+        if (all == before) {
+            page->addGraphics(after, false, false);
+            area = united;
+            return;
+        }
+        page->addGraphics(all, false, false);
+    }
+    for (const auto &[id, index] : moves)
+        moveTo(page, id, index, area);
+}
+
 bool QEditCmdOrder::execute(IPelanor *engine, void *, unsigned int)
 {
     IDrawPage *page = engine ? engine->getCurPage() : nullptr;
@@ -67,18 +118,19 @@ bool QEditCmdOrder::execute(IPelanor *engine, void *, unsigned int)
         m_rectUpdate = focus->getGraphicsBound(true);
         QList<int> selection;
         focus->getFocusGraphicsID(selection, true);
-        QList<IGraphicBase *> snapshot;
-        page->getAllGraphics(snapshot, false);
         if (!selection.isEmpty())
-            plan(page, selection, snapshot);
+            plan(PageLookup(page), selection);
         if (m_listGraphicsId.isEmpty())
             return false;
     }
     const int count = m_listGraphicsId.size();
+    QList<std::pair<int, int>> moves;
+    moves.reserve(count);
     for (int k = 0; k < count; ++k) {
         const int i = appliesFromLast() ? count - 1 - k : k;
-        moveTo(page, m_listGraphicsId.at(i), m_listNewOrder.value(i), m_rectUpdate);
+        moves.append({m_listGraphicsId.at(i), m_listNewOrder.value(i)});
     }
+    moveAll(page, moves, m_rectUpdate);
     if (!m_rectUpdate.isEmpty()) {
         updateMemImage(engine);
         if (first)
@@ -94,11 +146,14 @@ bool QEditCmdOrder::unexecute(IPelanor *engine, void *, unsigned int)
         return false;
     m_rectUpdate = QRectF(0, 0, 0, 0);
     const int count = m_listGraphicsId.size();
+    QList<std::pair<int, int>> moves;
+    moves.reserve(count);
     for (int k = 0; k < count; ++k) {
         // The reverse of the apply order.
         const int i = appliesFromLast() ? k : count - 1 - k;
-        moveTo(page, m_listGraphicsId.at(i), m_listOldOrder.value(i), m_rectUpdate);
+        moves.append({m_listGraphicsId.at(i), m_listOldOrder.value(i)});
     }
+    moveAll(page, moves, m_rectUpdate);
     if (!m_rectUpdate.isEmpty())
         updateMemImage(engine);
     return true;
@@ -170,12 +225,12 @@ ICommandBase *QEditCmdTopOrder::clone()
     return copy;
 }
 
-void QEditCmdTopOrder::plan(IDrawPage *page, const QList<int> &selection, const QList<IGraphicBase *> &snapshot)
+void QEditCmdTopOrder::plan(const PageLookup &page, const QList<int> &selection)
 {
-    int target = snapshot.size() - 1;
+    int target = page.graphics().size() - 1;
     for (int k = selection.size() - 1; k >= 0; --k, --target) {
         const int id = selection.at(k);
-        const int index = page->getGraphicIndex(id);
+        const int index = page.indexOf(id);
         if (index < target)
             prepend(id, index, target);
     }
@@ -188,12 +243,12 @@ ICommandBase *QEditCmdBottomOrder::clone()
     return copy;
 }
 
-void QEditCmdBottomOrder::plan(IDrawPage *page, const QList<int> &selection, const QList<IGraphicBase *> &)
+void QEditCmdBottomOrder::plan(const PageLookup &page, const QList<int> &selection)
 {
     int target = 0;
     for (int k = 0; k < selection.size(); ++k, ++target) {
         const int id = selection.at(k);
-        const int index = page->getGraphicIndex(id);
+        const int index = page.indexOf(id);
         if (index > target)
             append(id, index, target);
     }
@@ -230,15 +285,16 @@ ICommandBase *QEditCmdPrevOrder::clone()
     return copy;
 }
 
-void QEditCmdPrevOrder::plan(IDrawPage *page, const QList<int> &selection, const QList<IGraphicBase *> &snapshot)
+void QEditCmdPrevOrder::plan(const PageLookup &page, const QList<int> &selection)
 {
+    const QList<IGraphicBase *> &snapshot = page.graphics();
     const int n = snapshot.size();
-    int target = qMin(page->getGraphicIndex(selection.last()) + 1, n - 1);
+    int target = qMin(page.indexOf(selection.last()) + 1, n - 1);
     for (int k = selection.size() - 1; k >= 0; --k) {
         const int id = selection.at(k);
-        const int index = page->getGraphicIndex(id);
+        const int index = page.indexOf(id);
         if (index < target) {
-            IGraphicBase *graphic = page->getGraphic(id);
+            IGraphicBase *graphic = page.graphicOf(id);
             if (!graphic) {
                 qWarning("EditCmdPrevOrder Error:Cann't find the graphics!");
                 continue;
@@ -262,16 +318,17 @@ ICommandBase *QEditCmdNextOrder::clone()
     return copy;
 }
 
-void QEditCmdNextOrder::plan(IDrawPage *page, const QList<int> &selection, const QList<IGraphicBase *> &snapshot)
+void QEditCmdNextOrder::plan(const PageLookup &page, const QList<int> &selection)
 {
+    const QList<IGraphicBase *> &snapshot = page.graphics();
     int floor = 0;
     for (int id : selection) {
-        const int index = page->getGraphicIndex(id);
+        const int index = page.indexOf(id);
         if (index <= floor) {
             ++floor;
             continue;
         }
-        IGraphicBase *graphic = page->getGraphic(id);
+        IGraphicBase *graphic = page.graphicOf(id);
         if (!graphic) {
             qWarning("EditCmdNextOrder Error:Cann't find the graphics!");
             continue;

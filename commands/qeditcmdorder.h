@@ -5,8 +5,11 @@
 
 #include <QList>
 
+#include <utility>
+
 class IDrawPage;
 class IGraphicBase;
+class PageLookup;
 
 // The stacking-order family: the same entries (id, old index, new index), record and undo;
 // the members differ in how the first execution plans the moves, in the order the moves are
@@ -23,7 +26,7 @@ public:
 
 protected:
     // Fills the entries from the selection ids and the page's graphics, bottom first.
-    virtual void plan(IDrawPage *page, const QList<int> &selection, const QList<IGraphicBase *> &snapshot) = 0;
+    virtual void plan(const PageLookup &page, const QList<int> &selection) = 0;
     // Whether the moves are applied from the last entry to the first.
     virtual bool appliesFromLast() const = 0;
     void copyTo(QEditCmdOrder *other) const;
@@ -32,6 +35,9 @@ protected:
     static bool overlaps(IGraphicBase *a, IGraphicBase *b);
     // Moves the graphic to the index on the page, uniting its bound into the area.
     static void moveTo(IDrawPage *page, int id, int index, QRectF &area);
+    // The moves (id, index) in this order, as one moveTo each would make them, with one look at
+    // the page and one rebuild of its order instead of a page search per move.
+    static void moveAll(IDrawPage *page, const QList<std::pair<int, int>> &moves, QRectF &area);
 
     QList<int> m_listGraphicsId;
     QList<int> m_listOldOrder;
@@ -45,7 +51,7 @@ public:
     ICommandBase *clone() override;
 
 protected:
-    void plan(IDrawPage *page, const QList<int> &selection, const QList<IGraphicBase *> &snapshot) override;
+    void plan(const PageLookup &page, const QList<int> &selection) override;
     bool appliesFromLast() const override { return true; }
 };
 
@@ -57,7 +63,7 @@ public:
     void replay(QReplayParam *replay, QList<int> *ids) override;
 
 protected:
-    void plan(IDrawPage *page, const QList<int> &selection, const QList<IGraphicBase *> &snapshot) override;
+    void plan(const PageLookup &page, const QList<int> &selection) override;
     bool appliesFromLast() const override { return false; }
 };
 
@@ -68,7 +74,7 @@ public:
     ICommandBase *clone() override;
 
 protected:
-    void plan(IDrawPage *page, const QList<int> &selection, const QList<IGraphicBase *> &snapshot) override;
+    void plan(const PageLookup &page, const QList<int> &selection) override;
     bool appliesFromLast() const override { return true; }
 };
 
@@ -79,7 +85,7 @@ public:
     ICommandBase *clone() override;
 
 protected:
-    void plan(IDrawPage *page, const QList<int> &selection, const QList<IGraphicBase *> &snapshot) override;
+    void plan(const PageLookup &page, const QList<int> &selection) override;
     bool appliesFromLast() const override { return false; }
 };
 

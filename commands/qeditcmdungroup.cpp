@@ -7,6 +7,7 @@
 #include "isombrix.h"
 #include "qcommandio.h"
 #include "qeditcmdfocus.h"
+#include "qpagelookup.h"
 #include "qreplayparam.h"
 #include "xmlstream/xmlnumbers.h"
 
@@ -191,8 +192,10 @@ bool QEditCmdUngroup::unexecute(IPelanor *engine, void *, unsigned int)
     const Transform t = transform();
     IFocusGraphicsMgr *focus = engine->getFocusGraphicsMgr();
     QList<IGraphicBase *> members;
-    for (int id : std::as_const(m_listGraphicsId)) {
-        IGraphicBase *member = page->removeGraphic(id);
+    const QList<IGraphicBase *> taken = PageLookup(page).takeAll(m_listGraphicsId);
+    for (int k = 0; k < m_listGraphicsId.size(); ++k) {
+        const int id = m_listGraphicsId.at(k);
+        IGraphicBase *member = taken.at(k);
         if (!member)
             continue;
         if (focus)

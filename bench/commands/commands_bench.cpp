@@ -192,7 +192,7 @@ void benchFlood(QVerrick &verrick, ISombrix *sombrix)
 
 } // namespace
 
-void benchEditCommands(QVerrick &verrick, ISombrix *sombrix, const QList<Stroke> &strokes);
+void benchEditCommands(QVerrick &verrick, ISombrix *sombrix, const QList<Stroke> &strokes, const QList<int> &sizes);
 
 int main(int argc, char **argv)
 {
@@ -222,7 +222,13 @@ int main(int argc, char **argv)
     }
     if (!editOnly)
         benchFlood(verrick, sombrix);
-    benchEditCommands(verrick, sombrix, strokes);
+    // "edit 200 500": other page sizes for the edit commands.
+    QList<int> sizes;
+    for (int i = 2; editOnly && i < argc; ++i)
+        sizes.append(qBound(1, QByteArray(argv[i]).toInt(), 10000));
+    if (sizes.isEmpty())
+        sizes = {200, 2000, 10000};
+    benchEditCommands(verrick, sombrix, strokes, sizes);
     QDrawPage::m_pVerrick = nullptr;
     QDrawPage::m_pSombrix = nullptr;
     sombrix->release();

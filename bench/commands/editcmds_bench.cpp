@@ -1,7 +1,10 @@
 // Times of the edit commands on large selections: copy and paste, clone, group, ungroup, to the
-// top and one layer up, one property of every stroke, and the working save of their record. The
-// commands look objects up one id at a time, so a step may grow with selection times page: the
-// three page sizes are printed side by side to show that growth.
+// top and one layer up, one property of every stroke, and the working save of their record, as
+// the processor time of each step. One repaint of the whole page is printed beside them (most
+// steps end with one), and so is the add of one more object to a selection of all the others.
+// The three page sizes are printed side by side so that growth beyond the page's size shows.
+// "commands_bench edit 200 500" runs other sizes; COMMANDS_BENCH_NO_IMAGE=1 leaves the page image
+// empty, so that the steps show the commands' own work without the repaint.
 #include "icommandbase.h"
 #include "ifolvaneument.h"
 #include "igraphicbase.h"
@@ -18,10 +21,10 @@
 #include "tagioparam.h"
 #include "testengine.h"
 
-#include <QElapsedTimer>
 #include <QMap>
 
 #include <cstdio>
+#include <ctime>
 #include <functional>
 
 namespace {
@@ -35,12 +38,19 @@ public:
     QClipboardMgr m_clipboard;
 };
 
+double cpuMs()
+{
+    timespec t {};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+    return double(t.tv_sec) * 1e3 + double(t.tv_nsec) / 1e6;
+}
+
+// The processor time of the step: on a shared machine the wall time mostly shows the others' load.
 double msOf(const std::function<void()> &work)
 {
-    QElapsedTimer timer;
-    timer.start();
+    const double start = cpuMs();
     work();
-    return double(timer.nsecsElapsed()) / 1e6;
+    return cpuMs() - start;
 }
 
 void selectAll(IDrawPage *page, IFocusGraphicsMgr *focus, int every)
@@ -48,14 +58,19 @@ void selectAll(IDrawPage *page, IFocusGraphicsMgr *focus, int every)
     focus->clear();
     QList<IGraphicBase *> all;
     page->getAllGraphics(all, false);
+    // Taken from the page in drawing order, so the selection is already in the order that a
+    // sorted add would give.
+    QList<IGraphicBase *> chosen;
     for (int i = 0; i < all.size(); i += every)
-        focus->addFocusGraphic(all.at(i), page);
+        chosen.append(all.at(i));
+    focus->addFocusGraphics(chosen);
 }
 
-// The rows of one page size: step name to milliseconds.
+// The rows of one page size: step name to processor milliseconds.
 QMap<QString, double> runSize(QVerrick &verrick, ISombrix *sombrix, const QList<QList<QPointF>> &strokes, int count)
 {
     QMap<QString, double> times;
+    auto measure = [&times](const QString &row, const std::function<void()> &work) { times[row] = msOf(work); };
     QDrawDoc doc;
     if (!doc.init() || !doc.newFile(QSize(1920, 1080)))
         return times;
@@ -81,6 +96,24 @@ QMap<QString, double> runSize(QVerrick &verrick, ISombrix *sombrix, const QList<
         g->mouseRelease(s.last() + shift);
         page->addGraphic(g, true, false);
     }
+    // For comparison: one repaint of the whole page, which most steps end with.
+    {
+        selectAll(page, focus, 1);
+        QRectF whole(QPointF(0, 0), QSizeF(page->getPageSize()));
+        measure("(page repaint alone)", [&] { page->drawPage(*engine->getImage(), 1.0f, &whole, false); });
+    }
+    // One more object into a selection of all the others, as a Ctrl+click adds it.
+    {
+        QList<IGraphicBase *> all;
+        page->getAllGraphics(all, false);
+        IGraphicBase *last = all.takeLast();
+        focus->clear();
+        focus->addFocusGraphics(all);
+        measure(QStringLiteral("(select one more)"), [&] { focus->addFocusGraphic(last, page); });
+    }
+    // COMMANDS_BENCH_NO_IMAGE=1: without the page image, so the steps show the commands' own work.
+    if (qEnvironmentVariableIsSet("COMMANDS_BENCH_NO_IMAGE"))
+        *engine->getImage() = QPixmap();
     QList<ICommandBase *> done;
     auto make = [&](const QString &name, const QString &sub, int value) {
         ICommandBase *cmd = verrick.newEditCommand(name);
@@ -95,9 +128,9 @@ QMap<QString, double> runSize(QVerrick &verrick, ISombrix *sombrix, const QList<
         selectAll(page, focus, every);
         ICommandBase *cmd = make(name, sub, value);
         bool ok = false;
-        times[row + " execute"] = msOf([&] { ok = cmd->execute(engine, nullptr, 0); });
+        measure(row + " execute", [&] { ok = cmd->execute(engine, nullptr, 0); });
         focus->clear();
-        times[row + " undo"] = msOf([&] { cmd->unexecute(engine, nullptr, 0); });
+        measure(row + " undo", [&] { cmd->unexecute(engine, nullptr, 0); });
         if (ok)
             done.append(cmd);
         else
@@ -106,7 +139,7 @@ QMap<QString, double> runSize(QVerrick &verrick, ISombrix *sombrix, const QList<
 
     selectAll(page, focus, 1);
     ICommandBase *copy = make(QStringLiteral("copy"), QString(), 0);
-    times["copy"] = msOf([&] { copy->execute(engine, nullptr, 0); });
+    measure("copy", [&] { copy->execute(engine, nullptr, 0); });
     copy->release();
     step(QStringLiteral("paste"), QStringLiteral("paste"), QString(), 0, 1);
     step(QStringLiteral("clone"), QStringLiteral("clone"), QString(), 0, 1);
@@ -129,7 +162,7 @@ QMap<QString, double> runSize(QVerrick &verrick, ISombrix *sombrix, const QList<
 
     // The working save of the record of the steps above (objects and old values included).
     IWBRecordPage *record = doc.getFolvane()->insertRecPage(0, 900);
-    times["record save"] = msOf([&] {
+    measure("record save", [&] {
         for (ICommandBase *cmd : std::as_const(done)) {
             IWBCmd *element = record->newWBCmd(QStringLiteral("record"));
             tagIoParam io;
@@ -152,20 +185,33 @@ QMap<QString, double> runSize(QVerrick &verrick, ISombrix *sombrix, const QList<
 
 } // namespace
 
-void benchEditCommands(QVerrick &verrick, ISombrix *sombrix, const QList<QList<QPointF>> &strokes)
+void benchEditCommands(
+    QVerrick &verrick, ISombrix *sombrix, const QList<QList<QPointF>> &strokes, const QList<int> &sizes)
 {
-    const QList<int> sizes {200, 2000, 10000};
     QList<QMap<QString, double>> columns;
+    QList<int> done;
     for (int count : sizes) {
         columns.append(runSize(verrick, sombrix, strokes, count));
+        done.append(count);
         // Each size as soon as it is done, for a run that is stopped before the largest.
         std::printf("%d strokes done\n", count);
-        for (auto it = columns.last().cbegin(); it != columns.last().cend(); ++it)
+        double total = 0;
+        for (auto it = columns.last().cbegin(); it != columns.last().cend(); ++it) {
             std::printf("  %-28s %10.2f ms\n", qPrintable(it.key()), it.value());
+            total += it.value();
+        }
         std::fflush(stdout);
+        // A size whose steps took minutes would take far longer at the next one.
+        if (total > 120000 && count != sizes.last()) {
+            std::printf("larger sizes skipped: the steps of %d strokes took %.0f s\n", count, total / 1000);
+            break;
+        }
     }
-    std::printf("\nedit commands, all strokes selected (order commands: every second), ms:\n");
-    std::printf("%-28s %10s %10s %10s\n", "step", "200", "2,000", "10,000");
+    std::printf("\nedit commands, all strokes selected (order commands: every second), processor ms:\n");
+    std::printf("%-28s", "step");
+    for (int count : std::as_const(done))
+        std::printf(" %10d", count);
+    std::printf("\n");
     for (auto it = columns.first().cbegin(); it != columns.first().cend(); ++it) {
         std::printf("%-28s", qPrintable(it.key()));
         for (const auto &column : std::as_const(columns))

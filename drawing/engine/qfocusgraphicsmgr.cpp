@@ -5,7 +5,12 @@
 #include "igraphicfocuscap.h"
 #include "isombrix.h"
 
+#include <QHash>
 #include <QPainter>
+
+#include <algorithm>
+#include <utility>
+#include <vector>
 
 void QFocusGraphicsMgr::release()
 {
@@ -33,15 +38,28 @@ int QFocusGraphicsMgr::addFocusGraphic(IGraphicBase *graphic, IDrawPage *page)
     if (!page)
         return m_listCaps.size();
     addFocusGraphic(graphic);
-    const int n = m_listCaps.size();
-    // A stable sort into the page's drawing order, bottom first.
-    for (int pass = 0; pass < n - 1; ++pass)
-        for (int i = 0; i < n - 1; ++i) {
-            IGraphicFocusCap *a = m_listCaps.at(i);
-            IGraphicFocusCap *b = m_listCaps.at(i + 1);
-            if (a && b && page->getGraphicIndex(a->getGraphicID()) > page->getGraphicIndex(b->getGraphicID()))
-                m_listCaps.swapItemsAt(i, i + 1);
-        }
+    // A stable sort into the page's drawing order, bottom first. Each place is looked up once, in
+    // one pass over the page, so that a click into a large selection stays quick; an object the
+    // page does not list among its own gets the place the page answers for it.
+    QList<IGraphicBase *> drawn;
+    page->getAllGraphics(drawn, false);
+    QHash<int, int> places;
+    places.reserve(drawn.size());
+    // From the top down, so that of two objects with one id the lower one's place is kept, as
+    // the page's own search finds it first.
+    for (int i = int(drawn.size()) - 1; i >= 0; --i)
+        if (drawn.at(i))
+            places.insert(drawn.at(i)->getGraphicID(), i);
+    std::vector<std::pair<int, IGraphicFocusCap *>> keyed;
+    keyed.reserve(m_listCaps.size());
+    for (IGraphicFocusCap *cap : std::as_const(m_listCaps)) {
+        const int id = cap->getGraphicID();
+        const auto place = places.constFind(id);
+        keyed.emplace_back(place != places.cend() ? place.value() : page->getGraphicIndex(id), cap);
+    }
+    std::stable_sort(keyed.begin(), keyed.end(), [](const auto &a, const auto &b) { return a.first < b.first; });
+    for (int i = 0; i < int(keyed.size()); ++i)
+        m_listCaps[i] = keyed[i].second;
     return m_listCaps.size();
 }
 

@@ -33,6 +33,7 @@ private slots:
     void cleanup();
 
     void pageOrder();
+    void pageOrderOfSharedAndUnlistedIds();
     void hitOrder();
     void minimumSize_data();
     void minimumSize();
@@ -94,6 +95,26 @@ void TestSelection::pageOrder()
     QCOMPARE(m_pMgr->getFirstFocusGraphic(), c);
     QCOMPARE(m_pMgr->addFocusGraphic(a, nullptr), 3);
     QCOMPARE(m_pMgr->getGraphicsBound(false), QRectF(a->getGraphicBound()).united(c->getGraphicBound()));
+}
+
+// The place of an id is the page's answer for it: the lowest object holding the id, and place 0
+// for an object the page does not hold; equal places keep the order in which they were added.
+void TestSelection::pageOrderOfSharedAndUnlistedIds()
+{
+    IGraphicBase *a = add(m_fixture.rectangle(QPointF(10, 10), QPointF(60, 60)));
+    IGraphicBase *b = add(m_fixture.rectangle(QPointF(20, 20), QPointF(70, 70)));
+    IGraphicBase *c = m_fixture.rectangle(QPointF(30, 30), QPointF(80, 80));
+    c->setGraphicID(a->getGraphicID());
+    m_pPage->addGraphic(c, false, false);
+    IGraphicBase *away = m_fixture.rectangle(QPointF(40, 40), QPointF(90, 90));
+    away->setGraphicID(99);
+    for (IGraphicBase *g : {away, c, b, a})
+        m_pMgr->addFocusGraphic(g, m_pPage);
+    QList<IGraphicBase *> selected;
+    m_pMgr->getFocusGraphics(selected, true);
+    QCOMPARE(selected, QList<IGraphicBase *>({away, c, a, b}));
+    m_pMgr->clear();
+    away->release();
 }
 
 // Bodies: the lowest selected graphic under the point wins; a handle wins at once.
