@@ -12,6 +12,7 @@
 #include "qfocusgraphicsmgr.h"
 #include "qmodulelibrary.h"
 #include "qpageobserverevent.h"
+#include "qrecopen.h"
 
 #include <QCoreApplication>
 #include <QDesktopServices>
@@ -150,6 +151,7 @@ void QPelanor::release()
     // plug-ins, a waiting recognition would call back into a deleted engine.
     disposeReplay();
     releaseRecoPen();
+    delete m_pEndingRecoPen.data();
     delete m_pCompasses.data();
     m_pCompasses = nullptr;
     closeExclusiveTool();

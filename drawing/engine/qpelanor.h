@@ -296,6 +296,9 @@ private:
     void startReplay(bool pages, const QList<int> &ids, unsigned int delay);
     void releaseRecoPen();
     QModuleLibrary *morvishLibrary();
+    // A released pen ends from the event loop, as it may be inside its own slot; at shut-down it
+    // ends at once, before its code may be unloaded.
+    QPointer<QRecoPen> m_pEndingRecoPen;
     // The recogniser library stays open for the engine's life: a pen's objects come from it.
     QModuleLibrary *m_hMorvishLib = nullptr;
     // What the host paints during a replay: the frame as the replay thread last left it.

@@ -45,6 +45,7 @@ void QPelanor::releaseRecoPen()
 {
     if (m_pRecoPen) {
         m_pRecoPen->release();
+        m_pEndingRecoPen = m_pRecoPen;
         m_pRecoPen = nullptr;
     }
 }
