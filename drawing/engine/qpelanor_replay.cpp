@@ -8,6 +8,8 @@
 
 #include <QWidget>
 
+#include <cstring>
+
 void QPelanor::replaySelGraphics(unsigned int delay)
 {
     closeExclusiveTool();
@@ -111,7 +113,13 @@ QImage *QPelanor::getReplayImage()
     // While the thread draws, the last copy stands.
     QRecursiveMutex *lock = m_pReplayParam->frameLock();
     if (lock->tryLock()) {
-        m_imageReplayCopy = m_pReplayParam->getMemImage()->copy();
+        const QImage *frame = m_pReplayParam->getMemImage();
+        // The same buffer is refilled while the size stays, which saves a large allocation.
+        if (m_imageReplayCopy.size() == frame->size() && m_imageReplayCopy.format() == frame->format()
+            && !frame->isNull())
+            std::memcpy(m_imageReplayCopy.bits(), frame->constBits(), size_t(frame->sizeInBytes()));
+        else
+            m_imageReplayCopy = frame->copy();
         lock->unlock();
     }
     return &m_imageReplayCopy;
