@@ -4,6 +4,7 @@
 #include "qbasefunctions.h"
 #include "qreplayparam.h"
 #include "safenumbers.h"
+#include "screenmetrics.h"
 #include "tagioparam.h"
 
 #include <QFontMetricsF>
@@ -287,7 +288,7 @@ QString QGraphicShapeArc::sweepLabel(float sweep)
 QString QGraphicShapeArc::lengthLabel(float sweep, float radius, int heightMM, int heightPixels)
 {
     const float length = float(sweep / QBaseFunctions::DegreesPerRadian * radius);
-    const double cmPerPixel = double(heightMM) / heightPixels / 10.0;
+    const double cmPerPixel = ScreenMetrics::cmPerPixel(heightMM, heightPixels);
     return QStringLiteral("C = %1 cm").arg(QString::number(cmPerPixel * length, 'f', 2));
 }
 

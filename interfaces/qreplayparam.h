@@ -62,8 +62,27 @@ public:
     QImage *getMemImage() { return &m_imageFrame; }
     void resizeImage(QSize size) { m_imageFrame = QImage(size, QImage::Format_ARGB32_Premultiplied); }
 
-    // Guards the frame while the replay thread replaces it and the GUI thread paints it.
-    QMutex *frameLock() { return &m_mutexFrame; }
+    // Guards the frame while the replay thread replaces it and the GUI thread paints it. The
+    // replay thread holds it all the time it draws, and code that runs inside its drawing takes
+    // it again, so it is recursive.
+    QRecursiveMutex *frameLock() { return &m_mutexFrame; }
+
+    // Replay thread: takes or gives back the frame for the whole of its drawing. The paced
+    // waits let go of it meanwhile, so that the GUI thread can copy a finished frame.
+    void lockFrameForReplay()
+    {
+        m_mutexFrame.lock();
+        m_bFrameHeld = true;
+    }
+    void unlockFrameForReplay()
+    {
+        m_bFrameHeld = false;
+        m_mutexFrame.unlock();
+    }
+
+    // GUI thread: the replay is being disposed of; every further wait returns at once.
+    void setEnding() { m_bEnding = true; }
+    bool isEnding() const { return m_bEnding; }
 
     bool attachThread(QThread *thread)
     {
@@ -101,8 +120,16 @@ public:
     // Replay thread: one paced wait. Passes through the pause lock (blocking while paused),
     // then waits `ms` (or the context's delay for 0) while processing the thread's events;
     // every wait lasts at least 10 ms.
+    // A replay being disposed of never waits; the frame lock, when the replay thread holds it,
+    // is given up for the wait.
     void delay(unsigned int ms)
     {
+        if (m_bEnding)
+            return;
+        const bool frameHeld = m_bFrameHeld && QThread::currentThread() == m_pThread;
+        if (frameHeld)
+            m_mutexFrame.unlock();
+
         m_mutexPause.lock();
         m_mutexPause.unlock();
 
@@ -111,11 +138,16 @@ public:
         QElapsedTimer timer;
         timer.start();
         do {
+            if (m_bEnding)
+                break;
             const qint64 left = wait - timer.elapsed();
             QCoreApplication::processEvents(QEventLoop::AllEvents, int(qMax<qint64>(left, 0)));
             QThread::msleep(10);
         } while (timer.elapsed() < wait);
         m_mutexDelay.unlock();
+
+        if (frameHeld)
+            m_mutexFrame.lock();
     }
 
     // The posted-update helper. Posts a repaint of the view rectangle (the whole view for a null
@@ -167,7 +199,9 @@ private:
     IDrawPage *m_pTempPage = nullptr;
     QImage m_imageFrame;
     IPelanor *m_pPelanor = nullptr;
-    QMutex m_mutexFrame;
+    QRecursiveMutex m_mutexFrame;
+    std::atomic<bool> m_bFrameHeld {false};
+    std::atomic<bool> m_bEnding {false};
 };
 
 #endif // QREPLAYPARAM_H

@@ -4,6 +4,7 @@
 // release executes the command, which redraws the changed area from the page's objects).
 // The strokes come from the shared handwriting generator. Sombrix.so and Folvane.so are loaded
 // from the program's folder, and Verrick.so.
+// Then the recognition pen's moves and replay's frame hand-over and ending.
 // Then the exports of the "large" handwriting document: every page as pictures and as a web
 // page, and 20 pages as a resource item, each with its time and the peak resident memory next
 // to that of the open document (pages loaded for an export are let go again). With --exports
@@ -176,6 +177,78 @@ void exportFigures(BenchEngine &engine, const QString &folder)
     phase("exportAsHtml, every page", [&] { return engine.exportAsHtml(folder + "/lesson.html", all, 0); });
     phase("exportPagesAsResitem, 20 pages",
         [&] { return engine.exportPagesAsResitem(folder + "/twenty.resitem", all.mid(0, 20)); });
+// A zigzag of whole-pixel points in rows across a 1920 x 1080 page, 6 pixels apart.
+QList<QPointF> zigzag(int points)
+{
+    QList<QPointF> list;
+    for (int i = 0; i < points; ++i) {
+        const int along = (i * 6) % 1800;
+        const int row = (i * 6) / 1800;
+        list.append(QPointF(60 + along, 60 + row * 60 + (i % 2) * 8));
+    }
+    return list;
+}
+
+void spin(int ms)
+{
+    QElapsedTimer timer;
+    timer.start();
+    while (timer.elapsed() < ms)
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+}
+
+// The recognition pen's moves (each restores the image saved at the press and strokes the whole
+// path again), one hand-over of the replay frame, and ending a replay in a long stroke.
+void recoPenAndReplay(BenchEngine &engine, QWidget &view)
+{
+    if (engine.newFile(QSize(1920, 1080)) != 0)
+        return;
+    engine.setViewZoom(1.0f);
+    std::printf("\nrecognition pen on a 1920 x 1080 page image, time per move near the stroke's end\n");
+    std::printf("%10s %14s\n", "points", "move ms");
+    QElapsedTimer timer;
+    for (int count : {100, 1000, 2000}) {
+        engine.setCurCmdType("shape-reco", "shape-reco");
+        const QList<QPointF> points = zigzag(count);
+        engine.mousePressEvent(0, points.first(), 0);
+        QList<double> last;
+        for (int i = 1; i < points.size() - 1; ++i) {
+            timer.start();
+            engine.mouseMoveEvent(0, points.at(i), 0);
+            if (i >= points.size() - 51)
+                last.append(timer.nsecsElapsed() / 1e6);
+        }
+        engine.mouseReleaseEvent(0, points.last(), 0);
+        std::printf("%10d %14.3f\n", count, median(last));
+        spin(400); // the recognition runs and the pen ends
+    }
+
+    engine.newFile(QSize(1920, 1080));
+    engine.setCurCmdType("pen", "normalpen");
+    const QList<QPointF> stroke = zigzag(2000);
+    engine.mousePressEvent(0, stroke.first(), 0);
+    for (int i = 1; i < stroke.size() - 1; ++i)
+        engine.mouseMoveEvent(0, stroke.at(i), 0);
+    engine.mouseReleaseEvent(0, stroke.last(), 0);
+
+    engine.replaySelPages({0}, 16);
+    timer.start();
+    while (
+        (!engine.getReplayImage() || engine.getReplayImage()->size() != QSize(1920, 1080)) && timer.elapsed() < 10000)
+        spin(5);
+    spin(300);
+    QList<double> handOver;
+    for (int i = 0; i < 20; ++i) {
+        timer.start();
+        engine.getReplayImage();
+        handOver.append(timer.nsecsElapsed() / 1e6);
+        spin(20);
+    }
+    std::printf("\nreplay frame hand-over at 1920 x 1080: %.3f ms (median of 20)\n", median(handOver));
+    timer.start();
+    engine.replayEnd();
+    std::printf("replayEnd during a 2,000-point stroke: %.3f ms\n", timer.nsecsElapsed() / 1e6);
+    Q_UNUSED(view);
 }
 
 } // namespace
@@ -229,6 +302,7 @@ int main(int argc, char **argv)
             std::printf("%10d %6.1f %12.3f %12.2f %14.3f\n", count, zoom, f.pressMs, f.moveUs, f.releaseMs);
         }
     }
+    recoPenAndReplay(engine, view);
     exportFigures(engine, dir.path());
     engine.release();
     return 0;

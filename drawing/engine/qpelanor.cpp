@@ -6,10 +6,13 @@
 #include "isombrix.h"
 #include "iverrick.h"
 #include "qclipboardmgr.h"
+#include "qcompasses.h"
 #include "qdrawdoc.h"
 #include "qdrawpage.h"
 #include "qfocusgraphicsmgr.h"
+#include "qmodulelibrary.h"
 #include "qpageobserverevent.h"
+#include "qrecopen.h"
 
 #include <QCoreApplication>
 #include <QDesktopServices>
@@ -97,11 +100,6 @@ IDrawDoc *QPelanor::getDrawDoc()
     return m_pDrawDoc;
 }
 
-QImage *QPelanor::getReplayImage()
-{
-    return nullptr;
-}
-
 ISombrix *QPelanor::createSombrix()
 {
     return static_cast<ISombrix *>(openFactory("Sombrix.so", "createSombrix: dlopen(): %s\n"));
@@ -149,6 +147,13 @@ bool QPelanor::initialize()
 
 void QPelanor::release()
 {
+    // The tools that outlive a call end first: a replay thread still reads the document and the
+    // plug-ins, a waiting recognition would call back into a deleted engine.
+    disposeReplay();
+    releaseRecoPen();
+    delete m_pEndingRecoPen.data();
+    delete m_pCompasses.data();
+    m_pCompasses = nullptr;
     closeExclusiveTool();
     if (m_pDrawCmd) {
         m_pDrawCmd->release();
@@ -193,6 +198,8 @@ void QPelanor::release()
     releaseLettrova();
     delete m_hLettrovaLib;
     m_hLettrovaLib = nullptr;
+    delete m_hMorvishLib;
+    m_hMorvishLib = nullptr;
 }
 
 void QPelanor::setViewWidget(QWidget *widget)
@@ -200,6 +207,12 @@ void QPelanor::setViewWidget(QWidget *widget)
     m_pViewWidget = widget;
     if (m_pViewWidget)
         m_pViewWidget->setCursor(m_cursor);
+    if (m_pCompasses && widget && m_pCompasses->parentWidget() != widget) {
+        const bool shown = m_pCompasses->isVisible();
+        m_pCompasses->setParent(widget);
+        if (shown)
+            m_pCompasses->show();
+    }
 }
 
 tagPen *QPelanor::penByName(const QString &name)
@@ -256,21 +269,9 @@ void QPelanor::sendToObserver(QEvent *event)
         QCoreApplication::sendEvent(m_pPageObserver, event);
 }
 
-// The compasses come with their own part of the engine; until then they answer as if
-// nothing of theirs were running.
 bool QPelanor::closeExclusiveTool()
 {
     if (isTextEditting())
         endTextEdit();
     return false;
-}
-
-void QPelanor::paintEvent(QPainter *) { }
-void QPelanor::mousePressEvent(QMouseEvent *) { }
-void QPelanor::mouseMoveEvent(QMouseEvent *) { }
-void QPelanor::mouseReleaseEvent(QMouseEvent *) { }
-
-void QPelanor::compassQuit()
-{
-    setCurCmdType("arrow", "arrow");
 }

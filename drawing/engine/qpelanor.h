@@ -7,7 +7,9 @@
 #include "tagtoolrecords.h"
 
 #include <QCursor>
+#include <QImage>
 #include <QPixmap>
+#include <QPointer>
 #include <QRectF>
 #include <QString>
 
@@ -295,8 +297,20 @@ public:
     void doMirrorVertical();
 
     // Replay, the recognition pen and the compasses.
-    // Replay state: no replay exists yet.
-    int getReplayState() const { return 0; }
+    void replaySelGraphics(unsigned int delay);
+    void replaySelPages(const QList<int> &pages, unsigned int delay);
+    void replayPause();
+    void replayStop();
+    void replayEnd();
+    void setReplayDelay(unsigned int delay);
+    unsigned int getReplayDelay() const;
+    int getReplayState() const;
+    // The open compasses, null when closed; the property helpers read and set them.
+    QCompasses *getCompasses() const;
+    // The recognition pen while a drawing is collected or waits; null otherwise.
+    QRecoPen *getRecoPen() const { return m_pRecoPen; }
+    // Turns the recognised strokes of the pen into objects and ends the pen.
+    void morvishd();
 
     // Resource items, resource insertion, annotation and exports.
     bool exportAsImage(const QString &path, const QList<int> &pages);
@@ -367,6 +381,20 @@ private:
     void runEditCommand(const QString &name, const QString &subType, bool nullData);
 
     // Replay, recognition pen and compasses: state.
+    void openCompasses();
+    void closeCompasses();
+    // Stops a replay, waits for its thread and frees the context, the page and the thread.
+    void disposeReplay();
+    void startReplay(bool pages, const QList<int> &ids, unsigned int delay);
+    void releaseRecoPen();
+    QModuleLibrary *morvishLibrary();
+    // A released pen ends from the event loop, as it may be inside its own slot; at shut-down it
+    // ends at once, before its code may be unloaded.
+    QPointer<QRecoPen> m_pEndingRecoPen;
+    // The recogniser library stays open for the engine's life: a pen's objects come from it.
+    QModuleLibrary *m_hMorvishLib = nullptr;
+    // What the host paints during a replay: the frame as the replay thread last left it.
+    QImage m_imageReplayCopy;
 
     // Resource items, insertion and exports: state.
     // A page for a file export: fetched with loading unless it is the page on display, which
@@ -415,7 +443,8 @@ private:
     QPoint m_pointEditBox;
     bool m_bEditBoxKnown = false;
     IGraphicBase *m_pCurGraphic = nullptr;
-    QCompasses *m_pCompasses = nullptr;
+    // Guarded: the compasses are a child of the view, which may end first.
+    QPointer<QCompasses> m_pCompasses;
     QRecoPen *m_pRecoPen = nullptr;
     bool m_bCtrlPressed = false;
     int m_nDirKey = 0;

@@ -4,8 +4,10 @@
 #include "ifocusgraphicsmgr.h"
 #include "iverrick.h"
 #include "qcmdparam.h"
+#include "qcompasses.h"
 #include "qdrawdoc.h"
 #include "qpelanor.h"
+#include "qrecopen.h"
 
 #include <QWidget>
 
@@ -28,14 +30,33 @@ void QPelanor::mousePressEvent(int button, QPointF point, unsigned int flags)
     m_bMousePressed = true;
     const QPointF pagePoint = pointFromViewToDrawPage(point);
     if (m_strCmdType == "arrow" || flags == 1) {
+        // The arrow's own press must not reach the compasses as a drag.
+        if (m_pCompasses)
+            m_pCompasses->setCompassInNormalMode(false);
         arrowPress(button, pagePoint, flags);
+        if (m_pCompasses)
+            m_pCompasses->setCompassInNormalMode(true);
         return;
     }
     if (m_strCmdType == "text-input") {
         textInputPress(button, point, flags);
         return;
     }
-    // The recognition pen joins with its own part of the engine.
+    if (m_strCmdSubType == "shape-reco") {
+        if (!m_pRecoPen) {
+            m_pRecoPen = new QRecoPen;
+            m_pRecoPen->setLibrary(morvishLibrary());
+            m_pRecoPen->setPelanor(this);
+            m_pRecoPen->setParentWidget(m_pViewWidget);
+            m_pRecoPen->initRecoPen();
+        } else {
+            m_pRecoPen->setPelanor(this);
+            m_pRecoPen->setParentWidget(m_pViewWidget);
+        }
+        m_pRecoPen->setShapeProp(m_shapReco);
+        m_pRecoPen->setPressed(false);
+        m_pRecoPen->mousePress(pagePoint);
+    }
     if (!m_pVerrick)
         return;
     clearFocus();
@@ -79,6 +100,8 @@ void QPelanor::mouseMoveEvent(int button, QPointF point, unsigned int flags)
             textInputMove(button, point, flags);
         return;
     }
+    if (m_pRecoPen && m_bMousePressed)
+        m_pRecoPen->mouseMove(pagePoint);
     if (!m_pDrawCmd)
         return;
     m_pDrawCmd->mouseMove(pagePoint);
@@ -102,6 +125,10 @@ void QPelanor::mouseReleaseEvent(int button, QPointF point, unsigned int flags)
     if (m_strCmdType == "text-input") {
         textInputRelease(button, point, flags);
         return;
+    }
+    if (m_pRecoPen) {
+        m_pRecoPen->mouseRelease(pagePoint);
+        m_pRecoPen->setPressed(false);
     }
     if (!m_pDrawCmd)
         return;

@@ -1,5 +1,6 @@
 // Tool switching and the tool cursors.
 #include "ifocusgraphicsmgr.h"
+#include "qcompasses.h"
 #include "qpageobserverevent.h"
 #include "qpelanor.h"
 
@@ -29,15 +30,23 @@ void QPelanor::setCurCmdType(const QString &type, const QString &subType)
     closeExclusiveTool();
     const bool ctrlWasPressed = m_bCtrlPressed;
     m_nDirKey = 0;
-    // The compasses widget belongs to its own part of the engine; without it the tool is only
-    // stored, so a switch to "compasses" never closes anything here.
-    const bool closedCompasses = false;
-    if (type == "compasses")
+    bool closedCompasses = false;
+    if (type == "compasses") {
         m_bCtrlPressed = false;
+        // The compasses button toggles: a second press closes them and returns to the arrow.
+        if (m_pCompasses) {
+            closeCompasses();
+            closedCompasses = true;
+        } else {
+            openCompasses();
+        }
+    } else if (m_pCompasses) {
+        closeCompasses();
+    }
     m_bCtrlPressed = false;
 
-    m_strCmdType = type;
-    m_strCmdSubType = subType;
+    m_strCmdType = closedCompasses ? QStringLiteral("arrow") : type;
+    m_strCmdSubType = closedCompasses ? QStringLiteral("arrow") : subType;
     // The arrow buttons choose ("arrow", "mulitarrow"); both forms mean the multi-select tool.
     if (m_strCmdType == "mulitarrow" || (m_strCmdType == "arrow" && m_strCmdSubType == "mulitarrow")) {
         m_strCmdType = "arrow";

@@ -115,8 +115,8 @@ void QRecordPage::replay(QReplayParam *param, QList<int> *ids)
         QPainter painter(param->getMemImage());
         page->drawPage(&painter, nullptr, false, param->getViewZoom());
     }
-    if (QWidget *view = param->getViewWidget())
-        view->update();
+    // The replay runs on its own thread: the view is asked through the GUI thread's queue.
+    QReplayParam::requestReplayRepaint(param, QRect());
     param->delay(100);
     for (int i = firstAfterLastClear(); i < m_listCmds.size(); ++i) {
         if (param->isStop())
