@@ -78,6 +78,7 @@ QDrawCmdErase::~QDrawCmdErase()
 {
     m_listGraphicsId.clear();
     m_listOrder.clear();
+    endDrag();
     releaseAll(m_listOldGraphics);
     releaseAll(m_listNewGraphics);
 }
@@ -165,12 +166,6 @@ QRect QDrawCmdErase::erase(QList<IGraphicBase *> &graphics, QRectF eraser)
     QRect area = truncatedRect(eraser);
     for (IGraphicBase *g : std::as_const(graphics)) {
         const bool brush = isBrushPen(g);
-        QList<QList<QBrushPointF>> brushStrokes;
-        QList<QList<QPointF>> strokes;
-        const int count
-            = brush ? g->invoke(RequestCopyStrokes, &brushStrokes, 0) : g->invoke(RequestCopyStrokes, &strokes, 0);
-        if (count <= 0)
-            continue;
         // The square in the pen's own coordinates, so a turned pen is cut by a turned square.
         const QPointF c = g->LP2GP(eraser.center());
         const QSizeF scale = g->getScaleRate();
@@ -185,6 +180,14 @@ QRect QDrawCmdErase::erase(QList<IGraphicBase *> &graphics, QRectF eraser)
             h += g->getPenWidth();
         }
         const QRect square(toWhole(w / -2.0 + c.x()), toWhole(h / -2.0 + c.y()), toWhole(w), toWhole(h));
+        if (!mayChange(g, brush, square))
+            continue;
+        QList<QList<QBrushPointF>> brushStrokes;
+        QList<QList<QPointF>> strokes;
+        const int count
+            = brush ? g->invoke(RequestCopyStrokes, &brushStrokes, 0) : g->invoke(RequestCopyStrokes, &strokes, 0);
+        if (count <= 0)
+            continue;
         QRect changed = brush ? erase(brushStrokes, square) : erase(strokes, square);
         if (changed.isEmpty())
             continue;
@@ -196,13 +199,63 @@ QRect QDrawCmdErase::erase(QList<IGraphicBase *> &graphics, QRectF eraser)
         const QPointF q = GP2LP(centre, g, true);
         area = area.united(
             QRect(toWhole(width / -2.0 + q.x()), toWhole(height / -2.0 + q.y()), toWhole(width), toWhole(height)));
+        keepBefore(g);
         if (brush)
             g->invoke(RequestReplaceStrokes, &brushStrokes, 0);
         else
             g->invoke(RequestReplaceStrokes, &strokes, 0);
+        if (m_bDragging)
+            m_reach.insert(g, {g->getGraphicID(), brush ? reachOf(brushStrokes) : reachOf(strokes)});
         addGraphicIDTolist(g->getGraphicID(), m_listGraphicsId);
     }
     return area;
+}
+
+// Whether the square may cut the pen. What a pen reaches is found once a drag: erasing only
+// shortens strokes and gives new points widths the pen had, so it never reaches further.
+bool QDrawCmdErase::mayChange(IGraphicBase *g, bool brush, QRect square)
+{
+    if (!m_bSkipFarPens)
+        return true;
+    const int id = g->getGraphicID();
+    auto known = m_reach.constFind(g);
+    if (known != m_reach.constEnd() && known->first == id)
+        return mayReach(known->second, square);
+    Reach reach;
+    if (brush) {
+        QList<QList<QBrushPointF>> strokes;
+        g->invoke(RequestCopyStrokes, &strokes, 0);
+        reach = reachOf(strokes);
+    } else {
+        QList<QList<QPointF>> strokes;
+        g->invoke(RequestCopyStrokes, &strokes, 0);
+        reach = reachOf(strokes);
+    }
+    if (m_bDragging)
+        m_reach.insert(g, {id, reach});
+    return mayReach(reach, square);
+}
+
+// A pen is cloned when the drag first cuts it, not every pen at the press: only cut pens are
+// kept, in the order the page had at the press.
+void QDrawCmdErase::keepBefore(IGraphicBase *g)
+{
+    if (!m_bDragging)
+        return;
+    const auto index = m_pressIndex.constFind(g->getGraphicID());
+    if (index == m_pressIndex.constEnd() || m_pressStates.contains(*index))
+        return;
+    m_pressStates.insert(*index, g->clone());
+}
+
+void QDrawCmdErase::endDrag()
+{
+    m_bDragging = false;
+    m_pressIndex.clear();
+    m_reach.clear();
+    for (IGraphicBase *state : std::as_const(m_pressStates))
+        state->release();
+    m_pressStates.clear();
 }
 
 void QDrawCmdErase::mousePress(QPointF point)
@@ -213,10 +266,13 @@ void QDrawCmdErase::mousePress(QPointF point)
     m_pPressPage = page;
     m_nPressPageId = page->getPageId();
     releaseAll(m_listOldGraphics);
+    endDrag();
     QList<IGraphicBase *> graphics;
     page->getAllErasableGraphics(graphics, true);
-    for (IGraphicBase *graphic : std::as_const(graphics))
-        m_listOldGraphics.append(graphic->clone());
+    m_pressIndex.reserve(graphics.size());
+    for (qsizetype i = 0; i < graphics.size(); ++i)
+        m_pressIndex.insert(graphics.at(i)->getGraphicID(), i);
+    m_bDragging = true;
     if (m_nEraseMode == 0) {
         m_rectEraser = eraserSquare(point);
         const QRect erased = erase(graphics, m_rectEraser);
@@ -327,6 +383,7 @@ void QDrawCmdErase::mouseRelease(QPointF point)
         if (band.width() < 5.0 && band.height() < 5.0) {
             m_rectUpdate.adjust(-size, -size, size, size);
             *m_pMemImage = m_pMemImageEx->copy();
+            endDrag();
             return;
         }
         if (page) {
@@ -340,6 +397,12 @@ void QDrawCmdErase::mouseRelease(QPointF point)
             }
         }
     }
+    // The press states of the cut pens, in the page's order at the press.
+    const bool hadErasable = !m_pressIndex.isEmpty();
+    for (IGraphicBase *state : std::as_const(m_pressStates))
+        m_listOldGraphics.append(state);
+    m_pressStates.clear();
+    endDrag();
     m_rectUpdate.adjust(-size, -size, size, size);
     *m_pMemImage = m_pMemImageEx->copy();
     if (!page) {
@@ -348,7 +411,7 @@ void QDrawCmdErase::mouseRelease(QPointF point)
         dropDrag();
         return;
     }
-    if (m_listOldGraphics.isEmpty() || m_listGraphicsId.isEmpty()) {
+    if (!hadErasable || m_listGraphicsId.isEmpty()) {
         releaseAll(m_listOldGraphics);
         return;
     }

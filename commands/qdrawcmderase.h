@@ -4,7 +4,9 @@
 #include "qbrushpointf.h"
 #include "qdrawcommand.h"
 
+#include <QHash>
 #include <QList>
+#include <QMap>
 #include <QPoint>
 #include <QPointF>
 #include <QRect>
@@ -58,6 +60,24 @@ public:
     static QPointF GP2LP(QPointF point, IGraphicBase *graphic, bool rotate);
     static void addGraphicIDTolist(int id, QList<int> &list);
 
+    // What the strokes of a pen can reach, in its own coordinates: the box of their points and
+    // the widest brush point. `sane` is false when a point or width lies beyond any page.
+    struct Reach
+    {
+        QRectF box;
+        float widest = 0.0f;
+        bool sane = true;
+        bool empty = true;
+    };
+    static Reach reachOf(const QList<QList<QPointF>> &strokes);
+    static Reach reachOf(const QList<QList<QBrushPointF>> &strokes);
+    // False only when clipping strokes of this reach by the square can change nothing: the
+    // square grows by the brush widths and the truncations of the clipping, so far pens are
+    // skipped without walking their points.
+    static bool mayReach(const Reach &reach, QRect square);
+    // Off: every pen is walked point by point, as a check of the skipping.
+    void setSkipFarPens(bool skip) { m_bSkipFarPens = skip; }
+
     // The state of the drag in progress (one at a time).
     static QRectF m_rectEraser;
     static QPointF m_pointPrev;
@@ -79,6 +99,10 @@ private:
     void showBackImage(const QRectF &pageArea);
     void keepInPlace(IGraphicBase *graphic, QPointF oldCentre, QPointF newCentre);
     static void releaseAll(QList<IGraphicBase *> &graphics);
+    bool mayChange(IGraphicBase *graphic, bool brush, QRect square);
+    // Keeps the state at the press of a pen erased for the first time in this drag.
+    void keepBefore(IGraphicBase *graphic);
+    void endDrag();
     // Puts the object at the z-order index; false when the page could not take it (released).
     static bool putBack(IDrawPage *page, int index, IGraphicBase *graphic);
 
@@ -93,6 +117,14 @@ private:
     IDrawPage *m_pPressPage = nullptr;
     int m_nPressPageId = -1;
     bool m_bWholeImageShown = false;
+
+    // During a drag: the press index of each erasable object by id, the press states of the
+    // pens erased so far by press index, and what each pen can reach.
+    bool m_bDragging = false;
+    QHash<int, qsizetype> m_pressIndex;
+    QMap<qsizetype, IGraphicBase *> m_pressStates;
+    QHash<IGraphicBase *, QPair<int, Reach>> m_reach;
+    bool m_bSkipFarPens = true;
 };
 
 #endif // QDRAWCMDERASE_H

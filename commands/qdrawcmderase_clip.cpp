@@ -272,6 +272,34 @@ private:
     float m_prevWidth = 0.0f;
 };
 
+template<typename P> QDrawCmdErase::Reach reachOfStrokes(const QList<QList<P>> &strokes)
+{
+    QDrawCmdErase::Reach reach;
+    double left = 0, top = 0, right = 0, bottom = 0;
+    for (const QList<P> &stroke : strokes) {
+        for (const P &p : stroke) {
+            const QPointF q = pointOf(p);
+            const float w = widthOf(p);
+            if (!SafeNumbers::isSane(q.x()) || !SafeNumbers::isSane(q.y()) || !SafeNumbers::isSane(w)) {
+                reach.sane = false;
+                return reach;
+            }
+            if (reach.empty) {
+                left = right = q.x();
+                top = bottom = q.y();
+                reach.empty = false;
+            }
+            left = qMin(left, q.x());
+            right = qMax(right, q.x());
+            top = qMin(top, q.y());
+            bottom = qMax(bottom, q.y());
+            reach.widest = qMax(reach.widest, w);
+        }
+    }
+    reach.box = QRectF(QPointF(left, top), QPointF(right, bottom));
+    return reach;
+}
+
 template<typename P>
 bool spliceTail(QList<P> &list, typename QList<P>::iterator from, typename QList<P>::iterator to, QList<P> &out)
 {
@@ -436,6 +464,35 @@ QPointF QDrawCmdErase::GP2LP(QPointF p, IGraphicBase *g, bool rotate)
         p.setY(std::trunc(c.y() + ((-dx) * std::sin(k) + dy * std::cos(k))));
     }
     return p;
+}
+
+QDrawCmdErase::Reach QDrawCmdErase::reachOf(const QList<QList<QPointF>> &strokes)
+{
+    return reachOfStrokes(strokes);
+}
+
+QDrawCmdErase::Reach QDrawCmdErase::reachOf(const QList<QList<QBrushPointF>> &strokes)
+{
+    return reachOfStrokes(strokes);
+}
+
+bool QDrawCmdErase::mayReach(const Reach &reach, QRect square)
+{
+    if (!reach.sane || square.width() < 0 || square.height() < 0)
+        return true;
+    if (reach.empty)
+        return false;
+    const double limit = SafeNumbers::MaxCoordinate;
+    if (std::abs(double(square.left())) > limit || std::abs(double(square.top())) > limit || square.width() > limit
+        || square.height() > limit)
+        return true;
+    // The clipping grows the square by the brush width of each segment (truncated) and a unit,
+    // tests segment boxes at least two units wide from truncated points, and counts a point at
+    // left + width as inside: a few units more than that cover every case.
+    const double margin = double(qMax(0.0f, reach.widest)) + 8.0;
+    const QRectF near(
+        square.left() - margin, square.top() - margin, square.width() + 2 * margin, square.height() + 2 * margin);
+    return near.intersects(reach.box.adjusted(-1, -1, 1, 1));
 }
 
 void QDrawCmdErase::addGraphicIDTolist(int id, QList<int> &list)

@@ -143,9 +143,12 @@ void QDrawCmdScrape::mouseMove(QPointF point)
     const QPointF last = m_listPoints.last();
     scrape(last, point, pressCovers(page), m_listGraphicsId);
     m_listPoints.append(point);
-    m_rectUpdate = m_rectUpdate.united(stepArea(last, point, m_fScrapeWidth));
+    const QRectF step = stepArea(last, point, m_fScrapeWidth);
+    m_rectUpdate = m_rectUpdate.united(step);
+    // The view repaints the whole area scratched so far, but the page image changed only under
+    // this step: the steps before drew theirs already.
     if (m_pMemImage && !m_pMemImage->isNull()) {
-        QRectF area = m_rectUpdate;
+        QRectF area = step;
         page->drawPage(*m_pMemImage, m_fViewZoom, &area, false);
     }
     m_bScraping = true;

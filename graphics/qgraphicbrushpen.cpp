@@ -243,9 +243,29 @@ void QGraphicBrushPen::draw(QPainter *painter, QRectF *clip, bool antialias)
     painter->setPen(QPen(m_colorPen, SafeNumbers::toInt(m_fPenWidth), Qt::SolidLine, Qt::RoundCap));
     if (antialias)
         painter->setRenderHint(QPainter::Antialiasing, true);
-    for (const QList<QBrushPointF> &line : std::as_const(m_listLines))
-        if (!line.isEmpty())
-            paintStroke(painter, line);
+    const QRectF area = paintableArea(painter);
+    for (const QList<QBrushPointF> &line : std::as_const(m_listLines)) {
+        if (line.isEmpty())
+            continue;
+        if (!area.isNull()) {
+            // Each segment is as wide as its first point.
+            qreal left = line.first().x();
+            qreal right = left;
+            qreal top = line.first().y();
+            qreal bottom = top;
+            qreal widest = 0;
+            for (const QBrushPointF &p : line) {
+                left = qMin(left, p.x());
+                right = qMax(right, p.x());
+                top = qMin(top, p.y());
+                bottom = qMax(bottom, p.y());
+                widest = qMax(widest, qAbs(qreal(p.width())));
+            }
+            if (!mayShow(painter, area, QRectF(QPointF(left, top), QPointF(right, bottom)), widest))
+                continue;
+        }
+        paintStroke(painter, line);
+    }
     painter->restore();
     QGraphicBase::draw(painter, clip, antialias);
 }

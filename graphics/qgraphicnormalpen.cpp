@@ -9,6 +9,25 @@
 #include <QPainterPathStroker>
 #include <QPixmap>
 
+namespace {
+
+QRectF pointsBox(const QList<QPointF> &line)
+{
+    qreal left = line.first().x();
+    qreal right = left;
+    qreal top = line.first().y();
+    qreal bottom = top;
+    for (const QPointF &p : line) {
+        left = qMin(left, p.x());
+        right = qMax(right, p.x());
+        top = qMin(top, p.y());
+        bottom = qMax(bottom, p.y());
+    }
+    return QRectF(QPointF(left, top), QPointF(right, bottom));
+}
+
+} // namespace
+
 QGraphicNormalPen::QGraphicNormalPen() = default;
 
 void QGraphicNormalPen::release()
@@ -123,8 +142,11 @@ void QGraphicNormalPen::draw(QPainter *painter, QRectF *clip, bool antialias)
     if (antialias)
         painter->setRenderHint(QPainter::Antialiasing, true);
 
+    const QRectF area = paintableArea(painter);
     for (const QList<QPointF> &line : std::as_const(m_listLines)) {
         if (line.isEmpty())
+            continue;
+        if (!area.isNull() && !mayShow(painter, area, pointsBox(line), m_fPenWidth))
             continue;
         if (line.size() == 1) {
             paintDot(painter, line.first());

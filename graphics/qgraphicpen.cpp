@@ -177,6 +177,23 @@ void QGraphicPen::paintPiece(QPainter *painter, const SmoothPiece &piece)
     }
 }
 
+QRectF QGraphicPen::paintableArea(QPainter *painter)
+{
+    if (!painter->hasClipping())
+        return QRectF();
+    return painter->transform().mapRect(painter->clipBoundingRect());
+}
+
+bool QGraphicPen::mayShow(QPainter *painter, const QRectF &area, const QRectF &box, qreal reach)
+{
+    if (area.isNull())
+        return true;
+    // A unit more in the pen's coordinates and two pixels for the antialiasing.
+    const qreal grow = qAbs(reach) + 1;
+    const QRectF device = painter->transform().mapRect(box.adjusted(-grow, -grow, grow, grow));
+    return device.adjusted(-2, -2, 2, 2).intersects(area);
+}
+
 QPen QGraphicPen::strokePen() const
 {
     return QPen(m_colorPen, SafeNumbers::toInt(m_fPenWidth), Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin);

@@ -52,6 +52,12 @@ protected:
     QPen strokePen() const;
     // A one-point stroke: a disc of the pen's diameter.
     void paintDot(QPainter *painter, QPointF point) const;
+    // The device area a clipped painter can still change, or a null rectangle when unclipped.
+    static QRectF paintableArea(QPainter *painter);
+    // False when a stroke whose points lie in `box` (own coordinates), painted at most `reach`
+    // beyond them, cannot change a pixel of `area`. Strokes are painted one by one, so skipping
+    // such a stroke leaves the picture as it was.
+    static bool mayShow(QPainter *painter, const QRectF &area, const QRectF &box, qreal reach);
     // Copies the common state and the pen properties into a freshly made clone.
     void clonePen(QGraphicPen *target);
 

@@ -132,6 +132,10 @@ QList<QPointF> dragPath()
     return points;
 }
 
+// A drag stops early once its moves have taken this long, so that every row is reached; the row
+// then says how many moves it measured.
+constexpr double MoveBudgetMs = 20000;
+
 void benchPointEraser(const QList<Stroke> &strokes, int count, int pens, float zoom)
 {
     Scene scene;
@@ -142,15 +146,16 @@ void benchPointEraser(const QList<Stroke> &strokes, int count, int pens, float z
     const double press = timed([&] { scene.press(path.first()); });
     double moves = 0;
     double slowest = 0;
-    for (int i = 1; i < path.size() - 1; ++i) {
+    int done = 0;
+    for (int i = 1; i < path.size() - 1 && moves < MoveBudgetMs; ++i, ++done) {
         const double t = timed([&] { scene.move(path.at(i)); });
         moves += t;
         slowest = std::max(slowest, t);
     }
     const double release = timed([&] { scene.release(path.last()); });
-    std::printf("point eraser %6d strokes in %6d pens, zoom %.0f: press %8.2f ms, move %7.2f ms (slowest %7.2f), "
-                "release %8.2f ms\n",
-        count, pens > 0 ? pens : count, double(zoom), press, moves / (path.size() - 2), slowest, release);
+    std::printf("point eraser %6d strokes in %6d pens, zoom %.0f: press %8.2f ms, move %7.2f ms (slowest %7.2f, "
+                "%d moves), release %8.2f ms\n",
+        count, pens > 0 ? pens : count, double(zoom), press, moves / std::max(done, 1), slowest, done, release);
 }
 
 void benchAreaEraser(const QList<Stroke> &strokes, int count, int pens, float zoom)
@@ -177,40 +182,61 @@ void benchScrape(const QList<Stroke> &strokes, float zoom)
     const QList<QPointF> path = dragPath();
     scene.press(path.first());
     QList<double> times;
-    for (int i = 1; i < path.size() - 1; ++i)
+    double total = 0;
+    for (int i = 1; i < path.size() - 1 && total < MoveBudgetMs; ++i) {
         times << timed([&] { scene.move(path.at(i)); });
+        total += times.last();
+    }
     const double release = timed([&] { scene.release(path.last()); });
     double first = 0;
     double last = 0;
-    for (int i = 0; i < 10; ++i) {
+    const int n = int(std::min<qsizetype>(10, times.size()));
+    for (int i = 0; i < n; ++i) {
         first += times.at(i);
         last += times.at(times.size() - 1 - i);
     }
     std::printf("scrape brush over a cover above 10000 strokes, zoom %.0f: move %7.2f ms at the start, %7.2f ms "
-                "at the end, release %8.2f ms\n",
-        double(zoom), first / 10, last / 10, release);
+                "at the end (%d moves), release %8.2f ms\n",
+        double(zoom), first / std::max(n, 1), last / std::max(n, 1), int(times.size()), release);
 }
 
 } // namespace
 
+// Runs every row, or with arguments only the rows whose name holds one of them: "point",
+// "area", "scrape", "zoom1", "zoom2", "200", "10000", "joined", "single".
 int main(int argc, char **argv)
 {
     // Each figure as soon as it is measured: the whole run takes minutes.
     std::setvbuf(stdout, nullptr, _IOLBF, 0);
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
+    const QStringList wanted = app.arguments().mid(1);
+    const auto chosen = [&](const QStringList &tags) {
+        for (const QString &w : std::as_const(wanted))
+            if (!tags.contains(w))
+                return false;
+        return true;
+    };
     const QList<Stroke> strokes = loadStrokes(10000);
     if (strokes.isEmpty()) {
         std::fprintf(stderr, "no handwriting strokes\n");
         return 1;
     }
     for (float zoom : {1.0f, 2.0f}) {
+        const QString z = zoom == 1.0f ? QStringLiteral("zoom1") : QStringLiteral("zoom2");
         for (int count : {200, 10000}) {
-            benchPointEraser(strokes, count, 0, zoom);
-            benchPointEraser(strokes, count, count >= 10000 ? 10 : 4, zoom);
+            const QString c = QString::number(count);
+            if (chosen({"point", z, c, "single"}))
+                benchPointEraser(strokes, count, 0, zoom);
+            if (chosen({"point", z, c, "joined"}))
+                benchPointEraser(strokes, count, count >= 10000 ? 10 : 4, zoom);
         }
-        benchAreaEraser(strokes, 10000, 0, zoom);
-        benchScrape(strokes, zoom);
+        if (chosen({"area", z, "10000", "single"}))
+            benchAreaEraser(strokes, 10000, 0, zoom);
+        if (chosen({"area", z, "10000", "joined"}))
+            benchAreaEraser(strokes, 10000, 10, zoom);
+        if (chosen({"scrape", z, "10000"}))
+            benchScrape(strokes, zoom);
     }
     return 0;
 }

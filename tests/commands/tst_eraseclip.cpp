@@ -96,6 +96,8 @@ private slots:
     void brushClipping_data();
     void brushClipping();
     void splice();
+    void reach_data();
+    void reach();
     void mapToPage_data();
     void mapToPage();
     void idList();
@@ -288,6 +290,52 @@ void TestEraseClip::brushClipping()
     BrushStrokes strokes = brushStrokesOf(input);
     QCOMPARE(QDrawCmdErase::erase(strokes, Eraser), changed);
     QCOMPARE(text(strokes), output.isEmpty() ? QString() : text(brushStrokesOf(output)));
+}
+
+void TestEraseClip::reach_data()
+{
+    QTest::addColumn<bool>("brush");
+    QTest::addColumn<QString>("input"); // "x,y,w": the width only for brush strokes
+    QTest::addColumn<bool>("reached");
+    QTest::addColumn<bool>("cut");
+
+    QTest::newRow("plain, 12 left of the eraser") << false << "28,30,0 28,70,0" << false << false;
+    QTest::newRow("plain, on the left border") << false << "40,30,0 40,70,0" << true << true;
+    QTest::newRow("plain, just beyond the right border") << false << "61.5,30,0 61.5,70,0" << true << false;
+    QTest::newRow("brush 0.5 wide, just beyond the right border") << true << "61.5,30,0.5 61.5,70,0.5" << true << false;
+    QTest::newRow("brush 1.5 wide, just beyond the right border") << true << "61.5,30,1.5 61.5,70,1.5" << true << true;
+    QTest::newRow("brush 12 wide, 10 left of the eraser") << true << "30,30,12 30,70,12" << true << true;
+    QTest::newRow("brush 12 wide, 20 left: near, not cut") << true << "20,30,12 20,70,12" << true << false;
+    QTest::newRow("brush 12 wide, 30 left") << true << "10,30,12 10,70,12" << false << false;
+    QTest::newRow("a wide first point reaches, the narrow end not") << true << "12,50,30 -30,50,1" << true << true;
+    QTest::newRow("a wide last point does not count") << true << "-20,50,1 10,50,30" << true << false;
+    QTest::newRow("brush 3.7 wide below the eraser") << true << "30,63.5,3.7 70,63.5,3.7" << true << true;
+    QTest::newRow("brush 3.7 wide further below") << true << "30,75,3.7 70,75,3.7" << false << false;
+    QTest::newRow("one point inside") << true << "50,50,2" << true << true;
+    QTest::newRow("far, at negative coordinates") << true << "-200,-200,5 -150,-180,5" << false << false;
+    QTest::newRow("no strokes") << true << "" << false << false;
+}
+
+// Whether a pen's strokes may be cut is told from their box and widest brush point alone; a
+// pen told out of reach is never cut by the full walk.
+void TestEraseClip::reach()
+{
+    QFETCH(bool, brush);
+    QFETCH(QString, input);
+    QFETCH(bool, reached);
+    QFETCH(bool, cut);
+    BrushStrokes brushStrokes = input.isEmpty() ? BrushStrokes() : brushStrokesOf(input);
+    Strokes strokes;
+    for (const QList<QBrushPointF> &line : std::as_const(brushStrokes)) {
+        QList<QPointF> plain;
+        for (const QBrushPointF &p : line)
+            plain << p.pointF();
+        strokes << plain;
+    }
+    const QDrawCmdErase::Reach reach = brush ? QDrawCmdErase::reachOf(brushStrokes) : QDrawCmdErase::reachOf(strokes);
+    QCOMPARE(QDrawCmdErase::mayReach(reach, Eraser), reached);
+    const QRect changed = brush ? QDrawCmdErase::erase(brushStrokes, Eraser) : QDrawCmdErase::erase(strokes, Eraser);
+    QCOMPARE(!changed.isEmpty(), cut);
 }
 
 void TestEraseClip::splice()

@@ -9,6 +9,11 @@
 
 namespace {
 
+double between(QRandomGenerator &random, double low, double high)
+{
+    return low + random.bounded(high - low);
+}
+
 QPoint truncated(QPointF p)
 {
     return QPoint(SafeNumbers::toInt(p.x()), SafeNumbers::toInt(p.y()));
@@ -88,6 +93,7 @@ class TestEraseClipRandom : public QObject
 private slots:
     void plain();
     void brush();
+    void farStrokesUncut();
 };
 
 void TestEraseClipRandom::plain()
@@ -133,6 +139,52 @@ void TestEraseClipRandom::brush()
                     qPrintable(QStringLiteral("run %1: (%2, %3) inside").arg(run).arg(p.x()).arg(p.y())));
         }
     }
+}
+
+// Strokes told out of the eraser's reach are never cut by the full walk: rectangles placed from
+// inside the strokes' box to beyond it by the widest brush point, plain and brush.
+void TestEraseClipRandom::farStrokesUncut()
+{
+    QRandomGenerator random(1729);
+    int skipped = 0;
+    for (int run = 0; run < 20000; ++run) {
+        const bool brush = run % 2;
+        QList<QList<QPointF>> strokes;
+        QList<QList<QBrushPointF>> brushStrokes;
+        const int count = int(random.bounded(1, 4));
+        for (int s = 0; s < count; ++s) {
+            QList<QPointF> stroke;
+            QList<QBrushPointF> brushStroke;
+            QPointF p(between(random, -60.0, 60.0), between(random, -60.0, 60.0));
+            for (int k = int(random.bounded(1, 6)); k > 0; --k) {
+                stroke << p;
+                brushStroke << QBrushPointF(p, float(random.bounded(40.0)));
+                p += QPointF(between(random, -30.0, 30.0), between(random, -30.0, 30.0));
+            }
+            strokes << stroke;
+            brushStrokes << brushStroke;
+        }
+        const QDrawCmdErase::Reach reach
+            = brush ? QDrawCmdErase::reachOf(brushStrokes) : QDrawCmdErase::reachOf(strokes);
+        const QRectF b = reach.box;
+        const double beyond = double(reach.widest) + 12;
+        const QRect r(int(between(random, b.left() - 30 - beyond, b.right() + beyond)),
+            int(between(random, b.top() - 30 - beyond, b.bottom() + beyond)), int(random.bounded(0, 30)),
+            int(random.bounded(0, 30)));
+        if (QDrawCmdErase::mayReach(reach, r))
+            continue;
+        ++skipped;
+        const QRect changed = brush ? QDrawCmdErase::erase(brushStrokes, r) : QDrawCmdErase::erase(strokes, r);
+        QVERIFY2(changed.isEmpty(),
+            qPrintable(QStringLiteral("run %1: strokes out of reach cut by (%2, %3, %4, %5)")
+                           .arg(run)
+                           .arg(r.x())
+                           .arg(r.y())
+                           .arg(r.width())
+                           .arg(r.height())));
+    }
+    // Enough rectangles out of reach for the check to mean something.
+    QVERIFY(skipped > 2000);
 }
 
 QTEST_GUILESS_MAIN(TestEraseClipRandom)

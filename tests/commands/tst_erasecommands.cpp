@@ -7,6 +7,7 @@
 #include "tagtextdata.h"
 
 #include <QImage>
+#include <QRandomGenerator>
 #include <QTemporaryDir>
 #include <QTransform>
 #include <QtTest>
@@ -14,6 +15,11 @@
 #include <cmath>
 
 namespace {
+
+double between(QRandomGenerator &random, double low, double high)
+{
+    return low + random.bounded(high - low);
+}
 
 using Strokes = QList<QList<QPointF>>;
 
@@ -78,6 +84,8 @@ private slots:
     void eraserFrame();
     void frameFollowsThePointer_data();
     void frameFollowsThePointer();
+    void farPensSkipped_data();
+    void farPensSkipped();
 
 private:
     void checkImages(const char *step);
@@ -502,6 +510,126 @@ void TestEraseCommands::frameFollowsThePointer()
     cmd->mouseRelease(QPointF(260, 245));
     QVERIFY(m_fixture.shown() == m_fixture.back());
     cmd->release();
+}
+
+void TestEraseCommands::farPensSkipped_data()
+{
+    QTest::addColumn<QString>("subType");
+    QTest::addColumn<QString>("kinds");
+    QTest::addColumn<bool>("transformed");
+
+    QTest::newRow("point, plain pens") << "erase-point"
+                                       << "normalpen" << false;
+    QTest::newRow("point, brush points wider than the pen") << "erase-point"
+                                                            << "brushpen" << false;
+    QTest::newRow("point, both kinds turned, scaled, mirrored") << "erase-point"
+                                                                << "normalpen brushpen" << true;
+    QTest::newRow("area, both kinds") << "erase-rect"
+                                      << "normalpen brushpen" << false;
+}
+
+// Pens far from the eraser are skipped without walking their points; a drag over pens just
+// beyond and just within its reach (brush points far wider than the pen among them) leaves the
+// same strokes, kept states, records and repaint areas as the walk over every pen.
+void TestEraseCommands::farPensSkipped()
+{
+    QFETCH(QString, subType);
+    QFETCH(QString, kinds);
+    QFETCH(bool, transformed);
+
+    struct Trace
+    {
+        QList<QRectF> updates;
+        QStringList strokes;
+        QStringList kept;
+        QList<int> ids;
+        QList<int> orders;
+        QImage back;
+    };
+    const QList<QPointF> drag = subType == "erase-point"
+        ? path({{120, 100}, {180, 160}, {260, 230}, {330, 300}, {420, 330}, {500, 420}, {500, 420}})
+        : path({{150, 120}, {300, 260}, {430, 380}, {430, 380}});
+    const auto run = [&](bool skip) {
+        Trace trace;
+        QRandomGenerator random(77);
+        const QStringList kindList = kinds.split(' ');
+        QList<int> ids;
+        for (int i = 0; i < 80; ++i) {
+            const QString kind = kindList.at(i % kindList.size());
+            Strokes strokes;
+            for (int s = 0; s < 3; ++s) {
+                QList<QPointF> stroke;
+                QPointF p(between(random, 40.0, 560.0), between(random, 40.0, 480.0));
+                for (int k = int(random.bounded(1, 8)); k > 0; --k) {
+                    stroke << p;
+                    p += QPointF(between(random, -25.0, 25.0), between(random, -25.0, 25.0));
+                }
+                strokes << stroke;
+            }
+            IGraphicBase *g = m_fixture.pen(kind, strokes, float(random.bounded(1, 6)));
+            if (kind == "brushpen") {
+                // Points far wider than the pen, some at the ends of strokes near the eraser.
+                QList<QList<QBrushPointF>> brush;
+                g->invoke(86, &brush, 0);
+                for (QList<QBrushPointF> &line : brush)
+                    for (QBrushPointF &p : line)
+                        p = QBrushPointF(p.pointF(), float(between(random, 0.5, 30.0)));
+                g->invoke(87, &brush, 0);
+                g->calcBound();
+            }
+            if (transformed && i % 3 != 0) {
+                g->translate(QPointF(between(random, -20.0, 20.0), between(random, -20.0, 20.0)));
+                g->scaleByRate(QSizeF(between(random, 0.4, 2.5), between(random, 0.4, 2.5)));
+                g->rotate(float(random.bounded(360.0)));
+                g->setHFlip(i % 2 == 0);
+                g->setVFlip(i % 5 == 0);
+            }
+            ids << g->getGraphicID();
+        }
+        m_fixture.refresh();
+        setEraser(20);
+        IDrawCommand *cmd = m_fixture.objects.verrick()->newDrawCommand("erase");
+        QCmdParam param(static_cast<IPelanor *>(m_fixture.engine.get()));
+        param.m_strType = "erase";
+        param.m_strSubType = subType;
+        if (!cmd || !cmd->init(param))
+            return trace;
+        auto *erase = static_cast<QDrawCmdErase *>(cmd);
+        erase->setSkipFarPens(skip);
+        cmd->mousePress(drag.first());
+        trace.updates << cmd->getUpdateRect();
+        for (int i = 1; i < drag.size() - 1; ++i) {
+            cmd->mouseMove(drag.at(i));
+            trace.updates << cmd->getUpdateRect();
+        }
+        cmd->mouseRelease(drag.last());
+        trace.updates << cmd->getUpdateRect();
+        for (int id : std::as_const(ids))
+            trace.strokes << EraseFixture::strokes(m_fixture.page()->getGraphic(id));
+        for (IGraphicBase *g : erase->oldGraphics())
+            trace.kept << EraseFixture::strokes(g);
+        for (IGraphicBase *g : erase->newGraphics())
+            trace.kept << EraseFixture::strokes(g);
+        trace.ids = erase->graphicsIds();
+        trace.orders = erase->orders();
+        trace.back = m_fixture.back();
+        cmd->release();
+        QDrawCmdErase::m_bErasing = false;
+        return trace;
+    };
+
+    const Trace skipping = run(true);
+    m_fixture.close();
+    QVERIFY(m_fixture.open());
+    const Trace walking = run(false);
+    QVERIFY(!walking.ids.isEmpty());
+    QVERIFY(walking.ids.size() < 80);
+    QCOMPARE(skipping.ids, walking.ids);
+    QCOMPARE(skipping.orders, walking.orders);
+    QCOMPARE(skipping.updates, walking.updates);
+    QCOMPARE(skipping.strokes, walking.strokes);
+    QCOMPARE(skipping.kept, walking.kept);
+    QVERIFY(skipping.back == walking.back);
 }
 
 QTEST_MAIN(TestEraseCommands)

@@ -13,3 +13,6 @@ if(TARGET Folvane AND TARGET Packrell)
         LIBS graphics_core Qt6::Xml TIMEOUT 60)
     add_dependencies(tst_pens_folvane Folvane Packrell)
 endif()
+# A pen drawn over part of the page paints that part as a drawing of the whole pen.
+karvelo_add_test(tst_pen_partialdraw SOURCES ${CMAKE_CURRENT_LIST_DIR}/tst_pen_partialdraw.cpp
+    LIBS graphics_core Qt6::Widgets)
