@@ -177,6 +177,8 @@ void exportFigures(BenchEngine &engine, const QString &folder)
     phase("exportAsHtml, every page", [&] { return engine.exportAsHtml(folder + "/lesson.html", all, 0); });
     phase("exportPagesAsResitem, 20 pages",
         [&] { return engine.exportPagesAsResitem(folder + "/twenty.resitem", all.mid(0, 20)); });
+}
+
 // A zigzag of whole-pixel points in rows across a 1920 x 1080 page, 6 pixels apart.
 QList<QPointF> zigzag(int points)
 {

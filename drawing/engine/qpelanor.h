@@ -368,6 +368,8 @@ private:
     // The pen a line or shape tool draws with: straight-line, shape or recognition pen; or null.
     tagPen *toolShapePen();
     tagShap *toolShape();
+    // Hands the shape properties to the open compasses after a tool-mode change of theirs.
+    void tellCompasses();
     bool isSelectionMode() const { return m_strCmdType == QLatin1String("arrow"); }
     void modifySelection(const QString &attribute, int value);
     QList<IGraphicBase *> selectedGraphics() const;

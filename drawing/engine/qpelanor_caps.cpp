@@ -5,6 +5,7 @@
 #include "ifocusgraphicsmgr.h"
 #include "igraphicbase.h"
 #include "qcmdparam.h"
+#include "qcompasses.h"
 #include "qpelanor.h"
 
 #include <QHash>
@@ -53,7 +54,7 @@ bool QPelanor::isCanModifyColor()
 bool QPelanor::isCanModifyFill()
 {
     if (m_strCmdType == QLatin1String("compasses"))
-        return false; // true while the compasses widget draws sectors (QCompasses::getDrawType)
+        return m_pCompasses && m_pCompasses->getDrawType() != 0;
     if (m_strCmdType == QLatin1String("shape-reco"))
         return true;
     if (m_strCmdSubType == QLatin1String("scrape-area"))

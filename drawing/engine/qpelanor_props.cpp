@@ -4,6 +4,7 @@
 #include "igraphicbase.h"
 #include "qbasefunctions.h"
 #include "qcmdparam.h"
+#include "qcompasses.h"
 #include "qpelanor.h"
 #include "safenumbers.h"
 
@@ -55,6 +56,12 @@ tagPen *QPelanor::toolPen()
     if (m_strCmdSubType == QLatin1String("Texturepen"))
         return &m_texturePen.pen;
     return nullptr;
+}
+
+void QPelanor::tellCompasses()
+{
+    if (m_pCompasses && toolKind() == ToolKind::Compasses)
+        m_pCompasses->SetProp(&m_shapProp);
 }
 
 tagShap *QPelanor::toolShape()
@@ -120,9 +127,9 @@ float QPelanor::setPenWidth(float width)
         m_scrapeBrush.nSize = SafeNumbers::toInt(width);
         break;
     default:
-        // Compasses: the shape pen changes and the widget is told (QCompasses::SetProp).
         if (tagPen *pen = toolShapePen())
             pen->fWidth = width;
+        tellCompasses();
         break;
     }
     return 0.0f;
@@ -144,7 +151,7 @@ float QPelanor::getPenWidth()
     case ToolKind::ScrapeBrush:
         return float(m_scrapeBrush.nSize);
     case ToolKind::Compasses:
-        return m_shapProp.pen.fWidth; // to be read from QCompasses::getPenWidth once the widget exists
+        return m_pCompasses->getPenWidth();
     default: {
         const tagPen *pen = toolShapePen();
         return pen ? pen->fWidth : 0.0f;
@@ -160,6 +167,7 @@ int QPelanor::setPenStyle(Qt::PenStyle style)
     }
     if (tagPen *pen = toolShapePen())
         pen->nPenStyle = int(style);
+    tellCompasses();
     return 1;
 }
 
@@ -169,6 +177,8 @@ Qt::PenStyle QPelanor::getPenStyle()
         IGraphicBase *graphic = lastSelectedWith(DashBit);
         return graphic ? graphic->getPenStyle() : Qt::SolidLine;
     }
+    if (toolKind() == ToolKind::Compasses)
+        return m_pCompasses->getPenStyle();
     const tagPen *pen = toolShapePen();
     return pen ? Qt::PenStyle(pen->nPenStyle) : Qt::SolidLine;
 }
@@ -249,9 +259,10 @@ QColor QPelanor::setPenColor(QColor color)
     case ToolKind::ScrapeArea:
         m_brushScrapeArea.fillColor = color;
         break;
-    case ToolKind::Compasses: // then QCompasses::SetProp
+    case ToolKind::Compasses:
     case ToolKind::Reco:
         toolShapePen()->color = color;
+        tellCompasses();
         break;
     default:
         break;
@@ -276,7 +287,9 @@ QColor QPelanor::getPenColor()
     case ToolKind::ScrapeBrush:
     case ToolKind::None:
         return QColor(Qt::black);
-    default: // line, shape, recognition pen; the compasses answer from their widget once it exists
+    case ToolKind::Compasses:
+        return m_pCompasses->getPenColor();
+    default: // line, shape, recognition pen
         return toolShapePen()->color;
     }
 }
@@ -301,7 +314,12 @@ QColor QPelanor::setFillColor(QColor color, bool fill)
         m_brushScrapeArea.fillColor = color;
         break;
     case ToolKind::Compasses:
-        // Only when the compasses draw sectors (QCompasses::getDrawType), then QCompasses::SetProp.
+        // Arcs have no fill; only sectors take one.
+        if (m_pCompasses->getDrawType() != 0) {
+            m_shapProp.brush.bFill = filled;
+            m_shapProp.brush.fillColor = color;
+            tellCompasses();
+        }
         break;
     case ToolKind::Reco:
         m_shapReco.brush.bFill = filled;
@@ -324,8 +342,9 @@ QColor QPelanor::getFillColor()
         return m_shapProp.brush.bFill ? m_shapProp.brush.fillColor : QColor(Qt::transparent);
     case ToolKind::Reco:
         return m_shapReco.brush.fillColor;
+    case ToolKind::Compasses:
+        return m_pCompasses->getDrawType() != 0 ? m_pCompasses->getBrushColor() : QColor(Qt::transparent);
     default:
-        // The compasses drawing sectors answer QCompasses::getBrushColor once the widget exists.
         return QColor(Qt::transparent);
     }
 }
@@ -347,12 +366,13 @@ float QPelanor::setOpacity(float opacity)
         m_penBeeline.color.setAlphaF(opacity);
         break;
     case ToolKind::Shape:
-    case ToolKind::Compasses: // then QCompasses::SetProp
+    case ToolKind::Compasses:
     case ToolKind::Reco: {
         tagShap *shap = toolShape();
         shap->pen.color.setAlphaF(opacity);
         if (shap->brush.bFill)
             shap->brush.fillColor.setAlphaF(opacity);
+        tellCompasses();
         break;
     }
     case ToolKind::Flood:
@@ -375,9 +395,10 @@ float QPelanor::getOpacity()
         return m_strCmdSubType == QLatin1String("transpen") ? float(m_penTrans.color.alphaF()) : 1.0f;
     case ToolKind::Flood:
         return float(m_brushFlood.fillColor.alphaF());
+    case ToolKind::Compasses:
+        return m_pCompasses->getOpacity();
     case ToolKind::Beeline:
     case ToolKind::Shape:
-    case ToolKind::Compasses: // QCompasses::getOpacity once the widget exists
     case ToolKind::Reco:
         return float(toolShapePen()->color.alphaF());
     default:

@@ -5,6 +5,7 @@
 #include "ifocusgraphicsmgr.h"
 #include "igraphicbase.h"
 #include "privateappfolder.h"
+#include "qcompasses.h"
 #include "qpelanor.h"
 
 #include <QApplication>
@@ -91,6 +92,7 @@ private slots:
     void storedPenColours();
     void joining_data();
     void joining();
+    void compassesTool();
 
 private:
     IDrawFacade *f() const { return m_fixture->facade; }
@@ -721,6 +723,46 @@ void TestProps::joining()
         f()->getOpacity();
     m_fixture->stroke({QPointF(100, 120), QPointF(150, 120), QPointF(200, 120)});
     QCOMPARE(m_fixture->graphics(), graphics);
+}
+
+// The open compasses draw with the shape properties: each change reaches the instrument, its
+// answers are the getters', and only sectors take a fill.
+void TestProps::compassesTool()
+{
+    f()->setCurCmdType("compasses", "compasses");
+    QCompasses *compasses = engine()->getCompasses();
+    QVERIFY(compasses);
+    const int before = history();
+
+    f()->setPenWidth(6.0f);
+    QCOMPARE(compasses->getPenWidth(), 6.0f);
+    QCOMPARE(f()->getPenWidth(), 6.0f);
+    f()->setPenStyle(Qt::DashLine);
+    QCOMPARE(compasses->getPenStyle(), Qt::DashLine);
+    QCOMPARE(f()->getPenStyle(), Qt::DashLine);
+    const QColor green(0, 128, 0, 200);
+    f()->setPenColor(green);
+    QCOMPARE(compasses->getPenColor(), green);
+    QCOMPARE(f()->getPenColor(), green);
+
+    // Arcs: no fill to edit or take.
+    QVERIFY(!engine()->isCanModifyFill());
+    f()->setFillColor(QColor(Qt::red), true);
+    QCOMPARE(f()->getFillColor(), QColor(Qt::transparent));
+    QCOMPARE(compasses->getBrushColor(), QColor(Qt::transparent));
+
+    QVERIFY(QMetaObject::invokeMethod(compasses, "changeToPie"));
+    QVERIFY(engine()->isCanModifyFill());
+    f()->setFillColor(QColor(Qt::red), true);
+    QCOMPARE(compasses->getBrushColor(), QColor(Qt::red));
+    QCOMPARE(f()->getFillColor(), QColor(Qt::red));
+
+    f()->setOpacity(0.5f);
+    QVERIFY(qAbs(compasses->getOpacity() - 0.5f) <= 1.0f / 255.0f);
+    QVERIFY(qAbs(f()->getOpacity() - 0.5f) <= 1.0f / 255.0f);
+    QCOMPARE(compasses->getBrushColor().alpha(), compasses->getPenColor().alpha());
+    // Tool properties only: the page and its history are untouched.
+    QCOMPARE(history(), before);
 }
 
 int main(int argc, char **argv)

@@ -7,7 +7,6 @@
 #include "ireplayoptions.h"
 #include "iupdatefacade.h"
 #include "mainwindow.h"
-#include "qsendmailwidget.h"
 #include "privateappfolder.h"
 #include "qexportihrwidget.h"
 #include "qform.h"
@@ -18,6 +17,7 @@
 #include "qreplayconfig.h"
 #include "qreplaypage.h"
 #include "qreplayselectpage.h"
+#include "qsendmailwidget.h"
 #include "recordingstorage.h"
 #include "replayspeed.h"
 #include "shelltesthelpers.h"
@@ -347,33 +347,38 @@ void ShellPagesTest::exportQuestions_data()
     QTest::addColumn<QString>("filter");
     QTest::addColumn<int>("answer");
     QTest::addColumn<QStringList>("boxes");
+    QTest::addColumn<bool>("replaced"); // the earlier board.png gave way to the new picture
     const QString replace = QStringLiteral("board.png already exists.\nDo you want to replace it?");
     const QString png = QStringLiteral("The PNG image format(*.png)");
-    QTest::newRow("appended name exists, No") << "slotExportImage"
-                                              << "board" << png << int(QMessageBox::No) << QStringList {replace};
+    QTest::newRow("appended name exists, No")
+        << "slotExportImage"
+        << "board" << png << int(QMessageBox::No) << QStringList {replace} << false;
     QTest::newRow("appended name exists, Yes")
         << "slotExportImage"
-        << "board" << png << int(QMessageBox::Yes) << QStringList {replace, kFailed};
+        << "board" << png << int(QMessageBox::Yes) << QStringList {replace} << true;
     // A name given with its extension is the user's choice: no question of the program's own.
     QTest::newRow("name with extension") << "slotExportImage"
-                                         << "board.PNG" << png << int(QMessageBox::Yes) << QStringList {kFailed};
+                                         << "board.PNG" << png << int(QMessageBox::Yes) << QStringList {} << false;
     QTest::newRow("root folder, image")
         << "slotExportImage"
         << "/board.png" << png << int(QMessageBox::Yes)
-        << QStringList {"Can not creat files in the root path!\nPlease choose other path to export your images!"};
+        << QStringList {"Can not creat files in the root path!\nPlease choose other path to export your images!"}
+        << false;
     QTest::newRow("root folder, html")
         << "slotExportHtml"
         << "/board.html"
         << "" << int(QMessageBox::Yes)
-        << QStringList {"Can not creat files the root path!\nPlease choose other path to export your html files!"};
+        << QStringList {"Can not creat files the root path!\nPlease choose other path to export your html files!"}
+        << false;
     QTest::newRow("root folder, resource")
         << "slotExportResource"
         << "/board.resitem"
         << "" << int(QMessageBox::Yes)
-        << QStringList {"Can not creat files in the root path!\nPlease choose other path to export your resource!"};
+        << QStringList {"Can not creat files in the root path!\nPlease choose other path to export your resource!"}
+        << false;
     QTest::newRow("target folder is a file") << "slotExportResource"
                                              << "afile/board.resitem"
-                                             << "" << int(QMessageBox::Yes) << QStringList {kFailed};
+                                             << "" << int(QMessageBox::Yes) << QStringList {kFailed} << false;
 }
 
 void ShellPagesTest::exportQuestions()
@@ -383,8 +388,8 @@ void ShellPagesTest::exportQuestions()
     QFETCH(QString, filter);
     QFETCH(int, answer);
     QFETCH(QStringList, boxes);
+    QFETCH(bool, replaced);
     QTemporaryDir dir;
-    // An earlier export of the same name survives whatever this one does.
     const QString existing = dir.filePath(QStringLiteral("board.png"));
     QVERIFY(QFile(existing).open(QIODevice::WriteOnly));
     QFile(existing).open(QIODevice::Append);
@@ -400,7 +405,11 @@ void ShellPagesTest::exportQuestions()
     ExportScript script(name.startsWith('/') ? name : dir.filePath(name), filter, QMessageBox::StandardButton(answer));
     QVERIFY(QMetaObject::invokeMethod(m_window, slot.toLatin1().constData(), Qt::DirectConnection));
     QCOMPARE(script.boxes, boxes);
-    QCOMPARE(fileBytes(existing), QByteArray("earlier export"));
+    // An earlier export of the same name survives unless the teacher agreed to replace it.
+    if (replaced)
+        QVERIFY(fileBytes(existing).startsWith("\x89PNG"));
+    else
+        QCOMPARE(fileBytes(existing), QByteArray("earlier export"));
     QVERIFY(!QFile::exists(QStringLiteral("/board.png")));
     QVERIFY(!m_window->isHardToolBarLocked());
 }
@@ -531,10 +540,21 @@ void ShellPagesTest::replayConfig()
     dialog.show();
     dialog.close();
     QCOMPARE(dialog.result(), int(QDialog::Rejected));
+    // The delay goes to the running replay: a long stroke keeps one running meanwhile.
+    IDrawFacade *facade = m_window->drawFacade();
+    facade->setCurCmdType("pen", "normalpen");
+    facade->mousePressEvent(0, QPoint(40, 40), 0);
+    for (int i = 1; i < 400; ++i)
+        facade->mouseMoveEvent(0, QPoint(40 + i % 300, 40 + i / 2), 0);
+    facade->mouseReleaseEvent(0, QPoint(40, 300), 0);
+    facade->replaySelPages({facade->getCurPageIndex()}, 16);
+    QTRY_VERIFY(m_window->updateFacade()->isReplaying());
+    dialog.slotChangeSpeed(0);
+    QVERIFY(dialog.delay() != 16);
     dialog.slotOk();
-    if (m_window->drawFacade()->getReplayDelay() == 0)
-        QSKIP("needs the engine's replay");
-    QCOMPARE(m_window->drawFacade()->getReplayDelay(), 16u);
+    QCOMPARE(facade->getReplayDelay(), unsigned(dialog.delay()));
+    facade->replayEnd();
+    QTRY_VERIFY(!m_window->updateFacade()->isReplayState());
 }
 
 void ShellPagesTest::replayBar()
