@@ -9,14 +9,11 @@
 #include "qmenupopu.h"
 #include "qmorebuttonwidget.h"
 #include "qsubpopu.h"
+#include "toollauncher.h"
 
 #include <QAbstractButton>
-#include <QDesktopServices>
-#include <QFileInfo>
 #include <QPointer>
-#include <QProcess>
 #include <QPushButton>
-#include <QUrl>
 
 namespace {
 
@@ -348,22 +345,7 @@ void QFloatToolBar::slotBtnExtendToolClick()
         const tagLaunchToolInfo *tool = list.at(i);
         if (tool->strName != name)
             continue;
-        const QString &path = tool->strPath;
-        const int dot = path.lastIndexOf(QLatin1Char('.'));
-        const QString suffix = dot < 0 ? path : path.mid(dot + 1);
-        const QFileInfo info(path);
-        // The stored path is a file name, never a command line or an address: a document is
-        // opened only when it exists, a program started only when it is an executable file.
-        if (QStringList {"pdf", "png", "bmp", "jpg"}.contains(suffix)) {
-            if (info.isFile())
-                QDesktopServices::openUrl(QUrl::fromLocalFile(info.absoluteFilePath()));
-            else
-                qWarning("The document %s of the tool %s does not exist.", qPrintable(path), qPrintable(name));
-        } else if (info.isFile() && info.isExecutable()) {
-            QProcess::startDetached(info.absoluteFilePath(), {});
-        } else {
-            qWarning("The tool %s names no program that can be started: %s", qPrintable(name), qPrintable(path));
-        }
+        ToolLauncher::launch(name, tool->strPath);
         break;
     }
     qDeleteAll(list);
