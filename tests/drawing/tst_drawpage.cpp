@@ -235,8 +235,7 @@ void TestDrawPage::roundTrip()
 void TestDrawPage::roundTripWithGroup()
 {
     IGraphicBase *group = m_fixture.sombrix()->newGraphic(QStringLiteral("group"));
-    if (!group)
-        QSKIP("The object factory has no \"group\" yet; this part runs once it has.");
+    QVERIFY(group);
     QDrawPage *page = firstPage();
     page->addGraphic(m_fixture.rectangle(QPointF(10, 100), QPointF(60, 160)), true, true);
     page->addGraphic(m_fixture.stroke({QPointF(70, 100), QPointF(120, 160)}), true, true);

@@ -450,8 +450,6 @@ void PaletteWindowTest::annotationStart()
     QCOMPARE(QWidget::mouseGrabber(), nullptr);
     QVERIFY(bar->m_pBtnChangeSide->isVisible());
     QVERIFY(bar->m_pBtnAnnotationMode->isChecked());
-    if (facade->getPagesCount() == pagesBefore)
-        QSKIP("The drawing core does not start annotation pages yet.");
     QCOMPARE(facade->getPagesCount(), pagesBefore + 1);
     QCOMPARE(facade->getCurPageIndex(), pagesBefore);
     QVERIFY(window->updateFacade()->isPageEmpty());
