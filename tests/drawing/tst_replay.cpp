@@ -85,6 +85,7 @@ private slots:
     void withoutPageOrContext();
     void pagesAttachedOnTheGuiThread();
     void frameStress();
+    void reopenedPackageReplays();
 
 private:
     IDrawFacade *f() const { return m_fixture->facade; }
@@ -474,6 +475,37 @@ void TestReplay::frameStress()
     // Leaving a page may take back some of its size; three sizes remain.
     QCOMPARE(seen.size(), 3);
     f()->replayEnd();
+}
+
+// A package saved and opened again replays what was drawn before the save: the records travel
+// in the package with their pages.
+void TestReplay::reopenedPackageReplays()
+{
+    QCOMPARE(f()->newFile(QSize(800, 600)), 0);
+    m_fixture->view->show();
+    QVERIFY(QTest::qWaitForWindowExposed(m_fixture->view));
+    penStroke(QPointF(100, 100), 20);
+    QVERIFY(f()->insertPage(1));
+    f()->selectPageByIndex(1);
+    penStroke(QPointF(100, 300), 20);
+    penStroke(QPointF(300, 300), 20);
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    const QString kvd = dir.filePath("lesson.kvd");
+    QCOMPARE(f()->saveFile(kvd, true, nullptr), 0);
+    QCOMPARE(f()->newFile(QSize(800, 600)), 0);
+    QVERIFY(f()->openFile(kvd, true, nullptr));
+    QCOMPARE(f()->getPagesCount(), 2);
+
+    // The second page has not been shown since the opening: the replay loads it.
+    f()->replaySelPages({0, 1}, 1);
+    QVERIFY(waitForEnd());
+    QVERIFY2(m_watch->requestTimes.size() > 30, qPrintable(QString::number(m_watch->requestTimes.size())));
+    const QImage last = f()->getReplayImage()->copy();
+    f()->replayEnd();
+    f()->selectPageByIndex(1);
+    QCOMPARE(m_fixture->page()->getGraphicsCount(), 2);
+    QVERIFY(differingShare(last, pageAtZoom(1, 1.0f)) < 0.002);
 }
 
 int main(int argc, char **argv)
