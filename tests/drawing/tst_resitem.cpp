@@ -96,6 +96,7 @@ private slots:
     void exportFailures_data();
     void exportFailures();
     void damagedItemPage();
+    void pagesCountedAfterADeletion();
     void documentNamedTemp();
     void insertPosition_data();
     void insertPosition();
@@ -500,6 +501,32 @@ void TestResitem::damagedItemPage()
     QVERIFY(!f->insertResitem(tmp.filePath("garbage.resitem"), QPoint(10, 10), RES_NONE));
     QCOMPARE(f->getPagesCount(), 2);
     QCOMPARE(tempEntries(), rootBefore);
+}
+
+// Page numbers are those the teacher sees: a page taken out by the page command is not counted.
+void TestResitem::pagesCountedAfterADeletion()
+{
+    QTemporaryDir tmp;
+    IDrawFacade *f = m_fixture->facade;
+    makePages(*m_fixture, 3);
+    const int secondId = f->getPageByIndex(1, false)->getPageId();
+    const int thirdId = f->getPageByIndex(2, false)->getPageId();
+    QVERIFY(f->deletePage(0));
+    QCOMPARE(f->getPagesCount(), 2);
+    const QString item = tmp.filePath("after.resitem");
+    QVERIFY(f->exportPagesAsResitem(item, {0, 1}));
+    OpenedPackage opened(m_fixture->doc(), item);
+    IFolvaneument *package = opened.package();
+    QVERIFY(package);
+    QCOMPARE(package->getPagesCount(), 2);
+    for (int i = 0; i < 2; ++i) {
+        int id = -1;
+        IWBFrontPage *page = package->getPageByIndex(i, id);
+        QVERIFY(page);
+        page->release();
+        QCOMPARE(id, i == 0 ? secondId : thirdId);
+    }
+    QVERIFY(!f->exportPagesAsResitem(tmp.filePath("past.resitem"), {2}));
 }
 
 // A document named Temp works in the folder that a fixed item folder would take: exports leave
