@@ -1,6 +1,8 @@
 #ifndef TESTHOST_H
 #define TESTHOST_H
 
+#include "qmodulelibrary.h"
+
 #include <QApplication>
 #include <QMenu>
 #include <QObject>
@@ -8,6 +10,8 @@
 #include <QStringList>
 #include <QTimer>
 #include <QWidget>
+
+#include <memory>
 
 // Stands in for the main window's tool palette: records each refresh.
 class PaletteRecorder : public QObject
@@ -113,6 +117,45 @@ inline void closeMenuSoon(QStringList *texts, int triesLeft = 200)
         menu->close();
     });
 }
+
+// One measuring tool's module and the window its entry point made, as the main window holds
+// them. The window goes before its code: nothing of an unloaded module may run afterwards.
+class ToolModule
+{
+public:
+    explicit ToolModule(const QString &name) : m_name(name) { }
+    ~ToolModule() { close(); }
+    ToolModule(const ToolModule &) = delete;
+    ToolModule &operator=(const ToolModule &) = delete;
+
+    QWidget *open(QWidget *host)
+    {
+        using GetInterface = QWidget *(*)(QWidget *);
+        m_lib = std::make_unique<QModuleLibrary>(m_name);
+        if (!m_lib->load()) {
+            qWarning("%s", qPrintable(m_lib->errorString()));
+            return nullptr;
+        }
+        const GetInterface entry = m_lib->entryPoint<GetInterface>();
+        if (!entry)
+            return nullptr;
+        m_window = entry(host);
+        return m_window;
+    }
+
+    void close()
+    {
+        delete m_window;
+        m_window = nullptr;
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        m_lib.reset();
+    }
+
+private:
+    QString m_name;
+    std::unique_ptr<QModuleLibrary> m_lib;
+    QWidget *m_window = nullptr;
+};
 
 inline void clearSettings()
 {

@@ -1,5 +1,4 @@
 // The built Protractor.so, opened and driven as the main window does it.
-#include "qmodulelibrary.h"
 #include "testhost.h"
 
 #include <QAction>
@@ -7,11 +6,7 @@
 #include <QSettings>
 #include <QTest>
 
-#include <memory>
-
 using namespace MeasuringTest;
-
-using GetInterface = QWidget *(*)(QWidget *);
 
 // A host that also emits the signal the main window connects to the protractor.
 class SignallingHost : public TestHost
@@ -40,11 +35,10 @@ private slots:
     void damagedAngle();
 
 private:
-    QWidget *open(QWidget *host);
-    void close();
+    QWidget *open(QWidget *host) { return m_module.open(host); }
+    void close() { m_module.close(); }
 
-    std::unique_ptr<QModuleLibrary> m_lib;
-    QWidget *m_window = nullptr;
+    ToolModule m_module {QStringLiteral("Protractor")};
 };
 
 void TestProtractorPlugin::init()
@@ -55,29 +49,6 @@ void TestProtractorPlugin::init()
 void TestProtractorPlugin::cleanup()
 {
     close();
-}
-
-QWidget *TestProtractorPlugin::open(QWidget *host)
-{
-    m_lib = std::make_unique<QModuleLibrary>(QStringLiteral("Protractor"));
-    if (!m_lib->load()) {
-        qWarning("%s", qPrintable(m_lib->errorString()));
-        return nullptr;
-    }
-    const GetInterface entry = m_lib->entryPoint<GetInterface>();
-    if (!entry)
-        return nullptr;
-    m_window = entry(host);
-    return m_window;
-}
-
-// The window goes before its code: nothing of an unloaded module may run afterwards.
-void TestProtractorPlugin::close()
-{
-    delete m_window;
-    m_window = nullptr;
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    m_lib.reset();
 }
 
 void TestProtractorPlugin::loading()

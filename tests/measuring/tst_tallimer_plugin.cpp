@@ -1,5 +1,4 @@
 // The built Tallimer.so, opened and driven as the main window does it.
-#include "qmodulelibrary.h"
 #include "testhost.h"
 
 #include <QAction>
@@ -8,11 +7,7 @@
 #include <QSettings>
 #include <QTest>
 
-#include <memory>
-
 using namespace MeasuringTest;
-
-using GetInterface = QWidget *(*)(QWidget *);
 
 class TestTallimerPlugin : public QObject
 {
@@ -27,11 +22,10 @@ private slots:
     void settingsRoundTrip();
 
 private:
-    QWidget *open(QWidget *host);
-    void close();
+    QWidget *open(QWidget *host) { return m_module.open(host); }
+    void close() { m_module.close(); }
 
-    std::unique_ptr<QModuleLibrary> m_lib;
-    QWidget *m_window = nullptr;
+    ToolModule m_module {QStringLiteral("Tallimer")};
 };
 
 void TestTallimerPlugin::init()
@@ -42,29 +36,6 @@ void TestTallimerPlugin::init()
 void TestTallimerPlugin::cleanup()
 {
     close();
-}
-
-QWidget *TestTallimerPlugin::open(QWidget *host)
-{
-    m_lib = std::make_unique<QModuleLibrary>(QStringLiteral("Tallimer"));
-    if (!m_lib->load()) {
-        qWarning("%s", qPrintable(m_lib->errorString()));
-        return nullptr;
-    }
-    const GetInterface entry = m_lib->entryPoint<GetInterface>();
-    if (!entry)
-        return nullptr;
-    m_window = entry(host);
-    return m_window;
-}
-
-// The window goes before its code: nothing of an unloaded module may run afterwards.
-void TestTallimerPlugin::close()
-{
-    delete m_window;
-    m_window = nullptr;
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    m_lib.reset();
 }
 
 void TestTallimerPlugin::loading()
