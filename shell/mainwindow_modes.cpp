@@ -172,6 +172,9 @@ void MainWindow::showFullScreenView()
     }
     m_pFullScreenScroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     m_pFullScreenScroll->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    // Without a window manager a full-screen request alone leaves the view at its old size.
+    if (const QScreen *screen = QGuiApplication::primaryScreen())
+        m_pFullScreenScroll->setGeometry(screen->geometry());
     m_pFullScreenScroll->showFullScreen();
     if (m_pDrawFacade)
         m_pFullScreen->setFixedSize(m_pDrawFacade->getPageSize(-1));

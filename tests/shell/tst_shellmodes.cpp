@@ -201,6 +201,9 @@ void ShellModesTest::modeSwitches()
     const bool fullScreen = to == 2 || to == 3;
     QCOMPARE(window.fullScreenScroll()->isVisible(), fullScreen);
     QCOMPARE(window.isVisible(), !fullScreen);
+    // The test display has no window manager: the view covers the screen all the same.
+    if (fullScreen)
+        QTRY_COMPARE(window.fullScreenScroll()->geometry(), QGuiApplication::primaryScreen()->geometry());
     if (to == 0)
         QVERIFY(window.isMinimized());
     // The view the core draws into is the one it resizes at a zoom change.
