@@ -37,9 +37,14 @@ public:
     virtual ~QWBRecordPage();
 
 private:
-    bool hasRoot() const;
+    bool hasRoot();
+    // Parses the file read by the constructor, if it is still waiting; with bEmptied the records
+    // in it are left out. False when nothing was waiting or it could not be read.
+    bool parsePending(bool bEmptied);
     IWBCmd *wrap(const QDomNode &node);
 
+    QString m_strPendingPath;
+    QByteArray m_pendingBytes;
     QXmlStream *m_pXmlStream = nullptr;
     QDomNode m_rootNode;
     QDomNode m_curNode;
