@@ -21,7 +21,7 @@ QWBRecordPage::QWBRecordPage(const QString &strPath)
 }
 
 // What the constructor would have done with the file read at construction.
-bool QWBRecordPage::parsePending(bool bEmptied)
+bool QWBRecordPage::parsePending(Records records, std::optional<bool> *pHadRecords)
 {
     if (m_strPendingPath.isNull())
         return false;
@@ -29,10 +29,13 @@ bool QWBRecordPage::parsePending(bool bEmptied)
     QByteArray bytes = m_pendingBytes;
     m_strPendingPath = QString();
     m_pendingBytes = QByteArray();
-    if (bEmptied) {
+    if (records == Records::Dropped) {
         QXmlCompactTree tree;
-        if (tree.parse(bytes, QXmlStream::maxDepth()))
+        if (tree.parse(bytes, QXmlStream::maxDepth())) {
+            if (pHadRecords)
+                *pHadRecords = tree.firstChild(tree.root()) != QXmlCompactTree::kNull;
             bytes = tree.bytesWithoutContent(tree.root());
+        }
     }
     auto *pXmlStream = new QXmlStream;
     if (pXmlStream->loadFromXmlBytes(strPath, bytes) && pXmlStream->getRootNode().isElement()) {
@@ -62,20 +65,20 @@ void QWBRecordPage::release()
 
 bool QWBRecordPage::hasRoot()
 {
-    parsePending(false);
+    parsePending(Records::Kept);
     return m_pXmlStream && m_rootNode.isElement();
 }
 
 bool QWBRecordPage::saveFile()
 {
-    parsePending(false);
+    parsePending(Records::Kept);
     return m_pXmlStream && m_pXmlStream->saveFile();
 }
 
 void QWBRecordPage::closeFile(bool bSave)
 {
     if (bSave)
-        parsePending(false);
+        parsePending(Records::Kept);
     m_strPendingPath = QString();
     m_pendingBytes = QByteArray();
     XmlFileOpener::close(m_pXmlStream, bSave);
@@ -113,9 +116,14 @@ bool QWBRecordPage::getClass(QString &strClass)
 
 bool QWBRecordPage::clearAllCmdRecords()
 {
-    // Every record is about to be replaced: they are not parsed.
-    if (!m_strPendingPath.isNull() && parsePending(true))
-        return true;
+    // Every record is about to be replaced: they are not parsed. Without a plain text to cut
+    // them from, they are parsed and removed.
+    std::optional<bool> hadRecords;
+    if (parsePending(Records::Dropped, &hadRecords) && hadRecords.has_value()) {
+        m_curNode = QDomNode();
+        // As for a DOM: false when there was nothing to remove.
+        return *hadRecords;
+    }
     if (!hasRoot())
         return false;
     m_curNode = QDomNode();

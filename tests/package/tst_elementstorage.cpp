@@ -402,6 +402,8 @@ private slots:
     void wrappersFollowThePageIntoItsDom();
     void rewriteKeepsTheBytes_data();
     void rewriteKeepsTheBytes();
+    void clearingAnEmptyFile_data();
+    void clearingAnEmptyFile();
 
 private:
     QTemporaryDir m_dir;
@@ -923,6 +925,59 @@ void TestElementStorage::rewriteKeepsTheBytes()
     QVERIFY(written[0].contains(page ? "<title>Rewritten</title>" : "count=\"3\""));
     QVERIFY(written[0].contains(page ? "points=\"10.00,20.50 11.25,21.00\"" : "pos=\"1.00,2.50 10.13,-3.00\""));
     QCOMPARE(written[0], written[1]);
+}
+
+void TestElementStorage::clearingAnEmptyFile_data()
+{
+    QTest::addColumn<bool>("page");
+    QTest::addColumn<bool>("empty");
+    QTest::addColumn<bool>("readFirst");
+    for (bool page : {true, false}) {
+        for (bool empty : {true, false}) {
+            for (bool readFirst : {true, false}) {
+                QTest::addRow("%s, %s, %s", page ? "page" : "record", empty ? "empty" : "with objects",
+                    readFirst ? "read first" : "cleared at once")
+                    << page << empty << readFirst;
+            }
+        }
+    }
+}
+
+// Clearing answers alike however the file was read: a page whether it has a place for objects,
+// a record whether there was anything to remove.
+void TestElementStorage::clearingAnEmptyFile()
+{
+    QFETCH(bool, page);
+    QFETCH(bool, empty);
+    QFETCH(bool, readFirst);
+    QTemporaryDir dir;
+    const QString path = dir.filePath(page ? QStringLiteral("page4.svg") : QStringLiteral("page4.osrec"));
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    if (empty)
+        file.write(page ? "<?xml version='1.0'?>\n<svg>\n    <g class=\"foreground\"></g>\n</svg>\n"
+                        : "<?xml version='1.0'?>\n<record class=\"page\"/>\n");
+    else
+        file.write(page ? m_pageBytes : m_recordBytes);
+    file.close();
+    if (page) {
+        QWBFrontPage *pPage = new QWBFrontPage(path);
+        if (readFirst)
+            QVERIFY(pPage->getXmlStream());
+        QVERIFY(pPage->clearAllWBObjects());
+        QVERIFY(!pPage->getFirstWBObject());
+        pPage->release();
+    } else {
+        QWBRecordPage *pRecord = new QWBRecordPage(path);
+        QString cls;
+        if (readFirst)
+            QVERIFY(pRecord->getClass(cls));
+        QCOMPARE(pRecord->clearAllCmdRecords(), !empty);
+        QVERIFY(!pRecord->getFirstWBCmd());
+        QVERIFY(pRecord->getClass(cls));
+        QCOMPARE(cls, QStringLiteral("page"));
+        pRecord->release();
+    }
 }
 
 QTEST_GUILESS_MAIN(TestElementStorage)
