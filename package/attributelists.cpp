@@ -13,10 +13,16 @@ namespace {
 template<typename Pair, typename First, typename Second>
 QString fromPairs(const QList<Pair> &pairs, First first, Second second)
 {
-    QStringList parts;
-    for (const Pair &pair : pairs)
-        parts << xmlFixed(std::invoke(first, pair), 2) + QLatin1Char(',') + xmlFixed(std::invoke(second, pair), 2);
-    return parts.join(QLatin1Char(' '));
+    QByteArray text;
+    text.reserve(pairs.size() * 16);
+    for (qsizetype i = 0; i < pairs.size(); ++i) {
+        if (i > 0)
+            text += ' ';
+        appendXmlFixed(text, std::invoke(first, pairs[i]), 2);
+        text += ',';
+        appendXmlFixed(text, std::invoke(second, pairs[i]), 2);
+    }
+    return QString::fromLatin1(text);
 }
 
 // Copies a plain number "-?(0|[1-9][0-9]*)(\.[0-9]+)?" of at most 23 characters into buf; false for
@@ -190,10 +196,14 @@ QString fromInts(const QList<int> &values)
 
 QString fromWidths(const QList<float> &widths)
 {
-    QStringList parts;
-    for (float w : widths)
-        parts << xmlFixed(w, 2);
-    return parts.join(QLatin1Char(','));
+    QByteArray text;
+    text.reserve(widths.size() * 6);
+    for (qsizetype i = 0; i < widths.size(); ++i) {
+        if (i > 0)
+            text += ',';
+        appendXmlFixed(text, widths[i], 2);
+    }
+    return QString::fromLatin1(text);
 }
 
 void appendPoints(const QString &strText, QList<QPointF> &points)

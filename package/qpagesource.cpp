@@ -55,25 +55,40 @@ QXmlStream *QPageSource::takeDom()
     return pXmlStream;
 }
 
+QXmlStream *QPageSource::takeDomEmptying(QXmlCompactTree::Node emptied)
+{
+    QXmlStream *pXmlStream = makeDom(emptied);
+    m_bTaken = pXmlStream != nullptr;
+    return pXmlStream;
+}
+
 QXmlStream *QPageSource::dom()
+{
+    return makeDom(QXmlCompactTree::kNull);
+}
+
+QXmlStream *QPageSource::makeDom(QXmlCompactTree::Node emptied)
 {
     if (!isCompact())
         return m_pDom;
     auto *pXmlStream = new QXmlStream;
-    if (!pXmlStream->loadFromXmlBytes(m_strPath, m_bytes)) {
+    // Content about to be replaced is not parsed at all.
+    const QByteArray bytes = emptied == QXmlCompactTree::kNull ? m_bytes : m_tree.bytesWithoutContent(emptied);
+    if (!pXmlStream->loadFromXmlBytes(m_strPath, bytes)) {
         delete pXmlStream;
         return nullptr;
     }
     m_bDom = true;
     m_pDom = pXmlStream;
     m_bytes.clear();
-    // Both trees hold the same nodes in the same order, so one walk over both pairs them.
+    // Both trees hold the same nodes in the same order, so one walk over both pairs them; the
+    // nodes below an emptied element have none.
     m_domNodes.resize(m_tree.nodeCount());
     QXmlCompactTree::Node node = m_tree.root();
     QDomNode dom = pXmlStream->getRootNode();
     while (node != QXmlCompactTree::kNull && !dom.isNull()) {
         m_domNodes[node] = dom;
-        if (m_tree.firstChild(node) != QXmlCompactTree::kNull) {
+        if (node != emptied && m_tree.firstChild(node) != QXmlCompactTree::kNull) {
             node = m_tree.firstChild(node);
             dom = dom.firstChild();
             continue;

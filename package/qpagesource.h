@@ -32,6 +32,8 @@ public:
     // it from. The page takes it over; until then the source owns it.
     QXmlStream *dom();
     QXmlStream *takeDom();
+    // takeDom, with the content of the element emptied left out (its nodes then have no DOM node).
+    QXmlStream *takeDomEmptying(QXmlCompactTree::Node emptied);
     // The DOM node of a compact node, once the DOM is made.
     QDomNode domNode(QXmlCompactTree::Node node) const;
 
@@ -47,6 +49,8 @@ public:
     QString stringValue(QXmlCompactTree::Node node) const;
 
 private:
+    QXmlStream *makeDom(QXmlCompactTree::Node emptied);
+
     QString m_strPath;
     QByteArray m_bytes;
     QXmlCompactTree m_tree;

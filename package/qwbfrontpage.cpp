@@ -514,6 +514,21 @@ IWBObject *QWBFrontPage::getWBObjectByName(const QString &strTag)
 
 bool QWBFrontPage::clearAllWBObjects()
 {
+    // A page read only so far is rewritten: its objects are never made into DOM nodes.
+    if (!m_pXmlStream && m_source.isCompact()) {
+        const auto objects = compactObjects();
+        if (objects == QXmlCompactTree::kNull) {
+            useDom();
+            return false;
+        }
+        m_pXmlStream = m_source.takeDomEmptying(objects);
+        if (!m_pXmlStream)
+            return false;
+        m_rootNode = m_pXmlStream->getRootNode();
+        m_objectsNode = m_source.domNode(objects);
+        m_curNode = QDomNode();
+        return hasRoot() && !m_objectsNode.isNull();
+    }
     if (!useDom())
         return false;
     const QDomNode objects = objectsNode(Make::Never);

@@ -2,6 +2,7 @@
 
 #include "qwbcmd.h"
 #include "xmlfileopener.h"
+#include "xmlstream/qxmlcompacttree.h"
 #include "xmlstream/qxmlstream.h"
 
 namespace {
@@ -12,8 +13,41 @@ const QString kClass = QStringLiteral("class");
 
 QWBRecordPage::QWBRecordPage(const QString &strPath)
 {
-    if (!loadRecPageFile(strPath))
+    // The file is parsed at its first use: a save that replaces every record never parses them.
+    if (QXmlStream::readXmlFile(strPath, m_pendingBytes))
+        m_strPendingPath = strPath;
+    else if (!loadRecPageFile(strPath))
         createRecPageFile(strPath);
+}
+
+// What the constructor would have done with the file read at construction.
+bool QWBRecordPage::parsePending(Records records, std::optional<bool> *pHadRecords)
+{
+    if (m_strPendingPath.isNull())
+        return false;
+    const QString strPath = m_strPendingPath;
+    QByteArray bytes = m_pendingBytes;
+    m_strPendingPath = QString();
+    m_pendingBytes = QByteArray();
+    if (records == Records::Dropped) {
+        QXmlCompactTree tree;
+        if (tree.parse(bytes, QXmlStream::maxDepth())) {
+            if (pHadRecords)
+                *pHadRecords = tree.firstChild(tree.root()) != QXmlCompactTree::kNull;
+            bytes = tree.bytesWithoutContent(tree.root());
+        }
+    }
+    auto *pXmlStream = new QXmlStream;
+    if (pXmlStream->loadFromXmlBytes(strPath, bytes) && pXmlStream->getRootNode().isElement()) {
+        m_pXmlStream = pXmlStream;
+        m_rootNode = pXmlStream->getRootNode();
+        m_curNode = QDomNode();
+        return true;
+    }
+    XmlFileOpener::close(pXmlStream, false);
+    // A file that exists but cannot be read is left alone.
+    createRecPageFile(strPath);
+    return false;
 }
 
 QWBRecordPage::QWBRecordPage() = default;
@@ -29,18 +63,24 @@ void QWBRecordPage::release()
     delete this;
 }
 
-bool QWBRecordPage::hasRoot() const
+bool QWBRecordPage::hasRoot()
 {
+    parsePending(Records::Kept);
     return m_pXmlStream && m_rootNode.isElement();
 }
 
 bool QWBRecordPage::saveFile()
 {
+    parsePending(Records::Kept);
     return m_pXmlStream && m_pXmlStream->saveFile();
 }
 
 void QWBRecordPage::closeFile(bool bSave)
 {
+    if (bSave)
+        parsePending(Records::Kept);
+    m_strPendingPath = QString();
+    m_pendingBytes = QByteArray();
     XmlFileOpener::close(m_pXmlStream, bSave);
 }
 
@@ -76,6 +116,14 @@ bool QWBRecordPage::getClass(QString &strClass)
 
 bool QWBRecordPage::clearAllCmdRecords()
 {
+    // Every record is about to be replaced: they are not parsed. Without a plain text to cut
+    // them from, they are parsed and removed.
+    std::optional<bool> hadRecords;
+    if (parsePending(Records::Dropped, &hadRecords) && hadRecords.has_value()) {
+        m_curNode = QDomNode();
+        // As for a DOM: false when there was nothing to remove.
+        return *hadRecords;
+    }
     if (!hasRoot())
         return false;
     m_curNode = QDomNode();

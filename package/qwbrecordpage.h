@@ -5,6 +5,8 @@
 
 #include <QDomNode>
 
+#include <optional>
+
 class QXmlStream;
 
 // The record file page<id>.osrec of one page: a root "record" holding one element per recorded
@@ -37,9 +39,16 @@ public:
     virtual ~QWBRecordPage();
 
 private:
-    bool hasRoot() const;
+    bool hasRoot();
+    enum class Records { Kept, Dropped };
+    // Parses the file read by the constructor, if it is still waiting; with Records::Dropped the
+    // records in a plain file are left out, and *pHadRecords tells whether it held any (unset when they were kept).
+    // False when nothing was waiting or it could not be read.
+    bool parsePending(Records records, std::optional<bool> *pHadRecords = nullptr);
     IWBCmd *wrap(const QDomNode &node);
 
+    QString m_strPendingPath;
+    QByteArray m_pendingBytes;
     QXmlStream *m_pXmlStream = nullptr;
     QDomNode m_rootNode;
     QDomNode m_curNode;

@@ -326,10 +326,12 @@ private:
                 return false;
             ++m_p;
             if (m_p != m_end && *m_p == '/') {
+                const int endTag = int(m_p - 1 - m_begin);
                 ++m_p;
                 Span closing;
                 if (current == kNull || !name(closing))
                     return false;
+                m_tree.m_items[current].contentEnd = endTag;
                 const Span &opening = m_tree.m_items[current].span;
                 if (QByteArrayView(m_begin + closing.offset, closing.size)
                     != QByteArrayView(m_begin + opening.offset, opening.size))
@@ -356,6 +358,7 @@ private:
                     --depth;
                 } else {
                     ++m_p;
+                    m_tree.m_items[node].contentBegin = int(m_p - m_begin);
                     current = node;
                 }
             }
@@ -549,4 +552,16 @@ QString QXmlCompactTree::text(Node node) const
     if (!valid(node) || m_items[node].element)
         return QString();
     return string(m_items[node].span);
+}
+
+QByteArray QXmlCompactTree::bytesWithoutContent(Node node) const
+{
+    if (!valid(node) || m_items[node].contentBegin < 0 || m_items[node].contentEnd < m_items[node].contentBegin)
+        return m_bytes;
+    const Item &item = m_items[node];
+    QByteArray bytes;
+    bytes.reserve(m_bytes.size() - (item.contentEnd - item.contentBegin));
+    bytes.append(m_bytes.constData(), item.contentBegin);
+    bytes.append(m_bytes.constData() + item.contentEnd, m_bytes.size() - item.contentEnd);
+    return bytes;
 }

@@ -48,6 +48,9 @@ public:
     QString attributeName(Node node, int index) const;
     // The text of a text node; a null string for an element, as QDomNode::nodeValue gives it.
     QString text(Node node) const;
+    // The parsed text with everything between the start and the end tag of the element node cut
+    // out, so that a parse of it gives the element empty: for a writer that replaces its content.
+    QByteArray bytesWithoutContent(Node node) const;
 
 private:
     // An offset below 0 counts from the start of m_decoded: -1 is its first byte.
@@ -71,6 +74,9 @@ private:
         Span span;
         int firstAttribute = 0;
         int attributeCount = 0;
+        // Of an element with an end tag: the offsets of its content's first byte and of its end tag.
+        int contentBegin = -1;
+        int contentEnd = -1;
         bool element = false;
     };
     class Parser;

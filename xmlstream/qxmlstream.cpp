@@ -1,5 +1,6 @@
 #include "qxmlstream.h"
 
+#include "qxmldomwriter.h"
 #include "qxmlwritebatch.h"
 #include "xmlnumbers.h"
 
@@ -359,32 +360,39 @@ bool QXmlStream::loadFromXmlStream(const QString &text)
 
 QString &QXmlStream::getXmlStream()
 {
-    m_strBuffer = m_doc.toString(kTextIndent);
+    if (!QXmlDomWriter::write(m_doc, kTextIndent, m_strBuffer))
+        m_strBuffer = m_doc.toString(kTextIndent);
     return m_strBuffer;
+}
+
+// The whole document as the bytes of its file.
+QByteArray QXmlStream::fileBytes() const
+{
+    QString text;
+    if (QXmlDomWriter::write(m_doc, kFileIndent, text))
+        return text.toUtf8();
+    // What our own writer leaves to the DOM.
+    QByteArray bytes;
+    QTextStream stream(&bytes);
+    m_doc.save(stream, kFileIndent);
+    stream.flush();
+    return bytes;
 }
 
 // The whole document goes to a temporary file beside the target that replaces it only once it is complete.
 bool QXmlStream::writeDocument(const QString &path, QXmlWriteBatch::Target target) const
 {
+    const QByteArray bytes = fileBytes();
     // In a batch the temporary file is synced and renamed with the others of its folder.
     if (QXmlWriteBatch::isBatched(path)) {
         return QXmlWriteBatch::stage(
-            path,
-            [this](QIODevice &device) {
-                QTextStream stream(&device);
-                m_doc.save(stream, kFileIndent);
-                stream.flush();
-                return stream.status() == QTextStream::Ok;
-            },
-            target);
+            path, [&bytes](QIODevice &device) { return device.write(bytes) == bytes.size(); }, target);
     }
     QSaveFile out(path);
-    if (!out.open(QIODevice::WriteOnly))
+    // Unbuffered: the one write goes straight to the file, and a short write is seen here.
+    if (!out.open(QIODevice::WriteOnly | QIODevice::Unbuffered))
         return false;
-    QTextStream stream(&out);
-    m_doc.save(stream, kFileIndent);
-    stream.flush();
-    if (stream.status() != QTextStream::Ok) {
+    if (out.write(bytes) != bytes.size()) {
         out.cancelWriting();
         return false;
     }

@@ -106,6 +106,7 @@ private:
 
     // Walks the siblings from start on; match tells which element ends the walk.
     template<typename Match> QDomNode search(QDomNode start, Direction direction, const Match &match);
+    QByteArray fileBytes() const;
     bool writeDocument(const QString &path, QXmlWriteBatch::Target target = QXmlWriteBatch::Target::Replace) const;
 
     QFile m_file;

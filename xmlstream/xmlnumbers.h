@@ -1,6 +1,7 @@
 #ifndef KARVELO_XMLSTREAM_XMLNUMBERS_H
 #define KARVELO_XMLSTREAM_XMLNUMBERS_H
 
+#include <QByteArray>
 #include <QString>
 
 #include <charconv>
@@ -23,6 +24,17 @@ inline QString xmlFixed(double v, int decimals)
     if (result.ec != std::errc())
         return QString::number(v, 'f', decimals);
     return QString::fromLatin1(buf, int(result.ptr - buf));
+}
+
+// xmlFixed(v, decimals) appended to out, for lists of numbers built without a string per number.
+inline void appendXmlFixed(QByteArray &out, double v, int decimals)
+{
+    char buf[400];
+    const auto result = std::to_chars(buf, buf + sizeof buf, v, std::chars_format::fixed, decimals);
+    if (result.ec != std::errc())
+        out += QString::number(v, 'f', decimals).toLatin1();
+    else
+        out.append(buf, int(result.ptr - buf));
 }
 
 #endif // KARVELO_XMLSTREAM_XMLNUMBERS_H

@@ -23,6 +23,7 @@
 #include <QToolButton>
 
 #include <cstdio>
+#include <ctime>
 
 namespace {
 
@@ -198,6 +199,13 @@ void benchRefresh()
     window.close();
 }
 
+double cpuMs()
+{
+    timespec ts {};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &ts);
+    return ts.tv_sec * 1e3 + ts.tv_nsec / 1e6;
+}
+
 // The timed auto-save runs on the GUI thread: the pen waits while the page is written.
 void benchAutoSave()
 {
@@ -216,18 +224,22 @@ void benchAutoSave()
         drawn = target;
         const int runs = 5;
         qint64 total = 0;
+        double cpu = 0;
         for (int i = 0; i < runs; ++i) {
             // One more object, so the page has something unsaved each time.
             drawStrokes(facade, 1);
             ++drawn;
+            const double cpuBefore = cpuMs();
             QElapsedTimer clock;
             clock.start();
             window.slotSaveFileFirer();
             total += clock.nsecsElapsed();
+            cpu += cpuMs() - cpuBefore;
         }
         IDrawPage *page = facade->getCurPage();
-        printf("slotSaveFileFirer(), %5d objects on the page   %8.3f ms per call\n",
-            page ? page->getGraphicsCount() : -1, total / 1e6 / runs);
+        // The processor time says more than the wall time on a busy machine.
+        printf("slotSaveFileFirer(), %5d objects on the page   %8.3f ms per call (cpu %8.3f ms)\n",
+            page ? page->getGraphicsCount() : -1, total / 1e6 / runs, cpu / runs);
     }
 
     IExtToolOptions *tools = facade->getOptionsMgr() ? facade->getOptionsMgr()->getExtToolOptions() : nullptr;

@@ -11,6 +11,8 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
+#include <clocale>
+
 namespace {
 
 const QString kSvgText = QStringLiteral("<svg><text><tspan justification=\"center\" bullet=\"1\"><tspan>"
@@ -28,6 +30,8 @@ QColor withAlphaF(QColor color, float fAlpha)
     color.setAlphaF(fAlpha);
     return color;
 }
+
+void writeObjects(IWBFrontPage *pPage);
 
 void writePage(const QString &strPath)
 {
@@ -52,7 +56,15 @@ void writePage(const QString &strPath)
     pPage->setWBPageAttribute(QStringLiteral("zoom"), 1.25f);
     pPage->setWBPageAttribute(QStringLiteral("author"), QStringLiteral("Ms Novak"));
     pPage->setForeground(true);
+    writeObjects(pPage);
+    pPage->saveFile();
+    pPage->release();
+}
 
+// A stroke with every property, polylines, a text frame, a rich text and a group member; then
+// plain strokes, a shape and a group.
+void writeObjects(IWBFrontPage *pPage)
+{
     IWBObject *pObject = pPage->newWBObject(QStringLiteral("path"));
     pObject->setClass(QStringLiteral("brushpen"));
     pObject->setgid(7);
@@ -89,10 +101,9 @@ void writePage(const QString &strPath)
     pMember->setClass(QStringLiteral("circle"));
     pMember->release();
     pObject->release();
-
-    pPage->saveFile();
-    pPage->release();
 }
+
+void writeCommands(IWBRecordPage *pRecord);
 
 void writeRecord(const QString &strPath)
 {
@@ -102,7 +113,14 @@ void writeRecord(const QString &strPath)
     pRecord->setWBPageAttribute(QStringLiteral("count"), 2);
     pRecord->setWBPageAttribute(QStringLiteral("time"), 0.1f);
     pRecord->setWBPageAttribute(QStringLiteral("user"), QStringLiteral("Guest"));
+    writeCommands(pRecord);
+    pRecord->saveFile();
+    pRecord->release();
+}
 
+// A command with every list, a nested object and command; then a clear.
+void writeCommands(IWBRecordPage *pRecord)
+{
     IWBCmd *pCmd = pRecord->newWBCmd(QStringLiteral("record"));
     pCmd->setClass(QStringLiteral("paste"));
     pCmd->setListGraphicsId({3, 17, 5});
@@ -129,9 +147,6 @@ void writeRecord(const QString &strPath)
     IWBCmd *pClear = pRecord->newWBCmd(QStringLiteral("record"));
     pClear->setClass(QStringLiteral("clear"));
     pClear->release();
-
-    pRecord->saveFile();
-    pRecord->release();
 }
 
 // An int, a float and a text attribute read through one of the elements' typed getters.
@@ -385,6 +400,10 @@ private slots:
     void plainAndOtherFilesReadAlike();
     void wrappersFollowThePageIntoItsDom_data();
     void wrappersFollowThePageIntoItsDom();
+    void rewriteKeepsTheBytes_data();
+    void rewriteKeepsTheBytes();
+    void clearingAnEmptyFile_data();
+    void clearingAnEmptyFile();
 
 private:
     QTemporaryDir m_dir;
@@ -837,6 +856,128 @@ void TestElementStorage::wrappersFollowThePageIntoItsDom()
     QCOMPARE(results[0].value(QStringLiteral("stroke width")), QVariant(9.5f));
     QCOMPARE(results[0].value(QStringLiteral("member class")), QVariant(QStringLiteral("square")));
     QCOMPARE(results[0], results[1]);
+}
+
+void TestElementStorage::rewriteKeepsTheBytes_data()
+{
+    QTest::addColumn<bool>("page");
+    QTest::addColumn<QString>("locale");
+    for (const QString &locale : {QStringLiteral("C"), QStringLiteral("de_DE.UTF-8")}) {
+        QTest::addRow("page, %s", qPrintable(locale)) << true << locale;
+        QTest::addRow("record, %s", qPrintable(locale)) << false << locale;
+    }
+}
+
+// A stored page or record whose every object is written again: the rewrite that never reads the
+// old objects writes the bytes that the rewrite reading them first writes, in a decimal-comma
+// locale too.
+void TestElementStorage::rewriteKeepsTheBytes()
+{
+    QFETCH(bool, page);
+    QFETCH(QString, locale);
+    const std::string oldLocale = std::setlocale(LC_ALL, nullptr);
+    const QLocale oldDefault;
+    if (locale != QLatin1String("C")) {
+        if (!std::setlocale(LC_ALL, qPrintable(locale)))
+            QSKIP("the locale is not installed");
+        QLocale::setDefault(QLocale(locale));
+    }
+    QByteArray written[2];
+    for (int readFirst = 0; readFirst < 2; ++readFirst) {
+        QTemporaryDir dir;
+        const QString path = dir.filePath(page ? QStringLiteral("page4.svg") : QStringLiteral("page4.osrec"));
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write(page ? m_pageBytes : m_recordBytes);
+        file.close();
+        if (page) {
+            QWBFrontPage *pPage = new QWBFrontPage(path);
+            if (readFirst) {
+                IWBObject *pObject = pPage->getFirstWBObject();
+                QVERIFY(pObject);
+                pObject->release();
+                QVERIFY(pPage->getXmlStream());
+            }
+            QVERIFY(pPage->clearAllWBObjects());
+            QVERIFY(!pPage->getFirstWBObject());
+            QVERIFY(pPage->setPageTitle(QStringLiteral("Rewritten")));
+            writeObjects(pPage);
+            QVERIFY(pPage->saveFile());
+            pPage->release();
+        } else {
+            QWBRecordPage *pRecord = new QWBRecordPage(path);
+            if (readFirst) {
+                IWBCmd *pCmd = pRecord->getFirstWBCmd();
+                QVERIFY(pCmd);
+                pCmd->release();
+            }
+            QVERIFY(pRecord->clearAllCmdRecords());
+            QVERIFY(!pRecord->getFirstWBCmd());
+            QVERIFY(pRecord->setWBPageAttribute(QStringLiteral("count"), 3));
+            writeCommands(pRecord);
+            QVERIFY(pRecord->saveFile());
+            pRecord->release();
+        }
+        written[readFirst] = fileBytes(path);
+    }
+    std::setlocale(LC_ALL, oldLocale.c_str());
+    QLocale::setDefault(oldDefault);
+    QVERIFY(written[0].contains(page ? "<title>Rewritten</title>" : "count=\"3\""));
+    QVERIFY(written[0].contains(page ? "points=\"10.00,20.50 11.25,21.00\"" : "pos=\"1.00,2.50 10.13,-3.00\""));
+    QCOMPARE(written[0], written[1]);
+}
+
+void TestElementStorage::clearingAnEmptyFile_data()
+{
+    QTest::addColumn<bool>("page");
+    QTest::addColumn<bool>("empty");
+    QTest::addColumn<bool>("readFirst");
+    for (bool page : {true, false}) {
+        for (bool empty : {true, false}) {
+            for (bool readFirst : {true, false}) {
+                QTest::addRow("%s, %s, %s", page ? "page" : "record", empty ? "empty" : "with objects",
+                    readFirst ? "read first" : "cleared at once")
+                    << page << empty << readFirst;
+            }
+        }
+    }
+}
+
+// Clearing answers alike however the file was read: a page whether it has a place for objects,
+// a record whether there was anything to remove.
+void TestElementStorage::clearingAnEmptyFile()
+{
+    QFETCH(bool, page);
+    QFETCH(bool, empty);
+    QFETCH(bool, readFirst);
+    QTemporaryDir dir;
+    const QString path = dir.filePath(page ? QStringLiteral("page4.svg") : QStringLiteral("page4.osrec"));
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    if (empty)
+        file.write(page ? "<?xml version='1.0'?>\n<svg>\n    <g class=\"foreground\"></g>\n</svg>\n"
+                        : "<?xml version='1.0'?>\n<record class=\"page\"/>\n");
+    else
+        file.write(page ? m_pageBytes : m_recordBytes);
+    file.close();
+    if (page) {
+        QWBFrontPage *pPage = new QWBFrontPage(path);
+        if (readFirst)
+            QVERIFY(pPage->getXmlStream());
+        QVERIFY(pPage->clearAllWBObjects());
+        QVERIFY(!pPage->getFirstWBObject());
+        pPage->release();
+    } else {
+        QWBRecordPage *pRecord = new QWBRecordPage(path);
+        QString cls;
+        if (readFirst)
+            QVERIFY(pRecord->getClass(cls));
+        QCOMPARE(pRecord->clearAllCmdRecords(), !empty);
+        QVERIFY(!pRecord->getFirstWBCmd());
+        QVERIFY(pRecord->getClass(cls));
+        QCOMPARE(cls, QStringLiteral("page"));
+        pRecord->release();
+    }
 }
 
 QTEST_GUILESS_MAIN(TestElementStorage)
