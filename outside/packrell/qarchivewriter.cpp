@@ -1,7 +1,5 @@
 #include "qarchivewriter.h"
 
-#include "ownermark.h"
-
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -217,9 +215,6 @@ bool QArchiveWriter::addTree(const QString &dir, const QString &prefix, int &cou
     const QStringList names
         = QDir(dir).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot, QDir::Name);
     for (const QString &name : names) {
-        // A working folder's owner mark names a login of this machine, not part of the document.
-        if (prefix.isEmpty() && name == OwnerMark::fileName())
-            continue;
         const QString path = dir + "/" + name;
         const QString entry = prefix + name;
         struct stat st;

@@ -14,6 +14,7 @@
 
 #include <QFileDialog>
 #include <QRadioButton>
+#include <QScopeGuard>
 #include <QSpinBox>
 #include <QTemporaryDir>
 #include <QUdpSocket>
@@ -456,6 +457,12 @@ void ShellAutoSaveTest::leftoverUntitledFolder()
     const QString root = karveloTempRoot();
     const QString leftover = root + QStringLiteral("newDocument");
     PathGuard::removeTreeInside(root, leftover);
+    const auto restore = qScopeGuard([&] {
+        PathGuard::removeTreeInside(root, leftover);
+        if (!QFileInfo::exists(facade->getDocPath()))
+            facade->newFile(QSize(-1, -1));
+        m_window->dropOpenFile();
+    });
     QVERIFY(QDir().mkpath(leftover + "/attachments"));
     for (const QString &name : {QStringLiteral("/attachments/a.pdf"), QStringLiteral("/page0.svg")})
         QVERIFY(QFile(leftover + name).open(QIODevice::WriteOnly));
@@ -474,9 +481,6 @@ void ShellAutoSaveTest::leftoverUntitledFolder()
     facade->clearTempDir();
     QCOMPARE(QFileInfo::exists(leftover), kept);
     QVERIFY(!QFileInfo::exists(facade->getDocPath()));
-    PathGuard::removeTreeInside(root, leftover);
-    facade->newFile(QSize(-1, -1));
-    m_window->dropOpenFile();
 }
 
 int main(int argc, char **argv)
