@@ -424,6 +424,8 @@ private:
     void restoreOrStartDocument();
     void armAutoSave();
     void commitAutoSave(IAutoSaveOptions *autoSave);
+    QString loginName();
+    void markWorkingFolder(bool mine);
     void startAutoSaveTimer(int storedMinutes);
     void stopAutoSaveTimer();
     void bindCommandPort();

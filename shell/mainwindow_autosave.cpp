@@ -6,6 +6,8 @@
 #include "iautosaveoptions.h"
 #include "idrawfacade.h"
 #include "ioptionsmgr.h"
+#include "iuseroptions.h"
+#include "ownermark.h"
 #include "pathguard.h"
 #include "qautosavedialog.h"
 #include "shellboxes.h"
@@ -42,6 +44,13 @@ void MainWindow::restoreOrStartDocument()
     // The restore path ends in a delete: only a working folder of this user is acceptable.
     if (!path.isEmpty() && !PathGuard::isInside(karveloTempRoot(), path)) {
         qWarning("The stored restore path %s is not a working folder; it is ignored.", qPrintable(path));
+        autoSave->setRestorePath(QString());
+        commitAutoSave(autoSave);
+        path.clear();
+    }
+    // A folder another login auto-saved is that login's crash copy: never offered, never deleted here.
+    if (!path.isEmpty() && OwnerMark::isTakenByOther(path, loginName())) {
+        qWarning("The stored restore path is a working folder of another login; nothing is offered.");
         autoSave->setRestorePath(QString());
         commitAutoSave(autoSave);
         path.clear();
@@ -96,6 +105,30 @@ void MainWindow::commitAutoSave(IAutoSaveOptions *autoSave)
     qWarning("The settings cannot be saved: crash recovery is off until they can be saved.");
 }
 
+QString MainWindow::loginName()
+{
+    IOptionsMgr *options = m_pDrawFacade ? m_pDrawFacade->getOptionsMgr() : nullptr;
+    IUserOptions *user = options ? options->getUserOptions() : nullptr;
+    return user ? user->getUserName() : QString();
+}
+
+// The working folder named as restore path carries this login's mark, so that another login's
+// new document and clean-up leave it; a folder nobody would be offered carries none.
+void MainWindow::markWorkingFolder(bool mine)
+{
+    if (!m_pDrawFacade)
+        return;
+    const QString folder = m_pDrawFacade->getDocPath();
+    if (folder.isEmpty())
+        return;
+    if (!mine) {
+        OwnerMark::remove(karveloTempRoot(), folder);
+        return;
+    }
+    if (!OwnerMark::write(karveloTempRoot(), folder, loginName()))
+        qWarning("The working folder %s cannot be marked as this login's.", qPrintable(folder));
+}
+
 void MainWindow::startAutoSaveTimer(int storedMinutes)
 {
     m_pAutoSaveTimer = new QTimer(this);
@@ -129,6 +162,7 @@ void MainWindow::armAutoSave()
     } else {
         autoSave->setRestorePath(QString());
     }
+    markWorkingFolder(mode == 1 || mode == 2);
     commitAutoSave(autoSave);
 }
 
@@ -154,6 +188,7 @@ void MainWindow::slotSaveFileFirer()
         return;
     }
     m_pDrawFacade->saveDocFile();
+    markWorkingFolder(true);
 }
 
 void MainWindow::slotAutoSave()
@@ -175,6 +210,7 @@ void MainWindow::slotAutoSave()
                 startAutoSaveTimer(autoSave->getAutoSaveInterval());
             }
             autoSave->setRestorePath(type == 0 ? QString() : m_pDrawFacade->getDocPath());
+            markWorkingFolder(type != 0);
             commitAutoSave(autoSave);
         }
     }

@@ -4,6 +4,7 @@
 
 #include "hardtoolbarlock.h"
 #include "idrawfacade.h"
+#include "ownermark.h"
 #include "pathguard.h"
 #include "qprintwidget.h"
 #include "qsendmailwidget.h"
@@ -177,6 +178,11 @@ void MainWindow::cleanAttachment()
         return;
     const QString root = karveloTempRoot();
     const QString untitled = root + QStringLiteral("newDocument/attachments");
+    // That folder may be another login's crash copy, which this login's New must not thin out.
+    if (OwnerMark::isTakenByOther(root + QStringLiteral("newDocument"), loginName())) {
+        relistAttachments();
+        return;
+    }
     const QDir listed(m_pDrawFacade->getDocPath() + QStringLiteral("/attachments"));
     const QStringList names = listed.entryList(QDir::Files | QDir::Hidden | QDir::NoSymLinks, QDir::NoSort);
     for (const QString &name : names) {

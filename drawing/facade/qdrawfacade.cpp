@@ -3,6 +3,8 @@
 #include "idrawoptions.h"
 #include "ioptionsmgr.h"
 #include "ireplayoptions.h"
+#include "iuseroptions.h"
+#include "ownermark.h"
 #include "pathguard.h"
 #include "qpelanor.h"
 #include "qupdatefacade.h"
@@ -356,13 +358,20 @@ void QDrawFacade::removeDoc(QString path)
     PathGuard::removeTreeInside(root, path);
 }
 
+// Folders that another login auto-saved are its crash copies, kept until that login restores or
+// declines them.
 void QDrawFacade::clearTempDir()
 {
     const QString root = karveloTempRoot();
+    IUserOptions *user = m_pOptionsMgr ? m_pOptionsMgr->getUserOptions() : nullptr;
+    const QString login = user ? user->getUserName() : QString();
     QDir dir(root);
     const QStringList folders = dir.entryList(QDir::Dirs | QDir::NoDotAndDotDot | QDir::NoSymLinks, QDir::NoSort);
-    for (const QString &name : folders)
-        removeDoc(QString("%1/%2").arg(dir.absolutePath(), name));
+    for (const QString &name : folders) {
+        const QString folder = QString("%1/%2").arg(dir.absolutePath(), name);
+        if (!OwnerMark::isTakenByOther(folder, login))
+            removeDoc(folder);
+    }
     const QStringList files = dir.entryList(QStringList {"*"}, QDir::Files | QDir::NoSymLinks, QDir::NoSort);
     for (const QString &name : files)
         QFile::remove(dir.absoluteFilePath(name));

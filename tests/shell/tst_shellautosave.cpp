@@ -4,13 +4,17 @@
 #include "idrawfacade.h"
 #include "ioptionsmgr.h"
 #include "mainwindow.h"
+#include "ownermark.h"
+#include "pathguard.h"
 #include "privateappfolder.h"
 #include "qautosavedialog.h"
 #include "qform.h"
 #include "shelltesthelpers.h"
+#include "temproot.h"
 
 #include <QFileDialog>
 #include <QRadioButton>
+#include <QScopeGuard>
 #include <QSpinBox>
 #include <QTemporaryDir>
 #include <QUdpSocket>
@@ -18,6 +22,10 @@
 #if defined(__SANITIZE_ADDRESS__)
 #include <sanitizer/lsan_interface.h>
 #endif
+
+namespace {
+const QString kLogin = QStringLiteral("Guest");
+} // namespace
 
 class ShellAutoSaveTest : public QObject
 {
@@ -37,6 +45,11 @@ private slots:
     void unsavedRestorePathWarnsOnce();
     void newEmptiesTheUntitledAttachments_data();
     void newEmptiesTheUntitledAttachments();
+    void ownerMarkHoldsTheLoginAsData_data();
+    void ownerMarkHoldsTheLoginAsData();
+    void ownerMarkStaysInTheWorkingFolder();
+    void leftoverUntitledFolder_data();
+    void leftoverUntitledFolder();
 
 private:
     IAutoSaveOptions *autoSave() const { return m_window->drawFacade()->getOptionsMgr()->getAutoSaveOptions(); }
@@ -173,6 +186,9 @@ void ShellAutoSaveTest::dialogCommandStoresTheChoice()
     QCOMPARE(autoSave()->getAutoSaveMode(), storedMode);
     QCOMPARE(autoSave()->getAutoSaveInterval(), storedInterval);
     QCOMPARE(autoSave()->getRestorePath(), restorePathSet ? m_window->drawFacade()->getDocPath() : QString());
+    // Only a folder that would be offered back carries this login's mark.
+    QCOMPARE(OwnerMark::ownerOf(m_window->drawFacade()->getDocPath(), kLogin),
+        restorePathSet ? OwnerMark::Owner::Same : OwnerMark::Owner::None);
     QCOMPARE(m_window->autoSaveTimer() != nullptr, timerMs != 0);
     if (timerMs) {
         QVERIFY(m_window->autoSaveTimer()->isActive());
@@ -240,6 +256,7 @@ void ShellAutoSaveTest::armingFollowsTheOpenDocument()
     const QString docPath = m_window->drawFacade()->getDocPath();
     QVERIFY(QFileInfo(docPath).isDir());
     QCOMPARE(autoSave()->getRestorePath(), mode == 0 ? QString() : docPath);
+    QCOMPARE(OwnerMark::ownerOf(docPath, kLogin), mode == 0 ? OwnerMark::Owner::None : OwnerMark::Owner::Same);
     QCOMPARE(autoSave()->getAutoSaveInterval(), interval);
     QCOMPARE(m_window->autoSaveTimer() != nullptr, mode == 2);
     if (mode == 2) {
@@ -260,12 +277,24 @@ void ShellAutoSaveTest::timerWritesTheWorkingFolderOnly()
     m_window->dropOpenFile();
     QCOMPARE(m_window->autoSaveTimer()->interval(), 300000);
     const QString folder = m_window->drawFacade()->getDocPath();
-    const auto before = folderDigest(folder);
+    const QString mark = QLatin1Char('/') + OwnerMark::fileName();
+    auto before = folderDigest(folder);
+    before.remove(mark);
+    // A mark gone missing comes back with the next write.
+    QVERIFY(QFile::remove(folder + mark));
     drawOneStroke();
     QVERIFY(!m_window->isHardToolBarLocked());
     QVERIFY(QMetaObject::invokeMethod(m_window->autoSaveTimer(), "timeout"));
-    QVERIFY(folderDigest(folder) != before);
+    auto after = folderDigest(folder);
+    QCOMPARE(OwnerMark::ownerOf(folder, kLogin), OwnerMark::Owner::Same);
+    after.remove(mark);
+    QVERIFY(after != before);
     QCOMPARE(fileBytes(lesson), saved);
+    // The mark belongs to this machine's logins: a package saved from the folder leaves it out.
+    const QString copy = savePackage(dir.filePath(QStringLiteral("copy.kvd")));
+    QVERIFY(!copy.isEmpty());
+    QVERIFY(!fileBytes(copy).contains(OwnerMark::fileName().toUtf8()));
+    QVERIFY(fileBytes(copy).contains("manifest.xml"));
 }
 
 void ShellAutoSaveTest::timerWaitsForARunningCommand()
@@ -355,6 +384,103 @@ void ShellAutoSaveTest::newEmptiesTheUntitledAttachments()
     // The open document's own attachments are not touched.
     QCOMPARE(QDir(docPath + "/attachments").entryList(QDir::Files, QDir::Name), listed);
     QDir(untitledFolder).removeRecursively();
+}
+
+void ShellAutoSaveTest::ownerMarkHoldsTheLoginAsData_data()
+{
+    QTest::addColumn<QString>("login");
+    QTest::newRow("plain") << "Administrator";
+    QTest::newRow("parent folder") << "../x";
+    QTest::newRow("slash") << "a/b";
+    QTest::newRow("blank and umlaut") << QStringLiteral("Frau \u00dcnal");
+}
+
+void ShellAutoSaveTest::ownerMarkHoldsTheLoginAsData()
+{
+    QFETCH(QString, login);
+    const QString root = karveloTempRoot();
+    QTemporaryDir folder(root + QStringLiteral("marked-XXXXXX"));
+    QVERIFY(folder.isValid());
+    const QStringList rootBefore = QDir(root).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot);
+    QVERIFY(OwnerMark::write(root, folder.path(), login));
+    // One file of fixed name, the name inside; nothing else anywhere.
+    QCOMPARE(QDir(folder.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
+        QStringList {OwnerMark::fileName()});
+    QCOMPARE(fileBytes(OwnerMark::pathIn(folder.path())), login.toUtf8());
+    QCOMPARE(QDir(root).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot), rootBefore);
+    QCOMPARE(OwnerMark::ownerOf(folder.path(), login), OwnerMark::Owner::Same);
+    QCOMPARE(OwnerMark::ownerOf(folder.path(), kLogin), OwnerMark::Owner::Other);
+    QCOMPARE(OwnerMark::ownerOf(folder.path(), QString()), OwnerMark::Owner::Other);
+}
+
+void ShellAutoSaveTest::ownerMarkStaysInTheWorkingFolder()
+{
+    const QString root = karveloTempRoot();
+    // Outside the temporary root nothing is written.
+    QVERIFY(!OwnerMark::write(root, m_dir.path(), kLogin));
+    QVERIFY(!QFileInfo::exists(OwnerMark::pathIn(m_dir.path())));
+    // A link in the mark's place is replaced, never written through.
+    QTemporaryDir folder(root + QStringLiteral("linked-XXXXXX"));
+    const QString target = m_dir.filePath(QStringLiteral("target.txt"));
+    {
+        QFile file(target);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write("keep");
+    }
+    QVERIFY(QFile::link(target, OwnerMark::pathIn(folder.path())));
+    QCOMPARE(OwnerMark::ownerOf(folder.path(), kLogin), OwnerMark::Owner::Other);
+    QVERIFY(OwnerMark::write(root, folder.path(), kLogin));
+    QVERIFY(!QFileInfo(OwnerMark::pathIn(folder.path())).isSymLink());
+    QCOMPARE(fileBytes(target), QByteArray("keep"));
+    QCOMPARE(OwnerMark::ownerOf(folder.path(), kLogin), OwnerMark::Owner::Same);
+}
+
+void ShellAutoSaveTest::leftoverUntitledFolder_data()
+{
+    QTest::addColumn<QString>("owner"); // empty: no mark
+    QTest::addColumn<bool>("kept");
+    QTest::newRow("own mark") << kLogin << false;
+    QTest::newRow("another login's mark") << "Administrator" << true;
+    QTest::newRow("no mark") << "" << false;
+}
+
+void ShellAutoSaveTest::leftoverUntitledFolder()
+{
+    QFETCH(QString, owner);
+    QFETCH(bool, kept);
+    IDrawFacade *facade = m_window->drawFacade();
+    QTemporaryDir dir;
+    m_window->openStartDocument(savePackage(dir.filePath(QStringLiteral("named.kvd"))));
+    QDir().mkpath(facade->getDocPath() + "/attachments");
+    QVERIFY(QFile(facade->getDocPath() + "/attachments/a.pdf").open(QIODevice::WriteOnly));
+    // A left-over untitled document with an attachment of the same name and a page.
+    const QString root = karveloTempRoot();
+    const QString leftover = root + QStringLiteral("newDocument");
+    PathGuard::removeTreeInside(root, leftover);
+    const auto restore = qScopeGuard([&] {
+        PathGuard::removeTreeInside(root, leftover);
+        if (!QFileInfo::exists(facade->getDocPath()))
+            facade->newFile(QSize(-1, -1));
+        m_window->dropOpenFile();
+    });
+    QVERIFY(QDir().mkpath(leftover + "/attachments"));
+    for (const QString &name : {QStringLiteral("/attachments/a.pdf"), QStringLiteral("/page0.svg")})
+        QVERIFY(QFile(leftover + name).open(QIODevice::WriteOnly));
+    if (!owner.isEmpty())
+        QVERIFY(OwnerMark::write(root, leftover, owner));
+
+    // A new document never takes a left-over folder; another login's keeps its attachments too.
+    facade->setFileModified(false);
+    m_window->slotNew();
+    QVERIFY(facade->isFileUntitle());
+    QVERIFY(facade->getDocPath() != leftover);
+    QVERIFY(QFile::exists(leftover + "/page0.svg"));
+    QCOMPARE(QFile::exists(leftover + "/attachments/a.pdf"), kept);
+
+    // The close's clean-up leaves only another login's folder.
+    facade->clearTempDir();
+    QCOMPARE(QFileInfo::exists(leftover), kept);
+    QVERIFY(!QFileInfo::exists(facade->getDocPath()));
 }
 
 int main(int argc, char **argv)

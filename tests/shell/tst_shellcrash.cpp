@@ -74,9 +74,12 @@ void stroke(MainWindow &window, int n)
     drawStroke(window.form(), QPoint(40, 40 + 60 * n), QPoint(200, 60 + 60 * n));
 }
 
+const QString kTeacher = QStringLiteral("Administrator");
+
 // The child: scenario "work:<steps>" works and waits to be killed; "start:<answer>[:document]"
-// starts, answers the offer and reports.
-int runChild(const QString &scenario, const QString &folder)
+// starts, answers the offer and reports. It logs in as login (the teacher with a password,
+// "Guest" without); a non-empty stale path is stored as the restore path before the start.
+int runChild(const QString &scenario, const QString &folder, const QString &login, const QString &stale)
 {
     MainWindow window;
     if (!window.init())
@@ -84,8 +87,16 @@ int runChild(const QString &scenario, const QString &folder)
 #if defined(__SANITIZE_ADDRESS__)
     __lsan_ignore_object(window.drawFacade());
 #endif
-    window.drawFacade()->load(QStringLiteral("Guest"), QString());
+    const QString digest = login == kTeacher
+        ? QString::fromLatin1(QCryptographicHash::hash("chalk", QCryptographicHash::Md5).toHex())
+        : QString();
+    if (window.drawFacade()->load(login, digest) != 0)
+        return 3;
     IAutoSaveOptions *autoSave = window.drawFacade()->getOptionsMgr()->getAutoSaveOptions();
+    if (!stale.isEmpty()) {
+        autoSave->setRestorePath(stale);
+        autoSave->save();
+    }
     const QStringList parts = scenario.split(':');
     if (parts.value(0) == QLatin1String("work")) {
         autoSave->setAutoSaveMode(2);
@@ -140,18 +151,21 @@ private slots:
     void crashAndRestore();
     void cleanCloseOffersNothing();
     void restoreBeforeTheNamedDocument();
+    void anotherLoginsCrashCopySurvives_data();
+    void anotherLoginsCrashCopySurvives();
 
 private:
-    QMap<QString, QString> child(const QStringList &arguments, bool kill);
+    QMap<QString, QString> child(
+        const QString &scenario, bool kill, const QString &login = QStringLiteral("Guest"), const QString &stale = {});
     QTemporaryDir m_dir;
 };
 
-QMap<QString, QString> ShellCrashTest::child(const QStringList &arguments, bool kill)
+QMap<QString, QString> ShellCrashTest::child(
+    const QString &scenario, bool kill, const QString &login, const QString &stale)
 {
     QProcess process;
     process.setProcessChannelMode(QProcess::SeparateChannels);
-    process.start(
-        QCoreApplication::applicationFilePath(), QStringList {"--child"} + arguments + QStringList {m_dir.path()});
+    process.start(QCoreApplication::applicationFilePath(), {"--child", scenario, m_dir.path(), login, stale});
     QMap<QString, QString> values;
     if (!process.waitForStarted(20000))
         return values;
@@ -204,11 +218,11 @@ void ShellCrashTest::crashAndRestore()
         damaged.write("not a package");
     }
     QFile::remove(m_dir.filePath(QStringLiteral("lesson.kvd")));
-    const auto crashed = child({QStringLiteral("work:") + steps}, true);
+    const auto crashed = child(QStringLiteral("work:") + steps, true);
     const QString workingFolder = crashed.value(QStringLiteral("ready"));
     QVERIFY2(!workingFolder.isEmpty(), "the working child did not arm auto-save");
     QVERIFY(QFileInfo(workingFolder).isDir());
-    const auto started = child({QStringLiteral("start:") + answer}, false);
+    const auto started = child(QStringLiteral("start:") + answer, false);
     QCOMPARE(started.value(QStringLiteral("offered")), QStringLiteral("1"));
     const bool restored = answer == QLatin1String("Restore");
     QCOMPARE(started.value(QStringLiteral("modified")), restored ? QStringLiteral("1") : QStringLiteral("0"));
@@ -221,32 +235,66 @@ void ShellCrashTest::crashAndRestore()
         QCOMPARE(QString::fromLatin1(fileBytes(m_dir.filePath(QStringLiteral("lesson.kvd"))).toHex()),
             crashed.value(QStringLiteral("saved")));
     // That start closed cleanly: the next one offers nothing.
-    const auto next = child({QStringLiteral("start:Restore")}, false);
+    const auto next = child(QStringLiteral("start:Restore"), false);
     QCOMPARE(next.value(QStringLiteral("offered")), QStringLiteral("0"));
 }
 
 void ShellCrashTest::cleanCloseOffersNothing()
 {
-    const auto first = child({QStringLiteral("start:Restore")}, false);
+    const auto first = child(QStringLiteral("start:Restore"), false);
     QCOMPARE(first.value(QStringLiteral("offered")), QStringLiteral("0"));
-    const auto second = child({QStringLiteral("start:Restore")}, false);
+    const auto second = child(QStringLiteral("start:Restore"), false);
     QCOMPARE(second.value(QStringLiteral("offered")), QStringLiteral("0"));
 }
 
 void ShellCrashTest::restoreBeforeTheNamedDocument()
 {
     // A package to name at start-up.
-    const auto saving = child({QStringLiteral("work:stroke,save")}, true);
+    const auto saving = child(QStringLiteral("work:stroke,save"), true);
     QVERIFY(QFile::exists(m_dir.filePath(QStringLiteral("lesson.kvd"))));
-    child({QStringLiteral("start:Cancel")}, false);
-    const auto crashed = child({QStringLiteral("work:stroke,timer")}, true);
+    child(QStringLiteral("start:Cancel"), false);
+    const auto crashed = child(QStringLiteral("work:stroke,timer"), true);
     QVERIFY(!crashed.value(QStringLiteral("ready")).isEmpty());
     // Restored, then the save question comes before the named document; Cancel keeps the restored one.
-    const auto started = child({QStringLiteral("start:Restore:lesson.kvd")}, false);
+    const auto started = child(QStringLiteral("start:Restore:lesson.kvd"), false);
     QCOMPARE(started.value(QStringLiteral("offered")), QStringLiteral("1"));
     QCOMPARE(started.value(QStringLiteral("saveQuestions")), QStringLiteral("1"));
     QCOMPARE(started.value(QStringLiteral("untitled")), QStringLiteral("1"));
     QCOMPARE(started.value(QStringLiteral("objects")), QStringLiteral("1"));
+}
+
+void ShellCrashTest::anotherLoginsCrashCopySurvives_data()
+{
+    QTest::addColumn<QString>("guestStart");
+    QTest::addColumn<bool>("staleRestorePath");
+    QTest::newRow("a start with a document") << "start:Cancel:lesson.kvd" << false;
+    QTest::newRow("a restore path naming that folder") << "start:Cancel" << true;
+}
+
+void ShellCrashTest::anotherLoginsCrashCopySurvives()
+{
+    QFETCH(QString, guestStart);
+    QFETCH(bool, staleRestorePath);
+    if (!QFile::exists(m_dir.filePath(QStringLiteral("lesson.kvd")))) {
+        child(QStringLiteral("work:stroke,save"), true);
+        child(QStringLiteral("start:Cancel"), false);
+    }
+    QVERIFY(QFile::exists(m_dir.filePath(QStringLiteral("lesson.kvd"))));
+    const auto crashed = child(QStringLiteral("work:stroke,timer"), true, kTeacher);
+    const QString workingFolder = crashed.value(QStringLiteral("ready"));
+    QVERIFY2(QFileInfo(workingFolder).isDir(), "the teacher's child did not arm auto-save");
+    // Guest starts, works in a document of its own and closes cleanly.
+    const auto guest = child(guestStart, false, QStringLiteral("Guest"), staleRestorePath ? workingFolder : QString());
+    QCOMPARE(guest.value(QStringLiteral("offered")), QStringLiteral("0"));
+    QVERIFY(guest.value(QStringLiteral("restorePath")) != workingFolder);
+    QVERIFY(QFileInfo(workingFolder).isDir());
+    // The teacher is offered the work back.
+    const auto teacher = child(QStringLiteral("start:Restore"), false, kTeacher);
+    QCOMPARE(teacher.value(QStringLiteral("offered")), QStringLiteral("1"));
+    QCOMPARE(teacher.value(QStringLiteral("modified")), QStringLiteral("1"));
+    QCOMPARE(teacher.value(QStringLiteral("objects")), QStringLiteral("1"));
+    // Restored and closed cleanly: that copy is gone now.
+    QVERIFY(!QFileInfo::exists(workingFolder));
 }
 
 int main(int argc, char **argv)
@@ -255,7 +303,8 @@ int main(int argc, char **argv)
     if (argc > 1 && qstrcmp(argv[1], "--child") == 0) {
         QApplication app(argc, argv);
         Q_INIT_RESOURCE(shell);
-        return runChild(QString::fromLocal8Bit(argv[2]), QString::fromLocal8Bit(argv[3]));
+        return runChild(QString::fromLocal8Bit(argv[2]), QString::fromLocal8Bit(argv[3]),
+            QString::fromLocal8Bit(argv[4]), QString::fromLocal8Bit(argv[5]));
     }
     if (PrivateAppFolder::runFromPrivateFolder(argc, argv, &rc,
             {"Pelanor", "Sombrix", "Verrick", "Folvane", "Packrell", "Options", "Protractor", "Tallimer", "Clock"}))

@@ -143,7 +143,7 @@ private slots:
     void undoRedoAndGuards();
     void wiredActionsReachTheCore_data();
     void wiredActionsReachTheCore();
-    void unfinishedEngineRows();
+    void pageGridToggleAndExtension();
 
 private:
     MainWindow *m_window = nullptr;
@@ -617,15 +617,12 @@ void ShellModesTest::wiredActionsReachTheCore()
     QCOMPARE(window.updateFacade()->isSelectMultiArrow(), element == QLatin1String("actMultiSelect"));
 }
 
-void ShellModesTest::unfinishedEngineRows()
+void ShellModesTest::pageGridToggleAndExtension()
 {
-    // Page grids, page extension and replays answer "not done" in the drawing core of this
-    // build: the grid toggle, the "Extend Page" press and the pause of a running replay wait
-    // for them, as do the preset editors for the stamp editor's row.
     MainWindow &window = *m_window;
     tagPageGrid grid;
-    if (!window.drawFacade()->getPageGrid(&grid) || !window.drawFacade()->extendPage(-1))
-        QSKIP("The drawing core reads no page grids and extends no pages yet.");
+    QVERIFY(window.drawFacade()->getPageGrid(&grid));
+    QVERIFY(window.drawFacade()->extendPage(-1));
     const bool visible = grid.bVisible;
     window.slotShowGrid();
     tagPageGrid after;

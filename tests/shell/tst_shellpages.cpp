@@ -272,8 +272,6 @@ void ShellPagesTest::mediaFromFile()
     QCOMPARE(answer.count, 1);
     QCOMPARE(chosen, (QStringList {a, b}));
     QVERIFY(!window.isHardToolBarLocked());
-    if (window.drawFacade()->getCurPage()->getGraphicsCount() == before)
-        QSKIP("needs the engine's resource insertion");
     QCOMPARE(window.drawFacade()->getCurPage()->getGraphicsCount(), before + 2);
 }
 
@@ -433,12 +431,7 @@ void ShellPagesTest::htmlExportKeepsForeignFiles()
     QFile::remove(dir.filePath("x.files/notes.txt"));
     ExportScript again(html, QString(), QMessageBox::Yes);
     m_window->slotExportHtml();
-    if (again.boxes.contains(kFailed)) {
-        // Without the engine's export the old page stays whole and the empty folder is gone.
-        QCOMPARE(fileBytes(html), QByteArray("old"));
-        QVERIFY(!QFileInfo::exists(dir.filePath("x.files")));
-        QSKIP("needs the engine's HTML export");
-    }
+    QVERIFY2(!again.boxes.contains(kFailed), qPrintable(again.boxes.join('|')));
     QVERIFY(fileBytes(html) != QByteArray("old"));
     QVERIFY(QFile::exists(dir.filePath("x.files/image0.png")));
 }
@@ -455,8 +448,7 @@ void ShellPagesTest::galleryHandOffs()
     window.slotAddToGallery();
     QVERIFY(handOffFolders().isEmpty());
     window.setGalleryTarget(nullptr);
-    if (gallery.files.isEmpty())
-        QSKIP("needs the engine's resource-item export");
+    QVERIFY(!gallery.files.isEmpty());
     QCOMPARE(gallery.files.constFirst(), QStringLiteral("Pages.resitem"));
     QCOMPARE(gallery.types.constFirst(), 99);
     QVERIFY(gallery.valid.constFirst());
@@ -649,8 +641,39 @@ void ShellPagesTest::replayRequestsAndGuard()
     QCOMPARE(window.workMode(), before);
     window.setExToolStorage(nullptr);
     QTRY_VERIFY_WITH_TIMEOUT(window.fullScreen()->isInputEnabled(), 3000);
-    if (!window.updateFacade()->isReplayState())
-        QSKIP("needs the engine's replay: a request while playing or paused starts nothing");
+
+    // A replay that exists, playing or paused, is left alone by a page request: the bar keeps
+    // the mode to return to. A long stroke keeps the replay running meanwhile.
+    QVERIFY(switchTo(window, 1));
+    IDrawFacade *facade = window.drawFacade();
+    facade->setCurCmdType("pen", "normalpen");
+    facade->mousePressEvent(0, QPoint(40, 40), 0);
+    for (int i = 1; i < 800; ++i)
+        facade->mouseMoveEvent(0, QPoint(40 + i % 300, 40 + i / 4), 0);
+    facade->mouseReleaseEvent(0, QPoint(40, 300), 0);
+    QTRY_VERIFY(!window.isReplayBusy());
+    window.slotReplayCurPage();
+    QTRY_VERIFY(window.updateFacade()->isReplaying());
+    QCOMPARE(window.replayBar()->storedWorkMode(), 1);
+    for (const bool paused : {false, true}) {
+        if (paused) {
+            window.replayBar()->playButton()->click();
+            QVERIFY(window.updateFacade()->isReplayPause());
+        }
+        QSignalSpy guard(window.replayTimer(), &QTimer::timeout);
+        QVERIFY(guard.wait(3000));
+        window.slotReplayCurPage();
+        QVERIFY(window.isReplayBusy());
+        QCOMPARE(window.replayBar()->storedWorkMode(), 1);
+        QCOMPARE(window.workMode(), 2);
+        QVERIFY(window.updateFacade()->isReplayState());
+        QCOMPARE(window.updateFacade()->isReplayPause(), paused);
+        QVERIFY(!window.replayBar()->isFinished());
+    }
+    window.replayBar()->stopButton()->click();
+    QTRY_VERIFY_WITH_TIMEOUT(window.replayBar()->isHidden(), 10000);
+    QCOMPARE(window.workMode(), 1);
+    QTRY_VERIFY_WITH_TIMEOUT(window.fullScreen()->isInputEnabled(), 3000);
 }
 
 void ShellPagesTest::titleBand_data()

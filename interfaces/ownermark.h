@@ -1,0 +1,90 @@
+#ifndef OWNERMARK_H
+#define OWNERMARK_H
+
+#include "pathguard.h"
+
+#include <QByteArray>
+#include <QFile>
+#include <QFileInfo>
+#include <QSaveFile>
+#include <QString>
+
+// Working folders of every login of one user account share one temporary root. The login
+// that auto-saves a folder records its name in a file of fixed name inside that folder, so
+// another login's start and clean-up leave that crash copy alone. The name is only ever
+// file contents, never part of a path.
+namespace OwnerMark {
+
+enum class Owner { None, Same, Other };
+
+// Longer contents are no mark of ours.
+constexpr qint64 kMaxBytes = 1024;
+
+inline QString fileName()
+{
+    return QStringLiteral(".owner");
+}
+
+inline QString pathIn(const QString &folder)
+{
+    return folder + QLatin1Char('/') + fileName();
+}
+
+// Anything in the mark's place that cannot be read as a mark counts as another login's:
+// keeping a folder too long costs little, deleting someone's only copy costs the work.
+inline Owner ownerOf(const QString &folder, const QString &login)
+{
+    const QFileInfo info(pathIn(folder));
+    if (!info.exists() && !info.isSymLink())
+        return Owner::None;
+    if (info.isSymLink() || !info.isFile())
+        return Owner::Other;
+    QFile file(info.filePath());
+    if (!file.open(QIODevice::ReadOnly))
+        return Owner::Other;
+    const QByteArray contents = file.read(kMaxBytes + 1);
+    if (login.isEmpty() || contents.size() > kMaxBytes)
+        return Owner::Other;
+    return contents == login.toUtf8() ? Owner::Same : Owner::Other;
+}
+
+inline bool isTakenByOther(const QString &folder, const QString &login)
+{
+    return ownerOf(folder, login) == Owner::Other;
+}
+
+// Marks folder, a working folder below root, as login's; whole or not at all.
+inline bool write(const QString &root, const QString &folder, const QString &login)
+{
+    if (login.isEmpty() || !QFileInfo(folder).isDir() || !PathGuard::isInside(root, folder))
+        return false;
+    const QString path = pathIn(folder);
+    const QFileInfo info(path);
+    if (info.isSymLink()) {
+        // Never written through: the link itself goes.
+        if (!QFile::remove(path))
+            return false;
+    } else if (info.exists() && !info.isFile()) {
+        return false;
+    } else if (ownerOf(folder, login) == Owner::Same) {
+        return true;
+    }
+    QSaveFile file(path);
+    if (!file.open(QIODevice::WriteOnly))
+        return false;
+    const QByteArray contents = login.toUtf8();
+    return file.write(contents) == contents.size() && file.commit();
+}
+
+// Takes the mark (or a link in its place) out of folder, a working folder below root.
+inline void remove(const QString &root, const QString &folder)
+{
+    const QString path = pathIn(folder);
+    const QFileInfo info(path);
+    if ((info.isFile() || info.isSymLink()) && PathGuard::isInside(root, folder))
+        QFile::remove(path);
+}
+
+} // namespace OwnerMark
+
+#endif // OWNERMARK_H
