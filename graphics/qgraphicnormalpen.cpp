@@ -26,6 +26,16 @@ QRectF pointsBox(const QList<QPointF> &line)
     return QRectF(QPointF(left, top), QPointF(right, bottom));
 }
 
+// The box of a piece's points; a curve stays inside the hull of its control points.
+QRectF pieceBox(const QGraphicPen::SmoothPiece &piece)
+{
+    const qreal left = qMin(qMin(piece.p0.x(), piece.m1.x()), qMin(piece.p1.x(), piece.m2.x()));
+    const qreal right = qMax(qMax(piece.p0.x(), piece.m1.x()), qMax(piece.p1.x(), piece.m2.x()));
+    const qreal top = qMin(qMin(piece.p0.y(), piece.m1.y()), qMin(piece.p1.y(), piece.m2.y()));
+    const qreal bottom = qMax(qMax(piece.p0.y(), piece.m1.y()), qMax(piece.p1.y(), piece.m2.y()));
+    return QRectF(QPointF(left, top), QPointF(right, bottom));
+}
+
 } // namespace
 
 QGraphicNormalPen::QGraphicNormalPen() = default;
@@ -143,6 +153,9 @@ void QGraphicNormalPen::draw(QPainter *painter, QRectF *clip, bool antialias)
         painter->setRenderHint(QPainter::Antialiasing, true);
 
     const QRectF area = paintableArea(painter);
+    // The clipped area in the pen's own frame, for the pieces of long strokes; null when every
+    // piece is drawn.
+    const QRectF ownArea = area.isNull() ? QRectF() : ownFrameArea(painter, area);
     for (const QList<QPointF> &line : std::as_const(m_listLines)) {
         if (line.isEmpty())
             continue;
@@ -156,6 +169,10 @@ void QGraphicNormalPen::draw(QPainter *painter, QRectF *clip, bool antialias)
             painter->drawLine(line[0], line[1]);
             continue;
         }
+        // Each piece is a closed outline of its own, so a piece that cannot reach the area
+        // changes no pixel of it and is left out.
+        const qreal reach = m_fPenWidth;
+        const auto reaches = [&](const QRectF &box) { return ownArea.isNull() || meetsArea(ownArea, box, reach); };
         QPainterPath path;
         QPointF p0 = line[0];
         QPointF p1 = line[1];
@@ -163,16 +180,19 @@ void QGraphicNormalPen::draw(QPainter *painter, QRectF *clip, bool antialias)
         QPointF end;
         for (int i = 2; i < line.size(); ++i) {
             const SmoothPiece piece = smoothPiece(p0, p1, line[i]);
-            addPiece(path, piece);
+            if (reaches(pieceBox(piece)))
+                addPiece(path, piece);
             lastStraight = piece.straight;
             end = piece.m2;
             p0 = piece.m2;
             p1 = line[i];
         }
-        if (!lastStraight) {
+        if (!lastStraight && reaches(QRectF(end, line.last()).normalized())) {
             path.moveTo(end);
             path.lineTo(line.last());
         }
+        if (path.isEmpty())
+            continue;
         painter->strokePath(path, painter->pen());
     }
     painter->restore();

@@ -194,6 +194,24 @@ bool QGraphicPen::mayShow(QPainter *painter, const QRectF &area, const QRectF &b
     return device.adjusted(-2, -2, 2, 2).intersects(area);
 }
 
+QRectF QGraphicPen::ownFrameArea(QPainter *painter, const QRectF &area)
+{
+    bool invertible = false;
+    const QTransform toOwn = painter->transform().inverted(&invertible);
+    if (!invertible)
+        return QRectF();
+    // The two pixels of antialiasing in the device, the unit in the pen's own frame (meetsArea).
+    return toOwn.mapRect(area.adjusted(-2, -2, 2, 2));
+}
+
+bool QGraphicPen::meetsArea(const QRectF &ownArea, const QRectF &box, qreal reach)
+{
+    const qreal grow = qAbs(reach) + 1;
+    // Inclusive edges: a degenerate box (a straight piece along an axis) still meets the area.
+    return box.left() - grow <= ownArea.right() && box.right() + grow >= ownArea.left()
+        && box.top() - grow <= ownArea.bottom() && box.bottom() + grow >= ownArea.top();
+}
+
 QPen QGraphicPen::strokePen() const
 {
     return QPen(m_colorPen, SafeNumbers::toInt(m_fPenWidth), Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin);

@@ -58,6 +58,12 @@ protected:
     // beyond them, cannot change a pixel of `area`. Strokes are painted one by one, so skipping
     // such a stroke leaves the picture as it was.
     static bool mayShow(QPainter *painter, const QRectF &area, const QRectF &box, qreal reach);
+    // The device area (of paintableArea) in the painter's current frame, grown by the same
+    // margins as mayShow, so that meetsArea never leaves out what mayShow would keep; null when
+    // the frame cannot be inverted (then nothing may be left out).
+    static QRectF ownFrameArea(QPainter *painter, const QRectF &area);
+    // Whether `box`, painted at most `reach` beyond it, meets an area of ownFrameArea.
+    static bool meetsArea(const QRectF &ownArea, const QRectF &box, qreal reach);
     // Copies the common state and the pen properties into a freshly made clone.
     void clonePen(QGraphicPen *target);
 
