@@ -58,7 +58,9 @@ private:
     static qint64 restartClock();
     // A one-point stroke: a disc of that point's width.
     void paintDot(QPainter *painter, const QBrushPointF &point) const;
-    void paintStroke(QPainter *painter, const QList<QBrushPointF> &line) const;
+    // Paints the stroke's segments; with a non-null `ownArea` (of ownFrameArea) only those that
+    // can reach it.
+    void paintStroke(QPainter *painter, const QList<QBrushPointF> &line, const QRectF &ownArea = QRectF()) const;
     QList<QList<QPointF>> plainLines() const;
 
     // The strokes in drawing order, in the object's own frame, each point with its width.

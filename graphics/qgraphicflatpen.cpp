@@ -116,13 +116,24 @@ void QGraphicFlatPen::draw(QPainter *painter, QRectF *clip, bool antialias)
     }
     setGraphicsTransform(painter);
     setNib(painter);
+    // Every segment is painted on its own, so one that cannot reach the repainted area is left
+    // out: the nib's half width and the outline's pixel beyond it.
+    const QRectF area = paintableArea(painter);
+    const QRectF ownArea = area.isNull() ? QRectF() : ownFrameArea(painter, area);
+    const qreal reach = qAbs(0.5 * qreal(m_fPenWidth)) + 1;
+    const auto reaches = [&](QPointF a, QPointF b) {
+        return ownArea.isNull() || meetsArea(ownArea, QRectF(a, b).normalized(), reach);
+    };
     for (const QList<QPointF> &line : std::as_const(m_listLines)) {
         if (line.size() == 1) {
-            drawDot(painter, line.first());
+            if (reaches(line.first(), line.first() + QPointF(1.0, 0.0)))
+                drawDot(painter, line.first());
             continue;
         }
-        for (int i = 1; i < line.size(); ++i)
-            drawLine(painter, line[i - 1], line[i]);
+        for (int i = 1; i < line.size(); ++i) {
+            if (reaches(line[i - 1], line[i]))
+                drawLine(painter, line[i - 1], line[i]);
+        }
     }
     painter->restore();
     QGraphicBase::draw(painter, clip, antialias);

@@ -3,6 +3,7 @@
 #include "fakes/releasegraphic.h"
 #include "qgparam.h"
 #include "qgraphicbrushpen.h"
+#include "qgraphicflatpen.h"
 #include "qgraphicnormalpen.h"
 
 #include <QImage>
@@ -21,8 +22,13 @@ using PenPtr = std::unique_ptr<IGraphicBase, ReleaseGraphic>;
 // across the whole pen instead, in and out of every area, one of them doubling back on itself.
 PenPtr makePen(const QString &kind, float width, bool longStrokes)
 {
-    PenPtr pen(kind == QLatin1String("brushpen") ? static_cast<IGraphicBase *>(new QGraphicBrushPen)
-                                                 : static_cast<IGraphicBase *>(new QGraphicNormalPen));
+    PenPtr pen;
+    if (kind == QLatin1String("brushpen"))
+        pen.reset(new QGraphicBrushPen);
+    else if (kind == QLatin1String("flatpen"))
+        pen.reset(new QGraphicFlatPen);
+    else
+        pen.reset(new QGraphicNormalPen);
     tagPen record;
     record.fWidth = width;
     record.color = Qt::black;
@@ -109,7 +115,7 @@ void TestPenPartialDraw::sameInsideTheArea_data()
     QTest::addColumn<bool>("transformed");
     QTest::addColumn<bool>("longStrokes");
 
-    for (const char *kind : {"normalpen", "brushpen"}) {
+    for (const char *kind : {"normalpen", "brushpen", "flatpen"}) {
         QTest::addRow("%s", kind) << QString::fromLatin1(kind) << 6.0f << 1.0f << false << false;
         QTest::addRow("%s, width 1, zoom 2", kind) << QString::fromLatin1(kind) << 1.0f << 2.0f << false << false;
         QTest::addRow("%s, turned, scaled, mirrored", kind)
