@@ -162,12 +162,6 @@ void QGraphicBrushPen::mouseMove(QPointF point)
     m_pointPrev[0] = point;
 }
 
-void QGraphicBrushPen::mouseRelease(QPointF)
-{
-    calcBound();
-    m_rectUpdate = m_rectGraphic;
-}
-
 void QGraphicBrushPen::calcBound()
 {
     // Half the widest possible point (twice the base) on each side, and a little more.

@@ -20,7 +20,6 @@ public:
     IGraphicBase *clone() override;
     void mousePress(QPointF point) override;
     void mouseMove(QPointF point) override;
-    void mouseRelease(QPointF point) override;
     void calcBound() override;
     int modifyGraphicProp(const QString &name, int value) override;
     void setPenWidth(float width) override;

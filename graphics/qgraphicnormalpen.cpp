@@ -40,12 +40,6 @@ QRectF pieceBox(const QGraphicPen::SmoothPiece &piece)
 
 QGraphicNormalPen::QGraphicNormalPen() = default;
 
-void QGraphicNormalPen::release()
-{
-    m_listLines.clear();
-    delete this;
-}
-
 QString QGraphicNormalPen::getGraphicSubType() const
 {
     return QStringLiteral("normalpen");
@@ -54,14 +48,13 @@ QString QGraphicNormalPen::getGraphicSubType() const
 IGraphicBase *QGraphicNormalPen::clone()
 {
     auto *copy = new QGraphicNormalPen;
-    clonePen(copy);
-    copy->m_listLines = m_listLines;
+    cloneLines(copy);
     return copy;
 }
 
 void QGraphicNormalPen::mousePress(QPointF point)
 {
-    m_listLines.append(QList<QPointF> {point});
+    startLine(point);
     m_rectUpdate = QRectF(0, 0, 0, 0);
     m_pointPrev[0] = point;
     m_pointPrev[1] = point;
@@ -69,9 +62,7 @@ void QGraphicNormalPen::mousePress(QPointF point)
 
 void QGraphicNormalPen::mouseMove(QPointF point)
 {
-    if (m_listLines.isEmpty())
-        m_listLines.append(QList<QPointF>());
-    m_listLines.last().append(point);
+    extendLine(point);
 
     // The next painted piece runs from pending point 0 with control point 1 towards the new
     // point, so all three must lie inside the repaint area, or a sharp turn leaves a trail.
@@ -84,35 +75,9 @@ void QGraphicNormalPen::mouseMove(QPointF point)
     m_rectUpdate = span.adjusted(-grow, -grow, grow, grow);
 }
 
-void QGraphicNormalPen::mouseRelease(QPointF)
-{
-    calcBound();
-    m_rectUpdate = m_rectGraphic;
-}
-
 void QGraphicNormalPen::calcBound()
 {
-    bool first = true;
-    qreal left = 0, top = 0, right = 0, bottom = 0;
-    for (const QList<QPointF> &line : std::as_const(m_listLines)) {
-        for (const QPointF &p : line) {
-            if (first || p.x() < left)
-                left = p.x();
-            if (first || p.x() > right)
-                right = p.x();
-            if (first || p.y() < top)
-                top = p.y();
-            if (first || p.y() > bottom)
-                bottom = p.y();
-            first = false;
-        }
-    }
-    if (first) {
-        m_rectGraphic = QRectF(0, 0, 0, 0);
-        return;
-    }
-    const qreal grow = m_fPenWidth + 2;
-    m_rectGraphic = QRectF(QPointF(left, top), QPointF(right, bottom)).adjusted(-grow, -grow, grow, grow);
+    m_rectGraphic = QPenStrokes::bound(m_listLines, m_fPenWidth + 2);
 }
 
 void QGraphicNormalPen::drawLastModify(QPixmap &page, QPixmap &, QRectF *, float zoom)
@@ -230,13 +195,6 @@ int QGraphicNormalPen::hittest(QPointF point)
     return 0;
 }
 
-int QGraphicNormalPen::invoke(unsigned int id, void *data, unsigned int param)
-{
-    if (id == QPenStrokes::CopyAllStrokes || id == QPenStrokes::ReplaceAllStrokes)
-        return QPenStrokes::exchangeStrokes(m_listLines, id, data);
-    return QGraphicPen::invoke(id, data, param);
-}
-
 void QGraphicNormalPen::replay(QPainter *painter, QReplayParam *replay)
 {
     if (!painter || !replay || replay->isStop())
@@ -269,16 +227,6 @@ void QGraphicNormalPen::replay(QPainter *painter, QReplayParam *replay)
     painter->restore();
 }
 
-bool QGraphicNormalPen::save(tagIoParam *io)
-{
-    if (!QGraphicPen::save(io))
-        return false;
-    auto *element = static_cast<IWBObject *>(io->pNode);
-    for (QList<QPointF> &line : m_listLines)
-        element->setPoints(line, true);
-    return true;
-}
-
 bool QGraphicNormalPen::read(tagIoParam *io)
 {
     if (!QGraphicPen::read(io))
@@ -298,23 +246,4 @@ bool QGraphicNormalPen::read(tagIoParam *io)
     }
     completeReadBound();
     return true;
-}
-
-int QGraphicNormalPen::addLine(QList<QPointF> &points)
-{
-    m_listLines.append(points);
-    calcBound();
-    return 0;
-}
-
-int QGraphicNormalPen::getLastLine(QList<QPointF> &out, bool remove)
-{
-    if (m_listLines.isEmpty())
-        return -1;
-    out.append(m_listLines.last());
-    if (remove) {
-        m_listLines.removeLast();
-        calcBound();
-    }
-    return 0;
 }

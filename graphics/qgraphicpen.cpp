@@ -27,6 +27,12 @@ bool QGraphicPen::init(QGParam &param)
     return true;
 }
 
+void QGraphicPen::mouseRelease(QPointF)
+{
+    calcBound();
+    m_rectUpdate = m_rectGraphic;
+}
+
 QString QGraphicPen::getGraphicType() const
 {
     return QStringLiteral("pen");

@@ -15,6 +15,8 @@ public:
     QGraphicPen();
 
     bool init(QGParam &param) override;
+    // A finished stroke: the bound, and all of the pen to repaint.
+    void mouseRelease(QPointF point) override;
     QString getGraphicType() const override;
     int modifyGraphicProp(const QString &name, int value) override;
     void setPenWidth(float width) override;
