@@ -231,13 +231,7 @@ void QGraphicBrushPen::draw(QPainter *painter, QRectF *clip, bool antialias)
     if (!painter)
         return;
     painter->save();
-    if (clip) {
-        if (m_bReplayMode)
-            painter->setClipRect(*clip, Qt::ReplaceClip);
-        else
-            uniteClipRect(painter, *clip);
-    }
-    setGraphicsTransform(painter);
+    clipAndTransform(painter, clip);
     painter->setPen(QPen(m_colorPen, SafeNumbers::toInt(m_fPenWidth), Qt::SolidLine, Qt::RoundCap));
     if (antialias)
         painter->setRenderHint(QPainter::Antialiasing, true);

@@ -93,13 +93,7 @@ void QGraphicFlatPen::draw(QPainter *painter, QRectF *clip, bool antialias)
     painter->save();
     // Always antialiased: the nib's slanted edges would be ragged otherwise.
     painter->setRenderHint(QPainter::Antialiasing, true);
-    if (clip) {
-        if (m_bReplayMode)
-            painter->setClipRect(*clip, Qt::ReplaceClip);
-        else
-            uniteClipRect(painter, *clip);
-    }
-    setGraphicsTransform(painter);
+    clipAndTransform(painter, clip);
     setNib(painter);
     // Every segment is painted on its own, so one that cannot reach the repainted area is left
     // out: the nib's half width and the outline's pixel beyond it.

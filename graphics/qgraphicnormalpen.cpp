@@ -105,13 +105,7 @@ void QGraphicNormalPen::draw(QPainter *painter, QRectF *clip, bool antialias)
     if (!painter)
         return;
     painter->save();
-    if (clip) {
-        if (m_bReplayMode)
-            painter->setClipRect(*clip, Qt::ReplaceClip);
-        else
-            uniteClipRect(painter, *clip);
-    }
-    setGraphicsTransform(painter);
+    clipAndTransform(painter, clip);
     painter->setPen(strokePen());
     painter->setBrush(Qt::NoBrush);
     if (antialias)
