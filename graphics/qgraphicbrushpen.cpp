@@ -162,12 +162,6 @@ void QGraphicBrushPen::mouseMove(QPointF point)
     m_pointPrev[0] = point;
 }
 
-void QGraphicBrushPen::mouseRelease(QPointF)
-{
-    calcBound();
-    m_rectUpdate = m_rectGraphic;
-}
-
 void QGraphicBrushPen::calcBound()
 {
     // Half the widest possible point (twice the base) on each side, and a little more.
@@ -195,7 +189,7 @@ void QGraphicBrushPen::paintDot(QPainter *painter, const QBrushPointF &point) co
     painter->restore();
 }
 
-void QGraphicBrushPen::paintStroke(QPainter *painter, const QList<QBrushPointF> &line) const
+void QGraphicBrushPen::paintStroke(QPainter *painter, const QList<QBrushPointF> &line, const QRectF &ownArea) const
 {
     if (line.size() == 1) {
         paintDot(painter, line.first());
@@ -204,6 +198,10 @@ void QGraphicBrushPen::paintStroke(QPainter *painter, const QList<QBrushPointF> 
     // Each segment carries the width of its starting point.
     QPen pen = painter->pen();
     for (int i = 1; i < line.size(); ++i) {
+        // Every segment is painted on its own, so one that cannot reach the area is left out.
+        if (!ownArea.isNull()
+            && !meetsArea(ownArea, QRectF(line[i - 1].pointF(), line[i].pointF()).normalized(), line[i - 1].width()))
+            continue;
         pen.setWidth(SafeNumbers::toInt(line[i - 1].width()));
         painter->setPen(pen);
         painter->drawLine(line[i - 1].pointF(), line[i].pointF());
@@ -233,17 +231,12 @@ void QGraphicBrushPen::draw(QPainter *painter, QRectF *clip, bool antialias)
     if (!painter)
         return;
     painter->save();
-    if (clip) {
-        if (m_bReplayMode)
-            painter->setClipRect(*clip, Qt::ReplaceClip);
-        else
-            uniteClipRect(painter, *clip);
-    }
-    setGraphicsTransform(painter);
+    clipAndTransform(painter, clip);
     painter->setPen(QPen(m_colorPen, SafeNumbers::toInt(m_fPenWidth), Qt::SolidLine, Qt::RoundCap));
     if (antialias)
         painter->setRenderHint(QPainter::Antialiasing, true);
     const QRectF area = paintableArea(painter);
+    const QRectF ownArea = area.isNull() ? QRectF() : ownFrameArea(painter, area);
     for (const QList<QBrushPointF> &line : std::as_const(m_listLines)) {
         if (line.isEmpty())
             continue;
@@ -264,7 +257,7 @@ void QGraphicBrushPen::draw(QPainter *painter, QRectF *clip, bool antialias)
             if (!mayShow(painter, area, QRectF(QPointF(left, top), QPointF(right, bottom)), widest))
                 continue;
         }
-        paintStroke(painter, line);
+        paintStroke(painter, line, ownArea);
     }
     painter->restore();
     QGraphicBase::draw(painter, clip, antialias);

@@ -20,7 +20,6 @@ public:
     IGraphicBase *clone() override;
     void mousePress(QPointF point) override;
     void mouseMove(QPointF point) override;
-    void mouseRelease(QPointF point) override;
     void calcBound() override;
     int modifyGraphicProp(const QString &name, int value) override;
     void setPenWidth(float width) override;
@@ -58,7 +57,9 @@ private:
     static qint64 restartClock();
     // A one-point stroke: a disc of that point's width.
     void paintDot(QPainter *painter, const QBrushPointF &point) const;
-    void paintStroke(QPainter *painter, const QList<QBrushPointF> &line) const;
+    // Paints the stroke's segments; with a non-null `ownArea` (of ownFrameArea) only those that
+    // can reach it.
+    void paintStroke(QPainter *painter, const QList<QBrushPointF> &line, const QRectF &ownArea = QRectF()) const;
     QList<QList<QPointF>> plainLines() const;
 
     // The strokes in drawing order, in the object's own frame, each point with its width.

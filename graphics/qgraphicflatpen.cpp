@@ -18,12 +18,6 @@ const char ClassName[] = "QGraphicFlatPen";
 
 QGraphicFlatPen::QGraphicFlatPen() = default;
 
-void QGraphicFlatPen::release()
-{
-    m_listLines.clear();
-    delete this;
-}
-
 QString QGraphicFlatPen::getGraphicSubType() const
 {
     return QStringLiteral("flatpen");
@@ -32,34 +26,25 @@ QString QGraphicFlatPen::getGraphicSubType() const
 IGraphicBase *QGraphicFlatPen::clone()
 {
     auto *copy = new QGraphicFlatPen;
-    clonePen(copy);
-    copy->m_listLines = m_listLines;
+    cloneLines(copy);
     return copy;
 }
 
 void QGraphicFlatPen::mousePress(QPointF point)
 {
-    m_listLines.append(QList<QPointF> {point});
+    startLine(point);
     m_rectUpdate = QRectF(0, 0, 0, 0);
     m_pointPrev[0] = point;
 }
 
 void QGraphicFlatPen::mouseMove(QPointF point)
 {
-    if (m_listLines.isEmpty())
-        m_listLines.append(QList<QPointF>());
-    m_listLines.last().append(point);
+    extendLine(point);
     const QPointF from(SafeNumbers::roundToInt(m_pointPrev[0].x()), SafeNumbers::roundToInt(m_pointPrev[0].y()));
     const QPointF to(SafeNumbers::roundToInt(point.x()), SafeNumbers::roundToInt(point.y()));
     const qreal grow = 5.0 + m_fPenWidth;
     m_rectUpdate = QRectF(from, to).normalized().adjusted(-grow, -grow, grow, grow);
     m_pointPrev[0] = point;
-}
-
-void QGraphicFlatPen::mouseRelease(QPointF)
-{
-    calcBound();
-    m_rectUpdate = m_rectGraphic;
 }
 
 void QGraphicFlatPen::calcBound()
@@ -108,21 +93,26 @@ void QGraphicFlatPen::draw(QPainter *painter, QRectF *clip, bool antialias)
     painter->save();
     // Always antialiased: the nib's slanted edges would be ragged otherwise.
     painter->setRenderHint(QPainter::Antialiasing, true);
-    if (clip) {
-        if (m_bReplayMode)
-            painter->setClipRect(*clip, Qt::ReplaceClip);
-        else
-            uniteClipRect(painter, *clip);
-    }
-    setGraphicsTransform(painter);
+    clipAndTransform(painter, clip);
     setNib(painter);
+    // Every segment is painted on its own, so one that cannot reach the repainted area is left
+    // out: the nib's half width and the outline's pixel beyond it.
+    const QRectF area = paintableArea(painter);
+    const QRectF ownArea = area.isNull() ? QRectF() : ownFrameArea(painter, area);
+    const qreal reach = qAbs(0.5 * qreal(m_fPenWidth)) + 1;
+    const auto reaches = [&](QPointF a, QPointF b) {
+        return ownArea.isNull() || meetsArea(ownArea, QRectF(a, b).normalized(), reach);
+    };
     for (const QList<QPointF> &line : std::as_const(m_listLines)) {
         if (line.size() == 1) {
-            drawDot(painter, line.first());
+            if (reaches(line.first(), line.first() + QPointF(1.0, 0.0)))
+                drawDot(painter, line.first());
             continue;
         }
-        for (int i = 1; i < line.size(); ++i)
-            drawLine(painter, line[i - 1], line[i]);
+        for (int i = 1; i < line.size(); ++i) {
+            if (reaches(line[i - 1], line[i]))
+                drawLine(painter, line[i - 1], line[i]);
+        }
     }
     painter->restore();
     QGraphicBase::draw(painter, clip, antialias);
@@ -135,17 +125,7 @@ int QGraphicFlatPen::hittest(QPointF point)
         return link;
     const QPointF q = LP2GP(point);
     // The centre line widened, not the parallelogram itself.
-    for (const QList<QPointF> &line : std::as_const(m_listLines))
-        if (QPenStrokes::hits(line, q, m_fPenWidth, m_fPenWidth + 5.0))
-            return bodyHitCode();
-    return 0;
-}
-
-int QGraphicFlatPen::invoke(unsigned int id, void *data, unsigned int param)
-{
-    if (id == QPenStrokes::CopyAllStrokes || id == QPenStrokes::ReplaceAllStrokes)
-        return QPenStrokes::exchangeStrokes(m_listLines, id, data);
-    return QGraphicPen::invoke(id, data, param);
+    return hitsLines(q, m_fPenWidth, m_fPenWidth + 5.0) ? bodyHitCode() : 0;
 }
 
 void QGraphicFlatPen::replay(QPainter *painter, QReplayParam *replay)
@@ -173,43 +153,11 @@ void QGraphicFlatPen::replay(QPainter *painter, QReplayParam *replay)
     painter->restore();
 }
 
-bool QGraphicFlatPen::save(tagIoParam *io)
-{
-    if (!QGraphicPen::save(io))
-        return false;
-    auto *element = static_cast<IWBObject *>(io->pNode);
-    for (QList<QPointF> &line : m_listLines)
-        element->setPoints(line, true);
-    return true;
-}
-
 bool QGraphicFlatPen::read(tagIoParam *io)
 {
     if (!QGraphicPen::read(io))
         return false;
     auto *element = static_cast<IWBObject *>(io->pNode);
     m_fPenWidth = repairedReadValue(m_fPenWidth, 1.0f, "stroke width");
-    if (!QPenStrokes::readStrokes(element, m_listLines, ClassName))
-        return false;
-    completeReadBound();
-    return true;
-}
-
-int QGraphicFlatPen::addLine(QList<QPointF> &points)
-{
-    m_listLines.append(points);
-    calcBound();
-    return 0;
-}
-
-int QGraphicFlatPen::getLastLine(QList<QPointF> &out, bool remove)
-{
-    if (m_listLines.isEmpty())
-        return -1;
-    out.append(m_listLines.last());
-    if (remove) {
-        m_listLines.removeLast();
-        calcBound();
-    }
-    return 0;
+    return readLines(element, ClassName);
 }

@@ -1,32 +1,26 @@
 #ifndef QGRAPHICFLATPEN_H
 #define QGRAPHICFLATPEN_H
 
-#include "qgraphicpen.h"
+#include "qgraphiclinepen.h"
 
 // The chisel-nib pen: a straight nib as long as the width's diagonal, held at 45 degrees, so
 // that the line is thick across the nib and thin along it. Each segment is painted as the
 // parallelogram the nib sweeps.
-class QGraphicFlatPen : public QGraphicPen
+class QGraphicFlatPen : public QGraphicLinePen
 {
 public:
     QGraphicFlatPen();
 
-    void release() override;
     QString getGraphicSubType() const override;
     IGraphicBase *clone() override;
     void mousePress(QPointF point) override;
     void mouseMove(QPointF point) override;
-    void mouseRelease(QPointF point) override;
     void calcBound() override;
     void drawLastModify(QPixmap &page, QPixmap &back, QRectF *view, float zoom) override;
     void draw(QPainter *painter, QRectF *clip, bool antialias) override;
     int hittest(QPointF point) override;
-    int invoke(unsigned int id, void *data, unsigned int param) override;
     void replay(QPainter *painter, QReplayParam *replay) override;
-    bool save(tagIoParam *io) override;
     bool read(tagIoParam *io) override;
-    int addLine(QList<QPointF> &points) override;
-    int getLastLine(QList<QPointF> &out, bool remove) override;
 
     // The nib swept from p1 to p2, with the painter's pen and brush.
     void drawLine(QPainter *painter, QPointF p1, QPointF p2);
@@ -36,9 +30,6 @@ private:
     void setNib(QPainter *painter) const;
     // A one-point stroke: the nib swept by one unit to the right.
     void drawDot(QPainter *painter, QPointF point);
-
-    // The strokes in drawing order, in the object's own frame.
-    QList<QList<QPointF>> m_listLines;
 };
 
 #endif // QGRAPHICFLATPEN_H

@@ -26,15 +26,19 @@ QRectF pointsBox(const QList<QPointF> &line)
     return QRectF(QPointF(left, top), QPointF(right, bottom));
 }
 
+// The box of a piece's points; a curve stays inside the hull of its control points.
+QRectF pieceBox(const QGraphicPen::SmoothPiece &piece)
+{
+    const qreal left = qMin(qMin(piece.p0.x(), piece.m1.x()), qMin(piece.p1.x(), piece.m2.x()));
+    const qreal right = qMax(qMax(piece.p0.x(), piece.m1.x()), qMax(piece.p1.x(), piece.m2.x()));
+    const qreal top = qMin(qMin(piece.p0.y(), piece.m1.y()), qMin(piece.p1.y(), piece.m2.y()));
+    const qreal bottom = qMax(qMax(piece.p0.y(), piece.m1.y()), qMax(piece.p1.y(), piece.m2.y()));
+    return QRectF(QPointF(left, top), QPointF(right, bottom));
+}
+
 } // namespace
 
 QGraphicNormalPen::QGraphicNormalPen() = default;
-
-void QGraphicNormalPen::release()
-{
-    m_listLines.clear();
-    delete this;
-}
 
 QString QGraphicNormalPen::getGraphicSubType() const
 {
@@ -44,14 +48,13 @@ QString QGraphicNormalPen::getGraphicSubType() const
 IGraphicBase *QGraphicNormalPen::clone()
 {
     auto *copy = new QGraphicNormalPen;
-    clonePen(copy);
-    copy->m_listLines = m_listLines;
+    cloneLines(copy);
     return copy;
 }
 
 void QGraphicNormalPen::mousePress(QPointF point)
 {
-    m_listLines.append(QList<QPointF> {point});
+    startLine(point);
     m_rectUpdate = QRectF(0, 0, 0, 0);
     m_pointPrev[0] = point;
     m_pointPrev[1] = point;
@@ -59,9 +62,7 @@ void QGraphicNormalPen::mousePress(QPointF point)
 
 void QGraphicNormalPen::mouseMove(QPointF point)
 {
-    if (m_listLines.isEmpty())
-        m_listLines.append(QList<QPointF>());
-    m_listLines.last().append(point);
+    extendLine(point);
 
     // The next painted piece runs from pending point 0 with control point 1 towards the new
     // point, so all three must lie inside the repaint area, or a sharp turn leaves a trail.
@@ -74,35 +75,9 @@ void QGraphicNormalPen::mouseMove(QPointF point)
     m_rectUpdate = span.adjusted(-grow, -grow, grow, grow);
 }
 
-void QGraphicNormalPen::mouseRelease(QPointF)
-{
-    calcBound();
-    m_rectUpdate = m_rectGraphic;
-}
-
 void QGraphicNormalPen::calcBound()
 {
-    bool first = true;
-    qreal left = 0, top = 0, right = 0, bottom = 0;
-    for (const QList<QPointF> &line : std::as_const(m_listLines)) {
-        for (const QPointF &p : line) {
-            if (first || p.x() < left)
-                left = p.x();
-            if (first || p.x() > right)
-                right = p.x();
-            if (first || p.y() < top)
-                top = p.y();
-            if (first || p.y() > bottom)
-                bottom = p.y();
-            first = false;
-        }
-    }
-    if (first) {
-        m_rectGraphic = QRectF(0, 0, 0, 0);
-        return;
-    }
-    const qreal grow = m_fPenWidth + 2;
-    m_rectGraphic = QRectF(QPointF(left, top), QPointF(right, bottom)).adjusted(-grow, -grow, grow, grow);
+    m_rectGraphic = QPenStrokes::bound(m_listLines, m_fPenWidth + 2);
 }
 
 void QGraphicNormalPen::drawLastModify(QPixmap &page, QPixmap &, QRectF *, float zoom)
@@ -130,19 +105,16 @@ void QGraphicNormalPen::draw(QPainter *painter, QRectF *clip, bool antialias)
     if (!painter)
         return;
     painter->save();
-    if (clip) {
-        if (m_bReplayMode)
-            painter->setClipRect(*clip, Qt::ReplaceClip);
-        else
-            uniteClipRect(painter, *clip);
-    }
-    setGraphicsTransform(painter);
+    clipAndTransform(painter, clip);
     painter->setPen(strokePen());
     painter->setBrush(Qt::NoBrush);
     if (antialias)
         painter->setRenderHint(QPainter::Antialiasing, true);
 
     const QRectF area = paintableArea(painter);
+    // The clipped area in the pen's own frame, for the pieces of long strokes; null when every
+    // piece is drawn.
+    const QRectF ownArea = area.isNull() ? QRectF() : ownFrameArea(painter, area);
     for (const QList<QPointF> &line : std::as_const(m_listLines)) {
         if (line.isEmpty())
             continue;
@@ -156,6 +128,10 @@ void QGraphicNormalPen::draw(QPainter *painter, QRectF *clip, bool antialias)
             painter->drawLine(line[0], line[1]);
             continue;
         }
+        // Each piece is a closed outline of its own, so a piece that cannot reach the area
+        // changes no pixel of it and is left out.
+        const qreal reach = m_fPenWidth;
+        const auto reaches = [&](const QRectF &box) { return ownArea.isNull() || meetsArea(ownArea, box, reach); };
         QPainterPath path;
         QPointF p0 = line[0];
         QPointF p1 = line[1];
@@ -163,16 +139,19 @@ void QGraphicNormalPen::draw(QPainter *painter, QRectF *clip, bool antialias)
         QPointF end;
         for (int i = 2; i < line.size(); ++i) {
             const SmoothPiece piece = smoothPiece(p0, p1, line[i]);
-            addPiece(path, piece);
+            if (reaches(pieceBox(piece)))
+                addPiece(path, piece);
             lastStraight = piece.straight;
             end = piece.m2;
             p0 = piece.m2;
             p1 = line[i];
         }
-        if (!lastStraight) {
+        if (!lastStraight && reaches(QRectF(end, line.last()).normalized())) {
             path.moveTo(end);
             path.lineTo(line.last());
         }
+        if (path.isEmpty())
+            continue;
         painter->strokePath(path, painter->pen());
     }
     painter->restore();
@@ -210,13 +189,6 @@ int QGraphicNormalPen::hittest(QPointF point)
     return 0;
 }
 
-int QGraphicNormalPen::invoke(unsigned int id, void *data, unsigned int param)
-{
-    if (id == QPenStrokes::CopyAllStrokes || id == QPenStrokes::ReplaceAllStrokes)
-        return QPenStrokes::exchangeStrokes(m_listLines, id, data);
-    return QGraphicPen::invoke(id, data, param);
-}
-
 void QGraphicNormalPen::replay(QPainter *painter, QReplayParam *replay)
 {
     if (!painter || !replay || replay->isStop())
@@ -249,16 +221,6 @@ void QGraphicNormalPen::replay(QPainter *painter, QReplayParam *replay)
     painter->restore();
 }
 
-bool QGraphicNormalPen::save(tagIoParam *io)
-{
-    if (!QGraphicPen::save(io))
-        return false;
-    auto *element = static_cast<IWBObject *>(io->pNode);
-    for (QList<QPointF> &line : m_listLines)
-        element->setPoints(line, true);
-    return true;
-}
-
 bool QGraphicNormalPen::read(tagIoParam *io)
 {
     if (!QGraphicPen::read(io))
@@ -278,23 +240,4 @@ bool QGraphicNormalPen::read(tagIoParam *io)
     }
     completeReadBound();
     return true;
-}
-
-int QGraphicNormalPen::addLine(QList<QPointF> &points)
-{
-    m_listLines.append(points);
-    calcBound();
-    return 0;
-}
-
-int QGraphicNormalPen::getLastLine(QList<QPointF> &out, bool remove)
-{
-    if (m_listLines.isEmpty())
-        return -1;
-    out.append(m_listLines.last());
-    if (remove) {
-        m_listLines.removeLast();
-        calcBound();
-    }
-    return 0;
 }

@@ -27,6 +27,12 @@ bool QGraphicPen::init(QGParam &param)
     return true;
 }
 
+void QGraphicPen::mouseRelease(QPointF)
+{
+    calcBound();
+    m_rectUpdate = m_rectGraphic;
+}
+
 QString QGraphicPen::getGraphicType() const
 {
     return QStringLiteral("pen");
@@ -177,6 +183,17 @@ void QGraphicPen::paintPiece(QPainter *painter, const SmoothPiece &piece)
     }
 }
 
+void QGraphicPen::clipAndTransform(QPainter *painter, const QRectF *clip)
+{
+    if (clip) {
+        if (m_bReplayMode)
+            painter->setClipRect(*clip, Qt::ReplaceClip);
+        else
+            uniteClipRect(painter, *clip);
+    }
+    setGraphicsTransform(painter);
+}
+
 QRectF QGraphicPen::paintableArea(QPainter *painter)
 {
     if (!painter->hasClipping())
@@ -192,6 +209,24 @@ bool QGraphicPen::mayShow(QPainter *painter, const QRectF &area, const QRectF &b
     const qreal grow = qAbs(reach) + 1;
     const QRectF device = painter->transform().mapRect(box.adjusted(-grow, -grow, grow, grow));
     return device.adjusted(-2, -2, 2, 2).intersects(area);
+}
+
+QRectF QGraphicPen::ownFrameArea(QPainter *painter, const QRectF &area)
+{
+    bool invertible = false;
+    const QTransform toOwn = painter->transform().inverted(&invertible);
+    if (!invertible)
+        return QRectF();
+    // The two pixels of antialiasing in the device, the unit in the pen's own frame (meetsArea).
+    return toOwn.mapRect(area.adjusted(-2, -2, 2, 2));
+}
+
+bool QGraphicPen::meetsArea(const QRectF &ownArea, const QRectF &box, qreal reach)
+{
+    const qreal grow = qAbs(reach) + 1;
+    // Inclusive edges: a degenerate box (a straight piece along an axis) still meets the area.
+    return box.left() - grow <= ownArea.right() && box.right() + grow >= ownArea.left()
+        && box.top() - grow <= ownArea.bottom() && box.bottom() + grow >= ownArea.top();
 }
 
 QPen QGraphicPen::strokePen() const

@@ -15,6 +15,8 @@ public:
     QGraphicPen();
 
     bool init(QGParam &param) override;
+    // A finished stroke: the bound, and all of the pen to repaint.
+    void mouseRelease(QPointF point) override;
     QString getGraphicType() const override;
     int modifyGraphicProp(const QString &name, int value) override;
     void setPenWidth(float width) override;
@@ -52,12 +54,21 @@ protected:
     QPen strokePen() const;
     // A one-point stroke: a disc of the pen's diameter.
     void paintDot(QPainter *painter, QPointF point) const;
+    // The area of a page repaint joins the painter's clip (a replay's replaces it), then the
+    // object's own transform applies.
+    void clipAndTransform(QPainter *painter, const QRectF *clip);
     // The device area a clipped painter can still change, or a null rectangle when unclipped.
     static QRectF paintableArea(QPainter *painter);
     // False when a stroke whose points lie in `box` (own coordinates), painted at most `reach`
     // beyond them, cannot change a pixel of `area`. Strokes are painted one by one, so skipping
     // such a stroke leaves the picture as it was.
     static bool mayShow(QPainter *painter, const QRectF &area, const QRectF &box, qreal reach);
+    // The device area (of paintableArea) in the painter's current frame, grown by the same
+    // margins as mayShow, so that meetsArea never leaves out what mayShow would keep; null when
+    // the frame cannot be inverted (then nothing may be left out).
+    static QRectF ownFrameArea(QPainter *painter, const QRectF &area);
+    // Whether `box`, painted at most `reach` beyond it, meets an area of ownFrameArea.
+    static bool meetsArea(const QRectF &ownArea, const QRectF &box, qreal reach);
     // Copies the common state and the pen properties into a freshly made clone.
     void clonePen(QGraphicPen *target);
 

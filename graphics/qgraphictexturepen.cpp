@@ -64,12 +64,6 @@ void QGraphicTexturePen::takeBorderPenFromBase()
     m_penProp.nPenStyle = m_nPenStyle;
 }
 
-void QGraphicTexturePen::release()
-{
-    m_listLines.clear();
-    delete this;
-}
-
 QString QGraphicTexturePen::getGraphicSubType() const
 {
     return QStringLiteral("Texturepen");
@@ -89,7 +83,7 @@ IGraphicBase *QGraphicTexturePen::clone()
 
 void QGraphicTexturePen::mousePress(QPointF point)
 {
-    m_listLines.append(QList<QPointF> {point});
+    startLine(point);
     m_rectUpdate = QRectF(SafeNumbers::roundToInt(point.x()), SafeNumbers::roundToInt(point.y()), 0, 0);
     m_pointPrev[0] = point;
     m_pointPrev[1] = point;
@@ -97,20 +91,12 @@ void QGraphicTexturePen::mousePress(QPointF point)
 
 void QGraphicTexturePen::mouseMove(QPointF point)
 {
-    if (m_listLines.isEmpty())
-        m_listLines.append(QList<QPointF>());
-    m_listLines.last().append(point);
+    extendLine(point);
     // The live drawing advances the previous point.
     const QPointF from(SafeNumbers::roundToInt(m_pointPrev[1].x()), SafeNumbers::roundToInt(m_pointPrev[1].y()));
     const QPointF to(SafeNumbers::roundToInt(point.x()), SafeNumbers::roundToInt(point.y()));
     const qreal grow = 5.0f + m_fPenWidth;
     m_rectUpdate = QRectF(from, to).normalized().adjusted(-grow, -grow, grow, grow);
-}
-
-void QGraphicTexturePen::mouseRelease(QPointF)
-{
-    calcBound();
-    m_rectUpdate = m_rectGraphic;
 }
 
 void QGraphicTexturePen::calcBound()
@@ -278,11 +264,7 @@ int QGraphicTexturePen::hittest(QPointF point)
     const int link = QGraphicBase::hittest(point);
     if (link != 0 || m_listLines.isEmpty())
         return link;
-    const QPointF q = LP2GP(point);
-    for (const QList<QPointF> &line : std::as_const(m_listLines))
-        if (QPenStrokes::hits(line, q, m_fPenWidth, m_fPenWidth))
-            return bodyHitCode();
-    return 0;
+    return hitsLines(LP2GP(point), m_fPenWidth, m_fPenWidth) ? bodyHitCode() : 0;
 }
 
 int QGraphicTexturePen::invoke(unsigned int id, void *data, unsigned int param)
@@ -297,20 +279,8 @@ int QGraphicTexturePen::invoke(unsigned int id, void *data, unsigned int param)
         if (const auto *path = static_cast<const QString *>(data))
             m_refTexture.setPath(*path);
         return 0;
-    case 86: {
-        auto *lines = static_cast<QList<QList<QPointF>> *>(data);
-        if (!lines || m_listLines.isEmpty())
-            return 0;
-        *lines = m_listLines;
-        return int(lines->size());
-    }
-    case 87:
-        m_listLines.clear();
-        if (const auto *lines = static_cast<const QList<QList<QPointF>> *>(data))
-            m_listLines = *lines;
-        return int(m_listLines.size());
     default:
-        return QGraphicPen::invoke(id, data, param);
+        return QGraphicLinePen::invoke(id, data, param);
     }
 }
 
@@ -387,8 +357,7 @@ bool QGraphicTexturePen::save(tagIoParam *io)
         && !m_refTexture.packageEntry(io->pWBResMgr, QFileReference::Folder::Images, veins))
         return false;
     element->setWBObjectAttribute(QStringLiteral("veins"), veins);
-    for (QList<QPointF> &line : m_listLines)
-        element->setPoints(line, true);
+    saveLines(element);
     return true;
 }
 
@@ -421,20 +390,8 @@ bool QGraphicTexturePen::read(tagIoParam *io)
     return true;
 }
 
-int QGraphicTexturePen::addLine(QList<QPointF> &points)
-{
-    m_listLines.append(points);
-    calcBound();
-    return 0;
-}
-
 int QGraphicTexturePen::getLastLine(QList<QPointF> &out, bool remove)
 {
-    if (m_listLines.isEmpty())
-        return -1;
-    out.append(m_listLines.last());
     // The bound keeps covering the removed stroke until it is computed again.
-    if (remove)
-        m_listLines.removeLast();
-    return 0;
+    return takeLastLine(out, remove);
 }

@@ -2,7 +2,7 @@
 #define QGRAPHICTEXTUREPEN_H
 
 #include "qfilereference.h"
-#include "qgraphicpen.h"
+#include "qgraphiclinepen.h"
 
 #include <QImage>
 
@@ -10,18 +10,16 @@
 // framed by a plain border line in the border colour. The object holds the file's path, not
 // the image: the picture is read whenever the object is painted, and a file that cannot be
 // read paints plain strokes in the border colour.
-class QGraphicTexturePen : public QGraphicPen
+class QGraphicTexturePen : public QGraphicLinePen
 {
 public:
     QGraphicTexturePen();
 
     bool init(QGParam &param) override;
-    void release() override;
     QString getGraphicSubType() const override;
     IGraphicBase *clone() override;
     void mousePress(QPointF point) override;
     void mouseMove(QPointF point) override;
-    void mouseRelease(QPointF point) override;
     void calcBound() override;
     int modifyGraphicProp(const QString &name, int value) override;
     void setPenWidth(float width) override;
@@ -35,7 +33,6 @@ public:
     void replay(QPainter *painter, QReplayParam *replay) override;
     bool save(tagIoParam *io) override;
     bool read(tagIoParam *io) override;
-    int addLine(QList<QPointF> &points) override;
     int getLastLine(QList<QPointF> &out, bool remove) override;
 
 private:
@@ -60,8 +57,6 @@ private:
     // The border pen: the full stroke width and the border colour.
     tagPen m_penProp;
     QFileReference m_refTexture;
-    // The strokes in drawing order, in the object's own frame.
-    QList<QList<QPointF>> m_listLines;
 };
 
 #endif // QGRAPHICTEXTUREPEN_H

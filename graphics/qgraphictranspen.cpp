@@ -22,12 +22,6 @@ QGraphicTransPen::QGraphicTransPen()
     m_nCanModifyItems = 75; // width, colour, opacity, erasable
 }
 
-void QGraphicTransPen::release()
-{
-    m_listLines.clear();
-    delete this;
-}
-
 QString QGraphicTransPen::getGraphicSubType() const
 {
     return QStringLiteral("transpen");
@@ -36,14 +30,13 @@ QString QGraphicTransPen::getGraphicSubType() const
 IGraphicBase *QGraphicTransPen::clone()
 {
     auto *copy = new QGraphicTransPen;
-    clonePen(copy);
-    copy->m_listLines = m_listLines;
+    cloneLines(copy);
     return copy;
 }
 
 void QGraphicTransPen::mousePress(QPointF point)
 {
-    m_listLines.append(QList<QPointF> {point});
+    startLine(point);
     m_rectUpdate = QRectF(SafeNumbers::roundToInt(point.x()), SafeNumbers::roundToInt(point.y()), 0, 0);
     m_pointPrev[0] = point;
     m_pointPrev[1] = point;
@@ -51,20 +44,12 @@ void QGraphicTransPen::mousePress(QPointF point)
 
 void QGraphicTransPen::mouseMove(QPointF point)
 {
-    if (m_listLines.isEmpty())
-        m_listLines.append(QList<QPointF>());
-    m_listLines.last().append(point);
+    extendLine(point);
     const QPointF from(SafeNumbers::roundToInt(m_pointPrev[1].x()), SafeNumbers::roundToInt(m_pointPrev[1].y()));
     const QPointF to(SafeNumbers::roundToInt(point.x()), SafeNumbers::roundToInt(point.y()));
     const qreal grow = SafeNumbers::toInt(m_fPenWidth) + 5;
     m_rectUpdate = QRectF(from, to).normalized().adjusted(-grow, -grow, grow, grow);
     m_pointPrev[1] = point;
-}
-
-void QGraphicTransPen::mouseRelease(QPointF)
-{
-    calcBound();
-    m_rectUpdate = m_rectGraphic;
 }
 
 void QGraphicTransPen::calcBound()
@@ -163,18 +148,7 @@ int QGraphicTransPen::hittest(QPointF point)
     const int link = QGraphicBase::hittest(point);
     if (link != 0 || m_listLines.isEmpty())
         return link;
-    const QPointF q = LP2GP(point);
-    for (const QList<QPointF> &line : std::as_const(m_listLines))
-        if (QPenStrokes::hits(line, q, m_fPenWidth, m_fPenWidth))
-            return bodyHitCode();
-    return 0;
-}
-
-int QGraphicTransPen::invoke(unsigned int id, void *data, unsigned int param)
-{
-    if (id == QPenStrokes::CopyAllStrokes || id == QPenStrokes::ReplaceAllStrokes)
-        return QPenStrokes::exchangeStrokes(m_listLines, id, data);
-    return QGraphicPen::invoke(id, data, param);
+    return hitsLines(LP2GP(point), m_fPenWidth, m_fPenWidth) ? bodyHitCode() : 0;
 }
 
 void QGraphicTransPen::replay(QPainter *painter, QReplayParam *replay)
@@ -215,42 +189,17 @@ void QGraphicTransPen::replay(QPainter *painter, QReplayParam *replay)
     painter->restore();
 }
 
-bool QGraphicTransPen::save(tagIoParam *io)
-{
-    if (!QGraphicPen::save(io))
-        return false;
-    auto *element = static_cast<IWBObject *>(io->pNode);
-    for (QList<QPointF> &line : m_listLines)
-        element->setPoints(line, true);
-    return true;
-}
-
 bool QGraphicTransPen::read(tagIoParam *io)
 {
     if (!QGraphicPen::read(io))
         return false;
     auto *element = static_cast<IWBObject *>(io->pNode);
     m_fPenWidth = repairedReadValue(m_fPenWidth, 1.0f, "stroke width");
-    if (!QPenStrokes::readStrokes(element, m_listLines, ClassName))
-        return false;
-    completeReadBound();
-    return true;
-}
-
-int QGraphicTransPen::addLine(QList<QPointF> &points)
-{
-    m_listLines.append(points);
-    calcBound();
-    return 0;
+    return readLines(element, ClassName);
 }
 
 int QGraphicTransPen::getLastLine(QList<QPointF> &out, bool remove)
 {
-    if (m_listLines.isEmpty())
-        return -1;
-    out.append(m_listLines.last());
     // The bound keeps covering the removed stroke until it is computed again.
-    if (remove)
-        m_listLines.removeLast();
-    return 0;
+    return takeLastLine(out, remove);
 }

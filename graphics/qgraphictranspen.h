@@ -1,22 +1,20 @@
 #ifndef QGRAPHICTRANSPEN_H
 #define QGRAPHICTRANSPEN_H
 
-#include "qgraphicpen.h"
+#include "qgraphiclinepen.h"
 
 // The highlighter: a translucent stroke painted as one straight-segment outline, so that a
 // stroke crossing itself does not darken where it overlaps. The colour's alpha is the opacity,
 // and it is the one freehand pen whose opacity can be edited.
-class QGraphicTransPen : public QGraphicPen
+class QGraphicTransPen : public QGraphicLinePen
 {
 public:
     QGraphicTransPen();
 
-    void release() override;
     QString getGraphicSubType() const override;
     IGraphicBase *clone() override;
     void mousePress(QPointF point) override;
     void mouseMove(QPointF point) override;
-    void mouseRelease(QPointF point) override;
     void calcBound() override;
     int modifyGraphicProp(const QString &name, int value) override;
     void setOpacity(float opacity) override;
@@ -24,11 +22,8 @@ public:
     void drawLastModify(QPixmap &page, QPixmap &back, QRectF *view, float zoom) override;
     void draw(QPainter *painter, QRectF *clip, bool antialias) override;
     int hittest(QPointF point) override;
-    int invoke(unsigned int id, void *data, unsigned int param) override;
     void replay(QPainter *painter, QReplayParam *replay) override;
-    bool save(tagIoParam *io) override;
     bool read(tagIoParam *io) override;
-    int addLine(QList<QPointF> &points) override;
     int getLastLine(QList<QPointF> &out, bool remove) override;
 
 private:
@@ -36,9 +31,6 @@ private:
     QPen highlightPen() const;
     // A one-point stroke: a disc of the pen's width.
     void paintDot(QPainter *painter, QPointF point) const;
-
-    // The strokes in drawing order, in the object's own frame.
-    QList<QList<QPointF>> m_listLines;
 };
 
 #endif // QGRAPHICTRANSPEN_H

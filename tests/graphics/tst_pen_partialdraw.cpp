@@ -3,12 +3,14 @@
 #include "fakes/releasegraphic.h"
 #include "qgparam.h"
 #include "qgraphicbrushpen.h"
+#include "qgraphicflatpen.h"
 #include "qgraphicnormalpen.h"
 
 #include <QImage>
 #include <QPainter>
 #include <QTest>
 
+#include <cmath>
 #include <memory>
 
 namespace {
@@ -16,11 +18,17 @@ namespace {
 using PenPtr = std::unique_ptr<IGraphicBase, ReleaseGraphic>;
 
 // Short strokes on a grid, among them some whose points stay outside the area but whose width
-// reaches into it; a brush pen's points get widths far beyond the pen's own.
-PenPtr makePen(const QString &kind, float width)
+// reaches into it; a brush pen's points get widths far beyond the pen's own. Long strokes run
+// across the whole pen instead, in and out of every area, one of them doubling back on itself.
+PenPtr makePen(const QString &kind, float width, bool longStrokes)
 {
-    PenPtr pen(kind == QLatin1String("brushpen") ? static_cast<IGraphicBase *>(new QGraphicBrushPen)
-                                                 : static_cast<IGraphicBase *>(new QGraphicNormalPen));
+    PenPtr pen;
+    if (kind == QLatin1String("brushpen"))
+        pen.reset(new QGraphicBrushPen);
+    else if (kind == QLatin1String("flatpen"))
+        pen.reset(new QGraphicFlatPen);
+    else
+        pen.reset(new QGraphicNormalPen);
     tagPen record;
     record.fWidth = width;
     record.color = Qt::black;
@@ -29,7 +37,32 @@ PenPtr makePen(const QString &kind, float width)
     QList<QList<QPointF>> strokes;
     QList<QList<QBrushPointF>> brushStrokes;
     int n = 0;
-    for (int y = 20; y < 300; y += 23) {
+    for (int row = 0; longStrokes && row < 9; ++row) {
+        QList<QPointF> stroke;
+        for (qreal x = 12; x < 428; x += 3.7)
+            stroke << QPointF(x, 25 + row * 31 + 18 * std::sin(x / (9 + row)));
+        if (row == 4) {
+            for (qreal x = 428; x > 60; x -= 6.1)
+                stroke << QPointF(x, 150 + 40 * std::cos(x / 23));
+        }
+        QList<QBrushPointF> brush;
+        for (const QPointF &p : std::as_const(stroke))
+            brush << QBrushPointF(p, float(1 + (n++ * 5) % 19));
+        strokes << stroke;
+        brushStrokes << brush;
+    }
+    if (longStrokes) {
+        // Along the top of the first area, just outside it: only its width reaches in.
+        QList<QPointF> stroke;
+        for (qreal x = 15; x < 425; x += 4.3)
+            stroke << QPointF(x, 76 + 0.4 * std::sin(x / 5));
+        QList<QBrushPointF> brush;
+        for (const QPointF &p : std::as_const(stroke))
+            brush << QBrushPointF(p, 12);
+        strokes << stroke;
+        brushStrokes << brush;
+    }
+    for (int y = 20; y < 300 && !longStrokes; y += 23) {
         for (int x = 20; x < 400; x += 29, ++n) {
             QList<QPointF> stroke {QPointF(x, y), QPointF(x + 9.5, y + 4.25), QPointF(x + 3, y + 12.5)};
             if (n % 7 == 0)
@@ -80,11 +113,22 @@ void TestPenPartialDraw::sameInsideTheArea_data()
     QTest::addColumn<float>("width");
     QTest::addColumn<float>("zoom");
     QTest::addColumn<bool>("transformed");
+    QTest::addColumn<bool>("longStrokes");
 
-    for (const char *kind : {"normalpen", "brushpen"}) {
-        QTest::addRow("%s", kind) << QString::fromLatin1(kind) << 6.0f << 1.0f << false;
-        QTest::addRow("%s, width 1, zoom 2", kind) << QString::fromLatin1(kind) << 1.0f << 2.0f << false;
-        QTest::addRow("%s, turned, scaled, mirrored", kind) << QString::fromLatin1(kind) << 9.0f << 1.0f << true;
+    for (const char *kind : {"normalpen", "brushpen", "flatpen"}) {
+        QTest::addRow("%s", kind) << QString::fromLatin1(kind) << 6.0f << 1.0f << false << false;
+        QTest::addRow("%s, width 1, zoom 2", kind) << QString::fromLatin1(kind) << 1.0f << 2.0f << false << false;
+        QTest::addRow("%s, turned, scaled, mirrored", kind)
+            << QString::fromLatin1(kind) << 9.0f << 1.0f << true << false;
+        QTest::addRow("%s, long strokes", kind) << QString::fromLatin1(kind) << 4.0f << 1.0f << false << true;
+        QTest::addRow("%s, long strokes, width 12", kind)
+            << QString::fromLatin1(kind) << 12.0f << 1.0f << false << true;
+        QTest::addRow("%s, long strokes, width 1, zoom 2", kind)
+            << QString::fromLatin1(kind) << 1.0f << 2.0f << false << true;
+        QTest::addRow("%s, long strokes, width 3, zoom 2", kind)
+            << QString::fromLatin1(kind) << 3.0f << 2.0f << false << true;
+        QTest::addRow("%s, long strokes turned, scaled, mirrored", kind)
+            << QString::fromLatin1(kind) << 7.0f << 1.0f << true << true;
     }
 }
 
@@ -94,8 +138,9 @@ void TestPenPartialDraw::sameInsideTheArea()
     QFETCH(float, width);
     QFETCH(float, zoom);
     QFETCH(bool, transformed);
+    QFETCH(bool, longStrokes);
 
-    PenPtr pen = makePen(kind, width);
+    PenPtr pen = makePen(kind, width, longStrokes);
     if (transformed) {
         pen->scaleByRate(QSizeF(0.6, 1.4));
         pen->rotate(30);
