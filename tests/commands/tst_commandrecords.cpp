@@ -84,11 +84,8 @@ void TestCommandRecords::init()
     QVERIFY(m_doc->newFile(QSize(640, 480)));
     m_page = static_cast<QDrawPage *>(m_doc->getPageByIndex(0, true));
     m_focus.reset(new QFocusGraphicsMgr(m_fixture.sombrix()));
-    m_engine.reset(new TestEngine);
+    m_engine.reset(m_fixture.newEngine(m_page, m_focus.get()));
     m_engine->m_pDoc = m_doc.get();
-    m_engine->m_pPage = m_page;
-    m_engine->m_pSombrix = m_fixture.sombrix();
-    m_engine->m_pFocus = m_focus.get();
 }
 
 void TestCommandRecords::cleanup()
