@@ -65,10 +65,7 @@ protected:
     // Writes the command element and its child "g" with the ids; `write(child)` adds the rest.
     template<typename Writer> bool saveSelection(tagIoParam *io, Writer write)
     {
-        IWBCmd *node = CommandIo::nodeOf(io);
-        if (!node || !QDrawCommand::save(io))
-            return false;
-        IWBCmd *child = node->newWBCmd(QStringLiteral("g"));
+        IWBCmd *child = saveWithChild(io);
         if (!child)
             return false;
         child->setListGraphicsId(m_listGraphicsId);
