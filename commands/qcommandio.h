@@ -7,6 +7,7 @@
 #include "iwbobject.h"
 #include "tagioparam.h"
 
+#include <QList>
 #include <QString>
 
 // Shared steps of the commands' records: an object written into a child object element of a
@@ -16,6 +17,27 @@ namespace CommandIo {
 inline IWBCmd *nodeOf(tagIoParam *io)
 {
     return io ? static_cast<IWBCmd *>(io->pNode) : nullptr;
+}
+
+// Writes the ids as the child command element "g" of `parent`; false when it cannot be made.
+inline bool saveIdList(IWBCmd *parent, const QList<int> &ids)
+{
+    IWBCmd *g = parent->newWBCmd(QStringLiteral("g"));
+    if (!g)
+        return false;
+    g->setListGraphicsId(ids);
+    g->release();
+    return true;
+}
+
+// Reads the ids of the first child command element, whatever its tag; none without one.
+inline void readIdList(IWBCmd *parent, QList<int> &ids)
+{
+    ids.clear();
+    if (IWBCmd *g = parent->getFirstWBCmd()) {
+        g->getListGraphicsId(ids);
+        g->release();
+    }
 }
 
 // Writes the object into a new child object element "g" of `parent`; the node is restored.

@@ -154,10 +154,7 @@ void QDrawCmdEditPoint::replay(QReplayParam *replay, QList<int> *ids)
 
 bool QDrawCmdEditPoint::save(tagIoParam *io)
 {
-    IWBCmd *node = CommandIo::nodeOf(io);
-    if (!node || !QDrawCommand::save(io))
-        return false;
-    IWBCmd *child = node->newWBCmd(QStringLiteral("g"));
+    IWBCmd *child = saveWithChild(io);
     if (!child)
         return false;
     child->setWBCmdAttribute(QStringLiteral("gid"), m_nGraphicId);

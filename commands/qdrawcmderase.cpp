@@ -94,14 +94,6 @@ bool QDrawCmdErase::putBack(IDrawPage *page, int index, IGraphicBase *graphic)
     return false;
 }
 
-void QDrawCmdErase::releaseAll(QList<IGraphicBase *> &graphics)
-{
-    for (IGraphicBase *graphic : std::as_const(graphics))
-        if (graphic)
-            graphic->release();
-    graphics.clear();
-}
-
 bool QDrawCmdErase::init(QCmdParam &param)
 {
     QDrawCommand::init(param);
@@ -113,11 +105,6 @@ bool QDrawCmdErase::init(QCmdParam &param)
     m_nEraserSize = qMax(10, eraser.nSize);
     m_nEraseMode = param.m_strSubType == QLatin1String("erase-point") ? 0 : 1;
     return true;
-}
-
-void QDrawCmdErase::release()
-{
-    delete this;
 }
 
 ICommandBase *QDrawCmdErase::clone()
@@ -132,14 +119,6 @@ ICommandBase *QDrawCmdErase::clone()
     for (IGraphicBase *graphic : std::as_const(m_listNewGraphics))
         copy->m_listNewGraphics.append(graphic->clone());
     return copy;
-}
-
-IDrawPage *QDrawCmdErase::dragPage() const
-{
-    IDrawPage *page = m_pPelanor ? m_pPelanor->getCurPage() : nullptr;
-    if (!page || page != m_pPressPage || page->getPageId() != m_nPressPageId)
-        return nullptr;
-    return page;
 }
 
 QRectF QDrawCmdErase::eraserSquare(QPointF point) const
@@ -263,9 +242,7 @@ void QDrawCmdErase::mousePress(QPointF point)
     IDrawPage *page = m_pPelanor ? m_pPelanor->getCurPage() : nullptr;
     if (!page || !m_pMemImageEx || !m_pMemImage)
         return;
-    m_pPressPage = page;
-    m_nPressPageId = page->getPageId();
-    releaseAll(m_listOldGraphics);
+    pressOn(page);
     endDrag();
     QList<IGraphicBase *> graphics;
     page->getAllErasableGraphics(graphics, true);

@@ -2,7 +2,7 @@
 #define QDRAWCMDERASE_H
 
 #include "qbrushpointf.h"
-#include "qdrawcommand.h"
+#include "qdrawcmdpagedrag.h"
 
 #include <QHash>
 #include <QList>
@@ -19,19 +19,17 @@ class QPixmap;
 // The eraser: cuts pen strokes under a square that follows the pointer (point eraser) or inside
 // a rubber band at the release (area eraser). Cut strokes stay pieces of the same object; a pen
 // without strokes leaves the page. Keeps the changed objects before and after the drag.
-class QDrawCmdErase : public QDrawCommand
+class QDrawCmdErase : public QDrawCmdPageDrag
 {
 public:
     QDrawCmdErase() = default;
     ~QDrawCmdErase() override;
 
     bool init(QCmdParam &param) override;
-    void release() override;
     QString getCommandType() const override { return QStringLiteral("erase"); }
     ICommandBase *clone() override;
     bool execute(IPelanor *engine, void *data, unsigned int flags) override;
     bool unexecute(IPelanor *engine, void *data, unsigned int flags) override;
-    int invoke(unsigned int, void *, unsigned int) override { return 0; }
     void replay(QReplayParam *replay, QList<int> *ids) override;
     bool save(tagIoParam *io) override;
     bool read(tagIoParam *io) override;
@@ -85,20 +83,15 @@ public:
 
     int eraseMode() const { return m_nEraseMode; }
     int eraserSize() const { return m_nEraserSize; }
-    const QList<int> &graphicsIds() const { return m_listGraphicsId; }
     const QList<int> &orders() const { return m_listOrder; }
-    const QList<IGraphicBase *> &oldGraphics() const { return m_listOldGraphics; }
     const QList<IGraphicBase *> &newGraphics() const { return m_listNewGraphics; }
 
 private:
-    // The page the drag began on, or null when the current page is another one by now.
-    IDrawPage *dragPage() const;
     QRectF eraserSquare(QPointF point) const;
     void finishRelease(IDrawPage *page);
     void dropDrag();
     void showBackImage(const QRectF &pageArea);
     void keepInPlace(IGraphicBase *graphic, QPointF oldCentre, QPointF newCentre);
-    static void releaseAll(QList<IGraphicBase *> &graphics);
     bool mayChange(IGraphicBase *graphic, bool brush, QRect square);
     // Keeps the state at the press of a pen erased for the first time in this drag.
     void keepBefore(IGraphicBase *graphic);
@@ -108,14 +101,9 @@ private:
 
     int m_nEraseMode = 0;
     int m_nEraserSize = 10;
-    QList<int> m_listGraphicsId;
     QList<int> m_listOrder;
-    QList<IGraphicBase *> m_listOldGraphics;
     QList<IGraphicBase *> m_listNewGraphics;
 
-    // The page and its id at the press: compared with, never dereferenced after it changed.
-    IDrawPage *m_pPressPage = nullptr;
-    int m_nPressPageId = -1;
     bool m_bWholeImageShown = false;
 
     // During a drag: the press index of each erasable object by id, the press states of the

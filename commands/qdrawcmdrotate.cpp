@@ -8,26 +8,15 @@
 #include "qselectiontransform.h"
 #include "xmlstream/xmlnumbers.h"
 
-#include <QPainter>
-#include <QPixmap>
 
 float QDrawCmdRotate::m_fMinRotateAngle = 0.0f;
 
 bool QDrawCmdRotate::init(QCmdParam &param)
 {
-    QDrawCommand::init(param);
-    IFocusGraphicsMgr *focus = m_pPelanor ? m_pPelanor->getFocusGraphicsMgr() : nullptr;
-    if (focus)
-        focus->getFocusGraphicsID(m_listGraphicsId, false);
+    const bool selected = QDrawCmdTransform::init(param);
     if (m_pPelanor)
         m_fMinRotateAngle = m_pPelanor->getDrawMetric(0);
-    return !m_listGraphicsId.isEmpty();
-}
-
-void QDrawCmdRotate::release()
-{
-    m_listGraphicsId.clear();
-    delete this;
+    return selected;
 }
 
 ICommandBase *QDrawCmdRotate::clone()
@@ -86,11 +75,7 @@ void QDrawCmdRotate::mouseMove(QPointF point)
     m_rectUpdate = focus->getGraphicsBound(true);
     focus->rotate(d);
     m_rectUpdate = m_rectUpdate.united(focus->getGraphicsBound(true));
-    if (!m_rectUpdate.isEmpty() && m_pMemImage && !m_pMemImage->isNull()) {
-        redrawPage(page, m_rectUpdate);
-        QPainter painter(m_pMemImage);
-        focus->drawFocus(&painter, m_fViewZoom, &m_rectUpdate, nullptr);
-    }
+    redrawDragStep(page, focus);
 }
 
 void QDrawCmdRotate::mouseRelease(QPointF)
@@ -99,22 +84,12 @@ void QDrawCmdRotate::mouseRelease(QPointF)
     IFocusGraphicsMgr *focus = m_pPelanor ? m_pPelanor->getFocusGraphicsMgr() : nullptr;
     if (!page || !focus)
         return;
-    m_rectUpdate = focus->getGraphicsBound(true);
-    redrawPage(page, m_rectUpdate);
-    if (m_pMemImage && m_pMemImageEx)
-        *m_pMemImageEx = m_pMemImage->copy();
+    finishDrag(page, focus);
 }
 
 bool QDrawCmdRotate::turn(IPelanor *engine, float degrees)
 {
-    IDrawPage *page = engine ? engine->getCurPage() : nullptr;
-    if (!page)
-        return false;
-    SelectionTransform::applyToIds(
-        page, m_listGraphicsId, m_rectUpdate, [degrees](int, IGraphicBase *g) { g->rotate(degrees); });
-    if (!m_rectUpdate.isEmpty())
-        updateMemImage(engine);
-    return true;
+    return applyToSelection(engine, m_listGraphicsId, [degrees](int, IGraphicBase *g) { g->rotate(degrees); });
 }
 
 bool QDrawCmdRotate::execute(IPelanor *engine, void *, unsigned int)
@@ -129,46 +104,32 @@ bool QDrawCmdRotate::unexecute(IPelanor *engine, void *, unsigned int)
 
 void QDrawCmdRotate::replay(QReplayParam *replay, QList<int> *ids)
 {
-    if (!replay || replay->isStop())
-        return;
-    const SelectionTransform::Gathered gathered = SelectionTransform::gather(replay, m_listGraphicsId, ids);
+    const SelectionTransform::Gathered gathered = gatherForReplay(replay, ids);
     if (gathered.graphics.isEmpty())
         return;
     const float step = m_fRotateAngle / 10.0f;
     for (int i = 0; i < 10 && !replay->isStop(); ++i) {
-        QRectF area(0, 0, 0, 0);
-        for (IGraphicBase *graphic : gathered.graphics) {
-            area = area.united(graphic->getRotateBound());
-            graphic->rotate(step);
-            area = area.united(graphic->getRotateBound());
-        }
-        ReplayFrame::paintAndPost(replay, area, m_pPelanor);
-        replay->delay(0);
+        replayStep(
+            replay, gathered,
+            [step](int, IGraphicBase *graphic) {
+                graphic->rotate(step);
+                return true;
+            },
+            0);
     }
 }
 
 bool QDrawCmdRotate::save(tagIoParam *io)
 {
-    IWBCmd *node = CommandIo::nodeOf(io);
-    if (!node || !QDrawCommand::save(io))
-        return false;
-    IWBCmd *child = node->newWBCmd(QStringLiteral("g"));
-    if (!child)
-        return false;
-    child->setListGraphicsId(m_listGraphicsId);
-    // Five decimals, "." in every locale: the stored form of the angle.
-    child->setWBCmdAttribute(QStringLiteral("rotate"), xmlFixed(double(m_fRotateAngle), 5));
-    child->release();
-    return true;
+    return saveSelection(io, [this](IWBCmd *child) {
+        // Five decimals, "." in every locale: the stored form of the angle.
+        child->setWBCmdAttribute(QStringLiteral("rotate"), xmlFixed(double(m_fRotateAngle), 5));
+    });
 }
 
 bool QDrawCmdRotate::read(tagIoParam *io)
 {
-    IWBCmd *node = CommandIo::nodeOf(io);
-    if (!node)
-        return false;
-    return SelectionTransform::readFirstChild(node, [this](IWBCmd *child) {
-        child->getListGraphicsId(m_listGraphicsId);
+    return readSelection(io, [this](IWBCmd *child) {
         float angle = 0.0f;
         child->getWBCmdAttribute(QStringLiteral("rotate"), angle);
         // A damaged angle turns nothing.

@@ -1,19 +1,18 @@
 #ifndef QDRAWCMDROTATE_H
 #define QDRAWCMDROTATE_H
 
-#include "qdrawcommand.h"
+#include "qdrawcmdtransform.h"
 
 class IGraphicBase;
 
 // Turns the selection about each graphic's own centre by a drag of the rotate knob; the grabbed
 // graphic snaps to 0, 90, 180 and 270 degrees within the engine's tolerance.
-class QDrawCmdRotate : public QDrawCommand
+class QDrawCmdRotate : public QDrawCmdTransform
 {
 public:
     QDrawCmdRotate() { m_fMinRotateAngle = 0.0f; }
 
     bool init(QCmdParam &param) override;
-    void release() override;
     QString getCommandType() const override { return QStringLiteral("rotate"); }
     ICommandBase *clone() override;
     bool execute(IPelanor *engine, void *data, unsigned int flags) override;
@@ -38,7 +37,6 @@ public:
 private:
     bool turn(IPelanor *engine, float degrees);
 
-    QList<int> m_listGraphicsId;
     float m_fRotateAngle = 0.0f;
 };
 

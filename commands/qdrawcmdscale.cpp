@@ -7,8 +7,6 @@
 #include "qreplayframe.h"
 #include "qselectiontransform.h"
 
-#include <QPainter>
-#include <QPixmap>
 #include <QtDebug>
 
 #include <cmath>
@@ -17,20 +15,10 @@ QPointF QDrawCmdScale::m_pointPrev;
 
 bool QDrawCmdScale::init(QCmdParam &param)
 {
-    QDrawCommand::init(param);
-    IFocusGraphicsMgr *focus = m_pPelanor ? m_pPelanor->getFocusGraphicsMgr() : nullptr;
-    if (focus) {
-        focus->getFocusGraphicsID(m_listGraphicsId, false);
+    const bool selected = QDrawCmdTransform::init(param);
+    if (IFocusGraphicsMgr *focus = m_pPelanor ? m_pPelanor->getFocusGraphicsMgr() : nullptr)
         focus->getScaleRates(m_listScaleRate, false);
-    }
-    return !m_listGraphicsId.isEmpty();
-}
-
-void QDrawCmdScale::release()
-{
-    m_listGraphicsId.clear();
-    m_listScaleRate.clear();
-    delete this;
+    return selected;
 }
 
 ICommandBase *QDrawCmdScale::clone()
@@ -79,11 +67,7 @@ void QDrawCmdScale::mouseMove(QPointF point)
     m_rectUpdate = focus->getGraphicsBound(true);
     focus->scale(delta);
     m_rectUpdate = m_rectUpdate.united(focus->getGraphicsBound(true));
-    if (!m_rectUpdate.isEmpty() && m_pMemImage && !m_pMemImage->isNull()) {
-        redrawPage(page, m_rectUpdate);
-        QPainter painter(m_pMemImage);
-        focus->drawFocus(&painter, m_fViewZoom, &m_rectUpdate, nullptr);
-    }
+    redrawDragStep(page, focus);
     m_pointPrev = p;
 }
 
@@ -100,10 +84,7 @@ void QDrawCmdScale::mouseRelease(QPointF)
         const QSizeF before = m_listScaleRate.at(i);
         m_listScaleRate[i] = QSizeF(after.at(i).width() / before.width(), after.at(i).height() / before.height());
     }
-    m_rectUpdate = focus->getGraphicsBound(true);
-    redrawPage(page, m_rectUpdate);
-    if (m_pMemImage && m_pMemImageEx)
-        *m_pMemImageEx = m_pMemImage->copy();
+    finishDrag(page, focus);
 }
 
 bool QDrawCmdScale::isUsableRatio(QSizeF ratio)
@@ -115,10 +96,14 @@ bool QDrawCmdScale::isUsableRatio(QSizeF ratio)
     return ok;
 }
 
+QList<int> QDrawCmdScale::ratedIds() const
+{
+    return m_listGraphicsId.mid(0, qMin(m_listGraphicsId.size(), m_listScaleRate.size()));
+}
+
 bool QDrawCmdScale::execute(IPelanor *engine, void *data, unsigned int)
 {
-    IDrawPage *page = engine ? engine->getCurPage() : nullptr;
-    if (!page)
+    if (!engine || !engine->getCurPage())
         return false;
     m_rectUpdate = QRectF(0, 0, 0, 0);
     if (m_listGraphicsId.isEmpty()) {
@@ -131,76 +116,49 @@ bool QDrawCmdScale::execute(IPelanor *engine, void *data, unsigned int)
         for (int i = 0; i < m_listGraphicsId.size(); ++i)
             m_listScaleRate.append(QSizeF(*factor, *factor));
     }
-    const QList<int> ids = m_listGraphicsId.mid(0, qMin(m_listGraphicsId.size(), m_listScaleRate.size()));
-    SelectionTransform::applyToIds(page, ids, m_rectUpdate, [this](int i, IGraphicBase *g) {
+    return applyToSelection(engine, ratedIds(), [this](int i, IGraphicBase *g) {
         if (isUsableRatio(m_listScaleRate.at(i)))
             g->scaleByRate(m_listScaleRate.at(i));
     });
-    if (!m_rectUpdate.isEmpty())
-        updateMemImage(engine);
-    return true;
 }
 
 bool QDrawCmdScale::unexecute(IPelanor *engine, void *, unsigned int)
 {
-    IDrawPage *page = engine ? engine->getCurPage() : nullptr;
-    if (!page)
-        return false;
-    const QList<int> ids = m_listGraphicsId.mid(0, qMin(m_listGraphicsId.size(), m_listScaleRate.size()));
-    SelectionTransform::applyToIds(page, ids, m_rectUpdate, [this](int i, IGraphicBase *g) {
+    return applyToSelection(engine, ratedIds(), [this](int i, IGraphicBase *g) {
         const QSizeF ratio = m_listScaleRate.at(i);
         if (isUsableRatio(ratio))
             g->scaleByRate(QSizeF(1.0 / ratio.width(), 1.0 / ratio.height()));
     });
-    if (!m_rectUpdate.isEmpty())
-        updateMemImage(engine);
-    return true;
 }
 
 void QDrawCmdScale::replay(QReplayParam *replay, QList<int> *ids)
 {
-    if (!replay || replay->isStop())
-        return;
-    const SelectionTransform::Gathered gathered = SelectionTransform::gather(replay, m_listGraphicsId, ids);
+    const SelectionTransform::Gathered gathered = gatherForReplay(replay, ids);
     if (gathered.graphics.isEmpty())
         return;
-    QRectF area(0, 0, 0, 0);
-    for (int i = 0; i < gathered.graphics.size(); ++i) {
-        const int at = gathered.positions.at(i);
-        if (at >= m_listScaleRate.size() || !isUsableRatio(m_listScaleRate.at(at)))
-            continue;
-        IGraphicBase *graphic = gathered.graphics.at(i);
-        area = area.united(graphic->getRotateBound());
-        graphic->scaleByRate(m_listScaleRate.at(at));
-        area = area.united(graphic->getRotateBound());
-    }
-    ReplayFrame::paintAndPost(replay, area, m_pPelanor);
-    replay->delay(500);
+    replayStep(
+        replay, gathered,
+        [this](int at, IGraphicBase *graphic) {
+            if (at >= m_listScaleRate.size() || !isUsableRatio(m_listScaleRate.at(at)))
+                return false;
+            graphic->scaleByRate(m_listScaleRate.at(at));
+            return true;
+        },
+        500);
 }
 
 bool QDrawCmdScale::save(tagIoParam *io)
 {
-    IWBCmd *node = CommandIo::nodeOf(io);
-    if (!node || !QDrawCommand::save(io))
-        return false;
-    IWBCmd *child = node->newWBCmd(QStringLiteral("g"));
-    if (!child)
-        return false;
-    child->setListGraphicsId(m_listGraphicsId);
-    child->setSizeFList(QStringLiteral("scale"), m_listScaleRate);
-    child->release();
-    return true;
+    return saveSelection(io, [this](IWBCmd *child) { child->setSizeFList(QStringLiteral("scale"), m_listScaleRate); });
 }
 
 bool QDrawCmdScale::read(tagIoParam *io)
 {
-    IWBCmd *node = CommandIo::nodeOf(io);
-    if (!node)
+    if (!CommandIo::nodeOf(io))
         return false;
     m_listGraphicsId.clear();
     m_listScaleRate.clear();
-    return SelectionTransform::readFirstChild(node, [this](IWBCmd *child) {
-        child->getListGraphicsId(m_listGraphicsId);
+    return readSelection(io, [this](IWBCmd *child) {
         child->getSizeFList(QStringLiteral("scale"), m_listScaleRate);
         return true;
     });

@@ -1,7 +1,7 @@
 #ifndef QDRAWCMDSCALE_H
 #define QDRAWCMDSCALE_H
 
-#include "qdrawcommand.h"
+#include "qdrawcmdtransform.h"
 
 #include <QSizeF>
 
@@ -9,11 +9,10 @@ class IGraphicBase;
 
 // Changes the scale factors of the selection by a drag of the resize handle. From the release
 // on it keeps, per graphic, the ratio of its factors after the drag to those before.
-class QDrawCmdScale : public QDrawCommand
+class QDrawCmdScale : public QDrawCmdTransform
 {
 public:
     bool init(QCmdParam &param) override;
-    void release() override;
     QString getCommandType() const override { return QStringLiteral("scale"); }
     ICommandBase *clone() override;
     bool execute(IPelanor *engine, void *data, unsigned int flags) override;
@@ -37,9 +36,10 @@ private:
     // False (with a warning) for a ratio that cannot be applied or undone: zero, negative, or
     // not finite, as a record can hold after rounding to two decimals.
     static bool isUsableRatio(QSizeF ratio);
+    // The ids that have a ratio.
+    QList<int> ratedIds() const;
 
     QList<QSizeF> m_listScaleRate;
-    QList<int> m_listGraphicsId;
 };
 
 #endif // QDRAWCMDSCALE_H

@@ -21,14 +21,6 @@ constexpr unsigned int RequestCopyOutlines = 86;
 constexpr unsigned int RequestReplaceOutlines = 87;
 constexpr unsigned int RequestAddOutline = 112;
 
-void releaseAll(QList<IGraphicBase *> &graphics)
-{
-    for (IGraphicBase *graphic : std::as_const(graphics))
-        if (graphic)
-            graphic->release();
-    graphics.clear();
-}
-
 } // namespace
 
 QDrawCmdScrape::~QDrawCmdScrape()
@@ -48,11 +40,6 @@ bool QDrawCmdScrape::init(QCmdParam &param)
     m_pPelanor->getCurScrapeBrushProp(scrape);
     m_fScrapeWidth = float(scrape.nSize);
     return true;
-}
-
-void QDrawCmdScrape::release()
-{
-    delete this;
 }
 
 ICommandBase *QDrawCmdScrape::clone()
@@ -96,14 +83,6 @@ void QDrawCmdScrape::scrape(QPointF from, QPointF to, QList<IGraphicBase *> cove
     scrapeInto(from, to, covers, ids, m_rectUpdate);
 }
 
-IDrawPage *QDrawCmdScrape::dragPage() const
-{
-    IDrawPage *page = m_pPelanor ? m_pPelanor->getCurPage() : nullptr;
-    if (!page || page != m_pPressPage || page->getPageId() != m_nPressPageId)
-        return nullptr;
-    return page;
-}
-
 QList<IGraphicBase *> QDrawCmdScrape::pressCovers(IDrawPage *page) const
 {
     QList<IGraphicBase *> covers;
@@ -117,9 +96,7 @@ void QDrawCmdScrape::mousePress(QPointF point)
     IDrawPage *page = m_pPelanor ? m_pPelanor->getCurPage() : nullptr;
     if (!page || !m_pMemImageEx)
         return;
-    m_pPressPage = page;
-    m_nPressPageId = page->getPageId();
-    releaseAll(m_listOldGraphics);
+    pressOn(page);
     m_listPoints.clear();
     m_listScrapeIds.clear();
     QList<IGraphicBase *> covers;

@@ -1,7 +1,7 @@
 #ifndef QDRAWCMDSCRAPE_H
 #define QDRAWCMDSCRAPE_H
 
-#include "qdrawcommand.h"
+#include "qdrawcmdpagedrag.h"
 
 #include <QList>
 #include <QPointF>
@@ -13,19 +13,17 @@ class IGraphicBase;
 // The scrape brush: every segment of the drag sweeps a band as wide as the brush, and every
 // scratch-off cover the band reaches keeps it as a scratched area. Keeps the drag's points and
 // the scratched covers as they were at the press.
-class QDrawCmdScrape : public QDrawCommand
+class QDrawCmdScrape : public QDrawCmdPageDrag
 {
 public:
     QDrawCmdScrape() = default;
     ~QDrawCmdScrape() override;
 
     bool init(QCmdParam &param) override;
-    void release() override;
     QString getCommandType() const override { return QStringLiteral("scrape-brush"); }
     ICommandBase *clone() override;
     bool execute(IPelanor *engine, void *data, unsigned int flags) override;
     bool unexecute(IPelanor *engine, void *data, unsigned int flags) override;
-    int invoke(unsigned int, void *, unsigned int) override { return 0; }
     void replay(QReplayParam *replay, QList<int> *ids) override;
     bool save(tagIoParam *io) override;
     bool read(tagIoParam *io) override;
@@ -41,12 +39,9 @@ public:
     float scrapeWidth() const { return m_fScrapeWidth; }
     bool isScraping() const { return m_bScraping; }
     const QList<QPointF> &points() const { return m_listPoints; }
-    const QList<int> &graphicsIds() const { return m_listGraphicsId; }
-    const QList<IGraphicBase *> &oldGraphics() const { return m_listOldGraphics; }
 
 private:
     void scrapeInto(QPointF from, QPointF to, const QList<IGraphicBase *> &covers, QList<int> &ids, QRectF &dirty);
-    IDrawPage *dragPage() const;
     QList<IGraphicBase *> pressCovers(IDrawPage *page) const;
     void dropDrag();
     void repaintChange(IPelanor *engine, IDrawPage *page, QRectF area);
@@ -54,13 +49,9 @@ private:
     float m_fScrapeWidth = 10.0f;
     bool m_bScraping = false;
     QList<QPointF> m_listPoints;
-    QList<int> m_listGraphicsId;
-    QList<IGraphicBase *> m_listOldGraphics;
     // The covers of the press page by id, in z-order: taken afresh at each step, so a page
     // loaded again during the drag leaves nothing stale.
     QList<int> m_listScrapeIds;
-    IDrawPage *m_pPressPage = nullptr;
-    int m_nPressPageId = -1;
 };
 
 #endif // QDRAWCMDSCRAPE_H

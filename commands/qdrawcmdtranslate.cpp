@@ -25,18 +25,8 @@ void QDrawCmdTranslate::setCursorSource(CursorSource source)
 
 bool QDrawCmdTranslate::init(QCmdParam &param)
 {
-    QDrawCommand::init(param);
     m_bOutOfView = false;
-    IFocusGraphicsMgr *focus = m_pPelanor ? m_pPelanor->getFocusGraphicsMgr() : nullptr;
-    if (focus)
-        focus->getFocusGraphicsID(m_listGraphicsId, false);
-    return !m_listGraphicsId.isEmpty();
-}
-
-void QDrawCmdTranslate::release()
-{
-    m_listGraphicsId.clear();
-    delete this;
+    return QDrawCmdTransform::init(param);
 }
 
 ICommandBase *QDrawCmdTranslate::clone()
@@ -114,14 +104,7 @@ void QDrawCmdTranslate::mouseRelease(QPointF)
 
 bool QDrawCmdTranslate::shift(IPelanor *engine, QPointF offset)
 {
-    IDrawPage *page = engine ? engine->getCurPage() : nullptr;
-    if (!page)
-        return false;
-    SelectionTransform::applyToIds(
-        page, m_listGraphicsId, m_rectUpdate, [offset](int, IGraphicBase *g) { g->translate(offset); });
-    if (!m_rectUpdate.isEmpty())
-        updateMemImage(engine);
-    return true;
+    return applyToSelection(engine, m_listGraphicsId, [offset](int, IGraphicBase *g) { g->translate(offset); });
 }
 
 bool QDrawCmdTranslate::execute(IPelanor *engine, void *data, unsigned int flags)
@@ -159,9 +142,7 @@ int QDrawCmdTranslate::replaySteps(QPointF total)
 
 void QDrawCmdTranslate::replay(QReplayParam *replay, QList<int> *ids)
 {
-    if (!replay || replay->isStop())
-        return;
-    const SelectionTransform::Gathered gathered = SelectionTransform::gather(replay, m_listGraphicsId, ids);
+    const SelectionTransform::Gathered gathered = gatherForReplay(replay, ids);
     if (gathered.graphics.isEmpty())
         return;
     const QPointF total = m_pointEnd - m_pointStart;
@@ -177,41 +158,28 @@ void QDrawCmdTranslate::replay(QReplayParam *replay, QList<int> *ids)
         } else {
             move = total - sum;
         }
-        // The replay thread keeps its own dirty rectangle.
-        QRectF area(0, 0, 0, 0);
-        for (IGraphicBase *graphic : gathered.graphics) {
-            if (graphic->isLock())
-                continue;
-            area = area.united(graphic->getRotateBound());
-            graphic->translate(move);
-            area = area.united(graphic->getRotateBound());
-        }
-        ReplayFrame::paintAndPost(replay, area, m_pPelanor);
-        replay->delay(0);
+        replayStep(
+            replay, gathered,
+            [move](int, IGraphicBase *graphic) {
+                if (graphic->isLock())
+                    return false;
+                graphic->translate(move);
+                return true;
+            },
+            0);
     }
 }
 
 bool QDrawCmdTranslate::save(tagIoParam *io)
 {
-    IWBCmd *node = CommandIo::nodeOf(io);
-    if (!node || !QDrawCommand::save(io))
-        return false;
-    IWBCmd *child = node->newWBCmd(QStringLiteral("g"));
-    if (!child)
-        return false;
-    child->setListGraphicsId(m_listGraphicsId);
-    child->setPointFList(QStringLiteral("points"), {m_pointStart, m_pointEnd});
-    child->release();
-    return true;
+    return saveSelection(io, [this](IWBCmd *child) {
+        child->setPointFList(QStringLiteral("points"), {m_pointStart, m_pointEnd});
+    });
 }
 
 bool QDrawCmdTranslate::read(tagIoParam *io)
 {
-    IWBCmd *node = CommandIo::nodeOf(io);
-    if (!node)
-        return false;
-    return SelectionTransform::readFirstChild(node, [this](IWBCmd *child) {
-        child->getListGraphicsId(m_listGraphicsId);
+    return readSelection(io, [this](IWBCmd *child) {
         QList<QPointF> points;
         child->getPointFList(QStringLiteral("points"), points);
         if (points.size() < 2)

@@ -1,7 +1,7 @@
 #ifndef QDRAWCMDTRANSLATE_H
 #define QDRAWCMDTRANSLATE_H
 
-#include "qdrawcommand.h"
+#include "qdrawcmdtransform.h"
 
 #include <QPointF>
 
@@ -9,11 +9,10 @@ class QWidget;
 
 // Moves graphics of the current page by an offset: by a drag of the selection (snapping back
 // while the pointer is outside the view), by the arrow keys, or at the end of a text edit.
-class QDrawCmdTranslate : public QDrawCommand
+class QDrawCmdTranslate : public QDrawCmdTransform
 {
 public:
     bool init(QCmdParam &param) override;
-    void release() override;
     QString getCommandType() const override { return QStringLiteral("translate"); }
     ICommandBase *clone() override;
     bool execute(IPelanor *engine, void *data, unsigned int flags) override;
@@ -43,7 +42,6 @@ private:
     QPointF m_pointStart;
     QPointF m_pointEnd;
     bool m_bOutOfView = false;
-    QList<int> m_listGraphicsId;
 
     static CursorSource s_cursor;
 };

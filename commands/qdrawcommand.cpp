@@ -31,6 +31,13 @@ bool QDrawCommand::save(tagIoParam *io)
     return true;
 }
 
+IWBCmd *QDrawCommand::saveWithChild(tagIoParam *io)
+{
+    if (!QDrawCommand::save(io))
+        return nullptr;
+    return static_cast<IWBCmd *>(io->pNode)->newWBCmd(QStringLiteral("g"));
+}
+
 void QDrawCommand::refreshImages(IPelanor *engine)
 {
     if (!engine)

@@ -5,6 +5,7 @@
 
 #include <QRectF>
 
+class IWBCmd;
 class QPixmap;
 class QReplayParam;
 class IDrawPage;
@@ -43,6 +44,9 @@ public:
 protected:
     // Refreshes the zoom and both image pointers from the engine.
     static void refreshImages(IPelanor *engine);
+    // Writes the command element (QDrawCommand::save) and makes its child element "g" for the
+    // command's values; null when either cannot be written. The caller releases the child.
+    IWBCmd *saveWithChild(tagIoParam *io);
     // Redraws the current page into the page image within the rectangle, background off.
     static void redrawPage(IDrawPage *page, const QRectF &rect);
 

@@ -9,9 +9,7 @@
 ICommandBase *QEditCmdClone::clone()
 {
     auto *copy = new QEditCmdClone;
-    for (IGraphicBase *graphic : std::as_const(m_listGraphics))
-        if (IGraphicBase *c = graphic->clone())
-            copy->m_listGraphics.append(c);
+    cloneGraphicsInto(copy);
     return copy;
 }
 

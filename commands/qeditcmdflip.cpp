@@ -7,7 +7,6 @@
 #include "qcmdparam.h"
 #include "qcommandio.h"
 #include "qeditcmdfocus.h"
-#include "qpagelookup.h"
 #include "qreplayparam.h"
 
 bool QEditCmdFlip::init(QCmdParam &param)
@@ -37,6 +36,14 @@ void QEditCmdFlip::toggle(IGraphicBase *graphic) const
         graphic->setVFlip(!graphic->isVFlip());
 }
 
+void QEditCmdFlip::toggleAll(IDrawPage *page)
+{
+    EditFocus::forEachOnPage(page, m_listGraphicsId, [this](IGraphicBase *graphic) {
+        toggle(graphic);
+        m_rectUpdate = m_rectUpdate.united(graphic->getRotateBound());
+    });
+}
+
 bool QEditCmdFlip::execute(IPelanor *engine, void *, unsigned int)
 {
     IDrawPage *page = engine ? engine->getCurPage() : nullptr;
@@ -52,21 +59,8 @@ bool QEditCmdFlip::execute(IPelanor *engine, void *, unsigned int)
     }
     if (m_listGraphicsId.isEmpty())
         return false;
-    const PageLookup lookup(page);
-    for (int id : std::as_const(m_listGraphicsId)) {
-        IGraphicBase *graphic = lookup.graphicOf(id);
-        if (!graphic)
-            continue;
-        toggle(graphic);
-        m_rectUpdate = m_rectUpdate.united(graphic->getRotateBound());
-    }
-    if (!m_rectUpdate.isEmpty()) {
-        updateMemImage(engine);
-        if (first) {
-            QRectF clip = m_rectUpdate;
-            EditFocus::drawFrames(focus, m_pMemImage, m_fViewZoom, &clip);
-        }
-    }
+    toggleAll(page);
+    repaintUpdate(engine, first ? focus : nullptr);
     return true;
 }
 
@@ -76,16 +70,8 @@ bool QEditCmdFlip::unexecute(IPelanor *engine, void *, unsigned int)
     if (!page)
         return false;
     m_rectUpdate = QRectF(0, 0, 0, 0);
-    const PageLookup lookup(page);
-    for (int id : std::as_const(m_listGraphicsId)) {
-        IGraphicBase *graphic = lookup.graphicOf(id);
-        if (!graphic)
-            continue;
-        toggle(graphic);
-        m_rectUpdate = m_rectUpdate.united(graphic->getRotateBound());
-    }
-    if (!m_rectUpdate.isEmpty())
-        updateMemImage(engine);
+    toggleAll(page);
+    repaintUpdate(engine, nullptr);
     return true;
 }
 
@@ -93,17 +79,11 @@ void QEditCmdFlip::replay(QReplayParam *replay, QList<int> *ids)
 {
     if (!replay || replay->isStop() || !replay->getTempPage())
         return;
-    IDrawPage *page = replay->getTempPage();
     QRectF area(0, 0, 0, 0);
-    for (int id : std::as_const(m_listGraphicsId)) {
-        if (page->isTopicGraphic(id) || (ids && !ids->contains(id)))
-            continue;
-        IGraphicBase *graphic = page->getGraphic(id);
-        if (!graphic)
-            continue;
+    EditFocus::forEachReplayed(replay->getTempPage(), m_listGraphicsId, ids, [this, &area](IGraphicBase *graphic) {
         toggle(graphic);
         area = area.united(graphic->getRotateBound());
-    }
+    });
     replayRepaint(replay, area, 500);
 }
 
@@ -114,12 +94,7 @@ bool QEditCmdFlip::save(tagIoParam *io)
         return false;
     node->setClass(getCommandType());
     node->setWBCmdAttribute(QStringLiteral("scale"), QStringLiteral("%1,%2").arg(m_nHFlip).arg(m_nVFlip));
-    IWBCmd *g = node->newWBCmd(QStringLiteral("g"));
-    if (!g)
-        return false;
-    g->setListGraphicsId(m_listGraphicsId);
-    g->release();
-    return true;
+    return CommandIo::saveIdList(node, m_listGraphicsId);
 }
 
 bool QEditCmdFlip::read(tagIoParam *io)
@@ -132,10 +107,6 @@ bool QEditCmdFlip::read(tagIoParam *io)
         return false;
     m_nHFlip = scale.section(QLatin1Char(','), 0, 0).toInt(nullptr, 10);
     m_nVFlip = scale.section(QLatin1Char(','), 1, 1).toInt(nullptr, 10);
-    m_listGraphicsId.clear();
-    if (IWBCmd *g = node->getFirstWBCmd()) {
-        g->getListGraphicsId(m_listGraphicsId);
-        g->release();
-    }
+    CommandIo::readIdList(node, m_listGraphicsId);
     return true;
 }

@@ -5,6 +5,7 @@
 
 #include <QList>
 
+class IDrawPage;
 class IGraphicBase;
 
 // Mirrors each selected object in place, horizontally or vertically; a second flip undoes it.
@@ -24,6 +25,8 @@ public:
 private:
     // Toggles the object's mirror state in the command's direction.
     void toggle(IGraphicBase *graphic) const;
+    // Toggles the page's objects of the command, growing the update rectangle over them.
+    void toggleAll(IDrawPage *page);
 
     QList<int> m_listGraphicsId;
     int m_nHFlip = 1; // -1: flip horizontally

@@ -52,6 +52,29 @@ inline float numberAt(const QString &text, int index)
     return ok && SafeNumbers::isSane(value) ? value : 0.0f;
 }
 
+// Calls `change(graphic)` for each object of the page named in `ids`; ids the page no longer
+// holds are skipped.
+template<typename Change> void forEachOnPage(IDrawPage *page, const QList<int> &ids, Change change)
+{
+    const PageLookup lookup(page);
+    for (int id : ids)
+        if (IGraphicBase *graphic = lookup.graphicOf(id))
+            change(graphic);
+}
+
+// Calls `change(graphic)` for each object of a replay's page named in `ids`, except title
+// objects and those the filter leaves out.
+template<typename Change>
+void forEachReplayed(IDrawPage *page, const QList<int> &ids, const QList<int> *filter, Change change)
+{
+    for (int id : ids) {
+        if (page->isTopicGraphic(id) || (filter && !filter->contains(id)))
+            continue;
+        if (IGraphicBase *graphic = page->getGraphic(id))
+            change(graphic);
+    }
+}
+
 // Takes the objects a command put on the page off it again (with their selection frames, which
 // must not outlive them) and answers the area they covered.
 inline QRectF removeAdded(IDrawPage *page, IFocusGraphicsMgr *focus, const QList<IGraphicBase *> &added)

@@ -116,13 +116,7 @@ bool QEditCmdHyperlink::execute(IPelanor *engine, void *, unsigned int)
         m_rectUpdate = graphic->getRotateBound();
     }
     graphic->setHyperlink(m_pNewLink);
-    if (!m_rectUpdate.isEmpty()) {
-        updateMemImage(engine);
-        if (first) {
-            QRectF clip = m_rectUpdate;
-            EditFocus::drawFrames(focus, m_pMemImage, m_fViewZoom, &clip);
-        }
-    }
+    repaintUpdate(engine, first ? focus : nullptr);
     return true;
 }
 

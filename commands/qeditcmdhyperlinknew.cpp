@@ -147,13 +147,7 @@ bool QEditCmdHyperlinkNew::execute(IPelanor *engine, void *, unsigned int)
         page->addGraphic(twin, false, false);
         m_rectUpdate = twin->getRotateBound();
     }
-    if (!m_rectUpdate.isEmpty()) {
-        updateMemImage(engine);
-        if (first) {
-            QRectF clip = m_rectUpdate;
-            EditFocus::drawFrames(focus, m_pMemImage, m_fViewZoom, &clip);
-        }
-    }
+    repaintUpdate(engine, first ? focus : nullptr);
     return true;
 }
 

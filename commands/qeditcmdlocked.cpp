@@ -6,7 +6,6 @@
 #include "ipelanor.h"
 #include "qcommandio.h"
 #include "qeditcmdfocus.h"
-#include "qpagelookup.h"
 #include "qreplayparam.h"
 
 ICommandBase *QEditCmdLocked::clone()
@@ -31,19 +30,12 @@ bool QEditCmdLocked::execute(IPelanor *engine, void *, unsigned int)
         focus->lock(m_bLocked);
         // The frames change colour at once.
         m_rectUpdate = focus->getGraphicsBound(true);
-        if (!m_rectUpdate.isEmpty()) {
-            updateMemImage(engine);
-            QRectF clip = m_rectUpdate;
-            EditFocus::drawFrames(focus, m_pMemImage, m_fViewZoom, &clip);
-        }
+        repaintUpdate(engine, focus);
         return true;
     }
     // A lock changes no drawing: nothing to repaint.
     m_rectUpdate = QRectF(0, 0, 0, 0);
-    const PageLookup lookup(page);
-    for (int id : std::as_const(m_listGraphicsId))
-        if (IGraphicBase *graphic = lookup.graphicOf(id))
-            graphic->setLock(m_bLocked);
+    EditFocus::forEachOnPage(page, m_listGraphicsId, [this](IGraphicBase *graphic) { graphic->setLock(m_bLocked); });
     return true;
 }
 
@@ -53,10 +45,7 @@ bool QEditCmdLocked::unexecute(IPelanor *, void *, unsigned int)
     if (!page)
         return false;
     m_rectUpdate = QRectF(0, 0, 0, 0);
-    const PageLookup lookup(page);
-    for (int id : std::as_const(m_listGraphicsId))
-        if (IGraphicBase *graphic = lookup.graphicOf(id))
-            graphic->setLock(!m_bLocked);
+    EditFocus::forEachOnPage(page, m_listGraphicsId, [this](IGraphicBase *graphic) { graphic->setLock(!m_bLocked); });
     return true;
 }
 
@@ -64,13 +53,8 @@ void QEditCmdLocked::replay(QReplayParam *replay, QList<int> *ids)
 {
     if (!replay || replay->isStop() || !replay->getTempPage())
         return;
-    IDrawPage *page = replay->getTempPage();
-    for (int id : std::as_const(m_listGraphicsId)) {
-        if (page->isTopicGraphic(id) || (ids && !ids->contains(id)))
-            continue;
-        if (IGraphicBase *graphic = page->getGraphic(id))
-            graphic->setLock(m_bLocked);
-    }
+    EditFocus::forEachReplayed(
+        replay->getTempPage(), m_listGraphicsId, ids, [this](IGraphicBase *graphic) { graphic->setLock(m_bLocked); });
 }
 
 bool QEditCmdLocked::save(tagIoParam *io)
@@ -81,12 +65,7 @@ bool QEditCmdLocked::save(tagIoParam *io)
     node->setClass(getCommandType());
     if (!node->setWBCmdAttribute(QStringLiteral("locked"), m_bLocked ? 1 : 0))
         return false;
-    IWBCmd *g = node->newWBCmd(QStringLiteral("g"));
-    if (!g)
-        return false;
-    g->setListGraphicsId(m_listGraphicsId);
-    g->release();
-    return true;
+    return CommandIo::saveIdList(node, m_listGraphicsId);
 }
 
 bool QEditCmdLocked::read(tagIoParam *io)
@@ -98,10 +77,6 @@ bool QEditCmdLocked::read(tagIoParam *io)
     if (!node->getWBCmdAttribute(QStringLiteral("locked"), locked))
         return false;
     m_bLocked = locked == 1;
-    m_listGraphicsId.clear();
-    if (IWBCmd *g = node->getFirstWBCmd()) {
-        g->getListGraphicsId(m_listGraphicsId);
-        g->release();
-    }
+    CommandIo::readIdList(node, m_listGraphicsId);
     return true;
 }

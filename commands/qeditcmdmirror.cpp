@@ -19,27 +19,12 @@ bool QEditCmdMirror::init(QCmdParam &param)
     return true;
 }
 
-void QEditCmdMirror::releaseGraphics()
-{
-    for (IGraphicBase *graphic : std::as_const(m_listGraphics))
-        graphic->release();
-    m_listGraphics.clear();
-}
-
-void QEditCmdMirror::release()
-{
-    releaseGraphics();
-    delete this;
-}
-
 ICommandBase *QEditCmdMirror::clone()
 {
     auto *copy = new QEditCmdMirror;
     copy->m_nHMirror = m_nHMirror;
     copy->m_nVMirror = m_nVMirror;
-    for (IGraphicBase *graphic : std::as_const(m_listGraphics))
-        if (IGraphicBase *c = graphic->clone())
-            copy->m_listGraphics.append(c);
+    cloneGraphicsInto(copy);
     return copy;
 }
 
@@ -83,13 +68,7 @@ bool QEditCmdMirror::execute(IPelanor *engine, void *, unsigned int)
         }
         m_rectUpdate = m_rectUpdate.united(focus->getGraphicsBound(true));
     } else {
-        for (IGraphicBase *graphic : std::as_const(m_listGraphics)) {
-            IGraphicBase *twin = graphic->clone();
-            if (!twin)
-                continue;
-            page->addGraphic(twin, false, false);
-            m_rectUpdate = m_rectUpdate.united(twin->getRotateBound());
-        }
+        putTwins(page, nullptr);
     }
     if (!m_rectUpdate.isEmpty()) {
         updateMemImage(engine);
@@ -101,24 +80,6 @@ bool QEditCmdMirror::execute(IPelanor *engine, void *, unsigned int)
     return true;
 }
 
-bool QEditCmdMirror::unexecute(IPelanor *engine, void *, unsigned int)
-{
-    IDrawPage *page = engine ? engine->getCurPage() : nullptr;
-    if (!page)
-        return false;
-    m_rectUpdate = EditFocus::removeAdded(page, engine->getFocusGraphicsMgr(), m_listGraphics);
-    if (!m_rectUpdate.isEmpty())
-        updateMemImage(engine);
-    return true;
-}
-
-void QEditCmdMirror::replay(QReplayParam *replay, QList<int> *ids)
-{
-    if (!replay || replay->isStop() || !replay->getTempPage())
-        return;
-    replayRepaint(replay, EditFocus::replayAdded(replay->getTempPage(), m_listGraphics, ids), 0);
-}
-
 bool QEditCmdMirror::save(tagIoParam *io)
 {
     IWBCmd *node = CommandIo::nodeOf(io);
@@ -126,8 +87,7 @@ bool QEditCmdMirror::save(tagIoParam *io)
         return false;
     node->setClass(getCommandType());
     node->setWBCmdAttribute(QStringLiteral("flip"), QStringLiteral("%1,%2").arg(m_nHMirror).arg(m_nVMirror));
-    for (IGraphicBase *graphic : std::as_const(m_listGraphics))
-        CommandIo::saveObject(io, node, graphic);
+    saveGraphics(io, node);
     return true;
 }
 
@@ -141,13 +101,6 @@ bool QEditCmdMirror::read(tagIoParam *io)
         return false;
     m_nHMirror = flip.section(QLatin1Char(','), 0, 0).toInt(nullptr, 10);
     m_nVMirror = flip.section(QLatin1Char(','), 1, 1).toInt(nullptr, 10);
-    releaseGraphics();
-    IWBObject *element = node->getFirstWBObject();
-    while (element) {
-        if (IGraphicBase *graphic = CommandIo::readObject(io, element))
-            m_listGraphics.append(graphic);
-        element->release();
-        element = node->getNextWBObject();
-    }
+    readGraphics(io, node);
     return true;
 }

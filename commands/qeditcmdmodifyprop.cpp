@@ -37,15 +37,11 @@ bool QEditCmdModifyProp::execute(IPelanor *engine, void *, unsigned int)
     bool show = false;
     IFocusGraphicsMgr *focus = engine->getFocusGraphicsMgr();
     if (!m_listGraphicsId.isEmpty()) {
-        const PageLookup lookup(page);
-        for (int id : std::as_const(m_listGraphicsId)) {
-            IGraphicBase *graphic = lookup.graphicOf(id);
-            if (!graphic)
-                continue;
+        EditFocus::forEachOnPage(page, m_listGraphicsId, [this](IGraphicBase *graphic) {
             m_rectUpdate = m_rectUpdate.united(graphic->getRotateBound());
             graphic->modifyGraphicProp(m_strPropName, m_nValue);
             m_rectUpdate = m_rectUpdate.united(graphic->getRotateBound());
-        }
+        });
     } else {
         if (!focus)
             return false;
@@ -99,18 +95,12 @@ void QEditCmdModifyProp::replay(QReplayParam *replay, QList<int> *ids)
 {
     if (!replay || replay->isStop() || !replay->getTempPage())
         return;
-    IDrawPage *page = replay->getTempPage();
     QRectF area(0, 0, 0, 0);
-    for (int id : std::as_const(m_listGraphicsId)) {
-        if (page->isTopicGraphic(id) || (ids && !ids->contains(id)))
-            continue;
-        IGraphicBase *graphic = page->getGraphic(id);
-        if (!graphic)
-            continue;
+    EditFocus::forEachReplayed(replay->getTempPage(), m_listGraphicsId, ids, [this, &area](IGraphicBase *graphic) {
         area = area.united(graphic->getRotateBound());
         graphic->modifyGraphicProp(m_strPropName, m_nValue);
         area = area.united(graphic->getRotateBound());
-    }
+    });
     replayRepaint(replay, area, 500);
 }
 

@@ -39,26 +39,11 @@ bool QEditCmdPaste::init(QCmdParam &param)
     return true;
 }
 
-void QEditCmdPaste::releaseGraphics()
-{
-    for (IGraphicBase *graphic : std::as_const(m_listGraphics))
-        graphic->release();
-    m_listGraphics.clear();
-}
-
-void QEditCmdPaste::release()
-{
-    releaseGraphics();
-    delete this;
-}
-
 ICommandBase *QEditCmdPaste::clone()
 {
     auto *copy = new QEditCmdPaste;
     copy->m_bFromParam = m_bFromParam;
-    for (IGraphicBase *graphic : std::as_const(m_listGraphics))
-        if (IGraphicBase *c = graphic->clone())
-            copy->m_listGraphics.append(c);
+    cloneGraphicsInto(copy);
     return copy;
 }
 
@@ -251,37 +236,10 @@ bool QEditCmdPaste::execute(IPelanor *engine, void *data, unsigned int)
         show = true;
         placeFromParam(engine, data);
     } else {
-        IFocusGraphicsMgr *focus = engine->getFocusGraphicsMgr();
-        for (IGraphicBase *graphic : std::as_const(m_listGraphics)) {
-            IGraphicBase *twin = graphic->clone();
-            if (!twin)
-                continue;
-            page->addGraphic(twin, false, false);
-            if (focus)
-                focus->addFocusGraphic(twin);
-            m_rectUpdate = m_rectUpdate.united(twin->getRotateBound());
-        }
+        putTwins(page, engine->getFocusGraphicsMgr());
     }
     finish(engine, show);
     return true;
-}
-
-bool QEditCmdPaste::unexecute(IPelanor *engine, void *, unsigned int)
-{
-    IDrawPage *page = engine ? engine->getCurPage() : nullptr;
-    if (!page)
-        return false;
-    m_rectUpdate = EditFocus::removeAdded(page, engine->getFocusGraphicsMgr(), m_listGraphics);
-    if (!m_rectUpdate.isEmpty())
-        updateMemImage(engine);
-    return true;
-}
-
-void QEditCmdPaste::replay(QReplayParam *replay, QList<int> *ids)
-{
-    if (!replay || replay->isStop() || !replay->getTempPage())
-        return;
-    replayRepaint(replay, EditFocus::replayAdded(replay->getTempPage(), m_listGraphics, ids), 0);
 }
 
 bool QEditCmdPaste::save(tagIoParam *io)
@@ -290,8 +248,7 @@ bool QEditCmdPaste::save(tagIoParam *io)
     if (!node)
         return false;
     node->setClass(getCommandType());
-    for (IGraphicBase *graphic : std::as_const(m_listGraphics))
-        CommandIo::saveObject(io, node, graphic);
+    saveGraphics(io, node);
     return true;
 }
 
@@ -300,14 +257,7 @@ bool QEditCmdPaste::read(tagIoParam *io)
     IWBCmd *node = CommandIo::nodeOf(io);
     if (!node)
         return false;
-    releaseGraphics();
-    IWBObject *element = node->getFirstWBObject();
-    while (element) {
-        if (IGraphicBase *graphic = CommandIo::readObject(io, element))
-            m_listGraphics.append(graphic);
-        element->release();
-        element = node->getNextWBObject();
-    }
+    readGraphics(io, node);
     m_bFromParam = false;
     return true;
 }

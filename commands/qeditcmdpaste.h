@@ -1,9 +1,8 @@
 #ifndef QEDITCMDPASTE_H
 #define QEDITCMDPASTE_H
 
-#include "qeditcommand.h"
+#include "qeditcmdaddobjects.h"
 
-#include <QList>
 #include <QPointF>
 
 class IGraphicBase;
@@ -13,16 +12,13 @@ class QImage;
 // system clipboard, or the objects an import hands to init. The command keeps private copies
 // that carry the ids of their twins on the page, so undo and redo can take the twins away and
 // make them again any number of times.
-class QEditCmdPaste : public QEditCommand
+class QEditCmdPaste : public QEditCmdAddObjects
 {
 public:
     bool init(QCmdParam &param) override;
-    void release() override;
     QString getCommandType() const override { return QStringLiteral("paste"); }
     ICommandBase *clone() override;
     bool execute(IPelanor *engine, void *data, unsigned int flags) override;
-    bool unexecute(IPelanor *engine, void *data, unsigned int flags) override;
-    void replay(QReplayParam *replay, QList<int> *ids) override;
     bool save(tagIoParam *io) override;
     bool read(tagIoParam *io) override;
 
@@ -30,12 +26,10 @@ public:
     QPointF calcTranslate(IPelanor *engine, IGraphicBase *graphic);
 
 protected:
-    void releaseGraphics();
     // The page image refreshed over the update rectangle; with `show`, the last selected
     // object becomes the current one and the frames are drawn.
     void finish(IPelanor *engine, bool show);
 
-    QList<IGraphicBase *> m_listGraphics;
     bool m_bFromParam = false;
 
 private:

@@ -4,6 +4,7 @@
 #include "ipelanor.h"
 #include "iwbcmd.h"
 #include "qcmdparam.h"
+#include "qeditcmdfocus.h"
 #include "qreplayframe.h"
 #include "tagioparam.h"
 
@@ -49,6 +50,17 @@ void QEditCommand::updateMemImage(IPelanor *engine)
     }
     if (m_pMemImage && m_pMemImageEx)
         *m_pMemImageEx = m_pMemImage->copy();
+}
+
+void QEditCommand::repaintUpdate(IPelanor *engine, IFocusGraphicsMgr *frames)
+{
+    if (m_rectUpdate.isEmpty())
+        return;
+    updateMemImage(engine);
+    if (frames) {
+        QRectF clip = m_rectUpdate;
+        EditFocus::drawFrames(frames, m_pMemImage, m_fViewZoom, &clip);
+    }
 }
 
 void QEditCommand::replayRepaint(QReplayParam *replay, const QRectF &pageRect, unsigned int pause)

@@ -7,6 +7,7 @@
 
 class QPixmap;
 class IDrawPage;
+class IFocusGraphicsMgr;
 
 // Base of the commands that act at once on the current page or the selection. Its class-wide
 // state is its own, apart from the drawing commands'.
@@ -33,6 +34,9 @@ public:
     static QRectF m_rectUpdate;
 
 protected:
+    // Refreshes the page image over the update rectangle when there is one; with a selection,
+    // its frames are drawn again within the rectangle.
+    void repaintUpdate(IPelanor *engine, IFocusGraphicsMgr *frames);
     // A replay step of an edit command: paints the temporary page within the page rectangle into
     // the replay frame, posts the view's repaint and pauses.
     static void replayRepaint(QReplayParam *replay, const QRectF &pageRect, unsigned int pause);

@@ -37,20 +37,44 @@ int lastIndexOr(IDrawDoc *doc, int index)
 
 } // namespace
 
-// ---- new-page
+// ---- the commands that hold a page
 
-bool QPageCmdNew::init(QCmdParam &param)
+QPageCmdHolding::~QPageCmdHolding()
+{
+    if (m_pPage)
+        m_pPage->release();
+}
+
+bool QPageCmdHolding::init(QCmdParam &param)
 {
     m_nIndex = param.getIntValue();
     return true;
 }
 
-void QPageCmdNew::release()
+bool QPageCmdHolding::holdRemoved(IPelanor *engine, IDrawPage *page)
 {
-    if (m_pPage)
-        m_pPage->release();
-    delete this;
+    if (!page)
+        return false;
+    m_pPage = page;
+    notify(engine, QPageObserverEvent::PageRemoved, m_nIndex);
+    return true;
 }
+
+bool QPageCmdHolding::insertHeld(IDrawDoc *doc)
+{
+    if (!m_pPage || !doc->insertPage(m_nIndex, m_pPage, false))
+        return false;
+    m_pPage = nullptr;
+    return true;
+}
+
+void QPageCmdHolding::showInserted(IPelanor *engine, bool refresh)
+{
+    notify(engine, QPageObserverEvent::PageInserted, m_nIndex);
+    engine->selectPageByIndex(m_nIndex, refresh);
+}
+
+// ---- new-page
 
 bool QPageCmdNew::execute(IPelanor *engine, void *, unsigned int flags)
 {
@@ -81,45 +105,24 @@ bool QPageCmdNew::execute(IPelanor *engine, void *, unsigned int flags)
             page->setTopic(topic);
         page->updatePreview(engine->getPagePreviewSize());
         m_nPageId = page->getPageId();
-    } else {
+    } else if (!insertHeld(doc)) {
         // The page stays with the command until the document has really taken it.
-        if (!m_pPage || !doc->insertPage(m_nIndex, m_pPage, false))
-            return false;
-        m_pPage = nullptr;
+        return false;
     }
-    notify(engine, QPageObserverEvent::PageInserted, m_nIndex);
-    engine->selectPageByIndex(m_nIndex, !first);
+    showInserted(engine, !first);
     return true;
 }
 
 bool QPageCmdNew::unexecute(IPelanor *engine, void *, unsigned int)
 {
     IDrawDoc *doc = docOf(engine);
-    if (!doc || m_pPage)
+    if (!doc || m_pPage || !holdRemoved(engine, doc->removePageById(m_nPageId)))
         return false;
-    IDrawPage *page = doc->removePageById(m_nPageId);
-    if (!page)
-        return false;
-    m_pPage = page;
-    notify(engine, QPageObserverEvent::PageRemoved, m_nIndex);
     engine->selectPageByIndex(lastIndexOr(doc, m_nIndex), true);
     return true;
 }
 
 // ---- delete-page
-
-bool QPageCmdDelete::init(QCmdParam &param)
-{
-    m_nIndex = param.getIntValue();
-    return true;
-}
-
-void QPageCmdDelete::release()
-{
-    if (m_pPage)
-        m_pPage->release();
-    delete this;
-}
 
 bool QPageCmdDelete::execute(IPelanor *engine, void *, unsigned int)
 {
@@ -137,11 +140,9 @@ bool QPageCmdDelete::execute(IPelanor *engine, void *, unsigned int)
         m_nPageId = page->getPageId();
     } else {
         page = doc->removePageById(m_nPageId);
-        if (!page)
-            return false;
     }
-    m_pPage = page;
-    notify(engine, QPageObserverEvent::PageRemoved, m_nIndex);
+    if (!holdRemoved(engine, page))
+        return false;
     engine->selectPageByIndex(lastIndexOr(doc, m_nIndex), true);
     return true;
 }
@@ -149,13 +150,9 @@ bool QPageCmdDelete::execute(IPelanor *engine, void *, unsigned int)
 bool QPageCmdDelete::unexecute(IPelanor *engine, void *, unsigned int)
 {
     IDrawDoc *doc = docOf(engine);
-    if (!doc || !m_pPage)
+    if (!doc || !insertHeld(doc))
         return false;
-    if (!doc->insertPage(m_nIndex, m_pPage, false))
-        return false;
-    m_pPage = nullptr;
-    notify(engine, QPageObserverEvent::PageInserted, m_nIndex);
-    engine->selectPageByIndex(m_nIndex, true);
+    showInserted(engine, true);
     return true;
 }
 
@@ -212,19 +209,6 @@ bool QPageCmdTitle::unexecute(IPelanor *engine, void *, unsigned int)
 
 // ---- clone-page
 
-bool QPageCmdClone::init(QCmdParam &param)
-{
-    m_nIndex = param.getIntValue();
-    return true;
-}
-
-void QPageCmdClone::release()
-{
-    if (m_pPage)
-        m_pPage->release();
-    delete this;
-}
-
 bool QPageCmdClone::execute(IPelanor *engine, void *, unsigned int)
 {
     IDrawDoc *doc = docOf(engine);
@@ -245,26 +229,18 @@ bool QPageCmdClone::execute(IPelanor *engine, void *, unsigned int)
         }
         m_nIndex = m_nIndex + 1;
         m_nPageId = copy->getPageId();
-    } else {
-        if (!m_pPage || !doc->insertPage(m_nIndex, m_pPage, false))
-            return false;
-        m_pPage = nullptr;
+    } else if (!insertHeld(doc)) {
+        return false;
     }
-    notify(engine, QPageObserverEvent::PageInserted, m_nIndex);
-    engine->selectPageByIndex(m_nIndex, true);
+    showInserted(engine, true);
     return true;
 }
 
 bool QPageCmdClone::unexecute(IPelanor *engine, void *, unsigned int)
 {
     IDrawDoc *doc = docOf(engine);
-    if (!doc || m_pPage)
+    if (!doc || m_pPage || !holdRemoved(engine, doc->removePageById(m_nPageId)))
         return false;
-    IDrawPage *page = doc->removePageById(m_nPageId);
-    if (!page)
-        return false;
-    m_pPage = page;
-    notify(engine, QPageObserverEvent::PageRemoved, m_nIndex);
     engine->selectPageByIndex(m_nIndex - 1, true);
     return true;
 }

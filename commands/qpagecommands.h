@@ -7,37 +7,48 @@
 
 class IDrawDoc;
 class IDrawPage;
+class IPelanor;
 
 // The five commands that change the document's page list. Each tells the page observer what
 // happened and makes the affected page current. A page that is out of the document (an undone
 // new or cloned page, a deleted page) belongs to its command until it goes back.
 
-class QPageCmdNew : public QPageCommand
+// A page command that holds a page while it is out of the document, at the index it goes back
+// to; the index comes with the parameter.
+class QPageCmdHolding : public QPageCommand
 {
 public:
+    ~QPageCmdHolding() override;
     bool init(QCmdParam &param) override;
-    void release() override;
-    QString getCommandType() const override { return QStringLiteral("new-page"); }
-    bool execute(IPelanor *engine, void *data, unsigned int flags) override;
-    bool unexecute(IPelanor *engine, void *data, unsigned int flags) override;
+    void release() override { delete this; }
 
-private:
+protected:
+    // Holds the page taken out of the document and tells the observer; false without a page.
+    bool holdRemoved(IPelanor *engine, IDrawPage *page);
+    // Puts the held page back at its index; false (the page still held) when there is none or
+    // the document refuses it.
+    bool insertHeld(IDrawDoc *doc);
+    // Tells the observer of the page inserted at the index and makes it current.
+    void showInserted(IPelanor *engine, bool refresh);
+
     int m_nIndex = -1;
     IDrawPage *m_pPage = nullptr;
 };
 
-class QPageCmdDelete : public QPageCommand
+class QPageCmdNew : public QPageCmdHolding
 {
 public:
-    bool init(QCmdParam &param) override;
-    void release() override;
+    QString getCommandType() const override { return QStringLiteral("new-page"); }
+    bool execute(IPelanor *engine, void *data, unsigned int flags) override;
+    bool unexecute(IPelanor *engine, void *data, unsigned int flags) override;
+};
+
+class QPageCmdDelete : public QPageCmdHolding
+{
+public:
     QString getCommandType() const override { return QStringLiteral("delete-page"); }
     bool execute(IPelanor *engine, void *data, unsigned int flags) override;
     bool unexecute(IPelanor *engine, void *data, unsigned int flags) override;
-
-private:
-    int m_nIndex = -1;
-    IDrawPage *m_pPage = nullptr;
 };
 
 class QPageCmdTitle : public QPageCommand
@@ -54,18 +65,12 @@ private:
     QString m_strNewTitle;
 };
 
-class QPageCmdClone : public QPageCommand
+class QPageCmdClone : public QPageCmdHolding
 {
 public:
-    bool init(QCmdParam &param) override;
-    void release() override;
     QString getCommandType() const override { return QStringLiteral("clone-page"); }
     bool execute(IPelanor *engine, void *data, unsigned int flags) override;
     bool unexecute(IPelanor *engine, void *data, unsigned int flags) override;
-
-private:
-    int m_nIndex = -1;
-    IDrawPage *m_pPage = nullptr;
 };
 
 class QPageCmdAdjust : public QPageCommand

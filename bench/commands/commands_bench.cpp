@@ -1,6 +1,7 @@
 // Times of the editing commands a teacher waits for: move, resize and rotate of 1,000 and 10,000
 // handwriting strokes (the drag, then undo and redo), and a flood fill on a 1920 x 1080 page from
 // the press to its record (fill, line file written and registered, record written).
+#include "../common/commandstrokes.h"
 #include "ifolvaneument.h"
 #include "igraphicbase.h"
 #include "isombrix.h"
@@ -11,63 +12,24 @@
 #include "qdrawdoc.h"
 #include "qdrawpage.h"
 #include "qfocusgraphicsmgr.h"
-#include "qgparam.h"
 #include "qmodulelibrary.h"
 #include "qverrick.h"
 #include "tagioparam.h"
 #include "testengine.h"
 
 #include <QApplication>
-#include <QElapsedTimer>
-#include <QFile>
-#include <QJsonArray>
-#include <QJsonDocument>
-#include <QJsonObject>
 #include <QPainter>
-#include <QProcess>
 
 #include <cstdio>
-#include <functional>
 
 namespace {
 
-using Stroke = QList<QPointF>;
+using CommandStrokes::Stroke;
+using CommandStrokes::timed;
 
 QList<Stroke> loadStrokes(int wanted)
 {
-    const QString path = QStringLiteral(COMMANDS_BENCH_STROKES);
-    if (!QFile::exists(path)) {
-        const QStringList args {QStringLiteral(KARVELO_HANDWRITING), "--pages", "50", "--strokes", "200", "--points",
-            "30", "--seed", "3", "--json", path};
-        if (QProcess::execute(QStringLiteral("python3"), args) != 0)
-            return {};
-    }
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        return {};
-    QList<Stroke> out;
-    const QJsonArray pages = QJsonDocument::fromJson(file.readAll()).object().value("pages").toArray();
-    for (const QJsonValue &p : pages) {
-        for (const QJsonValue &s : p.toArray()) {
-            Stroke stroke;
-            for (const QJsonValue &xy : s.toObject().value("points").toArray()) {
-                const QJsonArray a = xy.toArray();
-                stroke.append(QPointF(a.at(0).toDouble(), a.at(1).toDouble()));
-            }
-            out.append(stroke);
-            if (out.size() == wanted)
-                return out;
-        }
-    }
-    return out;
-}
-
-double timed(const std::function<void()> &work)
-{
-    QElapsedTimer timer;
-    timer.start();
-    work();
-    return double(timer.nsecsElapsed()) / 1e6;
+    return CommandStrokes::load(QStringLiteral(COMMANDS_BENCH_STROKES), {"--seed", "3"}, wanted);
 }
 
 struct Scene
@@ -82,21 +44,9 @@ void buildScene(Scene &scene, ISombrix *sombrix, const QList<Stroke> &strokes, i
     scene.page = new QDrawPage(true);
     scene.page->setPageSize(QSize(1920, 1080));
     scene.focus = new QFocusGraphicsMgr(sombrix);
-    tagPen pen;
-    pen.fWidth = 2;
-    for (int i = 0; i < count; ++i) {
-        IGraphicBase *g = sombrix->newGraphic(QStringLiteral("normalpen"));
-        QGParam param(&pen);
-        g->init(param);
-        const Stroke &s = strokes.at(i % strokes.size());
-        // Spread the strokes over the page.
-        const QPointF shift((i % 40) * 40.0, (i / 40 % 25) * 40.0);
-        g->mousePress(s.first() + shift);
-        for (int k = 1; k < s.size(); ++k)
-            g->mouseMove(s.at(k) + shift);
-        g->mouseRelease(s.last() + shift);
-        scene.page->addGraphic(g, true, false);
-    }
+    // Spread the strokes over the page.
+    for (int i = 0; i < count; ++i)
+        scene.page->addGraphic(CommandStrokes::gridPen(sombrix, strokes.at(i % strokes.size()), i), true, false);
     QList<IGraphicBase *> all;
     scene.page->getAllGraphics(all, false);
     scene.focus->addFocusGraphics(all);

@@ -5,6 +5,7 @@
 // The three page sizes are printed side by side so that growth beyond the page's size shows.
 // "commands_bench edit 200 500" runs other sizes; COMMANDS_BENCH_NO_IMAGE=1 leaves the page image
 // empty, so that the steps show the commands' own work without the repaint.
+#include "../common/commandstrokes.h"
 #include "icommandbase.h"
 #include "ifolvaneument.h"
 #include "igraphicbase.h"
@@ -16,7 +17,6 @@
 #include "qdrawdoc.h"
 #include "qdrawpage.h"
 #include "qfocusgraphicsmgr.h"
-#include "qgparam.h"
 #include "qverrick.h"
 #include "tagioparam.h"
 #include "testengine.h"
@@ -82,20 +82,8 @@ QMap<QString, double> runSize(QVerrick &verrick, ISombrix *sombrix, const QList<
     engine->m_pPage = page;
     engine->m_pSombrix = sombrix;
     engine->m_pFocus = focus;
-    tagPen pen;
-    pen.fWidth = 2;
-    for (int i = 0; i < count; ++i) {
-        IGraphicBase *g = sombrix->newGraphic(QStringLiteral("normalpen"));
-        QGParam param(&pen);
-        g->init(param);
-        const QList<QPointF> &s = strokes.at(i % strokes.size());
-        const QPointF shift((i % 40) * 40.0, (i / 40 % 25) * 40.0);
-        g->mousePress(s.first() + shift);
-        for (int k = 1; k < s.size(); ++k)
-            g->mouseMove(s.at(k) + shift);
-        g->mouseRelease(s.last() + shift);
-        page->addGraphic(g, true, false);
-    }
+    for (int i = 0; i < count; ++i)
+        page->addGraphic(CommandStrokes::gridPen(sombrix, strokes.at(i % strokes.size()), i), true, false);
     // For comparison: one repaint of the whole page, which most steps end with.
     {
         selectAll(page, focus, 1);

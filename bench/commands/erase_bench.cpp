@@ -4,6 +4,7 @@
 // area release over half the page; a 300-point scrape-brush drag over a page-sized cover above
 // 10,000 strokes, its moves at the start and at the end. A plain program that prints each time.
 #include "../../tests/drawing/enginefixture.h"
+#include "../common/commandstrokes.h"
 #include "ieraseroptions.h"
 #include "igraphicbase.h"
 #include "ioptionsmgr.h"
@@ -11,57 +12,20 @@
 #include "qgparam.h"
 
 #include <QApplication>
-#include <QElapsedTimer>
-#include <QFile>
-#include <QJsonArray>
-#include <QJsonDocument>
-#include <QJsonObject>
-#include <QProcess>
 
 #include <algorithm>
 #include <cstdio>
-#include <functional>
 
 namespace {
 
-using Stroke = QList<QPointF>;
+using CommandStrokes::Stroke;
+using CommandStrokes::timed;
 const QSize PageSize(1920, 1080);
 
 QList<Stroke> loadStrokes(int wanted)
 {
-    const QString path = QStringLiteral(ERASE_BENCH_STROKES);
-    if (!QFile::exists(path)) {
-        const QStringList args {QStringLiteral(KARVELO_HANDWRITING), "--pages", "50", "--strokes", "200", "--points",
-            "30", "--seed", "5", "--page-width", "1920", "--page-height", "1080", "--json", path};
-        if (QProcess::execute(QStringLiteral("python3"), args) != 0)
-            return {};
-    }
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        return {};
-    QList<Stroke> out;
-    const QJsonArray pages = QJsonDocument::fromJson(file.readAll()).object().value("pages").toArray();
-    for (const QJsonValue &p : pages) {
-        for (const QJsonValue &s : p.toArray()) {
-            Stroke stroke;
-            for (const QJsonValue &xy : s.toObject().value("points").toArray()) {
-                const QJsonArray a = xy.toArray();
-                stroke.append(QPointF(a.at(0).toDouble(), a.at(1).toDouble()));
-            }
-            out.append(stroke);
-            if (out.size() == wanted)
-                return out;
-        }
-    }
-    return out;
-}
-
-double timed(const std::function<void()> &work)
-{
-    QElapsedTimer timer;
-    timer.start();
-    work();
-    return double(timer.nsecsElapsed()) / 1e6;
+    return CommandStrokes::load(
+        QStringLiteral(ERASE_BENCH_STROKES), {"--seed", "5", "--page-width", "1920", "--page-height", "1080"}, wanted);
 }
 
 // An engine with a new document of one page holding the strokes in `pens` pens (0: one pen per

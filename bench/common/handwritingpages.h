@@ -11,6 +11,7 @@
 #include "sharedtypes.h"
 
 #include <QColor>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -19,6 +20,8 @@
 #include <QPointF>
 #include <QProcess>
 #include <QString>
+
+#include <cstdio>
 
 namespace HandwritingPages {
 
@@ -48,6 +51,49 @@ inline double peakMemoryMiB()
     return 0;
 }
 
+// Runs the phase once and prints its wall time and the peak resident memory reached during it,
+// the name in a column `width` wide; a phase answers false when it failed.
+template<typename Phase> void timePhase(const char *name, int width, Phase phase)
+{
+    resetPeakMemory();
+    QElapsedTimer timer;
+    timer.start();
+    const bool ok = phase();
+    std::printf("%-*s %10.1f ms   peak %8.1f MiB%s\n", width, name, timer.nsecsElapsed() / 1e6, peakMemoryMiB(),
+        ok ? "" : "   FAILED");
+    std::fflush(stdout);
+}
+
+// One stroke of the generator's JSON: colour, width and points.
+inline Stroke strokeOf(const QJsonObject &o)
+{
+    Stroke s;
+    s.color = QColor::fromString(o.value("color").toString().left(7));
+    s.width = float(o.value("width").toDouble());
+    for (const QJsonValue &p : o.value("points").toArray())
+        s.points.append(QPointF(p.toArray().at(0).toDouble(), p.toArray().at(1).toDouble()));
+    return s;
+}
+
+// One page of `strokes` strokes of `points` points from the generator's seed, written to the
+// JSON file first; none when the generator fails.
+inline Page generatePage(const QString &json, int strokes, int points, int seed)
+{
+    QProcess generator;
+    generator.start(QStringLiteral("python3"),
+        {QStringLiteral(KARVELO_HANDWRITING), "--pages", "1", "--strokes", QString::number(strokes), "--points",
+            QString::number(points), "--seed", QString::number(seed), "--no-pressure", "--json", json});
+    generator.waitForFinished(-1);
+    QFile file(json);
+    if (generator.exitCode() != 0 || !file.open(QIODevice::ReadOnly))
+        return {};
+    Page list;
+    const QJsonArray page = QJsonDocument::fromJson(file.readAll()).object().value("pages").toArray().at(0).toArray();
+    for (const QJsonValue &value : page)
+        list.append(strokeOf(value.toObject()));
+    return list;
+}
+
 // The "large" preset (200 pages x 200 strokes x 30 points), written into the folder first.
 inline QList<Page> loadStrokes(const QString &folder)
 {
@@ -63,15 +109,8 @@ inline QList<Page> loadStrokes(const QString &folder)
     const QJsonArray pageArray = QJsonDocument::fromJson(file.readAll()).object().value("pages").toArray();
     for (const QJsonValue &pageValue : pageArray) {
         Page page;
-        for (const QJsonValue &strokeValue : pageValue.toArray()) {
-            const QJsonObject o = strokeValue.toObject();
-            Stroke s;
-            s.color = QColor::fromString(o.value("color").toString().left(7));
-            s.width = float(o.value("width").toDouble());
-            for (const QJsonValue &p : o.value("points").toArray())
-                s.points.append(QPointF(p.toArray().at(0).toDouble(), p.toArray().at(1).toDouble()));
-            page.append(s);
-        }
+        for (const QJsonValue &strokeValue : pageValue.toArray())
+            page.append(strokeOf(strokeValue.toObject()));
         pages.append(page);
     }
     return pages;

@@ -4,6 +4,7 @@
 // reached during it. Sombrix.so and Folvane.so are loaded from the program's folder.
 
 #include "../common/handwritingpages.h"
+#include "../common/largedocument.h"
 #include "icommandbase.h"
 #include "igraphicbase.h"
 #include "isombrix.h"
@@ -12,13 +13,8 @@
 #include "qgparam.h"
 #include "qmodulelibrary.h"
 
-#include <QElapsedTimer>
 #include <QFile>
 #include <QGuiApplication>
-#include <QJsonArray>
-#include <QJsonDocument>
-#include <QJsonObject>
-#include <QProcess>
 #include <QTemporaryDir>
 
 #include <cstdio>
@@ -49,12 +45,7 @@ public:
 
 template<typename Phase> void runPhase(const char *name, Phase phase)
 {
-    resetPeakMemory();
-    QElapsedTimer timer;
-    timer.start();
-    const bool ok = phase();
-    std::printf("%-34s %10.1f ms   peak %8.1f MiB%s\n", name, timer.nsecsElapsed() / 1e6, peakMemoryMiB(),
-        ok ? "" : "   FAILED");
+    timePhase(name, 34, phase);
 }
 
 // Opens a packaged file as the engine does: every page read, its thumbnail drawn, unloaded.
@@ -107,18 +98,13 @@ int main(int argc, char **argv)
 {
     QGuiApplication app(argc, argv);
     QModuleLibrary library(QStringLiteral("Sombrix"));
-    const auto entry = library.load() ? library.entryPoint<ISombrix *(*)()>() : nullptr;
-    ISombrix *sombrix = entry ? entry() : nullptr;
-    if (!sombrix) {
-        std::printf("Cannot load Sombrix: %s\n", qPrintable(library.errorString()));
+    ISombrix *sombrix = LargeDocument::loadSombrix(library);
+    if (!sombrix)
         return 1;
-    }
-    QDrawPage::m_pSombrix = sombrix;
     const QStringList args = app.arguments();
     if (args.size() == 3 && args.at(1) == QLatin1String("--phases")) {
         const int rc = runPhases(sombrix, args.at(2), QFileInfo(args.at(2)).absolutePath());
-        QDrawPage::m_pSombrix = nullptr;
-        sombrix->release();
+        LargeDocument::releaseSombrix(sombrix);
         return rc;
     }
 
@@ -130,30 +116,15 @@ int main(int argc, char **argv)
     }
     // The document is built once, page by page, and saved as the file the phases open.
     const QString path = dir.filePath("large.kvd");
-    auto *doc = new QDrawDoc;
-    if (!doc->init() || !doc->newFile(QSize(800, 1130))) {
+    const LargeDocument::Saved built = LargeDocument::savePages(sombrix, pages, int(pages.size()), path, true,
+        [](QDrawDoc *doc, IDrawPage *page) { doc->pushCmd(new StrokeCommand, page, true); });
+    LargeDocument::releaseSombrix(sombrix);
+    if (!built.made) {
         std::printf("Cannot make a document\n");
         return 1;
     }
-    for (int i = 0; i < pages.size(); ++i) {
-        IDrawPage *page = i == 0 ? doc->getPageByIndex(0, false) : doc->insertPage(i, QSize());
-        for (const Stroke &s : pages.at(i)) {
-            page->addGraphic(makeStroke(sombrix, s), true, true);
-            doc->pushCmd(new StrokeCommand, page, true);
-        }
-        page->updatePreview(QSize(100, 75));
-        doc->detachPage(page, 7);
-    }
-    const bool built = doc->saveFile(path, true);
-    doc->release();
-    QDrawPage::m_pSombrix = nullptr;
-    sombrix->release();
     std::printf("large document: %lld pages, %lld bytes%s\n", qlonglong(pages.size()), QFileInfo(path).size(),
-        built ? "" : " (save FAILED)");
+        built.saved ? "" : " (save FAILED)");
     std::fflush(stdout);
-    QProcess phases;
-    phases.setProcessChannelMode(QProcess::ForwardedChannels);
-    phases.start(QCoreApplication::applicationFilePath(), {QStringLiteral("--phases"), path});
-    phases.waitForFinished(-1);
-    return phases.exitCode();
+    return LargeDocument::runChild({QStringLiteral("--phases"), path});
 }

@@ -24,27 +24,7 @@ using HandwritingPages::Stroke;
 
 QList<Stroke> generate(const QString &folder, int strokes)
 {
-    const QString json = folder + QString("/strokes-%1.json").arg(strokes);
-    QProcess generator;
-    generator.start(QStringLiteral("python3"),
-        {QStringLiteral(KARVELO_HANDWRITING), "--pages", "1", "--strokes", QString::number(strokes), "--points", "30",
-            "--seed", "5", "--no-pressure", "--json", json});
-    generator.waitForFinished(-1);
-    QFile file(json);
-    if (generator.exitCode() != 0 || !file.open(QIODevice::ReadOnly))
-        return {};
-    QList<Stroke> list;
-    const QJsonArray page = QJsonDocument::fromJson(file.readAll()).object().value("pages").toArray().at(0).toArray();
-    for (const QJsonValue &value : page) {
-        const QJsonObject o = value.toObject();
-        Stroke s;
-        s.color = QColor::fromString(o.value("color").toString().left(7));
-        s.width = float(o.value("width").toDouble());
-        for (const QJsonValue &p : o.value("points").toArray())
-            s.points.append(QPointF(p.toArray().at(0).toDouble(), p.toArray().at(1).toDouble()));
-        list.append(s);
-    }
-    return list;
+    return HandwritingPages::generatePage(folder + QString("/strokes-%1.json").arg(strokes), strokes, 30, 5);
 }
 
 // Every row the host asks after an action; the answers are summed so that none is left out.

@@ -23,10 +23,6 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
-#include <QJsonArray>
-#include <QJsonDocument>
-#include <QJsonObject>
-#include <QProcess>
 #include <QTemporaryDir>
 #include <QWidget>
 
@@ -37,51 +33,13 @@
 
 namespace {
 
-struct Stroke
-{
-    QColor color;
-    float width = 1.0f;
-    QList<QPointF> points;
-};
+using HandwritingPages::makeStroke;
+using HandwritingPages::Stroke;
 
 QList<Stroke> generate(const QString &folder, int strokes, int points, int seed)
 {
-    const QString json = folder + QString("/strokes-%1-%2.json").arg(strokes).arg(points);
-    QProcess generator;
-    generator.start(QStringLiteral("python3"),
-        {QStringLiteral(KARVELO_HANDWRITING), "--pages", "1", "--strokes", QString::number(strokes), "--points",
-            QString::number(points), "--seed", QString::number(seed), "--no-pressure", "--json", json});
-    generator.waitForFinished(-1);
-    QFile file(json);
-    if (generator.exitCode() != 0 || !file.open(QIODevice::ReadOnly))
-        return {};
-    QList<Stroke> list;
-    const QJsonArray page = QJsonDocument::fromJson(file.readAll()).object().value("pages").toArray().at(0).toArray();
-    for (const QJsonValue &value : page) {
-        const QJsonObject o = value.toObject();
-        Stroke s;
-        s.color = QColor::fromString(o.value("color").toString().left(7));
-        s.width = float(o.value("width").toDouble());
-        for (const QJsonValue &p : o.value("points").toArray())
-            s.points.append(QPointF(p.toArray().at(0).toDouble(), p.toArray().at(1).toDouble()));
-        list.append(s);
-    }
-    return list;
-}
-
-IGraphicBase *makeStroke(ISombrix *sombrix, const Stroke &s)
-{
-    IGraphicBase *g = sombrix->newGraphic(QStringLiteral("normalpen"));
-    tagPen pen;
-    pen.fWidth = s.width;
-    pen.color = s.color;
-    QGParam param(&pen);
-    g->init(param);
-    g->mousePress(s.points.first());
-    for (int i = 1; i < s.points.size(); ++i)
-        g->mouseMove(s.points.at(i));
-    g->mouseRelease(s.points.last());
-    return g;
+    return HandwritingPages::generatePage(
+        folder + QString("/strokes-%1-%2.json").arg(strokes).arg(points), strokes, points, seed);
 }
 
 // The command plug-in, or the tests' stand-in for it while the program has none.
@@ -164,14 +122,7 @@ void exportFigures(BenchEngine &engine, const QString &folder)
         all.append(i);
     std::printf(
         "\nexports of the large document (%lld pages), open document peak %.1f MiB\n", qlonglong(all.size()), open);
-    auto phase = [](const char *name, const std::function<bool()> &run) {
-        resetPeakMemory();
-        QElapsedTimer timer;
-        timer.start();
-        const bool ok = run();
-        std::printf("%-34s %10.1f ms   peak %8.1f MiB%s\n", name, timer.nsecsElapsed() / 1e6, peakMemoryMiB(),
-            ok ? "" : "   FAILED");
-    };
+    auto phase = [](const char *name, const std::function<bool()> &run) { timePhase(name, 34, run); };
     QDir().mkpath(folder + "/images");
     phase("exportAsImage, every page", [&] { return engine.exportAsImage(folder + "/images/page.png", all); });
     phase("exportAsHtml, every page", [&] { return engine.exportAsHtml(folder + "/lesson.html", all, 0); });

@@ -7,6 +7,7 @@
 // program's folder.
 
 #include "../common/handwritingpages.h"
+#include "../common/largedocument.h"
 #include "idrawpage.h"
 #include "igraphicbase.h"
 #include "ipdfengine.h"
@@ -21,10 +22,6 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
-#include <QJsonArray>
-#include <QJsonDocument>
-#include <QJsonObject>
-#include <QProcess>
 #include <QTemporaryDir>
 
 #include <cstdio>
@@ -37,21 +34,7 @@ using namespace HandwritingPages;
 // The first `count` pages of the handwriting saved as a package.
 bool buildPackage(ISombrix *sombrix, const QList<Page> &pages, int count, const QString &path)
 {
-    auto *doc = new QDrawDoc;
-    if (!doc->init() || !doc->newFile(QSize(800, 1130))) {
-        doc->release();
-        return false;
-    }
-    for (int i = 0; i < count && i < pages.size(); ++i) {
-        IDrawPage *page = i == 0 ? doc->getPageByIndex(0, false) : doc->insertPage(i, QSize());
-        for (const Stroke &s : pages.at(i))
-            page->addGraphic(makeStroke(sombrix, s), true, true);
-        page->updatePreview(QSize(100, 75));
-        doc->detachPage(page, 7);
-    }
-    const bool saved = doc->saveFile(path, true);
-    doc->release();
-    return saved;
+    return LargeDocument::savePages(sombrix, pages, count, path, true).saved;
 }
 
 // Child: the package opened through the facade, then saved as PDF through pdf.so.
@@ -101,15 +84,6 @@ int runImport(const QString &pdfPath, const QString &folder)
     return ok ? 0 : 1;
 }
 
-int runChild(const QStringList &arguments)
-{
-    QProcess child;
-    child.setProcessChannelMode(QProcess::ForwardedChannels);
-    child.start(QCoreApplication::applicationFilePath(), arguments);
-    child.waitForFinished(-1);
-    return child.exitCode();
-}
-
 } // namespace
 
 int main(int argc, char **argv)
@@ -122,13 +96,9 @@ int main(int argc, char **argv)
         return runImport(args.at(2), args.at(3));
 
     QModuleLibrary library(QStringLiteral("Sombrix"));
-    const auto entry = library.load() ? library.entryPoint<ISombrix *(*)()>() : nullptr;
-    ISombrix *sombrix = entry ? entry() : nullptr;
-    if (!sombrix) {
-        std::printf("Cannot load Sombrix: %s\n", qPrintable(library.errorString()));
+    ISombrix *sombrix = LargeDocument::loadSombrix(library);
+    if (!sombrix)
         return 1;
-    }
-    QDrawPage::m_pSombrix = sombrix;
     QTemporaryDir dir;
     const QList<Page> pages = loadStrokes(dir.path());
     if (pages.isEmpty()) {
@@ -138,8 +108,7 @@ int main(int argc, char **argv)
     // --package N FILE: only save the first N pages as a package, for profiling the phases.
     if (args.size() == 4 && args.at(1) == QLatin1String("--package")) {
         const bool saved = buildPackage(sombrix, pages, args.at(2).toInt(), args.at(3));
-        QDrawPage::m_pSombrix = nullptr;
-        sombrix->release();
+        LargeDocument::releaseSombrix(sombrix);
         return saved ? 0 : 1;
     }
     int rc = 0;
@@ -151,12 +120,11 @@ int main(int argc, char **argv)
         }
         std::fflush(stdout);
         const QString pdf = dir.filePath(QString("large%1.pdf").arg(count));
-        rc |= runChild({QStringLiteral("--export"), package, pdf});
+        rc |= LargeDocument::runChild({QStringLiteral("--export"), package, pdf});
         const QString images = dir.filePath(QString("images%1").arg(count));
         QDir().mkpath(images);
-        rc |= runChild({QStringLiteral("--import"), pdf, images});
+        rc |= LargeDocument::runChild({QStringLiteral("--import"), pdf, images});
     }
-    QDrawPage::m_pSombrix = nullptr;
-    sombrix->release();
+    LargeDocument::releaseSombrix(sombrix);
     return rc;
 }

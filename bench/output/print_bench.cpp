@@ -6,6 +6,7 @@
 // program's folder; the strokes come from the shared handwriting generator.
 
 #include "../common/handwritingpages.h"
+#include "../common/largedocument.h"
 #include "icommandbase.h"
 #include "igraphicbase.h"
 #include "isombrix.h"
@@ -18,16 +19,11 @@
 
 #include <QApplication>
 #include <QComboBox>
-#include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
-#include <QJsonArray>
-#include <QJsonDocument>
-#include <QJsonObject>
 #include <QPainter>
 #include <QPicture>
 #include <QPrinter>
-#include <QProcess>
 #include <QTemporaryDir>
 
 #include <cstdio>
@@ -62,13 +58,7 @@ private:
 
 template<typename Phase> void runPhase(const char *name, Phase phase)
 {
-    resetPeakMemory();
-    QElapsedTimer timer;
-    timer.start();
-    const bool ok = phase();
-    std::printf("%-40s %10.1f ms   peak %8.1f MiB%s\n", name, timer.nsecsElapsed() / 1e6, peakMemoryMiB(),
-        ok ? "" : "   FAILED");
-    std::fflush(stdout);
+    timePhase(name, 40, phase);
 }
 
 // Opens the saved document as the engine does: pages read and let go again.
@@ -149,18 +139,13 @@ int main(int argc, char **argv)
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
     QModuleLibrary library(QStringLiteral("Sombrix"));
-    const auto entry = library.load() ? library.entryPoint<ISombrix *(*)()>() : nullptr;
-    ISombrix *sombrix = entry ? entry() : nullptr;
-    if (!sombrix) {
-        std::printf("Cannot load Sombrix: %s\n", qPrintable(library.errorString()));
+    ISombrix *sombrix = LargeDocument::loadSombrix(library);
+    if (!sombrix)
         return 1;
-    }
-    QDrawPage::m_pSombrix = sombrix;
     const QStringList args = app.arguments();
     if (args.size() == 3 && args.at(1) == QLatin1String("--phases")) {
         const int rc = runPhases(args.at(2), QFileInfo(args.at(2)).absolutePath());
-        QDrawPage::m_pSombrix = nullptr;
-        sombrix->release();
+        LargeDocument::releaseSombrix(sombrix);
         return rc;
     }
 
@@ -171,28 +156,15 @@ int main(int argc, char **argv)
         return 1;
     }
     const QString path = dir.filePath("print.kvd");
-    auto *doc = new QDrawDoc;
-    if (!doc->init() || !doc->newFile(QSize(800, 1130))) {
+    const LargeDocument::Saved built = LargeDocument::savePages(sombrix, pages, int(pages.size()), path, false);
+    LargeDocument::releaseSombrix(sombrix);
+    if (!built.made) {
         std::printf("Cannot make a document\n");
         return 1;
     }
-    for (int i = 0; i < pages.size(); ++i) {
-        IDrawPage *page = i == 0 ? doc->getPageByIndex(0, false) : doc->insertPage(i, QSize());
-        for (const Stroke &s : pages.at(i))
-            page->addGraphic(makeStroke(sombrix, s), true, true);
-        doc->detachPage(page, 7);
-    }
-    const bool built = doc->saveFile(path, true);
-    doc->release();
-    QDrawPage::m_pSombrix = nullptr;
-    sombrix->release();
     std::printf("document: %d pages of %d strokes, %lld bytes%s\n", kPages, kStrokes, QFileInfo(path).size(),
-        built ? "" : " (save FAILED)");
+        built.saved ? "" : " (save FAILED)");
     std::fflush(stdout);
     // The phases run in a process of their own, so the building's memory is not counted as theirs.
-    QProcess phases;
-    phases.setProcessChannelMode(QProcess::ForwardedChannels);
-    phases.start(QCoreApplication::applicationFilePath(), {QStringLiteral("--phases"), path});
-    phases.waitForFinished(-1);
-    return phases.exitCode();
+    return LargeDocument::runChild({QStringLiteral("--phases"), path});
 }

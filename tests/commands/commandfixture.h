@@ -48,6 +48,16 @@ public:
     ISombrix *sombrix() const { return m_pSombrix; }
     IVerrick *verrick() { return &m_verrick; }
 
+    // A test engine with the object factory, over the page and the selection (either may be null).
+    TestEngine *newEngine(IDrawPage *page, IFocusGraphicsMgr *focus) const
+    {
+        auto *engine = new TestEngine;
+        engine->m_pPage = page;
+        engine->m_pSombrix = m_pSombrix;
+        engine->m_pFocus = focus;
+        return engine;
+    }
+
     IGraphicBase *rectangle(QPointF from, QPointF to) const
     {
         IGraphicBase *g = m_pSombrix->newGraphic(QStringLiteral("rectangle"));

@@ -4,16 +4,13 @@
 
 #include "commandfixture.h"
 #include "ifocusgraphicsmgr.h"
-#include "ifolvaneument.h"
-#include "iwbcmd.h"
-#include "iwbrecordpage.h"
-#include "iwbresmgr.h"
 #include "privateappfolder.h"
 #include "qcmdparam.h"
 #include "qdrawcommandnew.h"
 #include "qdrawdoc.h"
 #include "qeditcmdmodifypagebg.h"
 #include "qfocusgraphicsmgr.h"
+#include "recordpages.h"
 #include "tagioparam.h"
 
 #include <QApplication>
@@ -27,29 +24,6 @@
 #include <memory>
 
 namespace {
-
-// One element as text: tag{attributes sorted by name}(children). Objects stored inside a
-// command (non-root elements with a class) are shown by their class only: their own attributes
-// belong to the objects.
-QString canon(const QDomElement &e, bool root)
-{
-    QStringList attrs;
-    const QDomNamedNodeMap map = e.attributes();
-    for (int i = 0; i < map.count(); ++i) {
-        const QDomAttr a = map.item(i).toAttr();
-        attrs.append(a.name() + "=" + a.value());
-    }
-    attrs.sort();
-    if (!root && e.hasAttribute("class"))
-        return e.tagName() + "{class=" + e.attribute("class") + "}";
-    QString out = e.tagName() + "{" + attrs.join(';') + "}";
-    QStringList children;
-    for (QDomElement c = e.firstChildElement(); !c.isNull(); c = c.nextSiblingElement())
-        children.append(canon(c, false));
-    if (!children.isEmpty())
-        out += "(" + children.join(' ') + ")";
-    return out;
-}
 
 struct DocDeleter
 {
@@ -110,11 +84,8 @@ void TestCommandRecords::init()
     QVERIFY(m_doc->newFile(QSize(640, 480)));
     m_page = static_cast<QDrawPage *>(m_doc->getPageByIndex(0, true));
     m_focus.reset(new QFocusGraphicsMgr(m_fixture.sombrix()));
-    m_engine.reset(new TestEngine);
+    m_engine.reset(m_fixture.newEngine(m_page, m_focus.get()));
     m_engine->m_pDoc = m_doc.get();
-    m_engine->m_pPage = m_page;
-    m_engine->m_pSombrix = m_fixture.sombrix();
-    m_engine->m_pFocus = m_focus.get();
 }
 
 void TestCommandRecords::cleanup()
@@ -135,55 +106,19 @@ void TestCommandRecords::decimalCommaLocale()
 
 QString TestCommandRecords::saved(ICommandBase *cmd, unsigned int flags)
 {
-    IFolvaneument *package = m_doc->getFolvane();
-    const int id = m_nRecordPage++;
-    IWBRecordPage *record = package->insertRecPage(0, id);
-    IWBCmd *element = record->newWBCmd("record");
-    tagIoParam io;
-    io.pNode = element;
-    io.nFlags = flags;
-    io.pWBResMgr = package->getWBResMgr();
-    io.pSombrix = m_fixture.sombrix();
-    const bool ok = cmd->save(&io);
-    element->release();
-    record->saveFile();
-    record->release();
-    if (!ok || io.pNode != element)
-        return QStringLiteral("save failed");
-    QFile file(QDir(m_doc->getDocPath()).filePath(QStringLiteral("page%1.osrec").arg(id)));
-    QDomDocument dom;
-    if (!file.open(QIODevice::ReadOnly) || !dom.setContent(&file))
-        return QStringLiteral("unreadable");
-    return canon(dom.documentElement().firstChildElement(), true);
+    return RecordPages::save(m_doc.get(), m_fixture.sombrix(), m_nRecordPage++, cmd, flags);
 }
 
 ICommandBase *TestCommandRecords::readRecord(const QString &xml, unsigned int flags)
 {
     const int id = m_nRecordPage++;
-    QFile file(QDir(m_doc->getDocPath()).filePath(QStringLiteral("page%1.osrec").arg(id)));
-    if (!file.open(QIODevice::WriteOnly))
+    if (!RecordPages::write(m_doc.get(), id, xml))
         return nullptr;
-    file.write("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<record class=\"page\">" + xml.toUtf8() + "</record>");
-    file.close();
-    IWBRecordPage *record = m_doc->getFolvane()->insertRecPage(0, id);
-    IWBCmd *element = record ? record->getFirstWBCmd() : nullptr;
-    ICommandBase *cmd = nullptr;
-    QString type;
-    if (element && element->getClass(type))
-        cmd = m_fixture.verrick()->newCommand(type);
-    if (cmd) {
-        tagIoParam io;
-        io.pNode = element;
-        io.nFlags = flags;
-        io.pSombrix = m_fixture.sombrix();
-        io.strTempPath = m_doc->getDocPath();
-        cmd->read(&io);
-    }
-    if (element)
-        element->release();
-    if (record)
-        record->release();
-    return cmd;
+    tagIoParam io;
+    io.nFlags = flags;
+    io.pSombrix = m_fixture.sombrix();
+    io.strTempPath = m_doc->getDocPath();
+    return RecordPages::read(m_doc.get(), id, m_fixture.verrick(), io).cmd;
 }
 
 void TestCommandRecords::roundTrip_data()

@@ -3,7 +3,9 @@
 // in the recorded state, and the dirty rectangles the GUI thread's commands use stay untouched.
 
 #include "commandfixture.h"
+#include "countingview.h"
 #include "ifocusgraphicsmgr.h"
+#include "pagedeleter.h"
 #include "privateappfolder.h"
 #include "qcmdparam.h"
 #include "qdrawcmdeditpoint.h"
@@ -20,27 +22,8 @@
 #include <memory>
 
 namespace {
-struct PageDeleter
-{
-    void operator()(QDrawPage *p) const { p->release(); }
-};
 using PagePtr = std::unique_ptr<QDrawPage, PageDeleter>;
 
-// Counts the repaint requests posted to it and the thread each one ran on.
-class CountingView : public QWidget
-{
-public:
-    int requests = 0;
-    QList<QThread *> threads;
-    bool event(QEvent *e) override
-    {
-        if (e->type() == QEvent::MetaCall) {
-            ++requests;
-            threads.append(QThread::currentThread());
-        }
-        return QWidget::event(e);
-    }
-};
 } // namespace
 
 class TestCommandReplay : public QObject
@@ -82,10 +65,7 @@ void TestCommandReplay::init()
 {
     m_page.reset(newPage());
     m_focus.reset(new QFocusGraphicsMgr(m_fixture.sombrix()));
-    m_engine.reset(new TestEngine);
-    m_engine->m_pPage = m_page.get();
-    m_engine->m_pSombrix = m_fixture.sombrix();
-    m_engine->m_pFocus = m_focus.get();
+    m_engine.reset(m_fixture.newEngine(m_page.get(), m_focus.get()));
     m_view.reset(new CountingView);
     m_view->resize(400, 300);
     m_view->show();

@@ -2,6 +2,7 @@
 
 #include "commandfixture.h"
 #include "ifocusgraphicsmgr.h"
+#include "pagedeleter.h"
 #include "privateappfolder.h"
 #include "qcmdparam.h"
 #include "qeditcommand.h"
@@ -17,10 +18,6 @@
 #include <memory>
 
 namespace {
-struct PageDeleter
-{
-    void operator()(QDrawPage *p) const { p->release(); }
-};
 
 // The view as the background command sees it: it records each background event.
 class RecordingView : public QWidget
@@ -79,10 +76,7 @@ void TestEditCommands::init()
     m_page.reset(newPage());
     m_focus.reset(new QFocusGraphicsMgr(m_fixture.sombrix()));
     m_view.reset(new RecordingView);
-    m_engine.reset(new TestEngine);
-    m_engine->m_pPage = m_page.get();
-    m_engine->m_pSombrix = m_fixture.sombrix();
-    m_engine->m_pFocus = m_focus.get();
+    m_engine.reset(m_fixture.newEngine(m_page.get(), m_focus.get()));
     m_engine->m_pView = m_view.get();
 }
 

@@ -3,19 +3,15 @@
 // after the page was unloaded into the working folder and loaded again.
 
 #include "editengine.h"
-#include "ifolvaneument.h"
-#include "iwbcmd.h"
-#include "iwbrecordpage.h"
-#include "iwbresmgr.h"
 #include "privateappfolder.h"
 #include "qdrawpage.h"
+#include "recordpages.h"
 #include "tagioparam.h"
 #include "tagtextdata.h"
 
 #include <QApplication>
 #include <QClipboard>
 #include <QDir>
-#include <QDomDocument>
 #include <QTemporaryDir>
 #include <QtTest>
 
@@ -24,28 +20,6 @@
 #include <memory>
 
 namespace {
-// One element as text: tag{attributes sorted by name}(children); objects inside a command are
-// shown by their class only.
-QString canon(const QDomElement &e, bool root)
-{
-    QStringList attrs;
-    const QDomNamedNodeMap map = e.attributes();
-    for (int i = 0; i < map.count(); ++i) {
-        const QDomAttr a = map.item(i).toAttr();
-        attrs.append(a.name() + "=" + a.value());
-    }
-    attrs.sort();
-    if (!root && e.hasAttribute("class"))
-        return e.tagName() + "{class=" + e.attribute("class") + "}";
-    QString out = e.tagName() + "{" + attrs.join(';') + "}";
-    QStringList children;
-    for (QDomElement c = e.firstChildElement(); !c.isNull(); c = c.nextSiblingElement())
-        children.append(canon(c, false));
-    if (!children.isEmpty())
-        out += "(" + children.join(' ') + ")";
-    return out;
-}
-
 QString svgText(const QString &words)
 {
     return QStringLiteral("<svg><text><tspan><tspan x=\"0.00\" y=\"0.00\" font-size=\"16\">%1</tspan></tspan>"
@@ -109,57 +83,22 @@ void TestEditRecords::decimalCommaLocale()
 
 QString TestEditRecords::saved(ICommandBase *cmd, unsigned int flags)
 {
-    IFolvaneument *package = m_edit->doc()->getFolvane();
-    const int id = m_nRecordPage++;
-    IWBRecordPage *record = package->insertRecPage(0, id);
-    IWBCmd *element = record->newWBCmd("record");
-    tagIoParam io;
-    io.pNode = element;
-    io.nFlags = flags;
-    io.pWBResMgr = package->getWBResMgr();
-    io.pSombrix = m_edit->sombrix();
-    const bool ok = cmd->save(&io);
-    element->release();
-    record->saveFile();
-    record->release();
-    if (!ok || io.pNode != element)
-        return QStringLiteral("save failed");
-    QFile file(QDir(m_edit->doc()->getDocPath()).filePath(QStringLiteral("page%1.osrec").arg(id)));
-    QDomDocument dom;
-    if (!file.open(QIODevice::ReadOnly) || !dom.setContent(&file))
-        return QStringLiteral("unreadable");
-    return canon(dom.documentElement().firstChildElement(), true);
+    return RecordPages::save(m_edit->doc(), m_edit->sombrix(), m_nRecordPage++, cmd, flags);
 }
 
 ICommandBase *TestEditRecords::readRecord(const QString &xml, bool *readOk, const QString &tempPath, IResMgr *resMgr)
 {
     const int id = m_nRecordPage++;
-    QFile file(QDir(m_edit->doc()->getDocPath()).filePath(QStringLiteral("page%1.osrec").arg(id)));
-    if (!file.open(QIODevice::WriteOnly))
+    if (!RecordPages::write(m_edit->doc(), id, xml))
         return nullptr;
-    file.write("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<record class=\"page\">" + xml.toUtf8() + "</record>");
-    file.close();
-    IWBRecordPage *record = m_edit->doc()->getFolvane()->insertRecPage(0, id);
-    IWBCmd *element = record ? record->getFirstWBCmd() : nullptr;
-    ICommandBase *cmd = nullptr;
-    QString type;
-    if (element && element->getClass(type))
-        cmd = m_edit->engine->getVerrick()->newCommand(type);
-    if (cmd) {
-        tagIoParam io;
-        io.pNode = element;
-        io.pSombrix = m_edit->sombrix();
-        io.pResMgr = resMgr;
-        io.strTempPath = tempPath.isEmpty() ? m_edit->doc()->getDocPath() : tempPath;
-        const bool ok = cmd->read(&io);
-        if (readOk)
-            *readOk = ok;
-    }
-    if (element)
-        element->release();
-    if (record)
-        record->release();
-    return cmd;
+    tagIoParam io;
+    io.pSombrix = m_edit->sombrix();
+    io.pResMgr = resMgr;
+    io.strTempPath = tempPath.isEmpty() ? m_edit->doc()->getDocPath() : tempPath;
+    const RecordPages::ReadBack back = RecordPages::read(m_edit->doc(), id, m_edit->engine->getVerrick(), io);
+    if (back.cmd && readOk)
+        *readOk = back.readOk;
+    return back.cmd;
 }
 
 void TestEditRecords::roundTrip_data()

@@ -3,18 +3,14 @@
 // undoes and redoes, and what a record read back can still do. The run sets a decimal-comma
 // locale: stored numbers always use ".".
 #include "erasefixture.h"
-#include "ifolvaneument.h"
-#include "iwbcmd.h"
-#include "iwbrecordpage.h"
-#include "iwbresmgr.h"
 #include "privateappfolder.h"
 #include "qdrawcmderase.h"
 #include "qdrawcmdscrape.h"
 #include "qreplayparam.h"
+#include "recordpages.h"
 #include "tagioparam.h"
 
 #include <QApplication>
-#include <QDomDocument>
 #include <QtTest>
 
 #include <clocale>
@@ -22,27 +18,6 @@
 namespace {
 
 using Strokes = QList<QList<QPointF>>;
-
-// One element as text: tag{attributes sorted by name}(children); objects inside by class only.
-QString canon(const QDomElement &e, bool root)
-{
-    if (!root && e.hasAttribute("class"))
-        return e.tagName() + "{class=" + e.attribute("class") + "}";
-    QStringList attrs;
-    const QDomNamedNodeMap map = e.attributes();
-    for (int i = 0; i < map.count(); ++i) {
-        const QDomAttr a = map.item(i).toAttr();
-        attrs.append(a.name() + "=" + a.value());
-    }
-    attrs.sort();
-    QString out = e.tagName() + "{" + attrs.join(';') + "}";
-    QStringList children;
-    for (QDomElement c = e.firstChildElement(); !c.isNull(); c = c.nextSiblingElement())
-        children.append(canon(c, false));
-    if (!children.isEmpty())
-        out += "(" + children.join(' ') + ")";
-    return out;
-}
 
 QList<QPointF> path(std::initializer_list<QPointF> points)
 {
@@ -125,53 +100,24 @@ ICommandBase *TestEraseRecords::made(const QString &kind)
 
 QString TestEraseRecords::saved(ICommandBase *cmd, unsigned int flags, int *recordId)
 {
-    IFolvaneument *package = m_fixture.doc->getFolvane();
     const int id = m_nRecordPage++;
     if (recordId)
         *recordId = id;
-    IWBRecordPage *record = package->insertRecPage(0, id);
-    IWBCmd *element = record->newWBCmd("record");
-    tagIoParam io;
-    io.pNode = element;
-    io.nFlags = flags;
-    io.pWBResMgr = package->getWBResMgr();
-    io.pSombrix = m_fixture.objects.sombrix();
-    const bool ok = cmd->save(&io);
-    element->release();
-    record->saveFile();
-    record->release();
-    if (!ok || io.pNode != element)
-        return QStringLiteral("save failed");
-    QFile file(QDir(m_fixture.doc->getDocPath()).filePath(QStringLiteral("page%1.osrec").arg(id)));
-    QDomDocument dom;
-    if (!file.open(QIODevice::ReadOnly) || !dom.setContent(&file))
-        return QStringLiteral("unreadable");
-    return canon(dom.documentElement().firstChildElement(), true);
+    return RecordPages::save(m_fixture.doc.get(), m_fixture.objects.sombrix(), id, cmd, flags);
 }
 
 ICommandBase *TestEraseRecords::readBack(int recordId)
 {
-    IWBRecordPage *record = m_fixture.doc->getFolvane()->insertRecPage(0, recordId);
-    IWBCmd *element = record ? record->getFirstWBCmd() : nullptr;
-    ICommandBase *cmd = nullptr;
-    QString type;
-    if (element && element->getClass(type))
-        cmd = m_fixture.objects.verrick()->newCommand(type);
-    if (cmd) {
-        tagIoParam io;
-        io.pNode = element;
-        io.pSombrix = m_fixture.objects.sombrix();
-        io.strTempPath = m_fixture.doc->getDocPath();
-        if (!cmd->read(&io) || io.pNode != element) {
-            cmd->release();
-            cmd = nullptr;
-        }
+    tagIoParam io;
+    io.pSombrix = m_fixture.objects.sombrix();
+    io.strTempPath = m_fixture.doc->getDocPath();
+    const RecordPages::ReadBack back
+        = RecordPages::read(m_fixture.doc.get(), recordId, m_fixture.objects.verrick(), io);
+    if (back.cmd && (!back.readOk || !back.nodeKept)) {
+        back.cmd->release();
+        return nullptr;
     }
-    if (element)
-        element->release();
-    if (record)
-        record->release();
-    return cmd;
+    return back.cmd;
 }
 
 QString TestEraseRecords::state()

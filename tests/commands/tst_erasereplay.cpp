@@ -1,6 +1,7 @@
 // Replays of the eraser and the scrape brush on a real worker thread with a real view: the erase
 // in one piece, the scrape segment by segment; every repaint reaches the view on the GUI thread
 // and the class-wide dirty rectangle of the drawing commands stays untouched.
+#include "countingview.h"
 #include "erasefixture.h"
 #include "qdrawcmderase.h"
 #include "qdrawcmdscrape.h"
@@ -12,22 +13,6 @@
 #include <QtTest>
 
 namespace {
-
-// Counts the repaint requests posted to it and the thread each one ran on.
-class CountingView : public QWidget
-{
-public:
-    int requests = 0;
-    QList<QThread *> threads;
-    bool event(QEvent *e) override
-    {
-        if (e->type() == QEvent::MetaCall) {
-            ++requests;
-            threads.append(QThread::currentThread());
-        }
-        return QWidget::event(e);
-    }
-};
 
 QList<QPointF> path(std::initializer_list<QPointF> points)
 {

@@ -3,6 +3,7 @@
 // numbers; and what is not a group stays as it is.
 
 #include "editengine.h"
+#include "pagedeleter.h"
 #include "privateappfolder.h"
 
 #include <QApplication>
@@ -13,10 +14,6 @@
 #include <memory>
 
 namespace {
-struct PageDeleter
-{
-    void operator()(IDrawPage *p) const { p->release(); }
-};
 using PagePtr = std::unique_ptr<IDrawPage, PageDeleter>;
 
 // Pixels whose colour differs in some channel by more than an antialiased edge may.

@@ -2,6 +2,7 @@
 // and carries a link, through the real engine.
 
 #include "editengine.h"
+#include "pagedeleter.h"
 #include "privateappfolder.h"
 #include "tagtextdata.h"
 
@@ -14,10 +15,6 @@
 #include <memory>
 
 namespace {
-struct PageDeleter
-{
-    void operator()(IDrawPage *p) const { p->release(); }
-};
 using PagePtr = std::unique_ptr<IDrawPage, PageDeleter>;
 
 QString svgText(const QString &words)

@@ -4,6 +4,7 @@
 
 #include "commandfixture.h"
 #include "fillblockfile.h"
+#include "pagedeleter.h"
 #include "pathguard.h"
 #include "privateappfolder.h"
 #include "qcmdparam.h"
@@ -32,10 +33,6 @@ int strokesOf(IGraphicBase *g)
     return g ? g->invoke(86, &strokes, 0) : -1;
 }
 
-struct PageDeleter
-{
-    void operator()(QDrawPage *p) const { p->release(); }
-};
 using PagePtr = std::unique_ptr<QDrawPage, PageDeleter>;
 } // namespace
 
@@ -83,9 +80,7 @@ void TestNewObject::initTestCase()
 void TestNewObject::init()
 {
     m_page.reset(newPage());
-    m_engine.reset(new TestEngine);
-    m_engine->m_pPage = m_page.get();
-    m_engine->m_pSombrix = m_fixture.sombrix();
+    m_engine.reset(m_fixture.newEngine(m_page.get(), nullptr));
     m_engine->m_pen.fWidth = 3;
     m_engine->m_pen.color = Qt::red;
     g_now = 1000;

@@ -3,6 +3,7 @@
 // share an id, title objects and ids the page does not hold.
 
 #include "commandfixture.h"
+#include "pagedeleter.h"
 #include "privateappfolder.h"
 #include "qeditcmdorder.h"
 #include "qpagelookup.h"
@@ -13,10 +14,6 @@
 #include <memory>
 
 namespace {
-struct PageDeleter
-{
-    void operator()(IDrawPage *p) const { p->release(); }
-};
 using PagePtr = std::unique_ptr<IDrawPage, PageDeleter>;
 
 // Ids of the page's own objects, bottom first: 7 is held twice, 9 three times; 50 and 51 are

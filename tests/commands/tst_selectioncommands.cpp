@@ -2,6 +2,7 @@
 // mirror, through the real engine, with their undo, redo and replay.
 
 #include "editengine.h"
+#include "pagedeleter.h"
 #include "privateappfolder.h"
 #include "qdrawpage.h"
 
@@ -11,10 +12,6 @@
 #include <memory>
 
 namespace {
-struct PageDeleter
-{
-    void operator()(IDrawPage *p) const { p->release(); }
-};
 using PagePtr = std::unique_ptr<IDrawPage, PageDeleter>;
 } // namespace
 

@@ -4,6 +4,7 @@
 
 #include "commandfixture.h"
 #include "ifocusgraphicsmgr.h"
+#include "pagedeleter.h"
 #include "privateappfolder.h"
 #include "qcmdparam.h"
 #include "qdrawcmdeditpoint.h"
@@ -24,11 +25,6 @@ QPoint testCursor()
 {
     return g_cursor;
 }
-
-struct PageDeleter
-{
-    void operator()(QDrawPage *p) const { p->release(); }
-};
 
 struct Pose
 {
@@ -88,10 +84,7 @@ void TestTransformCommands::init()
 {
     m_page.reset(newPage());
     m_focus.reset(new QFocusGraphicsMgr(m_fixture.sombrix()));
-    m_engine.reset(new TestEngine);
-    m_engine->m_pPage = m_page.get();
-    m_engine->m_pSombrix = m_fixture.sombrix();
-    m_engine->m_pFocus = m_focus.get();
+    m_engine.reset(m_fixture.newEngine(m_page.get(), m_focus.get()));
     m_view.reset(new QWidget);
     m_view->setGeometry(100, 100, 400, 300);
     m_view->show();
