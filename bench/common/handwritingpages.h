@@ -94,13 +94,21 @@ inline Page generatePage(const QString &json, int strokes, int points, int seed)
     return list;
 }
 
-// The "large" preset (200 pages x 200 strokes x 30 points), written into the folder first.
-inline QList<Page> loadStrokes(const QString &folder)
+// The "large" preset (200 pages x 200 strokes x 30 points), or as many pages of as many strokes
+// of 30 points as asked, written into the folder first.
+inline QList<Page> loadStrokes(const QString &folder, int pageCount = 0, int strokeCount = 0)
 {
     const QString json = folder + "/large.json";
+    QStringList arguments {QStringLiteral(KARVELO_HANDWRITING), "--no-pressure", "--json", json};
+    if (pageCount > 0 && strokeCount > 0)
+        arguments << "--pages" << QString::number(pageCount) << "--strokes" << QString::number(strokeCount)
+                  << "--points"
+                  << "30";
+    else
+        arguments << "--preset"
+                  << "large";
     QProcess generator;
-    generator.start(QStringLiteral("python3"),
-        {QStringLiteral(KARVELO_HANDWRITING), "--preset", "large", "--no-pressure", "--json", json});
+    generator.start(QStringLiteral("python3"), arguments);
     generator.waitForFinished(-1);
     QFile file(json);
     if (generator.exitCode() != 0 || !file.open(QIODevice::ReadOnly))

@@ -150,7 +150,7 @@ int main(int argc, char **argv)
     }
 
     QTemporaryDir dir;
-    const QList<Page> pages = loadStrokes(dir.path());
+    const QList<Page> pages = loadStrokes(dir.path(), kPages, kStrokes);
     if (pages.size() != kPages) {
         std::printf("Cannot generate the handwriting strokes with %s\n", KARVELO_HANDWRITING);
         return 1;
