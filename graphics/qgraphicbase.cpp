@@ -523,6 +523,17 @@ void QGraphicBase::uniteClipRect(QPainter *painter, const QRectF &rect)
     painter->setClipPath(painter->clipPath().united(area), Qt::ReplaceClip);
 }
 
+void QGraphicBase::clipAndTransform(QPainter *painter, const QRectF *clip)
+{
+    if (clip) {
+        if (m_bReplayMode)
+            painter->setClipRect(*clip, Qt::ReplaceClip);
+        else
+            uniteClipRect(painter, *clip);
+    }
+    setGraphicsTransform(painter);
+}
+
 QImage QGraphicBase::resourceImage(const QString &path)
 {
     initGraphicsResources();

@@ -111,6 +111,9 @@ public:
     // Adds the rectangle to the painter's clip; without a clip it becomes the clip. (Qt 6 has
     // no uniting clip operation of its own.)
     static void uniteClipRect(QPainter *painter, const QRectF &rect);
+    // The area of a page repaint joins the painter's clip (a replay's replaces it), then the
+    // object's own transform applies.
+    void clipAndTransform(QPainter *painter, const QRectF *clip);
 
     // An image of this plug-in's resources (":/HyperICON.png", ":/GraphicMenu.png"). Safe on
     // the replay thread, unlike a pixmap.

@@ -168,13 +168,7 @@ void QGraphicFilling::draw(QPainter *painter, QRectF *clip, bool antialias)
     if (!painter)
         return;
     painter->save();
-    if (clip) {
-        if (m_bReplayMode)
-            painter->setClipRect(*clip, Qt::ReplaceClip);
-        else
-            uniteClipRect(painter, *clip);
-    }
-    setGraphicsTransform(painter);
+    clipAndTransform(painter, clip);
     paintSpans(painter);
     painter->restore();
     QGraphicBase::draw(painter, clip, antialias);

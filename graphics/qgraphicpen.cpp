@@ -183,17 +183,6 @@ void QGraphicPen::paintPiece(QPainter *painter, const SmoothPiece &piece)
     }
 }
 
-void QGraphicPen::clipAndTransform(QPainter *painter, const QRectF *clip)
-{
-    if (clip) {
-        if (m_bReplayMode)
-            painter->setClipRect(*clip, Qt::ReplaceClip);
-        else
-            uniteClipRect(painter, *clip);
-    }
-    setGraphicsTransform(painter);
-}
-
 QRectF QGraphicPen::paintableArea(QPainter *painter)
 {
     if (!painter->hasClipping())

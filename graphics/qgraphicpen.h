@@ -54,9 +54,6 @@ protected:
     QPen strokePen() const;
     // A one-point stroke: a disc of the pen's diameter.
     void paintDot(QPainter *painter, QPointF point) const;
-    // The area of a page repaint joins the painter's clip (a replay's replaces it), then the
-    // object's own transform applies.
-    void clipAndTransform(QPainter *painter, const QRectF *clip);
     // The device area a clipped painter can still change, or a null rectangle when unclipped.
     static QRectF paintableArea(QPainter *painter);
     // False when a stroke whose points lie in `box` (own coordinates), painted at most `reach`
