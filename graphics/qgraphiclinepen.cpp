@@ -2,6 +2,7 @@
 
 #include "iwbobject.h"
 #include "qpenstrokes.h"
+#include "safenumbers.h"
 #include "tagioparam.h"
 
 void QGraphicLinePen::release()
@@ -43,6 +44,14 @@ int QGraphicLinePen::getLastLine(QList<QPointF> &out, bool remove)
 void QGraphicLinePen::startLine(QPointF point)
 {
     m_listLines.append(QList<QPointF> {point});
+}
+
+void QGraphicLinePen::pressAt(QPointF point)
+{
+    startLine(point);
+    m_rectUpdate = QRectF(SafeNumbers::roundToInt(point.x()), SafeNumbers::roundToInt(point.y()), 0, 0);
+    m_pointPrev[0] = point;
+    m_pointPrev[1] = point;
 }
 
 void QGraphicLinePen::extendLine(QPointF point)

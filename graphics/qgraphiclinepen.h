@@ -27,6 +27,9 @@ public:
 protected:
     // A new stroke of one point, as a press starts it.
     void startLine(QPointF point);
+    // A press of the highlighter and texture pens: a new stroke, the update area at the rounded
+    // point, both previous points there.
+    void pressAt(QPointF point);
     // The point added to the last stroke (to a new one when there is none), as a move adds it.
     void extendLine(QPointF point);
     // Copies the pen properties and the strokes into a freshly made clone.

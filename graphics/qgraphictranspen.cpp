@@ -36,10 +36,7 @@ IGraphicBase *QGraphicTransPen::clone()
 
 void QGraphicTransPen::mousePress(QPointF point)
 {
-    startLine(point);
-    m_rectUpdate = QRectF(SafeNumbers::roundToInt(point.x()), SafeNumbers::roundToInt(point.y()), 0, 0);
-    m_pointPrev[0] = point;
-    m_pointPrev[1] = point;
+    pressAt(point);
 }
 
 void QGraphicTransPen::mouseMove(QPointF point)
