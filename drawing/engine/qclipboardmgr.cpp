@@ -1,13 +1,11 @@
 #include "qclipboardmgr.h"
 
 #include "igraphicbase.h"
-#include "safenumbers.h"
+#include "qclipboardpicture.h"
 
 #include <QClipboard>
 #include <QGuiApplication>
-#include <QImage>
 #include <QMimeData>
-#include <QPainter>
 
 const char *const QClipboardMgr::PrivateFormat = "Orvekt-Formate";
 
@@ -23,9 +21,7 @@ bool systemHasPrivateFormat()
 
 QClipboardMgr::~QClipboardMgr()
 {
-    releaseAll();
-    if (systemHasPrivateFormat())
-        QGuiApplication::clipboard()->clear(QClipboard::Clipboard);
+    clear();
 }
 
 void QClipboardMgr::release()
@@ -35,6 +31,11 @@ void QClipboardMgr::release()
 
 void QClipboardMgr::releaseAll()
 {
+    // A picture still on the system clipboard must not draw objects that are gone.
+    if (m_pPicture) {
+        m_pPicture->forget();
+        m_pPicture = nullptr;
+    }
     for (IGraphicBase *g : std::as_const(m_listGraphics))
         g->release();
     m_listGraphics.clear();
@@ -60,17 +61,14 @@ bool QClipboardMgr::setGraphics(QList<IGraphicBase *> &graphics, const QColor &b
 
 void QClipboardMgr::clear()
 {
-    releaseAll();
     if (systemHasPrivateFormat())
         QGuiApplication::clipboard()->clear(QClipboard::Clipboard);
+    releaseAll();
 }
 
 QRectF QClipboardMgr::getGraphicsBound()
 {
-    QRectF bound(0, 0, 0, 0);
-    for (IGraphicBase *g : std::as_const(m_listGraphics))
-        bound = bound.united(g->getRotateBound());
-    return bound;
+    return QClipboardPicture::boundOf(m_listGraphics);
 }
 
 bool QClipboardMgr::isCanPaste()
@@ -86,30 +84,11 @@ bool QClipboardMgr::isTextGraphic()
 
 bool QClipboardMgr::copyToSysClipboard(const QColor &background)
 {
-    QRectF r = getGraphicsBound();
-    // Parts left of or above the page are not in the picture.
-    if (r.left() < 0)
-        r.setLeft(0);
-    if (r.top() < 0)
-        r.setTop(0);
-    QImage image;
-    const int w = SafeNumbers::roundToInt(r.width());
-    const int h = SafeNumbers::roundToInt(r.height());
-    // A bound beyond any page is damage: the marker goes out without a picture.
-    if (w > 0 && h > 0 && SafeNumbers::isSane(r.width()) && SafeNumbers::isSane(r.height())
-        && qint64(w) * h <= qint64(16384) * 16384) {
-        image = QImage(w, h, QImage::Format_ARGB32_Premultiplied);
-        QPainter painter(&image);
-        painter.fillRect(image.rect(), QBrush(background));
-        painter.translate(-r.left(), -r.top());
-        for (IGraphicBase *g : std::as_const(m_listGraphics))
-            g->draw(&painter, nullptr, true);
-    }
     QClipboard *clipboard = QGuiApplication::clipboard();
     clipboard->clear(QClipboard::Clipboard);
-    auto *data = new QMimeData;
+    auto *data = new QClipboardPicture(m_listGraphics, background);
     data->setData(QLatin1String(PrivateFormat), QByteArray());
-    data->setImageData(image);
+    m_pPicture = data;
     clipboard->setMimeData(data, QClipboard::Clipboard);
     return true;
 }

@@ -4,9 +4,12 @@
 #include "iclipboardmgr.h"
 
 #include <QList>
+#include <QPointer>
+
+class QClipboardPicture;
 
 // The engine's graphics clipboard. It owns the objects it holds; the system clipboard only
-// gets their picture and the private marker.
+// gets the private marker and, when asked, their picture.
 class QClipboardMgr : public IClipboardMgr
 {
 public:
@@ -33,6 +36,9 @@ private:
     bool copyToSysClipboard(const QColor &background);
 
     QList<IGraphicBase *> m_listGraphics;
+    // What this clipboard last put on the system clipboard, while it is there (the system
+    // clipboard owns and deletes it).
+    QPointer<QClipboardPicture> m_pPicture;
 };
 
 #endif // QCLIPBOARDMGR_H

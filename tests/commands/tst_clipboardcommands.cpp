@@ -24,6 +24,7 @@ private slots:
     void pasteOwnObjects();
     void copyUnlocksAndNeverEntersTheHistory();
     void copyWithNothingSelectedKeepsBothClipboards();
+    void pictureShowsWhatWasCopied();
     void imageFromAnotherInstance();
     void pasteText_data();
     void pasteText();
@@ -148,6 +149,33 @@ void TestClipboardCommands::copyWithNothingSelectedKeepsBothClipboards()
     QCOMPARE(clipboard()->getGraphicsCount(), 1);
     QCOMPARE(clipboard()->getGraphicsBound(), held);
     QVERIFY(QGuiApplication::clipboard()->mimeData()->hasFormat("Orvekt-Formate"));
+}
+
+// Another program may ask for the picture long after the copy: it shows the objects as they
+// were copied, whatever became of them on the page, until a later copy replaces it.
+void TestClipboardCommands::pictureShowsWhatWasCopied()
+{
+    const auto picture = [] { return qvariant_cast<QImage>(QGuiApplication::clipboard()->mimeData()->imageData()); };
+    IGraphicBase *a = m_edit->rectangle(QPointF(10, 10), QPointF(60, 40), Qt::blue);
+    const QRectF copied = a->getRotateBound();
+    m_edit->select({a});
+    m_edit->run("copy");
+    m_edit->focus()->clear();
+    a->translate(QPointF(300, 200));
+    m_edit->page()->removeGraphic(a->getGraphicID())->release();
+    QImage image = picture();
+    QCOMPARE(image.size(), QSize(qRound(copied.width()), qRound(copied.height())));
+    QCOMPARE(image.pixelColor(image.width() / 2, image.height() / 2), QColor(Qt::blue));
+
+    IGraphicBase *b = m_edit->rectangle(QPointF(100, 100), QPointF(120, 130), Qt::red);
+    m_edit->select({b});
+    m_edit->run("copy");
+    image = picture();
+    const QRectF second = b->getRotateBound();
+    QCOMPARE(image.size(), QSize(qRound(second.width()), qRound(second.height())));
+    QCOMPARE(image.pixelColor(image.width() / 2, image.height() / 2), QColor(Qt::red));
+    clipboard()->clear();
+    QVERIFY(!clipboard()->isCanPaste());
 }
 
 void TestClipboardCommands::imageFromAnotherInstance()
