@@ -5,6 +5,7 @@
 #include "ipelanor.h"
 #include "qcmdparam.h"
 #include "qcommandio.h"
+#include "qrepaintareas.h"
 #include "qreplayparam.h"
 #include "safenumbers.h"
 #include "tagtoolrecords.h"
@@ -158,20 +159,33 @@ void QDrawCmdScrape::mouseRelease(QPointF)
         m_listOldGraphics.removeAt(i);
     }
     m_listScrapeIds.clear();
-    if (!m_rectUpdate.isEmpty())
-        updateMemImage(m_pPelanor);
+    // The brush changed the covers only under its steps. They are repainted once more for the
+    // back image, with the margin a cover draws beyond the area it is given (it widens its clip
+    // by up to twice its scale), which each step left behind in the page image. The view
+    // updates the whole rectangle the drag grew.
+    if (!m_rectUpdate.isEmpty()) {
+        double scale = 1.0;
+        for (IGraphicBase *old : std::as_const(m_listOldGraphics)) {
+            const QSizeF s = old->getScaleRate();
+            if (SafeNumbers::isSane(s.width()) && SafeNumbers::isSane(s.height()))
+                scale = qMax(scale, qMax(qAbs(s.width()), qAbs(s.height())));
+        }
+        const double margin = 2 * scale + 1;
+        QRepaintAreas steps;
+        for (qsizetype i = 1; i < m_listPoints.size(); ++i)
+            steps.add(stepArea(m_listPoints.at(i - 1), m_listPoints.at(i), m_fScrapeWidth)
+                          .adjusted(-margin, -margin, margin, margin));
+        updateMemImage(m_pPelanor, steps);
+    }
     m_bScraping = true;
 }
 
-void QDrawCmdScrape::repaintChange(IPelanor *engine, IDrawPage *page, QRectF area)
+void QDrawCmdScrape::repaintChange(IPelanor *engine, QRectF area, const QRepaintAreas &changed)
 {
     // The engine repaints the view over the class-wide rectangle: the change joins it.
     m_rectUpdate = m_rectUpdate.united(area);
-    refreshImages(engine);
-    if (m_pMemImage && !m_pMemImage->isNull())
-        page->drawPage(*m_pMemImage, m_fViewZoom, &area, false);
     if (!area.isEmpty())
-        updateMemImage(engine);
+        updateMemImage(engine, changed);
 }
 
 bool QDrawCmdScrape::execute(IPelanor *engine, void *, unsigned int)
@@ -195,9 +209,12 @@ bool QDrawCmdScrape::execute(IPelanor *engine, void *, unsigned int)
     for (qsizetype i = 1; i < m_listPoints.size(); ++i)
         scrape(m_listPoints.at(i - 1), m_listPoints.at(i), covers, scratch);
     QRectF area(0, 0, 0, 0);
-    for (IGraphicBase *cover : std::as_const(covers))
+    QRepaintAreas changed;
+    for (IGraphicBase *cover : std::as_const(covers)) {
         area = area.united(cover->getRotateBound());
-    repaintChange(engine, page, area);
+        changed.add(cover->getRotateBound());
+    }
+    repaintChange(engine, area, changed);
     return true;
 }
 
@@ -210,6 +227,7 @@ bool QDrawCmdScrape::unexecute(IPelanor *engine, void *, unsigned int)
     if (m_listOldGraphics.isEmpty() || !page)
         return false;
     QRectF area(0, 0, 0, 0);
+    QRepaintAreas changed;
     for (IGraphicBase *old : std::as_const(m_listOldGraphics)) {
         if (!old)
             continue;
@@ -225,8 +243,9 @@ bool QDrawCmdScrape::unexecute(IPelanor *engine, void *, unsigned int)
         old->invoke(RequestCopyOutlines, &outlines, 0);
         cover->invoke(RequestReplaceOutlines, &outlines, 0);
         area = area.united(old->getRotateBound());
+        changed.add(old->getRotateBound());
     }
-    repaintChange(engine, page, area);
+    repaintChange(engine, area, changed);
     return true;
 }
 
