@@ -261,8 +261,7 @@ void QDrawCmdErase::mousePress(QPointF point)
         m_rectUpdate = QRectF(0, 0, 0, 0);
         if (!erased.isEmpty()) {
             m_rectUpdate = erased;
-            QRectF area = QRectF(erased).adjusted(-m_nEraserSize, -m_nEraserSize, m_nEraserSize, m_nEraserSize);
-            page->drawPage(*m_pMemImageEx, m_fViewZoom, &area, false);
+            repaintBack(page, QRectF(erased).adjusted(-m_nEraserSize, -m_nEraserSize, m_nEraserSize, m_nEraserSize));
         }
         *m_pMemImage = m_pMemImageEx->copy();
         m_bWholeImageShown = true;
@@ -295,8 +294,8 @@ void QDrawCmdErase::mouseMove(QPointF point)
         const QRect erased = erase(graphics, m_rectEraser);
         if (!erased.isEmpty()) {
             m_rectUpdate = m_rectUpdate.united(QRectF(erased));
-            QRectF area = QRectF(erased).adjusted(-m_nEraserSize, -m_nEraserSize, m_nEraserSize, m_nEraserSize);
-            page->drawPage(*m_pMemImageEx, m_fViewZoom, &area, false);
+            const QRectF area = QRectF(erased).adjusted(-m_nEraserSize, -m_nEraserSize, m_nEraserSize, m_nEraserSize);
+            repaintBack(page, area);
             shown = shown.united(area);
         }
         showBackImage(shown);
@@ -343,6 +342,14 @@ void QDrawCmdErase::showBackImage(const QRectF &pageArea)
     QPainter painter(m_pMemImage);
     painter.setCompositionMode(QPainter::CompositionMode_Source);
     painter.drawPixmap(area, *m_pMemImageEx, area);
+}
+
+// Repaints the back image within the area around a cut, and nowhere else.
+void QDrawCmdErase::repaintBack(IDrawPage *page, const QRectF &area)
+{
+    QRepaintAreas cut;
+    cut.add(area);
+    cut.redraw(page, *m_pMemImageEx, m_fViewZoom);
 }
 
 void QDrawCmdErase::dropDrag()

@@ -94,6 +94,7 @@ private:
     void finishRelease(IDrawPage *page);
     void dropDrag();
     void showBackImage(const QRectF &pageArea);
+    void repaintBack(IDrawPage *page, const QRectF &area);
     void keepInPlace(IGraphicBase *graphic, QPointF oldCentre, QPointF newCentre);
     bool mayChange(IGraphicBase *graphic, bool brush, QRect square);
     // Keeps the state at the press of a pen erased for the first time in this drag.

@@ -125,9 +125,10 @@ void QDrawCmdScrape::mouseMove(QPointF point)
     m_rectUpdate = m_rectUpdate.united(step);
     // The view repaints the whole area scratched so far, but the page image changed only under
     // this step: the steps before drew theirs already.
-    if (m_pMemImage && !m_pMemImage->isNull()) {
-        QRectF area = step;
-        page->drawPage(*m_pMemImage, m_fViewZoom, &area, false);
+    if (m_pMemImage) {
+        QRepaintAreas changed;
+        changed.add(step);
+        changed.redraw(page, *m_pMemImage, m_fViewZoom);
     }
     m_bScraping = true;
 }
@@ -159,22 +160,13 @@ void QDrawCmdScrape::mouseRelease(QPointF)
         m_listOldGraphics.removeAt(i);
     }
     m_listScrapeIds.clear();
-    // The brush changed the covers only under its steps. They are repainted once more for the
-    // back image, with the margin a cover draws beyond the area it is given (it widens its clip
-    // by up to twice its scale), which each step left behind in the page image. The view
-    // updates the whole rectangle the drag grew.
+    // The brush changed the covers only under its steps, each repainted into the page image as
+    // it went; the back image takes them over, repainted once more with a margin for a cover
+    // image smoothed onto its rectangle. The view updates the whole rectangle the drag grew.
     if (!m_rectUpdate.isEmpty()) {
-        double scale = 1.0;
-        for (IGraphicBase *old : std::as_const(m_listOldGraphics)) {
-            const QSizeF s = old->getScaleRate();
-            if (SafeNumbers::isSane(s.width()) && SafeNumbers::isSane(s.height()))
-                scale = qMax(scale, qMax(qAbs(s.width()), qAbs(s.height())));
-        }
-        const double margin = 2 * scale + 1;
         QRepaintAreas steps;
         for (qsizetype i = 1; i < m_listPoints.size(); ++i)
-            steps.add(stepArea(m_listPoints.at(i - 1), m_listPoints.at(i), m_fScrapeWidth)
-                          .adjusted(-margin, -margin, margin, margin));
+            steps.add(stepArea(m_listPoints.at(i - 1), m_listPoints.at(i), m_fScrapeWidth).adjusted(-2, -2, 2, 2));
         updateMemImage(m_pPelanor, steps);
     }
     m_bScraping = true;

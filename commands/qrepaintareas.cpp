@@ -50,6 +50,13 @@ QRect devicePixels(const QRectF &piece, float zoom)
     return QRect(left, top, roundToInt(piece.right() * zoom) - left, roundToInt(piece.bottom() * zoom) - top);
 }
 
+void copyPixels(const QPixmap &from, QPixmap &to, const QRect &pixels)
+{
+    QPainter painter(&to);
+    painter.setCompositionMode(QPainter::CompositionMode_Source);
+    painter.drawPixmap(pixels, from, pixels);
+}
+
 } // namespace
 
 void QRepaintAreas::add(const QRectF &area)
@@ -121,12 +128,16 @@ void QRepaintAreas::redraw(IDrawPage *page, QPixmap &image, float zoom) const
         return;
     // Some objects draw a little beyond the area they are given (a scratch-off cover widens its
     // clip for its edges); over a piece's neighbourhood that would blend them once more onto
-    // what is there. Each piece is drawn on a copy and only its own pixels are taken over.
-    QPixmap drawn = image.copy();
-    QPainter painter(&image);
-    painter.setCompositionMode(QPainter::CompositionMode_Source);
+    // what is there. Each piece is drawn on a scratch image holding the image's pixels there,
+    // and only the piece's own pixels are taken back. The scratch image is never filled as a
+    // whole, so only the rows the pieces touch cost memory.
+    QPixmap scratch(image.size());
     for (QRectF piece : all) {
-        page->drawPage(drawn, zoom, &piece, false);
-        painter.drawPixmap(devicePixels(piece, zoom), drawn, devicePixels(piece, zoom));
+        const QRect pixels = devicePixels(piece, zoom) & image.rect();
+        if (pixels.isEmpty())
+            continue;
+        copyPixels(image, scratch, pixels);
+        page->drawPage(scratch, zoom, &piece, false);
+        copyPixels(scratch, image, pixels);
     }
 }

@@ -724,6 +724,10 @@ void TestEraseCommands::changedPensFarApart_data()
             << "erase-point" << 40 << "stamp" << across << zoom;
         QTest::addRow("area, a stamp reaching into one area, zoom %d", z)
             << "erase-rect" << 60 << "stamp" << across << zoom;
+        QTest::addRow("point, pens under a scratched cover, zoom %d", z)
+            << "erase-point" << 10 << "cover" << across << zoom;
+        QTest::addRow("area, pens under a scratched cover, zoom %d", z)
+            << "erase-rect" << 60 << "cover" << across << zoom;
     }
 }
 
@@ -740,7 +744,8 @@ void TestEraseCommands::changedPensFarApart()
     m_fixture.engine->m_fZoom = zoom;
     QList<IGraphicBase *> pens;
     const auto little = [](QPointF at) { return QList<QPointF> {at, at + QPointF(7, 6), at + QPointF(14, 1)}; };
-    if (scene == "clusters" || scene == "stamp") {
+    const bool clusters = scene == "clusters" || scene == "stamp" || scene == "cover";
+    if (clusters) {
         for (int i = 0; i < 5; ++i) {
             pens << m_fixture.pen("normalpen", {little(QPointF(62 + 9 * i, 66 + 7 * i))}, 3);
             pens << m_fixture.pen(
@@ -776,6 +781,16 @@ void TestEraseCommands::changedPensFarApart()
         stamp->mouseRelease(QPointF(125, 115));
         m_fixture.page()->addGraphic(stamp, true, false);
     }
+    if (scene == "cover") {
+        // Scratched across the pens: a cover draws its edges a little beyond the area it is
+        // given, and its holes' soft edges would show that.
+        IGraphicBase *cover = m_fixture.cover(QRectF(280, 190, 90, 80));
+        for (const QLineF &line : {QLineF(285, 200, 360, 262), QLineF(290, 250, 365, 205)}) {
+            QPointF band[4] = {line.p1() - QPointF(5, 5), line.p2() - QPointF(5, 5), line.p2() + QPointF(5, 5),
+                line.p1() + QPointF(5, 5)};
+            QVERIFY(cover->invoke(112, band, 4) >= 0);
+        }
+    }
     m_fixture.refresh();
     setEraser(size);
     QList<int> ids;
@@ -797,7 +812,7 @@ void TestEraseCommands::changedPensFarApart()
     const QStringList after = current();
     QVERIFY(after != before);
     checkImages("release");
-    if (scene == "clusters" || scene == "stamp")
+    if (clusters)
         QVERIFY(erase->changedAreas().pieces().size() > 1);
     QVERIFY(cmd->unexecute(m_fixture.engine.get(), nullptr, 0));
     QCOMPARE(current(), before);
