@@ -161,12 +161,12 @@ void QDrawCmdScrape::mouseRelease(QPointF)
     }
     m_listScrapeIds.clear();
     // The brush changed the covers only under its steps, each repainted into the page image as
-    // it went; the back image takes them over, repainted once more with a margin for a cover
-    // image smoothed onto its rectangle. The view updates the whole rectangle the drag grew.
+    // it went; the back image takes them over, repainted once more. The view updates the whole
+    // rectangle the drag grew.
     if (!m_rectUpdate.isEmpty()) {
         QRepaintAreas steps;
         for (qsizetype i = 1; i < m_listPoints.size(); ++i)
-            steps.add(stepArea(m_listPoints.at(i - 1), m_listPoints.at(i), m_fScrapeWidth).adjusted(-2, -2, 2, 2));
+            steps.add(stepArea(m_listPoints.at(i - 1), m_listPoints.at(i), m_fScrapeWidth));
         updateMemImage(m_pPelanor, steps);
     }
     m_bScraping = true;

@@ -652,6 +652,8 @@ void TestEraseCommands::repaintPieces_data()
         << QList<QRectF> {{0, 0, 100, 100}, {100, 0, 100, 100}, {0, 100, 100, 90}} << 1;
     QTest::newRow("edges out to whole units")
         << QList<QRectF> {{10.4, 10.6, 0.2, 0.3}, {500.5, 400.5, 1, 1}, {-30.5, 200, 0, 7}} << 3;
+    QTest::newRow("beyond any page: the rectangle around")
+        << QList<QRectF> {{1e12, 0, 5, 5}, {0, 0, 5, 5}, {0, 1e12, 5, 5}} << 1;
     QList<QRectF> scattered;
     for (int i = 0; i < 200; ++i)
         scattered << QRectF(i * 37 % 1900, i * 53 % 1000, 3 + i % 7, 4 + i % 5);
