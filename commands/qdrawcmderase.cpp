@@ -5,6 +5,7 @@
 #include "ipelanor.h"
 #include "qbasefunctions.h"
 #include "qcmdparam.h"
+#include "qpagelookup.h"
 #include "safenumbers.h"
 #include "tagtoolrecords.h"
 
@@ -12,9 +13,11 @@
 #include <QPainter>
 #include <QPen>
 #include <QPixmap>
+#include <QSet>
 #include <QtDebug>
 
 #include <cmath>
+#include <limits>
 
 QRectF QDrawCmdErase::m_rectEraser(0, 0, 0, 0);
 QPointF QDrawCmdErase::m_pointPrev(0, 0);
@@ -62,14 +65,16 @@ bool copyStrokes(IGraphicBase *from, IGraphicBase *to)
 }
 
 // Puts `graphic` into the state of `state`: its strokes and its translation.
-void restoreFrom(IGraphicBase *state, IGraphicBase *graphic, QRectF &dirty)
+void restoreFrom(IGraphicBase *state, IGraphicBase *graphic, QRectF &dirty, QRepaintAreas &changed)
 {
     dirty = dirty.united(graphic->getRotateBound());
+    changed.add(graphic->getRotateBound());
     if (!copyStrokes(state, graphic))
         return;
     graphic->translate(state->getTranslate() - graphic->getTranslate());
     graphic->calcBound();
     dirty = dirty.united(graphic->getRotateBound());
+    changed.add(graphic->getRotateBound());
 }
 
 } // namespace
@@ -256,8 +261,7 @@ void QDrawCmdErase::mousePress(QPointF point)
         m_rectUpdate = QRectF(0, 0, 0, 0);
         if (!erased.isEmpty()) {
             m_rectUpdate = erased;
-            QRectF area = QRectF(erased).adjusted(-m_nEraserSize, -m_nEraserSize, m_nEraserSize, m_nEraserSize);
-            page->drawPage(*m_pMemImageEx, m_fViewZoom, &area, false);
+            repaintBack(page, QRectF(erased).adjusted(-m_nEraserSize, -m_nEraserSize, m_nEraserSize, m_nEraserSize));
         }
         *m_pMemImage = m_pMemImageEx->copy();
         m_bWholeImageShown = true;
@@ -290,8 +294,8 @@ void QDrawCmdErase::mouseMove(QPointF point)
         const QRect erased = erase(graphics, m_rectEraser);
         if (!erased.isEmpty()) {
             m_rectUpdate = m_rectUpdate.united(QRectF(erased));
-            QRectF area = QRectF(erased).adjusted(-m_nEraserSize, -m_nEraserSize, m_nEraserSize, m_nEraserSize);
-            page->drawPage(*m_pMemImageEx, m_fViewZoom, &area, false);
+            const QRectF area = QRectF(erased).adjusted(-m_nEraserSize, -m_nEraserSize, m_nEraserSize, m_nEraserSize);
+            repaintBack(page, area);
             shown = shown.united(area);
         }
         showBackImage(shown);
@@ -340,6 +344,14 @@ void QDrawCmdErase::showBackImage(const QRectF &pageArea)
     painter.drawPixmap(area, *m_pMemImageEx, area);
 }
 
+// Repaints the back image within the area around a cut, and nowhere else.
+void QDrawCmdErase::repaintBack(IDrawPage *page, const QRectF &area)
+{
+    QRepaintAreas cut;
+    cut.add(area);
+    cut.redraw(page, *m_pMemImageEx, m_fViewZoom);
+}
+
 void QDrawCmdErase::dropDrag()
 {
     releaseAll(m_listOldGraphics);
@@ -366,10 +378,10 @@ void QDrawCmdErase::mouseRelease(QPointF point)
         if (page) {
             QList<IGraphicBase *> graphics;
             page->getAllErasableGraphics(graphics, true);
+            // The page images are repainted below, within the bounds of the pens this cut.
             QRectF erased = QRectF(erase(graphics, m_rectEraser));
             if (!erased.isEmpty()) {
                 erased.adjust(-size, -size, size, size);
-                page->drawPage(*m_pMemImageEx, m_fViewZoom, &erased, false);
                 m_rectUpdate = m_rectUpdate.united(erased);
             }
         }
@@ -394,40 +406,72 @@ void QDrawCmdErase::mouseRelease(QPointF point)
     }
     finishRelease(page);
     m_bErasing = true;
+    // Only the cut pens changed: their bounds before the cut, and after it where the pen moved.
+    // The view still updates the rectangle around everything the drag touched.
     if (!m_rectUpdate.isEmpty())
-        updateMemImage(m_pPelanor);
+        updateMemImage(m_pPelanor, m_changed);
 }
 
 void QDrawCmdErase::finishRelease(IDrawPage *page)
 {
+    m_changed.clear();
+    // One look at the page for the thousands of pens a drag may cut, instead of three searches
+    // of the whole page per pen. Emptied pens leave the page together at the end; until then an
+    // index counts as the page would count it with those above taken off already.
+    const QSet<int> changedIds(m_listGraphicsId.cbegin(), m_listGraphicsId.cend());
+    PageLookup lookup(page);
+    QList<int> emptied;
+    QList<int> emptiedPlaces;
+    int lowestEmptied = std::numeric_limits<int>::max();
+    const auto indexOf = [&](int id, IGraphicBase *g) {
+        const int place = lookup.indexOf(id);
+        if (place < 0 || place >= lookup.graphics().size() || lookup.graphics().at(place) != g)
+            return place;
+        if (place < lowestEmptied)
+            return place;
+        int below = 0;
+        for (int p : std::as_const(emptiedPlaces))
+            below += p < place ? 1 : 0;
+        return place - below;
+    };
     // Backwards, so that the indexes pushed to the front end in z-order.
     for (qsizetype i = m_listOldGraphics.size() - 1; i >= 0; --i) {
         IGraphicBase *old = m_listOldGraphics.at(i);
         const int id = old->getGraphicID();
-        IGraphicBase *g = m_listGraphicsId.contains(id) ? page->getGraphic(id) : nullptr;
+        IGraphicBase *g = changedIds.contains(id) ? lookup.graphicOf(id) : nullptr;
         if (!g) {
             // Unchanged, or gone from the page: its before state has no use.
             old->release();
             m_listOldGraphics.removeAt(i);
             continue;
         }
-        m_listOrder.prepend(page->getGraphicIndex(id));
+        const int index = indexOf(id, g);
+        m_listOrder.prepend(index);
         const QPointF oldCentre = g->getGraphicBound().center();
         m_rectUpdate = m_rectUpdate.united(g->getRotateBound());
+        m_changed.add(g->getRotateBound());
         g->calcBound();
         const QRectF bound = g->getGraphicBound();
         if (bound.isEmpty()) {
-            if (IGraphicBase *removed = page->removeGraphic(id))
-                removed->release();
+            emptied.append(id);
+            const int place = lookup.indexOf(id);
+            if (place >= 0 && place < lookup.graphics().size() && lookup.graphics().at(place) == g) {
+                emptiedPlaces.append(place);
+                lowestEmptied = qMin(lowestEmptied, place);
+            }
             continue;
         }
         const QPointF newCentre = bound.center();
         if (newCentre.x() != oldCentre.x() || newCentre.y() != oldCentre.y()) {
             keepInPlace(g, oldCentre, newCentre);
             m_rectUpdate = m_rectUpdate.united(g->getRotateBound());
+            m_changed.add(g->getRotateBound());
         }
         m_listNewGraphics.append(g->clone());
     }
+    for (IGraphicBase *removed : lookup.takeAll(emptied))
+        if (removed)
+            removed->release();
 }
 
 // The pen is drawn scaled, mirrored and turned about the centre of its bound, and that centre
@@ -460,6 +504,7 @@ bool QDrawCmdErase::execute(IPelanor *engine, void *, unsigned int)
     if (!page)
         return false;
     m_rectUpdate = QRectF(0, 0, 0, 0);
+    m_changed.clear();
     for (int id : std::as_const(m_listGraphicsId)) {
         IGraphicBase *after = nullptr;
         IGraphicBase *g = nullptr;
@@ -473,14 +518,15 @@ bool QDrawCmdErase::execute(IPelanor *engine, void *, unsigned int)
             }
         }
         if (after) {
-            restoreFrom(after, g, m_rectUpdate);
+            restoreFrom(after, g, m_rectUpdate, m_changed);
         } else if (IGraphicBase *removed = page->removeGraphic(id)) {
             m_rectUpdate = m_rectUpdate.united(removed->getRotateBound());
+            m_changed.add(removed->getRotateBound());
             removed->release();
         }
     }
     if (!m_rectUpdate.isEmpty())
-        updateMemImage(engine);
+        updateMemImage(engine, m_changed);
     return true;
 }
 
@@ -493,21 +539,23 @@ bool QDrawCmdErase::unexecute(IPelanor *engine, void *, unsigned int)
     if (m_listOldGraphics.isEmpty() || m_listOrder.isEmpty() || !page)
         return false;
     m_rectUpdate = QRectF(0, 0, 0, 0);
+    m_changed.clear();
     // Bottom first, so every object put back finds those below it in place.
     const qsizetype count = qMin(m_listOldGraphics.size(), m_listOrder.size());
     for (qsizetype i = 0; i < count; ++i) {
         IGraphicBase *before = m_listOldGraphics.at(i);
         IGraphicBase *g = page->getGraphic(before->getGraphicID());
         if (g) {
-            restoreFrom(before, g, m_rectUpdate);
+            restoreFrom(before, g, m_rectUpdate, m_changed);
             continue;
         }
         IGraphicBase *copy = before->clone();
         if (!putBack(page, m_listOrder.at(i), copy))
             continue;
         m_rectUpdate = m_rectUpdate.united(copy->getRotateBound());
+        m_changed.add(copy->getRotateBound());
     }
     if (!m_rectUpdate.isEmpty())
-        updateMemImage(engine);
+        updateMemImage(engine, m_changed);
     return true;
 }

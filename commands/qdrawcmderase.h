@@ -3,6 +3,7 @@
 
 #include "qbrushpointf.h"
 #include "qdrawcmdpagedrag.h"
+#include "qrepaintareas.h"
 
 #include <QHash>
 #include <QList>
@@ -85,12 +86,15 @@ public:
     int eraserSize() const { return m_nEraserSize; }
     const QList<int> &orders() const { return m_listOrder; }
     const QList<IGraphicBase *> &newGraphics() const { return m_listNewGraphics; }
+    // What the latest release, undo or redo repainted in the page images.
+    const QRepaintAreas &changedAreas() const { return m_changed; }
 
 private:
     QRectF eraserSquare(QPointF point) const;
     void finishRelease(IDrawPage *page);
     void dropDrag();
     void showBackImage(const QRectF &pageArea);
+    void repaintBack(IDrawPage *page, const QRectF &area);
     void keepInPlace(IGraphicBase *graphic, QPointF oldCentre, QPointF newCentre);
     bool mayChange(IGraphicBase *graphic, bool brush, QRect square);
     // Keeps the state at the press of a pen erased for the first time in this drag.
@@ -105,6 +109,8 @@ private:
     QList<IGraphicBase *> m_listNewGraphics;
 
     bool m_bWholeImageShown = false;
+    // What the latest release, undo or redo changed on the page, for the page images.
+    QRepaintAreas m_changed;
 
     // During a drag: the press index of each erasable object by id, the press states of the
     // pens erased so far by press index, and what each pen can reach.

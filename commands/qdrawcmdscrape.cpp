@@ -5,6 +5,7 @@
 #include "ipelanor.h"
 #include "qcmdparam.h"
 #include "qcommandio.h"
+#include "qrepaintareas.h"
 #include "qreplayparam.h"
 #include "safenumbers.h"
 #include "tagtoolrecords.h"
@@ -124,9 +125,10 @@ void QDrawCmdScrape::mouseMove(QPointF point)
     m_rectUpdate = m_rectUpdate.united(step);
     // The view repaints the whole area scratched so far, but the page image changed only under
     // this step: the steps before drew theirs already.
-    if (m_pMemImage && !m_pMemImage->isNull()) {
-        QRectF area = step;
-        page->drawPage(*m_pMemImage, m_fViewZoom, &area, false);
+    if (m_pMemImage) {
+        QRepaintAreas changed;
+        changed.add(step);
+        changed.redraw(page, *m_pMemImage, m_fViewZoom);
     }
     m_bScraping = true;
 }
@@ -158,20 +160,24 @@ void QDrawCmdScrape::mouseRelease(QPointF)
         m_listOldGraphics.removeAt(i);
     }
     m_listScrapeIds.clear();
-    if (!m_rectUpdate.isEmpty())
-        updateMemImage(m_pPelanor);
+    // The brush changed the covers only under its steps, each repainted into the page image as
+    // it went; the back image takes them over, repainted once more. The view updates the whole
+    // rectangle the drag grew.
+    if (!m_rectUpdate.isEmpty()) {
+        QRepaintAreas steps;
+        for (qsizetype i = 1; i < m_listPoints.size(); ++i)
+            steps.add(stepArea(m_listPoints.at(i - 1), m_listPoints.at(i), m_fScrapeWidth));
+        updateMemImage(m_pPelanor, steps);
+    }
     m_bScraping = true;
 }
 
-void QDrawCmdScrape::repaintChange(IPelanor *engine, IDrawPage *page, QRectF area)
+void QDrawCmdScrape::repaintChange(IPelanor *engine, QRectF area, const QRepaintAreas &changed)
 {
     // The engine repaints the view over the class-wide rectangle: the change joins it.
     m_rectUpdate = m_rectUpdate.united(area);
-    refreshImages(engine);
-    if (m_pMemImage && !m_pMemImage->isNull())
-        page->drawPage(*m_pMemImage, m_fViewZoom, &area, false);
     if (!area.isEmpty())
-        updateMemImage(engine);
+        updateMemImage(engine, changed);
 }
 
 bool QDrawCmdScrape::execute(IPelanor *engine, void *, unsigned int)
@@ -195,9 +201,12 @@ bool QDrawCmdScrape::execute(IPelanor *engine, void *, unsigned int)
     for (qsizetype i = 1; i < m_listPoints.size(); ++i)
         scrape(m_listPoints.at(i - 1), m_listPoints.at(i), covers, scratch);
     QRectF area(0, 0, 0, 0);
-    for (IGraphicBase *cover : std::as_const(covers))
+    QRepaintAreas changed;
+    for (IGraphicBase *cover : std::as_const(covers)) {
         area = area.united(cover->getRotateBound());
-    repaintChange(engine, page, area);
+        changed.add(cover->getRotateBound());
+    }
+    repaintChange(engine, area, changed);
     return true;
 }
 
@@ -210,6 +219,7 @@ bool QDrawCmdScrape::unexecute(IPelanor *engine, void *, unsigned int)
     if (m_listOldGraphics.isEmpty() || !page)
         return false;
     QRectF area(0, 0, 0, 0);
+    QRepaintAreas changed;
     for (IGraphicBase *old : std::as_const(m_listOldGraphics)) {
         if (!old)
             continue;
@@ -225,8 +235,9 @@ bool QDrawCmdScrape::unexecute(IPelanor *engine, void *, unsigned int)
         old->invoke(RequestCopyOutlines, &outlines, 0);
         cover->invoke(RequestReplaceOutlines, &outlines, 0);
         area = area.united(old->getRotateBound());
+        changed.add(old->getRotateBound());
     }
-    repaintChange(engine, page, area);
+    repaintChange(engine, area, changed);
     return true;
 }
 

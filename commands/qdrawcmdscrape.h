@@ -9,6 +9,7 @@
 
 class IDrawPage;
 class IGraphicBase;
+class QRepaintAreas;
 
 // The scrape brush: every segment of the drag sweeps a band as wide as the brush, and every
 // scratch-off cover the band reaches keeps it as a scratched area. Keeps the drag's points and
@@ -44,7 +45,7 @@ private:
     void scrapeInto(QPointF from, QPointF to, const QList<IGraphicBase *> &covers, QList<int> &ids, QRectF &dirty);
     QList<IGraphicBase *> pressCovers(IDrawPage *page) const;
     void dropDrag();
-    void repaintChange(IPelanor *engine, IDrawPage *page, QRectF area);
+    void repaintChange(IPelanor *engine, QRectF area, const QRepaintAreas &changed);
 
     float m_fScrapeWidth = 10.0f;
     bool m_bScraping = false;

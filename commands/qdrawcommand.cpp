@@ -4,6 +4,7 @@
 #include "ipelanor.h"
 #include "iwbcmd.h"
 #include "qcmdparam.h"
+#include "qrepaintareas.h"
 #include "tagioparam.h"
 
 #include <QPixmap>
@@ -62,6 +63,18 @@ void QDrawCommand::updateMemImage(IPelanor *engine)
     IDrawPage *page = engine->getCurPage();
     refreshImages(engine);
     redrawPage(page, m_rectUpdate);
+    if (m_pMemImage && m_pMemImageEx)
+        *m_pMemImageEx = m_pMemImage->copy();
+}
+
+void QDrawCommand::updateMemImage(IPelanor *engine, const QRepaintAreas &areas)
+{
+    if (!engine)
+        return;
+    IDrawPage *page = engine->getCurPage();
+    refreshImages(engine);
+    if (page && m_pMemImage)
+        areas.redraw(page, *m_pMemImage, m_fViewZoom);
     if (m_pMemImage && m_pMemImageEx)
         *m_pMemImageEx = m_pMemImage->copy();
 }

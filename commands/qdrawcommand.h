@@ -9,6 +9,7 @@ class IWBCmd;
 class QPixmap;
 class QReplayParam;
 class IDrawPage;
+class QRepaintAreas;
 
 // Base of the commands that follow a drag. The drawing state is class-wide: one drag runs at a
 // time, and the engine reads the dirty rectangle of the latest step through getUpdateRect().
@@ -33,6 +34,8 @@ public:
     // Redraws the current page into the page image within m_rectUpdate and copies the result
     // into the back image.
     void updateMemImage(IPelanor *engine);
+    // The same within each of the areas only.
+    void updateMemImage(IPelanor *engine, const QRepaintAreas &areas);
 
     static IPelanor *m_pPelanor;
     static float m_fViewZoom;

@@ -70,16 +70,16 @@ public:
 
     IDrawPage *page() const { return engine->getCurPage(); }
 
-    // Both page images drawn afresh, as the engine shows a page.
+    // Both page images drawn afresh at the engine's zoom, as the engine shows a page.
     void refresh()
     {
-        page()->drawPage(*engine->getImage(), 1.0f, nullptr, true);
+        page()->drawPage(*engine->getImage(), engine->getViewZoom(), nullptr, true);
         *engine->getImageEx() = engine->getImage()->copy();
     }
     QImage fresh() const
     {
         QPixmap pixmap(engine->getImageEx()->size());
-        page()->drawPage(pixmap, 1.0f, nullptr, true);
+        page()->drawPage(pixmap, engine->getViewZoom(), nullptr, true);
         return pixmap.toImage();
     }
     QImage back() const { return engine->getImageEx()->toImage(); }

@@ -3,6 +3,7 @@
 // being the current one.
 #include "erasefixture.h"
 #include "qdrawcmderase.h"
+#include "qrepaintareas.h"
 #include "tagfilegraphicinfo.h"
 #include "tagtextdata.h"
 
@@ -86,6 +87,10 @@ private slots:
     void frameFollowsThePointer();
     void farPensSkipped_data();
     void farPensSkipped();
+    void repaintPieces_data();
+    void repaintPieces();
+    void changedPensFarApart_data();
+    void changedPensFarApart();
 
 private:
     void checkImages(const char *step);
@@ -630,6 +635,194 @@ void TestEraseCommands::farPensSkipped()
     QCOMPARE(skipping.strokes, walking.strokes);
     QCOMPARE(skipping.kept, walking.kept);
     QVERIFY(skipping.back == walking.back);
+}
+
+void TestEraseCommands::repaintPieces_data()
+{
+    QTest::addColumn<QList<QRectF>>("areas");
+    QTest::addColumn<int>("count"); // pieces expected; 0: any number up to the bound
+
+    QTest::newRow("one area") << QList<QRectF> {{10, 20, 30, 40}} << 1;
+    QTest::newRow("far apart stay apart") << QList<QRectF> {{10, 10, 20, 20}, {500, 400, 20, 20}} << 2;
+    QTest::newRow("near small ones joined")
+        << QList<QRectF> {{10, 10, 10, 10}, {500, 400, 10, 10}, {25, 10, 10, 10}} << 2;
+    QTest::newRow("joined piece meets another")
+        << QList<QRectF> {{0, 0, 10, 10}, {60, 0, 10, 10}, {300, 300, 5, 5}, {0, 0, 70, 10}} << 2;
+    QTest::newRow("mostly covered: the rectangle around")
+        << QList<QRectF> {{0, 0, 100, 100}, {100, 0, 100, 100}, {0, 100, 100, 90}} << 1;
+    QTest::newRow("edges out to whole units")
+        << QList<QRectF> {{10.4, 10.6, 0.2, 0.3}, {500.5, 400.5, 1, 1}, {-30.5, 200, 0, 7}} << 3;
+    QTest::newRow("beyond any page: the rectangle around")
+        << QList<QRectF> {{1e12, 0, 5, 5}, {0, 0, 5, 5}, {0, 1e12, 5, 5}} << 1;
+    QList<QRectF> scattered;
+    for (int i = 0; i < 200; ++i)
+        scattered << QRectF(i * 37 % 1900, i * 53 % 1000, 3 + i % 7, 4 + i % 5);
+    QTest::newRow("many scattered, bounded") << scattered << 0;
+}
+
+// The pieces cover every area in whole units, join what is cheaper repainted together and stay
+// few; the page repaints each of them.
+void TestEraseCommands::repaintPieces()
+{
+    QFETCH(QList<QRectF>, areas);
+    QFETCH(int, count);
+    QRepaintAreas collected;
+    collected.add(QRectF());
+    QVERIFY(collected.isEmpty());
+    QRectF around;
+    for (const QRectF &area : std::as_const(areas)) {
+        collected.add(area);
+        around = around.united(area);
+    }
+    QCOMPARE(collected.bounds(), around);
+    const QList<QRectF> pieces = collected.pieces();
+    if (count > 0)
+        QCOMPARE(pieces.size(), count);
+    QVERIFY(pieces.size() <= QRepaintAreas::MaxPieces);
+    for (const QRectF &piece : pieces) {
+        QVERIFY(piece.x() == std::floor(piece.x()) && piece.y() == std::floor(piece.y()));
+        QVERIFY(piece.width() == std::floor(piece.width()) && piece.height() == std::floor(piece.height()));
+        QVERIFY(piece.width() >= 1 && piece.height() >= 1);
+    }
+    for (const QRectF &area : std::as_const(areas)) {
+        // QRectF::contains takes nothing for a rectangle of no width.
+        const QRectF a = area.normalized();
+        bool inside = false;
+        for (const QRectF &piece : pieces)
+            inside = inside
+                || (piece.left() <= a.left() && a.right() <= piece.right() && piece.top() <= a.top()
+                    && a.bottom() <= piece.bottom());
+        QVERIFY2(inside,
+            qPrintable(QStringLiteral("%1,%2 %3x%4").arg(area.x()).arg(area.y()).arg(area.width()).arg(area.height())));
+    }
+    collected.clear();
+    QVERIFY(collected.isEmpty());
+    QVERIFY(collected.pieces().isEmpty());
+}
+
+void TestEraseCommands::changedPensFarApart_data()
+{
+    QTest::addColumn<QString>("subType");
+    QTest::addColumn<int>("size");
+    QTest::addColumn<QString>("scene");
+    QTest::addColumn<QList<QPointF>>("drag");
+    QTest::addColumn<float>("zoom");
+
+    const QList<QPointF> across = path({{85, 85}, {320, 225}, {320, 225}});
+    QList<QPointF> diagonal;
+    for (int i = 0; i <= 8; ++i)
+        diagonal << QPointF(20 + 45 * i, 15 + 34 * i);
+    diagonal << diagonal.last();
+    for (float zoom : {1.0f, 2.0f}) {
+        const int z = int(zoom);
+        QTest::addRow("point, two clusters apart, zoom %d", z) << "erase-point" << 40 << "clusters" << across << zoom;
+        QTest::addRow("area, two clusters apart, zoom %d", z) << "erase-rect" << 60 << "clusters" << across << zoom;
+        QTest::addRow("point, diagonal over small strokes, zoom %d", z)
+            << "erase-point" << 20 << "grid" << diagonal << zoom;
+        QTest::addRow("area, across small strokes, zoom %d", z)
+            << "erase-rect" << 60 << "grid" << path({{130, 20}, {230, 280}, {230, 280}}) << zoom;
+        QTest::addRow("point, joined big pens, zoom %d", z) << "erase-point" << 20 << "joined" << diagonal << zoom;
+        QTest::addRow("point, a stamp reaching into one area, zoom %d", z)
+            << "erase-point" << 40 << "stamp" << across << zoom;
+        QTest::addRow("area, a stamp reaching into one area, zoom %d", z)
+            << "erase-rect" << 60 << "stamp" << across << zoom;
+        QTest::addRow("point, pens under a scratched cover, zoom %d", z)
+            << "erase-point" << 10 << "cover" << across << zoom;
+        QTest::addRow("area, pens under a scratched cover, zoom %d", z)
+            << "erase-rect" << 60 << "cover" << across << zoom;
+    }
+}
+
+// The release, undo and redo repaint the pens they changed, each on its own where they lie
+// apart: the page images are then the page drawn afresh.
+void TestEraseCommands::changedPensFarApart()
+{
+    QFETCH(QString, subType);
+    QFETCH(int, size);
+    QFETCH(QString, scene);
+    QFETCH(QList<QPointF>, drag);
+    QFETCH(float, zoom);
+
+    m_fixture.engine->m_fZoom = zoom;
+    QList<IGraphicBase *> pens;
+    const auto little = [](QPointF at) { return QList<QPointF> {at, at + QPointF(7, 6), at + QPointF(14, 1)}; };
+    const bool clusters = scene == "clusters" || scene == "stamp" || scene == "cover";
+    if (clusters) {
+        for (int i = 0; i < 5; ++i) {
+            pens << m_fixture.pen("normalpen", {little(QPointF(62 + 9 * i, 66 + 7 * i))}, 3);
+            pens << m_fixture.pen(
+                i % 2 ? "brushpen" : "normalpen", {little(QPointF(296 + 8 * i, 206 + 7 * i))}, float(2 + i));
+        }
+        // Off the way between them, inside the rectangle around both.
+        pens << m_fixture.pen("normalpen", {little(QPointF(300, 70)), little(QPointF(330, 90))});
+        pens << m_fixture.pen("normalpen", {little(QPointF(70, 230))}, 4);
+    } else {
+        QList<Strokes> joined(3);
+        for (int gx = 0; gx < 12; ++gx)
+            for (int gy = 0; gy < 9; ++gy) {
+                const QList<QPointF> stroke = little(QPointF(16 + gx * 32, 14 + gy * 32));
+                if (scene == "joined")
+                    joined[(gx + gy) % 3] << stroke;
+                else
+                    pens << m_fixture.pen("normalpen", {stroke}, float(1 + (gx + gy) % 4));
+            }
+        if (scene == "joined")
+            for (const Strokes &strokes : std::as_const(joined))
+                pens << m_fixture.pen("normalpen", strokes, 3);
+    }
+    if (scene == "stamp") {
+        QImage picture(24, 16, QImage::Format_RGB32);
+        picture.fill(Qt::darkMagenta);
+        const QString file = m_files.filePath("stamp.png");
+        QVERIFY(picture.save(file));
+        IGraphicBase *stamp = m_fixture.objects.sombrix()->newGraphic("sigil");
+        tagSigil sigil {QSize(40, 40), file};
+        QGParam param(&sigil);
+        stamp->init(param);
+        stamp->mousePress(QPointF(125, 115));
+        stamp->mouseRelease(QPointF(125, 115));
+        m_fixture.page()->addGraphic(stamp, true, false);
+    }
+    if (scene == "cover") {
+        // Scratched across the pens: a cover draws its edges a little beyond the area it is
+        // given, and its holes' soft edges would show that.
+        IGraphicBase *cover = m_fixture.cover(QRectF(280, 190, 90, 80));
+        for (const QLineF &line : {QLineF(285, 200, 360, 262), QLineF(290, 250, 365, 205)}) {
+            QPointF band[4] = {line.p1() - QPointF(5, 5), line.p2() - QPointF(5, 5), line.p2() + QPointF(5, 5),
+                line.p1() + QPointF(5, 5)};
+            QVERIFY(cover->invoke(112, band, 4) >= 0);
+        }
+    }
+    m_fixture.refresh();
+    setEraser(size);
+    QList<int> ids;
+    QStringList before;
+    for (IGraphicBase *g : std::as_const(pens)) {
+        ids << g->getGraphicID();
+        before << EraseFixture::strokes(g);
+    }
+    const auto current = [&] {
+        QStringList now;
+        for (int id : std::as_const(ids))
+            now << EraseFixture::strokes(m_fixture.page()->getGraphic(id));
+        return now;
+    };
+
+    ICommandBase *cmd = m_fixture.drag("erase", subType, drag);
+    QVERIFY(cmd);
+    auto *erase = static_cast<QDrawCmdErase *>(cmd);
+    const QStringList after = current();
+    QVERIFY(after != before);
+    checkImages("release");
+    if (clusters)
+        QVERIFY(erase->changedAreas().pieces().size() > 1);
+    QVERIFY(cmd->unexecute(m_fixture.engine.get(), nullptr, 0));
+    QCOMPARE(current(), before);
+    checkImages("undo");
+    QVERIFY(cmd->execute(m_fixture.engine.get(), nullptr, 2));
+    QCOMPARE(current(), after);
+    checkImages("redo");
+    cmd->release();
 }
 
 QTEST_MAIN(TestEraseCommands)

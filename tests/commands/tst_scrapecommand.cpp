@@ -58,21 +58,35 @@ void TestScrapeCommand::drags_data()
     QTest::addColumn<QList<QPointF>>("drag");
     QTest::addColumn<QList<int>>("added"); // polygons each cover gains
     QTest::addColumn<QList<int>>("ids"); // the covers recorded, by their place in `covers`
+    QTest::addColumn<bool>("busy"); // many small strokes under the covers
+    QTest::addColumn<float>("zoom");
 
     const QRectF big(50, 50, 200, 200);
     QTest::newRow("no cover") << QList<QRectF>() << false << path({{100, 100}, {140, 100}, {140, 100}}) << QList<int>()
-                              << QList<int>();
+                              << QList<int>() << false << 1.0f;
     QTest::newRow("a path that misses") << QList<QRectF> {{300, 300, 100, 100}} << false
-                                        << path({{100, 100}, {140, 100}, {140, 100}}) << QList<int> {0} << QList<int>();
-    QTest::newRow("press and release only")
-        << QList<QRectF> {big} << false << path({{100, 100}, {100, 100}}) << QList<int> {0} << QList<int>();
+                                        << path({{100, 100}, {140, 100}, {140, 100}}) << QList<int> {0} << QList<int>()
+                                        << false << 1.0f;
+    QTest::newRow("press and release only") << QList<QRectF> {big} << false << path({{100, 100}, {100, 100}})
+                                            << QList<int> {0} << QList<int>() << false << 1.0f;
     QTest::newRow("one segment") << QList<QRectF> {big} << false << path({{100, 100}, {140, 100}, {140, 100}})
-                                 << QList<int> {1} << QList<int> {0};
+                                 << QList<int> {1} << QList<int> {0} << false << 1.0f;
     QTest::newRow("a cover reached twice, recorded once")
         << QList<QRectF> {{300, 300, 100, 100}, big} << false << path({{100, 100}, {140, 100}, {340, 340}, {340, 340}})
-        << QList<int> {1, 2} << QList<int> {1, 0};
+        << QList<int> {1, 2} << QList<int> {1, 0} << false << 1.0f;
     QTest::newRow("a locked cover") << QList<QRectF> {big} << true << path({{100, 100}, {140, 100}, {140, 100}})
-                                    << QList<int> {0} << QList<int>();
+                                    << QList<int> {0} << QList<int>() << false << 1.0f;
+    QTest::newRow("two covers far apart, zoom 2")
+        << QList<QRectF> {{20, 20, 60, 50}, {300, 200, 80, 80}} << false << path({{40, 40}, {330, 230}, {330, 230}})
+        << QList<int> {1, 1} << QList<int> {0, 1} << true << 2.0f;
+    QList<QPointF> diagonal;
+    for (int i = 0; i <= 8; ++i)
+        diagonal << QPointF(20 + 45 * i, 15 + 34 * i);
+    diagonal << diagonal.last();
+    for (float zoom : {1.0f, 2.0f})
+        QTest::addRow("a long diagonal over a cover, zoom %d", int(zoom))
+            << QList<QRectF> {{10, 10, 380, 280}} << false << diagonal << QList<int> {8} << QList<int> {0} << true
+            << zoom;
 }
 
 void TestScrapeCommand::drags()
@@ -82,9 +96,17 @@ void TestScrapeCommand::drags()
     QFETCH(QList<QPointF>, drag);
     QFETCH(QList<int>, added);
     QFETCH(QList<int>, ids);
+    QFETCH(bool, busy);
+    QFETCH(float, zoom);
 
+    m_fixture.engine->m_fZoom = zoom;
     // Something under the covers, so scratches show.
     m_fixture.pen("normalpen", {{QPointF(60, 60), QPointF(380, 380)}}, 6);
+    for (int gx = 0; busy && gx < 12; ++gx)
+        for (int gy = 0; gy < 9; ++gy) {
+            const QPointF at(16 + gx * 32, 14 + gy * 32);
+            m_fixture.pen("normalpen", {{at, at + QPointF(7, 6), at + QPointF(14, 1)}}, float(1 + (gx + gy) % 4));
+        }
     QList<IGraphicBase *> made;
     QList<Outlines> before;
     for (const QRectF &rect : std::as_const(covers)) {
