@@ -1,5 +1,18 @@
 # One function per kind of target, so that flags, visibility and output folders are set in one place.
 
+# karvelo_unity(TARGET)
+# With KARVELO_UNITY the target's sources are compiled in batches of KARVELO_UNITY_BATCH files, one
+# translation unit per batch: the Qt headers are parsed once per batch instead of once per file.
+# Files that cannot share a unit (system headers whose macros leak) set SKIP_UNITY_BUILD_INCLUSION.
+function(karvelo_unity TARGET)
+    if(KARVELO_UNITY)
+        set_target_properties(${TARGET} PROPERTIES
+            UNITY_BUILD ON
+            UNITY_BUILD_MODE BATCH
+            UNITY_BUILD_BATCH_SIZE ${KARVELO_UNITY_BATCH})
+    endif()
+endfunction()
+
 # karvelo_add_library(NAME SOURCES ... [LIBS ...])
 # A static core: position independent, hidden symbols, linked into one deliverable and into its tests.
 function(karvelo_add_library NAME)
@@ -11,6 +24,7 @@ function(karvelo_add_library NAME)
         POSITION_INDEPENDENT_CODE ON
         CXX_VISIBILITY_PRESET hidden
         VISIBILITY_INLINES_HIDDEN ON)
+    karvelo_unity(${NAME})
 endfunction()
 
 # karvelo_add_plugin(NAME SOURCES ... [LIBS ...])

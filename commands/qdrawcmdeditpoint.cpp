@@ -11,8 +11,8 @@
 #include <cmath>
 
 namespace {
-constexpr unsigned int RequestLineSnap = 1;
-constexpr unsigned int RequestEditPoint = 0x53;
+constexpr unsigned int EditPointLineSnap = 1;
+constexpr unsigned int EditPointRequest = 0x53;
 } // namespace
 
 int QDrawCmdEditPoint::m_nMinBeelineAngle = 0;
@@ -25,7 +25,7 @@ bool QDrawCmdEditPoint::init(QCmdParam &param)
     if (!current)
         return false;
     m_nGraphicId = current->getGraphicID();
-    current->invoke(RequestLineSnap, nullptr, unsigned(m_nMinBeelineAngle));
+    current->invoke(EditPointLineSnap, nullptr, unsigned(m_nMinBeelineAngle));
     return true;
 }
 
@@ -64,7 +64,7 @@ void QDrawCmdEditPoint::mouseMove(QPointF point)
         return;
     m_rectUpdate = focus->getGraphicsBound(true);
     QPointF p = point;
-    current->invoke(RequestEditPoint, &p, unsigned(m_nOrder));
+    current->invoke(EditPointRequest, &p, unsigned(m_nOrder));
     m_rectUpdate = m_rectUpdate.united(focus->getGraphicsBound(true));
     if (m_pMemImage && !m_pMemImage->isNull()) {
         redrawPage(page, m_rectUpdate);
@@ -101,8 +101,8 @@ bool QDrawCmdEditPoint::moveTo(IPelanor *engine, QPointF point, bool snapOff)
     m_rectUpdate = QRectF(0, 0, 0, 0);
     m_rectUpdate = graphic->getRotateBound();
     if (snapOff)
-        graphic->invoke(RequestLineSnap, nullptr, 0);
-    graphic->invoke(RequestEditPoint, &point, unsigned(m_nOrder));
+        graphic->invoke(EditPointLineSnap, nullptr, 0);
+    graphic->invoke(EditPointRequest, &point, unsigned(m_nOrder));
     m_rectUpdate = m_rectUpdate.united(graphic->getRotateBound());
     if (!m_rectUpdate.isEmpty())
         updateMemImage(engine);
@@ -145,7 +145,7 @@ void QDrawCmdEditPoint::replay(QReplayParam *replay, QList<int> *ids)
         cur = i == n - 1 ? end : cur + step;
         QRectF area = graphic->getRotateBound();
         QPointF target = cur;
-        graphic->invoke(RequestEditPoint, &target, unsigned(m_nOrder));
+        graphic->invoke(EditPointRequest, &target, unsigned(m_nOrder));
         area = area.united(graphic->getRotateBound());
         ReplayFrame::paintAndPost(replay, area, m_pPelanor);
         replay->delay(0);

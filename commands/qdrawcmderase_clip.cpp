@@ -14,14 +14,14 @@
 
 namespace {
 
-int toWhole(double v)
+int wholeOf(double v)
 {
     return SafeNumbers::toInt(v);
 }
 
 QPoint truncated(QPointF p)
 {
-    return QPoint(toWhole(p.x()), toWhole(p.y()));
+    return QPoint(wholeOf(p.x()), wholeOf(p.y()));
 }
 
 // The normalisation the clipping was made for: a negative width keeps the cells from
@@ -101,7 +101,7 @@ public:
         }
         if constexpr (Brush) {
             if (!m_changed.isEmpty()) {
-                const int g = toWhole(m_m);
+                const int g = wholeOf(m_m);
                 return m_changed.adjusted(-g, -g, g, g);
             }
         }
@@ -129,12 +129,12 @@ private:
     bool overlapsEraser(QPointF prev, QPointF cur)
     {
         if constexpr (Brush) {
-            const int g = toWhole(m_prevWidth);
+            const int g = wholeOf(m_prevWidth);
             m_w = m_r.adjusted(-g, -g, g + 1, g + 1);
             m_wx = m_w.adjusted(0, 0, 1, 1);
         }
         QRect seg(
-            toWhole(prev.x()), toWhole(prev.y()), toWhole(cur.x() - prev.x()) + 1, toWhole(cur.y() - prev.y() + 1.0));
+            wholeOf(prev.x()), wholeOf(prev.y()), wholeOf(cur.x() - prev.x()) + 1, wholeOf(cur.y() - prev.y() + 1.0));
         seg = oldNormalized(seg);
         if (seg.width() < 2)
             seg.setWidth(2);
@@ -367,7 +367,7 @@ QRect QDrawCmdErase::unitPointInRect(QPoint p, QRect r)
 int QDrawCmdErase::getIntersectPointFs(QPointF a, QPointF b, QRect &r, QPointF &out1, QPointF &out2)
 {
     const QRect box
-        = oldNormalized(QRect(toWhole(a.x()), toWhole(a.y()), toWhole(b.x() - a.x()), toWhole(b.y() - a.y())))
+        = oldNormalized(QRect(wholeOf(a.x()), wholeOf(a.y()), wholeOf(b.x() - a.x()), wholeOf(b.y() - a.y())))
               .adjusted(-1, -1, 1, 1);
     QPointF found[2];
     int count = 0;
@@ -384,22 +384,22 @@ int QDrawCmdErase::getIntersectPointFs(QPointF a, QPointF b, QRect &r, QPointF &
         const double slope = (b.y() - a.y()) / (b.x() - a.x());
         const double left = double(float(r.left()));
         const double yl = a.y() + slope * (left - a.x());
-        offer(left, yl, QPoint(r.left(), toWhole(yl)));
+        offer(left, yl, QPoint(r.left(), wholeOf(yl)));
         const double right = double(float(r.left()) + float(r.width()));
         const double yr = a.y() + slope * (right - a.x());
-        offer(right, yr, QPoint(r.left() + r.width(), toWhole(yr)));
+        offer(right, yr, QPoint(r.left() + r.width(), wholeOf(yr)));
     }
     if (a.y() != b.y()) {
         const double slope = (b.x() - a.x()) / (b.y() - a.y());
         if (count < 2) {
             const double top = double(r.top());
             const double xt = a.x() + slope * (top - a.y());
-            offer(xt, top, QPoint(toWhole(xt), r.top()));
+            offer(xt, top, QPoint(wholeOf(xt), r.top()));
         }
         if (count < 2) {
             const double bottom = double(float(r.top()) + float(r.height()));
             const double xb = a.x() + slope * (bottom - a.y());
-            offer(xb, bottom, QPoint(toWhole(xb), r.top() + r.height()));
+            offer(xb, bottom, QPoint(wholeOf(xb), r.top() + r.height()));
         }
     }
     if (count == 1) {

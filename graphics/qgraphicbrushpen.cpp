@@ -18,7 +18,7 @@ QGraphicBrushPen::ElapsedSource QGraphicBrushPen::m_pfnElapsed = nullptr;
 
 namespace {
 
-const char ClassName[] = "QGraphicBrushPen";
+const char BrushPenClassName[] = "QGraphicBrushPen";
 
 // Slowness thresholds in milliseconds per page unit, by the whole part of the base width b (1 to
 // 10), of which the first 2b - 1 count: the target width is 1 plus the number of them that the
@@ -382,7 +382,7 @@ bool QGraphicBrushPen::read(tagIoParam *io)
         if (!element->getPolygonPoints(i, points, widths) || points.isEmpty() || points.size() != widths.size())
             continue;
         if (!QPenStrokes::isSane(points) || !saneWidths(widths)) {
-            qWarning("%s: damaged point list in a stored object, object not read", ClassName);
+            qWarning("%s: damaged point list in a stored object, object not read", BrushPenClassName);
             return false;
         }
         QList<QBrushPointF> line;

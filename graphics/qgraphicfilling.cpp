@@ -22,11 +22,11 @@
 
 namespace {
 
-const QString XlinkNamespace = QStringLiteral("http://www.w3.org/1999/xlink");
+const QString FillingXlinkNamespace = QStringLiteral("http://www.w3.org/1999/xlink");
 // A page picture scaled back from a tiny zoom could ask for any size; no page is larger.
 constexpr qint64 MaxFillPixels = qint64(1) << 28;
 
-IWBObject *elementOf(tagIoParam *io)
+IWBObject *fillingElementOf(tagIoParam *io)
 {
     return io ? static_cast<IWBObject *>(io->pNode) : nullptr;
 }
@@ -241,14 +241,14 @@ bool QGraphicFilling::save(tagIoParam *io)
 {
     if (!QGraphicBase::save(io))
         return false;
-    IWBObject *element = elementOf(io);
+    IWBObject *element = fillingElementOf(io);
     element->setWBObjectAttribute(QStringLiteral("x"), SafeNumbers::toInt(m_rectGraphic.left()));
     element->setWBObjectAttribute(QStringLiteral("y"), SafeNumbers::toInt(m_rectGraphic.top()));
     element->setWBObjectAttribute(QStringLiteral("width"), SafeNumbers::toInt(m_rectGraphic.width()));
     element->setWBObjectAttribute(QStringLiteral("height"), SafeNumbers::toInt(m_rectGraphic.height()));
     element->setOpacity(float(m_colorFill.alphaF()));
     element->setStroke(m_colorFill);
-    element->setWBObjectAttribute(QStringLiteral("xmlns:xlink"), XlinkNamespace);
+    element->setWBObjectAttribute(QStringLiteral("xmlns:xlink"), FillingXlinkNamespace);
 
     QString href = m_fileBlock.path();
     // The package copies the file first and names the copy, which may differ from the original.
@@ -263,7 +263,7 @@ bool QGraphicFilling::read(tagIoParam *io)
 {
     if (!QGraphicBase::read(io))
         return false;
-    IWBObject *element = elementOf(io);
+    IWBObject *element = fillingElementOf(io);
     QString href;
     if (!element->getWBObjectAttribute(QStringLiteral("xlink:href"), href))
         return false;

@@ -12,7 +12,7 @@
 
 namespace {
 
-const char ClassName[] = "QGraphicFlatPen";
+const char FlatPenClassName[] = "QGraphicFlatPen";
 
 } // namespace
 
@@ -159,5 +159,5 @@ bool QGraphicFlatPen::read(tagIoParam *io)
         return false;
     auto *element = static_cast<IWBObject *>(io->pNode);
     m_fPenWidth = repairedReadValue(m_fPenWidth, 1.0f, "stroke width");
-    return readLines(element, ClassName);
+    return readLines(element, FlatPenClassName);
 }

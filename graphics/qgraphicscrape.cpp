@@ -27,7 +27,7 @@ namespace {
 // from a damaged page may claim any size, and the image is stretched into the rectangle anyway.
 constexpr int MaxImageSide = 4096;
 
-IWBObject *elementOf(tagIoParam *io)
+IWBObject *scrapeElementOf(tagIoParam *io)
 {
     return io ? static_cast<IWBObject *>(io->pNode) : nullptr;
 }
@@ -330,7 +330,7 @@ bool QGraphicScrape::save(tagIoParam *io)
 {
     if (!QGraphicBase::save(io))
         return false;
-    IWBObject *element = elementOf(io);
+    IWBObject *element = scrapeElementOf(io);
     element->setStrokeWidth(m_fWidth);
     for (QList<QPointF> &outline : m_listOutlines)
         element->setPoints(outline, true);
@@ -341,7 +341,7 @@ bool QGraphicScrape::read(tagIoParam *io)
 {
     if (!QGraphicBase::read(io))
         return false;
-    IWBObject *element = elementOf(io);
+    IWBObject *element = scrapeElementOf(io);
     float width = m_fWidth;
     if (element->getStrokeWidth(width)) {
         if (SafeNumbers::isSane(width) && width >= 0) {

@@ -24,7 +24,7 @@ constexpr qreal WrapMargin = 24.0;
 // The frame runs this far inside the box.
 constexpr qreal FrameInset = 5.0;
 
-IWBObject *elementOf(tagIoParam *io)
+IWBObject *textElementOf(tagIoParam *io)
 {
     return io ? static_cast<IWBObject *>(io->pNode) : nullptr;
 }
@@ -229,7 +229,7 @@ QTextDocument *QGraphicText::getTextDocument()
 
 bool QGraphicText::save(tagIoParam *io)
 {
-    IWBObject *element = elementOf(io);
+    IWBObject *element = textElementOf(io);
     if (!element || !QGraphicBase::save(io))
         return false;
     element->setWBObjectAttribute(QStringLiteral("editWidth"), SafeNumbers::toInt(m_rectGraphic.width()));
@@ -241,7 +241,7 @@ bool QGraphicText::save(tagIoParam *io)
 
 bool QGraphicText::saveTextFrame(tagIoParam *io)
 {
-    IWBObject *element = elementOf(io);
+    IWBObject *element = textElementOf(io);
     if (!element)
         return false;
     if (m_frame.nFlags == 0)
@@ -264,7 +264,7 @@ bool QGraphicText::saveTextFrame(tagIoParam *io)
 
 bool QGraphicText::read(tagIoParam *io)
 {
-    IWBObject *element = elementOf(io);
+    IWBObject *element = textElementOf(io);
     if (!element || !QGraphicBase::read(io))
         return false;
     if (!SafeNumbers::isSane(m_rectGraphic.width()) || !SafeNumbers::isSane(m_rectGraphic.height())) {
@@ -281,7 +281,7 @@ bool QGraphicText::read(tagIoParam *io)
 
 bool QGraphicText::readTextFrame(tagIoParam *io)
 {
-    IWBObject *element = elementOf(io);
+    IWBObject *element = textElementOf(io);
     IWBObject *rect = element ? element->getWBObject(QStringLiteral("rect")) : nullptr;
     if (!rect)
         return false;

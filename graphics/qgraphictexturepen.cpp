@@ -15,7 +15,7 @@
 
 namespace {
 
-const char ClassName[] = "QGraphicTexturePen";
+const char TexturePenClassName[] = "QGraphicTexturePen";
 const float DefaultWidth = 15.0f;
 
 int maskFor(bool border)
@@ -380,7 +380,7 @@ bool QGraphicTexturePen::read(tagIoParam *io)
         m_refTexture.setStored(registered, io);
     }
 
-    if (!QPenStrokes::readStrokes(element, m_listLines, ClassName))
+    if (!QPenStrokes::readStrokes(element, m_listLines, TexturePenClassName))
         return false;
     m_nCanModifyItems = maskFor(m_bBorder);
     calcBound();

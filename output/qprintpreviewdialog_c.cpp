@@ -22,7 +22,7 @@
 #include <QVBoxLayout>
 
 namespace {
-QString tr_(const char *text)
+QString trPreview(const char *text)
 {
     return QCoreApplication::translate("QPrintPreviewDialog", text);
 }
@@ -118,19 +118,19 @@ void QPrintPreviewDialog_C::setupActions()
 {
     m_pNavGroup = new QActionGroup(this);
     m_pNavGroup->setExclusive(false);
-    m_pNextPageAction = m_pNavGroup->addAction(tr_("Next page"));
-    m_pPrevPageAction = m_pNavGroup->addAction(tr_("Previous page"));
-    m_pFirstPageAction = m_pNavGroup->addAction(tr_("First page"));
-    m_pLastPageAction = m_pNavGroup->addAction(tr_("Last page"));
+    m_pNextPageAction = m_pNavGroup->addAction(trPreview("Next page"));
+    m_pPrevPageAction = m_pNavGroup->addAction(trPreview("Previous page"));
+    m_pFirstPageAction = m_pNavGroup->addAction(trPreview("First page"));
+    m_pLastPageAction = m_pNavGroup->addAction(trPreview("Last page"));
     connect(m_pNavGroup, &QActionGroup::triggered, this, &QPrintPreviewDialog_C::slotNavigate);
 
     m_pZoomGroup = new QActionGroup(this);
-    m_pZoomInAction = m_pZoomGroup->addAction(tr_("Zoom in"));
-    m_pZoomOutAction = m_pZoomGroup->addAction(tr_("Zoom out"));
+    m_pZoomInAction = m_pZoomGroup->addAction(trPreview("Zoom in"));
+    m_pZoomOutAction = m_pZoomGroup->addAction(trPreview("Zoom out"));
 
     m_pPrinterGroup = new QActionGroup(this);
-    m_pPrintAction = m_pPrinterGroup->addAction(tr_("Print"));
-    m_pCloseAction = m_pPrinterGroup->addAction(tr_("Close"));
+    m_pPrintAction = m_pPrinterGroup->addAction(trPreview("Print"));
+    m_pCloseAction = m_pPrinterGroup->addAction(trPreview("Close"));
     connect(m_pPrintAction, &QAction::triggered, this, &QPrintPreviewDialog_C::slotPrint);
     connect(m_pCloseAction, &QAction::triggered, this, &QDialog::reject);
 }

@@ -19,7 +19,7 @@
 #include <QScreen>
 
 namespace {
-QString tr_(const char *text)
+QString trDialog(const char *text)
 {
     return QCoreApplication::translate("Dialog", text);
 }
@@ -44,7 +44,7 @@ QPrintWidget::~QPrintWidget()
 
 void QPrintWidget::setupUi()
 {
-    setWindowTitle(tr_("Page Setup"));
+    setWindowTitle(trDialog("Page Setup"));
     setMinimumSize(515, 305);
     setMaximumSize(515, 305);
     resize(515, 305);
@@ -54,17 +54,17 @@ void QPrintWidget::setupUi()
         move((desk.width() - 618) / 2, (desk.height() - 305) / 2);
     }
 
-    auto *scaleBox = new QGroupBox(tr_("Print Scale"), this);
+    auto *scaleBox = new QGroupBox(trDialog("Print Scale"), this);
     scaleBox->setGeometry(6, 9, 290, 141);
-    rbAllPages = new QRadioButton(tr_("All Pages"), scaleBox);
+    rbAllPages = new QRadioButton(trDialog("All Pages"), scaleBox);
     rbAllPages->setObjectName("rbAllPages");
     rbAllPages->setGeometry(11, 20, 123, 25);
     rbAllPages->setChecked(true);
-    rbSelPages = new QRadioButton(tr_("Select Page(s)"), scaleBox);
+    rbSelPages = new QRadioButton(trDialog("Select Page(s)"), scaleBox);
     rbSelPages->setObjectName("rbSelPages");
     rbSelPages->setGeometry(11, 50, 150, 25);
-    addLabel(scaleBox, QRect(11, 95, 51, 20), tr_("From"));
-    addLabel(scaleBox, QRect(140, 95, 41, 20), tr_("To"));
+    addLabel(scaleBox, QRect(11, 95, 51, 20), trDialog("From"));
+    addLabel(scaleBox, QRect(140, 95, 41, 20), trDialog("To"));
     cbFrom = new QComboBox(scaleBox);
     cbFrom->setObjectName("cbFrom");
     cbFrom->setGeometry(50, 90, 81, 28);
@@ -72,34 +72,34 @@ void QPrintWidget::setupUi()
     cbTo->setObjectName("cbTo");
     cbTo->setGeometry(170, 90, 81, 28);
 
-    auto *headerBox = new QGroupBox(tr_("Header Option"), this);
+    auto *headerBox = new QGroupBox(trDialog("Header Option"), this);
     headerBox->setGeometry(310, 10, 200, 141);
-    addLabel(headerBox, QRect(10, 20, 120, 20), tr_("Speech Title"));
+    addLabel(headerBox, QRect(10, 20, 120, 20), trDialog("Speech Title"));
     leTitle = new QLineEdit(headerBox);
     leTitle->setObjectName("leTitle");
     leTitle->setGeometry(10, 40, 180, 26);
-    addLabel(headerBox, QRect(10, 80, 81, 20), tr_("Speaker"));
+    addLabel(headerBox, QRect(10, 80, 81, 20), trDialog("Speaker"));
     leSpeaker = new QLineEdit(headerBox);
     leSpeaker->setObjectName("leSpeaker");
     leSpeaker->setGeometry(10, 100, 180, 26);
 
-    auto *sheetBox = new QGroupBox(tr_("Number of Page(s) per Sheet"), this);
+    auto *sheetBox = new QGroupBox(trDialog("Number of Page(s) per Sheet"), this);
     sheetBox->setGeometry(6, 160, 290, 121);
-    addLabel(sheetBox, QRect(10, 50, 111, 20), tr_("Number of Page(s)"));
+    addLabel(sheetBox, QRect(10, 50, 111, 20), trDialog("Number of Page(s)"));
     cbPagePerSheet = new QComboBox(sheetBox);
     cbPagePerSheet->setObjectName("cbPagePerSheet");
     cbPagePerSheet->setGeometry(130, 50, 50, 28);
 
-    auto *dateBox = new QGroupBox(tr_("Draft Time"), this);
+    auto *dateBox = new QGroupBox(trDialog("Draft Time"), this);
     dateBox->setGeometry(310, 160, 200, 101);
     deDate = new QDateEdit(dateBox);
     deDate->setObjectName("deDate");
     deDate->setGeometry(10, 40, 151, 25);
 
-    btnOK = new QPushButton(tr_("OK"), this);
+    btnOK = new QPushButton(trDialog("OK"), this);
     btnOK->setObjectName("btnOK");
     btnOK->setGeometry(420, 270, 80, 29);
-    btnCancel = new QPushButton(tr_("Cancel"), this);
+    btnCancel = new QPushButton(trDialog("Cancel"), this);
     btnCancel->setObjectName("btnCancel");
     btnCancel->setGeometry(320, 270, 80, 29);
 

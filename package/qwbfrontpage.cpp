@@ -9,14 +9,14 @@
 
 namespace {
 
-const QString kClass = QStringLiteral("class");
+const QString kFrontClass = QStringLiteral("class");
 const QString kForeground = QStringLiteral("foreground");
 const QString kRect = QStringLiteral("rect");
 const QString kGrid = QStringLiteral("grid");
 const QString kTitle = QStringLiteral("title");
 const QString kFill = QStringLiteral("fill");
 const QString kStroke = QStringLiteral("stroke");
-const QString kOpacity = QStringLiteral("opacity");
+const QString kFrontOpacity = QStringLiteral("opacity");
 const QString kStrokeWidth = QStringLiteral("stroke-width");
 const QString kDashArray = QStringLiteral("stroke-dasharray");
 
@@ -68,14 +68,14 @@ bool QWBFrontPage::loadPageFile(const QString &strPath)
     closeFile(false);
     resetNodes();
     if (m_source.load(strPath)) {
-        m_cObjects = m_source.childByAttribute(m_source.tree().root(), kClass, kForeground);
+        m_cObjects = m_source.childByAttribute(m_source.tree().root(), kFrontClass, kForeground);
         m_bForeground = m_cObjects == QXmlCompactTree::kNull;
         return true;
     }
     m_pXmlStream = XmlFileOpener::load(strPath, m_rootNode);
     if (!m_pXmlStream)
         return false;
-    m_objectsNode = m_pXmlStream->getChildNodeByAttribute(m_rootNode, kClass, kForeground);
+    m_objectsNode = m_pXmlStream->getChildNodeByAttribute(m_rootNode, kFrontClass, kForeground);
     m_bForeground = m_objectsNode.isNull();
     return true;
 }
@@ -296,7 +296,7 @@ template<typename Reader, typename Node> void readGrid(const Reader &reader, con
             pGrid->color = QColor(Qt::black);
         } else {
             float fAlpha = 1.0f;
-            reader.getNodeAttribute(grid, kOpacity, fAlpha, 1.0f);
+            reader.getNodeAttribute(grid, kFrontOpacity, fAlpha, 1.0f);
             pGrid->color = QColor(strStroke);
             pGrid->color.setAlphaF(fAlpha);
         }
@@ -358,7 +358,7 @@ bool QWBFrontPage::setPageGrid(tagPageGrid *pGrid)
     m_pXmlStream->setNodeAttribute(grid, QStringLiteral("grid-horizontal"), pGrid->nHorizontal);
     m_pXmlStream->setNodeAttribute(grid, QStringLiteral("grid-vertical"), pGrid->nVertical);
     m_pXmlStream->setNodeAttribute(grid, kStroke, pGrid->color.name());
-    m_pXmlStream->setNodeAttribute(grid, kOpacity, float(pGrid->color.alphaF()));
+    m_pXmlStream->setNodeAttribute(grid, kFrontOpacity, float(pGrid->color.alphaF()));
     m_pXmlStream->setNodeAttribute(grid, kStrokeWidth, pGrid->fWidth);
     QString strDash;
     QPropertyTransfer::dashQt2Svg(Qt::PenStyle(pGrid->nPenStyle), int(pGrid->fWidth), strDash);
@@ -397,10 +397,10 @@ bool QWBFrontPage::setMaxGraphicId(int nId)
 
 QDomNode QWBFrontPage::foregroundGroup(Make make)
 {
-    QDomNode group = m_pXmlStream->getChildNodeByAttribute(m_rootNode, kClass, kForeground);
+    QDomNode group = m_pXmlStream->getChildNodeByAttribute(m_rootNode, kFrontClass, kForeground);
     if (group.isNull() && make == Make::IfMissing) {
         group = m_pXmlStream->newChildNode(m_rootNode, QStringLiteral("g"), QString());
-        m_pXmlStream->setNodeAttribute(group, kClass, kForeground);
+        m_pXmlStream->setNodeAttribute(group, kFrontClass, kForeground);
     }
     return group;
 }
@@ -463,7 +463,7 @@ QXmlCompactTree::Node QWBFrontPage::compactObjects()
 {
     if (m_cObjects == QXmlCompactTree::kNull) {
         const auto root = m_source.tree().root();
-        m_cObjects = m_bForeground ? m_source.childByAttribute(root, kClass, kForeground) : root;
+        m_cObjects = m_bForeground ? m_source.childByAttribute(root, kFrontClass, kForeground) : root;
     }
     return m_cObjects;
 }

@@ -15,7 +15,7 @@
 
 namespace {
 
-QSize desktopSize()
+QSize modesDesktopSize()
 {
     const QScreen *screen = QGuiApplication::primaryScreen();
     return screen ? screen->virtualGeometry().size() : QSize(1024, 768);
@@ -24,7 +24,7 @@ QSize desktopSize()
 // Only the right and bottom edges are enforced: a palette beyond the left or top stays.
 QPoint insideRightBottom(QPoint pos, const QSize &size)
 {
-    const QSize desk = desktopSize();
+    const QSize desk = modesDesktopSize();
     if (desk.width() < pos.x() + size.width())
         pos.setX(desk.width() - size.width());
     if (desk.height() < pos.y() + size.height())

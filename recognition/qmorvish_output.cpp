@@ -7,7 +7,7 @@
 #include <utility>
 
 namespace {
-const double DEGREES_PER_RADIAN = 57.295779532;
+const double OUTPUT_DEGREES_PER_RADIAN = 57.295779532;
 
 // The side at the trail of line, pointing away from that corner; whether turning from line to it
 // the short way goes clockwise on the screen.
@@ -72,7 +72,7 @@ void QMorvish::antiClockwise(QPoint *points, int n, QPoint centre, float angle)
 {
     if (n < 1 || angle == 0.0f)
         return;
-    const double radians = angle / DEGREES_PER_RADIAN;
+    const double radians = angle / OUTPUT_DEGREES_PER_RADIAN;
     for (int i = 0; i < n; ++i)
         points[i] = turned(points[i], centre, radians);
 }
@@ -141,7 +141,7 @@ QRect QMorvish::getPointBound(const QPoint *points, int n, float angle)
     if (angle == 0.0f)
         return box;
     const QPoint centre = box.center();
-    const double radians = -angle / DEGREES_PER_RADIAN;
+    const double radians = -angle / OUTPUT_DEGREES_PER_RADIAN;
     for (int i = 0; i < n; ++i)
         box = QArtifiIntelligence::unitPointToRect(box, turned(points[i], centre, radians));
     return box;

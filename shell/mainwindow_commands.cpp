@@ -34,6 +34,7 @@ OBJECT_COMMAND(slotGroup, doGroup)
 OBJECT_COMMAND(slotUngroup, doUngroup)
 OBJECT_COMMAND(slotTextEdit, doEditText)
 OBJECT_COMMAND(slotObjectZoom, doScaleRegular)
+#undef OBJECT_COMMAND
 
 // Edit commands: nothing at all when the guard fails.
 void MainWindow::slotClone()
@@ -336,6 +337,7 @@ BEELINE(5)
 BEELINE(6)
 BEELINE(7)
 BEELINE(8)
+#undef BEELINE
 
 void MainWindow::slotGeometrics()
 {
@@ -365,6 +367,7 @@ SHAPE(5)
 SHAPE(6)
 SHAPE(7)
 SHAPE(8)
+#undef SHAPE
 
 void MainWindow::slotEraser()
 {
@@ -390,6 +393,7 @@ ERASER(1)
 ERASER(2)
 ERASER(3)
 ERASER(4)
+#undef ERASER
 
 void MainWindow::slotText()
 {
@@ -413,6 +417,7 @@ TEXT(3)
 TEXT(4)
 TEXT(5)
 TEXT(6)
+#undef TEXT
 
 #define STAMP(n)                                                                                                       \
     void MainWindow::slotSigile##n()                                                                                   \
@@ -426,6 +431,7 @@ TEXT(6)
 STAMP(1)
 STAMP(2)
 STAMP(3)
+#undef STAMP
 
 void MainWindow::slotSpray()
 {

@@ -157,6 +157,7 @@ void MainWindow::updateObjectMenu()
 {
     REFRESH(objectMenuTable());
 }
+#undef REFRESH
 
 void MainWindow::connectToFile()
 {

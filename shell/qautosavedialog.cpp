@@ -12,7 +12,7 @@
 #include <QSpinBox>
 
 namespace {
-QString text(const char *source)
+QString autosaveText(const char *source)
 {
     return QCoreApplication::translate("this", source);
 }
@@ -21,23 +21,23 @@ QString text(const char *source)
 QAutoSaveDialog::QAutoSaveDialog(QWidget *parent) : QDialog(parent)
 {
     setObjectName(QStringLiteral("QAutoSaveDialog"));
-    setWindowTitle(text("Autosave"));
+    setWindowTitle(autosaveText("Autosave"));
     setFixedSize(340, 208);
 
-    m_pGroupBox = new QGroupBox(text("Autosave Time"), this);
+    m_pGroupBox = new QGroupBox(autosaveText("Autosave Time"), this);
     m_pGroupBox->setObjectName(QStringLiteral("groupBox"));
     m_pGroupBox->setGeometry(10, 5, 321, 161);
-    m_pIntervalLabel = new QLabel(text("Interval"), m_pGroupBox);
+    m_pIntervalLabel = new QLabel(autosaveText("Interval"), m_pGroupBox);
     m_pIntervalLabel->setGeometry(31, 121, 66, 28);
-    m_pMinutesLabel = new QLabel(text("Minutes"), m_pGroupBox);
+    m_pMinutesLabel = new QLabel(autosaveText("Minutes"), m_pGroupBox);
     m_pMinutesLabel->setGeometry(190, 121, 66, 28);
-    m_pNeverButton = new QRadioButton(text("Never Autosave"), m_pGroupBox);
+    m_pNeverButton = new QRadioButton(autosaveText("Never Autosave"), m_pGroupBox);
     m_pNeverButton->setObjectName(QStringLiteral("neverButton"));
     m_pNeverButton->setGeometry(21, 24, 279, 21);
-    m_pPageButton = new QRadioButton(text("Autosave upon Page Switching"), m_pGroupBox);
+    m_pPageButton = new QRadioButton(autosaveText("Autosave upon Page Switching"), m_pGroupBox);
     m_pPageButton->setObjectName(QStringLiteral("pageButton"));
     m_pPageButton->setGeometry(21, 54, 279, 21);
-    m_pTimingButton = new QRadioButton(text("Autosave upon Timing"), m_pGroupBox);
+    m_pTimingButton = new QRadioButton(autosaveText("Autosave upon Timing"), m_pGroupBox);
     m_pTimingButton->setObjectName(QStringLiteral("timingButton"));
     m_pTimingButton->setGeometry(21, 84, 279, 21);
     m_pIntervalBox = new QSpinBox(m_pGroupBox);
@@ -45,10 +45,10 @@ QAutoSaveDialog::QAutoSaveDialog(QWidget *parent) : QDialog(parent)
     m_pIntervalBox->setRange(1, 25);
     m_pIntervalBox->setGeometry(103, 121, 65, 28);
 
-    m_pCancelButton = new QPushButton(text("Cancel"), this);
+    m_pCancelButton = new QPushButton(autosaveText("Cancel"), this);
     m_pCancelButton->setObjectName(QStringLiteral("cancelButton"));
     m_pCancelButton->setGeometry(160, 175, 80, 25);
-    m_pOkButton = new QPushButton(text("Ok"), this);
+    m_pOkButton = new QPushButton(autosaveText("Ok"), this);
     m_pOkButton->setObjectName(QStringLiteral("okButton"));
     m_pOkButton->setGeometry(250, 175, 80, 25);
     m_pOkButton->setFocus();

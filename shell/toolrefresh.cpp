@@ -490,3 +490,9 @@ int connectGroup(Group group, const ElementIndex &elements, QObject *receiver)
 }
 
 } // namespace ToolRefresh
+
+#undef ASK
+#undef NOT
+#undef PEN
+#undef LINE
+#undef TEXT

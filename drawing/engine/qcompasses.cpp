@@ -48,7 +48,7 @@ QPolygonF turned(const QList<QPointF> &points, QPointF pivot, double phi)
     return polygon;
 }
 
-QCursor imageCursor(const char *resource, int x, int y)
+QCursor compassCursor(const char *resource, int x, int y)
 {
     return QCursor(QPixmap(QString::fromLatin1(resource)), x, y);
 }
@@ -395,16 +395,16 @@ void QCompasses::MoveTest(QWidget *view, QPoint point)
         view->setCursor(Qt::PointingHandCursor);
         break;
     case 3:
-        view->setCursor(imageCursor(":/MoveCur.png", 11, 11));
+        view->setCursor(compassCursor(":/MoveCur.png", 11, 11));
         break;
     case 4:
         view->setCursor(Qt::SizeHorCursor);
         break;
     case 5:
-        view->setCursor(imageCursor(":/RotateCur.png", 12, 11));
+        view->setCursor(compassCursor(":/RotateCur.png", 12, 11));
         break;
     case 6:
-        view->setCursor(imageCursor(":/DrawCurveCur.png", 11, 22));
+        view->setCursor(compassCursor(":/DrawCurveCur.png", 11, 22));
         break;
     default:
         view->setCursor(Qt::ArrowCursor);

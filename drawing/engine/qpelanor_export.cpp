@@ -15,7 +15,7 @@
 namespace {
 
 // Detach mode that writes a page into the working folder and unloads it.
-constexpr unsigned int WriteAndUnload = 7;
+constexpr unsigned int ExportWriteAndUnload = 7;
 // Detach mode that writes the page on display into the working folder and keeps it loaded.
 constexpr unsigned int WriteAndKeep = 0;
 
@@ -98,9 +98,9 @@ IDrawPage *QPelanor::takeExportPage(int index)
     IDrawPage *page = m_pDrawDoc ? m_pDrawDoc->getPageByIndex(index, false) : nullptr;
     if (!page || page == m_pCurPage)
         return page;
-    if (!m_pDrawDoc->attachPage(page, WriteAndUnload)) {
+    if (!m_pDrawDoc->attachPage(page, ExportWriteAndUnload)) {
         // Gives back the attachment; a page that could not be read is not written back.
-        m_pDrawDoc->detachPage(page, WriteAndUnload);
+        m_pDrawDoc->detachPage(page, ExportWriteAndUnload);
         qWarning("Cannot read page %d for the export.", page->getPageId());
         return nullptr;
     }
@@ -112,7 +112,7 @@ IDrawPage *QPelanor::takeExportPage(int index)
 void QPelanor::releaseExportPage(IDrawPage *page)
 {
     if (page && page != m_pCurPage)
-        m_pDrawDoc->detachPage(page, WriteAndUnload);
+        m_pDrawDoc->detachPage(page, ExportWriteAndUnload);
 }
 
 QPixmap QPelanor::exportPicture(IDrawPage *page)

@@ -23,7 +23,7 @@ constexpr unsigned int ClearFromUser = 1;
 // Lengthening adds this much to a page's height each time.
 constexpr int ExtendStep = 300;
 
-QSize desktopSize()
+QSize pagesDesktopSize()
 {
     const QScreen *screen = QGuiApplication::primaryScreen();
     const QSize size = screen ? screen->size() : QSize();
@@ -345,7 +345,7 @@ void QPelanor::adjustExtendPageSize()
     if (!m_pCurPage)
         return;
     const QSize before = m_pCurPage->getPageSize();
-    if (m_pCurPage->calcPageSize(desktopSize())) {
+    if (m_pCurPage->calcPageSize(pagesDesktopSize())) {
         // Leaving a page only takes back a lengthening; a page shorter or narrower than the
         // desktop is never made larger by it.
         const QSize after = before.boundedTo(m_pCurPage->getPageSize());

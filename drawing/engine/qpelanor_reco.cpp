@@ -17,7 +17,7 @@
 namespace {
 
 constexpr unsigned int RequestEditPoint = 83;
-constexpr int EventToolChanged = 2223;
+constexpr int RecoEventToolChanged = 2223;
 
 QPoint midpoint(QPoint a, QPoint b)
 {
@@ -194,7 +194,7 @@ void QPelanor::morvishd()
     releaseRecoPen();
     if (m_pViewWidget) {
         m_pViewWidget->repaint();
-        QEvent event {QEvent::Type(EventToolChanged)};
+        QEvent event {QEvent::Type(RecoEventToolChanged)};
         QCoreApplication::sendEvent(m_pViewWidget, &event);
     }
 }

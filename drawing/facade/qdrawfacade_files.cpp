@@ -7,7 +7,7 @@
 
 namespace {
 
-QString lowerSuffix(const QString &path)
+QString facadeLowerSuffix(const QString &path)
 {
     return path.isEmpty() ? QString() : path.section('.', -1).toLower();
 }
@@ -46,8 +46,8 @@ int QDrawFacade::saveFile(const QString &path, bool flag, QProgressDialog *progr
     if (!m_pPelanor)
         return -1;
     const QString current = m_pPelanor->getFilePathName();
-    const bool toPdf
-        = lowerSuffix(path) == QLatin1String("pdf") || (path.isEmpty() && lowerSuffix(current) == QLatin1String("pdf"));
+    const bool toPdf = facadeLowerSuffix(path) == QLatin1String("pdf")
+        || (path.isEmpty() && facadeLowerSuffix(current) == QLatin1String("pdf"));
     if (!toPdf)
         return m_pPelanor->saveFile(path, flag, progress);
     if (m_pPelanor->isFileBusy()) {

@@ -31,7 +31,7 @@
 
 namespace {
 
-constexpr unsigned int PackagedPage = IO_PACKAGED | IO_CONTENT;
+constexpr unsigned int ResItemPackagedPage = IO_PACKAGED | IO_CONTENT;
 // Load and unload mode of a page: content, record and thumbnail.
 constexpr unsigned int WholePage = 7;
 // "new-page" adopts the page already at its position instead of making one.
@@ -101,7 +101,7 @@ bool QDrawDoc::exportPagesAsResitem(const QString &path, const QList<int> &pages
             break;
         }
         // The position in the item, not in the document: the item lists its pages in order.
-        ok = item->savePage(page, written, PackagedPage, written == 0);
+        ok = item->savePage(page, written, ResItemPackagedPage, written == 0);
         if (!ok)
             qWarning("Cannot write page %d into the resource item.", page->getPageId());
         if (load && !detachPage(page, WholePage))

@@ -15,7 +15,7 @@ namespace {
 const char *const kRoot = "users";
 const char *const kUser = "user";
 const char *const kName = "name";
-const char *const kAlgorithm = "algorithm";
+const char *const kAlgorithmField = "algorithm";
 const char *const kIterations = "iterations";
 const char *const kSalt = "salt";
 const char *const kHash = "hash";
@@ -27,7 +27,7 @@ QString valueOf(const QXmlStreamAttributes &a, const char *name)
 
 bool hasPasswordField(const QXmlStreamAttributes &a)
 {
-    for (const char *f : {kAlgorithm, kIterations, kSalt, kHash}) {
+    for (const char *f : {kAlgorithmField, kIterations, kSalt, kHash}) {
         if (a.hasAttribute(QLatin1String(f)))
             return true;
     }
@@ -37,13 +37,13 @@ bool hasPasswordField(const QXmlStreamAttributes &a)
 void setPasswordFields(QXmlStreamAttributes &a, const QPasswordRecord &r)
 {
     a.removeIf([](const QXmlStreamAttribute &x) {
-        for (const char *f : {kAlgorithm, kIterations, kSalt, kHash}) {
+        for (const char *f : {kAlgorithmField, kIterations, kSalt, kHash}) {
             if (x.qualifiedName() == QLatin1String(f))
                 return true;
         }
         return false;
     });
-    a.append(QLatin1String(kAlgorithm), r.strAlgorithm);
+    a.append(QLatin1String(kAlgorithmField), r.strAlgorithm);
     a.append(QLatin1String(kIterations), QString::number(r.nIterations));
     a.append(QLatin1String(kSalt), QString::fromLatin1(r.salt.toBase64()));
     a.append(QLatin1String(kHash), QString::fromLatin1(r.hash.toBase64()));
@@ -286,7 +286,7 @@ QUserStore::RecordState QUserStore::stateOf(const Table &table, const QString &n
     if (!hasPasswordField(user))
         return NoPassword;
     const bool valid = QPasswordHash::decode(
-        valueOf(user, kAlgorithm), valueOf(user, kIterations), valueOf(user, kSalt), valueOf(user, kHash), record);
+        valueOf(user, kAlgorithmField), valueOf(user, kIterations), valueOf(user, kSalt), valueOf(user, kHash), record);
     return valid ? Valid : Damaged;
 }
 
