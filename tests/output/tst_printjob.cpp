@@ -148,8 +148,11 @@ int TestPrintJob::finishedJob(int after)
     [&] { QTRY_VERIFY_WITH_TIMEOUT((id = m_scheduler.lastJobId()) > after, 20000); }();
     if (!id)
         return 0;
-    [&] { QTRY_VERIFY_WITH_TIMEOUT(m_scheduler.job(id).state >= IPP_JSTATE_CANCELED, 60000); }();
-    return m_scheduler.job(id).state == IPP_JSTATE_COMPLETED ? id : 0;
+    // A loaded scheduler sometimes answers a query with nothing: only an answer naming the job
+    // counts, never a second query.
+    int state = 0;
+    [&] { QTRY_VERIFY_WITH_TIMEOUT((state = m_scheduler.job(id).state) >= IPP_JSTATE_CANCELED, 60000); }();
+    return state == IPP_JSTATE_COMPLETED ? id : 0;
 }
 
 std::unique_ptr<Poppler::Document> TestPrintJob::output(const QString &queue)
@@ -175,7 +178,7 @@ void TestPrintJob::wholeDocument()
     QCOMPARE(runAnswered(Answer(), [&] { widget.printing(); }), QString());
     const int id = finishedJob(before);
     QVERIFY(id);
-    QCOMPARE(m_scheduler.job(id).title, QStringLiteral("UnTitle"));
+    QTRY_COMPARE(m_scheduler.job(id).title, QStringLiteral("UnTitle"));
     checkNothingLeft();
 
     auto pdf = output("PDF");
@@ -224,9 +227,8 @@ void TestPrintJob::letterAndCopies()
     QCOMPARE(runAnswered(answer, [&] { widget.printing(); }), QString());
     const int id = finishedJob(before);
     QVERIFY(id);
-    const CupsScheduler::Job job = m_scheduler.job(id);
-    QCOMPARE(job.media, QStringLiteral("Letter"));
-    QCOMPARE(job.copies, 3);
+    QTRY_COMPARE(m_scheduler.job(id).media, QStringLiteral("Letter"));
+    QTRY_COMPARE(m_scheduler.job(id).copies, 3);
     auto pdf = output("PDF");
     QVERIFY(pdf);
     QCOMPARE(pdf->numPages(), 9);
@@ -339,7 +341,7 @@ void TestPrintJob::otherQueueDeleted()
     QCOMPARE(runAnswered(answer, [&] { widget.printing(); }), QString());
     const int id = finishedJob(before);
     QVERIFY(id);
-    QCOMPARE(m_scheduler.job(id).printer, QStringLiteral("PDF"));
+    QTRY_COMPARE(m_scheduler.job(id).printer, QStringLiteral("PDF"));
     QVERIFY(QFile::exists(m_scheduler.outputFile("PDF")));
 }
 
