@@ -65,8 +65,9 @@ private slots:
 private:
     // Runs flow while answering the printer dialog as told; the warning shown, if any.
     QString runAnswered(const Answer &answer, const std::function<void()> &flow);
-    // Waits for a job newer than after to finish; its id, 0 when none came.
-    int finishedJob(int after);
+    // Waits for a job newer than after to finish; its id, 0 when none came. The job as the
+    // scheduler told it while it still held its attributes goes to seen.
+    int finishedJob(int after, CupsScheduler::Job *seen = nullptr);
     std::unique_ptr<Poppler::Document> output(const QString &queue);
     void checkNothingLeft();
 
@@ -142,16 +143,25 @@ QString TestPrintJob::runAnswered(const Answer &answer, const std::function<void
     return warning;
 }
 
-int TestPrintJob::finishedJob(int after)
+int TestPrintJob::finishedJob(int after, CupsScheduler::Job *seen)
 {
+    // A finished job soon keeps only its summary (id, state, printer): its name, media and
+    // copies are taken from the first answer that still holds them.
+    CupsScheduler::Job full;
+    const auto look = [&](int id) {
+        const CupsScheduler::Job job = m_scheduler.job(id);
+        if (!job.title.isEmpty() && full.title.isEmpty())
+            full = job;
+        return job;
+    };
     int id = 0;
     [&] { QTRY_VERIFY_WITH_TIMEOUT((id = m_scheduler.lastJobId()) > after, 20000); }();
     if (!id)
         return 0;
-    // A loaded scheduler sometimes answers a query with nothing: only an answer naming the job
-    // counts, never a second query.
     int state = 0;
-    [&] { QTRY_VERIFY_WITH_TIMEOUT((state = m_scheduler.job(id).state) >= IPP_JSTATE_CANCELED, 60000); }();
+    [&] { QTRY_VERIFY_WITH_TIMEOUT((state = look(id).state) >= IPP_JSTATE_CANCELED, 60000); }();
+    if (seen)
+        *seen = full;
     return state == IPP_JSTATE_COMPLETED ? id : 0;
 }
 
@@ -176,9 +186,9 @@ void TestPrintJob::wholeDocument()
     QPrintWidget widget(nullptr, m_doc.facade);
     const QString date = widget.deDate->text();
     QCOMPARE(runAnswered(Answer(), [&] { widget.printing(); }), QString());
-    const int id = finishedJob(before);
-    QVERIFY(id);
-    QTRY_COMPARE(m_scheduler.job(id).title, QStringLiteral("UnTitle"));
+    CupsScheduler::Job job;
+    QVERIFY(finishedJob(before, &job));
+    QCOMPARE(job.title, QStringLiteral("UnTitle"));
     checkNothingLeft();
 
     auto pdf = output("PDF");
@@ -225,10 +235,10 @@ void TestPrintJob::letterAndCopies()
     answer.pageSize = QStringLiteral("Letter");
     answer.copies = 3;
     QCOMPARE(runAnswered(answer, [&] { widget.printing(); }), QString());
-    const int id = finishedJob(before);
-    QVERIFY(id);
-    QTRY_COMPARE(m_scheduler.job(id).media, QStringLiteral("Letter"));
-    QTRY_COMPARE(m_scheduler.job(id).copies, 3);
+    CupsScheduler::Job job;
+    QVERIFY(finishedJob(before, &job));
+    QCOMPARE(job.media, QStringLiteral("Letter"));
+    QCOMPARE(job.copies, 3);
     auto pdf = output("PDF");
     QVERIFY(pdf);
     QCOMPARE(pdf->numPages(), 9);
@@ -341,7 +351,7 @@ void TestPrintJob::otherQueueDeleted()
     QCOMPARE(runAnswered(answer, [&] { widget.printing(); }), QString());
     const int id = finishedJob(before);
     QVERIFY(id);
-    QTRY_COMPARE(m_scheduler.job(id).printer, QStringLiteral("PDF"));
+    QCOMPARE(m_scheduler.job(id).printer, QStringLiteral("PDF"));
     QVERIFY(QFile::exists(m_scheduler.outputFile("PDF")));
 }
 
