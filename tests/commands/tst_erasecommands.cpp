@@ -64,6 +64,35 @@ QList<QPointF> pointsOf(IGraphicBase *g)
     return out;
 }
 
+QList<int> idsOfPens(const QList<IGraphicBase *> &pens)
+{
+    QList<int> ids;
+    for (IGraphicBase *g : pens)
+        ids << g->getGraphicID();
+    return ids;
+}
+
+// The strokes of the page's objects with these ids, as they are now.
+QStringList strokesOf(IDrawPage *page, const QList<int> &ids)
+{
+    QStringList now;
+    for (int id : ids)
+        now << EraseFixture::strokes(page->getGraphic(id));
+    return now;
+}
+
+// A 40 by 40 stamp of the picture in file, placed at point.
+void placeStamp(ISombrix *sombrix, IDrawPage *page, const QString &file, QPointF point)
+{
+    IGraphicBase *stamp = sombrix->newGraphic("sigil");
+    tagSigil sigil {QSize(40, 40), file};
+    QGParam param(&sigil);
+    stamp->init(param);
+    stamp->mousePress(point);
+    stamp->mouseRelease(point);
+    page->addGraphic(stamp, true, false);
+}
+
 } // namespace
 
 class TestEraseCommands : public QObject
@@ -202,35 +231,20 @@ void TestEraseCommands::drags()
         QGParam textParam(&data);
         text->init(textParam);
         page->addGraphic(text, true, false);
-        IGraphicBase *stamp = m_fixture.objects.sombrix()->newGraphic("sigil");
-        tagSigil sigil {QSize(40, 40), file};
-        QGParam stampParam(&sigil);
-        stamp->init(stampParam);
-        stamp->mousePress(QPointF(400, 300));
-        stamp->mouseRelease(QPointF(400, 300));
-        page->addGraphic(stamp, true, false);
+        placeStamp(m_fixture.objects.sombrix(), page, file, QPointF(400, 300));
         IGraphicBase *locked = m_fixture.pen("normalpen", {{QPointF(100, 400), QPointF(300, 400)}});
         locked->setLock(true);
         pens << locked;
     }
     m_fixture.refresh();
     setEraser(size);
-    QList<int> ids;
-    QStringList before;
-    for (IGraphicBase *g : std::as_const(pens)) {
-        ids << g->getGraphicID();
-        before << EraseFixture::strokes(g);
-    }
+    const QList<int> ids = idsOfPens(pens);
+    const QStringList before = strokesOf(page, ids);
     const QList<int> order = idsOf(page);
     const int count = page->getGraphicsCount();
 
     ICommandBase *cmd = m_fixture.drag("erase", subType, drag);
-    const auto current = [&] {
-        QStringList now;
-        for (int id : std::as_const(ids))
-            now << EraseFixture::strokes(page->getGraphic(id));
-        return now;
-    };
+    const auto current = [&] { return strokesOf(page, ids); };
     QCOMPARE(current(), after);
     checkImages("release");
     if (after == before) {
@@ -775,13 +789,7 @@ void TestEraseCommands::changedPensFarApart()
         picture.fill(Qt::darkMagenta);
         const QString file = m_files.filePath("stamp.png");
         QVERIFY(picture.save(file));
-        IGraphicBase *stamp = m_fixture.objects.sombrix()->newGraphic("sigil");
-        tagSigil sigil {QSize(40, 40), file};
-        QGParam param(&sigil);
-        stamp->init(param);
-        stamp->mousePress(QPointF(125, 115));
-        stamp->mouseRelease(QPointF(125, 115));
-        m_fixture.page()->addGraphic(stamp, true, false);
+        placeStamp(m_fixture.objects.sombrix(), m_fixture.page(), file, QPointF(125, 115));
     }
     if (scene == "cover") {
         // Scratched across the pens: a cover draws its edges a little beyond the area it is
@@ -795,18 +803,9 @@ void TestEraseCommands::changedPensFarApart()
     }
     m_fixture.refresh();
     setEraser(size);
-    QList<int> ids;
-    QStringList before;
-    for (IGraphicBase *g : std::as_const(pens)) {
-        ids << g->getGraphicID();
-        before << EraseFixture::strokes(g);
-    }
-    const auto current = [&] {
-        QStringList now;
-        for (int id : std::as_const(ids))
-            now << EraseFixture::strokes(m_fixture.page()->getGraphic(id));
-        return now;
-    };
+    const QList<int> ids = idsOfPens(pens);
+    const QStringList before = strokesOf(m_fixture.page(), ids);
+    const auto current = [&] { return strokesOf(m_fixture.page(), ids); };
 
     ICommandBase *cmd = m_fixture.drag("erase", subType, drag);
     QVERIFY(cmd);
