@@ -47,14 +47,16 @@ int runExport(const QString &package, const QString &pdf)
     }
     const int pages = facade.getPagesCount();
     resetPeakMemory();
+    const double before = peakMemoryMiB();
     QElapsedTimer timer;
     timer.start();
     const int result = facade.saveFile(pdf, true, nullptr);
     const double ms = timer.nsecsElapsed() / 1e6;
     const double peak = peakMemoryMiB();
     facade.release();
-    std::printf("export %4d pages %10.1f ms %8.2f ms/page   PDF %10lld bytes   peak %8.1f MiB%s\n", pages, ms,
-        ms / pages, QFileInfo(pdf).size(), peak, result == 0 ? "" : "   FAILED");
+    std::printf("export %4d pages %10.1f ms %8.1f pages/s   PDF %10lld bytes   peak %8.1f MiB (+%.1f MiB over the open "
+                "document)%s\n",
+        pages, ms, pages * 1000.0 / ms, QFileInfo(pdf).size(), peak, peak - before, result == 0 ? "" : "   FAILED");
     return result == 0 ? 0 : 1;
 }
 
