@@ -15,58 +15,51 @@ class StubDrawFacadeBase : public IDrawFacade
 {
 public:
     bool initialize() override { return {}; }
-    void release() override { }
-    void setViewWidget(QWidget * /*widget*/) override { }
-    void setPageObserver(QWidget * /*observer*/) override { }
-    QPixmap *getImage() override { return {}; }
-    QImage *getReplayImage() override { return {}; }
-    IOptionsMgr *getOptionsMgr() override { return {}; }
-    IUpdateFacade *getUpdateFacade() override { return {}; }
+    void release() override {}
+    void setViewWidget(QWidget */*widget*/) override {}
+    void setPageObserver(QWidget */*observer*/) override {}
+    QPixmap * getImage() override { return {}; }
+    QImage * getReplayImage() override { return {}; }
+    IOptionsMgr * getOptionsMgr() override { return {}; }
+    IUpdateFacade * getUpdateFacade() override { return {}; }
     QCursor getCursor() override { return {}; }
     int load(QString /*user*/, QString /*password*/) override { return {}; }
     bool refleshOptions() override { return {}; }
     int newFile(QSize /*size*/) override { return {}; }
-    bool openFile(const QString & /*path*/, bool /*show*/, QProgressDialog * /*progress*/) override { return {}; }
-    int saveFile(const QString & /*path*/, bool /*flag*/, QProgressDialog * /*progress*/) override { return {}; }
-    int openDoc(const QString & /*path*/, bool /*show*/, QProgressDialog * /*progress*/) override { return {}; }
+    bool openFile(const QString &/*path*/, bool /*show*/, QProgressDialog */*progress*/) override { return {}; }
+    int saveFile(const QString &/*path*/, bool /*flag*/, QProgressDialog */*progress*/) override { return {}; }
+    int openDoc(const QString &/*path*/, bool /*show*/, QProgressDialog */*progress*/) override { return {}; }
     bool saveDocFile() override { return {}; }
     bool isFileUntitle() override { return {}; }
     bool setFileModified(bool /*modified*/) override { return {}; }
     bool isFileModified() override { return {}; }
     QString getFilePathName() const override { return {}; }
     QString getDocPath() const override { return {}; }
-    bool exportAsHtml(const QString & /*path*/, const QList<int> & /*pages*/, int /*flags*/) override { return {}; }
-    bool exportAsHtmlAndZip(const QString & /*path*/, const QList<int> & /*pages*/, int /*flags*/) override
-    {
-        return {};
-    }
-    bool exportAsImage(const QString & /*path*/, const QList<int> & /*pages*/) override { return {}; }
-    bool exportPagesAsResitem(const QString & /*path*/, const QList<int> & /*pages*/) override { return {}; }
-    bool exportGraphicsAsResitem(const QString & /*path*/) override { return {}; }
-    bool exportGraphicsAsResitem(const QString & /*path*/, int & /*count*/) override { return {}; }
+    bool exportAsHtml(const QString &/*path*/, const QList<int> &/*pages*/, int /*flags*/) override { return {}; }
+    bool exportAsHtmlAndZip(const QString &/*path*/, const QList<int> &/*pages*/, int /*flags*/) override { return {}; }
+    bool exportAsImage(const QString &/*path*/, const QList<int> &/*pages*/) override { return {}; }
+    bool exportPagesAsResitem(const QString &/*path*/, const QList<int> &/*pages*/) override { return {}; }
+    bool exportGraphicsAsResitem(const QString &/*path*/) override { return {}; }
+    bool exportGraphicsAsResitem(const QString &/*path*/, int &/*count*/) override { return {}; }
     int getPagesCount() override { return {}; }
     QSize getPageSize(int /*index*/) override { return {}; }
     int getCurPageIndex() override { return {}; }
-    IDrawPage *getCurPage() override { return {}; }
-    IDrawPage *getPageByIndex(int /*index*/, bool /*load*/) override { return {}; }
-    IDrawPage *getPageByID(int /*id*/, bool /*load*/) override { return {}; }
-    const QList<IDrawPage *> &getPagesList() const override
-    {
-        static std::remove_reference_t<const QList<IDrawPage *> &> empty;
-        return empty;
-    }
-    bool setPageGrid(tagPageGrid * /*grid*/) override { return {}; }
-    bool getPageGrid(tagPageGrid * /*grid*/) override { return {}; }
+    IDrawPage * getCurPage() override { return {}; }
+    IDrawPage * getPageByIndex(int /*index*/, bool /*load*/) override { return {}; }
+    IDrawPage * getPageByID(int /*id*/, bool /*load*/) override { return {}; }
+    const QList<IDrawPage *> & getPagesList() const override { static std::remove_reference_t<const QList<IDrawPage *> &> empty; return empty; }
+    bool setPageGrid(tagPageGrid */*grid*/) override { return {}; }
+    bool getPageGrid(tagPageGrid */*grid*/) override { return {}; }
     bool modifyPageBgColor(QColor /*color*/) override { return {}; }
-    bool insertTemplate(const QString & /*file*/) override { return {}; }
+    bool insertTemplate(const QString &/*file*/) override { return {}; }
     bool deleteTemplate() override { return {}; }
-    void clearPage() override { }
+    void clearPage() override {}
     bool deletePage(int /*index*/) override { return {}; }
     bool insertPage(int /*index*/) override { return {}; }
-    IDrawPage *clonePage(int /*index*/) override { return {}; }
-    bool renamePage(int /*index*/, const QString & /*title*/) override { return {}; }
+    IDrawPage * clonePage(int /*index*/) override { return {}; }
+    bool renamePage(int /*index*/, const QString &/*title*/) override { return {}; }
     bool extendPage(int /*index*/) override { return {}; }
-    void showCurPage() override { }
+    void showCurPage() override {}
     int selectPrevPage() override { return {}; }
     int selectNextPage() override { return {}; }
     int selectFirstPage() override { return {}; }
@@ -74,17 +67,17 @@ public:
     int selectPageByIndex(int /*index*/) override { return {}; }
     int selectPageByID(int /*id*/) override { return {}; }
     bool adjustPageIndex(int /*from*/, int /*to*/) override { return {}; }
-    void onAdjustBgColor(QColor /*color*/) override { }
-    void startPageTopicEdit() override { }
-    void endPageTopicEdit(unsigned int /*flags*/, QRect /*rect*/) override { }
+    void onAdjustBgColor(QColor /*color*/) override {}
+    void startPageTopicEdit() override {}
+    void endPageTopicEdit(unsigned int /*flags*/, QRect /*rect*/) override {}
     bool deletePageTopic() override { return {}; }
     bool isTopicEditting() override { return {}; }
-    void setViewZoom(float /*zoom*/) override { }
+    void setViewZoom(float /*zoom*/) override {}
     float getViewZoom() override { return {}; }
     int getSelectPenIndex() override { return {}; }
-    void setSpecialPenProp(const QString & /*name*/, const tagPen & /*pen*/) override { }
-    void keyPressEvent(QKeyEvent * /*event*/) override { }
-    void keyReleaseEvent(QKeyEvent * /*event*/) override { }
+    void setSpecialPenProp(const QString &/*name*/, const tagPen &/*pen*/) override {}
+    void keyPressEvent(QKeyEvent */*event*/) override {}
+    void keyReleaseEvent(QKeyEvent */*event*/) override {}
     float setPenWidth(float /*width*/) override { return {}; }
     float getPenWidth() override { return {}; }
     int setPenStyle(Qt::PenStyle /*style*/) override { return {}; }
@@ -99,78 +92,78 @@ public:
     QColor getFillColor() override { return {}; }
     float setOpacity(float /*opacity*/) override { return {}; }
     float getOpacity() override { return {}; }
-    bool setGraphicHyperlink(tagHyperlink * /*link*/) override { return {}; }
-    bool getGraphicHyperlink(tagHyperlink * /*link*/) override { return {}; }
-    void setCurTexturePenProp(const tagTexturePen & /*pen*/) override { }
-    void setCurPenProp(const tagPen & /*pen*/) override { }
-    void setCurSigilProp(const tagSigil & /*sigil*/) override { }
-    void setCurBeelineProp(const tagPen & /*pen*/) override { }
-    void setCurTextProp(const tagText & /*text*/) override { }
-    void setCurCmdType(const QString & /*type*/, const QString & /*subType*/) override { }
-    void selectArrow(const QString & /*subType*/) override { }
-    void selectPen(int /*index*/) override { }
-    void selectPen(const QString & /*name*/) override { }
-    void selectBeeline(int /*index*/) override { }
-    void selectShape(int /*index*/) override { }
-    void selectEraser(const QString & /*subType*/, int /*size*/) override { }
-    void selectText(int /*index*/) override { }
-    void selTerminateEidtText() override { }
-    void selectSpray() override { }
-    void selectStamp(int /*index*/) override { }
-    void selectRecoPen() override { }
-    void selectMovePage() override { }
-    void selectMagnifier() override { }
-    int askResourceType(const QString & /*file*/) override { return {}; }
-    bool insertResourceFile(tagResourceItem * /*item*/, bool /*flag*/) override { return {}; }
-    bool insertImage(const QString & /*file*/, QPoint /*pos*/, QSize /*size*/) override { return {}; }
-    bool insertResitem(const QString & /*file*/, QPoint /*pos*/, ResType /*type*/) override { return {}; }
-    bool insertHyperlink(tagHyperlink * /*link*/) override { return {}; }
+    bool setGraphicHyperlink(tagHyperlink */*link*/) override { return {}; }
+    bool getGraphicHyperlink(tagHyperlink */*link*/) override { return {}; }
+    void setCurTexturePenProp(const tagTexturePen &/*pen*/) override {}
+    void setCurPenProp(const tagPen &/*pen*/) override {}
+    void setCurSigilProp(const tagSigil &/*sigil*/) override {}
+    void setCurBeelineProp(const tagPen &/*pen*/) override {}
+    void setCurTextProp(const tagText &/*text*/) override {}
+    void setCurCmdType(const QString &/*type*/, const QString &/*subType*/) override {}
+    void selectArrow(const QString &/*subType*/) override {}
+    void selectPen(int /*index*/) override {}
+    void selectPen(const QString &/*name*/) override {}
+    void selectBeeline(int /*index*/) override {}
+    void selectShape(int /*index*/) override {}
+    void selectEraser(const QString &/*subType*/, int /*size*/) override {}
+    void selectText(int /*index*/) override {}
+    void selTerminateEidtText() override {}
+    void selectSpray() override {}
+    void selectStamp(int /*index*/) override {}
+    void selectRecoPen() override {}
+    void selectMovePage() override {}
+    void selectMagnifier() override {}
+    int askResourceType(const QString &/*file*/) override { return {}; }
+    bool insertResourceFile(tagResourceItem */*item*/, bool /*flag*/) override { return {}; }
+    bool insertImage(const QString &/*file*/, QPoint /*pos*/, QSize /*size*/) override { return {}; }
+    bool insertResitem(const QString &/*file*/, QPoint /*pos*/, ResType /*type*/) override { return {}; }
+    bool insertHyperlink(tagHyperlink */*link*/) override { return {}; }
     bool startAnnotation(bool /*start*/) override { return {}; }
     bool closeExclusiveTool() override { return {}; }
-    void doUndo() override { }
-    void doRedo() override { }
-    void doSelectAll() override { }
-    void doCopy() override { }
-    void doCut() override { }
-    void doPaste() override { }
-    void doPasteTo() override { }
-    void doClone() override { }
-    void doDelete() override { }
-    void doLock() override { }
-    void doGroup() override { }
-    void doUngroup() override { }
-    void doTopOrder() override { }
-    void doBottomOrder() override { }
-    void doPrevOrder() override { }
-    void doNextOrder() override { }
-    void doFlipHorizonal() override { }
-    void doFlipVertical() override { }
-    void doMirrorHorizonal() override { }
-    void doMirrorVertical() override { }
-    void doRotate(float /*angle*/) override { }
-    void doEditText() override { }
-    void doScaleRegular() override { }
-    void doTranslateCurGraphics(QPointF /*offset*/) override { }
-    void mousePressEvent(int /*id*/, QPointF /*pos*/, unsigned int /*flags*/) override { }
-    void mouseMoveEvent(int /*id*/, QPointF /*pos*/, unsigned int /*flags*/) override { }
-    void mouseReleaseEvent(int /*id*/, QPointF /*pos*/, unsigned int /*flags*/) override { }
-    void mousePressEvent(QMouseEvent * /*event*/) override { }
-    void mouseMoveEvent(QMouseEvent * /*event*/) override { }
-    void mouseReleaseEvent(QMouseEvent * /*event*/) override { }
-    void paintEvent(QPainter * /*painter*/) override { }
-    void compassQuit() override { }
-    void removeDoc(QString /*path*/) override { }
-    void clearTempDir() override { }
+    void doUndo() override {}
+    void doRedo() override {}
+    void doSelectAll() override {}
+    void doCopy() override {}
+    void doCut() override {}
+    void doPaste() override {}
+    void doPasteTo() override {}
+    void doClone() override {}
+    void doDelete() override {}
+    void doLock() override {}
+    void doGroup() override {}
+    void doUngroup() override {}
+    void doTopOrder() override {}
+    void doBottomOrder() override {}
+    void doPrevOrder() override {}
+    void doNextOrder() override {}
+    void doFlipHorizonal() override {}
+    void doFlipVertical() override {}
+    void doMirrorHorizonal() override {}
+    void doMirrorVertical() override {}
+    void doRotate(float /*angle*/) override {}
+    void doEditText() override {}
+    void doScaleRegular() override {}
+    void doTranslateCurGraphics(QPointF /*offset*/) override {}
+    void mousePressEvent(int /*id*/, QPointF /*pos*/, unsigned int /*flags*/) override {}
+    void mouseMoveEvent(int /*id*/, QPointF /*pos*/, unsigned int /*flags*/) override {}
+    void mouseReleaseEvent(int /*id*/, QPointF /*pos*/, unsigned int /*flags*/) override {}
+    void mousePressEvent(QMouseEvent */*event*/) override {}
+    void mouseMoveEvent(QMouseEvent */*event*/) override {}
+    void mouseReleaseEvent(QMouseEvent */*event*/) override {}
+    void paintEvent(QPainter */*painter*/) override {}
+    void compassQuit() override {}
+    void removeDoc(QString /*path*/) override {}
+    void clearTempDir() override {}
     bool beginPrint() override { return {}; }
     bool endPrint() override { return {}; }
     IDrawPage *beginPrintPage(int /*index*/) override { return nullptr; }
     bool endPrintPage(IDrawPage * /*page*/) override { return {}; }
-    void replaySelGraphics() override { }
-    void replaySelPages(const QList<int> & /*pages*/, unsigned int /*delay*/) override { }
-    void replayPause() override { }
-    void replayStop() override { }
-    void replayEnd() override { }
-    void setReplayDelay(unsigned int /*delay*/) override { }
+    void replaySelGraphics() override {}
+    void replaySelPages(const QList<int> &/*pages*/, unsigned int /*delay*/) override {}
+    void replayPause() override {}
+    void replayStop() override {}
+    void replayEnd() override {}
+    void setReplayDelay(unsigned int /*delay*/) override {}
     unsigned int getReplayDelay() override { return {}; }
     int getReplayState() override { return {}; }
 };
@@ -178,13 +171,9 @@ public:
 class StubUpdateFacadeBase : public IUpdateFacade
 {
 public:
-    const QList<IDrawPage *> &getPagesList() override
-    {
-        static std::remove_reference_t<const QList<IDrawPage *> &> empty;
-        return empty;
-    }
-    IDrawPage *getPageByIndex(int /*index*/, bool /*load*/) override { return {}; }
-    IDrawPage *getPageByID(int /*id*/, bool /*load*/) override { return {}; }
+    const QList<IDrawPage *> & getPagesList() override { static std::remove_reference_t<const QList<IDrawPage *> &> empty; return empty; }
+    IDrawPage * getPageByIndex(int /*index*/, bool /*load*/) override { return {}; }
+    IDrawPage * getPageByID(int /*id*/, bool /*load*/) override { return {}; }
     QSize getCurPageSize() override { return {}; }
     QSize getViewPageSize() override { return {}; }
     float getViewZoom() override { return {}; }
@@ -269,7 +258,7 @@ public:
     bool isCanFlip() override { return {}; }
     bool isCanMirror() override { return {}; }
     bool isCanEditHyperLinker() override { return {}; }
-    bool isSelectGraphicType(const QString & /*type*/) override { return {}; }
+    bool isSelectGraphicType(const QString &/*type*/) override { return {}; }
     bool isShowGrid() override { return {}; }
     bool isCanExtendPage() override { return {}; }
     bool isRunScreenShade() override { return {}; }
