@@ -40,12 +40,15 @@ bool buildPackage(ISombrix *sombrix, const QList<Page> &pages, int count, const 
 // Child: the package opened through the facade, then saved as PDF through pdf.so.
 int runExport(const QString &package, const QString &pdf)
 {
+    QElapsedTimer opening;
+    opening.start();
     QDrawFacade facade;
     if (!facade.initialize() || !facade.openFile(package, true, nullptr)) {
         std::printf("export: cannot open %s\n", qPrintable(package));
         return 1;
     }
     const int pages = facade.getPagesCount();
+    const double openMs = opening.nsecsElapsed() / 1e6;
     resetPeakMemory();
     const double before = peakMemoryMiB();
     QElapsedTimer timer;
@@ -55,8 +58,9 @@ int runExport(const QString &package, const QString &pdf)
     const double peak = peakMemoryMiB();
     facade.release();
     std::printf("export %4d pages %10.1f ms %8.1f pages/s   PDF %10lld bytes   peak %8.1f MiB (+%.1f MiB over the open "
-                "document)%s\n",
-        pages, ms, pages * 1000.0 / ms, QFileInfo(pdf).size(), peak, peak - before, result == 0 ? "" : "   FAILED");
+                "document)   open + export %.1f ms%s\n",
+        pages, ms, pages * 1000.0 / ms, QFileInfo(pdf).size(), peak, peak - before, openMs + ms,
+        result == 0 ? "" : "   FAILED");
     return result == 0 ? 0 : 1;
 }
 
