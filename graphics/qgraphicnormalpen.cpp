@@ -222,9 +222,9 @@ void QGraphicNormalPen::drawVector(QPainter *painter, const QRectF &area)
     pen.setWidthF(pen.widthF() * NormalPenVectorGrid);
     const QTransform frame = painter->transform();
     for (const QList<QPointF> &line : std::as_const(m_listLines)) {
+        painter->setTransform(frame);
         if (line.isEmpty() || !mayShow(painter, area, pointsBox(line), m_fPenWidth))
             continue;
-        painter->setTransform(frame);
         if (line.size() == 1) {
             paintDot(painter, line.first());
             continue;

@@ -49,19 +49,24 @@ QByteArray fileBytes(const QString &path)
 class StrokesPage : public StubDrawPageBase
 {
 public:
-    StrokesPage(ISombrix *sombrix, const QList<QList<QPointF>> &strokes, QSize size) : m_size(size)
+    // Each stroke a pen object of its own, or with `oneObject` all strokes lines of one object.
+    StrokesPage(ISombrix *sombrix, const QList<QList<QPointF>> &strokes, QSize size, bool oneObject = false)
+        : m_size(size)
     {
         for (const QList<QPointF> &points : strokes) {
-            IGraphicBase *g = sombrix->newGraphic(QStringLiteral("normalpen"));
-            tagPen pen;
-            pen.fWidth = 2;
-            QGParam param(&pen);
-            g->init(param);
+            if (m_graphics.isEmpty() || !oneObject) {
+                IGraphicBase *g = sombrix->newGraphic(QStringLiteral("normalpen"));
+                tagPen pen;
+                pen.fWidth = 2;
+                QGParam param(&pen);
+                g->init(param);
+                m_graphics.append(g);
+            }
+            IGraphicBase *g = m_graphics.last();
             g->mousePress(points.first());
             for (int i = 1; i < points.size(); ++i)
                 g->mouseMove(points.at(i));
             g->mouseRelease(points.last());
-            m_graphics.append(g);
         }
     }
     ~StrokesPage() override
@@ -337,12 +342,16 @@ void TestPdf::exportWithoutPages()
 void TestPdf::exportStrokes_data()
 {
     QTest::addColumn<QList<QList<QPointF>>>("strokes");
-    QTest::newRow("one stroke") << QList<QList<QPointF>> {wiggle(QPointF(30, 60), 30, false)};
-    QTest::newRow("three strokes") << QList<QList<QPointF>> {
+    QTest::addColumn<bool>("oneObject");
+    const QList<QList<QPointF>> three {
         wiggle(QPointF(30, 60), 30, false), wiggle(QPointF(150, 140), 20, false), wiggle(QPointF(40, 220), 40, false)};
-    QTest::newRow("pen held still") << QList<QList<QPointF>> {wiggle(QPointF(30, 100), 30, true)};
-    QTest::newRow("two-point strokes") << QList<QList<QPointF>> {
-        {QPointF(20, 20), QPointF(300, 40)}, {QPointF(40, 250), QPointF(350, 120)}};
+    QTest::newRow("one stroke") << QList<QList<QPointF>> {wiggle(QPointF(30, 60), 30, false)} << false;
+    QTest::newRow("three strokes") << three << false;
+    QTest::newRow("three lines of one object") << three << true;
+    QTest::newRow("pen held still") << QList<QList<QPointF>> {wiggle(QPointF(30, 100), 30, true)} << false;
+    QTest::newRow("two-point strokes") << QList<QList<QPointF>> {{QPointF(20, 20), QPointF(300, 40)},
+        {QPointF(40, 250), QPointF(350, 120)}}
+                                       << false;
 }
 
 // Each stroke is one path in the page's content, and the page renders as it is drawn on screen;
@@ -350,10 +359,11 @@ void TestPdf::exportStrokes_data()
 void TestPdf::exportStrokes()
 {
     QFETCH(QList<QList<QPointF>>, strokes);
+    QFETCH(bool, oneObject);
     QTemporaryDir tmp;
     const QSize size(400, 300);
-    StrokesPage first(m_sombrix, strokes, size);
-    StrokesPage second(m_sombrix, strokes, size);
+    StrokesPage first(m_sombrix, strokes, size, oneObject);
+    StrokesPage second(m_sombrix, strokes, size, oneObject);
     PagesFacade facade;
     facade.pages = {&first, &second};
     m_pdf->setDrawFacade(&facade);
