@@ -5,11 +5,63 @@
 #include "qreplayparam.h"
 #include "tagioparam.h"
 
+#include <QPaintEngine>
 #include <QPainter>
 #include <QPainterPathStroker>
 #include <QPixmap>
 
+#include <cmath>
+
 namespace {
+
+// Vector output (PDF) writes every path point as text: there each stroke is drawn as one path
+// with its points on a grid of 1/NormalPenVectorGrid pixel, counted from the stroke's first
+// point, which the writer prints as short whole numbers, instead of one sub-path of nine-digit
+// numbers per piece.
+constexpr qreal NormalPenVectorGrid = 8;
+
+bool normalPenToVector(QPainter *painter)
+{
+    const QPaintEngine *engine = painter->paintEngine();
+    return engine && engine->type() == QPaintEngine::Pdf;
+}
+
+QPointF onVectorGrid(QPointF p, QPointF origin)
+{
+    return QPointF(
+        std::round(p.x() * NormalPenVectorGrid) - origin.x(), std::round(p.y() * NormalPenVectorGrid) - origin.y());
+}
+
+// The stroke of two or more points as one path in grid units from `origin`: the same smoothed
+// pieces as on screen, each starting where the one before ended. A straight piece's first line
+// ends on the line it continues, so it is left out.
+QPainterPath vectorStrokePath(const QList<QPointF> &line, QPointF origin)
+{
+    QPainterPath path(onVectorGrid(line[0], origin));
+    if (line.size() == 2) {
+        path.lineTo(onVectorGrid(line[1], origin));
+        return path;
+    }
+    QPointF p0 = line[0];
+    QPointF p1 = line[1];
+    bool lastStraight = true;
+    for (int i = 2; i < line.size(); ++i) {
+        const QGraphicPen::SmoothPiece piece = QGraphicPen::smoothPiece(p0, p1, line[i]);
+        if (piece.straight) {
+            path.lineTo(onVectorGrid(piece.p1, origin));
+            path.lineTo(onVectorGrid(piece.m2, origin));
+        } else {
+            path.cubicTo(
+                onVectorGrid(piece.m1, origin), onVectorGrid(piece.p1, origin), onVectorGrid(piece.m2, origin));
+        }
+        lastStraight = piece.straight;
+        p0 = piece.m2;
+        p1 = line[i];
+    }
+    if (!lastStraight)
+        path.lineTo(onVectorGrid(line.last(), origin));
+    return path;
+}
 
 QRectF pointsBox(const QList<QPointF> &line)
 {
@@ -112,6 +164,12 @@ void QGraphicNormalPen::draw(QPainter *painter, QRectF *clip, bool antialias)
         painter->setRenderHint(QPainter::Antialiasing, true);
 
     const QRectF area = paintableArea(painter);
+    if (normalPenToVector(painter)) {
+        drawVector(painter, area);
+        painter->restore();
+        QGraphicBase::draw(painter, clip, antialias);
+        return;
+    }
     // The clipped area in the pen's own frame, for the pieces of long strokes; null when every
     // piece is drawn.
     const QRectF ownArea = area.isNull() ? QRectF() : ownFrameArea(painter, area);
@@ -156,6 +214,26 @@ void QGraphicNormalPen::draw(QPainter *painter, QRectF *clip, bool antialias)
     }
     painter->restore();
     QGraphicBase::draw(painter, clip, antialias);
+}
+
+void QGraphicNormalPen::drawVector(QPainter *painter, const QRectF &area)
+{
+    QPen pen = painter->pen();
+    pen.setWidthF(pen.widthF() * NormalPenVectorGrid);
+    const QTransform frame = painter->transform();
+    for (const QList<QPointF> &line : std::as_const(m_listLines)) {
+        painter->setTransform(frame);
+        if (line.isEmpty() || !mayShow(painter, area, pointsBox(line), m_fPenWidth))
+            continue;
+        if (line.size() == 1) {
+            paintDot(painter, line.first());
+            continue;
+        }
+        const QPointF origin = onVectorGrid(line.first(), QPointF());
+        painter->translate(origin / NormalPenVectorGrid);
+        painter->scale(1 / NormalPenVectorGrid, 1 / NormalPenVectorGrid);
+        painter->strokePath(vectorStrokePath(line, origin), pen);
+    }
 }
 
 int QGraphicNormalPen::hittest(QPointF point)

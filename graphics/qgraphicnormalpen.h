@@ -22,6 +22,10 @@ public:
     int hittest(QPointF point) override;
     void replay(QPainter *painter, QReplayParam *replay) override;
     bool read(tagIoParam *io) override;
+
+private:
+    // The strokes that may show in `area` (null: all), each one path, for vector output.
+    void drawVector(QPainter *painter, const QRectF &area);
 };
 
 #endif // QGRAPHICNORMALPEN_H

@@ -184,6 +184,11 @@ public:
     virtual void setReplayDelay(unsigned int delay) = 0;
     virtual unsigned int getReplayDelay() = 0;
     virtual int getReplayState() = 0;
+    // One page loaded for drawing, as beginPrint() loads every page, and let go again by
+    // endPrintPage(): an export that draws page after page holds one page, not the document.
+    // The page at that position (as getPageByIndex), null when there is none.
+    virtual IDrawPage *beginPrintPage(int index) = 0;
+    virtual bool endPrintPage(IDrawPage *page) = 0;
 };
 
 // Entry of the drawing plug-in: a new facade, owned by the caller.

@@ -40,21 +40,27 @@ bool buildPackage(ISombrix *sombrix, const QList<Page> &pages, int count, const 
 // Child: the package opened through the facade, then saved as PDF through pdf.so.
 int runExport(const QString &package, const QString &pdf)
 {
+    QElapsedTimer opening;
+    opening.start();
     QDrawFacade facade;
     if (!facade.initialize() || !facade.openFile(package, true, nullptr)) {
         std::printf("export: cannot open %s\n", qPrintable(package));
         return 1;
     }
     const int pages = facade.getPagesCount();
+    const double openMs = opening.nsecsElapsed() / 1e6;
     resetPeakMemory();
+    const double before = peakMemoryMiB();
     QElapsedTimer timer;
     timer.start();
     const int result = facade.saveFile(pdf, true, nullptr);
     const double ms = timer.nsecsElapsed() / 1e6;
     const double peak = peakMemoryMiB();
     facade.release();
-    std::printf("export %4d pages %10.1f ms %8.2f ms/page   PDF %10lld bytes   peak %8.1f MiB%s\n", pages, ms,
-        ms / pages, QFileInfo(pdf).size(), peak, result == 0 ? "" : "   FAILED");
+    std::printf("export %4d pages %10.1f ms %8.1f pages/s   PDF %10lld bytes   peak %8.1f MiB (+%.1f MiB over the open "
+                "document)   open + export %.1f ms%s\n",
+        pages, ms, pages * 1000.0 / ms, QFileInfo(pdf).size(), peak, peak - before, openMs + ms,
+        result == 0 ? "" : "   FAILED");
     return result == 0 ? 0 : 1;
 }
 
@@ -111,6 +117,12 @@ int main(int argc, char **argv)
         LargeDocument::releaseSombrix(sombrix);
         return saved ? 0 : 1;
     }
+    // The export before each stroke became one path and pages were loaded one at a time, measured
+    // with this benchmark on the same machine; and the goal for 200 pages.
+    std::printf("before: export   50 pages  28 pages/s   PDF  7711435 bytes   +10.8 MiB over the open document\n"
+                "before: export  200 pages  29 pages/s   PDF 30836465 bytes   +37.3 MiB over the open document\n"
+                "goal:   export  200 pages  open + export <= 925 ms   PDF <= 8.8 MB\n");
+    std::fflush(stdout);
     int rc = 0;
     for (const int count : {50, 200}) {
         const QString package = dir.filePath(QString("large%1.kvd").arg(count));

@@ -226,6 +226,8 @@ public:
     bool saveDocFile();
     bool beginPrint();
     bool endPrint();
+    IDrawPage *beginPrintPage(int index);
+    bool endPrintPage(IDrawPage *page);
     // True while a document is opened or saved; the host's events keep running meanwhile.
     bool isFileBusy() const { return m_bFileBusy; }
     // For work on the document that the facade does itself (the PDF export).

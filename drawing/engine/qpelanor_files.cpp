@@ -375,3 +375,13 @@ bool QPelanor::endPrint()
 {
     return m_pDrawDoc && m_pDrawDoc->endPrint();
 }
+
+IDrawPage *QPelanor::beginPrintPage(int index)
+{
+    return m_pDrawDoc ? m_pDrawDoc->beginPrintPage(index) : nullptr;
+}
+
+bool QPelanor::endPrintPage(IDrawPage *page)
+{
+    return m_pDrawDoc && m_pDrawDoc->endPrintPage(page);
+}

@@ -161,6 +161,8 @@ public:
     void clearTempDir() override;
     bool beginPrint() override;
     bool endPrint() override;
+    IDrawPage *beginPrintPage(int index) override;
+    bool endPrintPage(IDrawPage *page) override;
     void replaySelGraphics() override;
     void replaySelPages(const QList<int> &pages, unsigned int delay) override;
     void replayPause() override;

@@ -39,6 +39,16 @@ bool QDrawFacade::endPrint()
     return m_pPelanor && m_pPelanor->endPrint();
 }
 
+IDrawPage *QDrawFacade::beginPrintPage(int index)
+{
+    return m_pPelanor ? m_pPelanor->beginPrintPage(index) : nullptr;
+}
+
+bool QDrawFacade::endPrintPage(IDrawPage *page)
+{
+    return m_pPelanor && m_pPelanor->endPrintPage(page);
+}
+
 // 0 saved, -1 not saved. A failed PDF export leaves the document modified, under its old name,
 // and the file that was at the target as it was.
 int QDrawFacade::saveFile(const QString &path, bool flag, QProgressDialog *progress)

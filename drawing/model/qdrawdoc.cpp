@@ -351,6 +351,19 @@ bool QDrawDoc::endPrint()
     return true;
 }
 
+IDrawPage *QDrawDoc::beginPrintPage(int index)
+{
+    IDrawPage *page = getPageByIndex(index, false);
+    if (page)
+        attachPage(page, 1);
+    return page;
+}
+
+bool QDrawDoc::endPrintPage(IDrawPage *page)
+{
+    return m_listPages.contains(page) && detachPage(page, 1);
+}
+
 bool QDrawDoc::isFileUntitle() const
 {
     return m_strFilePath.isEmpty() || m_strFilePath.contains(QLatin1String("~TempDocFile.kvd"));

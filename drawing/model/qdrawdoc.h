@@ -74,6 +74,9 @@ public:
     int getHistoryCount() const { return m_listCmds.size(); }
     bool beginPrint();
     bool endPrint();
+    // One page of beginPrint() loaded and let go again; null when there is no such page.
+    IDrawPage *beginPrintPage(int index);
+    bool endPrintPage(IDrawPage *page);
     ResType getResourceType(const QString &name);
     void clearDoc();
     void clearDocCmd();

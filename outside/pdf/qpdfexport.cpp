@@ -14,17 +14,24 @@
 
 namespace {
 
-// Loads every page for the export and unloads them again, also on an early return.
-class PrintBracket
+// One page loaded while it is drawn and let go again, also on an early return: the export holds
+// one page at a time, however long the document.
+class PrintedPage
 {
 public:
-    explicit PrintBracket(IDrawFacade *facade) : m_pFacade(facade) { m_pFacade->beginPrint(); }
-    ~PrintBracket() { m_pFacade->endPrint(); }
-    PrintBracket(const PrintBracket &) = delete;
-    PrintBracket &operator=(const PrintBracket &) = delete;
+    PrintedPage(IDrawFacade *facade, int index) : m_pFacade(facade), m_pPage(facade->beginPrintPage(index)) { }
+    ~PrintedPage()
+    {
+        if (m_pPage)
+            m_pFacade->endPrintPage(m_pPage);
+    }
+    PrintedPage(const PrintedPage &) = delete;
+    PrintedPage &operator=(const PrintedPage &) = delete;
+    IDrawPage *page() const { return m_pPage; }
 
 private:
     IDrawFacade *m_pFacade;
+    IDrawPage *m_pPage;
 };
 
 QPageSize pdfPageSize(QSize pixels)
@@ -48,7 +55,8 @@ bool writePages(IDrawFacade *facade, QPdfWriter &writer, QProgressDialog *progre
             break;
         }
         // The count includes pages flagged deleted, which have no position: those come last.
-        IDrawPage *page = facade->getPageByIndex(i, false);
+        const PrintedPage loaded(facade, i);
+        IDrawPage *page = loaded.page();
         if (!page)
             break;
         const QSize size = page->getPageSize();
@@ -88,7 +96,6 @@ bool QPdfEngine::exportPdf(const QString &path, QProgressDialog *progress)
     }
     bool ok = false;
     {
-        PrintBracket loaded(m_pDrawFacade);
         QPdfWriter writer(&file);
         writer.setResolution(PixelsPerInch);
         writer.setPageMargins(QMarginsF(0, 0, 0, 0));

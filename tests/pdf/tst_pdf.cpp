@@ -1,14 +1,20 @@
 // The pdf plug-in as the drawing core loads it: the page-size mapping and its cap, PDF pages
-// rendered into image files, damaged input, and an export that must not touch the target when
-// it has nothing to write.
+// rendered into image files, damaged input, and the export: pen strokes as one path each that
+// look as on screen, one page loaded at a time, and a damaged page or an unwritable target that
+// fails without touching the file there.
+#include "igraphicbase.h"
 #include "ipdfengine.h"
+#include "isombrix.h"
+#include "qgparam.h"
 #include "qmodulelibrary.h"
 #include "qpdfengine.h"
+#include "stubdrawpage.h"
 #include "stubfacadebase.h"
 
 #include <QApplication>
 #include <QPainter>
 #include <QPdfWriter>
+#include <QRegularExpression>
 #include <QtTest>
 
 #include <cmath>
@@ -38,14 +44,136 @@ QByteArray fileBytes(const QString &path)
     return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
 }
 
-class BracketFacade : public StubDrawFacadeBase
+// A page of pen strokes made by the object plug-in; with no size it stands for a page whose
+// content could not be loaded.
+class StrokesPage : public StubDrawPageBase
 {
 public:
-    bool beginPrint() override { return ++begun, true; }
-    bool endPrint() override { return ++ended, true; }
+    // Each stroke a pen object of its own, or with `oneObject` all strokes lines of one object.
+    StrokesPage(ISombrix *sombrix, const QList<QList<QPointF>> &strokes, QSize size, bool oneObject = false)
+        : m_size(size)
+    {
+        for (const QList<QPointF> &points : strokes) {
+            if (m_graphics.isEmpty() || !oneObject) {
+                IGraphicBase *g = sombrix->newGraphic(QStringLiteral("normalpen"));
+                tagPen pen;
+                pen.fWidth = 2;
+                QGParam param(&pen);
+                g->init(param);
+                m_graphics.append(g);
+            }
+            IGraphicBase *g = m_graphics.last();
+            g->mousePress(points.first());
+            for (int i = 1; i < points.size(); ++i)
+                g->mouseMove(points.at(i));
+            g->mouseRelease(points.last());
+        }
+    }
+    ~StrokesPage() override
+    {
+        for (IGraphicBase *g : std::as_const(m_graphics))
+            g->release();
+    }
+    QSize getPageSize() override { return m_size; }
+    void drawPage(QPainter *painter, QRectF *, bool, float) override
+    {
+        QRectF area(QPointF(0, 0), QSizeF(m_size));
+        painter->fillRect(area, Qt::white);
+        for (IGraphicBase *g : std::as_const(m_graphics))
+            g->draw(painter, &area, true);
+    }
+
+private:
+    QSize m_size;
+    QList<IGraphicBase *> m_graphics;
+};
+
+// A document of those pages; counts the pages loaded for drawing and let go again.
+class PagesFacade : public StubDrawFacadeBase
+{
+public:
+    int getPagesCount() override { return pages.size(); }
+    IDrawPage *beginPrintPage(int index) override
+    {
+        if (index < 0 || index >= pages.size())
+            return nullptr;
+        ++begun;
+        loaded = qMax(loaded, begun - ended);
+        return pages.at(index);
+    }
+    bool endPrintPage(IDrawPage *) override { return ++ended, true; }
+    QList<IDrawPage *> pages;
     int begun = 0;
     int ended = 0;
+    int loaded = 0; // most pages held at once
 };
+
+// A handwritten-looking wiggle of `count` points from `start`; `pause` repeats every fifth point,
+// as a pen held still does, which makes straight pieces.
+QList<QPointF> wiggle(QPointF start, int count, bool pause)
+{
+    QList<QPointF> points;
+    for (int i = 0; i < count; ++i) {
+        const QPointF p = start + QPointF(3.1 * i + 5 * std::sin(i * 0.9), 11 * std::sin(i * 0.7));
+        points.append(p);
+        if (pause && i % 5 == 0)
+            points.append(p);
+    }
+    return points;
+}
+
+// The page content streams of a PDF written by the export, inflated.
+QList<QByteArray> contentStreams(const QByteArray &pdf)
+{
+    QList<QByteArray> streams;
+    qsizetype at = 0;
+    while ((at = pdf.indexOf("stream\n", at)) >= 0) {
+        const qsizetype start = at + 7;
+        const qsizetype end = pdf.indexOf("endstream", start);
+        if (end < 0)
+            break;
+        QByteArray deflated = pdf.mid(start, end - start);
+        // qUncompress wants the inflated size first; a bound far above a test page will do.
+        const quint32 bound = 1 << 24;
+        deflated.prepend(char(bound & 0xff)).prepend(char((bound >> 8) & 0xff));
+        deflated.prepend(char((bound >> 16) & 0xff)).prepend(char((bound >> 24) & 0xff));
+        const QByteArray inflated = qUncompress(deflated);
+        if (inflated.contains(" cm\n"))
+            streams.append(inflated);
+        at = end + 9;
+    }
+    return streams;
+}
+
+int countOperator(const QByteArray &content, const char *op)
+{
+    return int(content.count(QByteArray(" ") + op + "\n") + content.count(QByteArray("\n") + op + "\n"));
+}
+
+// Whether every dark pixel of one image has a dark pixel of the other within one pixel.
+bool sameInk(const QImage &a, const QImage &b, QString *where)
+{
+    const auto dark = [](const QImage &image, int x, int y) {
+        return x >= 0 && y >= 0 && x < image.width() && y < image.height() && qGray(image.pixel(x, y)) < 128;
+    };
+    for (const auto &[one, other] : {std::pair(&a, &b), std::pair(&b, &a)}) {
+        for (int y = 0; y < one->height(); ++y) {
+            for (int x = 0; x < one->width(); ++x) {
+                if (!dark(*one, x, y))
+                    continue;
+                bool near = false;
+                for (int dy = -1; dy <= 1 && !near; ++dy)
+                    for (int dx = -1; dx <= 1 && !near; ++dx)
+                        near = dark(*other, x + dx, y + dy);
+                if (!near) {
+                    *where = QString("%1, %2").arg(x).arg(y);
+                    return false;
+                }
+            }
+        }
+    }
+    return true;
+}
 
 } // namespace
 
@@ -63,10 +191,16 @@ private slots:
     void damagedInput_data();
     void damagedInput();
     void exportWithoutPages();
+    void exportStrokes_data();
+    void exportStrokes();
+    void exportFails_data();
+    void exportFails();
 
 private:
     QModuleLibrary m_library {QStringLiteral("pdf")};
     IPdfEngine *m_pdf = nullptr;
+    QModuleLibrary m_sombrixLibrary {QStringLiteral("Sombrix")};
+    ISombrix *m_sombrix = nullptr;
 };
 
 void TestPdf::initTestCase()
@@ -76,6 +210,11 @@ void TestPdf::initTestCase()
     QVERIFY(entry);
     m_pdf = entry();
     QVERIFY(m_pdf);
+    QVERIFY2(m_sombrixLibrary.load(), qPrintable(m_sombrixLibrary.errorString()));
+    const auto sombrixEntry = m_sombrixLibrary.entryPoint<ISombrix *(*)()>();
+    QVERIFY(sombrixEntry);
+    m_sombrix = sombrixEntry();
+    QVERIFY(m_sombrix);
 }
 
 void TestPdf::cleanupTestCase()
@@ -84,6 +223,10 @@ void TestPdf::cleanupTestCase()
     delete m_pdf;
     m_pdf = nullptr;
     m_library.unload();
+    if (m_sombrix)
+        m_sombrix->release();
+    m_sombrix = nullptr;
+    m_sombrixLibrary.unload();
 }
 
 void TestPdf::imageSize_data()
@@ -178,8 +321,7 @@ void TestPdf::damagedInput()
     QVERIFY(!m_pdf->openPdf(tmp.path()));
 }
 
-// With nothing to write the export fails and the file at the target stays as it was; the pages
-// are loaded and unloaded once around it.
+// With nothing to write the export fails and the file at the target stays as it was.
 void TestPdf::exportWithoutPages()
 {
     QTemporaryDir tmp;
@@ -189,14 +331,111 @@ void TestPdf::exportWithoutPages()
 
     m_pdf->setDrawFacade(nullptr);
     QVERIFY(!m_pdf->exportPdf(target, nullptr));
-    BracketFacade facade;
+    PagesFacade facade;
     m_pdf->setDrawFacade(&facade);
     QVERIFY(!m_pdf->exportPdf(target, nullptr));
-    QCOMPARE(facade.begun, 1);
-    QCOMPARE(facade.ended, 1);
     QCOMPARE(fileBytes(target), before);
     QCOMPARE(QDir(tmp.path()).entryList(QDir::Files), QStringList({"old.pdf"}));
     m_pdf->setDrawFacade(nullptr);
+}
+
+void TestPdf::exportStrokes_data()
+{
+    QTest::addColumn<QList<QList<QPointF>>>("strokes");
+    QTest::addColumn<bool>("oneObject");
+    const QList<QList<QPointF>> three {
+        wiggle(QPointF(30, 60), 30, false), wiggle(QPointF(150, 140), 20, false), wiggle(QPointF(40, 220), 40, false)};
+    QTest::newRow("one stroke") << QList<QList<QPointF>> {wiggle(QPointF(30, 60), 30, false)} << false;
+    QTest::newRow("three strokes") << three << false;
+    QTest::newRow("three lines of one object") << three << true;
+    QTest::newRow("pen held still") << QList<QList<QPointF>> {wiggle(QPointF(30, 100), 30, true)} << false;
+    QTest::newRow("two-point strokes") << QList<QList<QPointF>> {{QPointF(20, 20), QPointF(300, 40)},
+        {QPointF(40, 250), QPointF(350, 120)}}
+                                       << false;
+}
+
+// Each stroke is one path in the page's content, and the page renders as it is drawn on screen;
+// the pages are loaded one at a time.
+void TestPdf::exportStrokes()
+{
+    QFETCH(QList<QList<QPointF>>, strokes);
+    QFETCH(bool, oneObject);
+    QTemporaryDir tmp;
+    const QSize size(400, 300);
+    StrokesPage first(m_sombrix, strokes, size, oneObject);
+    StrokesPage second(m_sombrix, strokes, size, oneObject);
+    PagesFacade facade;
+    facade.pages = {&first, &second};
+    m_pdf->setDrawFacade(&facade);
+    const QString target = tmp.filePath("strokes.pdf");
+    QVERIFY(m_pdf->exportPdf(target, nullptr));
+    m_pdf->setDrawFacade(nullptr);
+    QCOMPARE(facade.begun, 2);
+    QCOMPARE(facade.ended, 2);
+    QCOMPARE(facade.loaded, 1);
+
+    const QList<QByteArray> pages = contentStreams(fileBytes(target));
+    QCOMPARE(pages.size(), 2);
+    for (const QByteArray &content : pages) {
+        // Clipping adds a rectangle of its own, closed by "W n" or "W* n".
+        const int clips = int(content.count("W n\n") + content.count("W* n\n"));
+        QCOMPARE(countOperator(content, "m") - clips, int(strokes.size()));
+        QCOMPARE(countOperator(content, "S"), int(strokes.size()));
+    }
+
+    QImage screen(size, QImage::Format_RGB32);
+    QPainter painter(&screen);
+    first.drawPage(&painter, nullptr, true, 1);
+    painter.end();
+    QVERIFY(m_pdf->openPdf(target));
+    m_pdf->setImageFolder(tmp.filePath("page"));
+    QVERIFY(m_pdf->renderPage(1));
+    m_pdf->closePdf();
+    const QImage rendered(tmp.filePath("page1.png"));
+    QCOMPARE(rendered.size(), size);
+    QString where;
+    QVERIFY2(sameInk(screen, rendered, &where), qPrintable("ink differs at " + where));
+}
+
+void TestPdf::exportFails_data()
+{
+    QTest::addColumn<bool>("damagedPage");
+    QTest::addColumn<QString>("target");
+    QTest::addColumn<QString>("message");
+    QTest::newRow("damaged page") << true << "old.pdf"
+                                  << "page 2 could not be loaded";
+    QTest::newRow("target in a file") << false << "file/old.pdf"
+                                      << "cannot write";
+    QTest::newRow("target is a folder") << false << "folder"
+                                        << "cannot write";
+}
+
+// A page that cannot be loaded or a target that cannot be written fails the export; what was at
+// the target stays, no temporary file is left, and every page loaded is let go.
+void TestPdf::exportFails()
+{
+    QFETCH(bool, damagedPage);
+    QFETCH(QString, target);
+    QFETCH(QString, message);
+    QTemporaryDir tmp;
+    QVERIFY(makePdf(tmp.filePath("old.pdf"), {QSizeF(300, 225)}));
+    QVERIFY(QFile::copy(tmp.filePath("old.pdf"), tmp.filePath("file")));
+    QVERIFY(QDir(tmp.path()).mkdir("folder"));
+    const QByteArray before = fileBytes(tmp.filePath("old.pdf"));
+
+    const QList<QList<QPointF>> strokes {wiggle(QPointF(30, 60), 30, false)};
+    StrokesPage good(m_sombrix, strokes, QSize(400, 300));
+    StrokesPage damaged(m_sombrix, strokes, QSize());
+    PagesFacade facade;
+    facade.pages = {&good, damagedPage ? &damaged : &good, &good};
+    m_pdf->setDrawFacade(&facade);
+    QTest::ignoreMessage(QtWarningMsg, QRegularExpression(QRegularExpression::escape(message)));
+    QVERIFY(!m_pdf->exportPdf(tmp.filePath(target), nullptr));
+    m_pdf->setDrawFacade(nullptr);
+    QCOMPARE(facade.ended, facade.begun);
+    QCOMPARE(fileBytes(tmp.filePath("old.pdf")), before);
+    QCOMPARE(QDir(tmp.path()).entryList(QDir::Files), QStringList({"file", "old.pdf"}));
+    QVERIFY(QDir(tmp.filePath("folder")).isEmpty());
 }
 
 int main(int argc, char **argv)

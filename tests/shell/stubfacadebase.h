@@ -156,6 +156,8 @@ public:
     void clearTempDir() override {}
     bool beginPrint() override { return {}; }
     bool endPrint() override { return {}; }
+    IDrawPage *beginPrintPage(int /*index*/) override { return nullptr; }
+    bool endPrintPage(IDrawPage * /*page*/) override { return {}; }
     void replaySelGraphics() override {}
     void replaySelPages(const QList<int> &/*pages*/, unsigned int /*delay*/) override {}
     void replayPause() override {}
