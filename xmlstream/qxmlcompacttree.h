@@ -14,8 +14,9 @@
 // instructions, a document type, entities in text, carriage returns, names beyond ASCII, malformed
 // or too deeply nested markup) is refused, and the caller reads the text through the DOM instead,
 // which then gives its own answer or error. Where it accepts a text, every answer (node order,
-// names, attribute values, text) is the one the DOM gives: whitespace-only text is dropped, as the
-// DOM parser does.
+// names, attribute values, text) is the one the DOM gives: text of nothing but blanks is dropped as
+// the DOM parser drops it, by QChar::isSpace (so U+00A0 and U+3000 count as blanks too), and a
+// value's leading U+FEFF is a character, not a byte-order mark.
 class QXmlCompactTree
 {
 public:
