@@ -9,6 +9,7 @@
 
 namespace {
 
+const QString kSvg = QStringLiteral("svg");
 const QString kFrontClass = QStringLiteral("class");
 const QString kForeground = QStringLiteral("foreground");
 const QString kRect = QStringLiteral("rect");
@@ -68,6 +69,11 @@ bool QWBFrontPage::loadPageFile(const QString &strPath)
     closeFile(false);
     resetNodes();
     if (m_source.load(strPath)) {
+        // Well-formed XML of another kind (an HTML file, say) is no page: unreadable like a damaged one.
+        if (!m_source.tree().nameIs(m_source.tree().root(), kSvg)) {
+            m_source.clear();
+            return false;
+        }
         m_cObjects = m_source.childByAttribute(m_source.tree().root(), kFrontClass, kForeground);
         m_bForeground = m_cObjects == QXmlCompactTree::kNull;
         return true;
@@ -75,6 +81,11 @@ bool QWBFrontPage::loadPageFile(const QString &strPath)
     m_pXmlStream = XmlFileOpener::load(strPath, m_rootNode);
     if (!m_pXmlStream)
         return false;
+    if (!m_rootNode.isElement() || m_rootNode.nodeName() != kSvg) {
+        XmlFileOpener::close(m_pXmlStream, false);
+        resetNodes();
+        return false;
+    }
     m_objectsNode = m_pXmlStream->getChildNodeByAttribute(m_rootNode, kFrontClass, kForeground);
     m_bForeground = m_objectsNode.isNull();
     return true;
