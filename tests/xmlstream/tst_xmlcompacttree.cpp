@@ -238,7 +238,10 @@ void TestXmlCompactTree::sameTreeAsDom()
     QVERIFY(tree.parse(text, QXmlStream::maxDepth()));
     QXmlStream dom;
     QVERIFY(dom.loadFromXmlBytes(QStringLiteral("unused.xml"), text));
-    QCOMPARE(describeCompact(tree, tree.root()), describeDom(dom.getRootNode()));
+    // Closed unwritten: a stream bound to a file writes it back when it ends.
+    const QString described = describeDom(dom.getRootNode());
+    dom.closeFile(false);
+    QCOMPARE(describeCompact(tree, tree.root()), described);
 }
 
 // Texts the tree leaves to the DOM: beyond what it reads, or damaged. damaged says whether the DOM
@@ -303,6 +306,7 @@ void TestXmlCompactTree::refusedTexts()
         QTest::ignoreMessage(QtWarningMsg, "cann't load the xml file!");
     QXmlStream dom;
     QCOMPARE(dom.loadFromXmlBytes(QStringLiteral("unused.xml"), text), !damaged);
+    dom.closeFile(false);
 }
 
 // The tree against the DOM over many generated documents: whatever the tree accepts, the DOM reads
