@@ -202,10 +202,19 @@ bool QWBFrontPage::setPageTitle(const QString &strTitle)
         return false;
     QDomNode title = m_pXmlStream->getChildNodeByNodename(m_rootNode, kTitle);
     if (title.isNull())
-        return !m_pXmlStream->newChildNode(m_rootNode, kTitle, strTitle).isNull();
-    // An empty title read back from disk has lost its text node; give it one again.
-    if (!title.hasChildNodes())
-        title.appendChild(title.ownerDocument().createTextNode(QString()));
+        title = m_pXmlStream->newChildNode(m_rootNode, kTitle, QString());
+    if (title.isNull())
+        return false;
+    // Readers drop text of nothing but blanks (" " as well as U+3000), and a page without its title
+    // cannot be read: such a title is kept in a CDATA section, which they read back whole.
+    const bool blank = !strTitle.isEmpty() && strTitle.trimmed().isEmpty();
+    const QDomNode child = title.firstChild();
+    if (child.isNull() || blank != child.isCDATASection()) {
+        QDomDocument doc = title.ownerDocument();
+        const QDomNode text
+            = blank ? QDomNode(doc.createCDATASection(strTitle)) : QDomNode(doc.createTextNode(strTitle));
+        return child.isNull() ? !title.appendChild(text).isNull() : !title.replaceChild(text, child).isNull();
+    }
     return m_pXmlStream->setNodeValue(title, strTitle);
 }
 

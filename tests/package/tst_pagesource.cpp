@@ -88,6 +88,8 @@ class TestPageSource : public QObject
 private slots:
     void sameReadBothWays_data();
     void sameReadBothWays();
+    void blankTitlesKept_data();
+    void blankTitlesKept();
 };
 
 void TestPageSource::sameReadBothWays_data()
@@ -133,6 +135,45 @@ void TestPageSource::sameReadBothWays()
         QVERIFY(written->saveFile());
     }
     QCOMPARE(fileBytes(compactPath), fileBytes(domPath));
+}
+
+void TestPageSource::blankTitlesKept_data()
+{
+    QTest::addColumn<QString>("title");
+    QTest::newRow("ideographic space") << QStringLiteral("\u3000");
+    QTest::newRow("spaces") << QStringLiteral("  ");
+    QTest::newRow("no-break space and line separator") << QStringLiteral("\u00a0\u2028");
+    QTest::newRow("letters") << QStringLiteral(" Page ");
+}
+
+// Readers drop text of blanks only; a title of blanks written by the page still reads back, both
+// ways, and a later ordinary title is written as plain text again.
+void TestPageSource::blankTitlesKept()
+{
+    QFETCH(QString, title);
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("page1.svg"));
+    auto *written = new QWBFrontPage(path);
+    QVERIFY(written->setPageTitle(QStringLiteral("first")));
+    QVERIFY(written->setPageTitle(title));
+    QVERIFY(written->saveFile());
+    written->release();
+
+    for (const bool viaDom : {false, true}) {
+        QWBFrontPage read;
+        QVERIFY(read.loadPageFile(path));
+        if (viaDom)
+            QVERIFY(read.getXmlStream());
+        QString readTitle;
+        QVERIFY(read.getPageTitle(readTitle));
+        QCOMPARE(readTitle, title);
+    }
+
+    QWBFrontPage retitled;
+    QVERIFY(retitled.loadPageFile(path));
+    QVERIFY(retitled.setPageTitle(QStringLiteral("Page 2")));
+    QVERIFY(retitled.saveFile());
+    QVERIFY(fileBytes(path).contains("<title>Page 2</title>"));
 }
 
 QTEST_GUILESS_MAIN(TestPageSource)
