@@ -96,9 +96,20 @@ QXmlStream *QPageSource::makeDom(QXmlCompactTree::Node emptied)
 
 bool QPageSource::sameNode(QXmlCompactTree::Node node, const QDomNode &dom) const
 {
-    if (m_tree.isElement(node))
-        return dom.isElement() && m_tree.nameIs(node, dom.nodeName());
-    return dom.isText() && !dom.isCDATASection() && m_tree.text(node) == dom.nodeValue();
+    if (!m_tree.isElement(node))
+        return dom.isText() && !dom.isCDATASection() && m_tree.text(node) == dom.nodeValue();
+    if (!dom.isElement() || !m_tree.nameIs(node, dom.nodeName()))
+        return false;
+    QDomElement element = dom.toElement();
+    const int count = m_tree.attributeCount(node);
+    if (element.attributes().count() != count)
+        return false;
+    for (int i = 0; i < count; ++i) {
+        const QDomAttr attribute = element.attributeNode(m_tree.attributeName(node, i));
+        if (attribute.isNull() || attribute.value() != m_tree.attributeValue(node, i))
+            return false;
+    }
+    return true;
 }
 
 bool QPageSource::pairNodes(QDomNode dom, QXmlCompactTree::Node emptied, QList<QDomNode> &domNodes) const

@@ -582,6 +582,13 @@ QString QXmlCompactTree::attributeName(Node node, int index) const
     return string(m_attributes[m_items[node].firstAttribute + index].name);
 }
 
+QString QXmlCompactTree::attributeValue(Node node, int index) const
+{
+    if (index < 0 || index >= attributeCount(node))
+        return QString();
+    return string(m_attributes[m_items[node].firstAttribute + index].value);
+}
+
 QString QXmlCompactTree::text(Node node) const
 {
     if (!valid(node) || m_items[node].element)

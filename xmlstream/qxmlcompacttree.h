@@ -47,6 +47,7 @@ public:
     bool attribute(Node node, const QString &name, QString &value) const;
     int attributeCount(Node node) const;
     QString attributeName(Node node, int index) const;
+    QString attributeValue(Node node, int index) const;
     // The text of a text node; a null string for an element, as QDomNode::nodeValue gives it.
     QString text(Node node) const;
     // The parsed text with everything between the start and the end tag of the element node cut

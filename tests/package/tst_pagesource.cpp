@@ -103,6 +103,8 @@ void TestPageSource::sameReadBothWays_data()
             + textObject(2, "\xe3\x80\x80") + penObject(3) + textObject(4, "x") + penObject(5));
     QTest::newRow("Unicode blanks between the objects") << page("Page",
         penObject(1) + "\xc2\xa0" + penObject(2) + "\xe2\x80\xa8\n" + textObject(3, "a") + "\xc2\x85" + penObject(4));
+    QTest::newRow("leading U+FEFF in attribute values only")
+        << page("Page", "<path class=\"normalpen\" gid=\"&#xFEFF;7\" note=\"\xef\xbb\xbfpen\"/>" + penObject(8));
     QTest::newRow("leading U+FEFF in values") << page("\xef\xbb\xbfPage",
         "<path class=\"normalpen\" gid=\"&#xFEFF;7\" note=\"\xef\xbb\xbfpen\"/>" + textObject(8, "\xef\xbb\xbfz")
             + penObject(9));

@@ -351,6 +351,9 @@ void TestXmlCompactTree::queries()
     QCOMPARE(value, QStringLiteral("kept"));
     QVERIFY(tree.attribute(root, QStringLiteral("s"), value));
     QCOMPARE(value, QStringLiteral("<"));
+    QCOMPARE(tree.attributeValue(root, 0), QStringLiteral("1"));
+    QCOMPARE(tree.attributeValue(root, 1), QStringLiteral("<"));
+    QVERIFY(tree.attributeValue(root, 2).isNull());
 
     const auto g = tree.firstChild(root);
     const auto text = tree.nextSibling(g);
