@@ -78,31 +78,69 @@ QXmlStream *QPageSource::makeDom(QXmlCompactTree::Node emptied)
         delete pXmlStream;
         return nullptr;
     }
+    // Both trees hold the same nodes in the same order, so one walk over both pairs them; the
+    // nodes below an emptied element have none. Objects were read from the compact tree: should the
+    // DOM hold anything else, a write from it would not be what the teacher saw, so it is refused.
+    QList<QDomNode> domNodes(m_tree.nodeCount());
+    if (!pairNodes(pXmlStream->getRootNode(), emptied, domNodes)) {
+        qWarning("The page %s reads differently through the DOM; it is not changed.", qPrintable(m_strPath));
+        XmlFileOpener::close(pXmlStream, false);
+        return nullptr;
+    }
     m_bDom = true;
     m_pDom = pXmlStream;
     m_bytes.clear();
-    // Both trees hold the same nodes in the same order, so one walk over both pairs them; the
-    // nodes below an emptied element have none.
-    m_domNodes.resize(m_tree.nodeCount());
+    m_domNodes = std::move(domNodes);
+    return pXmlStream;
+}
+
+bool QPageSource::sameNode(QXmlCompactTree::Node node, const QDomNode &dom) const
+{
+    if (!m_tree.isElement(node))
+        return dom.isText() && !dom.isCDATASection() && m_tree.text(node) == dom.nodeValue();
+    if (!dom.isElement() || !m_tree.nameIs(node, dom.nodeName()))
+        return false;
+    QDomElement element = dom.toElement();
+    const int count = m_tree.attributeCount(node);
+    if (element.attributes().count() != count)
+        return false;
+    for (int i = 0; i < count; ++i) {
+        const QDomAttr attribute = element.attributeNode(m_tree.attributeName(node, i));
+        if (attribute.isNull() || attribute.value() != m_tree.attributeValue(node, i))
+            return false;
+    }
+    return true;
+}
+
+bool QPageSource::pairNodes(QDomNode dom, QXmlCompactTree::Node emptied, QList<QDomNode> &domNodes) const
+{
     QXmlCompactTree::Node node = m_tree.root();
-    QDomNode dom = pXmlStream->getRootNode();
-    while (node != QXmlCompactTree::kNull && !dom.isNull()) {
-        m_domNodes[node] = dom;
-        if (node != emptied && m_tree.firstChild(node) != QXmlCompactTree::kNull) {
+    for (;;) {
+        if (!sameNode(node, dom))
+            return false;
+        domNodes[node] = dom;
+        if (node == emptied) {
+            if (!dom.firstChild().isNull())
+                return false;
+        } else if (m_tree.firstChild(node) != QXmlCompactTree::kNull) {
             node = m_tree.firstChild(node);
             dom = dom.firstChild();
             continue;
+        } else if (!dom.firstChild().isNull()) {
+            return false;
         }
-        while (node != QXmlCompactTree::kNull && m_tree.nextSibling(node) == QXmlCompactTree::kNull) {
+        // Up to the nearest node with a next sibling; the DOM must have none where the tree has none.
+        while (m_tree.nextSibling(node) == QXmlCompactTree::kNull) {
+            if (!dom.nextSibling().isNull())
+                return false;
             node = m_tree.parent(node);
             dom = dom.parentNode();
+            if (node == QXmlCompactTree::kNull)
+                return true;
         }
-        if (node != QXmlCompactTree::kNull) {
-            node = m_tree.nextSibling(node);
-            dom = dom.nextSibling();
-        }
+        node = m_tree.nextSibling(node);
+        dom = dom.nextSibling();
     }
-    return pXmlStream;
 }
 
 QDomNode QPageSource::domNode(QXmlCompactTree::Node node) const

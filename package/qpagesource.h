@@ -50,6 +50,9 @@ public:
 
 private:
     QXmlStream *makeDom(QXmlCompactTree::Node emptied);
+    // Whether the DOM holds exactly the tree's nodes, filling domNodes as it walks both.
+    bool pairNodes(QDomNode dom, QXmlCompactTree::Node emptied, QList<QDomNode> &domNodes) const;
+    bool sameNode(QXmlCompactTree::Node node, const QDomNode &dom) const;
 
     QString m_strPath;
     QByteArray m_bytes;

@@ -5,6 +5,7 @@
 #include <QStringList>
 
 #include <algorithm>
+#include <cmath>
 
 namespace {
 
@@ -224,8 +225,11 @@ bool QPropertyTransfer::transformQt2Svg(
     QPointF ptTranslate, QSizeF szScale, float fAngle, bool bHFlip, bool bVFlip, QPointF ptCenter, QString &strText)
 {
     const auto n = [](double v) { return xmlFixed(v, 2); };
-    const double fScaleX = bHFlip ? -szScale.width() : szScale.width();
-    const double fScaleY = bVFlip ? -szScale.height() : szScale.height();
+    // Two decimals would write a scale below 0.005 as zero, which readers take for "no scale" and
+    // read as 1: a tiny object would come back full size. It is kept at the smallest written value.
+    const auto written = [](double v) { return v != 0.0 && std::abs(v) < 0.01 ? std::copysign(0.01, v) : v; };
+    const double fScaleX = written(bHFlip ? -szScale.width() : szScale.width());
+    const double fScaleY = written(bVFlip ? -szScale.height() : szScale.height());
     strText = QStringLiteral("translate(%1,%2)translate(%3,%4)scale(%5,%6)translate(%7,%8)rotate(%9,%10,%11)")
                   .arg(n(ptTranslate.x()), n(ptTranslate.y()), n(ptCenter.x()), n(ptCenter.y()), n(fScaleX), n(fScaleY),
                       n(-ptCenter.x()), n(-ptCenter.y()), n(fAngle), n(ptCenter.x()), n(ptCenter.y()));

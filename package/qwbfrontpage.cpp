@@ -9,6 +9,7 @@
 
 namespace {
 
+const QString kSvg = QStringLiteral("svg");
 const QString kFrontClass = QStringLiteral("class");
 const QString kForeground = QStringLiteral("foreground");
 const QString kRect = QStringLiteral("rect");
@@ -68,6 +69,11 @@ bool QWBFrontPage::loadPageFile(const QString &strPath)
     closeFile(false);
     resetNodes();
     if (m_source.load(strPath)) {
+        // Well-formed XML of another kind (an HTML file, say) is no page: unreadable like a damaged one.
+        if (!m_source.tree().nameIs(m_source.tree().root(), kSvg)) {
+            m_source.clear();
+            return false;
+        }
         m_cObjects = m_source.childByAttribute(m_source.tree().root(), kFrontClass, kForeground);
         m_bForeground = m_cObjects == QXmlCompactTree::kNull;
         return true;
@@ -75,6 +81,11 @@ bool QWBFrontPage::loadPageFile(const QString &strPath)
     m_pXmlStream = XmlFileOpener::load(strPath, m_rootNode);
     if (!m_pXmlStream)
         return false;
+    if (!m_rootNode.isElement() || m_rootNode.nodeName() != kSvg) {
+        XmlFileOpener::close(m_pXmlStream, false);
+        resetNodes();
+        return false;
+    }
     m_objectsNode = m_pXmlStream->getChildNodeByAttribute(m_rootNode, kFrontClass, kForeground);
     m_bForeground = m_objectsNode.isNull();
     return true;
@@ -191,10 +202,19 @@ bool QWBFrontPage::setPageTitle(const QString &strTitle)
         return false;
     QDomNode title = m_pXmlStream->getChildNodeByNodename(m_rootNode, kTitle);
     if (title.isNull())
-        return !m_pXmlStream->newChildNode(m_rootNode, kTitle, strTitle).isNull();
-    // An empty title read back from disk has lost its text node; give it one again.
-    if (!title.hasChildNodes())
-        title.appendChild(title.ownerDocument().createTextNode(QString()));
+        title = m_pXmlStream->newChildNode(m_rootNode, kTitle, QString());
+    if (title.isNull())
+        return false;
+    // Readers drop text of nothing but blanks (" " as well as U+3000), and a page without its title
+    // cannot be read: such a title is kept in a CDATA section, which they read back whole.
+    const bool blank = !strTitle.isEmpty() && strTitle.trimmed().isEmpty();
+    const QDomNode child = title.firstChild();
+    if (child.isNull() || blank != child.isCDATASection()) {
+        QDomDocument doc = title.ownerDocument();
+        const QDomNode text
+            = blank ? QDomNode(doc.createCDATASection(strTitle)) : QDomNode(doc.createTextNode(strTitle));
+        return child.isNull() ? !title.appendChild(text).isNull() : !title.replaceChild(text, child).isNull();
+    }
     return m_pXmlStream->setNodeValue(title, strTitle);
 }
 

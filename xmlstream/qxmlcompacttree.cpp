@@ -1,5 +1,7 @@
 #include "qxmlcompacttree.h"
 
+#include <QStringDecoder>
+
 #include <cstring>
 
 namespace {
@@ -48,6 +50,37 @@ int utf8Length(const unsigned char *p, const unsigned char *end)
     if (c < least[length] || c > 0x10FFFF || (c >= 0xD800 && c <= 0xDFFF) || c == 0xFFFE || c == 0xFFFF)
         return 0;
     return length;
+}
+
+// The character of the valid UTF-8 sequence of length bytes at p.
+char32_t utf8Decode(const unsigned char *p, int length)
+{
+    static const unsigned char leadMask[] = {0, 0x7F, 0x1F, 0x0F, 0x07};
+    char32_t c = p[0] & leadMask[length];
+    for (int i = 1; i < length; ++i)
+        c = (c << 6) | (p[i] & 0x3F);
+    return c;
+}
+
+// Whether the DOM parser drops a text of valid UTF-8: it keeps only text that QString::trimmed leaves
+// non-empty, so every character QChar::isSpace takes (U+00A0, U+2028, U+3000 ...) counts as a blank.
+bool blankForDom(const char *from, const char *to)
+{
+    const auto *p = reinterpret_cast<const unsigned char *>(from);
+    const auto *const end = reinterpret_cast<const unsigned char *>(to);
+    while (p != end) {
+        if (*p < 0x80) {
+            if (!isBlank(char(*p)))
+                return false;
+            ++p;
+            continue;
+        }
+        const int length = *p >= 0xF0 ? 4 : *p >= 0xE0 ? 3 : 2;
+        if (!QChar::isSpace(utf8Decode(p, length)))
+            return false;
+        p += length;
+    }
+    return true;
 }
 
 // Whether c may appear in an XML document.
@@ -377,13 +410,10 @@ private:
             return false;
         if (m_end - m_p >= 2 && (m_p[1] == '!' || m_p[1] == '?'))
             return false;
-        for (const char *p = start; p != m_p; ++p) {
-            if (!isBlank(*p)) {
-                Item item;
-                item.span = spanOf(start, m_p);
-                m_tree.append(parent, item);
-                break;
-            }
+        if (!blankForDom(start, m_p)) {
+            Item item;
+            item.span = spanOf(start, m_p);
+            m_tree.append(parent, item);
         }
         return true;
     }
@@ -488,9 +518,14 @@ bool QXmlCompactTree::hasChildren(Node node) const
 
 QString QXmlCompactTree::string(Span span) const
 {
-    if (span.offset < 0)
-        return QString::fromUtf8(m_decoded.constData() + (-1 - span.offset), span.size);
-    return QString::fromUtf8(m_bytes.constData() + span.offset, span.size);
+    const char *const data
+        = span.offset < 0 ? m_decoded.constData() + (-1 - span.offset) : m_bytes.constData() + span.offset;
+    // QString::fromUtf8 drops a leading U+FEFF as a byte-order mark; in a value it is a character.
+    if (span.size >= 3 && std::memcmp(data, "\xef\xbb\xbf", 3) == 0) {
+        QStringDecoder decoder(QStringDecoder::Utf8, QStringDecoder::Flag::ConvertInitialBom);
+        return decoder(QByteArrayView(data, span.size));
+    }
+    return QString::fromUtf8(data, span.size);
 }
 
 QString QXmlCompactTree::name(Node node) const
@@ -545,6 +580,13 @@ QString QXmlCompactTree::attributeName(Node node, int index) const
     if (index < 0 || index >= attributeCount(node))
         return QString();
     return string(m_attributes[m_items[node].firstAttribute + index].name);
+}
+
+QString QXmlCompactTree::attributeValue(Node node, int index) const
+{
+    if (index < 0 || index >= attributeCount(node))
+        return QString();
+    return string(m_attributes[m_items[node].firstAttribute + index].value);
 }
 
 QString QXmlCompactTree::text(Node node) const

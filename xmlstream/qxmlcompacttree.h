@@ -14,8 +14,9 @@
 // instructions, a document type, entities in text, carriage returns, names beyond ASCII, malformed
 // or too deeply nested markup) is refused, and the caller reads the text through the DOM instead,
 // which then gives its own answer or error. Where it accepts a text, every answer (node order,
-// names, attribute values, text) is the one the DOM gives: whitespace-only text is dropped, as the
-// DOM parser does.
+// names, attribute values, text) is the one the DOM gives: text of nothing but blanks is dropped as
+// the DOM parser drops it, by QChar::isSpace (so U+00A0 and U+3000 count as blanks too), and a
+// value's leading U+FEFF is a character, not a byte-order mark.
 class QXmlCompactTree
 {
 public:
@@ -46,6 +47,7 @@ public:
     bool attribute(Node node, const QString &name, QString &value) const;
     int attributeCount(Node node) const;
     QString attributeName(Node node, int index) const;
+    QString attributeValue(Node node, int index) const;
     // The text of a text node; a null string for an element, as QDomNode::nodeValue gives it.
     QString text(Node node) const;
     // The parsed text with everything between the start and the end tag of the element node cut

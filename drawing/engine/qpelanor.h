@@ -210,6 +210,7 @@ public:
     bool getPageGrid(struct tagPageGrid *grid);
     bool extendPage(int index);
     void adjustExtendPageSize();
+    bool lengthenedByUs() const;
     bool isShowGrid();
     bool isPageEmpty();
     bool isCanAdjustPage();
@@ -433,6 +434,16 @@ private:
     void *m_hSombrixLib = nullptr;
     void *m_hVerrickLib = nullptr;
     QSize m_sizeCurPage;
+    // The lengthening this engine gave the current page, taken back when the page is left. A record
+    // counts only while page, id and height all still match it.
+    struct Lengthening
+    {
+        IDrawPage *page = nullptr;
+        int pageId = -1;
+        int heightBefore = 0;
+        int heightAfter = 0;
+    };
+    Lengthening m_lengthening;
     int m_nHitCode = 0;
     QRect m_rectSelect;
     QPointF m_pointPress;

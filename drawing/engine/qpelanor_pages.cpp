@@ -10,8 +10,6 @@
 #include "qpelanor.h"
 
 #include <QFileInfo>
-#include <QGuiApplication>
-#include <QScreen>
 #include <QWidget>
 
 namespace {
@@ -22,13 +20,6 @@ constexpr unsigned int WriteAndUnload = 7;
 constexpr unsigned int ClearFromUser = 1;
 // Lengthening adds this much to a page's height each time.
 constexpr int ExtendStep = 300;
-
-QSize pagesDesktopSize()
-{
-    const QScreen *screen = QGuiApplication::primaryScreen();
-    const QSize size = screen ? screen->size() : QSize();
-    return size.isValid() && !size.isEmpty() ? size : QSize(1024, 768);
-}
 
 QSize scaled(QSize size, float zoom)
 {
@@ -317,7 +308,10 @@ bool QPelanor::extendPage(int)
     if (!m_pCurPage || !m_pDrawDoc || !isCanExtendPage())
         return false;
     QSize size = m_pCurPage->getPageSize();
+    if (!lengthenedByUs())
+        m_lengthening = Lengthening {m_pCurPage, m_pCurPage->getPageId(), size.height(), 0};
     size.rheight() += ExtendStep;
+    m_lengthening.heightAfter = size.height();
     m_pCurPage->setPageSize(size);
     m_pCurPage->setModify(true);
     m_sizeCurPage = size;
@@ -340,18 +334,24 @@ bool QPelanor::extendImage()
     return true;
 }
 
+bool QPelanor::lengthenedByUs() const
+{
+    return m_pCurPage && m_lengthening.page == m_pCurPage && m_lengthening.pageId == m_pCurPage->getPageId()
+        && m_pCurPage->getPageSize().height() == m_lengthening.heightAfter;
+}
+
 void QPelanor::adjustExtendPageSize()
 {
     if (!m_pCurPage)
         return;
-    const QSize before = m_pCurPage->getPageSize();
-    if (m_pCurPage->calcPageSize(pagesDesktopSize())) {
-        // Leaving a page only takes back a lengthening; a page shorter or narrower than the
-        // desktop is never made larger by it.
-        const QSize after = before.boundedTo(m_pCurPage->getPageSize());
-        m_pCurPage->setPageSize(after);
-        if (after != before)
+    // Only what this engine added while the page was shown is taken back, down to the content and
+    // never below the height the page had: a page stored wider or taller than the screen keeps its
+    // size, and a page that was not lengthened is not changed at all.
+    if (lengthenedByUs()) {
+        const QSize size = m_pCurPage->getPageSize();
+        if (m_pCurPage->calcPageSize(QSize(size.width(), m_lengthening.heightBefore)))
             m_pCurPage->setModify(true);
     }
+    m_lengthening = Lengthening();
     m_sizeCurPage = m_pCurPage->getPageSize();
 }

@@ -281,7 +281,8 @@ bool QFrontPage::calcPageSize(QSize base)
     const double bottom = united.top() + united.height();
     if (cur.height() > bottom) {
         const int height = qMax(SafeNumbers::toInt(united.top() + united.height() + 10.0), base.height());
-        const QSize size(base.width(), height);
+        // Only a lengthening is taken back: the width stays, so nothing beyond the base's width is cut off.
+        const QSize size(cur.width(), height);
         if (size != cur) {
             setPageSize(size);
             return true;

@@ -493,28 +493,32 @@ void TestDrawPage::recordFile()
 
 void TestDrawPage::shrink_data()
 {
+    QTest::addColumn<int>("width");
     QTest::addColumn<int>("lowest");
     QTest::addColumn<bool>("changed");
     QTest::addColumn<int>("height");
-    QTest::newRow("objects down to 900") << 900 << true << 910;
-    QTest::newRow("objects down to 500") << 500 << true << 768;
-    QTest::newRow("objects down to the bottom") << 2000 << false << 2000;
+    QTest::newRow("objects down to 900") << 1024 << 900 << true << 910;
+    QTest::newRow("objects down to 500") << 1024 << 500 << true << 768;
+    QTest::newRow("objects down to the bottom") << 1024 << 2000 << false << 2000;
+    QTest::newRow("wider than the base") << 1920 << 900 << true << 910;
 }
 
-// An extended page shrinks back to its lowest object plus 10, never below the default size.
+// An extended page shrinks back to its lowest object plus 10, never below the default size; its
+// width stays, so nothing beyond the base's width is cut off.
 void TestDrawPage::shrink()
 {
+    QFETCH(int, width);
     QFETCH(int, lowest);
     QFETCH(bool, changed);
     QFETCH(int, height);
     IDrawPage *page = firstPage();
-    page->setPageSize(QSize(1024, 2000));
+    page->setPageSize(QSize(width, 2000));
     IGraphicBase *g = m_fixture.rectangle(QPointF(100, 100), QPointF(200, lowest));
     page->addGraphic(g, true, true);
     const QRectF bound = g->getGraphicBound();
     QCOMPARE(page->calcPageSize(QSize(1024, 768)), changed);
     const int expected = changed && height > 768 ? int(bound.bottom() + 10) : height;
-    QCOMPARE(page->getPageSize(), QSize(1024, expected));
+    QCOMPARE(page->getPageSize(), QSize(width, expected));
 }
 
 int main(int argc, char **argv)

@@ -106,6 +106,8 @@ private slots:
     void dashRead();
     void transformRead_data();
     void transformRead();
+    void transformScaleWritten_data();
+    void transformScaleWritten();
     void namesRead_data();
     void namesRead();
     void colourAndOpacity();
@@ -365,6 +367,41 @@ void TestElementEncoding::transformRead()
     QTEST(angle, "angle");
     QTEST(hFlip, "hFlip");
     QTEST(vFlip, "vFlip");
+}
+
+void TestElementEncoding::transformScaleWritten_data()
+{
+    QTest::addColumn<QSizeF>("scale");
+    QTest::addColumn<bool>("hFlip");
+    QTest::addColumn<QString>("written");
+
+    QTest::newRow("ordinary") << QSizeF(1.5, 0.25) << false << "scale(1.50,0.25)";
+    QTest::newRow("below half a hundredth") << QSizeF(0.003, 0.0049) << false << "scale(0.01,0.01)";
+    QTest::newRow("below half a hundredth, flipped") << QSizeF(0.001, 2) << true << "scale(-0.01,2.00)";
+    QTest::newRow("rounds up anyway") << QSizeF(0.005, 0.0149) << false << "scale(0.01,0.01)";
+    QTest::newRow("zero stays zero") << QSizeF(0, 1) << false << "scale(0.00,1.00)";
+}
+
+// A scale too small for two decimals is written as the smallest value of its sign, never as zero
+// (which readers take for no scale, that is 1); written again after reading it stays the same.
+void TestElementEncoding::transformScaleWritten()
+{
+    QFETCH(QSizeF, scale);
+    QFETCH(bool, hFlip);
+    QFETCH(QString, written);
+    QString text;
+    QVERIFY(QPropertyTransfer::transformQt2Svg(QPointF(3, 4), scale, 10, hFlip, false, QPointF(50, 60), text));
+    QVERIFY2(text.contains(written), qPrintable(text));
+
+    QPointF translate;
+    QSizeF read;
+    float angle = 0;
+    bool readHFlip = false, readVFlip = false;
+    QVERIFY(QPropertyTransfer::transformSvg2Qt(text, translate, read, angle, readHFlip, readVFlip));
+    QCOMPARE(readHFlip, hFlip);
+    QString again;
+    QVERIFY(QPropertyTransfer::transformQt2Svg(translate, read, angle, readHFlip, readVFlip, QPointF(50, 60), again));
+    QCOMPARE(again, text);
 }
 
 void TestElementEncoding::namesRead_data()
