@@ -84,10 +84,30 @@ public:
         }
     }
 
+    // Whether the segment from a to b comes within `reach` of `area` (edges included), taking
+    // the rectangle grown by `reach` for the round reach: never false where it should be true.
     static bool meets(const P &a, const P &b, const QRectF &area, qreal reach)
     {
-        return qMin<qreal>(a.x(), b.x()) - reach <= area.right() && qMax<qreal>(a.x(), b.x()) + reach >= area.left()
-            && qMin<qreal>(a.y(), b.y()) - reach <= area.bottom() && qMax<qreal>(a.y(), b.y()) + reach >= area.top();
+        const qreal x0 = area.left() - reach, x1 = area.right() + reach;
+        const qreal y0 = area.top() - reach, y1 = area.bottom() + reach;
+        if (qMin<qreal>(a.x(), b.x()) > x1 || qMax<qreal>(a.x(), b.x()) < x0 || qMin<qreal>(a.y(), b.y()) > y1
+            || qMax<qreal>(a.y(), b.y()) < y0)
+            return false;
+        // The boxes meet; a long slanted segment may still pass the area by: clip the segment
+        // to the grown rectangle and see whether anything is left.
+        const qreal dx = b.x() - a.x(), dy = b.y() - a.y();
+        qreal t0 = 0, t1 = 1;
+        const auto clip = [&](qreal p, qreal q) {
+            if (p == 0)
+                return q >= 0;
+            const qreal t = q / p;
+            if (p < 0)
+                t0 = qMax(t0, t);
+            else
+                t1 = qMin(t1, t);
+            return t0 <= t1;
+        };
+        return clip(-dx, a.x() - x0) && clip(dx, x1 - a.x()) && clip(-dy, a.y() - y0) && clip(dy, y1 - a.y());
     }
 
 private:
