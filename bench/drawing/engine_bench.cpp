@@ -4,11 +4,13 @@
 // release executes the command, which redraws the changed area from the page's objects).
 // The strokes come from the shared handwriting generator. Sombrix.so and Folvane.so are loaded
 // from the program's folder, and Verrick.so.
-// Then the recognition pen's moves and replay's frame hand-over and ending.
+// Then the recognition pen's moves and replay's frame hand-over and ending, and the auto-save of
+// the 10,000-stroke page.
 // Then the exports of the "large" handwriting document: every page as pictures and as a web
 // page, and 20 pages as a resource item, each with its time and the peak resident memory next
 // to that of the open document (pages loaded for an export are let go again). With --exports
-// only these are run.
+// only these are run; with --reco only the recognition pen and replay, with --autosave only the
+// auto-save of a 10,000-stroke page.
 
 #include "../common/handwritingpages.h"
 #include "idrawdoc.h"
@@ -235,6 +237,15 @@ int main(int argc, char **argv)
     // Figures appear as they come, also when the run is cut short.
     std::setvbuf(stdout, nullptr, _IONBF, 0);
     QTemporaryDir dir;
+    if (app.arguments().contains(QStringLiteral("--reco"))) {
+        BenchEngine engine;
+        engine.initialize();
+        QWidget view;
+        engine.setViewWidget(&view);
+        recoPenAndReplay(engine, view);
+        engine.release();
+        return 0;
+    }
     if (app.arguments().contains(QStringLiteral("--autosave"))) {
         BenchEngine engine;
         engine.initialize();
