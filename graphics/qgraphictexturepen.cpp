@@ -86,15 +86,13 @@ void QGraphicTexturePen::mousePress(QPointF point)
     pressAt(point);
     m_liveGrid.clear();
     m_bLiveTextureRead = false;
+    m_bLiveEnded = false;
 }
 
 void QGraphicTexturePen::mouseRelease(QPointF point)
 {
     QGraphicPen::mouseRelease(point);
-    // The finished object reads its file whenever it is painted.
-    m_liveGrid.clear();
-    m_liveTexture = QImage();
-    m_bLiveTextureRead = false;
+    m_bLiveEnded = true;
 }
 
 void QGraphicTexturePen::mouseMove(QPointF point)
@@ -252,27 +250,36 @@ void QGraphicTexturePen::drawLastModify(QPixmap &page, QPixmap &, QRectF *, floa
         m_bLiveTextureRead = true;
     }
     const QImage &texture = m_liveTexture;
-    QPainter painter(&page);
-    painter.scale(zoom, zoom);
-    if (line.size() == 1) {
-        paintDot(&painter, line.first(), texture);
-        return;
+    {
+        QPainter painter(&page);
+        painter.scale(zoom, zoom);
+        if (line.size() == 1) {
+            paintDot(&painter, line.first(), texture);
+        } else {
+            // Only the newest segment's area changes; the strokes are painted there as a whole,
+            // so the pattern joins the earlier segments without a seam.
+            const QPointF last = line.last();
+            const qreal bw = m_penProp.fWidth;
+            const QRectF clip = QRectF(m_pointPrev[1], last).normalized().adjusted(-bw, -bw, bw, bw);
+            painter.setRenderHint(QPainter::Antialiasing, true);
+            painter.setClipRect(clip, Qt::ReplaceClip);
+            if (zoom > 0) {
+                // Half the width, the whole pixels the clip is widened to and the antialiasing.
+                const qreal reach = bw / 2 + 2 + 3 / zoom;
+                paintStrokesNear(&painter, clip, reach, texture, plainPen());
+            } else {
+                paintStrokes(&painter, texture, plainPen());
+            }
+            m_pointPrev[1] = last;
+        }
     }
-    // Only the newest segment's area changes; the strokes are painted there as a whole, so the
-    // pattern joins the earlier segments without a seam.
-    const QPointF last = line.last();
-    const qreal bw = m_penProp.fWidth;
-    const QRectF clip = QRectF(m_pointPrev[1], last).normalized().adjusted(-bw, -bw, bw, bw);
-    painter.setRenderHint(QPainter::Antialiasing, true);
-    painter.setClipRect(clip, Qt::ReplaceClip);
-    if (zoom > 0) {
-        // Half the width, the whole pixels the clip is widened to and the antialiasing.
-        const qreal reach = bw / 2 + 2 + 3 / zoom;
-        paintStrokesNear(&painter, clip, reach, texture, plainPen());
-    } else {
-        paintStrokes(&painter, texture, plainPen());
+    if (m_bLiveEnded) {
+        // The finished object reads its file whenever it is painted.
+        m_liveGrid.clear();
+        m_liveTexture = QImage();
+        m_bLiveTextureRead = false;
+        m_bLiveEnded = false;
     }
-    m_pointPrev[1] = last;
 }
 
 void QGraphicTexturePen::draw(QPainter *painter, QRectF *clip, bool antialias)

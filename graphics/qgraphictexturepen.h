@@ -64,6 +64,7 @@ private:
     // While a stroke is drawn: the texture read once for it and the index of its segments.
     QImage m_liveTexture;
     bool m_bLiveTextureRead = false;
+    bool m_bLiveEnded = false;
     SegmentGrid<QPointF> m_liveGrid;
 };
 
