@@ -84,6 +84,15 @@ IGraphicBase *QGraphicTexturePen::clone()
 void QGraphicTexturePen::mousePress(QPointF point)
 {
     pressAt(point);
+    m_liveGrid.clear();
+    m_bLiveTextureRead = false;
+    m_bLiveEnded = false;
+}
+
+void QGraphicTexturePen::mouseRelease(QPointF point)
+{
+    QGraphicPen::mouseRelease(point);
+    m_bLiveEnded = true;
 }
 
 void QGraphicTexturePen::mouseMove(QPointF point)
@@ -203,26 +212,74 @@ void QGraphicTexturePen::paintStrokes(QPainter *painter, const QImage &texture, 
         strokeTextured(painter, common, texture, plain);
 }
 
+void QGraphicTexturePen::paintStrokesNear(
+    QPainter *painter, const QRectF &area, qreal reach, const QImage &texture, const QPen &plain)
+{
+    // Dots and segments farther away leave the area's pixels as they are; the segments that
+    // remain keep their order and their runs, so the area is painted as by the whole strokes.
+    QPainterPath common;
+    for (int k = 0; k < m_listLines.size(); ++k) {
+        const QList<QPointF> &line = m_listLines.at(k);
+        if (line.size() == 1) {
+            if (SegmentGrid<QPointF>::meets(line.first(), line.first(), area, reach))
+                paintDot(painter, line.first(), texture);
+            continue;
+        }
+        if (k + 1 == m_listLines.size()) {
+            m_liveGrid.follow(line);
+            SegmentGrid<QPointF>::addSegments(common, line, m_liveGrid.near(line, area, reach));
+            continue;
+        }
+        QList<int> near;
+        for (int i = 0; i + 1 < line.size(); ++i)
+            if (SegmentGrid<QPointF>::meets(line.at(i), line.at(i + 1), area, reach))
+                near.append(i);
+        SegmentGrid<QPointF>::addSegments(common, line, near);
+    }
+    if (!common.isEmpty())
+        strokeTextured(painter, common, texture, plain);
+}
+
 void QGraphicTexturePen::drawLastModify(QPixmap &page, QPixmap &, QRectF *, float zoom)
 {
     if (m_listLines.isEmpty() || m_listLines.last().isEmpty())
         return;
     const QList<QPointF> &line = m_listLines.last();
-    const QImage texture = loadTexture();
-    QPainter painter(&page);
-    painter.scale(zoom, zoom);
-    if (line.size() == 1) {
-        paintDot(&painter, line.first(), texture);
-        return;
+    if (!m_bLiveTextureRead) {
+        m_liveTexture = loadTexture();
+        m_bLiveTextureRead = true;
     }
-    // Everything is painted again, but only the newest segment's area changes: the pattern
-    // joins the earlier segments without a seam.
-    const QPointF last = line.last();
-    const qreal bw = m_penProp.fWidth;
-    painter.setRenderHint(QPainter::Antialiasing, true);
-    painter.setClipRect(QRectF(m_pointPrev[1], last).normalized().adjusted(-bw, -bw, bw, bw), Qt::ReplaceClip);
-    paintStrokes(&painter, texture, plainPen());
-    m_pointPrev[1] = last;
+    const QImage &texture = m_liveTexture;
+    {
+        QPainter painter(&page);
+        painter.scale(zoom, zoom);
+        if (line.size() == 1) {
+            paintDot(&painter, line.first(), texture);
+        } else {
+            // Only the newest segment's area changes; the strokes are painted there as a whole,
+            // so the pattern joins the earlier segments without a seam.
+            const QPointF last = line.last();
+            const qreal bw = m_penProp.fWidth;
+            const QRectF clip = QRectF(m_pointPrev[1], last).normalized().adjusted(-bw, -bw, bw, bw);
+            painter.setRenderHint(QPainter::Antialiasing, true);
+            painter.setClipRect(clip, Qt::ReplaceClip);
+            if (zoom > 0) {
+                // Half the width, the whole pixels the clip is widened to and the antialiasing.
+                const qreal reach = bw / 2 + 2 + 3 / zoom;
+                paintStrokesNear(&painter, clip, reach, texture, plainPen());
+            } else {
+                paintStrokes(&painter, texture, plainPen());
+            }
+            m_pointPrev[1] = last;
+        }
+    }
+    if (m_bLiveEnded) {
+        // The finished object reads its file whenever it is painted.
+        m_liveGrid.clear();
+        m_liveTexture = QImage();
+        m_bLiveTextureRead = false;
+        m_bLiveEnded = false;
+    }
 }
 
 void QGraphicTexturePen::draw(QPainter *painter, QRectF *clip, bool antialias)

@@ -3,6 +3,7 @@
 
 #include "qfilereference.h"
 #include "qgraphiclinepen.h"
+#include "segmentgrid.h"
 
 #include <QImage>
 
@@ -20,6 +21,7 @@ public:
     IGraphicBase *clone() override;
     void mousePress(QPointF point) override;
     void mouseMove(QPointF point) override;
+    void mouseRelease(QPointF point) override;
     void calcBound() override;
     int modifyGraphicProp(const QString &name, int value) override;
     void setPenWidth(float width) override;
@@ -50,6 +52,8 @@ private:
     // Every stroke: the dots one by one, the longer strokes as one common path, so that the
     // pattern runs on from stroke to stroke.
     void paintStrokes(QPainter *painter, const QImage &texture, const QPen &plain) const;
+    // The same, limited to the dots and segments that can change a pixel of `area` (page units).
+    void paintStrokesNear(QPainter *painter, const QRectF &area, qreal reach, const QImage &texture, const QPen &plain);
     // One replay step: repaint around the area the object shows in, then the paced wait.
     static void textureReplayStep(QReplayParam *replay, const QRect &area);
 
@@ -57,6 +61,11 @@ private:
     // The border pen: the full stroke width and the border colour.
     tagPen m_penProp;
     QFileReference m_refTexture;
+    // While a stroke is drawn: the texture read once for it and the index of its segments.
+    QImage m_liveTexture;
+    bool m_bLiveTextureRead = false;
+    bool m_bLiveEnded = false;
+    SegmentGrid<QPointF> m_liveGrid;
 };
 
 #endif // QGRAPHICTEXTUREPEN_H

@@ -98,22 +98,90 @@ void QGraphicTransPen::paintDot(QPainter *painter, QPointF point) const
     painter->restore();
 }
 
+void QGraphicTransPen::mouseRelease(QPointF point)
+{
+    QGraphicPen::mouseRelease(point);
+    m_bLiveEnded = true;
+}
+
+void QGraphicTransPen::paintWholeStroke(QPixmap &page, QPixmap &back, float zoom)
+{
+    const QList<QPointF> &line = m_listLines.last();
+    // The whole stroke is laid afresh over the page as it was before the stroke began, so the
+    // translucent colour never builds up where the pointer passes twice.
+    page = back.copy();
+    {
+        QPainter painter(&page);
+        painter.scale(zoom, zoom);
+        painter.setRenderHint(QPainter::Antialiasing, true);
+        if (line.size() == 1)
+            paintDot(&painter, line.first());
+        else
+            painter.strokePath(QPenStrokes::straightPath(line), highlightPen());
+    }
+    m_liveGrid.clear();
+    m_liveGrid.follow(line);
+    m_live.page = page.cacheKey();
+    m_live.back = back.cacheKey();
+    m_live.zoom = zoom;
+    m_live.lines = int(m_listLines.size());
+    m_live.points = int(line.size());
+}
+
 void QGraphicTransPen::drawLastModify(QPixmap &page, QPixmap &back, QRectF *, float zoom)
 {
     if (m_listLines.isEmpty() || m_listLines.last().isEmpty())
         return;
     const QList<QPointF> &line = m_listLines.last();
-    // The whole stroke is laid afresh over the page as it was before the stroke began, so the
-    // translucent colour never builds up where the pointer passes twice.
-    page = back.copy();
-    QPainter painter(&page);
-    painter.scale(zoom, zoom);
-    painter.setRenderHint(QPainter::Antialiasing, true);
-    if (line.size() == 1) {
-        paintDot(&painter, line.first());
-        return;
+    const bool goesOn = m_live.points > 0 && m_live.page == page.cacheKey() && m_live.back == back.cacheKey()
+        && m_live.zoom == zoom && zoom > 0 && page.size() == back.size() && m_live.lines == m_listLines.size()
+        && line.size() >= m_live.points;
+    if (!goesOn || line.size() == 1) {
+        paintWholeStroke(page, back, zoom);
+    } else if (line.size() > m_live.points) {
+        // Laying the longer stroke afresh changes only the pixels within reach of the segments
+        // the new points add (the old end's cap becomes a join there): that area is restored
+        // from the page before the stroke and the part of the stroke that reaches it is laid
+        // over it once, so the page ends exactly as a whole new lay would leave it.
+        qreal left = line.at(m_live.points - 1).x(), right = left;
+        qreal top = line.at(m_live.points - 1).y(), bottom = top;
+        for (int i = m_live.points; i < line.size(); ++i) {
+            left = qMin(left, line.at(i).x());
+            right = qMax(right, line.at(i).x());
+            top = qMin(top, line.at(i).y());
+            bottom = qMax(bottom, line.at(i).y());
+        }
+        // Half the width, the rounding of a first dot's square and the antialiasing.
+        const qreal reach = m_fPenWidth / 2 + 3;
+        const QRect area = QRectF(QPointF((left - reach) * zoom, (top - reach) * zoom),
+                               QPointF((right + reach) * zoom, (bottom + reach) * zoom))
+                               .toAlignedRect()
+                               .adjusted(-2, -2, 2, 2)
+            & page.rect();
+        m_liveGrid.follow(line);
+        const QRectF pageArea(area.x() / zoom, area.y() / zoom, area.width() / zoom, area.height() / zoom);
+        QPainterPath path;
+        SegmentGrid<QPointF>::addSegments(path, line, m_liveGrid.near(line, pageArea, reach + 2 / zoom));
+        {
+            QPainter painter(&page);
+            painter.setCompositionMode(QPainter::CompositionMode_Source);
+            painter.drawPixmap(area, back, area);
+            painter.setCompositionMode(QPainter::CompositionMode_SourceOver);
+            painter.setClipRect(area);
+            painter.scale(zoom, zoom);
+            painter.setRenderHint(QPainter::Antialiasing, true);
+            if (!path.isEmpty())
+                painter.strokePath(path, highlightPen());
+        }
+        m_live.page = page.cacheKey();
+        m_live.points = int(line.size());
     }
-    painter.strokePath(QPenStrokes::straightPath(line), highlightPen());
+    if (m_bLiveEnded) {
+        // The finished stroke is painted from the page from now on.
+        m_liveGrid.clear();
+        m_live = LiveInk();
+        m_bLiveEnded = false;
+    }
 }
 
 void QGraphicTransPen::draw(QPainter *painter, QRectF *clip, bool antialias)

@@ -2,6 +2,7 @@
 #define QGRAPHICTRANSPEN_H
 
 #include "qgraphiclinepen.h"
+#include "segmentgrid.h"
 
 // The highlighter: a translucent stroke painted as one straight-segment outline, so that a
 // stroke crossing itself does not darken where it overlaps. The colour's alpha is the opacity,
@@ -15,6 +16,7 @@ public:
     IGraphicBase *clone() override;
     void mousePress(QPointF point) override;
     void mouseMove(QPointF point) override;
+    void mouseRelease(QPointF point) override;
     void calcBound() override;
     int modifyGraphicProp(const QString &name, int value) override;
     void setOpacity(float opacity) override;
@@ -31,6 +33,22 @@ private:
     QPen highlightPen() const;
     // A one-point stroke: a disc of the pen's width.
     void paintDot(QPainter *painter, QPointF point) const;
+    // Lays the whole last stroke afresh over `back`; notes what the page then shows.
+    void paintWholeStroke(QPixmap &page, QPixmap &back, float zoom);
+
+    // What the page image held after the last live paint: the stroke's first `points` points
+    // laid over `back`. Both images' keys change whenever anything else paints on them.
+    struct LiveInk
+    {
+        qint64 page = 0;
+        qint64 back = 0;
+        float zoom = 0;
+        int lines = 0;
+        int points = 0;
+    };
+    LiveInk m_live;
+    SegmentGrid<QPointF> m_liveGrid;
+    bool m_bLiveEnded = false;
 };
 
 #endif // QGRAPHICTRANSPEN_H

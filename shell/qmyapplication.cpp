@@ -1,5 +1,7 @@
 #include "qmyapplication.h"
 
+#include "pointertrail.h"
+
 #include <QWidget>
 
 #include <X11/Xatom.h>
@@ -47,9 +49,12 @@ QByteArray QtSingletonSysPrivate::toXPCS(const QString &text) const
 
 QMyApplication::QMyApplication(int &argc, char **argv) : QApplication(argc, argv)
 {
-    if (hasX11())
+    if (hasX11()) {
         installNativeEventFilter(this);
-    else
+        // The pen keeps every position the pointer reports while it draws.
+        m_pPointerTrail = new PointerTrail;
+        installNativeEventFilter(m_pPointerTrail);
+    } else
         qWarning(
             "The single-instance guard needs the X11 (xcb) platform; it is off on \"%s\".", qPrintable(platformName()));
 }
@@ -58,6 +63,10 @@ QMyApplication::~QMyApplication()
 {
     release();
     delete m_pOwnedListener;
+    if (m_pPointerTrail) {
+        removeNativeEventFilter(m_pPointerTrail);
+        delete m_pPointerTrail;
+    }
 }
 
 bool QMyApplication::hasX11() const

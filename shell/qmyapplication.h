@@ -6,6 +6,7 @@
 #include <QByteArray>
 #include <QString>
 
+class PointerTrail;
 class QWidget;
 
 // The record of one single-instance id: an X11 selection named by the login and the id, and
@@ -61,6 +62,7 @@ private:
     QWidget *m_pOwnedListener = nullptr;
     unsigned long m_ownedSelection = 0;
     unsigned long m_ownedType = 0;
+    PointerTrail *m_pPointerTrail = nullptr;
 };
 
 #endif // QMYAPPLICATION_H

@@ -4,11 +4,13 @@
 // release executes the command, which redraws the changed area from the page's objects).
 // The strokes come from the shared handwriting generator. Sombrix.so and Folvane.so are loaded
 // from the program's folder, and Verrick.so.
-// Then the recognition pen's moves and replay's frame hand-over and ending.
+// Then the recognition pen's moves and replay's frame hand-over and ending, and the auto-save of
+// the 10,000-stroke page.
 // Then the exports of the "large" handwriting document: every page as pictures and as a web
 // page, and 20 pages as a resource item, each with its time and the peak resident memory next
 // to that of the open document (pages loaded for an export are let go again). With --exports
-// only these are run.
+// only these are run; with --reco only the recognition pen and replay, with --autosave only the
+// auto-save of a 10,000-stroke page.
 
 #include "../common/handwritingpages.h"
 #include "idrawdoc.h"
@@ -150,8 +152,9 @@ void spin(int ms)
         QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
 }
 
-// The recognition pen's moves (each restores the image saved at the press and strokes the whole
-// path again), one hand-over of the replay frame, and ending a replay in a long stroke.
+// The recognition pen's moves (each restores the area of its newest segment from the image saved
+// at the press and strokes what of the path reaches it again), one hand-over of the replay frame, and ending a replay
+// in a long stroke.
 void recoPenAndReplay(BenchEngine &engine, QWidget &view)
 {
     if (engine.newFile(QSize(1920, 1080)) != 0)
@@ -160,7 +163,7 @@ void recoPenAndReplay(BenchEngine &engine, QWidget &view)
     std::printf("\nrecognition pen on a 1920 x 1080 page image, time per move near the stroke's end\n");
     std::printf("%10s %14s\n", "points", "move ms");
     QElapsedTimer timer;
-    for (int count : {100, 1000, 2000}) {
+    for (int count : {100, 1000, 2000, 5000}) {
         engine.setCurCmdType("shape-reco", "shape-reco");
         const QList<QPointF> points = zigzag(count);
         engine.mousePressEvent(0, points.first(), 0);
@@ -204,6 +207,27 @@ void recoPenAndReplay(BenchEngine &engine, QWidget &view)
     Q_UNUSED(view);
 }
 
+// The timed auto-save of the current page, a 10,000-stroke page changed since the last one:
+// the time the GUI thread spends in one write of the page.
+void autoSaveFigures(BenchEngine &engine, const QList<Stroke> &fill)
+{
+    if (engine.newFile(QSize(800, 1130)) != 0)
+        return;
+    IDrawPage *page = engine.getCurPage();
+    for (const Stroke &s : fill)
+        page->addGraphic(makeStroke(engine.getSombrix(), s), true, false);
+    QList<double> pauses;
+    QElapsedTimer timer;
+    for (int run = 0; run < 5; ++run) {
+        page->setModify(true);
+        timer.start();
+        engine.saveDocFile();
+        pauses.append(timer.nsecsElapsed() / 1e6);
+    }
+    std::printf("\nauto-save of a %lld-stroke page: GUI pause %.1f ms (median of 5), longest %.1f ms\n",
+        qlonglong(fill.size()), median(pauses), *std::max_element(pauses.begin(), pauses.end()));
+}
+
 } // namespace
 
 int main(int argc, char **argv)
@@ -213,6 +237,24 @@ int main(int argc, char **argv)
     // Figures appear as they come, also when the run is cut short.
     std::setvbuf(stdout, nullptr, _IONBF, 0);
     QTemporaryDir dir;
+    if (app.arguments().contains(QStringLiteral("--reco"))) {
+        BenchEngine engine;
+        engine.initialize();
+        QWidget view;
+        engine.setViewWidget(&view);
+        recoPenAndReplay(engine, view);
+        engine.release();
+        return 0;
+    }
+    if (app.arguments().contains(QStringLiteral("--autosave"))) {
+        BenchEngine engine;
+        engine.initialize();
+        QWidget view;
+        engine.setViewWidget(&view);
+        autoSaveFigures(engine, generate(dir.path(), 10000, 30, 3));
+        engine.release();
+        return 0;
+    }
     if (app.arguments().contains(QStringLiteral("--exports"))) {
         BenchEngine engine;
         engine.initialize();
@@ -256,6 +298,7 @@ int main(int argc, char **argv)
         }
     }
     recoPenAndReplay(engine, view);
+    autoSaveFigures(engine, fill);
     exportFigures(engine, dir.path());
     engine.release();
     return 0;

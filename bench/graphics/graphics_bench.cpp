@@ -19,6 +19,7 @@
 
 #include <benchmark/benchmark.h>
 
+#include <cmath>
 #include <cstdio>
 #include <memory>
 
@@ -167,13 +168,35 @@ QString textureFile()
     return path;
 }
 
+// One stroke of `n` points written like a long line of loops that moves on, row by row, back
+// and forth across the page without jumps; it passes its own path only where a loop closes.
+QList<QPointF> writingStroke(int n)
+{
+    QList<QPointF> points;
+    points.reserve(n);
+    qreal along = 0;
+    int row = 0;
+    for (int i = 0; i < n; ++i) {
+        const qreal t = i * 0.45;
+        along += 2.2;
+        if (along > 1700) {
+            along = 0;
+            ++row;
+        }
+        const qreal x = row % 2 ? 1800 - along : 100 + along;
+        points.append(QPointF(x + 9 * std::cos(t), 80 + (row % 16) * 60 + 14 * std::sin(t)));
+    }
+    return points;
+}
+
 // Per point of one stroke of state.range(0) points being drawn: record it and paint it into the
-// 1920 x 1080 page image. Both pens can grow with the stroke: the highlighter lays the whole
-// stroke afresh over the page at every step, the texture pen reads its file and paints every
-// stroke (clipped to the newest segment) at every step.
+// 1920 x 1080 page image. Each point paints again what of the stroke reaches its piece: the
+// cost follows how often the stroke passes that spot, not its length. The zigzag (range(1) 0)
+// crosses its own path again and again, and its row ends jump back across the page, so late
+// points meet more of it; the writing (range(1) 1) moves on.
 void liveLongStroke(benchmark::State &state, IGraphicBase *(*make)())
 {
-    const QList<QPointF> points = longStroke(int(state.range(0)));
+    const QList<QPointF> points = state.range(1) ? writingStroke(int(state.range(0))) : longStroke(int(state.range(0)));
     QPixmap page(1920, 1080);
     page.fill(Qt::white);
     QPixmap back = page;
@@ -222,13 +245,19 @@ void BM_LiveHighlighterPoint(benchmark::State &state)
 {
     liveLongStroke(state, newHighlighter);
 }
-BENCHMARK(BM_LiveHighlighterPoint)->Arg(100)->Arg(1000)->Arg(5000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_LiveHighlighterPoint)
+    ->ArgNames({"points", "writing"})
+    ->ArgsProduct({{100, 1000, 5000}, {0, 1}})
+    ->Unit(benchmark::kMillisecond);
 
 void BM_LiveTexturePenPoint(benchmark::State &state)
 {
     liveLongStroke(state, newTexturePen);
 }
-BENCHMARK(BM_LiveTexturePenPoint)->Arg(100)->Arg(1000)->Arg(5000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_LiveTexturePenPoint)
+    ->ArgNames({"points", "writing"})
+    ->ArgsProduct({{100, 1000, 5000}, {0, 1}})
+    ->Unit(benchmark::kMillisecond);
 // One click of the fill tool on a page image, the area found as runs: a plain 1920 x 1080 page,
 // and a comb of one-pixel teeth two columns apart hanging from a bar, whose runs are all short
 // and whose pending lines pile up along the bar.

@@ -62,7 +62,8 @@ void QRecoPen::mousePress(QPointF point)
     m_bPressed = true;
     m_lastPoint = point.toPoint();
     m_pTimer->stop();
-    m_rectInk = QRect();
+    m_points = {m_lastPoint};
+    m_grid.clear();
     if (m_pEngine)
         m_pixSaved = *m_pEngine->getImage();
     if (m_pMorvish) {
@@ -83,32 +84,41 @@ void QRecoPen::mouseMove(QPointF point)
         return;
     if (!m_bPressed)
         return;
-    if (m_pPointsList)
+    if (m_pPointsList) {
         m_pPointsList->pushPoints(p);
+        m_points.append(p);
+    }
     const float zoom = m_pEngine->getViewZoom();
     const float w = m_shapeProp.pen.fWidth;
     QRect r = QRect(m_lastPoint, p).normalized();
     r.adjust(-SafeNumbers::toInt(w), -SafeNumbers::toInt(w), SafeNumbers::toInt(2 * w), SafeNumbers::toInt(2 * w));
 
     QPixmap *image = m_pEngine->getImage();
-    if (m_pPointsList && m_pPointsList->getCount() > 0 && !image->isNull()) {
-        QPainterPath path;
-        QPoint at;
-        m_pPointsList->getAt(0, at);
-        path.moveTo(at);
-        for (int i = 1; i < m_pPointsList->getCount(); ++i) {
-            m_pPointsList->getAt(i, at);
-            path.lineTo(at);
-        }
-        // The whole stroke is drawn again on the image as it was at the press; only the area the
-        // old and the new ink cover changes, so only that is restored and drawn.
+    if (m_pPointsList && m_points.size() > 1 && !image->isNull()) {
+        // The stroke on the image is the whole stroke laid over the image as it was at the press.
+        // Lengthened by one segment it differs from before only within reach of that segment (the
+        // old end's cap becomes a join there): that area is restored and what of the stroke
+        // reaches it is drawn again, clipped to it.
+        const QPoint from = m_points.at(m_points.size() - 2);
         const double margin = (double(SafeNumbers::toInt(w)) + 2.0) * zoom + 2.0;
-        const QRectF inkF = path.boundingRect();
-        const QRect ink = QRectF(inkF.x() * zoom - margin, inkF.y() * zoom - margin, inkF.width() * zoom + 2 * margin,
-            inkF.height() * zoom + 2 * margin)
-                              .toAlignedRect();
-        const QRect area = (ink | m_rectInk) & image->rect();
-        m_rectInk = ink;
+        const QRectF seg = QRectF(QPointF(from), QPointF(p)).normalized();
+        const QRect area = QRectF(seg.x() * zoom - margin, seg.y() * zoom - margin, seg.width() * zoom + 2 * margin,
+                               seg.height() * zoom + 2 * margin)
+                               .toAlignedRect()
+            & image->rect();
+        QPainterPath path;
+        const QPen pen(m_shapeProp.pen.color, SafeNumbers::toInt(w), Qt::PenStyle(m_shapeProp.pen.nPenStyle),
+            Qt::RoundCap, Qt::RoundJoin);
+        if (pen.style() == Qt::SolidLine && zoom > 0) {
+            m_grid.follow(m_points);
+            const QRectF pageArea(area.x() / zoom, area.y() / zoom, area.width() / zoom, area.height() / zoom);
+            SegmentGrid<QPoint>::addSegments(path, m_points, m_grid.near(m_points, pageArea, w / 2 + 2 + 2 / zoom));
+        } else {
+            // A dash pattern runs on from the stroke's start: the whole path keeps it in place.
+            path.moveTo(m_points.first());
+            for (int i = 1; i < m_points.size(); ++i)
+                path.lineTo(m_points.at(i));
+        }
         QPainter painter(image);
         painter.setClipRect(area);
         painter.setCompositionMode(QPainter::CompositionMode_Source);
@@ -116,8 +126,7 @@ void QRecoPen::mouseMove(QPointF point)
         painter.setCompositionMode(QPainter::CompositionMode_SourceOver);
         painter.setRenderHint(QPainter::Antialiasing, true);
         painter.scale(zoom, zoom);
-        painter.setPen(QPen(m_shapeProp.pen.color, SafeNumbers::toInt(w), Qt::PenStyle(m_shapeProp.pen.nPenStyle),
-            Qt::RoundCap, Qt::RoundJoin));
+        painter.setPen(pen);
         painter.drawPath(path);
     } else if (!m_pixSaved.isNull()) {
         *image = m_pixSaved;

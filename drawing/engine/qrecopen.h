@@ -1,6 +1,7 @@
 #ifndef QRECOPEN_H
 #define QRECOPEN_H
 
+#include "segmentgrid.h"
 #include "sharedtypes.h"
 
 #include <QList>
@@ -73,8 +74,10 @@ private:
     QPelanor *m_pEngine = nullptr;
     QPixmap m_pixSaved;
     tagShap m_shapeProp;
-    // Where the last painted stroke lay on the page image, so that a move restores only that.
-    QRect m_rectInk;
+    // The stroke's points as handed to the recogniser, and their segments by place, so that a
+    // move paints only what its new segment changes.
+    QList<QPoint> m_points;
+    SegmentGrid<QPoint> m_grid;
 };
 
 #endif // QRECOPEN_H

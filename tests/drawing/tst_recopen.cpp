@@ -11,6 +11,9 @@
 
 #include <QApplication>
 #include <QFile>
+#include <QPainter>
+#include <QPainterPath>
+#include <QRandomGenerator>
 #include <QtTest>
 
 #include <cmath>
@@ -100,6 +103,8 @@ private slots:
     void recognised();
     void secondStrokeWithinTheDelay();
     void moveFilter();
+    void liveInkIsTheWholeStrokeLaidAfresh_data();
+    void liveInkIsTheWholeStrokeLaidAfresh();
     void withoutRecogniser();
     void releaseWhilePending();
     void helpers();
@@ -375,6 +380,67 @@ void TestRecoPen::moveFilter()
     QCOMPARE(m_fixture->backImage(), m_fixture->freshPage());
     f()->mouseReleaseEvent(0, QPointF(103, 100), 0);
     QVERIFY(waitForToolEvent());
+}
+
+void TestRecoPen::liveInkIsTheWholeStrokeLaidAfresh_data()
+{
+    QTest::addColumn<float>("zoom");
+    QTest::addColumn<float>("width");
+    QTest::addColumn<quint32>("seed");
+
+    QTest::newRow("zoom 1") << 1.0f << 2.0f << 21u;
+    QTest::newRow("wide, zoom 1") << 1.0f << 9.0f << 22u;
+    QTest::newRow("wide, zoom 1.5") << 1.5f << 7.0f << 23u;
+}
+
+// However long the stroke, after each move the page image shows the image as it was at the
+// press with the whole stroke laid over it.
+void TestRecoPen::liveInkIsTheWholeStrokeLaidAfresh()
+{
+    QFETCH(float, zoom);
+    QFETCH(float, width);
+    QFETCH(quint32, seed);
+
+    f()->setViewZoom(zoom);
+    // A wandering stroke that crosses itself and jumps now and then.
+    QRandomGenerator random(seed);
+    Stroke stroke {{200, 200}};
+    for (int i = 0; i < 150; ++i) {
+        QPoint next = random.bounded(15) == 0 ? QPoint(random.bounded(20, 380), random.bounded(20, 380))
+                                              : stroke.last() + QPoint(random.bounded(-9, 10), random.bounded(-9, 10));
+        stroke.append(QPoint(qBound(5, next.x(), 395), qBound(5, next.y(), 395)));
+    }
+
+    // The first stroke makes the pen; the second is the one watched.
+    draw({polyline({{20, 20}, {60, 20}})});
+    QVERIFY(waitForToolEvent());
+    // The core takes view positions: the stroke's page points at the zoom.
+    f()->mousePressEvent(0, QPointF(stroke.first()) * zoom, 0);
+    QRecoPen *pen = engine()->getRecoPen();
+    QVERIFY(pen);
+    tagShap prop = pen->getShapeProp();
+    prop.pen.fWidth = width;
+    pen->setShapeProp(prop);
+    const QImage atPress = m_fixture->pageImage();
+    for (int i = 1; i < stroke.size(); ++i) {
+        f()->mouseMoveEvent(0, QPointF(stroke.at(i)) * zoom, 0);
+        const Stroke passed = taken(stroke.mid(0, i + 1) + Stroke {stroke.at(i)});
+        QImage whole = atPress;
+        {
+            QPainter painter(&whole);
+            painter.setRenderHint(QPainter::Antialiasing, true);
+            painter.scale(zoom, zoom);
+            painter.setPen(QPen(prop.pen.color, int(width), Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+            QPainterPath path(passed.first());
+            for (int k = 1; k < passed.size(); ++k)
+                path.lineTo(passed.at(k));
+            painter.drawPath(path);
+        }
+        if (m_fixture->pageImage() != whole)
+            QFAIL(qPrintable(QString("the page differs from the whole stroke after point %1").arg(i)));
+    }
+    f()->mouseReleaseEvent(0, QPointF(stroke.last()) * zoom, 0);
+    QVERIFY(waitForToolEvent(2));
 }
 
 // Without the recogniser the pen shows no ink, makes nothing and ends; the next press tries again.

@@ -4,6 +4,7 @@
 #include "fakes/paintimage.h"
 #include "fakes/recordingwbobject.h"
 #include "fakes/releasegraphic.h"
+#include "fakes/wanderingstroke.h"
 
 #include "qgparam.h"
 #include "qgraphictexturepen.h"
@@ -94,6 +95,8 @@ private slots:
     void strokesShareOnePattern();
     void drawWithClipLeavesPainterAsItWas();
     void liveDrawingChangesOnlyTheNewestSegment();
+    void liveInkIsTheWholeStrokeClipped_data();
+    void liveInkIsTheWholeStrokeClipped();
     void pathRequests();
     void saveAndRead();
     void storedReferences_data();
@@ -279,6 +282,61 @@ void TestTexturePen::liveDrawingChangesOnlyTheNewestSegment()
     const QImage full = paintObjectAntialiased(pen.get(), 200, 200);
     for (const QPoint &p : {QPoint(45, 100), QPoint(95, 80), QPoint(145, 80)})
         QCOMPARE(live.pixelColor(p), full.pixelColor(p));
+}
+
+void TestTexturePen::liveInkIsTheWholeStrokeClipped_data()
+{
+    QTest::addColumn<bool>("border");
+    QTest::addColumn<float>("width");
+    QTest::addColumn<float>("zoom");
+    QTest::addColumn<quint32>("seed");
+
+    QTest::newRow("border, zoom 1") << true << 15.0f << 1.0f << 11u;
+    QTest::newRow("no border, zoom 1") << false << 9.0f << 1.0f << 12u;
+    QTest::newRow("border, zoom 1.5") << true << 12.0f << 1.5f << 13u;
+    QTest::newRow("border, zoom 0.5") << true << 20.0f << 0.5f << 14u;
+}
+
+// However long the stroke, each step paints the newest segment's area as painting every
+// stroke of the pen, clipped to that area, would.
+void TestTexturePen::liveInkIsTheWholeStrokeClipped()
+{
+    QFETCH(bool, border);
+    QFETCH(float, width);
+    QFETCH(float, zoom);
+    QFETCH(quint32, seed);
+
+    const QList<QPointF> points = wanderingStroke(160, seed, 240 / zoom);
+    PenPtr pen = makePen(border, width, texturePath());
+    QPixmap page(240, 240);
+    page.fill(Qt::white);
+    QPixmap back = page.copy();
+    QPixmap whole = page.copy();
+    pen->mousePress(points.first());
+    QRectF view;
+    pen->drawLastModify(page, back, &view, zoom);
+    {
+        // The first dot is painted without antialiasing.
+        QPainter painter(&whole);
+        painter.scale(zoom, zoom);
+        pen->draw(&painter, nullptr, false);
+    }
+    QCOMPARE(page.toImage(), whole.toImage());
+    QPointF previous = points.first();
+    for (int i = 1; i < points.size(); ++i) {
+        pen->mouseMove(points[i]);
+        view = pen->getUpdateRect();
+        pen->drawLastModify(page, back, &view, zoom);
+        {
+            QPainter painter(&whole);
+            painter.scale(zoom, zoom);
+            painter.setClipRect(QRectF(previous, points[i]).normalized().adjusted(-width, -width, width, width));
+            pen->draw(&painter, nullptr, true);
+        }
+        previous = points[i];
+        if (page.toImage() != whole.toImage())
+            QFAIL(qPrintable(QString("the page differs from the whole strokes after point %1").arg(i)));
+    }
 }
 
 void TestTexturePen::pathRequests()

@@ -2,11 +2,13 @@
 #include "fakes/paintimage.h"
 #include "fakes/recordingwbobject.h"
 #include "fakes/releasegraphic.h"
+#include "fakes/wanderingstroke.h"
 
 #include "qgparam.h"
 #include "qgraphictranspen.h"
 #include "tagioparam.h"
 
+#include <QPainter>
 #include <QPixmap>
 #include <QTest>
 
@@ -52,6 +54,8 @@ private slots:
     void modifyGraphicProp();
     void selfCrossingStrokeIsEven();
     void liveDrawingNeverDarkens();
+    void liveInkIsTheWholeStrokeLaidAfresh_data();
+    void liveInkIsTheWholeStrokeLaidAfresh();
     void dotAndHitTest();
     void strokeExchange();
     void cloneIsDeep();
@@ -169,6 +173,62 @@ void TestTransPen::liveDrawingNeverDarkens()
     QRectF view = zoomed->getUpdateRect();
     zoomed->drawLastModify(big, bigBack, &view, 2.0f);
     QCOMPARE(big.toImage().pixelColor(60, 20), QColor(Qt::black));
+}
+
+void TestTransPen::liveInkIsTheWholeStrokeLaidAfresh_data()
+{
+    QTest::addColumn<float>("width");
+    QTest::addColumn<float>("zoom");
+    QTest::addColumn<quint32>("seed");
+    QTest::addColumn<int>("disturbAt"); // the step before which something else paints the page; -1: none
+
+    QTest::newRow("wide, zoom 1") << 20.0f << 1.0f << 1u << -1;
+    QTest::newRow("narrow, zoom 1") << 3.0f << 1.0f << 2u << -1;
+    QTest::newRow("odd width, zoom 1.5") << 11.0f << 1.5f << 3u << -1;
+    QTest::newRow("zoom 0.5") << 16.0f << 0.5f << 4u << -1;
+    QTest::newRow("page painted meanwhile") << 14.0f << 1.0f << 5u << 60;
+}
+
+// However long the stroke, each step leaves the page exactly as laying the whole stroke afresh
+// over the page before it would.
+void TestTransPen::liveInkIsTheWholeStrokeLaidAfresh()
+{
+    QFETCH(float, width);
+    QFETCH(float, zoom);
+    QFETCH(quint32, seed);
+    QFETCH(int, disturbAt);
+
+    const QList<QPointF> points = wanderingStroke(160, seed, 240 / zoom);
+    PenPtr pen = makePen(width, QColor(200, 40, 0, 110));
+    QPixmap back(240, 240);
+    back.fill(QColor(230, 240, 255));
+    {
+        QPainter painter(&back);
+        painter.fillRect(40, 40, 100, 60, QColor(20, 90, 20));
+    }
+    QPixmap page = back.copy();
+    pen->mousePress(points.first());
+    for (int i = 0; i < points.size(); ++i) {
+        if (i > 0)
+            pen->mouseMove(points[i]);
+        if (i == disturbAt) {
+            QPainter painter(&page);
+            painter.fillRect(0, 0, 240, 240, Qt::black);
+        }
+        if (i + 1 == points.size())
+            pen->mouseRelease(points.last());
+        QRectF view = pen->getUpdateRect();
+        pen->drawLastModify(page, back, &view, zoom);
+
+        QPixmap whole = back.copy();
+        {
+            QPainter painter(&whole);
+            painter.scale(zoom, zoom);
+            pen->draw(&painter, nullptr, true);
+        }
+        if (page.toImage() != whole.toImage())
+            QFAIL(qPrintable(QString("the page differs from the whole stroke after point %1").arg(i)));
+    }
 }
 
 void TestTransPen::dotAndHitTest()

@@ -1,0 +1,170 @@
+// A fast pen on a full page through the real X server: every position the pointer reports
+// while the button is held reaches the stroke.
+#include "idrawfacade.h"
+#include "idrawpage.h"
+#include "igraphicbase.h"
+#include "isombrix.h"
+#include "mainwindow.h"
+#include "pointertrail.h"
+#include "privateappfolder.h"
+#include "qfullscreen.h"
+#include "qgparam.h"
+
+#include <QtTest>
+
+#include <X11/Xlib.h>
+#include <X11/extensions/XTest.h>
+
+#include <dlfcn.h>
+
+#if defined(__SANITIZE_ADDRESS__)
+#include <sanitizer/lsan_interface.h>
+#endif
+
+namespace {
+
+Display *display()
+{
+    return qGuiApp->nativeInterface<QNativeInterface::QX11Application>()->display();
+}
+
+// Short handwriting-like strokes over the whole page, `count` of them.
+void fillPage(IDrawPage *page, int count)
+{
+    void *handle
+        = dlopen(QString(QCoreApplication::applicationDirPath() + "/Sombrix.so").toUtf8().constData(), RTLD_NOW);
+    auto entry = handle ? reinterpret_cast<ISombrix *(*)()>(dlsym(handle, "get_interface")) : nullptr;
+    QVERIFY(entry);
+    ISombrix *sombrix = entry();
+    QRandomGenerator random(7);
+    QList<IGraphicBase *> strokes;
+    for (int i = 0; i < count; ++i) {
+        IGraphicBase *g = sombrix->newGraphic(QStringLiteral("normalpen"));
+        tagPen pen;
+        pen.fWidth = 2;
+        pen.color = QColor(20, 20, 120);
+        QGParam param(&pen);
+        g->init(param);
+        QPointF at(random.bounded(1200.0), random.bounded(900.0));
+        g->mousePress(at);
+        for (int k = 0; k < 30; ++k) {
+            at += QPointF(random.bounded(6.0) - 2, random.bounded(6.0) - 3);
+            g->mouseMove(at);
+        }
+        g->mouseRelease(at);
+        strokes.append(g);
+    }
+    page->addGraphics(strokes, true, false);
+    sombrix->release();
+}
+
+// The points of the newest object's stroke.
+QList<QPointF> newestStroke(IDrawPage *page)
+{
+    QList<IGraphicBase *> all;
+    page->getAllGraphics(all, false);
+    QList<QPointF> points;
+    if (!all.isEmpty())
+        all.last()->invoke(81, &points, 0);
+    return points;
+}
+
+} // namespace
+
+class ShellPenInputTest : public QObject
+{
+    Q_OBJECT
+private slots:
+    void initTestCase();
+    void cleanupTestCase();
+    void burstOfMovesIsInkedWhole();
+
+private:
+    MainWindow *m_window = nullptr;
+    PointerTrail m_trail;
+};
+
+void ShellPenInputTest::initTestCase()
+{
+    qApp->installNativeEventFilter(&m_trail);
+    m_window = new MainWindow;
+    QVERIFY2(m_window->init(), qPrintable(m_window->errorString()));
+#if defined(__SANITIZE_ADDRESS__)
+    // The drawing core's release() ends its engine but leaves the facade object itself to a
+    // destructor the interface does not offer: not this program's leak.
+    __lsan_ignore_object(m_window->drawFacade());
+#endif
+    QCOMPARE(m_window->drawFacade()->load(QStringLiteral("Guest"), QString()), 0);
+    m_window->userLoaded();
+    QVERIFY(m_window->isBuilt());
+}
+
+void ShellPenInputTest::cleanupTestCase()
+{
+    m_window->drawFacade()->setFileModified(false);
+    QVERIFY(m_window->close());
+    delete m_window;
+    qApp->removeNativeEventFilter(&m_trail);
+}
+
+// 2,000 moves sent at once queue up behind the drawing of a 10,000-stroke page; the stroke
+// gets every one of them, as the same points handed to the core one by one give it.
+void ShellPenInputTest::burstOfMovesIsInkedWhole()
+{
+    MainWindow &window = *m_window;
+    IDrawFacade *facade = window.drawFacade();
+    fillPage(facade->getCurPage(), 10000);
+    window.slotNormalPen1();
+    window.slotToFullscreenMode();
+    QFullScreen *view = window.fullScreen();
+    QTRY_VERIFY(view->isVisible());
+    facade->setViewZoom(0.5f);
+    facade->setViewZoom(1.0f); // the page image is drawn again with the strokes
+    QTest::qWait(100);
+
+    // A zigzag of distinct positions, 5 pixels apart.
+    QList<QPoint> points;
+    for (int i = 0; i < 2000; ++i) {
+        const int row = i / 200;
+        const int along = row % 2 ? 199 - i % 200 : i % 200;
+        points.append(QPoint(100 + along * 5, 100 + row * 40 + (i % 2) * 6));
+    }
+    const QPoint origin = view->mapToGlobal(QPoint(0, 0));
+    const int before = facade->getCurPage()->getGraphicsCount();
+    Display *d = display();
+    XTestFakeMotionEvent(d, -1, origin.x() + points.first().x(), origin.y() + points.first().y(), 0);
+    XFlush(d);
+    QTest::qWait(50);
+    XTestFakeButtonEvent(d, 1, True, 0);
+    for (const QPoint &p : points.mid(1))
+        XTestFakeMotionEvent(d, -1, origin.x() + p.x(), origin.y() + p.y(), 0);
+    XTestFakeButtonEvent(d, 1, False, 0);
+    XFlush(d);
+    QTRY_COMPARE_WITH_TIMEOUT(facade->getCurPage()->getGraphicsCount(), before + 1, 60000);
+    const QList<QPointF> inked = newestStroke(facade->getCurPage());
+
+    // The same points straight into the core.
+    facade->mousePressEvent(0, QPointF(points.first()), 0);
+    for (int i = 1; i < points.size(); ++i)
+        facade->mouseMoveEvent(0, QPointF(points.at(i)), 0);
+    facade->mouseReleaseEvent(0, QPointF(points.last()), 0);
+    // Drawn over the first one at once, the stroke may join its object as a second line.
+    const QList<QPointF> expected = newestStroke(facade->getCurPage());
+    QCOMPARE(expected.size(), points.size());
+    QCOMPARE(inked.size(), expected.size());
+    QCOMPARE(inked, expected);
+}
+
+int main(int argc, char **argv)
+{
+    int rc = 0;
+    if (PrivateAppFolder::runFromPrivateFolder(argc, argv, &rc,
+            {"Pelanor", "Sombrix", "Verrick", "Folvane", "Packrell", "Options", "Protractor", "Tallimer", "Clock"}))
+        return rc;
+    QApplication app(argc, argv);
+    Q_INIT_RESOURCE(shell);
+    ShellPenInputTest test;
+    return QTest::qExec(&test, argc, argv);
+}
+
+#include "tst_shellpeninput.moc"
