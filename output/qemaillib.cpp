@@ -133,7 +133,9 @@ QEmailLib::Wait QEmailLib::waitUntil(const std::function<bool()> &ready, const Q
             return Wait::Closed;
         if (deadline.hasExpired())
             return Wait::TimedOut;
-        timer.start(int(std::min<qint64>(deadline.remainingTime(), 3600 * 1000)));
+        // No deadline (a connect without a time-out) still wakes now and then.
+        const qint64 left = deadline.isForever() ? 3600 * 1000 : deadline.remainingTime();
+        timer.start(int(std::min<qint64>(left, 3600 * 1000)));
         loop.exec();
     }
 }
