@@ -446,17 +446,18 @@ QPointF QDrawCmdErase::GP2LP(QPointF p, IGraphicBase *g, bool rotate)
     const QPointF t = g->getTranslate();
     const QSizeF scale = g->getScaleRate();
     const float a = g->getRotateAngle();
-    const int fh = g->isHFlip() ? -1 : 1;
-    const int fv = g->isVFlip() ? -1 : 1;
-    if (fh == -1)
-        p.setX((c.x() + c.x()) - p.x());
-    if (fv == -1)
-        p.setY((c.y() + c.y()) - p.y());
+    // As the pen is drawn: mirrored about the centre of its own (untranslated) bound, moved,
+    // scaled, then turned by its angle whatever the mirror, which lies inside the turn.
+    const QPointF own = c - t;
+    if (g->isHFlip())
+        p.setX((own.x() + own.x()) - p.x());
+    if (g->isVFlip())
+        p.setY((own.y() + own.y()) - p.y());
     p += t;
     p.setX(float(scale.width() * (p.x() - c.x()) + c.x()));
     p.setY(float(scale.height() * (p.y() - c.y()) + c.y()));
     if (rotate && a != 0.0f) {
-        const float b = (-a) * float(fh) * float(fv);
+        const float b = -a;
         const float dx = float(p.x() - c.x());
         const float dy = float(p.y() - c.y());
         const double k = b / QBaseFunctions::DegreesPerRadian;

@@ -4,6 +4,7 @@
 
 #include <QCoreApplication>
 #include <QDebug>
+#include <QEventLoop>
 #include <QFile>
 #include <QFileInfo>
 #include <QGuiApplication>
@@ -11,7 +12,9 @@
 #include <QProgressDialog>
 #include <QScreen>
 #include <QSslSocket>
+#include <QTimer>
 
+#include <algorithm>
 #include <cstdio>
 
 namespace {
@@ -97,26 +100,83 @@ bool QEmailLib::splitServer(const QString &server, QString *host, int *port)
     return true;
 }
 
+void QEmailLib::setReplyDeadlines(int greetingMs, int commandMs)
+{
+    m_nGreetingMs = std::clamp(greetingMs, 1, GreetingSeconds * 1000);
+    m_nCommandMs = std::clamp(commandMs, 1, CommandSeconds * 1000);
+}
+
+QEmailLib::Wait QEmailLib::waitUntil(const std::function<bool()> &ready, const QDeadlineTimer &deadline)
+{
+    QEventLoop loop;
+    QTimer timer;
+    timer.setSingleShot(true);
+    connect(&timer, &QTimer::timeout, &loop, &QEventLoop::quit);
+    if (QSslSocket *socket = m_pSocket.get()) {
+        connect(socket, &QIODevice::readyRead, &loop, &QEventLoop::quit);
+        connect(socket, &QIODevice::bytesWritten, &loop, &QEventLoop::quit);
+        connect(socket, &QSslSocket::encryptedBytesWritten, &loop, &QEventLoop::quit);
+        connect(socket, &QSslSocket::encrypted, &loop, &QEventLoop::quit);
+        connect(socket, &QAbstractSocket::stateChanged, &loop, &QEventLoop::quit);
+        connect(socket, &QAbstractSocket::errorOccurred, &loop, &QEventLoop::quit);
+    }
+    if (m_pProgress)
+        connect(m_pProgress.get(), &QProgressDialog::canceled, &loop, &QEventLoop::quit);
+    for (;;) {
+        if (m_bCancelled || (m_pProgress && m_pProgress->wasCanceled())) {
+            m_bCancelled = true;
+            return Wait::Cancelled;
+        }
+        if (ready())
+            return Wait::Ready;
+        if (!m_pSocket || m_pSocket->state() == QAbstractSocket::UnconnectedState)
+            return Wait::Closed;
+        if (deadline.hasExpired())
+            return Wait::TimedOut;
+        // No deadline (a connect without a time-out) still wakes now and then.
+        const qint64 left = deadline.isForever() ? 3600 * 1000 : deadline.remainingTime();
+        timer.start(int(std::min<qint64>(left, 3600 * 1000)));
+        loop.exec();
+    }
+}
+
 int QEmailLib::readline2(QByteArray *line)
 {
     line->clear();
     if (!m_pSocket)
         return -1;
+    const auto overlong = [this] {
+        m_strWaitError = tr("The mail server sent a line longer than %1 bytes.").arg(MaxReplyLine);
+        return -1;
+    };
     for (;;) {
         if (m_pSocket->canReadLine()) {
             *line = m_pSocket->readLine(MaxReplyLine + 1);
-            return line->endsWith('\n') ? int(line->size()) : -1;
+            return line->endsWith('\n') ? int(line->size()) : overlong();
         }
         if (m_pSocket->bytesAvailable() > MaxReplyLine)
-            return -1;
-        if (!m_pSocket->waitForReadyRead(ReadSeconds * 1000)) {
-            if (m_pSocket->error() == QAbstractSocket::SocketTimeoutError)
-                return -1;
+            return overlong();
+        const qint64 had = m_pSocket->bytesAvailable();
+        // Each read waits ReadSeconds at most for new bytes, and all of them no longer than the
+        // reply's own deadline, so a server trickling bytes cannot hold the send.
+        const QDeadlineTimer idle(ReadSeconds * 1000);
+        const QDeadlineTimer deadline = std::min(idle, m_replyDeadline);
+        switch (waitUntil([this, had] { return m_pSocket->bytesAvailable() > had; }, deadline)) {
+        case Wait::Ready:
+            break;
+        case Wait::Closed:
             if (m_pSocket->bytesAvailable() > 0) {
-                *line = m_pSocket->readAll();
-                return int(line->size());
+                *line = m_pSocket->read(MaxReplyLine + 1);
+                return line->size() > MaxReplyLine ? overlong() : int(line->size());
             }
             return m_pSocket->error() == QAbstractSocket::RemoteHostClosedError ? 0 : -1;
+        case Wait::TimedOut:
+            m_strWaitError = idle.hasExpired()
+                ? tr("The mail server sent nothing for %1 seconds.").arg(ReadSeconds)
+                : tr("The mail server did not finish its answer within %1 seconds.").arg((m_nReplyMs + 999) / 1000);
+            return -1;
+        case Wait::Cancelled:
+            return -1;
         }
     }
 }
@@ -128,7 +188,9 @@ bool QEmailLib::connect_nonblock(const QString &host, int port, int timeoutSecon
         return false;
     m_pSocket = std::make_unique<QSslSocket>();
     m_pSocket->connectToHost(host, quint16(port));
-    if (!m_pSocket->waitForConnected(timeoutSeconds > 0 ? timeoutSeconds * 1000 : -1)) {
+    const QDeadlineTimer deadline
+        = timeoutSeconds > 0 ? QDeadlineTimer(timeoutSeconds * 1000) : QDeadlineTimer(QDeadlineTimer::Forever);
+    if (waitUntil([this] { return m_pSocket->state() == QAbstractSocket::ConnectedState; }, deadline) != Wait::Ready) {
         closeConnection();
         return false;
     }
@@ -139,8 +201,15 @@ bool QEmailLib::writeAll(const QByteArray &data)
 {
     if (!m_pSocket || m_pSocket->write(data) != data.size())
         return false;
+    // A large attachment may take long as a whole: only a server that stops taking bytes for
+    // ReadSeconds ends the send.
     while (m_pSocket->bytesToWrite() > 0) {
-        if (!m_pSocket->waitForBytesWritten(ReadSeconds * 1000))
+        const qint64 pending = m_pSocket->bytesToWrite();
+        const Wait wait = waitUntil(
+            [this, pending] { return m_pSocket->bytesToWrite() < pending; }, QDeadlineTimer(ReadSeconds * 1000));
+        if (wait == Wait::TimedOut)
+            m_strWaitError = tr("The mail server took nothing for %1 seconds.").arg(ReadSeconds);
+        if (wait != Wait::Ready)
             return false;
     }
     return true;
@@ -148,14 +217,35 @@ bool QEmailLib::writeAll(const QByteArray &data)
 
 bool QEmailLib::readReply(QByteArray *last, QList<QByteArray> *lines)
 {
+    return readReply(last, lines, m_nCommandMs);
+}
+
+bool QEmailLib::readReply(QByteArray *last, QList<QByteArray> *lines, int deadlineMs)
+{
+    m_nReplyMs = deadlineMs;
+    m_replyDeadline = QDeadlineTimer(deadlineMs);
+    int count = 0;
+    qint64 bytes = 0;
+    bool whole = false;
     for (;;) {
         if (readline2(last) <= 0)
-            return false;
+            break;
+        bytes += last->size();
+        if (++count > MaxReplyLines || bytes > MaxReplyBytes) {
+            m_strWaitError = tr("The mail server's answer is longer than %1 lines or %2 bytes.")
+                                 .arg(MaxReplyLines)
+                                 .arg(MaxReplyBytes);
+            break;
+        }
         if (lines)
             lines->append(*last);
-        if (last->size() < 4 || last->at(3) != '-')
-            return true;
+        if (last->size() < 4 || last->at(3) != '-') {
+            whole = true;
+            break;
+        }
     }
+    m_replyDeadline = QDeadlineTimer(QDeadlineTimer::Forever);
+    return whole;
 }
 
 int QEmailLib::write_file()
@@ -202,7 +292,13 @@ void QEmailLib::closeConnection()
 
 int QEmailLib::fail(const QString &message)
 {
-    m_strLastError = message;
+    // Cancel is the whole story; a deadline or a bound says why the step failed.
+    if (m_bCancelled)
+        m_strLastError = tr("Sending was cancelled; the mail was not sent.");
+    else if (!m_strWaitError.isEmpty() && message != m_strWaitError)
+        m_strLastError = QStringLiteral("%1 (%2)").arg(message, m_strWaitError);
+    else
+        m_strLastError = message;
     closeConnection();
     m_pProgress.reset();
     return -1;
@@ -242,7 +338,10 @@ bool QEmailLib::startTls(const QString &host)
     }
     m_pSocket->setPeerVerifyName(host);
     m_pSocket->startClientEncryption();
-    if (!m_pSocket->waitForEncrypted(ReadSeconds * 1000)) {
+    const Wait wait = waitUntil([this] { return m_pSocket->isEncrypted(); }, QDeadlineTimer(ReadSeconds * 1000));
+    if (wait == Wait::Cancelled)
+        return false;
+    if (wait != Wait::Ready) {
         QStringList errors;
         for (const QSslError &e : m_pSocket->sslHandshakeErrors())
             errors << e.errorString();
@@ -302,7 +401,12 @@ int QEmailLib::send_mail_to_user(const QString &smtp_server, const QString &pass
     const QString &sender_address)
 {
     m_strLastError.clear();
+    m_strWaitError.clear();
+    m_bCancelled = false;
     m_pProgress = std::make_unique<QProgressDialog>();
+    // Modal: the teacher cannot start anything else while the send runs the event loop.
+    m_pProgress->setWindowModality(Qt::ApplicationModal);
+    connect(m_pProgress.get(), &QProgressDialog::canceled, this, [this] { m_bCancelled = true; });
     m_pProgress->setLabelText(QObject::tr("Connecting SMTP server..."));
     m_pProgress->setCancelButtonText(QObject::tr("Cancel"));
     m_pProgress->setRange(0, 10);
@@ -341,7 +445,7 @@ int QEmailLib::send_mail_to_user(const QString &smtp_server, const QString &pass
 
     QByteArray reply;
     progress(QObject::tr("Connecting SMTP server..."), 1);
-    if (!readReply(&reply) || !startsWith(reply, "220")) {
+    if (!readReply(&reply, nullptr, m_nGreetingMs) || !startsWith(reply, "220")) {
         diagnostic(302, "not smtp server");
         return fail(tr("%1 is not a mail server that accepts mail: %2").arg(host, replyText(reply)));
     }

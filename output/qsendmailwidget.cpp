@@ -259,7 +259,8 @@ void QSendMailWidget::sendBySmtp(const QString &path)
 
     QStringList failed;
     QStringList reasons;
-    for (const QString &address : recipients) {
+    for (qsizetype i = 0; i < recipients.size(); ++i) {
+        const QString &address = recipients.at(i);
         QEmailLib lib;
         lib.setNeedLogin(m_bNeedUserId);
         lib.set_image_filename(path);
@@ -268,6 +269,14 @@ void QSendMailWidget::sendBySmtp(const QString &path)
             != 0) {
             failed << address;
             reasons << QStringLiteral("%1: %2").arg(address, lib.lastError());
+        }
+        // Cancel stops the whole send: the recipients not yet tried stay listed for another try.
+        if (lib.wasCancelled()) {
+            for (const QString &rest : recipients.mid(i + 1)) {
+                failed << rest;
+                reasons << QStringLiteral("%1: %2").arg(rest, tr("not sent, sending was cancelled"));
+            }
+            break;
         }
     }
     if (failed.isEmpty()) {

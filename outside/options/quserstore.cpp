@@ -219,8 +219,10 @@ QUserStore::Table QUserStore::readTable() const
     } else {
         QByteArray content;
         // Never read or written through a link: it could name any file.
+        // The size is checked before the file is read, the element count before the users are.
         table.bDamaged = QFileInfo(m_strPath).isSymLink()
-            || BoundedXml::read(m_strPath, 0, &content) != BoundedXml::Read || !parseUsers(content, &table.listUsers);
+            || BoundedXml::read(m_strPath, kMaxUsers + 1, &content) != BoundedXml::Read
+            || !parseUsers(content, &table.listUsers);
         if (table.bDamaged) {
             table.listUsers.clear();
             return table;
@@ -238,22 +240,27 @@ bool QUserStore::writeTable(const Table &table) const
         qWarning("Users file %s is a link; it is not written.", qPrintable(m_strPath));
         return false;
     }
-    QSaveFile file(m_strPath);
-    if (file.open(QIODevice::WriteOnly)) {
-        QXmlStreamWriter writer(&file);
-        writer.setAutoFormatting(true);
-        writer.setAutoFormattingIndent(4);
-        writer.writeStartDocument();
-        writer.writeStartElement(QLatin1String(kRoot));
-        for (const QXmlStreamAttributes &user : table.listUsers) {
-            writer.writeStartElement(QLatin1String(kUser));
-            writer.writeAttributes(user);
-            writer.writeEndElement();
-        }
-        writer.writeEndDocument();
-        if (!writer.hasError() && file.commit())
-            return true;
+    QByteArray bytes;
+    QXmlStreamWriter writer(&bytes);
+    writer.setAutoFormatting(true);
+    writer.setAutoFormattingIndent(4);
+    writer.writeStartDocument();
+    writer.writeStartElement(QLatin1String(kRoot));
+    for (const QXmlStreamAttributes &user : table.listUsers) {
+        writer.writeStartElement(QLatin1String(kUser));
+        writer.writeAttributes(user);
+        writer.writeEndElement();
     }
+    writer.writeEndDocument();
+    // Written as it would be read: a file the next login refuses would lock every user but Guest out.
+    if (bytes.size() > BoundedXml::kMaxBytes) {
+        qWarning("Users file %s would grow beyond %lld bytes; it is not written.", qPrintable(m_strPath),
+            qint64(BoundedXml::kMaxBytes));
+        return false;
+    }
+    QSaveFile file(m_strPath);
+    if (file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size() && file.commit())
+        return true;
     qWarning("Users file %s cannot be written: %s", qPrintable(m_strPath), qPrintable(file.errorString()));
     return false;
 }

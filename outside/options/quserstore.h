@@ -21,6 +21,10 @@ class QUserStore
 {
 public:
     enum LoginResult { LoggedIn = 0, NoSuchUser = 1, WrongPassword = 2, Unavailable = 3 };
+    // Far above any real file: more user elements make the file damaged. Each one read costs
+    // far more memory than its bytes, so the size bound alone would let a file of small
+    // elements take hundreds of megabytes.
+    static constexpr int kMaxUsers = 10000;
 
     static const QString &guestName();
     static const QString &administratorName();

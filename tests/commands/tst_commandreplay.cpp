@@ -131,19 +131,24 @@ void TestCommandReplay::replayOn(ICommandBase *cmd, QDrawPage *temp, QList<int> 
         QCOMPARE(t, QThread::currentThread());
 }
 
+// Both objects were moved; the one locked on the replayed page stays where it is.
 void TestCommandReplay::move()
 {
     IGraphicBase *a = add({10, 10}, {60, 40});
     IGraphicBase *locked = add({100, 10}, {160, 40});
     m_focus->addFocusGraphic(a);
+    m_focus->addFocusGraphic(locked);
     PagePtr temp(static_cast<QDrawPage *>(m_page->clone()));
     temp->getGraphic(locked->getGraphicID())->setLock(true);
     IDrawCommand *cmd = drag("translate", {20, 20}, {65, 30});
     QCOMPARE(cmd->invoke(0, nullptr, 0), 1);
+    QCOMPARE(locked->getTranslate(), QPointF(45, 10));
     const QPointF before = temp->getGraphic(a->getGraphicID())->getTranslate();
+    const QPointF lockedBefore = temp->getGraphic(locked->getGraphicID())->getTranslate();
     replayOn(cmd, temp.get());
     QCOMPARE(m_view->requests, 2);
     QCOMPARE(temp->getGraphic(a->getGraphicID())->getTranslate(), before + QPointF(45, 10));
+    QCOMPARE(temp->getGraphic(locked->getGraphicID())->getTranslate(), lockedBefore);
     cmd->release();
 }
 

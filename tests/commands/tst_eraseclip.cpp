@@ -354,9 +354,16 @@ void TestEraseClip::mapToPage_data()
     QTest::addColumn<QPointF>("translate");
     QTest::addColumn<QSizeF>("scale");
     QTest::addColumn<float>("angle");
-    QTest::newRow("moved") << QPointF(10, 20) << QSizeF(1, 1) << 0.0f;
-    QTest::newRow("turned 30") << QPointF(0, 0) << QSizeF(1, 1) << 30.0f;
-    QTest::newRow("moved, scaled and turned") << QPointF(-35, 12) << QSizeF(2, 0.5) << 30.0f;
+    QTest::addColumn<bool>("hflip");
+    QTest::addColumn<bool>("vflip");
+    QTest::newRow("moved") << QPointF(10, 20) << QSizeF(1, 1) << 0.0f << false << false;
+    QTest::newRow("turned 30") << QPointF(0, 0) << QSizeF(1, 1) << 30.0f << false << false;
+    QTest::newRow("moved, scaled and turned") << QPointF(-35, 12) << QSizeF(2, 0.5) << 30.0f << false << false;
+    QTest::newRow("moved, mirrored horizontally") << QPointF(40, -25) << QSizeF(1, 1) << 0.0f << true << false;
+    QTest::newRow("mirrored vertically, turned 30") << QPointF(0, 0) << QSizeF(1, 1) << 30.0f << false << true;
+    QTest::newRow("moved, scaled, mirrored horizontally, turned 120")
+        << QPointF(-35, 12) << QSizeF(2, 0.5) << 120.0f << true << false;
+    QTest::newRow("moved, mirrored both ways, turned 30") << QPointF(15, 30) << QSizeF(1, 1) << 30.0f << true << true;
 }
 
 // A point of the pen's own coordinates lands where the pen draws it: the mapping back of
@@ -366,6 +373,8 @@ void TestEraseClip::mapToPage()
     QFETCH(QPointF, translate);
     QFETCH(QSizeF, scale);
     QFETCH(float, angle);
+    QFETCH(bool, hflip);
+    QFETCH(bool, vflip);
     QCOMPARE(QDrawCmdErase::GP2LP(QPointF(5.5, 7.25), nullptr, true), QPointF(5.5, 7.25));
 
     IGraphicBase *pen = m_fixture.sombrix()->newGraphic(QStringLiteral("normalpen"));
@@ -382,8 +391,10 @@ void TestEraseClip::mapToPage()
         pen->scaleByRate(scale);
     if (angle != 0.0f)
         pen->rotate(angle);
+    pen->setHFlip(hflip);
+    pen->setVFlip(vflip);
 
-    if (angle == 0.0f && scale == QSizeF(1, 1)) {
+    if (angle == 0.0f && scale == QSizeF(1, 1) && !hflip && !vflip) {
         QCOMPARE(QDrawCmdErase::GP2LP(QPointF(5, 7), pen, true), QPointF(5, 7) + translate);
     }
     for (const QPointF page : {QPointF(150, 120), QPointF(171.3, 99.6), QPointF(205.5, 131.25)}) {

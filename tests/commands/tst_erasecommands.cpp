@@ -120,6 +120,8 @@ private slots:
     void repaintPieces();
     void changedPensFarApart_data();
     void changedPensFarApart();
+    void mirroredPenRepaintsOnlyTheStrip_data();
+    void mirroredPenRepaintsOnlyTheStrip();
 
 private:
     void checkImages(const char *step);
@@ -821,6 +823,80 @@ void TestEraseCommands::changedPensFarApart()
     QVERIFY(cmd->execute(m_fixture.engine.get(), nullptr, 2));
     QCOMPARE(current(), after);
     checkImages("redo");
+    cmd->release();
+}
+
+void TestEraseCommands::mirroredPenRepaintsOnlyTheStrip_data()
+{
+    QTest::addColumn<QString>("kind");
+    QTest::addColumn<bool>("hflip");
+    QTest::addColumn<float>("angle");
+    for (const char *kind : {"normalpen", "brushpen"}) {
+        for (const bool hflip : {true, false}) {
+            for (const float angle : {0.0f, 30.0f, 120.0f}) {
+                QTest::addRow("%s mirrored %s, turned %g", kind, hflip ? "horizontally" : "vertically", double(angle))
+                    << QString::fromLatin1(kind) << hflip << angle;
+            }
+        }
+    }
+}
+
+// A pen moved, mirrored along one axis and turned is cut near one end: the repaint covers the
+// ink that went and stays in the eraser's strip, nowhere near the mirror image of the cut.
+void TestEraseCommands::mirroredPenRepaintsOnlyTheStrip()
+{
+    QFETCH(QString, kind);
+    QFETCH(bool, hflip);
+    QFETCH(float, angle);
+    QList<QPointF> line;
+    for (int x = 150; x <= 650; x += 25)
+        line << QPointF(x, 200 + (x - 150) * 0.44);
+    const float width = 3;
+    IGraphicBase *pen = m_fixture.pen(kind, {line}, width);
+    pen->translate(QPointF(60, -40));
+    pen->setHFlip(hflip);
+    pen->setVFlip(!hflip);
+    if (angle != 0.0f)
+        pen->rotate(angle);
+    m_fixture.refresh();
+    const QString before = EraseFixture::strokes(pen);
+
+    // Own (200, 222) lies on the line, 400 units from its mirror image.
+    const QPointF at = onPage(pen, QPointF(200, 222));
+    const QPointF to = at + QPointF(3, 3);
+    const int size = 20;
+    setEraser(size);
+    IDrawCommand *cmd = m_fixture.objects.verrick()->newDrawCommand("erase");
+    QCmdParam param(static_cast<IPelanor *>(m_fixture.engine.get()));
+    param.m_strType = "erase";
+    param.m_strSubType = "erase-point";
+    QVERIFY(cmd && cmd->init(param));
+    QList<QRectF> updates;
+    cmd->mousePress(at);
+    updates << cmd->getUpdateRect();
+    cmd->mouseMove(to);
+    updates << cmd->getUpdateRect();
+    cmd->mouseRelease(to);
+    QVERIFY(cmd->execute(m_fixture.engine.get(), nullptr, 0));
+    QVERIFY(EraseFixture::strokes(m_fixture.page()->getGraphic(pen->getGraphicID())) != before);
+    checkImages("release");
+
+    // The cut (the square grown by the pen's width), grown by the pen's width and the eraser's size.
+    const double margin = size + 3 * width + 4;
+    const QRectF strip = QRectF(at - QPointF(size / 2.0, size / 2.0), to + QPointF(size / 2.0, size / 2.0))
+                             .adjusted(-margin, -margin, margin, margin);
+    for (const QRectF &update : std::as_const(updates)) {
+        QVERIFY2(strip.contains(update),
+            qPrintable(QStringLiteral("(%1, %2, %3 x %4) outside the strip (%5, %6, %7 x %8)")
+                           .arg(update.x())
+                           .arg(update.y())
+                           .arg(update.width())
+                           .arg(update.height())
+                           .arg(strip.x())
+                           .arg(strip.y())
+                           .arg(strip.width())
+                           .arg(strip.height())));
+    }
     cmd->release();
 }
 

@@ -40,6 +40,23 @@ QByteArray optionsFile(const QByteArray &sections)
     return "<?xml version='1.0'?>\n<options>" + sections + "</options>\n";
 }
 
+// A users file of Anna and Bob, padded by a comment to exactly size bytes.
+QByteArray usersOfSize(qint64 size)
+{
+    const QByteArray head = "<users><user name=\"Anna\"/><user name=\"Bob\"/><!--";
+    const QByteArray tail = "--></users>";
+    return head + QByteArray(size - head.size() - tail.size(), ' ') + tail;
+}
+
+// A users file of Anna and count - 1 others.
+QByteArray usersWithCount(int count)
+{
+    QByteArray users = "<users><user name=\"Anna\"/>\n";
+    for (int i = 1; i < count; ++i)
+        users += "<user name=\"u" + QByteArray::number(i) + "\"/>\n";
+    return users + "</users>";
+}
+
 // A well-formed options file holding a replay delay of 8, nested depth elements deep.
 QByteArray nestedOptions(int depth)
 {
@@ -155,6 +172,9 @@ private slots:
     void freshSaltPerUserAndChange();
     void userNamesFromTheFileAreChecked_data();
     void userNamesFromTheFileAreChecked();
+    void boundedUsersFile_data();
+    void boundedUsersFile();
+    void usersFileNeverWrittenBeyondItsBound();
     void boundedOptionsFile_data();
     void boundedOptionsFile();
     void impossibleValuesReadAsDefaults_data();
@@ -341,6 +361,53 @@ void TestOptionsGuards::userNamesFromTheFileAreChecked()
     QCOMPARE(m->getUserOptions()->getUserName(), QString());
     QCOMPARE(QDir(m_strOutside).entryList(QDir::AllEntries | QDir::NoDotAndDotDot), QStringList());
     QCOMPARE(QDir(m_strUsersDir).entryList(QDir::AllEntries | QDir::NoDotAndDotDot), QStringList {"Users.xml"});
+}
+
+void TestOptionsGuards::boundedUsersFile_data()
+{
+    QTest::addColumn<QByteArray>("content");
+    QTest::addColumn<bool>("damaged");
+    QTest::newRow("4 MB") << usersOfSize(kMaxFileBytes) << false;
+    QTest::newRow("a byte more") << usersOfSize(kMaxFileBytes + 1) << true;
+    QTest::newRow("10 MB") << usersOfSize(10 * 1024 * 1024) << true;
+    QTest::newRow("10000 users") << usersWithCount(10000) << false;
+    QTest::newRow("10001 users") << usersWithCount(10001) << true;
+}
+
+// A users file beyond the bounds is damaged: only Guest logs in, and the file stays as it is.
+void TestOptionsGuards::boundedUsersFile()
+{
+    QFETCH(QByteArray, content);
+    QFETCH(bool, damaged);
+    QVERIFY(writeAll(usersPath(), content));
+    OptionsSession m(m_entry);
+    if (damaged)
+        QTest::ignoreMessage(QtWarningMsg, QRegularExpression("Users file .* is damaged or unreadable"));
+    QCOMPARE(m->load("Anna", ""), damaged ? 3 : 0);
+    QCOMPARE(m->load("Guest", ""), 0);
+    QVERIFY(readAll(usersPath()) == content);
+}
+
+// Storing the administrator's first password rewrites the file; a rewrite that would pass the
+// size bound is not written, so the next login still reads every user.
+void TestOptionsGuards::usersFileNeverWrittenBeyondItsBound()
+{
+    // Elements on one line, a few hundred bytes short of the bound: the rewrite puts each on a
+    // line of its own, indented.
+    QByteArray content = "<users><user name=\"Anna\"/>";
+    const QByteArray note(440, 'n');
+    for (int i = 1; content.size() + 1000 < kMaxFileBytes; ++i)
+        content += "<user name=\"u" + QByteArray::number(i) + "\" note=\"" + note + "\"/>";
+    content += "</users>";
+    QVERIFY(writeAll(usersPath(), content));
+    {
+        OptionsSession m(m_entry);
+        QTest::ignoreMessage(QtWarningMsg, QRegularExpression("Users file .* would grow beyond 4194304 bytes"));
+        QCOMPARE(m->load("Administrator", md5("chalk")), 0); // holds for this run
+    }
+    QVERIFY(readAll(usersPath()) == content);
+    OptionsSession again(m_entry);
+    QCOMPARE(again->load("Anna", ""), 0);
 }
 
 void TestOptionsGuards::boundedOptionsFile_data()

@@ -1,13 +1,19 @@
 // The SMTP client against a real SMTP server on 127.0.0.1: whole sends over STARTTLS, the
 // message as written and as a standard reader decodes it, the login rules, the certificate
-// check and the refusals.
+// check and the refusals; against a server that trickles or swells its replies: the deadlines,
+// the bounds of a reply and Cancel.
+#include "modalanswer.h"
 #include "qemaillib.h"
 #include "qmailmessagewriter.h"
+#include "slowsmtpserver.h"
 #include "smtptestserver.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QJsonArray>
+#include <QPointer>
+#include <QProgressDialog>
+#include <QPushButton>
 #include <QTcpServer>
 #include <QTemporaryDir>
 #include <QTest>
@@ -49,6 +55,9 @@ private slots:
     void refusals();
     void serverStopsAnswering();
     void emptyTexts();
+    void slowAndLongReplies_data();
+    void slowAndLongReplies();
+    void cancel();
 
 private:
     struct Send
@@ -368,6 +377,82 @@ void TestEmailLib::emptyTexts()
     const QJsonObject parsed = server.sessions().first().value("parsed").toObject();
     QCOMPARE(parsed.value("body").toString(), QString());
     QCOMPARE(parsed.value("headers").toArray().size(), 5);
+}
+
+void TestEmailLib::slowAndLongReplies_data()
+{
+    QTest::addColumn<QString>("slow");
+    QTest::addColumn<int>("lines");
+    QTest::addColumn<int>("lineBytes");
+    QTest::addColumn<double>("interval");
+    QTest::addColumn<int>("greetingMs");
+    QTest::addColumn<int>("commandMs");
+    QTest::addColumn<QString>("messageHolds"); // empty: the mail is sent
+
+    // A trickle that outlasts a deadline takes 15 s in all, within the bounds of a reply: a send
+    // that waits it out is sent.
+    QTest::newRow("greeting trickles past its deadline")
+        << "greeting" << 60 << 8 << 0.25 << 500 << 60000 << "did not finish its answer";
+    QTest::newRow("EHLO reply trickles past its deadline")
+        << "ehlo" << 60 << 8 << 0.25 << 30000 << 500 << "did not finish its answer";
+    QTest::newRow("too many lines") << "ehlo" << 5000 << 4 << 0.0 << 30000 << 60000 << "longer than";
+    QTest::newRow("too many bytes") << "ehlo" << 60 << 4000 << 0.0 << 30000 << 60000 << "longer than";
+    QTest::newRow("a few slow greeting lines") << "greeting" << 4 << 8 << 0.05 << 30000 << 60000 << "";
+    QTest::newRow("long reply within the bounds")
+        << "ehlo" << QEmailLib::MaxReplyLines - 2 << 600 << 0.0 << 30000 << 60000 << "";
+}
+
+void TestEmailLib::slowAndLongReplies()
+{
+    QFETCH(QString, slow);
+    QFETCH(int, lines);
+    QFETCH(int, lineBytes);
+    QFETCH(double, interval);
+    QFETCH(int, greetingMs);
+    QFETCH(int, commandMs);
+    QFETCH(QString, messageHolds);
+
+    SlowSmtpServer server;
+    QString error;
+    QVERIFY2(server.start(records(), {slow, lines, lineBytes, interval}, &error), qPrintable(error));
+    QEmailLib lib;
+    lib.setNeedLogin(false);
+    lib.setReplyDeadlines(greetingMs, commandMs);
+    const int result = lib.send_mail_to_user(
+        server.address(), QString(), QString(), "pupil@x.org", "The lesson.", "Week 3", "Ms Teacher", kSender);
+    QCOMPARE(result, messageHolds.isEmpty() ? 0 : -1);
+    QVERIFY2(lib.lastError().contains(messageHolds), qPrintable(lib.lastError()));
+    QVERIFY(!lib.wasCancelled());
+    // A refused reply ends the connection before the mail is offered.
+    QTRY_VERIFY(server.events().contains("closed"));
+    QCOMPARE(server.events().contains("mail"), messageHolds.isEmpty());
+}
+
+// Cancel in the progress window ends the send at once, whatever the deadlines still allow.
+void TestEmailLib::cancel()
+{
+    SlowSmtpServer server;
+    QString error;
+    QVERIFY2(server.start(records(), {"greeting", 60, 8, 0.25}, &error), qPrintable(error));
+    QEmailLib lib;
+    lib.setNeedLogin(false);
+    QString label;
+    const QPointer<QTimer> answer = answerModal<QProgressDialog>([&label](QProgressDialog *dialog) {
+        label = dialog->labelText();
+        QPushButton *button = dialog->findChild<QPushButton *>();
+        QVERIFY(button);
+        button->click();
+    });
+    const int result = lib.send_mail_to_user(
+        server.address(), QString(), QString(), "pupil@x.org", "The lesson.", "Week 3", "Ms Teacher", kSender);
+    delete answer;
+    QCOMPARE(label, QStringLiteral("Connecting SMTP server..."));
+    QCOMPARE(result, -1);
+    QVERIFY(lib.wasCancelled());
+    QVERIFY2(lib.lastError().contains("cancelled"), qPrintable(lib.lastError()));
+    QVERIFY(QApplication::activeModalWidget() == nullptr);
+    QTRY_VERIFY(server.events().contains("closed"));
+    QVERIFY(!server.events().contains("mail"));
 }
 
 QTEST_MAIN(TestEmailLib)

@@ -12,6 +12,7 @@
 #include "qmodulelibrary.h"
 #include "qsecretfile.h"
 #include "qsendmailwidget.h"
+#include "slowsmtpserver.h"
 #include "smtptestserver.h"
 #include "stubfacadebase.h"
 
@@ -27,6 +28,7 @@
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QPointer>
+#include <QProgressDialog>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QStandardPaths>
@@ -122,6 +124,7 @@ private slots:
     void recipients_data();
     void recipients();
     void failedRecipientKeepsTexts();
+    void cancelStopsTheRest();
     void defaultMailbox_data();
     void defaultMailbox();
     void textsOutsideAscii();
@@ -680,6 +683,34 @@ void TestSendMail::failedRecipientKeepsTexts()
     QCOMPARE(held, (QStringList {"b@x.org", "Week 3", "The lesson."}));
     QCOMPARE(dialog.result(), int(QDialog::Accepted));
     QCOMPARE(server.sessions().size(), 2);
+}
+
+// Cancel in the first recipient's progress window sends to nobody else; every recipient is offered again.
+void TestSendMail::cancelStopsTheRest()
+{
+    SlowSmtpServer server;
+    QString error;
+    QVERIFY2(
+        server.start(m_dir.filePath(QStringLiteral("events-%1").arg(++m_records)), {"greeting", 60, 8, 0.25}, &error),
+        qPrintable(error));
+    storeAccount(server.address(), false);
+    QSendMailWidget dialog(nullptr);
+    dialog.setUp(&m_mainWindow, m_pFacade);
+    dialog.show();
+    const QPointer<QTimer> cancel = answerModal<QProgressDialog>([](QProgressDialog *progress) {
+        if (QPushButton *button = progress->findChild<QPushButton *>())
+            button->click();
+    });
+    QStringList warnings;
+    okWithComposer(dialog, "a@x.org, b@x.org", "Week 3", "The lesson.", &warnings);
+    delete cancel;
+    QCOMPARE(warnings.size(), 1);
+    QVERIFY2(
+        warnings.first().contains("a@x.org") && warnings.first().contains("b@x.org"), qPrintable(warnings.first()));
+    QVERIFY2(warnings.first().contains("cancelled"), qPrintable(warnings.first()));
+    QTRY_VERIFY(server.events().contains("closed"));
+    QCOMPARE(server.events().count("connected"), 1);
+    QVERIFY(dialog.isVisible());
 }
 
 void TestSendMail::defaultMailbox_data()
