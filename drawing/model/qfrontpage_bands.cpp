@@ -4,6 +4,7 @@
 
 #include "igraphicbase.h"
 
+#include <QMutex>
 #include <QPainter>
 #include <QPixmap>
 
@@ -12,20 +13,37 @@ namespace {
 // Fewer objects than this paint faster on one thread than the threads take to start.
 constexpr int MinBandObjects = 8;
 
-// Kinds whose draw() only reads the object (no caches built while drawing, no fonts or text
-// layouts, no pixmaps), so that several bands may draw one object at once. Any other kind in
-// the area paints the page on one thread.
-bool drawsFromAnyThread(IGraphicBase *graphic)
+enum class BandDrawing {
+    // draw() only reads the object: several bands may draw it at once.
+    AnyThread,
+    // draw() builds or loads something of the object's own (a picture read on first use, a
+    // cover image, a raised faint fill), but no fonts or text layouts: one band at a time.
+    OneBandAtATime,
+    // Text, labels, groups and unknown kinds: the page paints on one thread.
+    OneThreadOnly
+};
+
+BandDrawing bandDrawingOf(IGraphicBase *graphic)
 {
-    static const QStringList kinds {QStringLiteral("normalpen"), QStringLiteral("flatpen"), QStringLiteral("brushpen"),
-        QStringLiteral("transpen"), QStringLiteral("Flood")};
-    return kinds.contains(graphic->getGraphicSubType());
+    static const QStringList anyThread {QStringLiteral("normalpen"), QStringLiteral("flatpen"),
+        QStringLiteral("brushpen"), QStringLiteral("transpen"), QStringLiteral("Flood")};
+    static const QStringList oneAtATime {QStringLiteral("rectangle"), QStringLiteral("ellipse"),
+        QStringLiteral("circle"), QStringLiteral("diamond"), QStringLiteral("hexagon"), QStringLiteral("parallelogram"),
+        QStringLiteral("polygon"), QStringLiteral("trapezia"), QStringLiteral("triangle"), QStringLiteral("pie"),
+        QStringLiteral("image"), QStringLiteral("sigil"), QStringLiteral("scrape-area"), QStringLiteral("Texturepen")};
+    const QString kind = graphic->getGraphicSubType();
+    if (anyThread.contains(kind))
+        return BandDrawing::AnyThread;
+    if (oneAtATime.contains(kind))
+        return BandDrawing::OneBandAtATime;
+    return BandDrawing::OneThreadOnly;
 }
 
 struct ShownObject
 {
     IGraphicBase *graphic;
     QRectF bound;
+    bool oneBandAtATime;
 };
 
 } // namespace
@@ -46,9 +64,10 @@ bool QFrontPage::paintInBands(QPixmap &pixmap, float zoom, QRectF *rect, bool bg
     for (IGraphicBase *g : std::as_const(m_listGraphics)) {
         if (!isShownIn(g, area))
             continue;
-        if (!drawsFromAnyThread(g))
+        const BandDrawing drawing = bandDrawingOf(g);
+        if (drawing == BandDrawing::OneThreadOnly)
             return false;
-        shown.append({g, g->getRotateBound()});
+        shown.append({g, g->getRotateBound(), drawing == BandDrawing::OneBandAtATime});
     }
     if (shown.size() < MinBandObjects)
         return false;
@@ -62,6 +81,7 @@ bool QFrontPage::paintInBands(QPixmap &pixmap, float zoom, QRectF *rect, bool bg
     }
     // What antialiasing and the whole-unit rounding of the bounds may add around an object.
     const qreal margin = 3.0 + 2.0 / zoom;
+    QMutex oneAtATime;
     QBandPainter::paint(image, bands, threads, [&](QPainter *painter, const QRect &band) {
         // The clip and the area the objects get are the ones a paint on one thread gives them,
         // so that the clips they build are the same; the device holds the pixels to the band,
@@ -74,7 +94,12 @@ bool QFrontPage::paintInBands(QPixmap &pixmap, float zoom, QRectF *rect, bool bg
             if (object.bound.bottom() + margin < top || object.bound.top() - margin > bottom)
                 continue;
             QRectF clip = area;
-            object.graphic->draw(painter, &clip, true);
+            if (object.oneBandAtATime) {
+                const QMutexLocker locker(&oneAtATime);
+                object.graphic->draw(painter, &clip, true);
+            } else {
+                object.graphic->draw(painter, &clip, true);
+            }
         }
     });
     QBandPainter::giveBack(pixmap, std::move(image));

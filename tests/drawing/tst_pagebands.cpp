@@ -29,6 +29,7 @@ private slots:
 
 private:
     IGraphicBase *pen(const QString &kind, const QList<QPointF> &points, float width, QColor color) const;
+    IGraphicBase *shape(const QString &kind, QPointF from, QPointF to, QColor fill) const;
     QDrawPage *handwritingPage() const;
 
     DrawingFixture m_fixture;
@@ -65,8 +66,26 @@ IGraphicBase *TestPageBands::pen(const QString &kind, const QList<QPointF> &poin
     return g;
 }
 
-// Short strokes of every kind that may be drawn in bands, some wide and see-through, and a few
-// long ones that cross every band, on a 640 x 480 page.
+IGraphicBase *TestPageBands::shape(const QString &kind, QPointF from, QPointF to, QColor fill) const
+{
+    IGraphicBase *g = m_fixture.sombrix()->newGraphic(kind);
+    tagShap record;
+    record.pen.fWidth = 3;
+    record.pen.color = QColor(20, 20, 120);
+    record.brush.bFill = true;
+    record.brush.fillColor = fill;
+    QGParam param(&record);
+    g->init(param);
+    g->mousePress(from);
+    g->mouseMove((from + to) / 2);
+    g->mouseMove(to);
+    g->mouseRelease(to);
+    return g;
+}
+
+// Short strokes of every kind that several bands may draw at once, some wide and see-through, a
+// few long ones that cross every band, and shapes that one band at a time draws (among them
+// fills too faint to show, which the first draw raises), on a 640 x 480 page.
 QDrawPage *TestPageBands::handwritingPage() const
 {
     auto *page = new QDrawPage(true);
@@ -86,6 +105,9 @@ QDrawPage *TestPageBands::handwritingPage() const
         for (int p = 0; p < 40; ++p)
             points << QPointF(20 + p * 15 + i * 3, 10 + (p % 2 ? 450 : 0) + i * 7.3);
         page->addGraphic(pen(kinds.at(i), points, 3.5f + i, QColor(0, 40 * i, 90, 200)), true, false);
+        page->addGraphic(shape(i % 2 ? "ellipse" : "rectangle", QPointF(30 + i * 140, 40 + i * 20),
+                             QPointF(150 + i * 140, 420 - i * 30), QColor(40 * i, 160, 60, i % 2 ? 8 : 150)),
+            true, false);
     }
     return page;
 }
@@ -160,9 +182,11 @@ void TestPageBands::sameImageOnAnyThreadCount()
         page->drawPage(pixmap, zoom, area.isNull() ? nullptr : &rect, true);
         return pixmap.toImage();
     };
+    // The first draw of the page on several threads: the faint fills are raised within the bands.
+    const QImage first = paint("8");
     const QImage one = paint("1");
-    for (const char *threads : {"2", "3", "8"}) {
-        const QImage many = paint(threads);
+    for (const char *threads : {"first", "2", "3", "8"}) {
+        const QImage many = qstrcmp(threads, "first") == 0 ? first : paint(threads);
         QCOMPARE(many.format(), one.format());
         if (many != one) {
             for (int y = 0; y < one.height(); ++y)
