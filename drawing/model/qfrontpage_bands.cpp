@@ -16,10 +16,12 @@ constexpr int MinBandObjects = 8;
 enum class BandDrawing {
     // draw() only reads the object: several bands may draw it at once.
     AnyThread,
-    // draw() builds or loads something of the object's own (a picture read on first use, a
-    // cover image, a raised faint fill), but no fonts or text layouts: one band at a time.
+    // draw() sets up something of the object's own (a picture read on first use, a faint fill
+    // raised), cheaply and no fonts or text layouts: one band at a time.
     OneBandAtATime,
-    // Text, labels, groups and unknown kinds: the page paints on one thread.
+    // Text, labels, groups and unknown kinds; and covers and texture strokes, which make their
+    // whole cover image or read their texture file at every draw, so that each band would pay
+    // that again: the page paints on one thread.
     OneThreadOnly
 };
 
@@ -30,7 +32,7 @@ BandDrawing bandDrawingOf(IGraphicBase *graphic)
     static const QStringList oneAtATime {QStringLiteral("rectangle"), QStringLiteral("ellipse"),
         QStringLiteral("circle"), QStringLiteral("diamond"), QStringLiteral("hexagon"), QStringLiteral("parallelogram"),
         QStringLiteral("polygon"), QStringLiteral("trapezia"), QStringLiteral("triangle"), QStringLiteral("pie"),
-        QStringLiteral("image"), QStringLiteral("sigil"), QStringLiteral("scrape-area"), QStringLiteral("Texturepen")};
+        QStringLiteral("image"), QStringLiteral("sigil")};
     const QString kind = graphic->getGraphicSubType();
     if (anyThread.contains(kind))
         return BandDrawing::AnyThread;
