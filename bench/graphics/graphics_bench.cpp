@@ -145,7 +145,9 @@ void BM_RedrawStrokes(benchmark::State &state)
 BENCHMARK(BM_RedrawStrokes)->Arg(200)->Arg(2000)->Unit(benchmark::kMillisecond);
 
 // A fresh drawing of a 1920 x 1080 page of `strokes` pen objects (background included) at zoom 1,
-// through the page's own painting on `threads` threads (0: every core).
+// through the page's own painting on `threads` threads (0: every core). The time is the wall
+// time; the CPU column sums every thread of the process, so that it shows what the bands cost
+// beyond one thread's work also on a machine busy with other work.
 void BM_PageRedraw(benchmark::State &state)
 {
     const int threads = state.range(1) > 0 ? int(state.range(1)) : PaintThreads::counts().last();
@@ -165,6 +167,7 @@ BENCHMARK(BM_PageRedraw)
     ->ArgNames({"strokes", "threads"})
     ->ArgsProduct({{1000, 2000, 10000}, {1, 2, 0}})
     ->Unit(benchmark::kMillisecond)
+    ->MeasureProcessCPUTime()
     ->UseRealTime();
 
 // One stroke of `n` points, a loose zigzag across the page that passes its own path again.
