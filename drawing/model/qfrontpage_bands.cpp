@@ -17,7 +17,8 @@ enum class BandDrawing {
     // draw() only reads the object: several bands may draw it at once.
     AnyThread,
     // draw() sets up something of the object's own (a picture read on first use, a faint fill
-    // raised), cheaply and no fonts or text layouts: one band at a time.
+    // raised), cheaply and no fonts or text layouts: one band at a time. The highlighter too,
+    // whose drawing may keep state of its own for its see-through strokes.
     OneBandAtATime,
     // Text, labels, groups and unknown kinds; and covers and texture strokes, which make their
     // whole cover image or read their texture file at every draw, so that each band would pay
@@ -27,12 +28,12 @@ enum class BandDrawing {
 
 BandDrawing bandDrawingOf(IGraphicBase *graphic)
 {
-    static const QStringList anyThread {QStringLiteral("normalpen"), QStringLiteral("flatpen"),
-        QStringLiteral("brushpen"), QStringLiteral("transpen"), QStringLiteral("Flood")};
+    static const QStringList anyThread {
+        QStringLiteral("normalpen"), QStringLiteral("flatpen"), QStringLiteral("brushpen"), QStringLiteral("Flood")};
     static const QStringList oneAtATime {QStringLiteral("rectangle"), QStringLiteral("ellipse"),
         QStringLiteral("circle"), QStringLiteral("diamond"), QStringLiteral("hexagon"), QStringLiteral("parallelogram"),
         QStringLiteral("polygon"), QStringLiteral("trapezia"), QStringLiteral("triangle"), QStringLiteral("pie"),
-        QStringLiteral("image"), QStringLiteral("sigil")};
+        QStringLiteral("image"), QStringLiteral("sigil"), QStringLiteral("transpen")};
     const QString kind = graphic->getGraphicSubType();
     if (anyThread.contains(kind))
         return BandDrawing::AnyThread;
