@@ -1,6 +1,7 @@
 #include "qdrawcmdtransform.h"
 
 #include "qcmdparam.h"
+#include "safenumbers.h"
 
 #include <QPainter>
 #include <QPixmap>
@@ -23,16 +24,40 @@ SelectionTransform::Gathered QDrawCmdTransform::gatherForReplay(QReplayParam *re
 
 void QDrawCmdTransform::redrawDragStep(IDrawPage *page, IFocusGraphicsMgr *focus)
 {
-    if (!m_rectUpdate.isEmpty() && m_pMemImage && !m_pMemImage->isNull()) {
-        redrawPage(page, m_rectUpdate);
-        QPainter painter(m_pMemImage);
-        focus->drawFocus(&painter, m_fViewZoom, &m_rectUpdate, nullptr);
+    if (m_rectUpdate.isEmpty() || !m_pMemImage || m_pMemImage->isNull())
+        return;
+    redrawPage(page, m_rectUpdate);
+    if (m_pMemImageEx && m_pMemImageEx->size() == m_pMemImage->size()) {
+        // The back image is the page without the frames: it takes the repainted pixels before
+        // the frames are drawn, the area rounded to whole units and scaled as the page clips it.
+        using SafeNumbers::roundToInt;
+        const QRectF &a = m_rectUpdate;
+        const double left = roundToInt(a.x());
+        const double top = roundToInt(a.y());
+        const double right = left + roundToInt(a.width());
+        const double bottom = top + roundToInt(a.height());
+        const int x = roundToInt(left * m_fViewZoom);
+        const int y = roundToInt(top * m_fViewZoom);
+        const QRect pixels = QRect(x, y, roundToInt(right * m_fViewZoom) - x, roundToInt(bottom * m_fViewZoom) - y)
+            & m_pMemImage->rect();
+        if (!pixels.isEmpty()) {
+            QPainter back(m_pMemImageEx);
+            back.setCompositionMode(QPainter::CompositionMode_Source);
+            back.drawPixmap(pixels, *m_pMemImage, pixels);
+        }
+        m_bBackHasSteps = true;
     }
+    QPainter painter(m_pMemImage);
+    focus->drawFocus(&painter, m_fViewZoom, &m_rectUpdate, nullptr);
 }
 
 void QDrawCmdTransform::finishDrag(IDrawPage *page, IFocusGraphicsMgr *focus)
 {
     m_rectUpdate = focus->getGraphicsBound(true);
+    if (m_bBackHasSteps && m_pMemImage && m_pMemImageEx && m_pMemImageEx->size() == m_pMemImage->size()) {
+        *m_pMemImage = m_pMemImageEx->copy();
+        return;
+    }
     redrawPage(page, m_rectUpdate);
     if (m_pMemImage && m_pMemImageEx)
         *m_pMemImageEx = m_pMemImage->copy();

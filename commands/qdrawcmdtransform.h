@@ -56,11 +56,13 @@ protected:
         replay->delay(delay);
     }
 
-    // Redraws the page and the selection's frame within the dirty area of a drag step.
-    static void redrawDragStep(IDrawPage *page, IFocusGraphicsMgr *focus);
-    // At the release of a drag: repaints the selection's area and keeps the result as the back
-    // image.
-    static void finishDrag(IDrawPage *page, IFocusGraphicsMgr *focus);
+    // Redraws the page within the dirty area of a drag step, hands that area to the back image,
+    // and draws the selection's frame over the page image.
+    void redrawDragStep(IDrawPage *page, IFocusGraphicsMgr *focus);
+    // At the release of a drag: the page image without the frames, kept as the back image too.
+    // The back image took every step's repaint already, so it is what a repaint would give; a
+    // drag without steps repaints the selection's area.
+    void finishDrag(IDrawPage *page, IFocusGraphicsMgr *focus);
 
     // Writes the command element and its child "g" with the ids; `write(child)` adds the rest.
     template<typename Writer> bool saveSelection(tagIoParam *io, Writer write)
@@ -87,6 +89,10 @@ protected:
     }
 
     QList<int> m_listGraphicsId;
+
+private:
+    // A drag step has handed its repaint to the back image.
+    bool m_bBackHasSteps = false;
 };
 
 #endif // QDRAWCMDTRANSFORM_H

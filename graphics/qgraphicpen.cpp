@@ -5,6 +5,7 @@
 #include "safenumbers.h"
 #include "tagioparam.h"
 
+#include <QPaintEngine>
 #include <QPainter>
 
 #include <cmath>
@@ -187,7 +188,19 @@ QRectF QGraphicPen::paintableArea(QPainter *painter)
 {
     if (!painter->hasClipping())
         return QRectF();
-    return painter->transform().mapRect(painter->clipBoundingRect());
+    const QRectF area = painter->transform().mapRect(painter->clipBoundingRect());
+    // A device held to a part of itself (one band of a page painted on several threads) shows
+    // nothing beyond that part, whatever the clip.
+    const QPaintEngine *engine = painter->paintEngine();
+    const QRegion system = engine ? engine->systemClip() : QRegion();
+    if (system.isEmpty())
+        return area;
+    bool invertible = false;
+    const QTransform toLogical = painter->deviceTransform().inverted(&invertible);
+    if (!invertible)
+        return area;
+    const QRectF shown = area & painter->transform().mapRect(toLogical.mapRect(QRectF(system.boundingRect())));
+    return shown.isEmpty() ? area : shown;
 }
 
 bool QGraphicPen::mayShow(QPainter *painter, const QRectF &area, const QRectF &box, qreal reach)

@@ -1,7 +1,10 @@
-// Times of the editing commands a teacher waits for: move, resize and rotate of 1,000 and 10,000
-// handwriting strokes (the drag, then undo and redo), and a flood fill on a 1920 x 1080 page from
-// the press to its record (fill, line file written and registered, record written).
+// Times of the editing commands a teacher waits for: move, resize and rotate of 1,000, 2,000 and
+// 10,000 handwriting strokes (the drag, then undo and redo), each with the page painted on one,
+// two and every core, beside a fresh drawing of the whole page as the floor; and a flood fill on
+// a 1920 x 1080 page from the press to its record (fill, line file written and registered, record
+// written).
 #include "../common/commandstrokes.h"
+#include "../common/paintthreads.h"
 #include "ifolvaneument.h"
 #include "igraphicbase.h"
 #include "isombrix.h"
@@ -63,8 +66,8 @@ void releaseScene(Scene &scene)
     scene.page->release();
 }
 
-void benchTransform(QVerrick &verrick, ISombrix *sombrix, const QList<Stroke> &strokes, int count, const QString &name,
-    QPointF from, QPointF to)
+void benchTransform(QVerrick &verrick, ISombrix *sombrix, const QList<Stroke> &strokes, int count, int threads,
+    const QString &name, QPointF from, QPointF to)
 {
     Scene scene;
     buildScene(scene, sombrix, strokes, count);
@@ -81,8 +84,12 @@ void benchTransform(QVerrick &verrick, ISombrix *sombrix, const QList<Stroke> &s
     // For comparison: the page's own repaint of the area that undo and redo refresh.
     QRectF area = cmd->getUpdateRect();
     const double repaint = timed([&] { scene.page->drawPage(*scene.engine.getImage(), 1.0f, &area, false); });
-    std::printf("%-9s %6d strokes: drag %8.2f ms, undo %8.2f ms, redo %8.2f ms (page repaint alone %8.2f ms)\n",
-        qPrintable(name), count, drag, undo, redo, repaint);
+    // The floor: the whole page drawn afresh, background included.
+    QPixmap fresh(scene.page->getPageSize());
+    const double floor = timed([&] { scene.page->drawPage(fresh, 1.0f, nullptr, true); });
+    std::printf("%-9s %6d strokes, %2d threads: drag %8.2f ms, undo %8.2f ms, redo %8.2f ms (page repaint alone "
+                "%8.2f ms, fresh drawing %8.2f ms)\n",
+        qPrintable(name), count, threads, drag, undo, redo, repaint, floor);
     cmd->release();
     releaseScene(scene);
 }
@@ -163,12 +170,15 @@ int main(int argc, char **argv)
     QDrawPage::m_pVerrick = &verrick;
     // "edit": only the edit commands.
     const bool editOnly = argc > 1 && QByteArray(argv[1]) == "edit";
-    for (int count : {1000, 10000}) {
-        if (editOnly)
-            break;
-        benchTransform(verrick, sombrix, strokes, count, QStringLiteral("translate"), {50, 50}, {130, 90});
-        benchTransform(verrick, sombrix, strokes, count, QStringLiteral("scale"), {50, 50}, {60, 58});
-        benchTransform(verrick, sombrix, strokes, count, QStringLiteral("rotate"), {50, 0}, {400, 30});
+    for (int threads : PaintThreads::counts()) {
+        PaintThreads::use(threads);
+        for (int count : {1000, 2000, 10000}) {
+            if (editOnly)
+                break;
+            benchTransform(verrick, sombrix, strokes, count, threads, QStringLiteral("translate"), {50, 50}, {130, 90});
+            benchTransform(verrick, sombrix, strokes, count, threads, QStringLiteral("scale"), {50, 50}, {60, 58});
+            benchTransform(verrick, sombrix, strokes, count, threads, QStringLiteral("rotate"), {50, 0}, {400, 30});
+        }
     }
     if (!editOnly)
         benchFlood(verrick, sombrix);
@@ -177,8 +187,12 @@ int main(int argc, char **argv)
     for (int i = 2; editOnly && i < argc; ++i)
         sizes.append(qBound(1, QByteArray(argv[i]).toInt(), 10000));
     if (sizes.isEmpty())
-        sizes = {200, 2000, 10000};
-    benchEditCommands(verrick, sombrix, strokes, sizes);
+        sizes = {1000, 2000, 10000};
+    for (int threads : PaintThreads::counts()) {
+        PaintThreads::use(threads);
+        std::printf("\npage painted on %d threads\n", threads);
+        benchEditCommands(verrick, sombrix, strokes, sizes);
+    }
     QDrawPage::m_pVerrick = nullptr;
     QDrawPage::m_pSombrix = nullptr;
     sombrix->release();

@@ -1,7 +1,8 @@
 // Times of the edit commands on large selections: copy and paste, clone, group, ungroup, to the
 // top and one layer up, one property of every stroke, and the working save of their record, as
-// the processor time of each step. One repaint of the whole page is printed beside them (most
-// steps end with one), and so is the add of one more object to a selection of all the others.
+// the wall time of each step (the page is painted on several threads). One repaint of the whole
+// page is printed beside them (most steps end with one), a fresh drawing of the page as the floor,
+// and the add of one more object to a selection of all the others.
 // The three page sizes are printed side by side so that growth beyond the page's size shows.
 // "commands_bench edit 200 500" runs other sizes; COMMANDS_BENCH_NO_IMAGE=1 leaves the page image
 // empty, so that the steps show the commands' own work without the repaint.
@@ -21,10 +22,11 @@
 #include "tagioparam.h"
 #include "testengine.h"
 
+#include <QElapsedTimer>
 #include <QMap>
+#include <QPixmap>
 
 #include <cstdio>
-#include <ctime>
 #include <functional>
 
 namespace {
@@ -38,19 +40,14 @@ public:
     QClipboardMgr m_clipboard;
 };
 
-double cpuMs()
-{
-    timespec t {};
-    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
-    return double(t.tv_sec) * 1e3 + double(t.tv_nsec) / 1e6;
-}
-
-// The processor time of the step: on a shared machine the wall time mostly shows the others' load.
+// The wall time of the step: the processor time of this thread would leave out the painting
+// threads.
 double msOf(const std::function<void()> &work)
 {
-    const double start = cpuMs();
+    QElapsedTimer timer;
+    timer.start();
     work();
-    return cpuMs() - start;
+    return double(timer.nsecsElapsed()) / 1e6;
 }
 
 void selectAll(IDrawPage *page, IFocusGraphicsMgr *focus, int every)
@@ -66,7 +63,7 @@ void selectAll(IDrawPage *page, IFocusGraphicsMgr *focus, int every)
     focus->addFocusGraphics(chosen);
 }
 
-// The rows of one page size: step name to processor milliseconds.
+// The rows of one page size: step name to milliseconds.
 QMap<QString, double> runSize(QVerrick &verrick, ISombrix *sombrix, const QList<QList<QPointF>> &strokes, int count)
 {
     QMap<QString, double> times;
@@ -89,6 +86,8 @@ QMap<QString, double> runSize(QVerrick &verrick, ISombrix *sombrix, const QList<
         selectAll(page, focus, 1);
         QRectF whole(QPointF(0, 0), QSizeF(page->getPageSize()));
         measure("(page repaint alone)", [&] { page->drawPage(*engine->getImage(), 1.0f, &whole, false); });
+        QPixmap fresh(page->getPageSize());
+        measure("(fresh drawing)", [&] { page->drawPage(fresh, 1.0f, nullptr, true); });
     }
     // One more object into a selection of all the others, as a Ctrl+click adds it.
     {
@@ -195,7 +194,7 @@ void benchEditCommands(
             break;
         }
     }
-    std::printf("\nedit commands, all strokes selected (order commands: every second), processor ms:\n");
+    std::printf("\nedit commands, all strokes selected (order commands: every second), wall ms:\n");
     std::printf("%-28s", "step");
     for (int count : std::as_const(done))
         std::printf(" %10d", count);

@@ -1,10 +1,13 @@
 // The eraser and the scrape brush through the engine plug-in on an offscreen view, at zooms 1 and
-// 2: a 300-point point-eraser drag across pages of 200 and 10,000 handwriting strokes, once one
-// pen per stroke and once joined into a few big pens (the press, each move, the release); an
-// area release over half the page; a 300-point scrape-brush drag over a page-sized cover above
-// 10,000 strokes, its moves at the start and at the end. A plain program that prints each time.
+// 2, with the page painted on one, two and every core: a 300-point point-eraser drag across pages
+// of 1,000, 2,000 and 10,000 handwriting strokes, once one pen per stroke and once joined into a
+// few big pens (the press, each move, the release); an area release over half the page; a
+// 300-point scrape-brush drag over a page-sized cover above 10,000 strokes, its moves at the
+// start and at the end. Each row ends with a fresh drawing of its page, the floor. A plain
+// program that prints each time.
 #include "../../tests/drawing/enginefixture.h"
 #include "../common/commandstrokes.h"
+#include "../common/paintthreads.h"
 #include "ieraseroptions.h"
 #include "igraphicbase.h"
 #include "ioptionsmgr.h"
@@ -59,10 +62,12 @@ public:
             m_fixture.page()->addGraphic(g, true, false);
         }
         IPelanor *engine = m_fixture.engine();
-        m_fixture.page()->drawPage(*engine->getImage(), zoom, nullptr, true);
+        m_fresh = timed([&] { m_fixture.page()->drawPage(*engine->getImage(), zoom, nullptr, true); });
         *engine->getImageEx() = engine->getImage()->copy();
         return true;
     }
+    // The time of the fresh drawing of the whole page when it was opened.
+    double freshMs() const { return m_fresh; }
     IDrawFacade *facade() const { return m_fixture.facade; }
     void cover()
     {
@@ -85,6 +90,7 @@ public:
 private:
     EngineFixture m_fixture;
     float m_zoom = 1.0f;
+    double m_fresh = 0;
 };
 
 // 300 points across the page through the written lines.
@@ -100,7 +106,7 @@ QList<QPointF> dragPath()
 // then says how many moves it measured.
 constexpr double MoveBudgetMs = 20000;
 
-void benchPointEraser(const QList<Stroke> &strokes, int count, int pens, float zoom)
+void benchPointEraser(const QList<Stroke> &strokes, int count, int pens, float zoom, int threads)
 {
     Scene scene;
     if (!scene.open(strokes, count, pens, zoom))
@@ -117,12 +123,13 @@ void benchPointEraser(const QList<Stroke> &strokes, int count, int pens, float z
         slowest = std::max(slowest, t);
     }
     const double release = timed([&] { scene.release(path.last()); });
-    std::printf("point eraser %6d strokes in %6d pens, zoom %.0f: press %8.2f ms, move %7.2f ms (slowest %7.2f, "
-                "%d moves), release %8.2f ms\n",
-        count, pens > 0 ? pens : count, double(zoom), press, moves / std::max(done, 1), slowest, done, release);
+    std::printf("point eraser %6d strokes in %6d pens, zoom %.0f, %2d threads: press %8.2f ms, move %7.2f ms "
+                "(slowest %7.2f, %d moves), release %8.2f ms (fresh drawing %8.2f ms)\n",
+        count, pens > 0 ? pens : count, double(zoom), threads, press, moves / std::max(done, 1), slowest, done, release,
+        scene.freshMs());
 }
 
-void benchAreaEraser(const QList<Stroke> &strokes, int count, int pens, float zoom)
+void benchAreaEraser(const QList<Stroke> &strokes, int count, int pens, float zoom, int threads)
 {
     Scene scene;
     if (!scene.open(strokes, count, pens, zoom))
@@ -132,11 +139,12 @@ void benchAreaEraser(const QList<Stroke> &strokes, int count, int pens, float zo
     scene.move(QPointF(480, 540));
     scene.move(QPointF(960, 1080));
     const double release = timed([&] { scene.release(QPointF(960, 1080)); });
-    std::printf("area eraser  %6d strokes in %6d pens, zoom %.0f: release over half the page %8.2f ms\n", count,
-        pens > 0 ? pens : count, double(zoom), release);
+    std::printf("area eraser  %6d strokes in %6d pens, zoom %.0f, %2d threads: release over half the page %8.2f ms "
+                "(fresh drawing %8.2f ms)\n",
+        count, pens > 0 ? pens : count, double(zoom), threads, release, scene.freshMs());
 }
 
-void benchScrape(const QList<Stroke> &strokes, float zoom)
+void benchScrape(const QList<Stroke> &strokes, float zoom, int threads)
 {
     Scene scene;
     if (!scene.open(strokes, 10000, 0, zoom))
@@ -159,15 +167,17 @@ void benchScrape(const QList<Stroke> &strokes, float zoom)
         first += times.at(i);
         last += times.at(times.size() - 1 - i);
     }
-    std::printf("scrape brush over a cover above 10000 strokes, zoom %.0f: move %7.2f ms at the start, %7.2f ms "
-                "at the end (%d moves), release %8.2f ms\n",
-        double(zoom), first / std::max(n, 1), last / std::max(n, 1), int(times.size()), release);
+    std::printf("scrape brush over a cover above 10000 strokes, zoom %.0f, %2d threads: move %7.2f ms at the start, "
+                "%7.2f ms at the end (%d moves), release %8.2f ms (fresh drawing %8.2f ms)\n",
+        double(zoom), threads, first / std::max(n, 1), last / std::max(n, 1), int(times.size()), release,
+        scene.freshMs());
 }
 
 } // namespace
 
-// Runs every row, or with arguments only the rows whose name holds one of them: "point",
-// "area", "scrape", "zoom1", "zoom2", "200", "10000", "joined", "single".
+// Runs every row, or with arguments only the rows whose name holds all of them: "point", "area",
+// "scrape", "zoom1", "zoom2", "1000", "2000", "10000", "joined", "single", "threads1", "threads2",
+// "threads<cores>".
 int main(int argc, char **argv)
 {
     // Each figure as soon as it is measured: the whole run takes minutes.
@@ -186,21 +196,25 @@ int main(int argc, char **argv)
         std::fprintf(stderr, "no handwriting strokes\n");
         return 1;
     }
-    for (float zoom : {1.0f, 2.0f}) {
-        const QString z = zoom == 1.0f ? QStringLiteral("zoom1") : QStringLiteral("zoom2");
-        for (int count : {200, 10000}) {
-            const QString c = QString::number(count);
-            if (chosen({"point", z, c, "single"}))
-                benchPointEraser(strokes, count, 0, zoom);
-            if (chosen({"point", z, c, "joined"}))
-                benchPointEraser(strokes, count, count >= 10000 ? 10 : 4, zoom);
+    for (int threads : PaintThreads::counts()) {
+        PaintThreads::use(threads);
+        const QString t = QStringLiteral("threads%1").arg(threads);
+        for (float zoom : {1.0f, 2.0f}) {
+            const QString z = zoom == 1.0f ? QStringLiteral("zoom1") : QStringLiteral("zoom2");
+            for (int count : {1000, 2000, 10000}) {
+                const QString c = QString::number(count);
+                if (chosen({"point", z, c, t, "single"}))
+                    benchPointEraser(strokes, count, 0, zoom, threads);
+                if (chosen({"point", z, c, t, "joined"}))
+                    benchPointEraser(strokes, count, count >= 10000 ? 10 : 4, zoom, threads);
+            }
+            if (chosen({"area", z, t, "10000", "single"}))
+                benchAreaEraser(strokes, 10000, 0, zoom, threads);
+            if (chosen({"area", z, t, "10000", "joined"}))
+                benchAreaEraser(strokes, 10000, 10, zoom, threads);
+            if (chosen({"scrape", z, t, "10000"}))
+                benchScrape(strokes, zoom, threads);
         }
-        if (chosen({"area", z, "10000", "single"}))
-            benchAreaEraser(strokes, 10000, 0, zoom);
-        if (chosen({"area", z, "10000", "joined"}))
-            benchAreaEraser(strokes, 10000, 10, zoom);
-        if (chosen({"scrape", z, "10000"}))
-            benchScrape(strokes, zoom);
     }
     return 0;
 }

@@ -1,10 +1,12 @@
-// The host's refresh and a property edit on a full page: one page of 1,000 and of 10,000 strokes
-// from the shared handwriting generator; the time of one refresh (every property, capability and
-// history row of the update facade once) with nothing, one, every other and all strokes
-// selected; and setPenColor on all strokes with its undo and redo. Sombrix.so and Verrick.so are
-// loaded from the program's folder. Aim: a refresh well under one frame (16 ms).
+// The host's refresh and a property edit on a full page: one page of 1,000, 2,000 and 10,000
+// strokes from the shared handwriting generator; the time of one refresh (every property,
+// capability and history row of the update facade once) with nothing, one, every other and all
+// strokes selected; and setPenColor on all strokes with its undo and redo, with the page painted
+// on one, two and every core, beside a fresh drawing of the whole page (the floor). Sombrix.so
+// and Verrick.so are loaded from the program's folder. Aim: a refresh well under one frame (16 ms).
 
 #include "../common/handwritingpages.h"
+#include "../common/paintthreads.h"
 #include "idrawpage.h"
 #include "ifocusgraphicsmgr.h"
 #include "qpelanor.h"
@@ -12,6 +14,7 @@
 
 #include <QApplication>
 #include <QElapsedTimer>
+#include <QPixmap>
 #include <QTemporaryDir>
 #include <QWidget>
 
@@ -90,48 +93,56 @@ int main(int argc, char **argv)
     QUpdateFacade update(nullptr, &engine);
     int sink = 0;
 
-    std::printf("%8s %14s %14s %14s %14s %12s %10s %10s\n", "strokes", "refresh none", "refresh one", "every other",
-        "refresh all", "setPenColor", "undo", "redo");
-    for (int count : {1000, 10000}) {
-        if (engine.newFile(QSize(800, 1130)) != 0) {
-            std::printf("no document could be made\n");
-            return 1;
-        }
-        IDrawPage *page = engine.getCurPage();
-        for (int i = 0; i < count; ++i)
-            page->addGraphic(HandwritingPages::makeStroke(engine.getSombrix(), strokes.at(i)), true, false);
-        QList<IGraphicBase *> all;
-        page->getAllGraphics(all, false);
-        QList<IGraphicBase *> everyOther;
-        for (int i = 0; i < all.size(); i += 2)
-            everyOther.append(all.at(i));
-        engine.setCurCmdType(QStringLiteral("arrow"), QStringLiteral("arrow"));
-        IFocusGraphicsMgr *focus = engine.getFocusGraphicsMgr();
+    std::printf("%8s %7s %14s %14s %14s %14s %12s %10s %10s %10s\n", "strokes", "threads", "refresh none",
+        "refresh one", "every other", "refresh all", "setPenColor", "undo", "redo", "fresh");
+    for (int threads : PaintThreads::counts()) {
+        PaintThreads::use(threads);
+        for (int count : {1000, 2000, 10000}) {
+            if (engine.newFile(QSize(800, 1130)) != 0) {
+                std::printf("no document could be made\n");
+                return 1;
+            }
+            IDrawPage *page = engine.getCurPage();
+            for (int i = 0; i < count; ++i)
+                page->addGraphic(HandwritingPages::makeStroke(engine.getSombrix(), strokes.at(i)), true, false);
+            QList<IGraphicBase *> all;
+            page->getAllGraphics(all, false);
+            QList<IGraphicBase *> everyOther;
+            for (int i = 0; i < all.size(); i += 2)
+                everyOther.append(all.at(i));
+            engine.setCurCmdType(QStringLiteral("arrow"), QStringLiteral("arrow"));
+            IFocusGraphicsMgr *focus = engine.getFocusGraphicsMgr();
 
-        double refreshMs[4];
-        const QList<IGraphicBase *> selections[4] = {{}, {all.at(count / 2)}, everyOther, all};
-        for (int s = 0; s < 4; ++s) {
+            double refreshMs[4];
+            const QList<IGraphicBase *> selections[4] = {{}, {all.at(count / 2)}, everyOther, all};
+            for (int s = 0; s < 4; ++s) {
+                focus->clear();
+                focus->addFocusGraphics(selections[s]);
+                refreshMs[s] = timeRefresh(&update, &sink);
+            }
+
             focus->clear();
-            focus->addFocusGraphics(selections[s]);
-            refreshMs[s] = timeRefresh(&update, &sink);
+            focus->addFocusGraphics(all);
+            QElapsedTimer timer;
+            timer.start();
+            engine.setPenColor(QColor(200, 30, 30));
+            const double setMs = timer.nsecsElapsed() / 1e6;
+            timer.start();
+            engine.doUndo();
+            const double undoMs = timer.nsecsElapsed() / 1e6;
+            timer.start();
+            engine.doRedo();
+            const double redoMs = timer.nsecsElapsed() / 1e6;
+            if (all.first()->getPenColor().rgb() != QColor(200, 30, 30).rgb())
+                std::printf("the colour did not arrive\n");
+            QPixmap fresh(page->getPageSize());
+            timer.start();
+            page->drawPage(fresh, 1.0f, nullptr, true);
+            const double freshMs = timer.nsecsElapsed() / 1e6;
+            std::printf("%8d %7d %11.3f ms %11.3f ms %11.3f ms %11.3f ms %9.1f ms %7.1f ms %7.1f ms %7.1f ms\n", count,
+                threads, refreshMs[0], refreshMs[1], refreshMs[2], refreshMs[3], setMs, undoMs, redoMs, freshMs);
+            std::fflush(stdout);
         }
-
-        focus->clear();
-        focus->addFocusGraphics(all);
-        QElapsedTimer timer;
-        timer.start();
-        engine.setPenColor(QColor(200, 30, 30));
-        const double setMs = timer.nsecsElapsed() / 1e6;
-        timer.start();
-        engine.doUndo();
-        const double undoMs = timer.nsecsElapsed() / 1e6;
-        timer.start();
-        engine.doRedo();
-        const double redoMs = timer.nsecsElapsed() / 1e6;
-        if (all.first()->getPenColor().rgb() != QColor(200, 30, 30).rgb())
-            std::printf("the colour did not arrive\n");
-        std::printf("%8d %11.3f ms %11.3f ms %11.3f ms %11.3f ms %9.1f ms %7.1f ms %7.1f ms\n", count, refreshMs[0],
-            refreshMs[1], refreshMs[2], refreshMs[3], setMs, undoMs, redoMs);
     }
     std::printf("(answers summed: %d)\n", sink);
     engine.release();

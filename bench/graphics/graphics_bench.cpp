@@ -1,5 +1,8 @@
 // Live drawing with the normal pen, the highlighter and the texture pen, and full redraws of
-// pages of handwriting.
+// pages of handwriting: the pens alone on one thread, and the page's own painting at 1,000, 2,000
+// and 10,000 strokes on one, two and every core.
+#include "../common/paintthreads.h"
+#include "qfrontpage.h"
 #include "qgparam.h"
 #include "qgraphicnormalpen.h"
 #include "qgraphictexturepen.h"
@@ -141,6 +144,32 @@ void BM_RedrawStrokes(benchmark::State &state)
     state.counters["strokes"] = double(pens.size());
 }
 BENCHMARK(BM_RedrawStrokes)->Arg(200)->Arg(2000)->Unit(benchmark::kMillisecond);
+
+// A fresh drawing of a 1920 x 1080 page of `strokes` pen objects (background included) at zoom 1,
+// through the page's own painting on `threads` threads (0: every core). The time is the wall
+// time; the CPU column sums every thread of the process, so that it shows what the bands cost
+// beyond one thread's work also on a machine busy with other work.
+void BM_PageRedraw(benchmark::State &state)
+{
+    const int threads = state.range(1) > 0 ? int(state.range(1)) : PaintThreads::counts().last();
+    PaintThreads::use(threads);
+    QFrontPage page;
+    page.setPageSize(QSize(1920, 1080));
+    std::vector<PenPtr> pens = pensOf(int(state.range(0)));
+    for (PenPtr &pen : pens)
+        page.addGraphic(pen.release(), true, false);
+    QPixmap image(1920, 1080);
+    for (auto _ : state)
+        page.drawPage(image, 1.0f, nullptr, true);
+    state.counters["strokes"] = double(page.getGraphicsCount());
+    state.counters["threads"] = threads;
+}
+BENCHMARK(BM_PageRedraw)
+    ->ArgNames({"strokes", "threads"})
+    ->ArgsProduct({{1000, 2000, 10000}, {1, 2, 0}})
+    ->Unit(benchmark::kMillisecond)
+    ->MeasureProcessCPUTime()
+    ->UseRealTime();
 
 // One stroke of `n` points, a loose zigzag across the page that passes its own path again.
 QList<QPointF> longStroke(int n)

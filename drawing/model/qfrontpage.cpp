@@ -203,7 +203,7 @@ int QFrontPage::hittest(QRect rect, QList<IGraphicBase *> &graphics) const
     return 0;
 }
 
-void QFrontPage::paint(QPainter *painter, QRectF *rect, bool bgRefresh, float zoom, bool replayMode)
+QRectF QFrontPage::paintArea(const QRectF *rect) const
 {
     const QRectF whole(0, 0, m_pageSize.width(), m_pageSize.height());
     QRectF area = rect ? roundedRect(*rect) : whole;
@@ -217,15 +217,24 @@ void QFrontPage::paint(QPainter *painter, QRectF *rect, bool bgRefresh, float zo
                 area = area.united(b);
         }
     }
+    return area;
+}
+
+bool QFrontPage::isShownIn(IGraphicBase *graphic, const QRectF &area)
+{
+    return !graphic->isDelete() && roundedRect(graphic->getRotateBound()).intersects(area);
+}
+
+void QFrontPage::paint(QPainter *painter, QRectF *rect, bool bgRefresh, float zoom, bool replayMode)
+{
+    QRectF area = paintArea(rect);
     painter->setClipRect(QRectF(area.x() * zoom, area.y() * zoom, area.width() * zoom, area.height() * zoom));
     m_bg.drawPageBg(painter, &area, zoom, bgRefresh);
     painter->scale(zoom, zoom);
     if (m_pTopic)
         m_pTopic->drawTopic(painter, &area);
     for (IGraphicBase *g : std::as_const(m_listGraphics)) {
-        if (g->isDelete())
-            continue;
-        if (!roundedRect(g->getRotateBound()).intersects(area))
+        if (!isShownIn(g, area))
             continue;
         if (replayMode)
             g->setInReplayMode(true);
@@ -243,7 +252,7 @@ void QFrontPage::drawPage(QPainter *painter, QRectF *rect, bool bgRefresh, float
 
 void QFrontPage::drawPage(QPixmap &pixmap, float zoom, QRectF *rect, bool bgRefresh)
 {
-    if (pixmap.isNull())
+    if (pixmap.isNull() || paintInBands(pixmap, zoom, rect, bgRefresh))
         return;
     QPainter painter(&pixmap);
     paint(&painter, rect, bgRefresh, zoom, false);

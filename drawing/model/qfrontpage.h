@@ -96,7 +96,13 @@ public:
     void release();
 
 private:
+    // The page area a paint of `rect` (null: the whole page) covers.
+    QRectF paintArea(const QRectF *rect) const;
+    static bool isShownIn(IGraphicBase *graphic, const QRectF &area);
     void paint(QPainter *painter, QRectF *rect, bool bgRefresh, float zoom, bool replayMode);
+    // The pixmap painted as paint() would, on several threads (qfrontpage_bands.cpp); false, with
+    // nothing painted, where that would not pay or could not give the same pixels.
+    bool paintInBands(QPixmap &pixmap, float zoom, QRectF *rect, bool bgRefresh);
     int getAllGraphicsWithMask(QList<IGraphicBase *> &graphics, bool skipLocked, int mask) const;
     void releaseTopic();
 

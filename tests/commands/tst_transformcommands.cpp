@@ -14,6 +14,7 @@
 #include "qfocusgraphicsmgr.h"
 
 #include <QApplication>
+#include <QPainter>
 #include <QWidget>
 #include <QtTest>
 
@@ -59,6 +60,8 @@ private slots:
     void rotateSnapping_data();
     void rotateSnapping();
     void rotateDragUndoRedo();
+    void dragLeavesThePageWithoutFrames_data();
+    void dragLeavesThePageWithoutFrames();
     void editPointSnapsALineEnd();
     void editPointNeedsTwoPoints();
 
@@ -359,6 +362,56 @@ void TestTransformCommands::rotateDragUndoRedo()
     // Any new rotate command resets the class-wide tolerance until its init.
     QDrawCmdRotate fresh;
     QCOMPARE(QDrawCmdRotate::m_fMinRotateAngle, 0.0f);
+}
+
+// After a drag that showed the selection's frames at every step, the page image and the back
+// image both hold the page as a fresh drawing gives it, frames gone.
+void TestTransformCommands::dragLeavesThePageWithoutFrames_data()
+{
+    QTest::addColumn<QString>("command");
+    QTest::addColumn<QList<QPointF>>("drag"); // the press, the moves, the release
+    QTest::newRow("resize") << "scale" << QList<QPointF> {{35, 60}, {45, 75}, {70, 110}, {70, 110}};
+    QTest::newRow("resize, no move") << "scale" << QList<QPointF> {{35, 60}, {35, 60}};
+    QTest::newRow("rotate") << "rotate" << QList<QPointF> {{35, -25}, {90, 0}, {140, 40}, {140, 40}};
+}
+
+void TestTransformCommands::dragLeavesThePageWithoutFrames()
+{
+    QFETCH(QString, command);
+    QFETCH(QList<QPointF>, drag);
+    IGraphicBase *a = add({10, 10}, {60, 40});
+    IGraphicBase *b = add({120, 30}, {190, 90});
+    add({30, 20}, {150, 70}); // not selected, under the drag
+    m_focus->addFocusGraphic(a);
+    m_focus->addFocusGraphic(b);
+    m_engine->m_pCur = a;
+    QPixmap *image = m_engine->getImage();
+    QPixmap *back = m_engine->getImageEx();
+    const auto fresh = [&] {
+        QPixmap page(image->size());
+        m_page->drawPage(page, 1.0f, nullptr, true);
+        return page.toImage();
+    };
+    // As the engine shows a selection: the back image is the page, the page image has the frames.
+    m_page->drawPage(*back, 1.0f, nullptr, true);
+    *image = back->copy();
+    {
+        QPainter painter(image);
+        m_focus->drawFocus(&painter, 1.0f, nullptr, nullptr);
+    }
+    QVERIFY(image->toImage() != fresh());
+
+    IDrawCommand *cmd = m_fixture.verrick()->newDrawCommand(command);
+    QCmdParam p = param();
+    QVERIFY(cmd->init(p));
+    cmd->mousePress(drag.first());
+    for (int i = 1; i < drag.size() - 1; ++i)
+        cmd->mouseMove(drag.at(i));
+    cmd->mouseRelease(drag.last());
+    cmd->release();
+    const QImage page = fresh();
+    QCOMPARE(back->toImage(), page);
+    QCOMPARE(image->toImage(), page);
 }
 
 void TestTransformCommands::editPointSnapsALineEnd()

@@ -57,6 +57,23 @@ QImage serpentine(int w, int h, const QColor &colour)
     return image;
 }
 
+// A square spiral path of paper from the outside in, one pixel wide between walls of ink.
+QImage spiral(int side)
+{
+    QImage image = canvas(side, side, Ink);
+    QRect ring(1, 1, side - 2, side - 2);
+    while (ring.width() > 2 && ring.height() > 2) {
+        fillRect(image, QRect(ring.left(), ring.top(), ring.width(), 1), Paper);
+        fillRect(image, QRect(ring.right(), ring.top(), 1, ring.height()), Paper);
+        fillRect(image, QRect(ring.left(), ring.bottom(), ring.width(), 1), Paper);
+        fillRect(image, QRect(ring.left(), ring.top() + 2, 1, ring.height() - 2), Paper);
+        ring.adjust(2, 2, -2, -2);
+        if (ring.width() > 2)
+            image.setPixelColor(ring.left() - 1, ring.top(), Paper);
+    }
+    return image;
+}
+
 QImage noise(int w, int h, quint32 seed, int percentInk, const QColor &paper = Paper)
 {
     QImage image = canvas(w, h, paper);
@@ -177,6 +194,8 @@ void TestQuickFill::regionsGiveEveryRunOnce_data()
     QTest::newRow("comb") << comb(61, 40, 4, Paper) << QPoint(1, 1);
     QTest::newRow("comb seeded in a tooth") << comb(61, 40, 4, Paper) << QPoint(29, 30);
     QTest::newRow("comb of the marker colour") << comb(61, 40, 4, marker) << QPoint(29, 30);
+    QTest::newRow("comb of teeth two columns apart") << comb(121, 60, 2, Paper) << QPoint(1, 1);
+    QTest::newRow("spiral") << spiral(41) << QPoint(1, 1);
     QTest::newRow("serpentine") << serpentine(41, 30, Paper) << QPoint(1, 1);
     QTest::newRow("serpentine of the marker colour") << serpentine(41, 30, marker) << QPoint(1, 1);
     QTest::newRow("whole picture") << canvas(37, 23, Paper) << QPoint(36, 22);

@@ -1,0 +1,106 @@
+#include "qbandpainter.h"
+
+#include <QPaintEngine>
+#include <QPainter>
+#include <QPixmap>
+#include <QRegion>
+#include <QSemaphore>
+#include <QThread>
+#include <QThreadPool>
+
+#include <atomic>
+
+namespace {
+
+// Threads of their own: a long task of another part on the global pool never holds up a paint.
+QThreadPool &bandThreads()
+{
+    static QThreadPool pool;
+    return pool;
+}
+
+} // namespace
+
+namespace QBandPainter {
+
+int threadCount()
+{
+    bool set = false;
+    const int asked = qEnvironmentVariableIntValue("KARVELO_PAINT_THREADS", &set);
+    if (set && asked > 0)
+        return qMin(asked, 64);
+    return qMax(1, QThread::idealThreadCount());
+}
+
+QList<QRect> bands(const QRect &area, int threads)
+{
+    if (area.isEmpty())
+        return {};
+    const int wanted = threads < 2 ? 1 : 2 * threads;
+    const int count = qBound(1, area.height() / MinBandRows, wanted);
+    QList<QRect> out;
+    out.reserve(count);
+    for (int i = 0; i < count; ++i) {
+        const int top = area.top() + int(qint64(area.height()) * i / count);
+        const int next = area.top() + int(qint64(area.height()) * (i + 1) / count);
+        out.append(QRect(area.left(), top, area.width(), next - top));
+    }
+    return out;
+}
+
+void paint(QImage &image, const QList<QRect> &bands, int threads,
+    const std::function<void(QPainter *, const QRect &)> &paintBand)
+{
+    if (image.isNull() || bands.isEmpty())
+        return;
+    // Detached here, once, before any band writes into the pixels.
+    uchar *bits = image.bits();
+    const QRect whole = image.rect();
+    const qsizetype stride = image.bytesPerLine();
+    const QImage::Format format = image.format();
+    const int dpmX = image.dotsPerMeterX();
+    const int dpmY = image.dotsPerMeterY();
+    const qreal ratio = image.devicePixelRatio();
+
+    std::atomic<int> next {0};
+    const auto work = [&] {
+        for (int i = next.fetch_add(1); i < bands.size(); i = next.fetch_add(1)) {
+            const QRect band = bands.at(i) & whole;
+            if (band.isEmpty())
+                continue;
+            // A device of its own on the same pixels (one painter per device), held to the band
+            // by the engine's system clip, which no clip of a draw can widen.
+            QImage device(bits, whole.width(), whole.height(), stride, format);
+            device.setDotsPerMeterX(dpmX);
+            device.setDotsPerMeterY(dpmY);
+            device.setDevicePixelRatio(ratio);
+            device.paintEngine()->setSystemClip(QRegion(band));
+            QPainter painter(&device);
+            paintBand(&painter, band);
+        }
+    };
+    const int helpers = qMax(0, qMin(threads, int(bands.size())) - 1);
+    QSemaphore done;
+    for (int i = 0; i < helpers; ++i) {
+        bandThreads().start([&work, &done] {
+            work();
+            done.release();
+        });
+    }
+    work();
+    done.acquire(helpers);
+}
+
+QImage takeImage(QPixmap &pixmap)
+{
+    QImage image = pixmap.toImage();
+    pixmap = QPixmap();
+    return image;
+}
+
+void giveBack(QPixmap &pixmap, QImage &&image)
+{
+    pixmap = QPixmap::fromImage(std::move(image), Qt::NoFormatConversion);
+}
+
+} // namespace QBandPainter

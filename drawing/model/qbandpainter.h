@@ -1,0 +1,46 @@
+#ifndef QBANDPAINTER_H
+#define QBANDPAINTER_H
+
+#include <QImage>
+#include <QList>
+#include <QRect>
+
+#include <functional>
+
+class QPainter;
+class QPixmap;
+
+// Paints one image on several threads at once, each thread in horizontal bands of its own. A
+// band's painter has a device that ends at the band's edges, however a draw widens its clip, and
+// paints the same things in the same order as one painter over the whole image would: inside an
+// integer clip the raster engine's pixels do not depend on the clip, so the image comes out the
+// same, pixel for pixel.
+namespace QBandPainter {
+
+// Rows below which a band costs more to set up than it saves.
+constexpr int MinBandRows = 16;
+
+// The threads a paint may use: every core, or the number in KARVELO_PAINT_THREADS when it is
+// set (1 paints on the calling thread alone).
+int threadCount();
+
+// `area` cut into bands of whole rows, about two for each thread so that a thread done early
+// takes another, none lower than MinBandRows; the area alone when it is too low to cut.
+QList<QRect> bands(const QRect &area, int threads);
+
+// Paints every band into the image through paintBand, on up to `threads` threads (the calling
+// thread among them), and returns when all are done. paintBand gets a fresh painter on the image
+// whose device is the band alone; it runs on several threads at once, so it may only read what
+// the other bands read too.
+void paint(QImage &image, const QList<QRect> &bands, int threads,
+    const std::function<void(QPainter *, const QRect &)> &paintBand);
+
+// The pixmap's pixels as an image of their own, which the pixmap no longer holds: no copy is made
+// when the pixmap was their only holder. giveBack() hands them to the pixmap again, in the same
+// format.
+QImage takeImage(QPixmap &pixmap);
+void giveBack(QPixmap &pixmap, QImage &&image);
+
+} // namespace QBandPainter
+
+#endif // QBANDPAINTER_H

@@ -1,0 +1,110 @@
+// The page image painted on several threads, in bands.
+#include "qbandpainter.h"
+#include "qfrontpage.h"
+
+#include "igraphicbase.h"
+
+#include <QMutex>
+#include <QPainter>
+#include <QPixmap>
+
+namespace {
+
+// Fewer objects than this paint faster on one thread than the threads take to start.
+constexpr int MinBandObjects = 8;
+
+enum class BandDrawing {
+    // draw() only reads the object: several bands may draw it at once.
+    AnyThread,
+    // draw() sets up something of the object's own (a picture read on first use, a faint fill
+    // raised), cheaply and no fonts or text layouts: one band at a time. The highlighter too,
+    // whose drawing may keep state of its own for its see-through strokes.
+    OneBandAtATime,
+    // Text, labels, groups and unknown kinds; and covers and texture strokes, which make their
+    // whole cover image or read their texture file at every draw, so that each band would pay
+    // that again: the page paints on one thread.
+    OneThreadOnly
+};
+
+BandDrawing bandDrawingOf(IGraphicBase *graphic)
+{
+    static const QStringList anyThread {
+        QStringLiteral("normalpen"), QStringLiteral("flatpen"), QStringLiteral("brushpen"), QStringLiteral("Flood")};
+    static const QStringList oneAtATime {QStringLiteral("rectangle"), QStringLiteral("ellipse"),
+        QStringLiteral("circle"), QStringLiteral("diamond"), QStringLiteral("hexagon"), QStringLiteral("parallelogram"),
+        QStringLiteral("polygon"), QStringLiteral("trapezia"), QStringLiteral("triangle"), QStringLiteral("pie"),
+        QStringLiteral("image"), QStringLiteral("sigil"), QStringLiteral("transpen")};
+    const QString kind = graphic->getGraphicSubType();
+    if (anyThread.contains(kind))
+        return BandDrawing::AnyThread;
+    if (oneAtATime.contains(kind))
+        return BandDrawing::OneBandAtATime;
+    return BandDrawing::OneThreadOnly;
+}
+
+struct ShownObject
+{
+    IGraphicBase *graphic;
+    QRectF bound;
+    bool oneBandAtATime;
+};
+
+} // namespace
+
+bool QFrontPage::paintInBands(QPixmap &pixmap, float zoom, QRectF *rect, bool bgRefresh)
+{
+    const int threads = QBandPainter::threadCount();
+    // A title area draws text and may widen the clip for the objects after it.
+    if (threads < 2 || m_pTopic || pixmap.devicePixelRatio() != 1.0 || !(zoom > 0))
+        return false;
+    QRectF area = paintArea(rect);
+    const QRectF scaled(area.x() * zoom, area.y() * zoom, area.width() * zoom, area.height() * zoom);
+    const QList<QRect> bands
+        = QBandPainter::bands(scaled.toAlignedRect() & QRect(QPoint(0, 0), pixmap.size()), threads);
+    if (bands.size() < 2)
+        return false;
+    QList<ShownObject> shown;
+    for (IGraphicBase *g : std::as_const(m_listGraphics)) {
+        if (!isShownIn(g, area))
+            continue;
+        const BandDrawing drawing = bandDrawingOf(g);
+        if (drawing == BandDrawing::OneThreadOnly)
+            return false;
+        shown.append({g, g->getRotateBound(), drawing == BandDrawing::OneBandAtATime});
+    }
+    if (shown.size() < MinBandObjects)
+        return false;
+
+    QImage image = QBandPainter::takeImage(pixmap);
+    {
+        // The background keeps a pixmap of its own: on this thread, before the bands.
+        QPainter painter(&image);
+        painter.setClipRect(scaled);
+        m_bg.drawPageBg(&painter, &area, zoom, bgRefresh);
+    }
+    // What antialiasing and the whole-unit rounding of the bounds may add around an object.
+    const qreal margin = 3.0 + 2.0 / zoom;
+    QMutex oneAtATime;
+    QBandPainter::paint(image, bands, threads, [&](QPainter *painter, const QRect &band) {
+        // The clip and the area the objects get are the ones a paint on one thread gives them,
+        // so that the clips they build are the same; the device holds the pixels to the band,
+        // and the pens leave out the pieces that cannot reach it.
+        painter->setClipRect(scaled);
+        painter->scale(zoom, zoom);
+        const qreal top = band.top() / zoom - margin;
+        const qreal bottom = (band.bottom() + 1) / zoom + margin;
+        for (const ShownObject &object : std::as_const(shown)) {
+            if (object.bound.bottom() + margin < top || object.bound.top() - margin > bottom)
+                continue;
+            QRectF clip = area;
+            if (object.oneBandAtATime) {
+                const QMutexLocker locker(&oneAtATime);
+                object.graphic->draw(painter, &clip, true);
+            } else {
+                object.graphic->draw(painter, &clip, true);
+            }
+        }
+    });
+    QBandPainter::giveBack(pixmap, std::move(image));
+    return true;
+}

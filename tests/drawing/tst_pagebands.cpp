@@ -1,0 +1,206 @@
+// The page image painted on several threads in bands: each band writes its own rows only, and
+// the image comes out exactly as one thread paints it, at any zoom, for the whole page and for a
+// repainted area.
+
+#include "drawingfixture.h"
+#include "qbandpainter.h"
+
+#include <QGuiApplication>
+#include <QPainter>
+#include <QRandomGenerator>
+#include <QtTest>
+
+#include <atomic>
+#include <memory>
+
+class TestPageBands : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void cleanupTestCase();
+    void cleanup();
+
+    void bandsKeepToTheirRows_data();
+    void bandsKeepToTheirRows();
+    void sameImageOnAnyThreadCount_data();
+    void sameImageOnAnyThreadCount();
+
+private:
+    IGraphicBase *pen(const QString &kind, const QList<QPointF> &points, float width, QColor color) const;
+    IGraphicBase *shape(const QString &kind, QPointF from, QPointF to, QColor fill) const;
+    QDrawPage *handwritingPage() const;
+
+    DrawingFixture m_fixture;
+};
+
+void TestPageBands::initTestCase()
+{
+    QString error;
+    QVERIFY2(m_fixture.load(&error), qPrintable(error));
+}
+
+void TestPageBands::cleanupTestCase()
+{
+    m_fixture.unload();
+}
+
+void TestPageBands::cleanup()
+{
+    qunsetenv("KARVELO_PAINT_THREADS");
+}
+
+IGraphicBase *TestPageBands::pen(const QString &kind, const QList<QPointF> &points, float width, QColor color) const
+{
+    IGraphicBase *g = m_fixture.sombrix()->newGraphic(kind);
+    tagPen record;
+    record.fWidth = width;
+    record.color = color;
+    QGParam param(&record);
+    g->init(param);
+    g->mousePress(points.first());
+    for (int i = 1; i < points.size(); ++i)
+        g->mouseMove(points.at(i));
+    g->mouseRelease(points.last());
+    return g;
+}
+
+IGraphicBase *TestPageBands::shape(const QString &kind, QPointF from, QPointF to, QColor fill) const
+{
+    IGraphicBase *g = m_fixture.sombrix()->newGraphic(kind);
+    tagShap record;
+    record.pen.fWidth = 3;
+    record.pen.color = QColor(20, 20, 120);
+    record.brush.bFill = true;
+    record.brush.fillColor = fill;
+    QGParam param(&record);
+    g->init(param);
+    g->mousePress(from);
+    g->mouseMove((from + to) / 2);
+    g->mouseMove(to);
+    g->mouseRelease(to);
+    return g;
+}
+
+// Short strokes of every kind that several bands may draw at once, some wide and see-through, a
+// few long ones that cross every band, and shapes that one band at a time draws (among them
+// fills too faint to show, which the first draw raises), on a 640 x 480 page.
+QDrawPage *TestPageBands::handwritingPage() const
+{
+    auto *page = new QDrawPage(true);
+    page->setPageSize(QSize(640, 480));
+    QRandomGenerator random(47);
+    const QStringList kinds {"normalpen", "flatpen", "brushpen", "transpen"};
+    for (int i = 0; i < 60; ++i) {
+        const QPointF start(random.bounded(600.0), random.bounded(440.0));
+        QList<QPointF> points {start};
+        for (int p = 0; p < 12; ++p)
+            points << points.last() + QPointF(random.bounded(23.0) - 9.0, random.bounded(22.0) - 11.0);
+        const QColor color(random.bounded(256), random.bounded(256), random.bounded(256), i % 5 ? 255 : 110);
+        page->addGraphic(pen(kinds.at(i % kinds.size()), points, float(1 + i % 9), color), true, false);
+    }
+    for (int i = 0; i < 4; ++i) {
+        QList<QPointF> points;
+        for (int p = 0; p < 40; ++p)
+            points << QPointF(20 + p * 15 + i * 3, 10 + (p % 2 ? 450 : 0) + i * 7.3);
+        page->addGraphic(pen(kinds.at(i), points, 3.5f + i, QColor(0, 40 * i, 90, 200)), true, false);
+        page->addGraphic(shape(i % 2 ? "ellipse" : "rectangle", QPointF(30 + i * 140, 40 + i * 20),
+                             QPointF(150 + i * 140, 420 - i * 30), QColor(40 * i, 160, 60, i % 2 ? 8 : 150)),
+            true, false);
+    }
+    return page;
+}
+
+// A draw that throws its clip away and fills the whole image still writes only its band's rows,
+// and the bands together cover the area once.
+void TestPageBands::bandsKeepToTheirRows_data()
+{
+    QTest::addColumn<QRect>("area");
+    QTest::addColumn<int>("threads");
+    QTest::newRow("whole image, two threads") << QRect(0, 0, 200, 150) << 2;
+    QTest::newRow("whole image, five threads") << QRect(0, 0, 200, 150) << 5;
+    QTest::newRow("odd area, three threads") << QRect(13, 21, 101, 97) << 3;
+}
+
+void TestPageBands::bandsKeepToTheirRows()
+{
+    QFETCH(QRect, area);
+    QFETCH(int, threads);
+    QImage image(200, 150, QImage::Format_ARGB32_Premultiplied);
+    image.fill(Qt::white);
+    const QList<QRect> bands = QBandPainter::bands(area, threads);
+    QVERIFY(bands.size() > 1);
+    std::atomic<int> painted {0};
+    QBandPainter::paint(image, bands, threads, [&](QPainter *painter, const QRect &band) {
+        painter->setClipping(false);
+        painter->fillRect(QRect(0, 0, 200, 150), QColor::fromRgb(0xff000000u | quint32(bands.indexOf(band) + 1)));
+        ++painted;
+    });
+    QCOMPARE(painted.load(), int(bands.size()));
+    for (int y = 0; y < image.height(); ++y) {
+        int expected = 0;
+        for (int i = 0; i < bands.size(); ++i)
+            if (y >= bands.at(i).top() && y <= bands.at(i).bottom())
+                expected = i + 1;
+        QCOMPARE(expected != 0, y >= area.top() && y <= area.bottom());
+        for (int x = 0; x < image.width(); ++x) {
+            const QRgb want = expected && x >= area.left() && x <= area.right() ? 0xff000000u | quint32(expected)
+                                                                                : QColor(Qt::white).rgba();
+            if (image.pixel(x, y) != want)
+                QFAIL(qPrintable(QStringLiteral("pixel %1,%2 is %3").arg(x).arg(y).arg(image.pixel(x, y), 0, 16)));
+        }
+    }
+}
+
+// The page painted with one thread and with several, at zooms that put the band edges between
+// page units, over a whole image and over an area repainted on an image that already holds
+// something else.
+void TestPageBands::sameImageOnAnyThreadCount_data()
+{
+    QTest::addColumn<float>("zoom");
+    QTest::addColumn<QRectF>("area");
+    QTest::newRow("whole page, zoom 1") << 1.0f << QRectF();
+    QTest::newRow("whole page, zoom 2") << 2.0f << QRectF();
+    QTest::newRow("whole page, zoom 1.5") << 1.5f << QRectF();
+    QTest::newRow("whole page, zoom 0.75") << 0.75f << QRectF();
+    QTest::newRow("area, zoom 1") << 1.0f << QRectF(37.4, 51.6, 410.2, 300.3);
+    QTest::newRow("area, zoom 1.5") << 1.5f << QRectF(37.4, 51.6, 410.2, 300.3);
+    QTest::newRow("area, zoom 0.75") << 0.75f << QRectF(101, 7, 333, 401);
+}
+
+void TestPageBands::sameImageOnAnyThreadCount()
+{
+    QFETCH(float, zoom);
+    QFETCH(QRectF, area);
+    const std::unique_ptr<QDrawPage, void (*)(QDrawPage *)> page(handwritingPage(), [](QDrawPage *p) { p->release(); });
+    const auto paint = [&](const char *threads) {
+        qputenv("KARVELO_PAINT_THREADS", threads);
+        QPixmap pixmap(page->getPageSize() * zoom);
+        pixmap.fill(QColor(30, 200, 90));
+        QRectF rect = area;
+        page->drawPage(pixmap, zoom, area.isNull() ? nullptr : &rect, true);
+        return pixmap.toImage();
+    };
+    // The first draw of the page on several threads: the faint fills are raised within the bands.
+    const QImage first = paint("8");
+    const QImage one = paint("1");
+    for (const char *threads : {"first", "2", "3", "8"}) {
+        const QImage many = qstrcmp(threads, "first") == 0 ? first : paint(threads);
+        QCOMPARE(many.format(), one.format());
+        if (many != one) {
+            for (int y = 0; y < one.height(); ++y)
+                for (int x = 0; x < one.width(); ++x)
+                    if (many.pixel(x, y) != one.pixel(x, y))
+                        QFAIL(qPrintable(QStringLiteral("%1 threads: pixel %2,%3 is %4, one thread made %5")
+                                             .arg(threads)
+                                             .arg(x)
+                                             .arg(y)
+                                             .arg(many.pixel(x, y), 0, 16)
+                                             .arg(one.pixel(x, y), 0, 16)));
+        }
+    }
+}
+
+QTEST_MAIN(TestPageBands)
+#include "tst_pagebands.moc"
