@@ -139,6 +139,8 @@ private slots:
     void droppedDocumentsOpenTheFirst();
     void commandPortOpensCheckedDocuments();
     void commandPortListensOnLoopbackOnly();
+    void oversizeDatagramIsIgnoredWhole_data();
+    void oversizeDatagramIsIgnoredWhole();
     void toolsAreLoaded();
     void restoreOnlyFromWorkingFolders_data();
     void restoreOnlyFromWorkingFolders();
@@ -521,6 +523,42 @@ void ShellWindowTest::commandPortListensOnLoopbackOnly()
     QTest::qWait(300);
     QCOMPARE(window.windowTitle(), QStringLiteral("Untitle-KARVELO"));
     QVERIFY(facadeLog().filter(QStringLiteral("openFile")).isEmpty());
+    QVERIFY(window.close());
+}
+
+void ShellWindowTest::oversizeDatagramIsIgnoredWhole_data()
+{
+    QTest::addColumn<int>("size");
+    QTest::addColumn<bool>("opened");
+    QTest::newRow("at the limit") << 4096 << true;
+    QTest::newRow("one byte over") << 4097 << false;
+    QTest::newRow("far over") << 60000 << false;
+}
+
+void ShellWindowTest::oversizeDatagramIsIgnoredWhole()
+{
+    QFETCH(int, size);
+    QFETCH(bool, opened);
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("sized.kvd"));
+    QVERIFY(writeFile(path, kMarker));
+    MainWindow window;
+    buildGuestWindow(window);
+    QUdpSocket *port = nullptr;
+    for (QUdpSocket *socket : window.findChildren<QUdpSocket *>())
+        if (socket->localAddress() == QHostAddress(QHostAddress::LocalHost))
+            port = socket;
+    QVERIFY(port);
+    clearLog();
+    // A whole path up to the zero byte: cut at the limit, the datagram would still name the file.
+    QByteArray payload = QFile::encodeName(path) + '\0';
+    payload.append(QByteArray(size - payload.size(), 'x'));
+    QUdpSocket sender;
+    QCOMPARE(sender.writeDatagram(payload, QHostAddress::LocalHost, 4444), qint64(size));
+    QTRY_VERIFY(!port->hasPendingDatagrams());
+    QCOMPARE(facadeLog().filter(QStringLiteral("openFile")).size(), opened ? 1 : 0);
+    QCOMPARE(window.windowTitle(), opened ? QStringLiteral("sized.kvd - KARVELO") : QStringLiteral("Untitle-KARVELO"));
+    window.drawFacade()->setFileModified(false);
     QVERIFY(window.close());
 }
 
