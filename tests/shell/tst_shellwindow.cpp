@@ -18,6 +18,7 @@
 #include <QMessageBox>
 #include <QMimeData>
 #include <QNetworkInterface>
+#include <QPointer>
 #include <QProcess>
 #include <QPushButton>
 #include <QTemporaryDir>
@@ -55,7 +56,9 @@ bool writeFile(const QString &path, const QByteArray &bytes)
 }
 
 // Answers the next modal widget of the given kind: records a message box's text and presses
-// the button that answer() picks, or lets act() drive another dialog.
+// the button that answer() picks, or lets act() drive another dialog. A dialog that is still up
+// after its answer (a file dialog still loading its folder can refuse it) is answered again
+// until it goes; it is counted once.
 class ModalAnswer : public QObject
 {
 public:
@@ -64,10 +67,14 @@ public:
         m_timer.setInterval(20);
         connect(&m_timer, &QTimer::timeout, this, [this] {
             QWidget *modal = QApplication::activeModalWidget();
-            if (modal && modal->isVisible() && m_act(modal)) {
+            if (!modal || !modal->isVisible())
+                return;
+            const bool again = modal == m_answered;
+            if (!again && m_count > 0 && !m_repeat)
+                return;
+            if (m_act(modal) && !again) {
                 ++m_count;
-                if (!m_repeat)
-                    m_timer.stop();
+                m_answered = modal;
             }
         });
         m_timer.start();
@@ -78,6 +85,7 @@ public:
 private:
     std::function<bool(QWidget *)> m_act;
     QTimer m_timer;
+    QPointer<QWidget> m_answered;
     int m_count = 0;
     bool m_repeat = false;
 };
@@ -112,6 +120,9 @@ std::function<bool(QWidget *)> chooseFile(const QString &path, const QString &fi
             return false;
         if (!filter.isEmpty())
             dialog->selectNameFilter(filter);
+        // The dialog leaves its name field alone while that field has the keyboard.
+        if (QWidget *focus = dialog->focusWidget())
+            focus->clearFocus();
         dialog->selectFile(path);
         static_cast<QDialog *>(dialog)->accept();
         return true;
