@@ -22,8 +22,8 @@ QString tr_(const char *text)
 }
 } // namespace
 
-QPrinterDialog_p::QPrinterDialog_p(QPrinter *printer, QDialog *)
-    : QAbstractPrintDialog(printer, nullptr), m_pPrinter(printer)
+QPrinterDialog_p::QPrinterDialog_p(QPrinter *printer, QWidget *owner)
+    : QAbstractPrintDialog(printer, owner), m_pPrinter(printer)
 {
     setupUi();
     readPrinters();

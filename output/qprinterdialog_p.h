@@ -23,7 +23,8 @@ public:
     // One fixed record per destination, empty where the destination tells nothing.
     enum InfoField { Name = 0, Info, Location, MakeModel, State, FieldCount };
 
-    QPrinterDialog_p(QPrinter *printer, QDialog *owner);
+    // The dialog belongs to owner's window and stays above it; null makes it a window of its own.
+    QPrinterDialog_p(QPrinter *printer, QWidget *owner);
 
     int exec() override;
     // Submits the printer's output file as one job to the destination chosen by name. The job

@@ -22,7 +22,7 @@ QPrintJob::Result QPrintJob::run(QPrintWidget *renderer, QWidget *owner)
     // The printer keeps its default page settings; the chosen paper only travels as "media".
     QPrinter printer(QPrinter::ScreenResolution);
     printer.setOutputFormat(QPrinter::PdfFormat);
-    QPrinterDialog_p dialog(&printer, qobject_cast<QDialog *>(owner));
+    QPrinterDialog_p dialog(&printer, owner);
     if (dialog.exec() != QDialog::Accepted)
         return Cancelled;
     if (!dialog.hasPrinters()) {

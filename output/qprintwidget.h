@@ -73,6 +73,8 @@ private:
     void takeRects(QPrinter *printer);
     void drawHeader(QPainter *painter, int sheet);
     void clearPictures();
+    // The owner of the dialogs that follow this one: its own parent once this one is hidden.
+    QWidget *shownOwner();
 
     IDrawFacade *m_pDrawFacade = nullptr;
     QRect m_rcPaper;

@@ -74,6 +74,8 @@ void QPrintWidget::printPreview()
     previewPages(&printer);
     {
         QPrintPreviewDialog_C preview(&printer, m_listPicture, this);
+        // This dialog is hidden by now: the preview belongs to the window the teacher sees.
+        preview.setParent(shownOwner(), preview.windowFlags());
         preview.setWindowTitle(QStringLiteral("Print Preview"));
         preview.exec();
     }
@@ -82,7 +84,14 @@ void QPrintWidget::printPreview()
 
 void QPrintWidget::printing()
 {
-    QPrintJob::run(this, this);
+    QPrintJob::run(this, shownOwner());
+}
+
+QWidget *QPrintWidget::shownOwner()
+{
+    // A window manager keeps a dialog that belongs to a hidden window under a full-screen view.
+    QWidget *owner = parentWidget();
+    return owner && !isVisible() ? owner : this;
 }
 
 void QPrintWidget::takeRects(QPrinter *printer)

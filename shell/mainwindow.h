@@ -436,6 +436,8 @@ private:
     void setTitleFromDocument();
     void setUntitledTitle();
     QWidget *dialogParent();
+    // The window the teacher sees: the full-screen view while it is up, else the main window.
+    QWidget *shownWindow() const;
     QWidget *storageMagnifier() const;
     QWidget *storageShade() const;
     QWidget *storageSpotlight() const;

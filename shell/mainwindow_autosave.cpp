@@ -94,7 +94,7 @@ bool MainWindow::openStartDocument(const QString &path)
         if (!go)
             return false;
     }
-    return openDocument(path, this);
+    return openDocument(path, shownWindow());
 }
 
 void MainWindow::commitAutoSave(IAutoSaveOptions *autoSave)

@@ -126,7 +126,7 @@ void MainWindow::exportPages(int kind)
     if (appended && QFileInfo::exists(fileName)) {
         QMessageBox box(QMessageBox::Warning, tr("KARVELO"),
             fileName.mid(fileName.lastIndexOf('/') + 1) + " already exists.\n" + "Do you want to replace it?",
-            QMessageBox::No | QMessageBox::Yes, this);
+            QMessageBox::No | QMessageBox::Yes, shownWindow());
         box.setObjectName(QStringLiteral("replaceQuestion"));
         box.setDefaultButton(QMessageBox::Yes);
         ShellBoxes::placeMessageBox(&box);
@@ -134,7 +134,7 @@ void MainWindow::exportPages(int kind)
             return;
     }
     if (fileName.count(QLatin1Char('/')) == 1) {
-        ShellBoxes::showOk(this, QMessageBox::Warning, tr(what.rootMessage), tr("OK"));
+        ShellBoxes::showOk(shownWindow(), QMessageBox::Warning, tr(what.rootMessage), tr("OK"));
         return;
     }
     // The engine writes through a temporary file renamed over the target: nothing is deleted
@@ -149,7 +149,7 @@ void MainWindow::exportPages(int kind)
     else
         exported = m_pDrawFacade->exportPagesAsResitem(fileName, pages);
     if (!exported)
-        ShellBoxes::showOk(this, QMessageBox::Warning, tr("The pages could not be exported!"), tr("OK"));
+        ShellBoxes::showOk(shownWindow(), QMessageBox::Warning, tr("The pages could not be exported!"), tr("OK"));
 }
 
 void MainWindow::slotExportImage()

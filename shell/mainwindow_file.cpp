@@ -96,7 +96,7 @@ void MainWindow::reportSaveFailure(const QString &path)
     QMessageBox box(QMessageBox::Warning, tr("KARVELO"),
         tr("The document could not be saved to %1.\nIt is still open; please choose another place.")
             .arg(QDir::toNativeSeparators(name)),
-        QMessageBox::NoButton, this);
+        QMessageBox::NoButton, shownWindow());
     box.setObjectName(QStringLiteral("saveFailedBox"));
     box.addButton(tr("OK"), QMessageBox::AcceptRole);
     ShellBoxes::placeMessageBox(&box);
@@ -124,7 +124,7 @@ bool MainWindow::maybeFileSave()
         return true;
     QMessageBox box(QMessageBox::Warning, tr("KARVELO"),
         tr("The document has been modified.\nDo you want to save your changes?"),
-        QMessageBox::Save | QMessageBox::Discard | QMessageBox::Cancel, this);
+        QMessageBox::Save | QMessageBox::Discard | QMessageBox::Cancel, shownWindow());
     box.setObjectName(QStringLiteral("modifiedQuestion"));
     box.setWindowIcon(QIcon(QStringLiteral(":/logo.png")));
     box.setDefaultButton(QMessageBox::Save);
@@ -193,7 +193,7 @@ void MainWindow::slotOpen()
     const QString suffix = lowerSuffix(path);
     if (suffix != QLatin1String("kvd") && suffix != QLatin1String("pdf"))
         return;
-    openDocument(path, this);
+    openDocument(path, shownWindow());
 }
 
 void MainWindow::acceptDropFile(QString path)
@@ -206,7 +206,7 @@ void MainWindow::acceptDropFile(QString path)
     m_bOpeningDoc = true;
     if (!maybeFileSave())
         return;
-    openDocument(path, this);
+    openDocument(path, shownWindow());
 }
 
 void MainWindow::slotSave()
@@ -218,7 +218,7 @@ void MainWindow::slotSave()
         saveFileAs();
         return;
     }
-    saveCurrentFile(this);
+    saveCurrentFile(shownWindow());
     updateToolBar();
 }
 
@@ -261,7 +261,7 @@ bool MainWindow::saveFileAs()
         if (QFileInfo::exists(fileName)) {
             QMessageBox box(QMessageBox::Warning, tr("KARVELO"),
                 fileName.mid(fileName.lastIndexOf('/') + 1) + " already exists.\n" + "Do you want to replace it?",
-                QMessageBox::No | QMessageBox::Yes, this);
+                QMessageBox::No | QMessageBox::Yes, shownWindow());
             box.setObjectName(QStringLiteral("replaceQuestion"));
             box.setDefaultButton(QMessageBox::Yes);
             ShellBoxes::placeMessageBox(&box);
@@ -269,7 +269,7 @@ bool MainWindow::saveFileAs()
                 return false;
         }
     }
-    QProgressDialog *progress = makeProgress(tr("Save files..."), this, false);
+    QProgressDialog *progress = makeProgress(tr("Save files..."), shownWindow(), false);
     const int result = m_pDrawFacade->saveFile(fileName, true, progress);
     delete progress;
     if (result != 0) {

@@ -39,6 +39,15 @@ void MainWindow::buildFullScreenView()
     m_pFullScreenScroll->followView(m_pFullScreen);
 }
 
+QWidget *MainWindow::shownWindow() const
+{
+    // The main window is hidden behind the full-screen and annotation views: a box over it would
+    // stay under the view that covers the screen, and the program would look frozen.
+    if ((m_nWorkMode == 2 || m_nWorkMode == 3) && m_pFullScreenScroll && m_pFullScreenScroll->isVisible())
+        return m_pFullScreenScroll;
+    return const_cast<MainWindow *>(this);
+}
+
 bool MainWindow::callFloatBar(const char *method)
 {
     QObject *bar = m_pFloatToolBar;

@@ -133,7 +133,7 @@ bool MainWindow::handleDocumentPath(const QString &path)
         slotToWindowMode();
     m_bOpeningDoc = true;
     if (maybeFileSave())
-        openDocument(absolute, this);
+        openDocument(absolute, shownWindow());
     m_bLockHardToolBar = false;
     return true;
 }

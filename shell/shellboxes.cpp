@@ -1,5 +1,7 @@
 #include "shellboxes.h"
 
+#include <QCoreApplication>
+#include <QEvent>
 #include <QGuiApplication>
 #include <QPushButton>
 #include <QScreen>
@@ -12,16 +14,50 @@ QSize desktopSize()
     return screen ? screen->geometry().size() : QSize(1024, 768);
 }
 
-void placeMessageBox(QWidget *box, int raise)
-{
-    const QSize desk = desktopSize();
-    box->move((desk.width() - box->width() / 2) / 2, (desk.height() - box->height() / 2) / 2 - raise);
-}
-
 void centre(QWidget *dialog)
 {
     const QSize desk = desktopSize();
     dialog->move((desk.width() - dialog->width()) / 2, (desk.height() - dialog->height()) / 2);
+}
+
+namespace {
+
+// A box learns its size only in its own show handling, and Qt then places it by a guessed frame:
+// the show runs first here, and the box is centred on its owner afterwards.
+class BoxPlacer : public QObject
+{
+public:
+    BoxPlacer(QMessageBox *box, int raise) : QObject(box), m_pBox(box), m_nRaise(raise) { }
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (watched != m_pBox || event->type() != QEvent::Show || event->spontaneous())
+            return false;
+        m_pBox->removeEventFilter(this);
+        QCoreApplication::sendEvent(m_pBox, event);
+        const QWidget *owner = m_pBox->parentWidget() ? m_pBox->parentWidget()->window() : nullptr;
+        QRect area = owner && owner->isVisible() && !owner->isMinimized() ? owner->frameGeometry() : QRect();
+        if (area.isEmpty()) {
+            const QScreen *screen = QGuiApplication::primaryScreen();
+            area = screen ? screen->geometry() : QRect(QPoint(0, 0), QSize(1024, 768));
+        }
+        const QSize size = m_pBox->frameGeometry().size();
+        m_pBox->move(area.center().x() - size.width() / 2, area.center().y() - size.height() / 2 - m_nRaise);
+        deleteLater();
+        return true;
+    }
+
+private:
+    QMessageBox *m_pBox;
+    int m_nRaise;
+};
+
+} // namespace
+
+void placeMessageBox(QMessageBox *box, int raise)
+{
+    box->installEventFilter(new BoxPlacer(box, raise));
 }
 
 void showOk(QWidget *parent, QMessageBox::Icon icon, const QString &text, const QString &okText, int raise)

@@ -10,11 +10,12 @@ class QWidget;
 namespace ShellBoxes {
 
 QSize desktopSize();
-// Message boxes sit at ((desktop - size / 2) / 2), lifted by raise pixels.
-void placeMessageBox(QWidget *box, int raise = 0);
+// A message box is centred on its parent's window (on the screen without one) when it is shown,
+// once it has its final size, and lifted by raise pixels.
+void placeMessageBox(QMessageBox *box, int raise = 0);
 // Dialogs are centred: ((desktop - size) / 2).
 void centre(QWidget *dialog);
-// A box titled "KARVELO" with one "OK" button, run modally.
+// A box titled "KARVELO" with one "OK" button, placed as above and run modally.
 void showOk(QWidget *parent, QMessageBox::Icon icon, const QString &text, const QString &okText, int raise = 0);
 
 } // namespace ShellBoxes

@@ -131,9 +131,10 @@ bool QPelanor::showFirstPage()
     m_nCurPageIndex = 0;
     m_sizeCurPage = size;
     resizeMemImage(QSize(int(float(size.width()) * m_fViewZoom), int(float(size.height()) * m_fViewZoom)));
+    // A page's template is found in the working folder of this document, not the one before.
+    QDrawPage::m_strCurDocPath = m_pDrawDoc->getDocPath();
     page->drawPage(m_memImage, m_fViewZoom, nullptr, false);
     m_memImageEx = m_memImage;
-    QDrawPage::m_strCurDocPath = m_pDrawDoc->getDocPath();
     if (m_pViewWidget) {
         m_pViewWidget->setFixedSize(m_sizeCurPage);
         m_pViewWidget->update();

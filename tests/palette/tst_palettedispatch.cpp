@@ -2,6 +2,7 @@
 // key injection, commands, popups, the external-program launcher, the external catalogue
 // entries and the button states.
 #include "fakeupdatefacade.h"
+#include "idrawpage.h"
 #include "palettefixture.h"
 #include "privateappfolder.h"
 #include "qhotkeypopu.h"
@@ -78,6 +79,7 @@ private slots:
     void dispatch_data();
     void dispatch();
     void undoRedo();
+    void insertPageAfterTheCurrentPage();
     void debugOnlyKeys_data();
     void debugOnlyKeys();
     void backgroundLeavesNoPageColourMode();
@@ -169,6 +171,7 @@ void PaletteDispatchTest::dispatch_data()
     QTest::newRow("third normal pen is preset 1") << "normalPen3" << 0 << 0 << "pen index 1";
     QTest::newRow("circle from control") << "geometrice3" << 0 << 3 << "circle";
     QTest::newRow("medium eraser") << "eraser2" << 0 << 0 << "eraser normal";
+    QTest::newRow("section eraser") << "eraser4" << 0 << 0 << "eraser rect";
     QTest::newRow("multiple select") << "multiSelect" << 0 << 0 << "mulitarrow";
     QTest::newRow("compass") << "compass" << 0 << 1 << "";
     QTest::newRow("stamp editor") << "sigileCust" << 0 << 1 << "";
@@ -204,6 +207,8 @@ void PaletteDispatchTest::dispatch()
         QVERIFY(update->isSelectCircle());
     else if (state == QLatin1String("eraser normal"))
         QVERIFY(update->isSelectEraserNormal());
+    else if (state == QLatin1String("eraser rect"))
+        QVERIFY(update->isSelectEraserRect());
     else if (state == QLatin1String("mulitarrow"))
         QVERIFY(update->isSelectMultiArrow());
     else if (state == QLatin1String("zoom 0.75"))
@@ -238,6 +243,30 @@ void PaletteDispatchTest::undoRedo()
     redo->click();
     QVERIFY(!window->updateFacade()->isPageEmpty());
     QVERIFY(!redo->isCheckable());
+}
+
+void PaletteDispatchTest::insertPageAfterTheCurrentPage()
+{
+    auto window = guestWindow();
+    QVERIFY(window);
+    IDrawFacade *facade = window->drawFacade();
+    facade->insertPage(facade->getPagesCount());
+    facade->insertPage(facade->getPagesCount());
+    QCOMPARE(facade->getPagesCount(), 3);
+    QCOMPARE(facade->selectPageByIndex(0), 0);
+    auto ids = [facade] {
+        QList<int> list;
+        for (int i = 0; i < facade->getPagesCount(); ++i)
+            list.append(facade->getPageByIndex(i, false)->getPageId());
+        return list;
+    };
+    const QList<int> before = ids();
+    press(window->floatBar(), QStringLiteral("insertPageAfter"));
+    const QList<int> after = ids();
+    QCOMPARE(after.size(), 4);
+    QCOMPARE(after.at(0), before.at(0));
+    QVERIFY(!before.contains(after.at(1)));
+    QCOMPARE(after.mid(2), before.mid(1));
 }
 
 void PaletteDispatchTest::debugOnlyKeys_data()

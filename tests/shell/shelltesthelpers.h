@@ -8,14 +8,18 @@
 #include <QCryptographicHash>
 #include <QDirIterator>
 #include <QFile>
+#include <QFileDialog>
 #include <QMap>
 #include <QMessageBox>
+#include <QPointer>
 #include <QTimer>
 #include <QtTest>
 
 #include <functional>
 
-// Runs answer on the first visible modal dialog of type T, once.
+// Runs answer on the first visible modal dialog of type T, counted once. A dialog still up
+// after its answer (a file dialog still loading its folder can refuse one) is answered again
+// until it goes.
 template<typename T> class ModalAnswer : public QObject
 {
 public:
@@ -24,9 +28,15 @@ public:
         m_timer.setInterval(20);
         QObject::connect(&m_timer, &QTimer::timeout, this, [this] {
             auto *dialog = qobject_cast<T *>(QApplication::activeModalWidget());
-            if (!dialog || !dialog->isVisible() || count > 0)
+            if (!dialog || !dialog->isVisible())
                 return;
-            ++count;
+            const bool again = dialog == m_answered;
+            if (!again && count > 0)
+                return;
+            if (!again) {
+                ++count;
+                m_answered = dialog;
+            }
             m_answer(dialog);
         });
         m_timer.start();
@@ -36,7 +46,17 @@ public:
 private:
     std::function<void(T *)> m_answer;
     QTimer m_timer;
+    QPointer<QWidget> m_answered;
 };
+
+// Types a name into a file dialog. The dialog leaves its name field alone while that field
+// has the keyboard, which it gets as soon as the window is active: the field lets go first.
+inline void selectFileName(QFileDialog *dialog, const QString &name)
+{
+    if (QWidget *focus = dialog->focusWidget())
+        focus->clearFocus();
+    dialog->selectFile(name);
+}
 
 // Presses the button of every message box that has it, and records the last text.
 class BoxAnswer : public QObject

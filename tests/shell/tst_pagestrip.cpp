@@ -50,7 +50,7 @@ public:
     int selectPageByIndex(int index) override
     {
         selected.append(index);
-        if (index < 0 || index >= m_pages.size())
+        if (index < 0 || index >= m_pages.size() || index == refused)
             return -1;
         m_current = index;
         notify(QPageObserverEvent::PageSelected, index);
@@ -73,6 +73,9 @@ public:
     }
     bool deletePage(int index) override
     {
+        deleted.append(index);
+        if (index == -1)
+            index = m_current;
         delete static_cast<TestPage *>(m_pages.takeAt(index));
         if (m_current >= m_pages.size())
             m_current = m_pages.size() - 1;
@@ -111,6 +114,9 @@ public:
     QList<int> selected;
     QList<QPair<int, int>> moves;
     QStringList renames;
+    QList<int> deleted;
+    // A page the core cannot show: selecting it leaves the shown page.
+    int refused = -1;
 };
 
 // Receives the strip's page-selected notice as the main window does.
@@ -171,6 +177,7 @@ private slots:
     void drops();
     void burstIsRebuiltOnce();
     void emptyRenameKeepsTheTitle();
+    void deleteTakesTheStripsPage();
     void arrowKeys_data();
     void arrowKeys();
 };
@@ -333,6 +340,22 @@ void PageStripTest::emptyRenameKeepsTheTitle()
     QVERIFY(QMetaObject::invokeMethod(&s.strip, "hadCompletedData", Q_ARG(QWidget *, &editor)));
     QCOMPARE(s.document.renames, QStringList {QStringLiteral("Fractions")});
     QCOMPARE(s.strip.item(0)->text(), QStringLiteral("Fractions"));
+}
+
+void PageStripTest::deleteTakesTheStripsPage()
+{
+    Strip s;
+    s.document.open(4);
+    s.document.selectPageByIndex(1);
+    s.document.refused = 3;
+    // The strip stands on the fourth page while the second stays on show.
+    QTest::mouseClick(
+        s.strip.viewport(), Qt::LeftButton, Qt::NoModifier, s.strip.visualItemRect(s.strip.item(3)).center());
+    QCOMPARE(s.document.getCurPageIndex(), 1);
+    QVERIFY(s.strip.deletePageAction()->isEnabled());
+    s.strip.deletePageAction()->trigger();
+    QCOMPARE(s.document.deleted, QList<int> {3});
+    QCOMPARE(s.document.titles(), (QStringList {"page 1", "page 2", "page 3"}));
 }
 
 void PageStripTest::arrowKeys_data()

@@ -236,7 +236,7 @@ void ShellAutoSaveTest::armingFollowsTheOpenDocument()
         m_window->slotNew();
     } else if (event == QLatin1String("open")) {
         ModalAnswer<QFileDialog> choose([&](QFileDialog *dialog) {
-            dialog->selectFile(lesson);
+            selectFileName(dialog, lesson);
             static_cast<QDialog *>(dialog)->accept();
         });
         m_window->slotOpen();

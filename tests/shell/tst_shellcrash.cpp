@@ -5,9 +5,11 @@
 #include "idrawpage.h"
 #include "ioptionsmgr.h"
 #include "mainwindow.h"
+#include "ownermark.h"
 #include "privateappfolder.h"
 #include "qform.h"
 #include "shelltesthelpers.h"
+#include "temproot.h"
 
 #include <QCryptographicHash>
 #include <QProcess>
@@ -153,6 +155,8 @@ private slots:
     void restoreBeforeTheNamedDocument();
     void anotherLoginsCrashCopySurvives_data();
     void anotherLoginsCrashCopySurvives();
+    void markOfAnotherNameIsNotOurs_data();
+    void markOfAnotherNameIsNotOurs();
 
 private:
     QMap<QString, QString> child(
@@ -295,6 +299,40 @@ void ShellCrashTest::anotherLoginsCrashCopySurvives()
     QCOMPARE(teacher.value(QStringLiteral("objects")), QStringLiteral("1"));
     // Restored and closed cleanly: that copy is gone now.
     QVERIFY(!QFileInfo::exists(workingFolder));
+}
+
+void ShellCrashTest::markOfAnotherNameIsNotOurs_data()
+{
+    QTest::addColumn<QString>("mark"); // the mark's contents
+    QTest::addColumn<bool>("link"); // a link to a file of those contents stands in the mark's place
+    QTest::addColumn<bool>("ours");
+    QTest::newRow("own mark") << "Guest" << false << true;
+    QTest::newRow("a longer name") << "Guests" << false << false;
+    QTest::newRow("a shorter name") << "Gues" << false << false;
+    QTest::newRow("link to this login's name") << "Guest" << true << false;
+}
+
+void ShellCrashTest::markOfAnotherNameIsNotOurs()
+{
+    QFETCH(QString, mark);
+    QFETCH(bool, link);
+    QFETCH(bool, ours);
+    const QString root = karveloTempRoot();
+    const QString folder = root + QStringLiteral("markedcopy");
+    PathGuard::removeTreeInside(root, folder);
+    QVERIFY(QDir().mkpath(folder));
+    QVERIFY(QFile(folder + QStringLiteral("/page0.svg")).open(QIODevice::WriteOnly));
+    QFile contents(link ? m_dir.filePath(QStringLiteral("mark.txt")) : OwnerMark::pathIn(folder));
+    QVERIFY(contents.open(QIODevice::WriteOnly));
+    contents.write(mark.toUtf8());
+    contents.close();
+    if (link)
+        QVERIFY(QFile::link(contents.fileName(), OwnerMark::pathIn(folder)));
+    // Guest starts with that folder as its restore path and declines whatever is offered.
+    const auto guest = child(QStringLiteral("start:Cancel"), false, QStringLiteral("Guest"), folder);
+    QCOMPARE(guest.value(QStringLiteral("offered")), ours ? QStringLiteral("1") : QStringLiteral("0"));
+    QCOMPARE(QFileInfo::exists(folder + QStringLiteral("/page0.svg")), !ours);
+    PathGuard::removeTreeInside(root, folder);
 }
 
 int main(int argc, char **argv)

@@ -144,6 +144,7 @@ private slots:
     void wiredActionsReachTheCore_data();
     void wiredActionsReachTheCore();
     void pageGridToggleAndExtension();
+    void annotationBackgroundAfterOpen();
 
 private:
     MainWindow *m_window = nullptr;
@@ -630,6 +631,49 @@ void ShellModesTest::pageGridToggleAndExtension()
     QCOMPARE(after.bVisible, !visible);
     QCOMPARE(after.nHorizontal, grid.nHorizontal);
     QCOMPARE(after.color, grid.color);
+}
+
+void ShellModesTest::annotationBackgroundAfterOpen()
+{
+    // Something of colour on the desktop for the annotation page to keep.
+    const QColor colour(30, 160, 90);
+    QWidget patch;
+    patch.setWindowFlags(Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint);
+    QPalette palette = patch.palette();
+    palette.setColor(QPalette::Window, colour);
+    patch.setPalette(palette);
+    patch.setAutoFillBackground(true);
+    patch.setGeometry(100, 100, 200, 150);
+    patch.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&patch));
+    QTRY_COMPARE(
+        QGuiApplication::primaryScreen()->grabWindow(0).toImage().pixelColor(patch.geometry().center()), colour);
+
+    MainWindow &window = *m_window;
+    IDrawFacade *facade = window.drawFacade();
+    facade->newFile(QSize(-1, -1));
+    window.showWindowNormal();
+    window.hideAllWindow();
+    QVERIFY(window.slotToAnnotationMode(false));
+    patch.hide();
+    QVERIFY(facade->getCurPage()->isHadTemplate());
+    facade->insertPage(1);
+    QCOMPARE(facade->getPagesCount(), 2);
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("annotated.kvd"));
+    QCOMPARE(facade->saveFile(path, true, nullptr), 0);
+    window.slotToWindowMode();
+    facade->newFile(QSize(-1, -1));
+    QVERIFY(window.openDocument(path, &window));
+    QCOMPARE(facade->getCurPageIndex(), 0);
+    const QImage first = facade->getImage()->toImage();
+    facade->selectPageByIndex(1);
+    facade->selectPageByIndex(0);
+    const QImage again = facade->getImage()->toImage();
+    QCOMPARE(first.size(), again.size());
+    QVERIFY(first == again);
+    QCOMPARE(again.pixelColor(patch.geometry().center()), colour);
+    facade->setFileModified(false);
 }
 
 int main(int argc, char **argv)

@@ -53,7 +53,7 @@ public:
             } else if (auto *dialog = qobject_cast<QFileDialog *>(modal)) {
                 if (!m_filter.isEmpty())
                     dialog->selectNameFilter(m_filter);
-                dialog->selectFile(m_name);
+                selectFileName(dialog, m_name);
                 // Queued: the dialog's own overwrite question runs a nested loop this timer must see.
                 QMetaObject::invokeMethod(dialog, "accept", Qt::QueuedConnection);
             } else if (auto *box = qobject_cast<QMessageBox *>(modal)) {
@@ -237,7 +237,7 @@ void ShellPagesTest::templateFromFile()
         magnifierDuringDialog = storage->magnifierScreen()->isVisible();
         QCOMPARE(dialog->maximumSize(), QSize(555, 385));
         QCOMPARE(dialog->nameFilters().constFirst(), QStringLiteral("Image files(*.png *.bmp *.jpg *jpeg)"));
-        dialog->selectFile(picture);
+        selectFileName(dialog, picture);
         static_cast<QDialog *>(dialog)->accept();
     });
     window.slotTemplFromFile();
@@ -263,7 +263,7 @@ void ShellPagesTest::mediaFromFile()
     ModalAnswer<QFileDialog> answer([&](QFileDialog *dialog) {
         QCOMPARE(dialog->fileMode(), QFileDialog::ExistingFiles);
         dialog->setDirectory(dir.path());
-        dialog->selectFile(QStringLiteral("\"a.png\" \"b.jpg\""));
+        selectFileName(dialog, QStringLiteral("\"a.png\" \"b.jpg\""));
         chosen = dialog->selectedFiles();
         static_cast<QDialog *>(dialog)->accept();
     });

@@ -18,6 +18,7 @@
 #include <QMessageBox>
 #include <QMimeData>
 #include <QNetworkInterface>
+#include <QPointer>
 #include <QProcess>
 #include <QPushButton>
 #include <QTemporaryDir>
@@ -55,7 +56,9 @@ bool writeFile(const QString &path, const QByteArray &bytes)
 }
 
 // Answers the next modal widget of the given kind: records a message box's text and presses
-// the button that answer() picks, or lets act() drive another dialog.
+// the button that answer() picks, or lets act() drive another dialog. A dialog that is still up
+// after its answer (a file dialog still loading its folder can refuse it) is answered again
+// until it goes; it is counted once.
 class ModalAnswer : public QObject
 {
 public:
@@ -64,10 +67,14 @@ public:
         m_timer.setInterval(20);
         connect(&m_timer, &QTimer::timeout, this, [this] {
             QWidget *modal = QApplication::activeModalWidget();
-            if (modal && modal->isVisible() && m_act(modal)) {
+            if (!modal || !modal->isVisible())
+                return;
+            const bool again = modal == m_answered;
+            if (!again && m_count > 0 && !m_repeat)
+                return;
+            if (m_act(modal) && !again) {
                 ++m_count;
-                if (!m_repeat)
-                    m_timer.stop();
+                m_answered = modal;
             }
         });
         m_timer.start();
@@ -78,6 +85,7 @@ public:
 private:
     std::function<bool(QWidget *)> m_act;
     QTimer m_timer;
+    QPointer<QWidget> m_answered;
     int m_count = 0;
     bool m_repeat = false;
 };
@@ -112,6 +120,9 @@ std::function<bool(QWidget *)> chooseFile(const QString &path, const QString &fi
             return false;
         if (!filter.isEmpty())
             dialog->selectNameFilter(filter);
+        // The dialog leaves its name field alone while that field has the keyboard.
+        if (QWidget *focus = dialog->focusWidget())
+            focus->clearFocus();
         dialog->selectFile(path);
         static_cast<QDialog *>(dialog)->accept();
         return true;
@@ -139,6 +150,8 @@ private slots:
     void droppedDocumentsOpenTheFirst();
     void commandPortOpensCheckedDocuments();
     void commandPortListensOnLoopbackOnly();
+    void oversizeDatagramIsIgnoredWhole_data();
+    void oversizeDatagramIsIgnoredWhole();
     void toolsAreLoaded();
     void restoreOnlyFromWorkingFolders_data();
     void restoreOnlyFromWorkingFolders();
@@ -521,6 +534,42 @@ void ShellWindowTest::commandPortListensOnLoopbackOnly()
     QTest::qWait(300);
     QCOMPARE(window.windowTitle(), QStringLiteral("Untitle-KARVELO"));
     QVERIFY(facadeLog().filter(QStringLiteral("openFile")).isEmpty());
+    QVERIFY(window.close());
+}
+
+void ShellWindowTest::oversizeDatagramIsIgnoredWhole_data()
+{
+    QTest::addColumn<int>("size");
+    QTest::addColumn<bool>("opened");
+    QTest::newRow("at the limit") << 4096 << true;
+    QTest::newRow("one byte over") << 4097 << false;
+    QTest::newRow("far over") << 60000 << false;
+}
+
+void ShellWindowTest::oversizeDatagramIsIgnoredWhole()
+{
+    QFETCH(int, size);
+    QFETCH(bool, opened);
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("sized.kvd"));
+    QVERIFY(writeFile(path, kMarker));
+    MainWindow window;
+    buildGuestWindow(window);
+    QUdpSocket *port = nullptr;
+    for (QUdpSocket *socket : window.findChildren<QUdpSocket *>())
+        if (socket->localAddress() == QHostAddress(QHostAddress::LocalHost))
+            port = socket;
+    QVERIFY(port);
+    clearLog();
+    // A whole path up to the zero byte: cut at the limit, the datagram would still name the file.
+    QByteArray payload = QFile::encodeName(path) + '\0';
+    payload.append(QByteArray(size - payload.size(), 'x'));
+    QUdpSocket sender;
+    QCOMPARE(sender.writeDatagram(payload, QHostAddress::LocalHost, 4444), qint64(size));
+    QTRY_VERIFY(!port->hasPendingDatagrams());
+    QCOMPARE(facadeLog().filter(QStringLiteral("openFile")).size(), opened ? 1 : 0);
+    QCOMPARE(window.windowTitle(), opened ? QStringLiteral("sized.kvd - KARVELO") : QStringLiteral("Untitle-KARVELO"));
+    window.drawFacade()->setFileModified(false);
     QVERIFY(window.close());
 }
 

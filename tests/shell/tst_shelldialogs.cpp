@@ -1,0 +1,369 @@
+// Dialogs and message boxes reached from the full-screen and annotation views under a window
+// manager: each one comes up as the topmost window, centred on the view, and takes the
+// keyboard. The test starts its own openbox on the X server it runs on.
+#include "idrawfacade.h"
+#include "mainwindow.h"
+#include "privateappfolder.h"
+#include "qfullscreen.h"
+#include "qfullscreenscroll.h"
+#include "qprintwidget.h"
+
+#include <QDeadlineTimer>
+#include <QFileDialog>
+#include <QMessageBox>
+#include <QPointer>
+#include <QProcess>
+#include <QPushButton>
+#include <QStandardPaths>
+#include <QtTest>
+
+#include <X11/Xatom.h>
+#include <X11/Xlib.h>
+#include <X11/extensions/XTest.h>
+#include <X11/keysym.h>
+
+#if defined(__SANITIZE_ADDRESS__)
+#include <sanitizer/lsan_interface.h>
+#endif
+
+namespace {
+
+Display *display()
+{
+    return qGuiApp->nativeInterface<QNativeInterface::QX11Application>()->display();
+}
+
+bool windowManagerRunning()
+{
+    Display *d = display();
+    const Atom check = XInternAtom(d, "_NET_SUPPORTING_WM_CHECK", False);
+    Atom type = None;
+    int format = 0;
+    unsigned long count = 0;
+    unsigned long after = 0;
+    unsigned char *data = nullptr;
+    const bool found = XGetWindowProperty(d, DefaultRootWindow(d), check, 0, 1, False, XA_WINDOW, &type, &format,
+                           &count, &after, &data)
+            == Success
+        && type == XA_WINDOW && count == 1;
+    if (data)
+        XFree(data);
+    return found;
+}
+
+// The child of the root that holds w: its frame once the window manager has taken it.
+Window topLevelOf(Window w)
+{
+    Display *d = display();
+    Window current = w;
+    for (;;) {
+        Window root = 0;
+        Window parent = 0;
+        Window *children = nullptr;
+        unsigned int count = 0;
+        if (!XQueryTree(d, current, &root, &parent, &children, &count))
+            return 0;
+        if (children)
+            XFree(children);
+        if (parent == root || parent == 0)
+            return current;
+        current = parent;
+    }
+}
+
+// The highest window in the stacking order that is on screen and managed (menus and the
+// palette bypass the window manager and are not counted).
+Window topmostManaged()
+{
+    Display *d = display();
+    XSync(d, False);
+    Window root = 0;
+    Window parent = 0;
+    Window *children = nullptr;
+    unsigned int count = 0;
+    if (!XQueryTree(d, DefaultRootWindow(d), &root, &parent, &children, &count))
+        return 0;
+    Window top = 0;
+    for (int i = int(count) - 1; i >= 0 && top == 0; --i) {
+        XWindowAttributes attributes;
+        if (XGetWindowAttributes(d, children[i], &attributes) && attributes.map_state == IsViewable
+            && !attributes.override_redirect)
+            top = children[i];
+    }
+    if (children)
+        XFree(children);
+    return top;
+}
+
+bool isViewable(Window w)
+{
+    XWindowAttributes attributes;
+    return XGetWindowAttributes(display(), w, &attributes) && attributes.map_state == IsViewable;
+}
+
+// A window's place on the screen as the X server has it.
+QRect onScreen(Window w)
+{
+    Display *d = display();
+    XWindowAttributes attributes;
+    int x = 0;
+    int y = 0;
+    Window child = 0;
+    if (!XGetWindowAttributes(d, w, &attributes)
+        || !XTranslateCoordinates(d, w, DefaultRootWindow(d), 0, 0, &x, &y, &child))
+        return QRect();
+    return QRect(x, y, attributes.width, attributes.height);
+}
+
+// A key through the X server, so it reaches the window that has the keyboard.
+void xkey(KeySym sym, KeySym modifier = NoSymbol)
+{
+    Display *d = display();
+    const KeyCode mod = modifier == NoSymbol ? 0 : XKeysymToKeycode(d, modifier);
+    const KeyCode code = XKeysymToKeycode(d, sym);
+    if (mod)
+        XTestFakeKeyEvent(d, mod, True, 0);
+    XTestFakeKeyEvent(d, code, True, 0);
+    XTestFakeKeyEvent(d, code, False, 0);
+    if (mod)
+        XTestFakeKeyEvent(d, mod, False, 0);
+    XFlush(d);
+}
+
+struct Step
+{
+    QString kind; // class name of the dialog
+    KeySym key; // the key that answers it
+};
+
+// Walks through the dialogs of one command as they come up: waits for each to be the topmost
+// window, checks a message box's place, answers it by the key and waits for it to go. A
+// dialog that fails is closed, so the command always ends.
+class DialogWalk : public QObject
+{
+public:
+    DialogWalk(QList<Step> steps, QWidget *shown) : m_steps(std::move(steps)), m_shown(shown)
+    {
+        m_timer.setInterval(20);
+        connect(&m_timer, &QTimer::timeout, this, &DialogWalk::tick);
+        m_timer.start();
+        m_deadline.setRemainingTime(kStepMs);
+    }
+    QStringList failures;
+    QStringList answered;
+
+private:
+    static constexpr int kStepMs = 15000;
+
+    void fail(QWidget *dialog, const QString &what)
+    {
+        failures.append(m_steps.value(m_index).kind + ": " + what);
+        // A question is refused as the teacher's Escape would refuse it.
+        auto *box = qobject_cast<QMessageBox *>(dialog);
+        if (box && box->button(QMessageBox::Cancel))
+            box->button(QMessageBox::Cancel)->click();
+        else if (auto *d = qobject_cast<QDialog *>(dialog))
+            d->reject();
+        next();
+    }
+    void next()
+    {
+        ++m_index;
+        m_dialog = nullptr;
+        m_keySent = false;
+        m_deadline.setRemainingTime(kStepMs);
+        if (m_index >= m_steps.size())
+            m_timer.stop();
+    }
+    void tick()
+    {
+        if (m_index >= m_steps.size())
+            return;
+        const Step &step = m_steps.at(m_index);
+        if (m_keySent) {
+            if (!m_dialog || !m_dialog->isVisible()) {
+                answered.append(step.kind);
+                next();
+            } else if (m_deadline.hasExpired()) {
+                fail(m_dialog, QStringLiteral("the key did not reach it"));
+            }
+            return;
+        }
+        QWidget *modal = QApplication::activeModalWidget();
+        const bool up = modal && modal->isVisible() && modal->inherits(step.kind.toLatin1().constData())
+            && isViewable(Window(modal->winId()));
+        const bool top = up && topmostManaged() == topLevelOf(Window(modal->winId()));
+        // A message box sits in the middle of the view (as the X server has it, frame aside).
+        const QPoint offset = up ? onScreen(Window(modal->winId())).center() - m_shown->geometry().center() : QPoint();
+        const bool centred = !qobject_cast<QMessageBox *>(modal) || offset.manhattanLength() <= 40;
+        if (!top || !centred) {
+            if (!m_deadline.hasExpired())
+                return;
+            if (!up)
+                fail(nullptr, QStringLiteral("never came"));
+            else if (!top)
+                fail(modal, QStringLiteral("below another window"));
+            else
+                fail(modal, QStringLiteral("off centre by %1,%2").arg(offset.x()).arg(offset.y()));
+            return;
+        }
+        // The page set-up's own button goes on to the next dialog.
+        if (auto *setup = qobject_cast<QPrintWidget *>(modal))
+            setup->btnOK->setFocus();
+        m_dialog = modal;
+        m_keySent = true;
+        m_deadline.setRemainingTime(kStepMs);
+        xkey(step.key);
+    }
+
+    QList<Step> m_steps;
+    QPointer<QWidget> m_shown;
+    QPointer<QWidget> m_dialog;
+    QTimer m_timer;
+    QDeadlineTimer m_deadline;
+    int m_index = 0;
+    bool m_keySent = false;
+};
+
+} // namespace
+
+class ShellDialogsTest : public QObject
+{
+    Q_OBJECT
+private slots:
+    void initTestCase();
+    void cleanupTestCase();
+    void init();
+    void dialogsOverTheView_data();
+    void dialogsOverTheView();
+
+private:
+    QProcess m_windowManager;
+    MainWindow *m_window = nullptr;
+};
+
+void ShellDialogsTest::initTestCase()
+{
+    const QString openbox = QStandardPaths::findExecutable(QStringLiteral("openbox"));
+    QVERIFY2(!openbox.isEmpty(), "openbox is missing: scripts/install-deps installs it");
+    QVERIFY2(!windowManagerRunning(), "another window manager runs on this display");
+    m_windowManager.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    m_windowManager.start(openbox, {QStringLiteral("--sm-disable")});
+    QVERIFY(m_windowManager.waitForStarted());
+    QTRY_VERIFY_WITH_TIMEOUT(windowManagerRunning(), 20000);
+
+    m_window = new MainWindow;
+    QVERIFY2(m_window->init(), qPrintable(m_window->errorString()));
+#if defined(__SANITIZE_ADDRESS__)
+    __lsan_ignore_object(m_window->drawFacade());
+#endif
+    QCOMPARE(m_window->drawFacade()->load(QStringLiteral("Guest"), QString()), 0);
+    m_window->userLoaded();
+    QVERIFY(m_window->isBuilt());
+}
+
+void ShellDialogsTest::cleanupTestCase()
+{
+    if (m_window) {
+        m_window->drawFacade()->setFileModified(false);
+        m_window->close();
+        delete m_window;
+    }
+    m_windowManager.terminate();
+    m_windowManager.waitForFinished();
+}
+
+void ShellDialogsTest::init()
+{
+    m_window->slotToWindowMode();
+    m_window->drawFacade()->setFileModified(false);
+}
+
+void ShellDialogsTest::dialogsOverTheView_data()
+{
+    QTest::addColumn<int>("mode");
+    QTest::addColumn<QString>("command"); // a key of the view, or a slot of the main window
+    QTest::addColumn<bool>("modified");
+    QTest::addColumn<QStringList>("dialogs");
+    QTest::addColumn<QList<int>>("keys");
+    const int esc = XK_Escape;
+    const int ret = XK_Return;
+    QTest::newRow("print") << 2 << "Ctrl+P" << false << QStringList {"QPrintWidget", "QPrinterDialog_p"}
+                           << QList<int> {ret, esc};
+    QTest::newRow("print preview") << 2 << "slotPrintPreview" << false
+                                   << QStringList {"QPrintWidget", "QPrintPreviewDialog_C"} << QList<int> {ret, esc};
+    QTest::newRow("close a changed document")
+        << 2 << "Ctrl+W" << true << QStringList {"QMessageBox"} << QList<int> {esc};
+    QTest::newRow("new over a changed document")
+        << 2 << "Ctrl+N" << true << QStringList {"QMessageBox"} << QList<int> {esc};
+    QTest::newRow("open") << 2 << "Ctrl+O" << false << QStringList {"QFileDialog"} << QList<int> {esc};
+    QTest::newRow("save as") << 2 << "Ctrl+Shift+S" << false << QStringList {"QFileDialog"} << QList<int> {esc};
+    QTest::newRow("annotation: close a changed document")
+        << 3 << "Ctrl+W" << true << QStringList {"QMessageBox"} << QList<int> {esc};
+    QTest::newRow("annotation: print") << 3 << "Ctrl+P" << false << QStringList {"QPrintWidget", "QPrinterDialog_p"}
+                                       << QList<int> {ret, esc};
+}
+
+void ShellDialogsTest::dialogsOverTheView()
+{
+    QFETCH(int, mode);
+    QFETCH(QString, command);
+    QFETCH(bool, modified);
+    QFETCH(QStringList, dialogs);
+    QFETCH(QList<int>, keys);
+    MainWindow &window = *m_window;
+    if (mode == 2) {
+        window.slotToFullscreenMode();
+    } else {
+        window.showWindowNormal();
+        window.hideAllWindow();
+        window.slotToAnnotationMode(true);
+    }
+    QWidget *shown = window.fullScreenScroll();
+    QVERIFY(QTest::qWaitForWindowActive(shown));
+    QTRY_COMPARE(topmostManaged(), topLevelOf(Window(shown->winId())));
+    window.drawFacade()->setFileModified(modified);
+
+    QList<Step> steps;
+    for (int i = 0; i < dialogs.size(); ++i)
+        steps.append({dialogs.at(i), KeySym(keys.at(i))});
+    DialogWalk walk(steps, shown);
+    if (command.startsWith(QLatin1String("slot"))) {
+        QVERIFY(QMetaObject::invokeMethod(&window, command.toLatin1().constData(), Qt::DirectConnection));
+    } else {
+        // The view's own shortcut, typed as the teacher types it.
+        const QStringList parts = command.split('+');
+        const KeySym key = XStringToKeysym(parts.last().toLower().toLatin1().constData());
+        Display *d = display();
+        for (const QString &part : parts.mid(0, parts.size() - 1))
+            XTestFakeKeyEvent(
+                d, XKeysymToKeycode(d, part == QLatin1String("Ctrl") ? XK_Control_L : XK_Shift_L), True, 0);
+        xkey(key);
+        for (const QString &part : parts.mid(0, parts.size() - 1))
+            XTestFakeKeyEvent(
+                d, XKeysymToKeycode(d, part == QLatin1String("Ctrl") ? XK_Control_L : XK_Shift_L), False, 0);
+        XFlush(d);
+    }
+    QTRY_VERIFY_WITH_TIMEOUT(walk.answered.size() + walk.failures.size() >= dialogs.size(), 60000);
+    QVERIFY2(walk.failures.isEmpty(), qPrintable(walk.failures.join(QStringLiteral("; "))));
+    QCOMPARE(walk.answered, dialogs);
+    // Refused questions leave the document and the view as they were.
+    QCOMPARE(window.drawFacade()->isFileModified(), modified);
+    QCOMPARE(window.workMode(), mode);
+    QVERIFY(shown->isVisible());
+    QVERIFY(!window.isHardToolBarLocked());
+}
+
+int main(int argc, char **argv)
+{
+    int rc = 0;
+    if (PrivateAppFolder::runFromPrivateFolder(argc, argv, &rc,
+            {"Pelanor", "Sombrix", "Verrick", "Folvane", "Packrell", "Options", "Protractor", "Tallimer", "Clock"}))
+        return rc;
+    QApplication app(argc, argv);
+    Q_INIT_RESOURCE(shell);
+    ShellDialogsTest test;
+    return QTest::qExec(&test, argc, argv);
+}
+
+#include "tst_shelldialogs.moc"
