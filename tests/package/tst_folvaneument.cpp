@@ -430,15 +430,18 @@ void TestFolvaneument::failedZipKeepsOldPackage_data()
 {
     QTest::addColumn<QString>("target");
     QTest::addColumn<bool>("folderGone");
-    QTest::newRow("parent is a file") << "blocker/lesson.kvd" << false;
-    QTest::newRow("target is a folder") << "dir.kvd" << false;
-    QTest::newRow("working folder gone") << "old.kvd" << true;
+    QTest::addColumn<QString>("warning");
+    QTest::newRow("parent is a file") << "blocker/lesson.kvd" << false << "zip folder failed";
+    QTest::newRow("target is a folder") << "dir.kvd" << false << "zip folder failed";
+    // Without a folder the manifest cannot be written, and nothing is zipped around it.
+    QTest::newRow("working folder gone") << "old.kvd" << true << "Cannot write the manifest of .*";
 }
 
 void TestFolvaneument::failedZipKeepsOldPackage()
 {
     QFETCH(QString, target);
     QFETCH(bool, folderGone);
+    QFETCH(QString, warning);
     QTemporaryDir tmp;
     QVERIFY(writeFile(tmp.filePath("blocker"), "a file"));
     QVERIFY(writeFile(tmp.filePath("dir.kvd/inside"), "kept"));
@@ -450,7 +453,7 @@ void TestFolvaneument::failedZipKeepsOldPackage()
     QVERIFY(doc->newFile(QString(), false));
     if (folderGone)
         QVERIFY(PathGuard::removeTreeInside(m_strRoot, doc->getDocPath()));
-    QTest::ignoreMessage(QtWarningMsg, "zip folder failed");
+    QTest::ignoreMessage(QtWarningMsg, QRegularExpression(warning));
     QVERIFY(!doc->saveFile(tmp.filePath(target), true));
     QCOMPARE(tree(tmp.path()), before);
     QCOMPARE(readFile(tmp.filePath("old.kvd")), old);
