@@ -8,8 +8,8 @@
 #include <QHash>
 #include <QList>
 #include <QPointF>
-#include <QSet>
 #include <QRectF>
+#include <QSet>
 #include <QSize>
 #include <QString>
 
