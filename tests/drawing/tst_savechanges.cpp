@@ -41,11 +41,13 @@ enum class Change {
     StrokeOther,
     VisitOther,
     Delete,
+    DeletePicture,
     Move,
     MoveFirst,
     Insert,
     Rename,
     ClearPicture,
+    ClearShared,
     TwoSaves
 };
 
@@ -105,6 +107,9 @@ void TestSaveChanges::change(Change what)
     case Change::Delete:
         QVERIFY(facade->deletePage(2));
         break;
+    case Change::DeletePicture:
+        QVERIFY(facade->deletePage(4));
+        break;
     case Change::Move:
         QVERIFY(facade->adjustPageIndex(3, 1));
         break;
@@ -118,10 +123,13 @@ void TestSaveChanges::change(Change what)
         QVERIFY(facade->renamePage(3, QStringLiteral("Renamed")));
         break;
     case Change::ClearPicture:
-        QCOMPARE(facade->selectPageByIndex(1), 1);
+    case Change::ClearShared: {
+        const int index = what == Change::ClearPicture ? 4 : 1;
+        QCOMPARE(facade->selectPageByIndex(index), index);
         facade->clearPage();
         QCOMPARE(facade->selectPageByIndex(0), 0);
         break;
+    }
     case Change::TwoSaves:
         strokeOn(3);
         break;
@@ -136,11 +144,13 @@ void TestSaveChanges::sameAsSavedFromScratch_data()
     QTest::newRow("stroke on another page") << Change::StrokeOther;
     QTest::newRow("another page visited") << Change::VisitOther;
     QTest::newRow("page deleted") << Change::Delete;
+    QTest::newRow("page with its own picture deleted") << Change::DeletePicture;
     QTest::newRow("page moved") << Change::Move;
     QTest::newRow("first page moved") << Change::MoveFirst;
     QTest::newRow("page inserted") << Change::Insert;
     QTest::newRow("page renamed") << Change::Rename;
-    QTest::newRow("page with the picture cleared") << Change::ClearPicture;
+    QTest::newRow("page with its own picture cleared") << Change::ClearPicture;
+    QTest::newRow("page with a shared picture cleared") << Change::ClearShared;
     QTest::newRow("changes over two saves") << Change::TwoSaves;
 }
 
@@ -169,7 +179,7 @@ void TestSaveChanges::sameAsSavedFromScratch()
     const QString lesson = tmp.filePath("lesson.kvd");
     QCOMPARE(facade->saveFile(lesson, true, nullptr), 0);
     if (what == Change::TwoSaves) {
-        change(Change::ClearPicture);
+        change(Change::ClearShared);
         QCOMPARE(facade->saveFile(lesson, true, nullptr), 0);
     }
 
