@@ -72,6 +72,8 @@ private slots:
     void roundTripThroughPackage();
     void workingSaveOfOnePage();
     void pagesWrittenAsOneBatch();
+    void batchLeftOpenWhenClosed_data();
+    void batchLeftOpenWhenClosed();
     void newFileLayouts_data();
     void newFileLayouts();
     void unpackFolderNaming_data();
@@ -294,6 +296,44 @@ void TestFolvaneument::pagesWrittenAsOneBatch()
     fifth->release();
     doc.reset();
     QVERIFY(!QFileInfo::exists(folder));
+}
+
+void TestFolvaneument::batchLeftOpenWhenClosed_data()
+{
+    QTest::addColumn<QString>("close");
+    QTest::newRow("released") << "release";
+    QTest::newRow("new document") << "newFile";
+    QTest::newRow("package opened") << "openFile";
+}
+
+// A document closed in the middle of a batch ends the batch with it: nothing of it stays, and
+// the next document in the same folder writes its files straight into place.
+void TestFolvaneument::batchLeftOpenWhenClosed()
+{
+    QFETCH(QString, close);
+    QTemporaryDir tmp;
+    const QString other = tmp.filePath("other.kvd");
+    QVERIFY(makePackage(other, {7}));
+    const QString folder = m_strRoot + "lesson";
+    Doc doc(newDoc());
+    QVERIFY(doc->newFile(folder, false));
+    QVERIFY(doc->startSaveFile(QString()));
+    TestDrawPage staged(3, "Staged", Qt::green);
+    QVERIFY(doc->savePage(&staged, 0, 0x1001, false));
+    QVERIFY(!QDir(folder).entryList({"page3.svg.*"}).isEmpty());
+    if (close == "release")
+        doc.reset();
+    else if (close == "newFile")
+        QVERIFY(doc->newFile(QString(), false));
+    else
+        QVERIFY(doc->openFile(other));
+
+    Doc next(newDoc());
+    QVERIFY(next->newFile(folder, false));
+    TestDrawPage written(4, "Written", Qt::blue);
+    QVERIFY(next->savePage(&written, 0, 0x1001, false));
+    QCOMPARE(tree(folder), QStringList({"manifest.xml", "page4.osrec", "page4.svg"}));
+    QCOMPARE(manifestList(folder, "pages"), QStringList({"page4.svg"}));
 }
 
 void TestFolvaneument::newFileLayouts_data()
