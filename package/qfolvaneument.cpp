@@ -356,6 +356,9 @@ bool QFolvaneument::adjustPageIndex(int pageId, int, int newIndex)
 {
     const QString page = pageFileName(pageId);
     const QString record = recordFileName(pageId);
+    // Each change rebuilds a whole list: a page already in its place is left alone.
+    if (m_manifest.getPagesList().value(newIndex) == page && m_manifest.getRecordsList().value(newIndex) == record)
+        return true;
     m_manifest.deleteFrontPage(page);
     m_manifest.deleteRecPage(record);
     m_manifest.insertFrontPage(newIndex, page);
