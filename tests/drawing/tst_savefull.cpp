@@ -81,6 +81,7 @@ private slots:
 
     void everyLevelOfAFullDisk_data();
     void everyLevelOfAFullDisk();
+    void failedWriteBackOfALeftPage_data();
     void failedWriteBackOfALeftPage();
 
 private:
@@ -231,10 +232,20 @@ void TestSaveFull::everyLevelOfAFullDisk()
     }
 }
 
+void TestSaveFull::failedWriteBackOfALeftPage_data()
+{
+    QTest::addColumn<QString>("meanwhile");
+    QTest::newRow("saved next") << QString();
+    // Printing loads and unloads every page without writing it.
+    QTest::newRow("printed first") << "print";
+    QTest::newRow("visited again first") << "visit";
+}
+
 // A page left while the disk is full cannot be written back; once there is room it is saved
 // with what was drawn on it.
 void TestSaveFull::failedWriteBackOfALeftPage()
 {
+    QFETCH(QString, meanwhile);
     QTemporaryDir outside;
     const QString target = outside.filePath("lesson.kvd");
     IDrawFacade *facade = m_fixture->facade;
@@ -247,10 +258,18 @@ void TestSaveFull::failedWriteBackOfALeftPage()
     QCOMPARE(expected.first().graphics, before + 1);
 
     QVERIFY(leaveFree(0));
-    const QtMessageHandler previous = qInstallMessageHandler(nullptr);
+    const QtMessageHandler previous = qInstallMessageHandler(quiet);
     QCOMPARE(facade->selectPageByIndex(1), 1);
     qInstallMessageHandler(previous);
     dropFiller();
+    if (meanwhile == "print") {
+        QVERIFY(facade->beginPrint());
+        QVERIFY(facade->endPrint());
+    } else if (meanwhile == "visit") {
+        QCOMPARE(facade->selectPageByIndex(0), 0);
+        QCOMPARE(m_fixture->graphics(), before + 1);
+        QCOMPARE(facade->selectPageByIndex(2), 2);
+    }
 
     QCOMPARE(facade->saveFile(target, true, nullptr), 0);
     QCOMPARE(facade->selectPageByIndex(0), 0);
