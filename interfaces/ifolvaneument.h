@@ -1,6 +1,7 @@
 #ifndef IFOLVANEUMENT_H
 #define IFOLVANEUMENT_H
 
+#include <QByteArray>
 #include <QString>
 
 class IDrawPage;
@@ -50,6 +51,13 @@ public:
     virtual QString getDocPath() = 0;
     // The per-user root of the working folders, with its trailing "/".
     virtual QString getTempPath() = 0;
+
+    // For a package kept from one save to the next. A fingerprint of the files of the page with this
+    // id that changes whenever one of them is written again; empty when one is missing.
+    virtual QByteArray getPageStamp(int pageId) = 0;
+    // Takes the page out of the package: out of its lists, its two files deleted, and the resource
+    // copies made for it and for no other page deleted too. False when something could not be deleted.
+    virtual bool removePage(int pageId) = 0;
 
 protected:
     ~IFolvaneument() = default;

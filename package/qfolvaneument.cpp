@@ -15,6 +15,8 @@
 #include <QPixmap>
 #include <QSaveFile>
 
+#include <sys/stat.h>
+
 namespace {
 
 // Created in this order by a full layout.
@@ -53,23 +55,28 @@ QString QFolvaneument::filePath(const QString &name) const
     return m_strDocPath + "/" + name;
 }
 
-void QFolvaneument::saveManifest()
+bool QFolvaneument::saveManifest()
 {
-    if (m_bWriteBatch)
-        m_bManifestChanged = true;
-    else
-        m_manifest.saveFile();
+    if (!m_bWriteBatch)
+        return m_manifest.saveFile();
+    m_bManifestChanged = true;
+    return true;
 }
 
-// Writes the manifest into the batch if it changed, then puts the whole batch in place.
+// Writes the manifest into the batch if it changed, then puts the whole batch in place. A manifest
+// that cannot be written whole drops the batch: pages must not arrive without the list that names them.
 bool QFolvaneument::endWriteBatch()
 {
     if (!m_bWriteBatch)
         return true;
     m_bWriteBatch = false;
-    if (m_bManifestChanged)
-        m_manifest.saveFile();
+    const bool manifestWritten = !m_bManifestChanged || m_manifest.saveFile();
     m_bManifestChanged = false;
+    if (!manifestWritten) {
+        QXmlWriteBatch::discard(m_strDocPath);
+        qWarning("Writing the manifest into the working folder failed: %s", qPrintable(m_strDocPath));
+        return false;
+    }
     if (QXmlWriteBatch::commit(m_strDocPath))
         return true;
     qWarning("Writing the pages into the working folder failed: %s", qPrintable(m_strDocPath));
@@ -239,16 +246,22 @@ bool QFolvaneument::openPage(int)
 
 bool QFolvaneument::saveFile(const QString &path, bool zip)
 {
-    const bool batchWritten = endWriteBatch();
-    m_manifest.saveFile();
-    if (!zip)
-        return batchWritten;
+    // In a batch the manifest goes in place together with the pages; otherwise it is written now.
+    // Either way a package is only ever made around a manifest that was written whole.
+    const bool batch = m_bWriteBatch;
+    if (batch)
+        m_bManifestChanged = true;
+    const bool written = batch ? endWriteBatch() : m_manifest.saveFile();
+    if (!written)
+        qWarning("Cannot write the manifest of %s", qPrintable(m_strDocPath));
+    if (!zip || !written)
+        return written;
     QModuleLibrary library("Packrell");
     IPackrell *packer = loadPackrell(library);
     if (!packer)
         return false;
     packer->openArchive(path, 0);
-    const bool zipped = batchWritten && !m_strDocPath.isEmpty() && packer->addFolderToArchive(m_strDocPath, path);
+    const bool zipped = !m_strDocPath.isEmpty() && packer->addFolderToArchive(m_strDocPath, path);
     packer->closeArchive();
     packer->releaseArchiver();
     library.unload();
@@ -271,14 +284,32 @@ bool QFolvaneument::savePage(IDrawPage *page, int index, unsigned int flags, boo
     if (!page)
         return false;
     // Without a working folder the picture would go to the root of the file system.
-    if (preview && !m_strDocPath.isEmpty()) {
-        QPixmap pixmap(100, 75);
-        page->drawPreview(pixmap, QSize(100, 75), nullptr);
-        QSaveFile file(m_strDocPath.endsWith('/') ? m_strDocPath + "preview.png" : filePath("preview.png"));
-        if (file.open(QIODevice::WriteOnly) && pixmap.save(&file, "PNG"))
-            file.commit();
+    if (preview && !m_strDocPath.isEmpty() && !savePreview(page))
+        return false;
+    auto *resources = static_cast<QWBResMgr *>(m_pResMgr);
+    if (resources)
+        resources->setWritingPage(page->getPageId());
+    const bool saved = page->save(this, index, flags);
+    if (resources)
+        resources->setWritingPage(-1);
+    return saved;
+}
+
+bool QFolvaneument::savePreview(IDrawPage *page)
+{
+    QPixmap pixmap(100, 75);
+    page->drawPreview(pixmap, QSize(100, 75), nullptr);
+    const QString path = m_strDocPath.endsWith('/') ? m_strDocPath + "preview.png" : filePath("preview.png");
+    bool saved = false;
+    if (QXmlWriteBatch::isBatched(path)) {
+        saved = QXmlWriteBatch::stage(path, [&pixmap](QIODevice &device) { return pixmap.save(&device, "PNG"); });
+    } else {
+        QSaveFile file(path);
+        saved = file.open(QIODevice::WriteOnly) && pixmap.save(&file, "PNG") && file.commit();
     }
-    return page->save(this, index, flags);
+    if (!saved)
+        qWarning("Cannot write the preview of %s", qPrintable(m_strDocPath));
+    return saved;
 }
 
 void QFolvaneument::finishSaveFile()
@@ -325,6 +356,9 @@ bool QFolvaneument::adjustPageIndex(int pageId, int, int newIndex)
 {
     const QString page = pageFileName(pageId);
     const QString record = recordFileName(pageId);
+    // Each change rebuilds a whole list: a page already in its place is left alone.
+    if (m_manifest.getPagesList().value(newIndex) == page && m_manifest.getRecordsList().value(newIndex) == record)
+        return true;
     m_manifest.deleteFrontPage(page);
     m_manifest.deleteRecPage(record);
     m_manifest.insertFrontPage(newIndex, page);
@@ -391,6 +425,59 @@ bool QFolvaneument::setFolvaneAttribute(const QString &, float)
 bool QFolvaneument::setFolvaneAttribute(const QString &, const QString &)
 {
     return true;
+}
+
+QByteArray QFolvaneument::getPageStamp(int pageId)
+{
+    if (m_strDocPath.isEmpty())
+        return QByteArray();
+    QByteArray stamp;
+    for (const QString &name : {pageFileName(pageId), recordFileName(pageId)}) {
+        const QString path = filePath(name);
+        struct stat st;
+        // A file waiting in a batch has no settled identity yet.
+        if (!QXmlWriteBatch::pendingFile(path).isEmpty() || ::stat(QFile::encodeName(path).constData(), &st) != 0)
+            return QByteArray();
+        // Every write puts a new file in place, so its identity and times change with its contents.
+        stamp += QByteArray::number(qulonglong(st.st_dev)) + ':' + QByteArray::number(qulonglong(st.st_ino)) + ':'
+            + QByteArray::number(qlonglong(st.st_size)) + ':' + QByteArray::number(qlonglong(st.st_mtim.tv_sec)) + '.'
+            + QByteArray::number(qlonglong(st.st_mtim.tv_nsec)) + ':' + QByteArray::number(qlonglong(st.st_ctim.tv_sec))
+            + '.' + QByteArray::number(qlonglong(st.st_ctim.tv_nsec)) + ';';
+    }
+    return stamp;
+}
+
+bool QFolvaneument::removePage(int pageId)
+{
+    if (m_strDocPath.isEmpty() || !m_manifest.isOpen())
+        return false;
+    m_manifest.deleteFrontPage(pageFileName(pageId));
+    m_manifest.deleteRecPage(recordFileName(pageId));
+    bool removed = removeFolderFile(pageFileName(pageId)) && removeFolderFile(recordFileName(pageId));
+    const QStringList sole
+        = m_pResMgr ? static_cast<QWBResMgr *>(m_pResMgr)->releasePageEntries(pageId) : QStringList();
+    for (const QString &entry : sole) {
+        m_manifest.removeResource(entry);
+        if (!removeFolderFile(entry))
+            removed = false;
+        // A fresh package has no resource folder without files: one emptied here goes too.
+        const QString folder = QFileInfo(filePath(entry)).path();
+        if (QDir::cleanPath(folder) != QDir::cleanPath(m_strDocPath))
+            QDir().rmdir(folder);
+    }
+    return saveManifest() && removed;
+}
+
+// A file of this folder deleted; true also when there was none. A file waiting in a batch stays.
+bool QFolvaneument::removeFolderFile(const QString &entry)
+{
+    const QString path = filePath(entry);
+    if (!QXmlWriteBatch::pendingFile(path).isEmpty())
+        return false;
+    const QFileInfo info(path);
+    if (!info.exists() && !info.isSymLink())
+        return true;
+    return PathGuard::isInside(m_strDocPath, path) && QFile::remove(path);
 }
 
 QString QFolvaneument::getDocPath()

@@ -43,6 +43,8 @@ public:
     bool setFolvaneAttribute(const QString &name, const QString &value) override;
     QString getDocPath() override;
     QString getTempPath() override;
+    QByteArray getPageStamp(int pageId) override;
+    bool removePage(int pageId) override;
 
     static QString pageFileName(int pageId);
     static QString recordFileName(int pageId);
@@ -55,7 +57,9 @@ private:
     QString freeUnpackFolder(const QString &packagePath) const;
     IPackrell *loadPackrell(QModuleLibrary &library) const;
     QString filePath(const QString &name) const;
-    void saveManifest();
+    bool saveManifest();
+    bool savePreview(IDrawPage *page);
+    bool removeFolderFile(const QString &entry);
     bool endWriteBatch();
     void dropWriteBatch();
 

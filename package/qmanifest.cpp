@@ -64,7 +64,11 @@ bool QManifest::createManifestFile(const QString &path)
         const QDomNode node = m_pXmlStream->newChildNode(m_rootNode, "resource", QString());
         m_pXmlStream->setNodeAttribute(node, "identifier", id);
     }
-    m_pXmlStream->saveFile();
+    // Without its lists the file names no pages even once some are added: a document must not start on it.
+    if (!m_pXmlStream->saveFile()) {
+        closeFile(false);
+        return false;
+    }
     return true;
 }
 
@@ -122,10 +126,9 @@ void QManifest::dropUnsafeEntries(const QString &folder)
     }
 }
 
-void QManifest::saveFile()
+bool QManifest::saveFile()
 {
-    if (m_pXmlStream)
-        m_pXmlStream->saveFile();
+    return m_pXmlStream && m_pXmlStream->saveFile();
 }
 
 void QManifest::closeFile(bool save)
@@ -212,6 +215,18 @@ bool QManifest::addFillblockFile(const QString &entry)
 bool QManifest::addAttachment(const QString &entry)
 {
     return addEntry(m_attachments, entry, AttachmentsId);
+}
+
+bool QManifest::removeResource(const QString &entry)
+{
+    const std::pair<QStringList *, QString> resources[]
+        = {{&m_images, ImagesId}, {&m_sounds, SoundsId}, {&m_flashes, FlashesId}, {&m_avmedia, AvMediaId},
+            {&m_fillblocks, FillblocksId}, {&m_attachments, AttachmentsId}};
+    for (const auto &res : resources) {
+        if (res.first->contains(entry))
+            return deleteName(*res.first, entry, res.second);
+    }
+    return false;
 }
 
 bool QManifest::getResourceList(QStringList &list, const QString &identifier)

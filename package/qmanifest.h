@@ -20,7 +20,8 @@ public:
 
     bool createManifestFile(const QString &path);
     bool loadManifestFile(const QString &path);
-    void saveFile();
+    // False when no manifest is open or its file could not be written whole.
+    bool saveFile();
     void closeFile(bool save);
     bool isOpen() const { return m_pXmlStream != nullptr; }
 
@@ -38,6 +39,8 @@ public:
     bool addFlashFile(const QString &entry);
     bool addFillblockFile(const QString &entry);
     bool addAttachment(const QString &entry);
+    // Takes the entry out of whichever resource list holds it.
+    bool removeResource(const QString &entry);
 
     bool getResourceList(QStringList &list, const QString &identifier);
     bool setResourceList(QStringList &list, const QString &identifier);

@@ -60,8 +60,10 @@ bool QWBResMgr::addFile(Kind kind, const QString &source, QString &storedPath)
     static const char *const folders[] = {"images", "sounds", "avmedia", "flash", "fillblocks", "attachments"};
     const QString folder = QString::fromLatin1(folders[int(kind)]);
     QString entry;
-    if (!getNewFilePath(source, folder, storedPath, entry))
+    if (!getNewFilePath(source, folder, storedPath, entry)) {
+        noteEntry(entry);
         return false; // an identical copy is already stored at storedPath
+    }
     QDir().mkdir(m_strWorkingFolder + "/" + folder);
     if (!QFile::copy(source, storedPath)) {
         // A failed copy must leave storedPath naming no file, or the caller would take it for a
@@ -70,6 +72,7 @@ bool QWBResMgr::addFile(Kind kind, const QString &source, QString &storedPath)
         QFile::remove(storedPath);
         return false;
     }
+    noteEntry(entry);
     switch (kind) {
     case Kind::Image:
         return m_pManifest->addImageFile(entry);
@@ -85,6 +88,23 @@ bool QWBResMgr::addFile(Kind kind, const QString &source, QString &storedPath)
         return m_pManifest->addAttachment(entry);
     }
     return false;
+}
+
+void QWBResMgr::noteEntry(const QString &entry)
+{
+    if (m_nWritingPage >= 0)
+        m_pageEntries[m_nWritingPage].append(entry);
+}
+
+QStringList QWBResMgr::releasePageEntries(int pageId)
+{
+    QStringList sole = m_pageEntries.take(pageId);
+    sole.removeDuplicates();
+    for (auto it = m_pageEntries.cbegin(); it != m_pageEntries.cend(); ++it) {
+        for (const QString &entry : it.value())
+            sole.removeOne(entry);
+    }
+    return sole;
 }
 
 bool QWBResMgr::addImageFile(const QString &source, QString &storedPath)

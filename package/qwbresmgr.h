@@ -3,6 +3,9 @@
 
 #include "iwbresmgr.h"
 
+#include <QHash>
+#include <QStringList>
+
 class QManifest;
 
 // Copies resource files into the sub-folders of one working folder under free names and
@@ -22,14 +25,22 @@ public:
     bool addAttachmentFile(const QString &source, QString &storedPath) override;
     QString getTempPath() override;
 
+    // While a page writes itself into the package (-1: none), every entry it is handed counts as its own.
+    void setWritingPage(int pageId) { m_nWritingPage = pageId; }
+    // Forgets the page's entries and gives those that no other page was handed.
+    QStringList releasePageEntries(int pageId);
+
 private:
     enum class Kind { Image, Sound, AvMedia, Flash, Fillblock, Attachment };
 
     bool addFile(Kind kind, const QString &source, QString &storedPath);
+    void noteEntry(const QString &entry);
     bool getNewFilePath(const QString &source, const QString &folder, QString &fullPath, QString &entry) const;
 
     QString m_strWorkingFolder;
     QManifest *m_pManifest;
+    int m_nWritingPage = -1;
+    QHash<int, QStringList> m_pageEntries;
 };
 
 #endif // QWBRESMGR_H

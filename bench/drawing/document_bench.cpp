@@ -1,6 +1,7 @@
 // The document on the large handwriting document (200 pages x 200 strokes x 30 points): open
-// and show the first page, page through all pages, a working save of one changed page, and a
-// packaged save. Each phase runs once and prints its wall time and the peak resident memory
+// and show the first page, page through all pages, a working save of one changed page, a
+// packaged save, and the save after one more stroke with the time of its changed pages and of
+// its zip apart. Each phase runs once and prints its wall time and the peak resident memory
 // reached during it. Sombrix.so and Folvane.so are loaded from the program's folder.
 
 #include "../common/handwritingpages.h"
@@ -13,6 +14,7 @@
 #include "qgparam.h"
 #include "qmodulelibrary.h"
 
+#include <QElapsedTimer>
 #include <QFile>
 #include <QGuiApplication>
 #include <QTemporaryDir>
@@ -64,6 +66,22 @@ bool openAll(QDrawDoc *doc, const QString &path)
     return count > 0 && doc->getPageByIndex(0, true) != nullptr;
 }
 
+// A packaged save as the engine runs it: the pages written into the save package, then the
+// package finished and zipped; each step's time is printed apart.
+bool saveInSteps(QDrawDoc *doc, const QString &path)
+{
+    QElapsedTimer timer;
+    timer.start();
+    bool ok = doc->saveFileStart(path);
+    for (int i = 0; ok && i < doc->getPagesCount(); ++i)
+        ok = doc->savePage(i);
+    const qint64 pages = timer.nsecsElapsed();
+    ok = doc->saveFileFinish(path, ok) && ok;
+    const qint64 zip = timer.nsecsElapsed() - pages;
+    std::printf("  %-32s %10.1f ms\n  %-32s %10.1f ms\n", "changed pages", pages / 1e6, "zip (flushed)", zip / 1e6);
+    return ok;
+}
+
 } // namespace
 
 // The phases run in a process of their own, so that the memory the building of the document
@@ -90,6 +108,11 @@ int runPhases(ISombrix *sombrix, const QString &path, const QString &folder)
     doc->pushCmd(new StrokeCommand, shown, true);
     runPhase("working save of one changed page", [&] { return doc->saveFile(QString(), false); });
     runPhase("packaged save", [&] { return doc->saveFile(folder + "/again.kvd", true); });
+    // One more stroke on the page shown, then the save the program makes of it, in its two steps.
+    shown->addGraphic(makeStroke(sombrix, extra), true, true);
+    doc->pushCmd(new StrokeCommand, shown, true);
+    const QString again = folder + "/again.kvd";
+    runPhase("save after one new stroke", [&] { return saveInSteps(doc, again); });
     doc->release();
     return 0;
 }

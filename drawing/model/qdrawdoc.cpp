@@ -62,9 +62,7 @@ bool QDrawDoc::loadFolvaneModule()
 
 void QDrawDoc::releaseFolvaneModule()
 {
-    if (m_pSaveFolvane)
-        m_pSaveFolvane->release(true);
-    m_pSaveFolvane = nullptr;
+    dropSavePackage();
     if (m_pFolvane)
         m_pFolvane->release(true);
     m_pFolvane = nullptr;
@@ -102,6 +100,8 @@ void QDrawDoc::clearDoc()
     for (IDrawPage *page : std::as_const(m_listPages))
         page->release();
     m_listPages.clear();
+    // The package of the last save belongs to the document that goes.
+    dropSavePackage();
     clearDocCmd();
     clearUndoCmd();
     releaseRegistry();

@@ -4,9 +4,12 @@
 #include "idrawdoc.h"
 #include "qmodulelibrary.h"
 
+#include <QByteArray>
+#include <QHash>
 #include <QList>
 #include <QPointF>
 #include <QRectF>
+#include <QSet>
 #include <QSize>
 #include <QString>
 
@@ -109,6 +112,8 @@ private:
     QString prepareSaveFolder();
     // Attaches, writes into the save package and detaches one page.
     bool writePage(IFolvaneument *package, IDrawPage *page, int index, bool preview);
+    bool placePage(IDrawPage *page, int index);
+    void dropSavePackage();
     // Resource items: a fresh package in a folder of its own, and the files of inserted objects.
     IFolvaneument *newItemPackage(QString &folder);
     void releaseItemPackage(IFolvaneument *item, const QString &folder);
@@ -128,7 +133,14 @@ private:
     IResMgr *m_pResMgr = nullptr;
     IFolvaneument *m_pFolvane = nullptr;
     IDrawPage *m_pCurPage = nullptr;
+    // The package of the packaged saves, kept after a successful one. For each page in it, the
+    // stamp of the page's working files when it was written there (empty: written from memory).
     IFolvaneument *m_pSaveFolvane = nullptr;
+    QHash<int, QByteArray> m_packedStamps;
+    int m_nPackedFirstId = -1;
+    // Between saveFileStart and saveFileFinish: the pages placed so far.
+    bool m_bSaveRunning = false;
+    QSet<int> m_placedPages;
     // A page of the running packaged save failed: its package is incomplete and never archived.
     bool m_bSavePageFailed = false;
 };

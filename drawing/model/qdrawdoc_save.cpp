@@ -1,6 +1,8 @@
 // Saving: the working save rewrites changed pages in the working folder; the packaged save
-// writes every page into a fresh package of its own and archives that into the file. A save
-// that fails anywhere says so and leaves the document modified.
+// writes the pages into a package of its own and archives that into the file. That package is
+// kept from one packaged save to the next, so that a save rewrites only the pages that changed
+// since the last one. A save that fails anywhere says so, leaves the document modified and
+// starts the next save from an empty package.
 
 #include "idrawpage.h"
 #include "ifolvaneument.h"
@@ -15,6 +17,8 @@
 namespace {
 
 constexpr unsigned int PackagedPage = IO_PACKAGED | IO_CONTENT;
+// What a page needs in memory to be written into another package.
+constexpr unsigned int ContentAndRecord = IO_CONTENT | IO_RECORD;
 
 } // namespace
 
@@ -33,50 +37,104 @@ QString QDrawDoc::prepareSaveFolder()
 
 bool QDrawDoc::writePage(IFolvaneument *package, IDrawPage *page, int index, bool preview)
 {
-    if (!attachPage(page, 7)) {
+    // A page that is not in memory is read for the write and let go again unwritten: its files
+    // hold it already, and writing them again would only cost time.
+    auto *drawPage = dynamic_cast<QDrawPage *>(page);
+    const bool readOnly = drawPage && drawPage->isUnloaded();
+    const auto letGo = [&] { return readOnly ? (drawPage->detachUnchanged(), true) : detachPage(page, 7); };
+    if (!attachPage(page, readOnly ? ContentAndRecord : 7)) {
         // Gives back the attachment; a page that could not be read is not written back.
-        detachPage(page, 7);
+        letGo();
         qWarning("Cannot read page %d for saving.", page->getPageId());
         return false;
     }
     bool ok = package->savePage(page, index, PackagedPage, preview);
     if (!ok)
         qWarning("Cannot write page %d into the package.", page->getPageId());
-    if (!detachPage(page, 7))
+    if (!letGo())
         ok = false;
     return ok;
+}
+
+void QDrawDoc::dropSavePackage()
+{
+    if (m_pSaveFolvane)
+        m_pSaveFolvane->release(true);
+    m_pSaveFolvane = nullptr;
+    m_packedStamps.clear();
+    m_placedPages.clear();
+    m_nPackedFirstId = -1;
+    m_bSaveRunning = false;
 }
 
 bool QDrawDoc::saveFileStart(const QString &path)
 {
     if (!path.isEmpty())
         m_strFilePath = path;
-    if (m_pSaveFolvane)
-        m_pSaveFolvane->release(true);
-    m_pSaveFolvane = nullptr;
     clearUndoCmd();
     m_bSavePageFailed = false;
+    // What an unfinished save left in the package is not known: it starts afresh.
+    if (m_bSaveRunning || !m_pFolvane)
+        dropSavePackage();
     if (!m_pFolvane)
         return false;
+    const QString folder = prepareSaveFolder();
+    m_placedPages.clear();
+    if (m_pSaveFolvane && QDir::cleanPath(m_pSaveFolvane->getDocPath()) == QDir::cleanPath(folder)
+        && m_pSaveFolvane->startSaveFile(m_strFilePath)) {
+        m_bSaveRunning = true;
+        return true;
+    }
+    dropSavePackage();
     m_pSaveFolvane = createFolvane();
     if (!m_pSaveFolvane)
         return false;
-    if (!m_pSaveFolvane->newFile(prepareSaveFolder(), false) || !m_pSaveFolvane->startSaveFile(m_strFilePath)) {
-        m_pSaveFolvane->release(true);
-        m_pSaveFolvane = nullptr;
+    if (!m_pSaveFolvane->newFile(folder, false) || !m_pSaveFolvane->startSaveFile(m_strFilePath)) {
+        dropSavePackage();
         return false;
     }
+    m_bSaveRunning = true;
+    return true;
+}
+
+// Puts the page at index into the save package. The copy an earlier save wrote stays when the
+// page is not in memory and its files have not been written since; anything else is written
+// afresh. A page in memory may have changed without a mark, so it is always written.
+bool QDrawDoc::placePage(IDrawPage *page, int index)
+{
+    const int id = page->getPageId();
+    if (m_placedPages.contains(id))
+        return false;
+    m_placedPages.insert(id);
+    auto *drawPage = dynamic_cast<QDrawPage *>(page);
+    const QByteArray stamp = drawPage && drawPage->isUnloaded() ? m_pFolvane->getPageStamp(id) : QByteArray();
+    const auto packed = m_packedStamps.constFind(id);
+    const bool inPackage = packed != m_packedStamps.constEnd();
+    // The preview shows the first page: a new first page is written with it.
+    const bool sameFirst = index != 0 || id == m_nPackedFirstId;
+    if (inPackage && !stamp.isEmpty() && packed.value() == stamp && sameFirst)
+        return m_pSaveFolvane->adjustPageIndex(id, -1, index);
+    if (inPackage) {
+        m_packedStamps.remove(id);
+        if (!m_pSaveFolvane->removePage(id))
+            return false;
+    }
+    if (!writePage(m_pSaveFolvane, page, index, index == 0))
+        return false;
+    m_packedStamps.insert(id, stamp);
+    if (index == 0)
+        m_nPackedFirstId = id;
     return true;
 }
 
 bool QDrawDoc::savePage(int index)
 {
-    if (!m_pSaveFolvane)
+    if (!m_pSaveFolvane || !m_bSaveRunning)
         return false;
     IDrawPage *page = getPageByIndex(index, false);
     if (!page)
         return false;
-    const bool ok = writePage(m_pSaveFolvane, page, index, index == 0);
+    const bool ok = placePage(page, index);
     if (!ok)
         m_bSavePageFailed = true;
     return ok;
@@ -86,13 +144,27 @@ bool QDrawDoc::saveFileFinish(const QString &path, bool zip)
 {
     if (!path.isEmpty())
         m_strFilePath = path;
-    if (!m_pSaveFolvane)
+    if (!m_pSaveFolvane || !m_bSaveRunning) {
+        dropSavePackage();
         return false;
+    }
     // An incomplete package would replace the user's file with part of the document.
-    const bool ok = !m_bSavePageFailed && m_pSaveFolvane->saveFile(m_strFilePath, zip);
-    m_pSaveFolvane->release(true);
+    bool ok = !m_bSavePageFailed;
+    // Pages of an earlier save that this one did not place are gone from the document.
+    for (auto it = m_packedStamps.begin(); ok && it != m_packedStamps.end();) {
+        if (m_placedPages.contains(it.key())) {
+            ++it;
+            continue;
+        }
+        ok = m_pSaveFolvane->removePage(it.key());
+        it = m_packedStamps.erase(it);
+    }
+    ok = ok && m_pSaveFolvane->saveFile(m_strFilePath, zip);
+    m_bSaveRunning = false;
     m_bSavePageFailed = false;
-    m_pSaveFolvane = nullptr;
+    m_placedPages.clear();
+    if (!ok)
+        dropSavePackage();
     if (ok)
         m_bModified = false;
     return ok;
@@ -122,30 +194,12 @@ bool QDrawDoc::saveFile(const QString &path, bool packaged)
     clearUndoCmd();
     if (m_strFilePath.isEmpty())
         return false;
-    IFolvaneument *package = createFolvane();
-    if (!package)
-        return false;
-    if (!package->newFile(prepareSaveFolder(), false) || !package->startSaveFile(m_strFilePath)) {
-        package->release(true);
-        return false;
-    }
-    bool ok = true;
-    int written = 0;
-    for (IDrawPage *page : std::as_const(m_listPages)) {
-        if (page->isDelete())
-            continue;
-        if (!writePage(package, page, written, written == 0)) {
-            ok = false;
-            break;
-        }
-        ++written;
-    }
-    // The archive is made only from a complete package: the old file stays as it was otherwise.
-    if (ok && !package->saveFile(m_strFilePath, true))
-        ok = false;
-    package->release(true);
-    if (ok)
-        m_bModified = false;
+    // Pages flagged deleted have no position: the others are written in order.
+    bool ok = saveFileStart(m_strFilePath);
+    for (int position = 0; ok && getPageByIndex(position, false); ++position)
+        ok = savePage(position);
+    // Finishing also ends a save that stopped early; the archive is made only from a complete package.
+    ok = saveFileFinish(m_strFilePath, ok) && ok;
     if (!m_pFolvane->saveFile(m_strFilePath, false))
         ok = false;
     QDrawPage::m_pTempPath = getDocPath();

@@ -381,6 +381,9 @@ bool QDrawPage::attach(IFolvaneument *doc, unsigned int mode)
     ++m_nAttach;
     if (m_nAttach > 1)
         return true;
+    // Kept in memory by a failed write-back: the parts there are the newest, nothing is read.
+    if (doc && m_bUnwritten && m_pContent && m_pRecord)
+        return true;
     if (!doc || (m_pContent && m_pRecord))
         return false;
     IWBFrontPage *pageNode = !m_pContent && (mode & IO_CONTENT) ? doc->getPageById(m_nPageId) : nullptr;
@@ -419,6 +422,7 @@ bool QDrawPage::detach(IFolvaneument *doc, unsigned int mode)
     if (m == 0) {
         if (!save(doc, 0, 0))
             return false;
+        m_bUnwritten = false;
         if (m_pPreview)
             m_pPreview->attach(QPagePreview::fileName(doc->getDocPath(), m_nPageId));
         return true;
@@ -429,8 +433,19 @@ bool QDrawPage::detach(IFolvaneument *doc, unsigned int mode)
         return true;
     if (!m_pContent && !m_pRecord)
         return false;
-    if (m == 7 && !save(doc, 0, IO_UNLOAD))
-        return false;
+    if (m == 7) {
+        if (!save(doc, 0, IO_UNLOAD)) {
+            // Nothing is unloaded: the page stays changed in memory, where the next attach takes it
+            // as it is and the next write-back tries again.
+            m_bUnwritten = true;
+            m_bModified = true;
+            return false;
+        }
+        m_bUnwritten = false;
+    } else if (m_bUnwritten) {
+        // Only a successful write-back lets go of parts that are newer than the files.
+        return true;
+    }
     if (m_pPreview && mode != 2222)
         m_pPreview->detach(QPagePreview::fileName(doc->getDocPath(), m_nPageId));
     if (m_pContent && (m & IO_CONTENT)) {
@@ -442,6 +457,20 @@ bool QDrawPage::detach(IFolvaneument *doc, unsigned int mode)
         m_pRecord = nullptr;
     }
     return true;
+}
+
+void QDrawPage::detachUnchanged()
+{
+    if (m_nAttach > 0)
+        --m_nAttach;
+    if (m_nAttach > 0 || m_bUnwritten)
+        return;
+    if (m_pContent)
+        m_pContent->release();
+    m_pContent = nullptr;
+    if (m_pRecord)
+        m_pRecord->release();
+    m_pRecord = nullptr;
 }
 
 void QDrawPage::setReplayFlag(bool replay)

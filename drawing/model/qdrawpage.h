@@ -102,6 +102,11 @@ public:
     bool isContentLoaded() const { return m_pContent != nullptr; }
     bool isRecordLoaded() const { return m_pRecord != nullptr; }
     int getAttachCount() const { return m_nAttach; }
+    // Neither attached nor holding a part: what the page is lies wholly in its files.
+    bool isUnloaded() const { return m_nAttach == 0 && !m_pContent && !m_pRecord; }
+    // Ends an attachment made only to read the page for a write elsewhere: at 0 the parts are
+    // dropped without being written back, since nothing of them changed.
+    void detachUnchanged();
     int getRecordCount() const;
     ICommandBase *getRecordCmd(int index) const;
     // While set, this page's reads resolve file references inside this folder instead of the
@@ -118,6 +123,8 @@ private:
     bool m_bModified = false;
     bool m_bDeleted = false;
     int m_nAttach = 0;
+    // The last write-back on detach failed: the parts stay in memory, newer than the files.
+    bool m_bUnwritten = false;
     QString m_strTitle;
     QString m_strItemFolder;
     QFrontPage *m_pContent = nullptr;

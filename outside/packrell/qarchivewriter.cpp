@@ -33,12 +33,21 @@ mode_t defaultFileMode()
 }
 
 // A zip archive without entries: just the end-of-central-directory record.
-bool writeEmptyArchive(const QString &path)
+bool writeEmptyArchive(int fd)
 {
     static const char eocd[22] = {'P', 'K', 5, 6};
-    QFile file(path);
-    return file.open(QIODevice::WriteOnly | QIODevice::Truncate) && file.write(eocd, sizeof eocd) == sizeof eocd
-        && file.flush();
+    return ::ftruncate(fd, 0) == 0 && ::pwrite(fd, eocd, sizeof eocd, 0) == ssize_t(sizeof eocd);
+}
+
+// The folder's entries on disk: after a rename, so that the new name survives a power cut.
+bool syncFolder(const QString &folder)
+{
+    const int fd = ::open(QFile::encodeName(folder).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0)
+        return false;
+    const bool synced = ::fsync(fd) == 0;
+    ::close(fd);
+    return synced;
 }
 
 // Without a level libzip deflates as hard as it can. On a large handwritten document (pages of
@@ -258,14 +267,16 @@ bool QArchiveWriter::finish(int count)
         return false;
     }
     m_pZip = nullptr;
-    const int fd = m_fd;
-    m_fd = -1;
-    if (::close(fd) != 0) {
+    // libzip removes an archive without entries instead of writing it. The archive is on disk
+    // before it replaces the old package, as QSaveFile does: a power cut just after the rename
+    // must not leave an empty file under the package's name.
+    if ((count == 0 && !writeEmptyArchive(m_fd)) || ::fsync(m_fd) != 0) {
         discard();
         return false;
     }
-    // libzip removes an archive without entries instead of writing it.
-    if (count == 0 && !writeEmptyArchive(m_strTempFile)) {
+    const int fd = m_fd;
+    m_fd = -1;
+    if (::close(fd) != 0) {
         discard();
         return false;
     }
@@ -277,8 +288,15 @@ bool QArchiveWriter::finish(int count)
         discard();
         return false;
     }
+    const QString folder = QFileInfo(m_strTarget).absolutePath();
     m_strTempFile.clear();
     m_strTarget.clear();
+    // The archive is in place, but its name may not survive a power cut: the save is not reported
+    // as done.
+    if (!syncFolder(folder)) {
+        qWarning("Cannot flush the folder of the package: %s", qPrintable(folder));
+        return false;
+    }
     return true;
 }
 

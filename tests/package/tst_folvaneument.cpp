@@ -72,6 +72,8 @@ private slots:
     void roundTripThroughPackage();
     void workingSaveOfOnePage();
     void pagesWrittenAsOneBatch();
+    void batchLeftOpenWhenClosed_data();
+    void batchLeftOpenWhenClosed();
     void newFileLayouts_data();
     void newFileLayouts();
     void unpackFolderNaming_data();
@@ -296,6 +298,44 @@ void TestFolvaneument::pagesWrittenAsOneBatch()
     QVERIFY(!QFileInfo::exists(folder));
 }
 
+void TestFolvaneument::batchLeftOpenWhenClosed_data()
+{
+    QTest::addColumn<QString>("close");
+    QTest::newRow("released") << "release";
+    QTest::newRow("new document") << "newFile";
+    QTest::newRow("package opened") << "openFile";
+}
+
+// A document closed in the middle of a batch ends the batch with it: nothing of it stays, and
+// the next document in the same folder writes its files straight into place.
+void TestFolvaneument::batchLeftOpenWhenClosed()
+{
+    QFETCH(QString, close);
+    QTemporaryDir tmp;
+    const QString other = tmp.filePath("other.kvd");
+    QVERIFY(makePackage(other, {7}));
+    const QString folder = m_strRoot + "lesson";
+    Doc doc(newDoc());
+    QVERIFY(doc->newFile(folder, false));
+    QVERIFY(doc->startSaveFile(QString()));
+    TestDrawPage staged(3, "Staged", Qt::green);
+    QVERIFY(doc->savePage(&staged, 0, 0x1001, false));
+    QVERIFY(!QDir(folder).entryList({"page3.svg.*"}).isEmpty());
+    if (close == "release")
+        doc.reset();
+    else if (close == "newFile")
+        QVERIFY(doc->newFile(QString(), false));
+    else
+        QVERIFY(doc->openFile(other));
+
+    Doc next(newDoc());
+    QVERIFY(next->newFile(folder, false));
+    TestDrawPage written(4, "Written", Qt::blue);
+    QVERIFY(next->savePage(&written, 0, 0x1001, false));
+    QCOMPARE(tree(folder), QStringList({"manifest.xml", "page4.osrec", "page4.svg"}));
+    QCOMPARE(manifestList(folder, "pages"), QStringList({"page4.svg"}));
+}
+
 void TestFolvaneument::newFileLayouts_data()
 {
     QTest::addColumn<QString>("openedFile");
@@ -430,15 +470,18 @@ void TestFolvaneument::failedZipKeepsOldPackage_data()
 {
     QTest::addColumn<QString>("target");
     QTest::addColumn<bool>("folderGone");
-    QTest::newRow("parent is a file") << "blocker/lesson.kvd" << false;
-    QTest::newRow("target is a folder") << "dir.kvd" << false;
-    QTest::newRow("working folder gone") << "old.kvd" << true;
+    QTest::addColumn<QString>("warning");
+    QTest::newRow("parent is a file") << "blocker/lesson.kvd" << false << "zip folder failed";
+    QTest::newRow("target is a folder") << "dir.kvd" << false << "zip folder failed";
+    // Without a folder the manifest cannot be written, and nothing is zipped around it.
+    QTest::newRow("working folder gone") << "old.kvd" << true << "Cannot write the manifest of .*";
 }
 
 void TestFolvaneument::failedZipKeepsOldPackage()
 {
     QFETCH(QString, target);
     QFETCH(bool, folderGone);
+    QFETCH(QString, warning);
     QTemporaryDir tmp;
     QVERIFY(writeFile(tmp.filePath("blocker"), "a file"));
     QVERIFY(writeFile(tmp.filePath("dir.kvd/inside"), "kept"));
@@ -450,7 +493,7 @@ void TestFolvaneument::failedZipKeepsOldPackage()
     QVERIFY(doc->newFile(QString(), false));
     if (folderGone)
         QVERIFY(PathGuard::removeTreeInside(m_strRoot, doc->getDocPath()));
-    QTest::ignoreMessage(QtWarningMsg, "zip folder failed");
+    QTest::ignoreMessage(QtWarningMsg, QRegularExpression(warning));
     QVERIFY(!doc->saveFile(tmp.filePath(target), true));
     QCOMPARE(tree(tmp.path()), before);
     QCOMPARE(readFile(tmp.filePath("old.kvd")), old);

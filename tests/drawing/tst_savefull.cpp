@@ -1,0 +1,282 @@
+// Saves on a full disk through the loaded drawing plug-in with the real object, command, package
+// and zip plug-ins. The working folders live on a small file system of their own, mounted by the
+// test in a mount namespace of its own (which needs root), and filled up to leave a chosen
+// number of blocks free: a save either writes a package that opens with every page, or fails
+// and leaves the old package and its folder as they were; once space is back the next save works.
+#include "enginefixture.h"
+#include "filesfixture.h"
+#include "temproot.h"
+
+#include <QApplication>
+#include <QStandardPaths>
+#include <QtTest>
+
+#include <fcntl.h>
+#include <sched.h>
+#include <sys/mount.h>
+#include <sys/statvfs.h>
+#include <unistd.h>
+
+using namespace FilesFixture;
+
+namespace {
+
+// What a page holds as far as losing it goes.
+struct PageSummary
+{
+    QString title;
+    int graphics = -1;
+    bool operator==(const PageSummary &other) const { return title == other.title && graphics == other.graphics; }
+};
+
+QList<PageSummary> summaries(EngineFixture &fixture)
+{
+    QList<PageSummary> out;
+    IDrawDoc *doc = fixture.engine()->getDrawDoc();
+    IDrawPage *current = fixture.facade->getCurPage();
+    for (int i = 0; IDrawPage *page = doc->getPageByIndex(i, false); ++i) {
+        const bool load = page != current;
+        if (load && !doc->attachPage(page, 7)) {
+            out.append({QStringLiteral("<unreadable>"), -1});
+            continue;
+        }
+        out.append({page->getPageTitle(), page->getGraphicsCount()});
+        if (load)
+            doc->detachPage(page, 7);
+    }
+    return out;
+}
+
+QStringList pageTitles(EngineFixture &fixture)
+{
+    QStringList titles;
+    IDrawDoc *doc = fixture.engine()->getDrawDoc();
+    for (int i = 0; IDrawPage *page = doc->getPageByIndex(i, false); ++i)
+        titles << page->getPageTitle();
+    return titles;
+}
+
+char *toString(const PageSummary &page)
+{
+    return qstrdup(qPrintable(QString("%1: %2 objects").arg(page.title).arg(page.graphics)));
+}
+
+// Full-disk saves print a warning at every step that fails; only the outcome matters here.
+void quiet(QtMsgType type, const QMessageLogContext &, const QString &message)
+{
+    if (type == QtFatalMsg)
+        qFatal("%s", qPrintable(message));
+}
+
+} // namespace
+
+class TestSaveFull : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void init();
+    void cleanup();
+
+    void everyLevelOfAFullDisk_data();
+    void everyLevelOfAFullDisk();
+    void failedWriteBackOfALeftPage_data();
+    void failedWriteBackOfALeftPage();
+
+private:
+    // Takes every block of the small file system but `blocks` with one file.
+    bool leaveFree(qint64 blocks);
+    void saveWithFree(qint64 blocks, const QString &target, const QStringList &titles, bool &saved);
+    void dropFiller();
+    qint64 freeBlocks() const;
+    QString fillerPath() const { return m_strSmall + "/filler"; }
+
+    EngineFixture *m_fixture = nullptr;
+    // The small file system: it holds the working folders, and a folder for packages.
+    QString m_strSmall;
+    bool m_bMounted = false;
+};
+
+void TestSaveFull::initTestCase()
+{
+    m_strSmall = QStandardPaths::writableLocation(QStandardPaths::CacheLocation);
+    QVERIFY(QDir().mkpath(m_strSmall));
+    if (::unshare(CLONE_NEWNS) != 0 || ::mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0)
+        QSKIP("A small file system of the test's own needs root (a mount namespace and tmpfs).");
+    // Inodes are plenty: only blocks run out.
+    QVERIFY(::mount("tmpfs", QFile::encodeName(m_strSmall).constData(), "tmpfs", 0, "size=4m,nr_inodes=20000,mode=0700")
+        == 0);
+    m_bMounted = true;
+}
+
+void TestSaveFull::init()
+{
+    if (!m_bMounted)
+        QSKIP("no small file system");
+    m_fixture = new EngineFixture;
+    QString error;
+    QVERIFY2(m_fixture->open(&error), qPrintable(error));
+    QCOMPARE(m_fixture->facade->newFile(QSize(800, 600)), 0);
+}
+
+void TestSaveFull::cleanup()
+{
+    dropFiller();
+    delete m_fixture;
+    m_fixture = nullptr;
+}
+
+qint64 TestSaveFull::freeBlocks() const
+{
+    struct statvfs vfs;
+    return ::statvfs(QFile::encodeName(m_strSmall).constData(), &vfs) == 0 ? qint64(vfs.f_bavail) : -1;
+}
+
+bool TestSaveFull::leaveFree(qint64 blocks)
+{
+    dropFiller();
+    struct statvfs vfs;
+    if (::statvfs(QFile::encodeName(m_strSmall).constData(), &vfs) != 0)
+        return false;
+    const qint64 take = qint64(vfs.f_bavail) - blocks;
+    if (take <= 0)
+        return qint64(vfs.f_bavail) == blocks;
+    const int fd = ::open(QFile::encodeName(fillerPath()).constData(), O_CREAT | O_WRONLY | O_CLOEXEC, 0600);
+    if (fd < 0)
+        return false;
+    const bool taken = ::posix_fallocate(fd, 0, off_t(take) * off_t(vfs.f_frsize)) == 0;
+    ::close(fd);
+    return taken && freeBlocks() == blocks;
+}
+
+void TestSaveFull::dropFiller()
+{
+    QFile::remove(fillerPath());
+}
+
+void TestSaveFull::everyLevelOfAFullDisk_data()
+{
+    QTest::addColumn<bool>("packageOnSmallDisk");
+    // Only the working folders fill up: pages and manifest run out of room, the archive never.
+    QTest::newRow("working folders full") << false;
+    // The archive shares the room with them.
+    QTest::newRow("package on the full disk too") << true;
+}
+
+// One stroke and one save with `blocks` blocks free, and the package it leaves opened again.
+void TestSaveFull::saveWithFree(qint64 blocks, const QString &target, const QStringList &titles, bool &saved)
+{
+    IDrawFacade *facade = m_fixture->facade;
+    const QString folder = QFileInfo(target).path();
+    m_fixture->stroke(line(QPointF(30, 30 + blocks % 400), QPointF(300, 60 + blocks % 400), 6));
+    QVERIFY(facade->isFileModified());
+    const int graphics = m_fixture->graphics();
+    const QByteArray oldBytes = fileBytes(target);
+    const QMap<QString, QByteArray> folderBefore = snapshot(folder);
+
+    QVERIFY(leaveFree(blocks));
+    const QtMessageHandler previous = qInstallMessageHandler(quiet);
+    const int result = facade->saveFile(target, true, nullptr);
+    qInstallMessageHandler(previous);
+    dropFiller();
+    const QString level = QString("with %1 blocks free").arg(blocks);
+
+    saved = result == 0;
+    if (saved) {
+        QVERIFY2(!facade->isFileModified(), qPrintable(level));
+    } else {
+        QVERIFY2(result == -1, qPrintable(level));
+        QVERIFY2(facade->isFileModified(), qPrintable(level));
+        QVERIFY2(fileBytes(target) == oldBytes, qPrintable("the old package changed " + level));
+        QVERIFY2(snapshot(folder) == folderBefore, qPrintable("files were left beside the package " + level));
+        // With room again the next save works.
+        QVERIFY2(facade->saveFile(target, true, nullptr) == 0, qPrintable("no save after one failed " + level));
+    }
+    // What was saved opens with every page.
+    QVERIFY2(facade->openFile(target, true, nullptr), qPrintable("the package does not open " + level));
+    QCOMPARE(pageTitles(*m_fixture), titles);
+    QCOMPARE(m_fixture->graphics(), graphics);
+}
+
+// From no free block up to enough for the whole save: coarse steps first, then every level
+// below the first one that saved. The manifest of 80 pages takes two blocks, more than the last
+// page needs beyond its own, so one level has room for every page but not for the manifest.
+void TestSaveFull::everyLevelOfAFullDisk()
+{
+    QFETCH(bool, packageOnSmallDisk);
+    QTemporaryDir outside;
+    const QString folder = packageOnSmallDisk ? m_strSmall + "/packages" : outside.path();
+    QVERIFY(QDir().mkpath(folder));
+    const QString target = folder + "/lesson.kvd";
+    makePages(*m_fixture, 80);
+    QCOMPARE(m_fixture->facade->saveFile(target, true, nullptr), 0);
+    QVERIFY(m_fixture->facade->openFile(target, true, nullptr));
+    const QStringList titles = pageTitles(*m_fixture);
+    QCOMPARE(titles.size(), 80);
+
+    constexpr qint64 Step = 16;
+    bool saved = false;
+    qint64 coarse = 0;
+    for (; !saved; coarse += saved ? 0 : Step) {
+        QVERIFY2(coarse < 4000, "the save never found room");
+        saveWithFree(coarse, target, titles, saved);
+        if (QTest::currentTestFailed())
+            return;
+    }
+    saved = false;
+    for (qint64 blocks = qMax<qint64>(0, coarse - Step + 1); blocks < coarse && !saved; ++blocks) {
+        saveWithFree(blocks, target, titles, saved);
+        if (QTest::currentTestFailed())
+            return;
+    }
+}
+
+void TestSaveFull::failedWriteBackOfALeftPage_data()
+{
+    QTest::addColumn<QString>("meanwhile");
+    QTest::newRow("saved next") << QString();
+    // Printing loads and unloads every page without writing it.
+    QTest::newRow("printed first") << "print";
+    QTest::newRow("visited again first") << "visit";
+}
+
+// A page left while the disk is full cannot be written back; once there is room it is saved
+// with what was drawn on it.
+void TestSaveFull::failedWriteBackOfALeftPage()
+{
+    QFETCH(QString, meanwhile);
+    QTemporaryDir outside;
+    const QString target = outside.filePath("lesson.kvd");
+    IDrawFacade *facade = m_fixture->facade;
+    makePages(*m_fixture, 3);
+    QCOMPARE(facade->saveFile(target, true, nullptr), 0);
+    QVERIFY(facade->openFile(target, true, nullptr));
+    const int before = m_fixture->graphics();
+    m_fixture->stroke(line(QPointF(30, 30), QPointF(300, 60), 6));
+    const QList<PageSummary> expected = summaries(*m_fixture);
+    QCOMPARE(expected.first().graphics, before + 1);
+
+    QVERIFY(leaveFree(0));
+    const QtMessageHandler previous = qInstallMessageHandler(quiet);
+    QCOMPARE(facade->selectPageByIndex(1), 1);
+    qInstallMessageHandler(previous);
+    dropFiller();
+    if (meanwhile == "print") {
+        QVERIFY(facade->beginPrint());
+        QVERIFY(facade->endPrint());
+    } else if (meanwhile == "visit") {
+        QCOMPARE(facade->selectPageByIndex(0), 0);
+        QCOMPARE(m_fixture->graphics(), before + 1);
+        QCOMPARE(facade->selectPageByIndex(2), 2);
+    }
+
+    QCOMPARE(facade->saveFile(target, true, nullptr), 0);
+    QCOMPARE(facade->selectPageByIndex(0), 0);
+    QCOMPARE(m_fixture->graphics(), before + 1);
+    QVERIFY(facade->openFile(target, true, nullptr));
+    QCOMPARE(summaries(*m_fixture), expected);
+}
+
+QTEST_MAIN(TestSaveFull)
+#include "tst_savefull.moc"
