@@ -50,6 +50,9 @@ public:
     virtual QString getDocPath() = 0;
     // The per-user root of the working folders, with its trailing "/".
     virtual QString getTempPath() = 0;
+    // The id of the page the manifest lists at index, read from its file name without opening
+    // the page; -1 when there is none.
+    virtual int getPageIdByIndex(int index) = 0;
 
 protected:
     ~IFolvaneument() = default;

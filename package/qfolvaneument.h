@@ -5,6 +5,7 @@
 #include "qmanifest.h"
 
 class IPackrell;
+class QPackageUnpack;
 class QModuleLibrary;
 
 // An open document kept as a working folder below the per-user temporary root, zipped into
@@ -43,6 +44,7 @@ public:
     bool setFolvaneAttribute(const QString &name, const QString &value) override;
     QString getDocPath() override;
     QString getTempPath() override;
+    int getPageIdByIndex(int index) override;
 
     static QString pageFileName(int pageId);
     static QString recordFileName(int pageId);
@@ -58,6 +60,12 @@ private:
     void saveManifest();
     bool endWriteBatch();
     void dropWriteBatch();
+    // The page or record file is in the working folder (or could not be unpacked).
+    void ensureUnpacked(const QString &name);
+    // Every file of an opened package is in the working folder; or, before the folder goes,
+    // the unpacking stops.
+    void finishUnpack();
+    void stopUnpack();
 
     QString m_strDocPath;
     QManifest m_manifest;
@@ -66,6 +74,8 @@ private:
     // then every file renamed into place) and the manifest is written once, at the end.
     bool m_bWriteBatch = false;
     bool m_bManifestChanged = false;
+    // The page files of an opened package still being unpacked; null once all are there.
+    QPackageUnpack *m_pUnpack = nullptr;
 };
 
 #endif // QFOLVANEUMENT_H
