@@ -53,6 +53,11 @@ public:
     // The id of the page the manifest lists at index, read from its file name without opening
     // the page; -1 when there is none.
     virtual int getPageIdByIndex(int index) = 0;
+    // With true, the next package opened gets its page and record files unpacked in the
+    // background, each one there by the time it is asked for through this package; with false
+    // (the default) openFile unpacks everything before it returns, and an unpacking still
+    // running is finished before this returns.
+    virtual void setUnpackPagesLater(bool later) = 0;
 
 protected:
     ~IFolvaneument() = default;

@@ -195,11 +195,21 @@ bool QFolvaneument::openFile(const QString &path)
 
     const QString folder = freeUnpackFolder(path);
     QDir().mkdir(folder);
-    // The page files follow while the first page is shown; everything else is there now.
-    stopUnpack();
-    m_pUnpack = QPackageUnpack::start(path, folder);
+    bool unpacked = false;
+    if (m_bUnpackPagesLater) {
+        // The page files follow while the first page is shown; everything else is there now.
+        m_pUnpack = QPackageUnpack::start(path, folder);
+        unpacked = m_pUnpack != nullptr;
+    } else {
+        QModuleLibrary library("Packrell");
+        IPackrell *packer = loadPackrell(library);
+        unpacked = packer && packer->extractArchive(path, folder);
+        if (packer)
+            packer->releaseArchiver();
+        library.unload();
+    }
     // The folder was made for this package alone: a damaged one leaves nothing behind.
-    if (!m_pUnpack) {
+    if (!unpacked) {
         qWarning("unzip folder failed");
         PathGuard::removeTreeInside(karveloTempRoot(), folder);
         return false;
@@ -435,4 +445,11 @@ void QFolvaneument::stopUnpack()
 {
     delete m_pUnpack;
     m_pUnpack = nullptr;
+}
+
+void QFolvaneument::setUnpackPagesLater(bool later)
+{
+    m_bUnpackPagesLater = later;
+    if (!later)
+        finishUnpack();
 }

@@ -45,6 +45,7 @@ public:
     QString getDocPath() override;
     QString getTempPath() override;
     int getPageIdByIndex(int index) override;
+    void setUnpackPagesLater(bool later) override;
 
     static QString pageFileName(int pageId);
     static QString recordFileName(int pageId);
@@ -76,6 +77,7 @@ private:
     bool m_bManifestChanged = false;
     // The page files of an opened package still being unpacked; null once all are there.
     QPackageUnpack *m_pUnpack = nullptr;
+    bool m_bUnpackPagesLater = false;
 };
 
 #endif // QFOLVANEUMENT_H

@@ -181,7 +181,7 @@ bool QPelanor::openFile(const QString &path, bool show, QProgressDialog *progres
         if (!importPdf(path, show, progress, &pageFailed))
             return false;
     } else if (show) {
-        if (m_pDrawDoc->openFile(path) <= 0) {
+        if (m_pDrawDoc->openFileInStages(path) <= 0) {
             newFile(QSize());
             return false;
         }
@@ -317,6 +317,8 @@ void QPelanor::readPagesSlice()
         IDrawPage *page = m_pDrawDoc ? m_pDrawDoc->firstUnreadPage(&index) : nullptr;
         if (!page) {
             stopPageReader();
+            // From now on the working folder holds every file of the document.
+            m_pDrawDoc->finishOpening();
             sendPageEvent(QPageObserverEvent::PagesRead, getPagesCount());
             return;
         }

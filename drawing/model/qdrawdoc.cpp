@@ -128,6 +128,12 @@ int QDrawDoc::openFile(const QString &path)
 {
     if (!m_pFolvane)
         return 0;
+    m_pFolvane->setUnpackPagesLater(false);
+    return openPackage(path);
+}
+
+int QDrawDoc::openPackage(const QString &path)
+{
     clearDoc();
     if (!m_pFolvane->openFile(path))
         return 0;
@@ -136,6 +142,23 @@ int QDrawDoc::openFile(const QString &path)
         m_strFilePath = path;
     m_bModified = false;
     return m_pFolvane->getPagesCount();
+}
+
+int QDrawDoc::openFileInStages(const QString &path)
+{
+    if (!m_pFolvane)
+        return 0;
+    m_pFolvane->setUnpackPagesLater(true);
+    const int count = openPackage(path);
+    if (count <= 0)
+        m_pFolvane->setUnpackPagesLater(false);
+    return count;
+}
+
+void QDrawDoc::finishOpening()
+{
+    if (m_pFolvane)
+        m_pFolvane->setUnpackPagesLater(false);
 }
 
 int QDrawDoc::openDoc(const QString &path)

@@ -52,6 +52,10 @@ public:
     void release();
     bool newFile(QSize size);
     int openFile(const QString &path);
+    // As openFile, but the page and record files are unpacked in the background while the first
+    // page is read and shown; finishOpening ends that, when every page is read.
+    int openFileInStages(const QString &path);
+    void finishOpening();
     int openDoc(const QString &path);
     IDrawPage *openPage(int index);
     void openFileFinish() { }
@@ -119,6 +123,7 @@ private:
     // Index into the page list of the page at a position; -1 when none.
     int listIndexOf(int position) const;
     int listIndexOfId(int id) const;
+    int openPackage(const QString &path);
     void makeRegistry();
     void releaseRegistry();
     QString prepareSaveFolder();

@@ -64,7 +64,7 @@ private slots:
 
 private:
     // A document of `pages` pages saved as lesson.kvd in `folder` and opened from there, so that
-    // its working folder holds every page.
+    // its working folder holds every page; answers once every page is read.
     QString openedLesson(const QString &folder, int pages);
     EngineFixture *m_fixture = nullptr;
 };
@@ -89,7 +89,14 @@ QString TestFiles::openedLesson(const QString &folder, int pages)
     const QString path = folder + "/lesson.kvd";
     if (m_fixture->facade->saveFile(path, true, nullptr) != 0 || !m_fixture->facade->openFile(path, true, nullptr))
         return QString();
-    return path;
+    // The working folder is complete once every page is read.
+    const auto pagesRead = [this] {
+        for (const EventRecorder::Record &r : std::as_const(m_fixture->observer->records))
+            if (r.subType == QPageObserverEvent::PagesRead)
+                return true;
+        return false;
+    };
+    return QTest::qWaitFor(pagesRead) ? path : QString();
 }
 
 void TestFiles::saveAndOpenRoundTrip()
