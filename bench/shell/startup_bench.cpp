@@ -1,12 +1,13 @@
 // Start-up of the program as main() builds it for the guest, with a document on the command
 // line: time since the process started to the window shown, to the first paint of page 1 and to
 // the idle event loop once every page of the document has been read, with the processor time
-// used and the peak memory at each point.
+// used and the peak memory at each point; then a turn to every page, each painted.
 //
 //   startup_bench                  generates the large handwriting document (200 pages x 200
 //                                  strokes x 30 points) and opens it
 //   startup_bench lesson.kvd       opens that file
 //   startup_bench --empty          starts without a document
+//   startup_bench --full-page N    generates one page of N strokes of 30 points and opens it
 //   --screenshot FILE              also saves a picture of the screen once page 1 is painted
 //
 // The start is measured in a process of its own, so that building the document costs it nothing.
@@ -93,6 +94,34 @@ protected:
     }
 };
 
+// Pages through the whole document as the Page Down key does, each page painted before the next
+// turn: the mean and the longest turn, and the peak memory after the first and after the last.
+void turnPages(MainWindow &window)
+{
+    IDrawFacade *facade = window.drawFacade();
+    const int count = facade->getPagesCount();
+    if (count < 2)
+        return;
+    double total = 0;
+    double longest = 0;
+    double peakAfterFirst = 0;
+    for (int i = 1; i < count; ++i) {
+        QElapsedTimer turn;
+        turn.start();
+        facade->selectNextPage();
+        window.form()->repaint();
+        const double ms = turn.nsecsElapsed() / 1e6;
+        total += ms;
+        longest = qMax(longest, ms);
+        if (i == 1)
+            peakAfterFirst = HandwritingPages::peakMemoryMiB();
+    }
+    std::printf("%-30s %6.1f ms mean, %6.1f ms longest, %d turns   peak %7.1f MiB after the first, %7.1f MiB "
+                "after the last\n",
+        "page turn", total / (count - 1), longest, count - 1, peakAfterFirst, HandwritingPages::peakMemoryMiB());
+    std::fflush(stdout);
+}
+
 int measure(int argc, char **argv, const QString &document, const QString &screenshot)
 {
     sinceStart();
@@ -142,6 +171,7 @@ int measure(int argc, char **argv, const QString &document, const QString &scree
             return;
         poll.stop();
         report("every page read, idle", sinceStart());
+        turnPages(window);
         window.drawFacade()->setFileModified(false);
         window.close();
         app.quit();
@@ -159,6 +189,7 @@ int main(int argc, char **argv)
     QString screenshot;
     bool child = false;
     bool empty = false;
+    int fullPage = 0;
     QStringList rest;
     for (int i = 1; i < argc; ++i) {
         const QString a = QString::fromLocal8Bit(argv[i]);
@@ -166,6 +197,8 @@ int main(int argc, char **argv)
             child = true;
         else if (a == QLatin1String("--empty"))
             empty = true;
+        else if (a == QLatin1String("--full-page") && i + 1 < argc)
+            fullPage = QString::fromLocal8Bit(argv[++i]).toInt();
         else if (a == QLatin1String("--screenshot") && i + 1 < argc)
             screenshot = QString::fromLocal8Bit(argv[++i]);
         else
@@ -182,7 +215,8 @@ int main(int argc, char **argv)
     // a child.
     QGuiApplication app(argc, argv);
     QTemporaryDir dir;
-    const QList<HandwritingPages::Page> pages = HandwritingPages::loadStrokes(dir.path());
+    const QList<HandwritingPages::Page> pages = fullPage > 0 ? HandwritingPages::loadStrokes(dir.path(), 1, fullPage)
+                                                             : HandwritingPages::loadStrokes(dir.path());
     if (pages.isEmpty()) {
         std::printf("Cannot generate the handwriting strokes with %s\n", KARVELO_HANDWRITING);
         return 1;
@@ -198,7 +232,7 @@ int main(int argc, char **argv)
         std::printf("Cannot make the large document\n");
         return 1;
     }
-    std::printf("large document: %lld pages, %lld bytes\n", qlonglong(pages.size()), QFileInfo(path).size());
+    std::printf("document: %lld pages, %lld bytes\n", qlonglong(pages.size()), QFileInfo(path).size());
     std::fflush(stdout);
     return LargeDocument::runChild({QStringLiteral("--measure"), path, "--screenshot", screenshot});
 }
