@@ -50,10 +50,10 @@ template<typename Phase> void runPhase(const char *name, Phase phase)
 }
 
 // Opens a packaged file as the engine does: every page listed, the first read with its
-// thumbnail and attached for showing.
+// thumbnail and attached for showing while the other page files are still being unpacked.
 bool openFirst(QDrawDoc *doc, const QString &path)
 {
-    if (doc->openFile(path) <= 0)
+    if (doc->openFileInStages(path) <= 0)
         return false;
     doc->addUnreadPages();
     IDrawPage *first = doc->getPageByIndex(0, false);
@@ -75,6 +75,7 @@ bool readTheRest(QDrawDoc *doc)
         page->updatePreview(QSize(100, 75));
         doc->unloadRead(page);
     }
+    doc->finishOpening();
     return true;
 }
 
