@@ -9,6 +9,7 @@
 //   startup_bench --empty          starts without a document
 //   startup_bench --full-page N    generates one page of N strokes of 30 points and opens it
 //   --screenshot FILE              also saves a picture of the screen once page 1 is painted
+//   --keep FILE                    keeps the generated document as FILE, to open it again
 //
 // The start is measured in a process of its own, so that building the document costs it nothing.
 // Run under an X server from the program's folder (the real plug-ins beside it):
@@ -190,6 +191,7 @@ int main(int argc, char **argv)
     bool child = false;
     bool empty = false;
     int fullPage = 0;
+    QString keep;
     QStringList rest;
     for (int i = 1; i < argc; ++i) {
         const QString a = QString::fromLocal8Bit(argv[i]);
@@ -199,6 +201,8 @@ int main(int argc, char **argv)
             empty = true;
         else if (a == QLatin1String("--full-page") && i + 1 < argc)
             fullPage = QString::fromLocal8Bit(argv[++i]).toInt();
+        else if (a == QLatin1String("--keep") && i + 1 < argc)
+            keep = QString::fromLocal8Bit(argv[++i]);
         else if (a == QLatin1String("--screenshot") && i + 1 < argc)
             screenshot = QString::fromLocal8Bit(argv[++i]);
         else
@@ -225,7 +229,7 @@ int main(int argc, char **argv)
     ISombrix *sombrix = LargeDocument::loadSombrix(library);
     if (!sombrix)
         return 1;
-    const QString path = dir.filePath("large.kvd");
+    const QString path = keep.isEmpty() ? dir.filePath("large.kvd") : QFileInfo(keep).absoluteFilePath();
     const LargeDocument::Saved built = LargeDocument::savePages(sombrix, pages, int(pages.size()), path, true);
     LargeDocument::releaseSombrix(sombrix);
     if (!built.made || !built.saved) {
