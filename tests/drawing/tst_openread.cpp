@@ -58,6 +58,7 @@ private slots:
     void pageSizesWithoutLoading();
     void unreadPageSelected_data();
     void unreadPageSelected();
+    void damagedPageEntry();
 
 private:
     // A document of `pages` pages saved as lesson.kvd in the folder and a new document made, so
@@ -264,6 +265,37 @@ void TestOpenRead::unreadPageSelected()
     QCOMPARE(m_fixture->view->plainEvents, damaged ? QList<int>({DamagedFileEventType}) : QList<int>());
     QTRY_VERIFY(pagesRead());
     QCOMPARE(facade->getPagesCount(), damaged ? 2 : 3);
+}
+
+// The page files of the package being shown are unpacked one by one: a page whose packed bytes
+// are damaged costs that page, where unpacking the whole package at once would refuse it all.
+void TestOpenRead::damagedPageEntry()
+{
+    QTemporaryDir tmp;
+    IDrawFacade *facade = m_fixture->facade;
+    const QString path = savedLesson(tmp.path(), 3);
+    QVERIFY(!path.isEmpty());
+    QByteArray bytes = fileBytes(path);
+    // The first occurrence of the name is the entry's local header; its packed data follows the
+    // header's extra field, whose length is stored just before the name.
+    const QByteArray name("page2.svg");
+    const int at = bytes.indexOf(name);
+    QVERIFY(at > 30);
+    const int extra = quint8(bytes.at(at - 2)) | quint8(bytes.at(at - 1)) << 8;
+    const int packed = quint8(bytes.at(at - 12)) | quint8(bytes.at(at - 11)) << 8;
+    QVERIFY(packed > 20);
+    const int data = at + name.size() + extra;
+    for (int i = data + packed / 2; i < data + packed / 2 + 8; ++i)
+        bytes[i] = char(bytes.at(i) ^ 0x5a);
+    QVERIFY(writeBytes(path, bytes));
+
+    QTest::ignoreMessage(QtWarningMsg, "page2.svg cannot be unpacked from the document.");
+    QTest::ignoreMessage(QtWarningMsg, QRegularExpression("Page 3 of .* cannot be read"));
+    QVERIFY(facade->openFile(path, true, nullptr));
+    QTRY_VERIFY(pagesRead());
+    QCOMPARE(facade->getPagesCount(), 2);
+    QCOMPARE(facade->getPageByIndex(1, false)->getPageTitle(), QStringLiteral("Title 1"));
+    QCOMPARE(m_fixture->view->plainEvents, QList<int>({DamagedFileEventType}));
 }
 
 int main(int argc, char **argv)
