@@ -178,6 +178,7 @@ private slots:
     void drops_data();
     void drops();
     void burstIsRebuiltOnce();
+    void thumbnailsDrawnInSight();
     void emptyRenameKeepsTheTitle();
     void arrowKeys_data();
     void arrowKeys();
@@ -333,6 +334,30 @@ void PageStripTest::burstIsRebuiltOnce()
     QCOMPARE(s.strip.count(), 1);
     QTRY_COMPARE(s.strip.count(), 3);
     QCOMPARE(s.strip.item(2)->text(), QStringLiteral("page 3"));
+}
+
+namespace {
+
+bool isYellow(QListWidgetItem *item)
+{
+    const QImage image = item->icon().pixmap(QSize(100, 75)).toImage();
+    return image.pixelColor(image.width() / 2, image.height() / 2) == QColor(Qt::yellow);
+}
+
+} // namespace
+
+// A long document's thumbnails are drawn for the items the strip shows, the others when they
+// come into sight.
+void PageStripTest::thumbnailsDrawnInSight()
+{
+    Strip s;
+    s.document.open(60);
+    QCOMPARE(s.strip.itemCount(), 60);
+    QTRY_VERIFY(isYellow(s.strip.item(1)));
+    QVERIFY(!isYellow(s.strip.item(59)));
+    s.strip.scrollToItem(s.strip.item(59));
+    QTRY_VERIFY(isYellow(s.strip.item(59)));
+    QCOMPARE(s.document.loadRequests, 0);
 }
 
 void PageStripTest::emptyRenameKeepsTheTitle()
