@@ -161,17 +161,25 @@ int measure(int argc, char **argv, const QString &document, const QString &scree
             shot.save(screenshot) ? qPrintable(screenshot) : "NOT SAVED");
     }
     qint64 firstIdle = -1;
+    // While the pages are read the event loop must stay free for input: the longest time between
+    // two turns of it says how long an input event could have waited.
+    QElapsedTimer sinceLastTurn;
+    qint64 longestStall = 0;
     QTimer poll;
     poll.setInterval(0);
     QObject::connect(&poll, &QTimer::timeout, &app, [&] {
         if (firstIdle < 0) {
             firstIdle = sinceStart();
             report("event loop first idle", firstIdle);
+        } else {
+            longestStall = qMax(longestStall, sinceLastTurn.elapsed());
         }
+        sinceLastTurn.start();
         if (!watcher.allRead)
             return;
         poll.stop();
         report("every page read, idle", sinceStart());
+        std::printf("%-30s %6lld ms\n", "longest event loop stall", static_cast<long long>(longestStall));
         turnPages(window);
         window.drawFacade()->setFileModified(false);
         window.close();
