@@ -51,6 +51,14 @@ public:
     virtual QString getDocPath() = 0;
     // The per-user root of the working folders, with its trailing "/".
     virtual QString getTempPath() = 0;
+    // The id of the page the manifest lists at index, read from its file name without opening
+    // the page; -1 when there is none.
+    virtual int getPageIdByIndex(int index) = 0;
+    // With true, the next package opened gets its page and record files unpacked in the
+    // background, each one there by the time it is asked for through this package; with false
+    // (the default) openFile unpacks everything before it returns, and an unpacking still
+    // running is finished before this returns.
+    virtual void setUnpackPagesLater(bool later) = 0;
 
     // For a package kept from one save to the next. A fingerprint of the files of the page with this
     // id that changes whenever one of them is written again; empty when one is missing.

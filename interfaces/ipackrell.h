@@ -2,6 +2,7 @@
 #define IPACKRELL_H
 
 #include <QString>
+#include <QStringList>
 #include <QtGlobal>
 
 // The archiver of the zip plug-in Packrell.so. The plug-in is opened for one archive job
@@ -30,6 +31,10 @@ public:
 
     virtual bool openArchiveForReading(QString path) = 0;
     virtual void closeArchiveForReading() = 0;
+    // The relative names of the entries of the archive opened for reading, in index order, when
+    // the whole archive passes the checks extractArchive makes before writing anything; empty
+    // otherwise. Lets a reader unpack entries one by one, each with extractEntry.
+    virtual QStringList checkedEntryNames() = 0;
 
 protected:
     ~IPackrell() = default;

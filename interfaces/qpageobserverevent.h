@@ -29,7 +29,8 @@ public:
         PageSelected = 5, // page observer
         BackgroundChanged = 6, // view: the page shown or its background was replaced
         TitleChanged = 7, // page observer
-        CursorChanged = 8 // view
+        CursorChanged = 8, // view
+        PagesRead = 9 // page observer: every page of the opened document has been read
     };
 
     QPageObserverEvent(QEvent::Type type, SubType subType, int value)

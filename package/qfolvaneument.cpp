@@ -4,6 +4,7 @@
 #include "ipackrell.h"
 #include "pathguard.h"
 #include "qmodulelibrary.h"
+#include "qpackageunpack.h"
 #include "qwbfrontpage.h"
 #include "qwbrecordpage.h"
 #include "qwbresmgr.h"
@@ -35,6 +36,7 @@ void makeSubFolders(const QString &folder)
 
 QFolvaneument::~QFolvaneument()
 {
+    stopUnpack();
     dropWriteBatch();
     releaseResMgr();
     m_manifest.closeFile(false);
@@ -103,6 +105,7 @@ bool QFolvaneument::isWorkingFolderCandidate(const QString &folder) const
 
 void QFolvaneument::deleteWorkingFolder()
 {
+    stopUnpack();
     dropWriteBatch();
     // Deletes only below the temporary root and never follows a link out of it.
     if (!m_strDocPath.isEmpty())
@@ -199,15 +202,19 @@ bool QFolvaneument::openFile(const QString &path)
 
     const QString folder = freeUnpackFolder(path);
     QDir().mkdir(folder);
-    QModuleLibrary library("Packrell");
-    IPackrell *packer = loadPackrell(library);
-    if (!packer) {
-        PathGuard::removeTreeInside(karveloTempRoot(), folder);
-        return false;
+    bool unpacked = false;
+    if (m_bUnpackPagesLater) {
+        // The page files follow while the first page is shown; everything else is there now.
+        m_pUnpack = QPackageUnpack::start(path, folder);
+        unpacked = m_pUnpack != nullptr;
+    } else {
+        QModuleLibrary library("Packrell");
+        IPackrell *packer = loadPackrell(library);
+        unpacked = packer && packer->extractArchive(path, folder);
+        if (packer)
+            packer->releaseArchiver();
+        library.unload();
     }
-    const bool unpacked = packer->extractArchive(path, folder);
-    packer->releaseArchiver();
-    library.unload();
     // The folder was made for this package alone: a damaged one leaves nothing behind.
     if (!unpacked) {
         qWarning("unzip folder failed");
@@ -215,6 +222,7 @@ bool QFolvaneument::openFile(const QString &path)
         return false;
     }
     if (!openDocument(folder)) {
+        stopUnpack();
         PathGuard::removeTreeInside(karveloTempRoot(), folder);
         return false;
     }
@@ -246,6 +254,7 @@ bool QFolvaneument::openPage(int)
 
 bool QFolvaneument::saveFile(const QString &path, bool zip)
 {
+    finishUnpack();
     // In a batch the manifest goes in place together with the pages; otherwise it is written now.
     // Either way a package is only ever made around a manifest that was written whole.
     const bool batch = m_bWriteBatch;
@@ -322,6 +331,7 @@ IWBFrontPage *QFolvaneument::insertFrontPage(int index, int pageId)
     if (!m_manifest.isOpen())
         return nullptr;
     const QString name = pageFileName(pageId);
+    ensureUnpacked(name);
     IWBFrontPage *page = new QWBFrontPage(filePath(name));
     m_manifest.insertFrontPage(index, name);
     saveManifest();
@@ -333,6 +343,7 @@ IWBRecordPage *QFolvaneument::insertRecPage(int index, int pageId)
     if (!m_manifest.isOpen())
         return nullptr;
     const QString name = recordFileName(pageId);
+    ensureUnpacked(name);
     IWBRecordPage *record = new QWBRecordPage(filePath(name));
     m_manifest.insertRecPage(index, name);
     saveManifest();
@@ -373,6 +384,7 @@ IWBFrontPage *QFolvaneument::getPageByIndex(int index, int &pageId)
     if (index < 0 || index >= pages.size() || m_strDocPath.isEmpty())
         return nullptr;
     QString entry = pages.at(index);
+    ensureUnpacked(entry);
     QWBFrontPage *page = new QWBFrontPage;
     if (!page->loadPageFile(filePath(entry))) {
         page->release();
@@ -384,11 +396,13 @@ IWBFrontPage *QFolvaneument::getPageByIndex(int index, int &pageId)
 
 IWBFrontPage *QFolvaneument::getPageById(int pageId)
 {
+    ensureUnpacked(pageFileName(pageId));
     return m_strDocPath.isEmpty() ? nullptr : new QWBFrontPage(filePath(pageFileName(pageId)));
 }
 
 IWBRecordPage *QFolvaneument::getRecPageById(int pageId)
 {
+    ensureUnpacked(recordFileName(pageId));
     return m_strDocPath.isEmpty() ? nullptr : new QWBRecordPage(filePath(recordFileName(pageId)));
 }
 
@@ -488,4 +502,41 @@ QString QFolvaneument::getDocPath()
 QString QFolvaneument::getTempPath()
 {
     return karveloTempRoot();
+}
+
+int QFolvaneument::getPageIdByIndex(int index)
+{
+    const QStringList &pages = m_manifest.getPagesList();
+    if (index < 0 || index >= pages.size())
+        return -1;
+    QString entry = pages.at(index);
+    return entry.remove("page").remove(".svg").toInt();
+}
+
+void QFolvaneument::ensureUnpacked(const QString &name)
+{
+    if (m_pUnpack)
+        m_pUnpack->ensure(name);
+}
+
+void QFolvaneument::finishUnpack()
+{
+    if (!m_pUnpack)
+        return;
+    m_pUnpack->finish();
+    delete m_pUnpack;
+    m_pUnpack = nullptr;
+}
+
+void QFolvaneument::stopUnpack()
+{
+    delete m_pUnpack;
+    m_pUnpack = nullptr;
+}
+
+void QFolvaneument::setUnpackPagesLater(bool later)
+{
+    m_bUnpackPagesLater = later;
+    if (!later)
+        finishUnpack();
 }

@@ -5,6 +5,7 @@
 #include "qmanifest.h"
 
 class IPackrell;
+class QPackageUnpack;
 class QModuleLibrary;
 
 // An open document kept as a working folder below the per-user temporary root, zipped into
@@ -45,6 +46,8 @@ public:
     QString getTempPath() override;
     QByteArray getPageStamp(int pageId) override;
     bool removePage(int pageId) override;
+    int getPageIdByIndex(int index) override;
+    void setUnpackPagesLater(bool later) override;
 
     static QString pageFileName(int pageId);
     static QString recordFileName(int pageId);
@@ -62,6 +65,12 @@ private:
     bool removeFolderFile(const QString &entry);
     bool endWriteBatch();
     void dropWriteBatch();
+    // The page or record file is in the working folder (or could not be unpacked).
+    void ensureUnpacked(const QString &name);
+    // Every file of an opened package is in the working folder; or, before the folder goes,
+    // the unpacking stops.
+    void finishUnpack();
+    void stopUnpack();
 
     QString m_strDocPath;
     QManifest m_manifest;
@@ -70,6 +79,9 @@ private:
     // then every file renamed into place) and the manifest is written once, at the end.
     bool m_bWriteBatch = false;
     bool m_bManifestChanged = false;
+    // The page files of an opened package still being unpacked; null once all are there.
+    QPackageUnpack *m_pUnpack = nullptr;
+    bool m_bUnpackPagesLater = false;
 };
 
 #endif // QFOLVANEUMENT_H

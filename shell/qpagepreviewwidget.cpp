@@ -24,6 +24,8 @@ const QString kPreviewFormat = QStringLiteral("application/karvelo-Preview");
 constexpr Qt::ItemFlags kItemFlags = Qt::ItemIsSelectable | Qt::ItemIsEditable | Qt::ItemIsEnabled;
 constexpr int kDragDistance = 70;
 constexpr int kProbe = 100;
+// Set on an item whose thumbnail is not drawn yet.
+constexpr int kThumbnailWaits = Qt::UserRole + 1;
 
 QFont itemFont()
 {
@@ -142,6 +144,23 @@ QListWidgetItem *QPagePreviewWidget::makeItem(int index, bool custom, bool fillB
     return item;
 }
 
+// A page keeps its title and thumbnail while it is not loaded: neither needs the page read.
+void QPagePreviewWidget::updateItem(int index)
+{
+    IDrawPage *changed = m_pDrawFacade ? m_pDrawFacade->getPageByIndex(index, false) : nullptr;
+    QListWidgetItem *row = item(index);
+    if (!changed || !row)
+        return;
+    row->setText(changed->getPageTitle());
+    if (row->data(kThumbnailWaits).toBool() && !isInSight(row))
+        return;
+    row->setData(kThumbnailWaits, false);
+    QPixmap pixmap = thumbnail(index, index != m_nCurIndex);
+    if (index == m_nCurIndex)
+        highlight(pixmap);
+    row->setIcon(QIcon(pixmap));
+}
+
 void QPagePreviewWidget::refresh(int unused)
 {
     Q_UNUSED(unused)
@@ -150,8 +169,23 @@ void QPagePreviewWidget::refresh(int unused)
     const int pages = m_pDrawFacade->getPagesList().size();
     while (count() > 0)
         delete takeItem(0);
-    for (int i = 0; i < pages; ++i)
-        addItem(makeItem(i, false, true));
+    // A long document's thumbnails are drawn as the strip shows them, not all at once.
+    QPixmap blank(thumbnailRect().size());
+    blank.fill(palette().color(QPalette::Window));
+    const QIcon waiting(blank);
+    for (int i = 0; i < pages; ++i) {
+        IDrawPage *page = m_pDrawFacade->getPageByIndex(i, false);
+        auto *row = new QListWidgetItem(page ? page->getPageTitle() : QString());
+        row->setIcon(waiting);
+        row->setData(kThumbnailWaits, true);
+        row->setFont(itemFont());
+        row->setFlags(kItemFlags);
+        addItem(row);
+    }
+    if (QListWidgetItem *current = item(m_nCurIndex)) {
+        current->setIcon(QIcon(thumbnail(m_nCurIndex, true)));
+        current->setData(kThumbnailWaits, false);
+    }
     setCurrentRow(m_nCurIndex);
     if (QListWidgetItem *current = item(m_nCurIndex)) {
         const QSize fitted = getDestPreViewRect(m_nCurIndex, thumbnailRect()).size();
@@ -370,9 +404,7 @@ bool QPagePreviewWidget::event(QEvent *event)
         break;
     case QPageObserverEvent::TitleChanged:
         flushPendingRefresh();
-        if (IDrawPage *changed = m_pDrawFacade->getPageByIndex(page->m_nValue, true))
-            if (QListWidgetItem *row = item(page->m_nValue))
-                row->setText(changed->getPageTitle());
+        updateItem(page->m_nValue);
         break;
     default:
         break;
@@ -500,8 +532,26 @@ QRect QPagePreviewWidget::lastItemProbe() const
     return last;
 }
 
+bool QPagePreviewWidget::isInSight(QListWidgetItem *row)
+{
+    return row && !isRowHidden(this->row(row)) && visualItemRect(row).intersects(viewport()->rect());
+}
+
+void QPagePreviewWidget::drawWaitingThumbnails()
+{
+    executeDelayedItemsLayout();
+    for (int i = 0; i < count(); ++i) {
+        QListWidgetItem *row = item(i);
+        if (row->data(kThumbnailWaits).toBool() && isInSight(row)) {
+            row->setData(kThumbnailWaits, false);
+            row->setIcon(QIcon(thumbnail(i, true)));
+        }
+    }
+}
+
 void QPagePreviewWidget::paintEvent(QPaintEvent *event)
 {
+    drawWaitingThumbnails();
     QListWidget::paintEvent(event);
     if (m_nDropRow == -1 || count() == 0)
         return;

@@ -71,6 +71,11 @@ private:
     QPixmap thumbnail(int index, bool fillBackground);
     void highlight(QPixmap &pixmap);
     QListWidgetItem *makeItem(int index, bool custom, bool fillBackground);
+    // The title and thumbnail of one item again, as the page has them now.
+    void updateItem(int index);
+    // Thumbnails are drawn for the items in sight only; the others wait with a blank icon.
+    bool isInSight(QListWidgetItem *item);
+    void drawWaitingThumbnails();
     QRect lastItemProbe() const;
     void scheduleRefresh();
 

@@ -1,5 +1,6 @@
 // The document on the large handwriting document (200 pages x 200 strokes x 30 points): open
-// and show the first page, page through all pages, a working save of one changed page, a
+// and show the first page, read the other pages as the engine does after the first is shown,
+// page through all pages, a working save of one changed page, a
 // packaged save, and the save after one more stroke with the time of its changed pages and of
 // its zip apart. Each phase runs once and prints its wall time and the peak resident memory
 // reached during it. Sombrix.so and Folvane.so are loaded from the program's folder.
@@ -50,20 +51,34 @@ template<typename Phase> void runPhase(const char *name, Phase phase)
     timePhase(name, 34, phase);
 }
 
-// Opens a packaged file as the engine does: every page read, its thumbnail drawn, unloaded.
-bool openAll(QDrawDoc *doc, const QString &path)
+// Opens a packaged file as the engine does: every page listed, the first read with its
+// thumbnail and attached for showing while the other page files are still being unpacked.
+bool openFirst(QDrawDoc *doc, const QString &path)
 {
-    const int count = doc->openFile(path);
-    for (int i = 0; i < count; ++i) {
-        IDrawPage *page = doc->openPage(i);
-        if (!page)
-            return false;
-        page->updatePreview(QSize(100, 75));
-        doc->detachPage(page, 7);
-    }
+    if (doc->openFileInStages(path) <= 0)
+        return false;
+    doc->addUnreadPages();
+    IDrawPage *first = doc->getPageByIndex(0, false);
+    if (!first || !doc->readUnreadPage(first))
+        return false;
+    first->updatePreview(QSize(100, 75));
     doc->openFileFinish();
     QDrawPage::m_strCurDocPath = doc->getDocPath();
-    return count > 0 && doc->getPageByIndex(0, true) != nullptr;
+    return doc->attachPage(first, 7) && !first->getPageSize().isEmpty();
+}
+
+// What the engine then does from the event loop: every other page read, its thumbnail drawn,
+// let go with nothing written.
+bool readTheRest(QDrawDoc *doc)
+{
+    while (IDrawPage *page = doc->firstUnreadPage(nullptr)) {
+        if (!doc->readUnreadPage(page))
+            return false;
+        page->updatePreview(QSize(100, 75));
+        doc->unloadRead(page);
+    }
+    doc->finishOpening();
+    return true;
 }
 
 // A packaged save as the engine runs it: the pages written into the save package, then the
@@ -94,12 +109,13 @@ int runPhases(ISombrix *sombrix, const QString &path, const QString &folder)
     auto *doc = new QDrawDoc;
     if (!doc->init())
         return 1;
-    runPhase("open and show the first page", [&] { return openAll(doc, path); });
+    runPhase("open and show the first page", [&] { return openFirst(doc, path); });
+    runPhase("read the other pages, thumbnails", [&] { return readTheRest(doc); });
     IDrawPage *shown = doc->getPageByIndex(0, false);
     runPhase("page through all pages", [&] {
         for (int i = 1; i < doc->getPagesCount(); ++i) {
             IDrawPage *next = doc->getPageByIndex(i, true);
-            doc->detachPage(shown, 7);
+            doc->leavePage(shown);
             shown = next;
         }
         return shown != nullptr;

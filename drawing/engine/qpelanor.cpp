@@ -16,6 +16,7 @@
 
 #include <QCoreApplication>
 #include <QDesktopServices>
+#include <QTimer>
 #include <QUrl>
 #include <QWidget>
 
@@ -150,6 +151,8 @@ void QPelanor::release()
     // The tools that outlive a call end first: a replay thread still reads the document and the
     // plug-ins, a waiting recognition would call back into a deleted engine.
     disposeReplay();
+    delete m_pPageReader;
+    m_pPageReader = nullptr;
     releaseRecoPen();
     delete m_pEndingRecoPen.data();
     delete m_pCompasses.data();

@@ -28,6 +28,7 @@ class QProgressDialog;
 class QRecoPen;
 class QReplayParam;
 class QReplayThread;
+class QTimer;
 
 // The drawing engine: the current tool and its properties, the view binding, the two page
 // images, the document and the factories of the object and command plug-ins.
@@ -229,6 +230,8 @@ public:
     bool endPrint();
     IDrawPage *beginPrintPage(int index);
     bool endPrintPage(IDrawPage *page);
+    // Reads at once every page of the open document that is still only listed.
+    void readRemainingPages();
     // True while a document is opened or saved; the host's events keep running meanwhile.
     bool isFileBusy() const { return m_bFileBusy; }
     // For work on the document that the facade does itself (the PDF export).
@@ -360,7 +363,21 @@ private:
     bool showFirstPage();
     bool insertBlankFirstPage();
     void sendPageEvent(int subType, int value);
+    // An opened package shows its first page at once; the pages after it are read from the event
+    // loop in short slices, each getting its title, size and thumbnail.
+    bool openPackageShown(QProgressDialog *progress);
+    void startPageReader();
+    void stopPageReader();
+    void readPagesSlice();
+    // Reads a page that is only listed and draws its thumbnail; its content stays loaded
+    // (unattached) until QDrawDoc::unloadRead or an attach. One that cannot be read is taken out
+    // of the document.
+    bool readListedPage(IDrawPage *page, int index);
+    void dropUnreadablePage(IDrawPage *page, int index);
     bool m_bFileBusy = false;
+    QTimer *m_pPageReader = nullptr;
+    // The view was told of a damaged page during the present open.
+    bool m_bDamageReported = false;
 
     // Properties and capabilities: state.
     // Which stored record the current tool's property rules address (first match wins).

@@ -11,6 +11,7 @@
 
 int QPelanor::newFile(QSize size)
 {
+    stopPageReader();
     if (m_pFocusGraphicsMgr)
         m_pFocusGraphicsMgr->clear();
     closeExclusiveTool();

@@ -18,6 +18,7 @@
 #include <QFileInfo>
 #include <QProgressDialog>
 #include <QThread>
+#include <QTimer>
 #include <QWidget>
 
 #include <memory>
@@ -26,6 +27,9 @@ namespace {
 
 // After every imported PDF page the import lets the host breathe for this long.
 constexpr int PdfPagePauseMs = 500;
+// The pages after the first are read in slices of about this length, so that input is never
+// held up for longer than a frame.
+constexpr int PageReaderSliceMs = 8;
 
 // Marks the engine busy with a file for the lifetime of one operation.
 class FileBusyGuard
@@ -79,6 +83,7 @@ void QPelanor::sendPageEvent(int subType, int value)
 
 void QPelanor::resetForOpen(bool endExclusiveTool)
 {
+    stopPageReader();
     if (m_pFocusGraphicsMgr)
         m_pFocusGraphicsMgr->clear();
     if (endExclusiveTool)
@@ -109,7 +114,8 @@ int QPelanor::readPackagePages(int count, bool show, QProgressDialog *progress)
         } else if (show) {
             page->updatePreview(m_sizePagePreview);
             sendPageEvent(QPageObserverEvent::PageInserted, i);
-            m_pDrawDoc->detachPage(page, 7);
+            // Read, not changed: nothing is written back.
+            m_pDrawDoc->unloadRead(page);
         }
         setProgressValue(progress, i + 1);
     }
@@ -175,6 +181,12 @@ bool QPelanor::openFile(const QString &path, bool show, QProgressDialog *progres
     if (lowerSuffix(path) == QLatin1String("pdf")) {
         if (!importPdf(path, show, progress, &pageFailed))
             return false;
+    } else if (show) {
+        if (m_pDrawDoc->openFileInStages(path) <= 0) {
+            newFile(QSize());
+            return false;
+        }
+        return openPackageShown(progress);
     } else {
         const int count = m_pDrawDoc->openFile(path);
         if (count <= 0) {
@@ -234,6 +246,124 @@ int QPelanor::openDoc(const QString &path, bool show, QProgressDialog *progress)
     if (!showFirstPage() && !(insertBlankFirstPage() && showFirstPage()))
         newFile(QSize());
     return 0;
+}
+
+// Only the first page that reads is read now; every page is listed, so the strip, the page
+// count and the page buttons cover the whole document at once, and the others are read from
+// the event loop. A page that cannot be read costs that page: it is left out and the view is
+// told once; a package none of whose pages reads is refused as a whole.
+bool QPelanor::openPackageShown(QProgressDialog *progress)
+{
+    m_bDamageReported = false;
+    sendPageEvent(QPageObserverEvent::OpeningStarted, 0);
+    m_pDrawDoc->addUnreadPages();
+    setProgressRange(progress, m_pDrawDoc->getPagesCount());
+    int damaged = 0;
+    while (IDrawPage *first = m_pDrawDoc->getPageByIndex(0, false)) {
+        if (m_pDrawDoc->readUnreadPage(first)) {
+            first->updatePreview(m_sizePagePreview);
+            break;
+        }
+        ++damaged;
+        qWarning("Page %d of %s cannot be read.", damaged, qPrintable(m_pDrawDoc->getDocPath()));
+        if (IDrawPage *removed = m_pDrawDoc->removePageById(first->getPageId()))
+            removed->release();
+    }
+    const int count = m_pDrawDoc->getPagesCount();
+    if (count == 0) {
+        QEvent event {QEvent::Type(DamagedFileEventType)};
+        sendToView(&event);
+        newFile(QSize());
+        return false;
+    }
+    for (int i = 0; i < count; ++i)
+        sendPageEvent(QPageObserverEvent::PageInserted, i);
+    setProgressValue(progress, count);
+    m_pDrawDoc->openFileFinish();
+    if (!showFirstPage()) {
+        newFile(QSize());
+        return false;
+    }
+    if (damaged > 0) {
+        m_bDamageReported = true;
+        QEvent event {QEvent::Type(DamagedFileEventType)};
+        sendToView(&event);
+    }
+    startPageReader();
+    return true;
+}
+
+void QPelanor::startPageReader()
+{
+    if (!m_pPageReader) {
+        m_pPageReader = new QTimer;
+        m_pPageReader->setInterval(0);
+        QObject::connect(m_pPageReader, &QTimer::timeout, m_pPageReader, [this] { readPagesSlice(); });
+    }
+    m_pPageReader->start();
+}
+
+void QPelanor::stopPageReader()
+{
+    if (m_pPageReader)
+        m_pPageReader->stop();
+}
+
+void QPelanor::readPagesSlice()
+{
+    QElapsedTimer slice;
+    slice.start();
+    do {
+        int index = -1;
+        IDrawPage *page = m_pDrawDoc ? m_pDrawDoc->firstUnreadPage(&index) : nullptr;
+        if (!page) {
+            stopPageReader();
+            // From now on the working folder holds every file of the document.
+            m_pDrawDoc->finishOpening();
+            sendPageEvent(QPageObserverEvent::PagesRead, getPagesCount());
+            return;
+        }
+        if (readListedPage(page, index))
+            m_pDrawDoc->unloadRead(page);
+    } while (slice.elapsed() < PageReaderSliceMs);
+}
+
+void QPelanor::readRemainingPages()
+{
+    if (!m_pPageReader || !m_pPageReader->isActive())
+        return;
+    int index = -1;
+    while (IDrawPage *page = m_pDrawDoc ? m_pDrawDoc->firstUnreadPage(&index) : nullptr)
+        if (readListedPage(page, index))
+            m_pDrawDoc->unloadRead(page);
+    readPagesSlice();
+}
+
+bool QPelanor::readListedPage(IDrawPage *page, int index)
+{
+    if (!m_pDrawDoc->readUnreadPage(page)) {
+        dropUnreadablePage(page, index);
+        return false;
+    }
+    page->updatePreview(m_sizePagePreview);
+    // The strip shows the page's title and thumbnail from now on.
+    sendPageEvent(QPageObserverEvent::TitleChanged, index);
+    return true;
+}
+
+void QPelanor::dropUnreadablePage(IDrawPage *page, int index)
+{
+    qWarning("Page %d of %s cannot be read.", index + 1, qPrintable(m_pDrawDoc->getDocPath()));
+    if (IDrawPage *removed = m_pDrawDoc->removePageById(page->getPageId()))
+        removed->release();
+    if (m_pCurPage)
+        m_nCurPageIndex = m_pDrawDoc->getPageIndexById(m_pCurPage->getPageId());
+    sendPageEvent(QPageObserverEvent::PageRemoved, index);
+    if (m_bDamageReported)
+        return;
+    m_bDamageReported = true;
+    QEvent event {QEvent::Type(DamagedFileEventType)};
+    sendToView(&event);
 }
 
 bool QPelanor::importPdf(const QString &path, bool show, QProgressDialog *progress, bool *pageFailed)
@@ -319,6 +449,8 @@ int QPelanor::saveFile(const QString &path, bool packaged, QProgressDialog *prog
         qWarning("Another document is being opened or saved; the document is not saved now.");
         return -1;
     }
+    // A page still to be read may prove unreadable: it leaves the document before the save.
+    readRemainingPages();
     FileBusyGuard busy(m_bFileBusy);
     if (packaged)
         closeExclusiveTool();

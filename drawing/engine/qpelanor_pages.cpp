@@ -14,8 +14,6 @@
 
 namespace {
 
-// Detach mode that writes a page into the working folder and unloads it.
-constexpr unsigned int WriteAndUnload = 7;
 // Flag of the "clear" command: it runs from the user's request.
 constexpr unsigned int ClearFromUser = 1;
 // Lengthening adds this much to a page's height each time.
@@ -36,15 +34,10 @@ QSize QPelanor::getPageSize(int index)
         IDrawPage *page = m_pDrawDoc->getPageByIndex(index, false);
         if (page && page == m_pCurPage)
             return page->getPageSize();
-        // Every other page is loaded only to be asked and is let go again: a page left loaded
-        // here would later be skipped when it is written back, and its stored copy go stale.
-        page = m_pDrawDoc->getPageByIndex(index, true);
-        if (page) {
-            const QSize size = page->getPageSize();
-            m_pDrawDoc->detachPage(page, WriteAndUnload);
-            if (size.isValid())
-                return size;
-        }
+        // Every other page answers from what it knew when it was last read: the strip asks for
+        // every page, and loading each would read the whole document.
+        if (page)
+            return m_pDrawDoc->knownPageSize(page);
     }
     return getPageDefaultSize();
 }
@@ -77,6 +70,10 @@ int QPelanor::selectPageByIndex(int index, bool load)
     IDrawPage *target = m_pDrawDoc->getPageByIndex(index, false);
     if (index == m_nCurPageIndex && target && m_pCurPage && target->getPageId() == m_pCurPage->getPageId())
         return index;
+    // A page of a document still being read is read now; one that cannot be read is left out
+    // and the current page stays.
+    if (target && m_pDrawDoc->isPageUnread(target) && !readListedPage(target, index))
+        return -1;
     clearFocus();
     m_pCurGraphic = nullptr;
     adjustExtendPageSize();
@@ -85,7 +82,8 @@ int QPelanor::selectPageByIndex(int index, bool load)
             m_pCurPage->setModify(false);
             m_pCurPage->updatePreview(m_sizePagePreview);
         }
-        m_pDrawDoc->detachPage(m_pCurPage, WriteAndUnload);
+        // An unedited page is let go without being written: its files already hold it.
+        m_pDrawDoc->leavePage(m_pCurPage);
         m_pCurPage = nullptr;
         m_nCurPageIndex = -1;
     }

@@ -31,6 +31,8 @@ void QPelanor::replaySelPages(const QList<int> &pages, unsigned int delay)
 
 void QPelanor::startReplay(bool pages, const QList<int> &ids, unsigned int delay)
 {
+    // The replay thread reads pages itself: none may still be read from the event loop then.
+    readRemainingPages();
     m_pReplayParam = new QReplayParam;
     auto *temp = new QDrawPage(true);
     temp->setReplayFlag(true);

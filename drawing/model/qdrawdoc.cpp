@@ -128,6 +128,12 @@ int QDrawDoc::openFile(const QString &path)
 {
     if (!m_pFolvane)
         return 0;
+    m_pFolvane->setUnpackPagesLater(false);
+    return openPackage(path);
+}
+
+int QDrawDoc::openPackage(const QString &path)
+{
     clearDoc();
     if (!m_pFolvane->openFile(path))
         return 0;
@@ -136,6 +142,23 @@ int QDrawDoc::openFile(const QString &path)
         m_strFilePath = path;
     m_bModified = false;
     return m_pFolvane->getPagesCount();
+}
+
+int QDrawDoc::openFileInStages(const QString &path)
+{
+    if (!m_pFolvane)
+        return 0;
+    m_pFolvane->setUnpackPagesLater(true);
+    const int count = openPackage(path);
+    if (count <= 0)
+        m_pFolvane->setUnpackPagesLater(false);
+    return count;
+}
+
+void QDrawDoc::finishOpening()
+{
+    if (m_pFolvane)
+        m_pFolvane->setUnpackPagesLater(false);
 }
 
 int QDrawDoc::openDoc(const QString &path)
@@ -166,6 +189,92 @@ IDrawPage *QDrawDoc::openPage(int index)
     if (page->getPageId() >= m_nNextPageId)
         m_nNextPageId = page->getPageId() + 1;
     return page;
+}
+
+namespace {
+
+QDrawPage *asDrawPage(IDrawPage *page)
+{
+    return dynamic_cast<QDrawPage *>(page);
+}
+
+} // namespace
+
+int QDrawDoc::addUnreadPages()
+{
+    if (!m_pFolvane)
+        return 0;
+    const int count = m_pFolvane->getPagesCount();
+    int listed = 0;
+    for (int i = m_listPages.size(); i < count; ++i) {
+        const int id = m_pFolvane->getPageIdByIndex(i);
+        if (id < 0)
+            break;
+        auto *page = new QDrawPage(false);
+        page->setPageId(id);
+        page->setUnread(true);
+        m_listPages.append(page);
+        if (id >= m_nNextPageId)
+            m_nNextPageId = id + 1;
+        ++listed;
+    }
+    return listed;
+}
+
+bool QDrawDoc::isPageUnread(IDrawPage *page) const
+{
+    const QDrawPage *drawPage = asDrawPage(page);
+    return drawPage && drawPage->isUnread();
+}
+
+IDrawPage *QDrawDoc::firstUnreadPage(int *index) const
+{
+    int position = 0;
+    for (IDrawPage *page : m_listPages) {
+        if (page->isDelete())
+            continue;
+        const QDrawPage *drawPage = asDrawPage(page);
+        if (drawPage && drawPage->isUnread()) {
+            if (index)
+                *index = position;
+            return page;
+        }
+        ++position;
+    }
+    return nullptr;
+}
+
+bool QDrawDoc::readUnreadPage(IDrawPage *page)
+{
+    QDrawPage *drawPage = asDrawPage(page);
+    if (!drawPage || !drawPage->isUnread() || !m_pFolvane)
+        return false;
+    // The working package lists the pages that are not deleted in the document's order.
+    const int index = getPageIndexById(page->getPageId());
+    if (index < 0 || m_pFolvane->getPageIdByIndex(index) != page->getPageId())
+        return false;
+    return drawPage->read(m_pFolvane, index, 0);
+}
+
+void QDrawDoc::unloadRead(IDrawPage *page)
+{
+    if (QDrawPage *drawPage = asDrawPage(page))
+        drawPage->detachUnchanged();
+}
+
+bool QDrawDoc::leavePage(IDrawPage *page)
+{
+    QDrawPage *drawPage = asDrawPage(page);
+    if (drawPage && drawPage->detachUnchanged())
+        return true;
+    return detachPage(page, 7);
+}
+
+QSize QDrawDoc::knownPageSize(IDrawPage *page)
+{
+    const QDrawPage *drawPage = asDrawPage(page);
+    const QSize size = drawPage ? drawPage->getKnownPageSize() : QSize();
+    return size.isValid() && !size.isEmpty() ? size : m_defaultSize;
 }
 
 int QDrawDoc::listIndexOf(int position) const
@@ -319,7 +428,17 @@ int QDrawDoc::getPageIndexById(int id)
 
 bool QDrawDoc::attachPage(IDrawPage *page, unsigned int mode)
 {
-    return page && page->attach(m_pFolvane, mode);
+    if (!page)
+        return false;
+    // A page not read yet is checked first: attaching it straight away would make empty files
+    // in place of one that cannot be read.
+    const QDrawPage *drawPage = asDrawPage(page);
+    if (drawPage && drawPage->isUnread()) {
+        if (!readUnreadPage(page))
+            return false;
+        unloadRead(page);
+    }
+    return page->attach(m_pFolvane, mode);
 }
 
 bool QDrawDoc::detachPage(IDrawPage *page, unsigned int mode)

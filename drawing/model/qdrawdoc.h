@@ -55,9 +55,31 @@ public:
     void release();
     bool newFile(QSize size);
     int openFile(const QString &path);
+    // As openFile, but the page and record files are unpacked in the background while the first
+    // page is read and shown; finishOpening ends that, when every page is read.
+    int openFileInStages(const QString &path);
+    void finishOpening();
     int openDoc(const QString &path);
     IDrawPage *openPage(int index);
     void openFileFinish() { }
+    // Lists every page of the opened package not in the list yet without reading it: its id
+    // comes from the manifest, the rest when the page is read (readUnreadPage) or first
+    // attached. Answers how many were listed.
+    int addUnreadPages();
+    bool isPageUnread(IDrawPage *page) const;
+    // The first listed page not read yet, null when every page is read; its position in `index`.
+    IDrawPage *firstUnreadPage(int *index) const;
+    // Reads an unread page: its file must read as a page, which gives its title and size. The
+    // content stays loaded, unattached, for the caller to draw its thumbnail before unloadRead;
+    // false, with the page still unread, when the file cannot be read.
+    bool readUnreadPage(IDrawPage *page);
+    // Lets go of what readUnreadPage loaded, writing nothing.
+    void unloadRead(IDrawPage *page);
+    // Leaves a page that was attached: a page with changes is written into the working folder
+    // and unloaded (detach mode 7); one without is unloaded with nothing written.
+    bool leavePage(IDrawPage *page);
+    // The page's size without loading it: known once the page was read; else the default size.
+    QSize knownPageSize(IDrawPage *page);
     bool saveFileStart(const QString &path);
     bool savePage(int index);
     bool saveFileFinish(const QString &path, bool zip);
@@ -107,6 +129,7 @@ private:
     // Index into the page list of the page at a position; -1 when none.
     int listIndexOf(int position) const;
     int listIndexOfId(int id) const;
+    int openPackage(const QString &path);
     void makeRegistry();
     void releaseRegistry();
     QString prepareSaveFolder();

@@ -41,7 +41,7 @@ bool QDrawDoc::writePage(IFolvaneument *package, IDrawPage *page, int index, boo
     // hold it already, and writing them again would only cost time.
     auto *drawPage = dynamic_cast<QDrawPage *>(page);
     const bool readOnly = drawPage && drawPage->isUnloaded();
-    const auto letGo = [&] { return readOnly ? (drawPage->detachUnchanged(), true) : detachPage(page, 7); };
+    const auto letGo = [&] { return (readOnly && drawPage->detachUnchanged()) || detachPage(page, 7); };
     if (!attachPage(page, readOnly ? ContentAndRecord : 7)) {
         // Gives back the attachment; a page that could not be read is not written back.
         letGo();

@@ -25,6 +25,8 @@ QDrawPage::QDrawPage(bool withParts)
         m_pRecord = new QRecordPage;
         m_pPreview = new QPagePreview;
         m_nAttach = 1;
+        // Made in memory: nothing of it is in the files yet.
+        m_bChanged = true;
     }
 }
 
@@ -43,6 +45,7 @@ void QDrawPage::release()
 
 void QDrawPage::setPageFormate(PageFormat format)
 {
+    touch();
     if (m_pContent)
         m_pContent->setPageFormate(format);
 }
@@ -52,10 +55,14 @@ PageFormat QDrawPage::getPageFormat()
     return m_pContent ? m_pContent->getPageFormat() : PAGEFORMAT_NONE;
 }
 
+// The size is compared with the size read from the files instead (hasUnwrittenChanges): leaving a
+// page takes back a lengthening, which should not count as a change when it ends where it began.
 void QDrawPage::setPageSize(QSize size)
 {
-    if (m_pContent)
+    if (m_pContent) {
         m_pContent->setPageSize(size);
+        m_sizeKnown = m_pContent->getPageSize();
+    }
 }
 
 QSize QDrawPage::getPageSize()
@@ -63,8 +70,14 @@ QSize QDrawPage::getPageSize()
     return m_pContent ? m_pContent->getPageSize() : QSize();
 }
 
+QSize QDrawPage::getKnownPageSize() const
+{
+    return m_pContent ? m_pContent->getPageSize() : m_sizeKnown;
+}
+
 bool QDrawPage::setBgColor(QColor color)
 {
+    touch();
     return m_pContent && m_pContent->setBgColor(color);
 }
 
@@ -75,6 +88,7 @@ QColor QDrawPage::getBgColor()
 
 void QDrawPage::setSpecialBgColor(bool special)
 {
+    touch();
     if (m_pContent)
         m_pContent->setSpecialBgColor(special);
 }
@@ -86,6 +100,7 @@ bool QDrawPage::getSpecialBgcolor()
 
 bool QDrawPage::setBgTemplate(const QString &path, QSize size)
 {
+    touch();
     return m_pContent && m_pContent->setBgTemplate(path, size);
 }
 
@@ -96,6 +111,7 @@ QString QDrawPage::getBgTemplate()
 
 void QDrawPage::setPageTitle(const QString &title)
 {
+    touch();
     m_strTitle = title;
     if (m_pContent)
         m_pContent->setPageTitle(title);
@@ -103,6 +119,7 @@ void QDrawPage::setPageTitle(const QString &title)
 
 bool QDrawPage::setPageGrid(tagPageGrid *grid)
 {
+    touch();
     return m_pContent && m_pContent->setPageGrid(grid);
 }
 
@@ -129,6 +146,7 @@ void QDrawPage::startTopicEdit()
 
 void QDrawPage::endTopicEdit(unsigned int flags, QRect rect)
 {
+    touch();
     if (m_pContent)
         m_pContent->endPageEdit(flags, rect);
     else
@@ -137,6 +155,7 @@ void QDrawPage::endTopicEdit(unsigned int flags, QRect rect)
 
 bool QDrawPage::deleteTopic()
 {
+    touch();
     return !m_pContent || m_pContent->deleteTopic();
 }
 
@@ -161,6 +180,8 @@ IDrawPage *QDrawPage::clone()
     if (!copy->m_pContent)
         copy->m_pContent = new QFrontPage;
     copy->m_nAttach = 1;
+    copy->m_sizeKnown = getKnownPageSize();
+    copy->m_bChanged = true;
     copy->setPageTitle(m_strTitle);
     return copy;
 }
@@ -172,6 +193,7 @@ IPageTopic *QDrawPage::cloneTopic()
 
 void QDrawPage::setTopic(IPageTopic *topic)
 {
+    touch();
     if (m_pContent) {
         m_pContent->setTopic(topic);
     } else if (topic) {
@@ -182,22 +204,28 @@ void QDrawPage::setTopic(IPageTopic *topic)
 
 bool QDrawPage::calcPageSize(QSize base)
 {
-    return m_pContent && m_pContent->calcPageSize(base);
+    if (!m_pContent || !m_pContent->calcPageSize(base))
+        return false;
+    m_sizeKnown = m_pContent->getPageSize();
+    return true;
 }
 
 void QDrawPage::addGraphic(IGraphicBase *graphic, bool newId, bool groupAware)
 {
+    touch();
     if (m_pContent)
         m_pContent->addGraphic(graphic, newId, groupAware);
 }
 
 int QDrawPage::addGraphics(QList<IGraphicBase *> &graphics, bool newId, bool groupAware)
 {
+    touch();
     return m_pContent ? m_pContent->addGraphics(graphics, newId, groupAware) : 0;
 }
 
 bool QDrawPage::insertGraphicAfter(int index, IGraphicBase *graphic, bool newId)
 {
+    touch();
     return m_pContent && m_pContent->insertGraphicAfter(index, graphic, newId);
 }
 
@@ -208,6 +236,7 @@ int QDrawPage::getGraphicsCount()
 
 IGraphicBase *QDrawPage::removeGraphic(int id)
 {
+    touch();
     return m_pContent ? m_pContent->removeGraphic(id) : nullptr;
 }
 
@@ -243,11 +272,13 @@ int QDrawPage::getAllScrapeGraphics(QList<IGraphicBase *> &graphics, bool skipLo
 
 int QDrawPage::removeAllGraphics()
 {
+    touch();
     return m_pContent ? m_pContent->removeAllGraphics() : 0;
 }
 
 int QDrawPage::removeAllGraphics(QList<IGraphicBase *> &graphics)
 {
+    touch();
     return m_pContent ? m_pContent->removeAllGraphics(graphics) : graphics.size();
 }
 
@@ -323,16 +354,19 @@ void QDrawPage::drawPreview(QPainter *painter, QRectF rect, bool)
 
 bool QDrawPage::pushCmd(ICommandBase *cmd, bool clearUndone)
 {
+    touch();
     return m_pRecord && m_pRecord->pushCmd(cmd, clearUndone);
 }
 
 ICommandBase *QDrawPage::popCmd(bool toUndone)
 {
+    touch();
     return m_pRecord ? m_pRecord->popCmd(toUndone) : nullptr;
 }
 
 ICommandBase *QDrawPage::popUndoCmd()
 {
+    touch();
     return m_pRecord ? m_pRecord->popUndoCmd() : nullptr;
 }
 
@@ -353,8 +387,11 @@ bool QDrawPage::readContent(tagIoParam &io)
     const bool made = !m_pContent;
     if (made)
         m_pContent = new QFrontPage;
-    if (m_pContent->read(&io))
+    if (m_pContent->read(&io)) {
+        m_sizeKnown = m_pContent->getPageSize();
+        m_sizeRead = m_sizeKnown;
         return true;
+    }
     if (made) {
         m_pContent->release();
         m_pContent = nullptr;
@@ -390,6 +427,8 @@ bool QDrawPage::attach(IFolvaneument *doc, unsigned int mode)
     IWBRecordPage *recordNode = !m_pRecord && (mode & IO_RECORD) ? doc->getRecPageById(m_nPageId) : nullptr;
     if (!pageNode && !recordNode)
         return false;
+    // Everything loaded below comes from the files; what was already loaded keeps its changes.
+    const bool fresh = !m_pContent && !m_pRecord;
     tagIoParam io;
     fillReadContext(io, doc, mode);
     if (pageNode) {
@@ -409,8 +448,32 @@ bool QDrawPage::attach(IFolvaneument *doc, unsigned int mode)
         if (!ok)
             return false;
     }
+    if (fresh)
+        m_bChanged = false;
     if (m_pPreview && (mode & IO_THUMBNAIL))
         m_pPreview->attach(QPagePreview::fileName(doc->getDocPath(), m_nPageId));
+    return true;
+}
+
+bool QDrawPage::hasUnwrittenChanges() const
+{
+    return m_bUnwritten || m_bChanged || (m_pContent && m_pContent->getPageSize() != m_sizeRead);
+}
+
+bool QDrawPage::detachUnchanged()
+{
+    if (hasUnwrittenChanges())
+        return false;
+    if (m_nAttach > 0)
+        --m_nAttach;
+    if (m_nAttach > 0)
+        return true;
+    if (m_pContent)
+        m_pContent->release();
+    m_pContent = nullptr;
+    if (m_pRecord)
+        m_pRecord->release();
+    m_pRecord = nullptr;
     return true;
 }
 
@@ -457,20 +520,6 @@ bool QDrawPage::detach(IFolvaneument *doc, unsigned int mode)
         m_pRecord = nullptr;
     }
     return true;
-}
-
-void QDrawPage::detachUnchanged()
-{
-    if (m_nAttach > 0)
-        --m_nAttach;
-    if (m_nAttach > 0 || m_bUnwritten)
-        return;
-    if (m_pContent)
-        m_pContent->release();
-    m_pContent = nullptr;
-    if (m_pRecord)
-        m_pRecord->release();
-    m_pRecord = nullptr;
 }
 
 void QDrawPage::setReplayFlag(bool replay)
@@ -542,6 +591,7 @@ bool QDrawPage::read(IFolvaneument *doc, int index, unsigned int flags)
     IWBRecordPage *recordNode = (flags & IO_WITH_RECORD) && pageNode ? doc->getRecPageById(m_nPageId) : nullptr;
     if (!pageNode && !recordNode)
         return false;
+    const bool fresh = !m_pContent && !m_pRecord;
     tagIoParam io;
     fillReadContext(io, doc, flags);
     io.pNode = pageNode;
@@ -553,6 +603,9 @@ bool QDrawPage::read(IFolvaneument *doc, int index, unsigned int flags)
         return false;
     }
     m_strTitle = m_pContent->getPageTitle();
+    m_bUnread = false;
+    if (fresh)
+        m_bChanged = false;
     if (!recordNode)
         return true;
     io.pNode = recordNode;
@@ -563,12 +616,14 @@ bool QDrawPage::read(IFolvaneument *doc, int index, unsigned int flags)
 
 void QDrawPage::cleanCmd()
 {
+    touch();
     if (m_pRecord)
         m_pRecord->cleanCmd();
 }
 
 void QDrawPage::cleanUndoCmd()
 {
+    touch();
     if (m_pRecord)
         m_pRecord->cleanUndoCmd();
 }

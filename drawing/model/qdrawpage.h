@@ -3,6 +3,8 @@
 
 #include "idrawpage.h"
 
+#include <QSize>
+
 class IResMgr;
 class ISombrix;
 class IVerrick;
@@ -35,7 +37,12 @@ public:
     int getPageId() override { return m_nPageId; }
     void setDelete(bool deleted) override { m_bDeleted = deleted; }
     bool isDelete() override { return m_bDeleted; }
-    void setModify(bool modified) override { m_bModified = modified; }
+    void setModify(bool modified) override
+    {
+        m_bModified = modified;
+        if (modified)
+            m_bChanged = true;
+    }
     bool isModify() override { return m_bModified; }
     void setPageFormate(PageFormat format) override;
     PageFormat getPageFormat() override;
@@ -98,15 +105,26 @@ public:
     void cleanCmd();
     void cleanUndoCmd();
     bool hasFrontPage() const;
+    // A page listed by an opened package whose file has not been read yet: its title, size and
+    // thumbnail are unknown until it is read, and it may yet prove unreadable.
+    void setUnread(bool unread) { m_bUnread = unread; }
+    bool isUnread() const { return m_bUnread; }
+    // True once anything of the page may differ from its files: set by every change through the
+    // page and by its modified mark, cleared when the page is read afresh from its files.
+    bool hasUnwrittenChanges() const;
+    // The page size while the content is loaded, else the size it had when last loaded; empty for
+    // a page never read.
+    QSize getKnownPageSize() const;
+    // Gives back one attachment of a page without changes; at the last one the content and
+    // record are let go with nothing written (the thumbnail stays in memory). False, doing
+    // nothing, for a page with changes, which must be written instead.
+    bool detachUnchanged();
     // For inspection: what is loaded and how often the page is attached.
     bool isContentLoaded() const { return m_pContent != nullptr; }
     bool isRecordLoaded() const { return m_pRecord != nullptr; }
     int getAttachCount() const { return m_nAttach; }
     // Neither attached nor holding a part: what the page is lies wholly in its files.
     bool isUnloaded() const { return m_nAttach == 0 && !m_pContent && !m_pRecord; }
-    // Ends an attachment made only to read the page for a write elsewhere: at 0 the parts are
-    // dropped without being written back, since nothing of them changed.
-    void detachUnchanged();
     int getRecordCount() const;
     ICommandBase *getRecordCmd(int index) const;
     // While set, this page's reads resolve file references inside this folder instead of the
@@ -118,10 +136,16 @@ private:
     void fillReadContext(tagIoParam &io, IFolvaneument *doc, unsigned int flags) const;
     bool readContent(tagIoParam &io);
     bool readRecord(tagIoParam &io);
+    void touch() { m_bChanged = true; }
 
     int m_nPageId = 0;
     bool m_bModified = false;
     bool m_bDeleted = false;
+    bool m_bUnread = false;
+    bool m_bChanged = false;
+    QSize m_sizeKnown;
+    // The size the content had when it was read from its files.
+    QSize m_sizeRead;
     int m_nAttach = 0;
     // The last write-back on detach failed: the parts stay in memory, newer than the files.
     bool m_bUnwritten = false;

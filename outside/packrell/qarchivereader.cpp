@@ -217,6 +217,22 @@ bool QArchiveReader::checkedEntries(QList<Entry> &entries) const
     return total <= RatioExemptSize || total <= packed * MaxRatio;
 }
 
+QStringList QArchiveReader::checkedNames() const
+{
+    QList<Entry> entries;
+    QStringList names;
+    if (!checkedEntries(entries))
+        return names;
+    // Entries without a name of their own ("./") keep their place, so that a name's position
+    // is its index.
+    const zip_int64_t count = zip_get_num_entries(m_pZip, 0);
+    for (zip_int64_t i = 0; i < count; ++i)
+        names.append(QString());
+    for (const Entry &entry : std::as_const(entries))
+        names[qsizetype(entry.index)] = entry.relPath;
+    return names;
+}
+
 bool QArchiveReader::checkAll() const
 {
     QList<Entry> entries;

@@ -34,6 +34,8 @@ public:
     // regular file or folder with a clean relative name, no name twice, within the size, count
     // and ratio bounds.
     bool checkAll() const;
+    // The relative names of the entries, in index order, when checkAll passes; else empty.
+    QStringList checkedNames() const;
     // Writes every entry into folder, which must exist; an existing file is never replaced.
     bool extractAll(const QString &folder);
     // Writes one entry into folder under its relative path, replacing a file of that name.

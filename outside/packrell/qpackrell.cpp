@@ -46,3 +46,8 @@ void QPackrell::closeArchiveForReading()
 {
     m_reader.close();
 }
+
+QStringList QPackrell::checkedEntryNames()
+{
+    return m_reader.checkedNames();
+}

@@ -22,6 +22,7 @@ public:
     void releaseArchiver() override;
     bool openArchiveForReading(QString path) override;
     void closeArchiveForReading() override;
+    QStringList checkedEntryNames() override;
 
 private:
     QArchiveWriter m_writer;

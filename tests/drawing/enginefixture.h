@@ -18,6 +18,8 @@
 
 #include <QImage>
 #include <QList>
+#include <QCoreApplication>
+#include <QDeadlineTimer>
 #include <QPixmap>
 #include <QWidget>
 
@@ -82,6 +84,28 @@ public:
         observer = new EventRecorder;
         facade->setViewWidget(view);
         facade->setPageObserver(observer);
+        return true;
+    }
+    // Opens a package and waits until the engine has read the pages it reads after showing the
+    // first; false when the open fails or the reading does not end.
+    bool openAllRead(const QString &path)
+    {
+        observer->records.clear();
+        if (!facade->openFile(path, true, nullptr))
+            return false;
+        const auto allRead = [this] {
+            for (const EventRecorder::Record &r : std::as_const(observer->records))
+                if (r.subType == QPageObserverEvent::PagesRead)
+                    return true;
+            return false;
+        };
+        // The pages are read in slices from the event loop: run it until the last slice.
+        const QDeadlineTimer deadline(60000);
+        while (!allRead()) {
+            if (deadline.hasExpired())
+                return false;
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+        }
         return true;
     }
     void close()

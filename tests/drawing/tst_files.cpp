@@ -49,6 +49,7 @@ private slots:
     void openWithoutShowing();
     void openFailures_data();
     void openFailures();
+    void openDamagedPage_data();
     void openDamagedPage();
     void saveFailures_data();
     void saveFailures();
@@ -63,7 +64,7 @@ private slots:
 
 private:
     // A document of `pages` pages saved as lesson.kvd in `folder` and opened from there, so that
-    // its working folder holds every page.
+    // its working folder holds every page; answers once every page is read.
     QString openedLesson(const QString &folder, int pages);
     EngineFixture *m_fixture = nullptr;
 };
@@ -88,7 +89,14 @@ QString TestFiles::openedLesson(const QString &folder, int pages)
     const QString path = folder + "/lesson.kvd";
     if (m_fixture->facade->saveFile(path, true, nullptr) != 0 || !m_fixture->facade->openFile(path, true, nullptr))
         return QString();
-    return path;
+    // The working folder is complete once every page is read.
+    const auto pagesRead = [this] {
+        for (const EventRecorder::Record &r : std::as_const(m_fixture->observer->records))
+            if (r.subType == QPageObserverEvent::PagesRead)
+                return true;
+        return false;
+    };
+    return QTest::qWaitFor(pagesRead) ? path : QString();
 }
 
 void TestFiles::saveAndOpenRoundTrip()
@@ -199,38 +207,69 @@ void TestFiles::openFailures()
     QCOMPARE(m_fixture->graphics(), 1);
 }
 
-// A package with one page that cannot be read is reported to the view as damaged and replaced
-// by a new document; the file itself is not touched.
+void TestFiles::openDamagedPage_data()
+{
+    QTest::addColumn<QList<int>>("damaged");
+    QTest::addColumn<QStringList>("titlesLeft"); // none: the package is refused as a whole
+    QTest::newRow("second page") << QList<int>({1}) << QStringList({"", "Title 2"});
+    QTest::newRow("first page") << QList<int>({0}) << QStringList({"Title 1", "Title 2"});
+    QTest::newRow("every page") << QList<int>({0, 1, 2}) << QStringList();
+}
+
+// A page that cannot be read costs that page: it is left out and the view is told once. A
+// package none of whose pages reads is refused and replaced by a new document. The file itself
+// is never touched.
 void TestFiles::openDamagedPage()
 {
+    QFETCH(QList<int>, damaged);
+    QFETCH(QStringList, titlesLeft);
     QTemporaryDir tmp;
     IDrawFacade *facade = m_fixture->facade;
     const QString lesson = openedLesson(tmp.path(), 3);
     QVERIFY(!lesson.isEmpty());
-    const int damagedId = m_fixture->engine()->getDrawDoc()->getPageByIndex(1, false)->getPageId();
+    IDrawDoc *doc = m_fixture->engine()->getDrawDoc();
+    QStringList titles;
+    for (int i = 0; i < 3; ++i)
+        titles.append(doc->getPageByIndex(i, false)->getPageTitle());
 
-    // The package unpacked, one page spoiled, and packed again with the zip tool.
+    // The package unpacked, pages spoiled, and packed again with the zip tool.
     const QString unpacked = tmp.filePath("unpacked");
     QVERIFY(copyTree(facade->getDocPath(), unpacked));
-    QVERIFY(writeBytes(unpacked + QString("/page%1.svg").arg(damagedId), "<svg this is not"));
-    const QString damaged = tmp.filePath("damaged.kvd");
+    for (int index : damaged) {
+        const int id = doc->getPageByIndex(index, false)->getPageId();
+        QVERIFY(writeBytes(unpacked + QString("/page%1.svg").arg(id), "<svg this is not"));
+        QTest::ignoreMessage(QtWarningMsg, QRegularExpression(QString("Page %1 of .* cannot be read").arg(index + 1)));
+    }
+    const QString damagedPath = tmp.filePath("damaged.kvd");
     QProcess zip;
     zip.setWorkingDirectory(unpacked);
-    zip.start("zip", {"-q", "-r", damaged, "."});
+    zip.start("zip", {"-q", "-r", damagedPath, "."});
     QVERIFY(zip.waitForFinished(60000));
     QCOMPARE(zip.exitCode(), 0);
-    const QByteArray damagedBytes = fileBytes(damaged);
+    const QByteArray damagedBytes = fileBytes(damagedPath);
 
     m_fixture->view->plainEvents.clear();
-    QTest::ignoreMessage(QtWarningMsg, QRegularExpression("Page 2 of .* cannot be read"));
-    QVERIFY(!facade->openFile(damaged, true, nullptr));
-    QCOMPARE(m_fixture->view->plainEvents, QList<int>({DamagedFileEventType}));
-    QVERIFY(facade->isFileUntitle());
-    QCOMPARE(facade->getPagesCount(), 1);
+    const bool opened = facade->openFile(damagedPath, true, nullptr);
+    QCOMPARE(opened, !titlesLeft.isEmpty());
+    QTRY_COMPARE(m_fixture->view->plainEvents, QList<int>({DamagedFileEventType}));
+    if (opened) {
+        QTRY_COMPARE(facade->getPagesCount(), int(titlesLeft.size()));
+        for (int i = 0; i < titlesLeft.size(); ++i)
+            QTRY_COMPARE(doc->getPageByIndex(i, false)->getPageTitle(),
+                titlesLeft.at(i).isEmpty() ? titles.at(0) : titlesLeft.at(i));
+        QCOMPARE(facade->getFilePathName(), damagedPath);
+        // What could be read is a document like any other: it saves and opens again.
+        QCOMPARE(facade->saveFile(tmp.filePath("rescued.kvd"), true, nullptr), 0);
+        QVERIFY(facade->openFile(tmp.filePath("rescued.kvd"), true, nullptr));
+        QCOMPARE(facade->getPagesCount(), int(titlesLeft.size()));
+    } else {
+        QVERIFY(facade->isFileUntitle());
+        QCOMPARE(facade->getPagesCount(), 1);
+    }
     QVERIFY(facade->getCurPage());
     m_fixture->stroke(line(QPointF(20, 20), QPointF(120, 90), 5));
-    QCOMPARE(m_fixture->graphics(), 1);
-    QCOMPARE(fileBytes(damaged), damagedBytes);
+    QCOMPARE(m_fixture->graphics(), opened ? 2 : 1);
+    QCOMPARE(fileBytes(damagedPath), damagedBytes);
 }
 
 void TestFiles::saveFailures_data()

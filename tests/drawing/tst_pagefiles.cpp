@@ -85,7 +85,7 @@ QString TestPageFiles::lessonOfSizes(const QString &folder, const QList<QSize> &
     }
     const QString path = folder + "/lesson.kvd";
     if (facade->saveFile(path, true, nullptr) != 0 || facade->newFile(QSize(640, 480)) != 0
-        || !facade->openFile(path, true, nullptr))
+        || !m_fixture->openAllRead(path))
         return QString();
     return path;
 }
@@ -113,7 +113,7 @@ void TestPageFiles::leavingPagesKeepsThem()
         QCOMPARE(facade->getPageSize(i), sizes.at(i));
     QCOMPARE(pageFiles(facade->getDocPath()), before);
     // And as the package holds them.
-    QVERIFY(facade->openFile(path, true, nullptr));
+    QVERIFY(m_fixture->openAllRead(path));
     QCOMPARE(pageFiles(facade->getDocPath()), before);
 }
 
@@ -167,7 +167,8 @@ void TestPageFiles::pagesThatAreNoPagesRefused_data()
 }
 
 // A page file that is well-formed but no page, or holds a character no XML has, is refused at
-// open as any unreadable page is: reported, a new document instead, the package untouched.
+// open as any unreadable page is: reported and left out, the package untouched, and what could be
+// read saves like any other document.
 void TestPageFiles::pagesThatAreNoPagesRefused()
 {
     QFETCH(QByteArray, contents);
@@ -189,11 +190,13 @@ void TestPageFiles::pagesThatAreNoPagesRefused()
 
     m_fixture->view->plainEvents.clear();
     QTest::ignoreMessage(QtWarningMsg, QRegularExpression("Page 2 of .* cannot be read"));
-    QVERIFY(!facade->openFile(spoiled, true, nullptr));
+    QVERIFY(m_fixture->openAllRead(spoiled));
     QCOMPARE(m_fixture->view->plainEvents, QList<int>({DamagedFileEventType}));
-    QVERIFY(facade->isFileUntitle());
-    QCOMPARE(facade->getPagesCount(), 1);
+    QCOMPARE(facade->getPagesCount(), 2);
     QCOMPARE(fileBytes(spoiled), spoiledBytes);
+    QCOMPARE(facade->saveFile(tmp.filePath("rescued.kvd"), true, nullptr), 0);
+    QVERIFY(m_fixture->openAllRead(tmp.filePath("rescued.kvd")));
+    QCOMPARE(facade->getPagesCount(), 2);
 }
 
 // The first page of a new document has id 0; a page inserted into a package holding only that
@@ -218,7 +221,7 @@ void TestPageFiles::insertAfterOnlyPageZero()
     QVERIFY(QFile::exists(facade->getDocPath() + "/page0.svg"));
     QVERIFY(QFile::exists(facade->getDocPath() + QString("/page%1.svg").arg(newId)));
 
-    QVERIFY(facade->openFile(path, true, nullptr));
+    QVERIFY(m_fixture->openAllRead(path));
     QCOMPARE(facade->getPagesCount(), 2);
     QCOMPARE(m_fixture->graphics(), 1);
     QCOMPARE(facade->selectNextPage(), 1);
@@ -244,7 +247,7 @@ void TestPageFiles::tinyScaleKept()
     for (int round = 0; round < 2; ++round) {
         QCOMPARE(facade->saveFile(path, true, nullptr), 0);
         QVERIFY(facade->newFile(QSize(640, 480)) == 0);
-        QVERIFY(facade->openFile(path, true, nullptr));
+        QVERIFY(m_fixture->openAllRead(path));
         QList<IGraphicBase *> graphics;
         facade->getCurPage()->getAllGraphics(graphics, false);
         QCOMPARE(graphics.size(), 2);

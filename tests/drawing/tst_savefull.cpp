@@ -194,7 +194,7 @@ void TestSaveFull::saveWithFree(qint64 blocks, const QString &target, const QStr
         QVERIFY2(facade->saveFile(target, true, nullptr) == 0, qPrintable("no save after one failed " + level));
     }
     // What was saved opens with every page.
-    QVERIFY2(facade->openFile(target, true, nullptr), qPrintable("the package does not open " + level));
+    QVERIFY2(m_fixture->openAllRead(target), qPrintable("the package does not open " + level));
     QCOMPARE(pageTitles(*m_fixture), titles);
     QCOMPARE(m_fixture->graphics(), graphics);
 }
@@ -211,7 +211,7 @@ void TestSaveFull::everyLevelOfAFullDisk()
     const QString target = folder + "/lesson.kvd";
     makePages(*m_fixture, 80);
     QCOMPARE(m_fixture->facade->saveFile(target, true, nullptr), 0);
-    QVERIFY(m_fixture->facade->openFile(target, true, nullptr));
+    QVERIFY(m_fixture->openAllRead(target));
     const QStringList titles = pageTitles(*m_fixture);
     QCOMPARE(titles.size(), 80);
 
@@ -251,7 +251,7 @@ void TestSaveFull::failedWriteBackOfALeftPage()
     IDrawFacade *facade = m_fixture->facade;
     makePages(*m_fixture, 3);
     QCOMPARE(facade->saveFile(target, true, nullptr), 0);
-    QVERIFY(facade->openFile(target, true, nullptr));
+    QVERIFY(m_fixture->openAllRead(target));
     const int before = m_fixture->graphics();
     m_fixture->stroke(line(QPointF(30, 30), QPointF(300, 60), 6));
     const QList<PageSummary> expected = summaries(*m_fixture);
@@ -274,7 +274,7 @@ void TestSaveFull::failedWriteBackOfALeftPage()
     QCOMPARE(facade->saveFile(target, true, nullptr), 0);
     QCOMPARE(facade->selectPageByIndex(0), 0);
     QCOMPARE(m_fixture->graphics(), before + 1);
-    QVERIFY(facade->openFile(target, true, nullptr));
+    QVERIFY(m_fixture->openAllRead(target));
     QCOMPARE(summaries(*m_fixture), expected);
 }
 

@@ -20,9 +20,10 @@ public:
     TestPage(const QString &title, QSize size) : m_title(title), m_size(size) { }
     QString getPageTitle() const override { return m_title; }
     QSize getPageSize() override { return m_size; }
-    void drawPreview(QPainter *painter, QRectF rect, bool) override { painter->fillRect(rect, Qt::yellow); }
+    void drawPreview(QPainter *painter, QRectF rect, bool) override { painter->fillRect(rect, m_colour); }
     QString m_title;
     QSize m_size;
+    QColor m_colour = Qt::yellow;
 };
 
 // A document of pages; every change is reported to the observer synchronously.
@@ -40,7 +41,12 @@ public:
     IUpdateFacade *getUpdateFacade() override { return &m_update; }
     int getPagesCount() override { return m_pages.size(); }
     const QList<IDrawPage *> &getPagesList() const override { return m_pages; }
-    IDrawPage *getPageByIndex(int index, bool) override { return m_pages.value(index); }
+    IDrawPage *getPageByIndex(int index, bool load) override
+    {
+        if (load)
+            ++loadRequests;
+        return m_pages.value(index);
+    }
     QSize getPageSize(int index) override
     {
         auto *page = static_cast<TestPage *>(m_pages.value(index < 0 ? m_current : index));
@@ -117,6 +123,8 @@ public:
     QList<int> deleted;
     // A page the core cannot show: selecting it leaves the shown page.
     int refused = -1;
+    // The strip shows what pages keep while unloaded; it never needs one loaded.
+    int loadRequests = 0;
 };
 
 // Receives the strip's page-selected notice as the main window does.
@@ -176,6 +184,7 @@ private slots:
     void drops_data();
     void drops();
     void burstIsRebuiltOnce();
+    void thumbnailsDrawnInSight();
     void emptyRenameKeepsTheTitle();
     void deleteTakesTheStripsPage();
     void arrowKeys_data();
@@ -249,11 +258,17 @@ void PageStripTest::observerEvents()
     case 5:
         s.document.selectPageByIndex(value);
         break;
-    case 7:
-        static_cast<TestPage *>(s.document.m_pages.at(value))->m_title = QStringLiteral("renamed");
+    case 7: {
+        // Also the notice of a page read after the open: its thumbnail is new too.
+        auto *changed = static_cast<TestPage *>(s.document.m_pages.at(value));
+        changed->m_title = QStringLiteral("renamed");
+        changed->m_colour = Qt::blue;
         s.document.notify(QPageObserverEvent::TitleChanged, value);
         QCOMPARE(s.strip.item(value)->text(), QStringLiteral("renamed"));
+        const QImage icon = s.strip.item(value)->icon().pixmap(QSize(100, 75)).toImage();
+        QCOMPARE(icon.pixelColor(icon.width() / 2, icon.height() / 2), QColor(Qt::blue));
         break;
+    }
     default:
         s.document.notify(QPageObserverEvent::SubType(subType), value);
         break;
@@ -269,6 +284,7 @@ void PageStripTest::observerEvents()
     QCOMPARE(s.strip.deletePageAction()->isEnabled(), deleteEnabled);
     QCOMPARE(s.window.selectedNotices - noticesBefore, subType == 5 ? 1 : 0);
     QCOMPARE(s.strip.item(0)->text(), s.document.m_pages.at(0)->getPageTitle());
+    QCOMPARE(s.document.loadRequests, 0);
 }
 
 void PageStripTest::drops_data()
@@ -325,6 +341,30 @@ void PageStripTest::burstIsRebuiltOnce()
     QCOMPARE(s.strip.count(), 1);
     QTRY_COMPARE(s.strip.count(), 3);
     QCOMPARE(s.strip.item(2)->text(), QStringLiteral("page 3"));
+}
+
+namespace {
+
+bool isYellow(QListWidgetItem *item)
+{
+    const QImage image = item->icon().pixmap(QSize(100, 75)).toImage();
+    return image.pixelColor(image.width() / 2, image.height() / 2) == QColor(Qt::yellow);
+}
+
+} // namespace
+
+// A long document's thumbnails are drawn for the items the strip shows, the others when they
+// come into sight.
+void PageStripTest::thumbnailsDrawnInSight()
+{
+    Strip s;
+    s.document.open(60);
+    QCOMPARE(s.strip.itemCount(), 60);
+    QTRY_VERIFY(isYellow(s.strip.item(1)));
+    QVERIFY(!isYellow(s.strip.item(59)));
+    s.strip.scrollToItem(s.strip.item(59));
+    QTRY_VERIFY(isYellow(s.strip.item(59)));
+    QCOMPARE(s.document.loadRequests, 0);
 }
 
 void PageStripTest::emptyRenameKeepsTheTitle()

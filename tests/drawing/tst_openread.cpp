@@ -1,0 +1,312 @@
+// Opening a package through the loaded drawing plug-in with the real object, command, package and
+// zip plug-ins: the first page is shown before the others are read, the others arrive from the
+// event loop, and neither the open nor leaving a page writes a file that did not change.
+#include "enginefixture.h"
+#include "filesfixture.h"
+#include "idrawdoc.h"
+#include "privateappfolder.h"
+#include "qdrawpage.h"
+
+#include <QApplication>
+#include <QProcess>
+#include <QtTest>
+
+#include <sys/stat.h>
+
+using namespace FilesFixture;
+
+namespace {
+
+// Every file below a folder: relative path -> inode number. A file written again through a
+// temporary file and a rename gets a new inode even when its bytes stay the same.
+QMap<QString, quint64> inodes(const QString &folder)
+{
+    QMap<QString, quint64> map;
+    QDirIterator it(folder, QDir::Files | QDir::Hidden, QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+        const QString path = it.next();
+        struct stat st;
+        if (::stat(QFile::encodeName(path).constData(), &st) == 0)
+            map.insert(QDir(folder).relativeFilePath(path), quint64(st.st_ino));
+    }
+    return map;
+}
+
+QMap<QString, QByteArray> filesOnly(const QMap<QString, QByteArray> &entries)
+{
+    QMap<QString, QByteArray> files;
+    for (auto it = entries.cbegin(); it != entries.cend(); ++it)
+        if (it.value() != "dir")
+            files.insert(it.key(), it.value());
+    return files;
+}
+
+} // namespace
+
+class TestOpenRead : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void init();
+    void cleanup();
+
+    void firstPageBeforeTheOthers();
+    void openWritesNothing();
+    void leavingAPage_data();
+    void leavingAPage();
+    void pageSizesWithoutLoading();
+    void unreadPageSelected_data();
+    void unreadPageSelected();
+    void damagedPageEntry();
+
+private:
+    // A document of `pages` pages saved as lesson.kvd in the folder and a new document made, so
+    // that the next open starts from the package alone.
+    QString savedLesson(const QString &folder, int pages);
+    bool pagesRead() const;
+    EngineFixture *m_fixture = nullptr;
+};
+
+void TestOpenRead::init()
+{
+    m_fixture = new EngineFixture;
+    QString error;
+    QVERIFY2(m_fixture->open(&error), qPrintable(error));
+    QCOMPARE(m_fixture->facade->newFile(QSize(800, 600)), 0);
+}
+
+void TestOpenRead::cleanup()
+{
+    delete m_fixture;
+    m_fixture = nullptr;
+}
+
+QString TestOpenRead::savedLesson(const QString &folder, int pages)
+{
+    makePages(*m_fixture, pages);
+    const QString path = folder + "/lesson.kvd";
+    if (m_fixture->facade->saveFile(path, true, nullptr) != 0 || m_fixture->facade->newFile(QSize(800, 600)) != 0)
+        return QString();
+    m_fixture->observer->records.clear();
+    m_fixture->view->records.clear();
+    m_fixture->view->plainEvents.clear();
+    return path;
+}
+
+bool TestOpenRead::pagesRead() const
+{
+    for (const EventRecorder::Record &r : std::as_const(m_fixture->observer->records))
+        if (r.subType == QPageObserverEvent::PagesRead)
+            return true;
+    return false;
+}
+
+// The open answers with the first page shown and every page listed; the titles of the others
+// come from the event loop, each with its notice, and a last notice says all are read.
+void TestOpenRead::firstPageBeforeTheOthers()
+{
+    QTemporaryDir tmp;
+    IDrawFacade *facade = m_fixture->facade;
+    const QString path = savedLesson(tmp.path(), 3);
+    QVERIFY(!path.isEmpty());
+
+    QVERIFY(facade->openFile(path, true, nullptr));
+    QCOMPARE(m_fixture->observer->subTypes(), QList<int>({1, 2, 2, 2, 5}));
+    QCOMPARE(facade->getPagesCount(), 3);
+    QCOMPARE(facade->getCurPageIndex(), 0);
+    QCOMPARE(facade->getCurPage()->getGraphicsCount(), 1);
+    QVERIFY(facade->getPageByIndex(2, false)->getPageTitle().isEmpty());
+
+    QTRY_VERIFY(pagesRead());
+    QList<int> titled;
+    for (const EventRecorder::Record &r : std::as_const(m_fixture->observer->records))
+        if (r.subType == QPageObserverEvent::TitleChanged)
+            titled.append(r.value);
+    QCOMPARE(titled, QList<int>({1, 2}));
+    QCOMPARE(m_fixture->observer->records.last().value, 3);
+    QCOMPARE(facade->getPageByIndex(1, false)->getPageTitle(), QStringLiteral("Title 1"));
+    QCOMPARE(facade->getPageByIndex(2, false)->getPageTitle(), QStringLiteral("Title 2"));
+    QVERIFY(m_fixture->view->plainEvents.isEmpty());
+    QVERIFY(!facade->isFileModified());
+}
+
+// The working folder holds what the package holds, and nothing more, once every page is read.
+void TestOpenRead::openWritesNothing()
+{
+    QTemporaryDir tmp;
+    IDrawFacade *facade = m_fixture->facade;
+    const QString path = savedLesson(tmp.path(), 3);
+    QVERIFY(!path.isEmpty());
+    const QString unpacked = tmp.filePath("unpacked");
+    QVERIFY(QDir().mkpath(unpacked));
+    QCOMPARE(QProcess::execute("unzip", {"-q", path, "-d", unpacked}), 0);
+
+    QVERIFY(facade->openFile(path, true, nullptr));
+    QTRY_VERIFY(pagesRead());
+    QCOMPARE(filesOnly(snapshot(facade->getDocPath())), filesOnly(snapshot(unpacked)));
+}
+
+void TestOpenRead::leavingAPage_data()
+{
+    QTest::addColumn<QString>("edit");
+    QTest::addColumn<bool>("written");
+    QTest::newRow("nothing done") << QString() << false;
+    QTest::newRow("a stroke") << "stroke" << true;
+    // Set on the page directly, as the annotation's plain colour is: no command, no mark.
+    QTest::newRow("background set on the page") << "background" << true;
+    QTest::newRow("renamed") << "rename" << true;
+}
+
+// Leaving a page writes it back only when something on it changed; visiting pages rewrites
+// no file.
+void TestOpenRead::leavingAPage()
+{
+    QFETCH(QString, edit);
+    QFETCH(bool, written);
+    QTemporaryDir tmp;
+    IDrawFacade *facade = m_fixture->facade;
+    const QString path = savedLesson(tmp.path(), 3);
+    QVERIFY(!path.isEmpty());
+    QVERIFY(facade->openFile(path, true, nullptr));
+    QTRY_VERIFY(pagesRead());
+    for (int i : {1, 2, 0})
+        QCOMPARE(facade->selectPageByIndex(i), i);
+    const QString folder = facade->getDocPath();
+    const QMap<QString, quint64> before = inodes(folder);
+    QVERIFY(!before.isEmpty());
+
+    const QString pageFile = QString("page%1.svg").arg(facade->getCurPage()->getPageId());
+    if (edit == "stroke")
+        m_fixture->stroke(line(QPointF(400, 100), QPointF(600, 300), 6));
+    else if (edit == "background")
+        facade->getCurPage()->setBgColor(QColor("#fefeff"));
+    else if (edit == "rename")
+        QVERIFY(facade->renamePage(0, QStringLiteral("Fractions")));
+    QCOMPARE(facade->selectPageByIndex(1), 1);
+    QCOMPARE(facade->selectPageByIndex(2), 2);
+
+    QMap<QString, quint64> after = inodes(folder);
+    QCOMPARE(after.value(pageFile) != before.value(pageFile), written);
+    // Whatever else changed, no other page or record file was written again.
+    for (auto it = before.cbegin(); it != before.cend(); ++it)
+        if (it.key() != pageFile && !it.key().endsWith(".osrec") && it.key().startsWith("page"))
+            QVERIFY2(after.value(it.key()) == it.value(), qPrintable(it.key()));
+    if (!written)
+        QCOMPARE(after, before);
+    QVERIFY(QDir(folder + "/previews").entryList(QDir::Files).isEmpty() || written);
+    QCOMPARE(facade->selectPageByIndex(0), 0);
+    if (edit == "background")
+        QCOMPARE(facade->getCurPage()->getBgColor(), QColor("#fefeff"));
+    if (edit == "rename")
+        QCOMPARE(facade->getCurPage()->getPageTitle(), QStringLiteral("Fractions"));
+}
+
+// The strip asks every page for its size: each answers without being loaded.
+void TestOpenRead::pageSizesWithoutLoading()
+{
+    QTemporaryDir tmp;
+    IDrawFacade *facade = m_fixture->facade;
+    makePages(*m_fixture, 1);
+    IDrawDoc *doc = m_fixture->engine()->getDrawDoc();
+    const QList<QSize> sizes {QSize(800, 600), QSize(1920, 1080), QSize(1024, 2000)};
+    for (int i = 1; i < sizes.size(); ++i)
+        doc->detachPage(doc->insertPage(i, sizes.at(i)), 7);
+    const QString path = tmp.filePath("sizes.kvd");
+    QCOMPARE(facade->saveFile(path, true, nullptr), 0);
+    QVERIFY(facade->openFile(path, true, nullptr));
+    QTRY_VERIFY(pagesRead());
+    const QMap<QString, quint64> before = inodes(facade->getDocPath());
+    for (int i = 0; i < sizes.size(); ++i)
+        QCOMPARE(facade->getPageSize(i), sizes.at(i));
+    for (int i = 1; i < sizes.size(); ++i)
+        QVERIFY(!static_cast<QDrawPage *>(facade->getPageByIndex(i, false))->isContentLoaded());
+    QCOMPARE(inodes(facade->getDocPath()), before);
+}
+
+void TestOpenRead::unreadPageSelected_data()
+{
+    QTest::addColumn<bool>("damaged");
+    QTest::newRow("readable") << false;
+    QTest::newRow("cannot be read") << true;
+}
+
+// A page chosen before the event loop reached it is read on the spot; one that cannot be read
+// leaves the document and the current page stays.
+void TestOpenRead::unreadPageSelected()
+{
+    QFETCH(bool, damaged);
+    QTemporaryDir tmp;
+    IDrawFacade *facade = m_fixture->facade;
+    QString path = savedLesson(tmp.path(), 3);
+    QVERIFY(!path.isEmpty());
+    if (damaged) {
+        // The package unpacked, its last page spoiled, and packed again with the zip tool.
+        const QString unpacked = tmp.filePath("unpacked");
+        QVERIFY(QDir().mkpath(unpacked));
+        QCOMPARE(QProcess::execute("unzip", {"-q", path, "-d", unpacked}), 0);
+        const QStringList pages = QDir(unpacked).entryList({"page*.svg"}, QDir::Files, QDir::Name);
+        QCOMPARE(pages.size(), 3);
+        QVERIFY(writeBytes(unpacked + "/" + pages.last(), "<svg this is not"));
+        path = tmp.filePath("damaged.kvd");
+        QProcess zip;
+        zip.setWorkingDirectory(unpacked);
+        zip.start("zip", {"-q", "-r", path, "."});
+        QVERIFY(zip.waitForFinished(60000));
+        QCOMPARE(zip.exitCode(), 0);
+        QTest::ignoreMessage(QtWarningMsg, QRegularExpression("Page 3 of .* cannot be read"));
+    }
+    QVERIFY(facade->openFile(path, true, nullptr));
+    QCOMPARE(facade->selectPageByIndex(2), damaged ? -1 : 2);
+    QCOMPARE(facade->getPagesCount(), damaged ? 2 : 3);
+    QCOMPARE(facade->getCurPageIndex(), damaged ? 0 : 2);
+    QCOMPARE(facade->getCurPage()->getGraphicsCount(), 1);
+    QCOMPARE(facade->getCurPage()->getPageTitle().isEmpty(), false);
+    QCOMPARE(m_fixture->view->plainEvents, damaged ? QList<int>({DamagedFileEventType}) : QList<int>());
+    QTRY_VERIFY(pagesRead());
+    QCOMPARE(facade->getPagesCount(), damaged ? 2 : 3);
+}
+
+// The page files of the package being shown are unpacked one by one: a page whose packed bytes
+// are damaged costs that page, where unpacking the whole package at once would refuse it all.
+void TestOpenRead::damagedPageEntry()
+{
+    QTemporaryDir tmp;
+    IDrawFacade *facade = m_fixture->facade;
+    const QString path = savedLesson(tmp.path(), 3);
+    QVERIFY(!path.isEmpty());
+    QByteArray bytes = fileBytes(path);
+    // The first occurrence of the name is the entry's local header; its packed data follows the
+    // header's extra field, whose length is stored just before the name.
+    const QByteArray name("page2.svg");
+    const int at = bytes.indexOf(name);
+    QVERIFY(at > 30);
+    const int extra = quint8(bytes.at(at - 2)) | quint8(bytes.at(at - 1)) << 8;
+    const int packed = quint8(bytes.at(at - 12)) | quint8(bytes.at(at - 11)) << 8;
+    QVERIFY(packed > 20);
+    const int data = at + name.size() + extra;
+    for (int i = data + packed / 2; i < data + packed / 2 + 8; ++i)
+        bytes[i] = char(bytes.at(i) ^ 0x5a);
+    QVERIFY(writeBytes(path, bytes));
+
+    QTest::ignoreMessage(QtWarningMsg, "page2.svg cannot be unpacked from the document.");
+    QTest::ignoreMessage(QtWarningMsg, QRegularExpression("Page 3 of .* cannot be read"));
+    QVERIFY(facade->openFile(path, true, nullptr));
+    QTRY_VERIFY(pagesRead());
+    QCOMPARE(facade->getPagesCount(), 2);
+    QCOMPARE(facade->getPageByIndex(1, false)->getPageTitle(), QStringLiteral("Title 1"));
+    QCOMPARE(m_fixture->view->plainEvents, QList<int>({DamagedFileEventType}));
+}
+
+int main(int argc, char **argv)
+{
+    int exitCode = 0;
+    if (PrivateAppFolder::runFromPrivateFolder(
+            argc, argv, &exitCode, {"Pelanor", "Sombrix", "Verrick", "Folvane", "Packrell", "Options"}))
+        return exitCode;
+    QApplication app(argc, argv);
+    TestOpenRead test;
+    return QTest::qExec(&test, argc, argv);
+}
+
+#include "tst_openread.moc"
