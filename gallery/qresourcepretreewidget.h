@@ -1,0 +1,29 @@
+#ifndef QRESOURCEPRETREEWIDGET_H
+#define QRESOURCEPRETREEWIDGET_H
+
+#include <QString>
+#include <QTreeWidget>
+
+class QGalleryResourceMgr;
+class QTreeWidgetItemCustom;
+
+// The gallery's category tree: one column, no header, and one store that it owns.
+class QResourcePreTreeWidget : public QTreeWidget
+{
+    Q_OBJECT
+public:
+    explicit QResourcePreTreeWidget(const QString &appDir, QWidget *parent = nullptr);
+    ~QResourcePreTreeWidget() override;
+
+    QGalleryResourceMgr *store() const;
+    QTreeWidgetItemCustom *currentCustomItem() const;
+    // The display path of an item: its names from the root down, joined by "/".
+    static QString displayPath(const QTreeWidgetItem *item);
+    void setCurrentCustomItem(QTreeWidgetItemCustom *item);
+
+private:
+    QGalleryResourceMgr *m_pStore = nullptr;
+    QTreeWidgetItemCustom *m_pCurrent = nullptr;
+};
+
+#endif // QRESOURCEPRETREEWIDGET_H
