@@ -3,6 +3,7 @@
 
 #include <QCoreApplication>
 #include <QDomNode>
+#include <QList>
 #include <QSize>
 #include <QString>
 
@@ -11,6 +12,7 @@ class IUserOptions;
 class QResourcePreTreeWidget;
 class QTreeWidgetItemCustom;
 class QXmlStream;
+struct tagResourceItems;
 
 // The store behind the resource gallery: the public library shared by all users and the logged-in
 // user's own library, each a folder tree described by one "GalleryIndex.xml". Categories are
@@ -67,6 +69,12 @@ public:
     bool modifyResourceName(QString path, QString oldName, QString newName);
     bool modifyResourceName(QString path, int index, QString newName);
 
+    // Adding and listing
+    void getFileInfoByClassifyName(QString path, QList<tagResourceItems *> &list);
+    bool addResource(QString path, int type, QString filePath, QString name);
+    bool addResitemInClassify(QString path, QString filePath, int type);
+    bool addDefaultResitem(QString path, QString filePath, int type);
+
     // The folder of an index ("<app>/Gallerys" or "<app>/Users/<name>/Gallery"); empty for any other.
     QString rootFolder(const QXmlStream *xml) const;
     // Whether a category's folder attribute is one the store makes: "G" followed by digits.
@@ -83,6 +91,11 @@ private:
     bool insideRoot(const QXmlStream *xml, const QString &path) const;
     bool findItem(QXmlStream *xml, QDomNode &item, const QString &path, const QString &name, int index, QString *folder,
         bool skipCategories);
+    // Copies filePath into the category as fileName with the element that names it; false, and
+    // nothing added, when the copy, the thumbnail name or the save fails.
+    bool addItem(QXmlStream *xml, QDomNode category, const QString &folder, int type, const QString &filePath,
+        const QString &displayName, const QString &fileName);
+    bool addUnderFreeName(const QString &target, const QString &filePath, int type);
     bool renameItem(QXmlStream *xml, QDomNode item, const QString &folder, const QString &newName);
 
     QXmlStream *m_pPublicXml = nullptr;
