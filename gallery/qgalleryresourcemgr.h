@@ -75,6 +75,16 @@ public:
     bool addResitemInClassify(QString path, QString filePath, int type);
     bool addDefaultResitem(QString path, QString filePath, int type);
 
+    // Packages: one category as a "*.kvc" file. Both answer whether the package was written or
+    // added; a failed import leaves nothing behind.
+    bool exportResourcesFromGallery(QString path, QString fileName);
+    bool importResourcesToGallery(
+        QResourcePreTreeWidget *tree, QTreeWidgetItemCustom *parentItem, QString path, QString fileName);
+    // Copies the elements below path in source to targetParent, by the package rule: the known
+    // attributes only, each child element walked directly. Elements whose names could not be used
+    // as files or folders are left out.
+    void copyXmlStream(QString path, QXmlStream *source, QXmlStream *target, QDomNode &targetParent, bool childrenOnly);
+
     // The folder of an index ("<app>/Gallerys" or "<app>/Users/<name>/Gallery"); empty for any other.
     QString rootFolder(const QXmlStream *xml) const;
     // Whether a category's folder attribute is one the store makes: "G" followed by digits.
@@ -95,6 +105,8 @@ private:
     // nothing added, when the copy, the thumbnail name or the save fails.
     bool addItem(QXmlStream *xml, QDomNode category, const QString &folder, int type, const QString &filePath,
         const QString &displayName, const QString &fileName);
+    // Returns how many elements were left out.
+    int copyChildren(const QDomElement &from, QDomElement to, int depth);
     bool addUnderFreeName(const QString &target, const QString &filePath, int type);
     bool renameItem(QXmlStream *xml, QDomNode item, const QString &folder, const QString &newName);
 
