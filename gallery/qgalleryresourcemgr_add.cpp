@@ -142,8 +142,10 @@ bool QGalleryResourceMgr::addUnderFreeName(const QString &target, const QString 
     for (QDomElement e = category.firstChildElement(); !e.isNull(); e = e.nextSiblingElement()) {
         if (e.attribute(QStringLiteral("type")).toInt() != 0)
             displayNames.insert(e.attribute(QStringLiteral("name")));
-        files.insert(e.attribute(QStringLiteral("file")));
-        files.insert(e.attribute(QStringLiteral("thumbnail")));
+        for (const QString &attribute : {QStringLiteral("file"), QStringLiteral("thumbnail")}) {
+            if (!e.attribute(attribute).isEmpty())
+                files.insert(e.attribute(attribute));
+        }
     }
     auto storedName = [&](const QString &k, bool renamed) {
         return !renamed ? fileName : resitem ? k + ".resitem" : k;
@@ -151,13 +153,13 @@ bool QGalleryResourceMgr::addUnderFreeName(const QString &target, const QString 
     auto taken = [&](const QString &k, bool renamed) {
         const QString stored = storedName(k, renamed);
         const QString display = resitem ? k : withoutLastSuffix(k);
-        if (displayNames.contains(display) || files.contains(stored) || nameTakenOnDisk(folder, stored)
+        const QString thumbnail = type == RES_TEMPLATE ? thumbnailNameOf(stored) : QString();
+        // The index is asked first: the disk is looked at only for a name the index leaves free.
+        if (displayNames.contains(display) || files.contains(stored)
+            || (!thumbnail.isEmpty() && files.contains(thumbnail))
             || stored.compare(QLatin1String("Index.xml"), Qt::CaseInsensitive) == 0)
             return true;
-        if (type != RES_TEMPLATE)
-            return false;
-        const QString thumbnail = thumbnailNameOf(stored);
-        return files.contains(thumbnail) || nameTakenOnDisk(folder, thumbnail);
+        return nameTakenOnDisk(folder, stored) || (!thumbnail.isEmpty() && nameTakenOnDisk(folder, thumbnail));
     };
     bool renamed = false;
     for (qint64 n = 0; taken(candidate, renamed); ++n) {
