@@ -2,6 +2,7 @@
 
 #include "qgalleryresourcemgr.h"
 #include "qtreewidgetitemcustom.h"
+#include "tagresourceitems.h"
 
 #include <QHeaderView>
 
@@ -14,6 +15,7 @@ QResourcePreTreeWidget::QResourcePreTreeWidget(const QString &appDir, QWidget *p
 
 QResourcePreTreeWidget::~QResourcePreTreeWidget()
 {
+    clearListed();
     clear();
     m_pStore->release();
 }
@@ -42,4 +44,20 @@ void QResourcePreTreeWidget::setCurrentCustomItem(QTreeWidgetItemCustom *item)
         return;
     m_pCurrent = item;
     setCurrentItem(item);
+    clearListed();
+    m_pStore->getFileInfoByClassifyName(displayPath(item), m_listed);
+}
+
+const QList<tagResourceItems *> &QResourcePreTreeWidget::listedItems() const
+{
+    return m_listed;
+}
+
+void QResourcePreTreeWidget::clearListed()
+{
+    for (tagResourceItems *record : std::as_const(m_listed)) {
+        delete record->image;
+        delete record;
+    }
+    m_listed.clear();
 }

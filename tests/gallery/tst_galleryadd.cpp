@@ -1,6 +1,8 @@
 #include "galleryarchiver.h"
 #include "galleryfixture.h"
 #include "qgalleryresourcemgr.h"
+#include "qresourcepretreewidget.h"
+#include "qtreewidgetitemcustom.h"
 #include "sharedtypes.h"
 #include "tagresourceitems.h"
 
@@ -85,6 +87,7 @@ private slots:
     void listingFillsNames_data();
     void listingFillsNames();
     void listingWithoutPlugin();
+    void treeListsCurrentCategory();
 
 private:
     QString userIndex() const { return m_folder->userRoot() + "/GalleryIndex.xml"; }
@@ -350,6 +353,24 @@ void TestGalleryAdd::listingWithoutPlugin()
     Records records;
     (*m_store)->getFileInfoByClassifyName("bob/My Library", records.list);
     QCOMPARE(records.list.size(), 0);
+}
+
+void TestGalleryAdd::treeListsCurrentCategory()
+{
+    m_store.reset();
+    QResourcePreTreeWidget tree(m_folder->app());
+    tree.store()->init(m_user.get());
+    const QString source = m_sources.path() + "/photo.png";
+    QVERIFY(patternImage().save(source));
+    QVERIFY(tree.store()->addResitemInClassify("bob/My Library", source, RES_TEMPLATE));
+    tree.store()->getString(&tree);
+    auto *library = static_cast<QTreeWidgetItemCustom *>(tree.topLevelItem(1)->child(0));
+    tree.setCurrentCustomItem(library);
+    QCOMPARE(tree.currentItem(), library);
+    QCOMPARE(tree.listedItems().size(), 1);
+    QCOMPARE(tree.listedItems().first()->name, QString("photo"));
+    tree.setCurrentCustomItem(static_cast<QTreeWidgetItemCustom *>(tree.topLevelItem(0)));
+    QCOMPARE(tree.listedItems().size(), 0);
 }
 
 QTEST_MAIN(TestGalleryAdd)
