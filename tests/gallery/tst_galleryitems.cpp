@@ -20,6 +20,7 @@ private slots:
     void removal_data();
     void removal();
     void nameFormsSkipCategories();
+    void sharedFileKept();
 
 private:
     QString indexPath() const { return m_folder->userRoot() + "/GalleryIndex.xml"; }
@@ -272,6 +273,20 @@ void TestGalleryItems::nameFormsSkipCategories()
     QVERIFY((*m_store)->removeResource("bob/Top", 0));
     QCOMPARE(GalleryFolder::read(m_folder->userRoot() + "/canary"), QByteArray("canary"));
     QVERIFY(!QFileInfo::exists(category() + "/x.png"));
+}
+
+void TestGalleryItems::sharedFileKept()
+{
+    // Two elements naming one file, as an older add could leave them: removing one keeps the file.
+    m_store.reset();
+    m_folder->writeUser(R"(<Catalog name="Top" file="G1"><node name="one" type="1" file="x.png"/>)"
+                        R"(<node name="two" type="2" file="y.kvt" thumbnail="x.png"/></Catalog>)");
+    m_store = std::make_unique<OpenStore>(m_folder->app(), m_user.get());
+    QVERIFY((*m_store)->removeResource("bob/Top", "one"));
+    QCOMPARE(GalleryFolder::read(category() + "/x.png"), QByteArray("x.png"));
+    QVERIFY((*m_store)->removeResource("bob/Top", "two"));
+    QVERIFY(!QFileInfo::exists(category() + "/x.png"));
+    QVERIFY(!QFileInfo::exists(category() + "/y.kvt"));
 }
 
 QTEST_MAIN(TestGalleryItems)
