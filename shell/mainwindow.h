@@ -445,7 +445,8 @@ private:
     void storageToDrawMode();
     bool isShownAndVisibleMagnifier() const;
     void relistAttachments();
-    bool runHyperlinkDialog(struct tagHyperlink *link);
+    // shown: the selected object's link to show first, or null.
+    bool runHyperlinkDialog(struct tagHyperlink *link, const struct tagHyperlink *shown);
     void runPrintWidget(int mode);
     void exportPages(int kind);
     void removeOldHtmlPictures(const QString &htmlName);

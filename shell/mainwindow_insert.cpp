@@ -6,6 +6,7 @@
 #include "idrawfacade.h"
 #include "ownermark.h"
 #include "pathguard.h"
+#include "qhyperlinkwidget.h"
 #include "qprintwidget.h"
 #include "qsendmailwidget.h"
 #include "sharedtypes.h"
@@ -95,11 +96,23 @@ void MainWindow::slotMediaFromFile()
     updateToolBar();
 }
 
-bool MainWindow::runHyperlinkDialog(tagHyperlink *link)
+bool MainWindow::runHyperlinkDialog(tagHyperlink *link, const tagHyperlink *shown)
 {
-    // The hyperlink dialog comes with the gallery; until then the command counts as rejected.
-    Q_UNUSED(link)
-    return false;
+    QHyperLinkWidget dialog(dialogParent());
+    dialog.setDrawFacade(m_pDrawFacade);
+    dialog.init(this);
+    dialog.setPageItem();
+    dialog.setTreeWidgetItem();
+    if (shown) {
+        tagHyperlink copy = *shown;
+        dialog.setHyperlink(&copy);
+    }
+    if (dialog.exec() != QDialog::Accepted)
+        return false;
+    // A fresh link: nothing of the shown one leaks into a kind that has no input.
+    *link = tagHyperlink();
+    link->pos = QPoint(0, 0);
+    return dialog.getHyperlink(link);
 }
 
 void MainWindow::slotInsertHyperlink()
@@ -109,7 +122,7 @@ void MainWindow::slotInsertHyperlink()
     HardToolBarLock lock(this);
     ToolsHidden tools(this);
     tagHyperlink link;
-    if (!runHyperlinkDialog(&link))
+    if (!runHyperlinkDialog(&link, nullptr))
         return;
     if (link.nKind != 0)
         m_pDrawFacade->insertHyperlink(&link);
@@ -122,9 +135,10 @@ void MainWindow::slotEditHyperlink()
         return;
     HardToolBarLock lock(this);
     ToolsHidden tools(this);
+    tagHyperlink current;
+    const bool hasLink = m_pDrawFacade->getGraphicHyperlink(&current);
     tagHyperlink link;
-    m_pDrawFacade->getGraphicHyperlink(&link);
-    if (!runHyperlinkDialog(&link))
+    if (!runHyperlinkDialog(&link, hasLink ? &current : nullptr))
         return;
     // A link of no kind takes the object's link away.
     m_pDrawFacade->setGraphicHyperlink(link.nKind != 0 ? &link : nullptr);

@@ -5,6 +5,7 @@
 #include "qcmdparam.h"
 #include "qdrawdoc.h"
 #include "qpelanor.h"
+#include "runnablefile.h"
 
 #include <QFileInfo>
 #include <QUrl>
@@ -55,7 +56,14 @@ QUrl QPelanor::linkUrl(const tagHyperlink &link) const
         if (!target.startsWith(kFilePrefix))
             return QUrl();
         const QString path = target.mid(kFilePrefix.size());
-        return path.isEmpty() ? QUrl() : QUrl::fromLocalFile(path);
+        if (path.isEmpty())
+            return QUrl();
+        // Opened through the desktop, a program or a desktop entry would run.
+        if (isRunnableFile(path)) {
+            qWarning("a link to a runnable file is not followed: %s", qPrintable(path));
+            return QUrl();
+        }
+        return QUrl::fromLocalFile(path);
     }
     case 4: {
         if (!target.startsWith(kAttachmentPrefix))
@@ -68,6 +76,10 @@ QUrl QPelanor::linkUrl(const tagHyperlink &link) const
         const QFileInfo info(path);
         if (!PathGuard::isInside(folder, path) || !info.isFile())
             return QUrl();
+        if (isRunnableFile(info.canonicalFilePath())) {
+            qWarning("a link to a runnable file is not followed: %s", qPrintable(path));
+            return QUrl();
+        }
         return QUrl::fromLocalFile(info.canonicalFilePath());
     }
     default:

@@ -522,6 +522,10 @@ void TestTextEdit::followLinks_data()
     QTest::newRow("attachment outside") << 4 << "attachment://@ATT@/attachments/../page.xml" << QString();
     QTest::newRow("attachment missing") << 4 << "attachment://@ATT@/attachments/none.txt" << QString();
     QTest::newRow("attachment folder") << 4 << "attachment://@ATT@/attachments" << QString();
+    QTest::newRow("file, program") << 3 << "file://@ATT@/attachments/tool" << QString();
+    QTest::newRow("file, desktop entry") << 3 << "file://@ATT@/attachments/app.desktop" << QString();
+    QTest::newRow("attachment, shell script") << 4 << "attachment://@ATT@/attachments/run.sh" << QString();
+    QTest::newRow("attachment, execute bit") << 4 << "attachment://@ATT@/attachments/tool" << QString();
     QTest::newRow("no kind") << 0 << "http://example.org/" << QString();
     QTest::newRow("unknown kind") << 9 << "http://example.org/" << QString();
 }
@@ -541,6 +545,15 @@ void TestTextEdit::followLinks()
     QFile outside(docPath + "/page.xml");
     QVERIFY(outside.open(QIODevice::WriteOnly));
     outside.close();
+    // Files that would run if the desktop opened them.
+    const QList<std::pair<QString, QByteArray>> runnable = {{"tool", "data"},
+        {"app.desktop", "[Desktop Entry]\nType=Application\nExec=xterm\n"}, {"run.sh", "#!/bin/sh\necho run\n"}};
+    for (const auto &[name, bytes] : runnable) {
+        QFile file(docPath + "/attachments/" + name);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write(bytes);
+    }
+    QVERIFY(QFile::setPermissions(docPath + "/attachments/tool", QFileDevice::ReadOwner | QFileDevice::ExeOwner));
     const QString canonicalDoc = QFileInfo(docPath).canonicalFilePath();
     target.replace("@ATT@", docPath);
     opened.replace("@ATT@", canonicalDoc);

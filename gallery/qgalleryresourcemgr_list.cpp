@@ -1,0 +1,113 @@
+// Listing a category for the gallery views: one record per item, with its preview image.
+#include "galleryarchiver.h"
+#include "galleryindexnodes.h"
+#include "pathguard.h"
+#include "qgalleryresourcemgr.h"
+#include "tagresourceitems.h"
+#include "temproot.h"
+#include "xmlstream/qxmlstream.h"
+
+#include <QFileInfo>
+#include <QTemporaryDir>
+
+namespace {
+
+// The top-level "preview.png" of a resource-item package, taken out into a private folder so that
+// an item of the category that is itself named "preview.png" is never touched.
+QImage *previewOfPackage(IPackrell *archiver, const QString &package, const QString &scratch)
+{
+    if (!archiver->openArchiveForReading(package))
+        return nullptr;
+    const qint16 index = archiver->locateEntry(QStringLiteral("preview.png"), 1);
+    if (index >= 0)
+        archiver->extractEntry(scratch, index);
+    archiver->closeArchiveForReading();
+    const QString preview = scratch + "/preview.png";
+    const QFileInfo fi(preview);
+    if (fi.isSymLink() || !fi.isFile()) {
+        PathGuard::removeTreeInside(scratch, preview);
+        return nullptr;
+    }
+    auto *image = new QImage(preview);
+    QFile::remove(preview);
+    return image;
+}
+
+} // namespace
+
+void QGalleryResourceMgr::getFileInfoByClassifyName(QString path, QList<tagResourceItems *> &list)
+{
+    QXmlStream *xml = getXmlObjFromClassifyPath(&path);
+    if (!xml)
+        return;
+    QString folder;
+    bool folderOk = false;
+    const QDomNode category = resolve(xml, path, &folder, &folderOk);
+    // The root's own path resolves to "content", whose folder is the root folder itself.
+    folderOk = folderOk || (!category.isNull() && category == xml->getRootNode());
+
+    GalleryArchiver archive(m_strAppDir);
+    if (!archive.archiver())
+        return;
+    QTemporaryDir scratch(karveloTempRoot() + "gallery-preview-XXXXXX");
+
+    QList<QDomElement> children;
+    for (QDomElement e = category.firstChildElement(); !e.isNull(); e = e.nextSiblingElement())
+        children.append(e);
+    bool filled = false;
+    for (QDomElement e : children) {
+        if (GalleryIndex::isCatalog(e))
+            continue;
+        auto *record = new tagResourceItems;
+        if (e.hasAttribute(QStringLiteral("type")))
+            record->type = e.attribute(QStringLiteral("type")).toInt();
+        const QString file = e.attribute(QStringLiteral("file"));
+        if (!e.hasAttribute(QStringLiteral("name"))) {
+            record->name = file;
+            e.setAttribute(QStringLiteral("name"), record->name);
+            filled = true;
+        } else if (e.attribute(QStringLiteral("name")).isEmpty()) {
+            const int dot = file.lastIndexOf('.');
+            record->name = dot < 0 ? file : file.left(dot);
+            e.setAttribute(QStringLiteral("name"), record->name);
+            filled = true;
+        } else {
+            record->name = e.attribute(QStringLiteral("name"));
+        }
+
+        // Names that are no plain file names inside the category keep the record's place, empty.
+        auto usable = [&](const QString &name) {
+            return folderOk && PathGuard::isPlainName(name) && !name.startsWith('.')
+                && insideRoot(xml, folder + "/" + name);
+        };
+        if (e.hasAttribute(QStringLiteral("thumbnail"))) {
+            const QString thumbnail = e.attribute(QStringLiteral("thumbnail"));
+            if (usable(thumbnail)) {
+                record->thumbnail = folder + "/" + thumbnail;
+                if (QFileInfo::exists(record->thumbnail))
+                    record->image = new QImage(record->thumbnail);
+            }
+        }
+        if (e.hasAttribute(QStringLiteral("file")) && usable(file)) {
+            record->file = folder + "/" + file;
+            const QFileInfo fi(record->file);
+            if (fi.isFile() && fi.suffix() == QLatin1String("resitem") && scratch.isValid()) {
+                if (QImage *preview = previewOfPackage(archive.archiver(), record->file, scratch.path())) {
+                    delete record->image;
+                    record->image = preview;
+                }
+            }
+        }
+        if (e.hasAttribute(QStringLiteral("sizeX")))
+            record->size
+                = QSize(e.attribute(QStringLiteral("sizeX")).toInt(), e.attribute(QStringLiteral("sizeY")).toInt());
+        if (e.hasAttribute(QStringLiteral("bgp")))
+            record->bgp = e.attribute(QStringLiteral("bgp")).toInt();
+        list.append(record);
+    }
+    // Filled-in names are kept only where this user may write; the index is written once.
+    if (filled)
+        saveIndex(xml);
+    if (scratch.isValid())
+        PathGuard::removeTreeInside(karveloTempRoot(), scratch.path());
+}

@@ -1,0 +1,268 @@
+// The hyperlink dialog: showing a link, reading the user's choice, and its buttons.
+#include "attachmentlist.h"
+#include "idrawfacade.h"
+#include "idrawpage.h"
+#include "qhyperlinkwidget.h"
+#include "runnablefile.h"
+#include "sharedtypes.h"
+#include "tagresourceitem.h"
+
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QGuiApplication>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QScreen>
+#include <QStandardItemModel>
+#include <QTableView>
+#include <QTreeWidget>
+
+namespace {
+
+QRect desktopRect(const QWidget *widget)
+{
+    const QScreen *screen = widget->screen() ? widget->screen() : QGuiApplication::primaryScreen();
+    return screen ? screen->geometry() : QRect(0, 0, 1024, 768);
+}
+
+} // namespace
+
+bool QHyperLinkWidget::hardDiskFileUsable() const
+{
+    const QFileInfo info(ledFilePath->text());
+    return !ledFilePath->text().isEmpty() && info.isFile() && !isRunnableFile(info.filePath());
+}
+
+QString QHyperLinkWidget::currentAttachmentPath() const
+{
+    const QModelIndex current = tableAttach->currentIndex();
+    if (!current.isValid())
+        return QString();
+    return attachmentFolder() + m_pAttachModel->index(current.row(), 0).data().toString();
+}
+
+bool QHyperLinkWidget::attachmentRowUsable() const
+{
+    const QString path = currentAttachmentPath();
+    return !path.isEmpty() && !isRunnableFile(path);
+}
+
+void QHyperLinkWidget::applyOkRule()
+{
+    switch (listWidget->currentRow()) {
+    case WebPage:
+        btnOk->setEnabled(!ledAddress->text().isEmpty());
+        break;
+    case Page:
+        btnOk->setEnabled(m_nSelectedPage >= 0 && m_nSelectedPage < m_pages.size());
+        break;
+    case HardDisk:
+        btnOk->setEnabled(hardDiskFileUsable());
+        break;
+    case Attachment:
+        btnOk->setEnabled(m_pAttachModel->rowCount() > 0 && attachmentRowUsable());
+        break;
+    default:
+        btnOk->setEnabled(false);
+        break;
+    }
+}
+
+void QHyperLinkWidget::getListInfo(QListWidgetItem *)
+{
+    applyOkRule();
+    update();
+}
+
+void QHyperLinkWidget::changeText(const QString &)
+{
+    const int row = listWidget->currentRow();
+    if (row == WebPage || row == HardDisk)
+        applyOkRule();
+}
+
+void QHyperLinkWidget::getItemInfo()
+{
+    const QList<QTreeWidgetItem *> selected = trePage->selectedItems();
+    if (selected.isEmpty()) {
+        m_nSelectedPage = -1;
+        btnOk->setEnabled(false);
+    } else {
+        m_nSelectedPage = trePage->indexOfTopLevelItem(trePage->currentItem());
+        if (listWidget->currentRow() == Page)
+            btnOk->setEnabled(m_nSelectedPage >= 0);
+    }
+    update();
+}
+
+void QHyperLinkWidget::changeIndex(const QModelIndex &)
+{
+    if (tableAttach->currentIndex().isValid()) {
+        tableAttach->selectRow(tableAttach->currentIndex().row());
+        btnOk->setEnabled(attachmentRowUsable());
+    } else {
+        btnOk->setEnabled(false);
+    }
+}
+
+bool QHyperLinkWidget::setHyperlink(tagHyperlink *link)
+{
+    if (!link)
+        return true;
+    if (link->nKind != 0)
+        btnDelete->setEnabled(true);
+    listWidget->setCurrentRow(link->nKind - 1);
+    radIcon->setChecked(link->nArea == 0);
+    rabObject->setChecked(link->nArea == 1);
+    const QString &target = link->strTarget;
+    switch (link->nKind - 1) {
+    case WebPage:
+        ledFilePath->clear();
+        ledAddress->setText(target);
+        break;
+    case Page: {
+        const int id = target.section('/', -1).toInt();
+        m_nSelectedPage = -1;
+        for (int i = 0; i < m_pages.size() && m_nSelectedPage < 0; ++i) {
+            if (m_pages.at(i)->getPageId() == id)
+                m_nSelectedPage = i;
+        }
+        if (m_nSelectedPage >= 0) {
+            const QSignalBlocker block(trePage);
+            trePage->setCurrentItem(trePage->topLevelItem(m_nSelectedPage));
+        }
+        btnOk->setEnabled(m_nSelectedPage >= 0);
+        update();
+        break;
+    }
+    case HardDisk:
+        ledAddress->clear();
+        ledFilePath->setText(target.section('/', 2));
+        break;
+    case Attachment: {
+        if (target.section(':', 0, 0) == QLatin1String("attachment")) {
+            const QString path = target.section('/', 2);
+            for (int row = 0; row < m_pAttachModel->rowCount(); ++row) {
+                if (attachmentFolder() + m_pAttachModel->index(row, 0).data().toString() == path) {
+                    tableAttach->setCurrentIndex(m_pAttachModel->index(row, 0));
+                    tableAttach->selectRow(row);
+                }
+            }
+        }
+        btnOk->setEnabled(tableAttach->currentIndex().isValid() && attachmentRowUsable());
+        break;
+    }
+    default:
+        break;
+    }
+    return true;
+}
+
+bool QHyperLinkWidget::getHyperlink(tagHyperlink *link)
+{
+    if (!link)
+        return true;
+    const int row = listWidget->currentRow();
+    link->nKind = row + 1;
+    link->nArea = rabObject->isChecked() ? 1 : 0;
+    switch (row) {
+    case WebPage: {
+        const QString address = ledAddress->text();
+        if (address.isEmpty())
+            break;
+        // A secure address keeps its scheme; anything else is taken as a plain web address.
+        const QString scheme = address.section(':', 0, 0);
+        const bool keep
+            = address.contains(':') && (scheme == QLatin1String("http") || scheme == QLatin1String("https"));
+        link->strTarget = keep ? address : "http://" + address;
+        break;
+    }
+    case Page:
+        if (m_nSelectedPage >= 0 && m_nSelectedPage < m_pages.size())
+            link->strTarget = "page://" + QString::number(m_pages.at(m_nSelectedPage)->getPageId());
+        break;
+    case HardDisk:
+        if (rabCopyAtta->isChecked() && !m_strAttachedPath.isEmpty()) {
+            link->strTarget = "attachment://" + m_strAttachedPath;
+            link->nKind = 4;
+        } else if (rabShortcut->isChecked() && hardDiskFileUsable()) {
+            link->strTarget = "file://" + ledFilePath->text();
+        }
+        break;
+    case Attachment:
+        if (tableAttach->currentIndex().isValid() && attachmentRowUsable())
+            link->strTarget = "attachment://" + currentAttachmentPath();
+        break;
+    default:
+        break;
+    }
+    return true;
+}
+
+void QHyperLinkWidget::slotOk()
+{
+    // OK is enabled only with usable input, but the file may have gone since it was typed.
+    if (listWidget->currentRow() == HardDisk && rabCopyAtta->isChecked()) {
+        m_strAttachedPath.clear();
+        tagResourceItem item;
+        item.nType = RES_ATTACHMENT;
+        item.strSourcePath = ledFilePath->text();
+        if (hardDiskFileUsable() && m_pFacade) {
+            m_pFacade->insertResourceFile(&item, false);
+            if (!item.strResolvedPath.isEmpty() && QFileInfo(item.strResolvedPath).isFile())
+                m_strAttachedPath = item.strResolvedPath;
+        }
+        if (m_strAttachedPath.isEmpty()) {
+            QMessageBox box(QMessageBox::Warning, QStringLiteral("KARVELO"), tr("The file could not be attached!"),
+                QMessageBox::NoButton, this);
+            box.addButton(tr("OK"), QMessageBox::AcceptRole);
+            box.exec();
+            return;
+        }
+    }
+    accept();
+}
+
+void QHyperLinkWidget::slotCancel()
+{
+    reject();
+}
+
+void QHyperLinkWidget::slotDelete()
+{
+    QMessageBox box(QMessageBox::Warning, QStringLiteral("KARVELO"), tr("Are you sure to delete the hyperlink?"),
+        QMessageBox::NoButton, this);
+    box.addButton(tr("Cancel"), QMessageBox::RejectRole);
+    QPushButton *ok = box.addButton(tr("OK"), QMessageBox::AcceptRole);
+    const QRect desk = desktopRect(this);
+    box.move((desk.width() - box.width() / 2) / 2, (desk.height() - box.height() / 2) / 2);
+    box.exec();
+    if (box.clickedButton() != ok)
+        return;
+    ledAddress->clear();
+    tagHyperlink none;
+    none.nKind = 0;
+    none.nArea = 0;
+    none.pos = QPoint(0, 0);
+    if (m_pFacade)
+        m_pFacade->setGraphicHyperlink(&none);
+    reject();
+}
+
+void QHyperLinkWidget::slotBrowse()
+{
+    QFileDialog dialog(this, QStringLiteral("Open File"), QDir::currentPath(), QStringLiteral("All File (*.*)"));
+    dialog.setFileMode(QFileDialog::AnyFile);
+    dialog.setAcceptMode(QFileDialog::AcceptOpen);
+    dialog.setMaximumSize(578, 385);
+    const QRect desk = desktopRect(this);
+    dialog.move((desk.width() - dialog.width()) / 2, (desk.height() - dialog.height()) / 2);
+    if (dialog.exec() != QDialog::Accepted)
+        return;
+    const QStringList files = dialog.selectedFiles();
+    if (!files.isEmpty() && !files.first().isEmpty())
+        ledFilePath->setText(files.first());
+}

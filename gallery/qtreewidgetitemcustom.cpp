@@ -1,0 +1,6 @@
+#include "qtreewidgetitemcustom.h"
+
+QTreeWidgetItemCustom::QTreeWidgetItemCustom(QTreeWidgetItemCustom *parent)
+    : QTreeWidgetItem(parent, QTreeWidgetItem::Type)
+{
+}

@@ -1,0 +1,18 @@
+#ifndef QTREEWIDGETITEMCUSTOM_H
+#define QTREEWIDGETITEMCUSTOM_H
+
+#include <QTreeWidgetItem>
+
+class QResourcePreTreeWidget;
+
+// An item of the gallery's category tree: a plain tree item that knows its tree.
+class QTreeWidgetItemCustom : public QTreeWidgetItem
+{
+public:
+    // A non-null parent gets the item as its last child; top-level items are added by the tree.
+    explicit QTreeWidgetItemCustom(QTreeWidgetItemCustom *parent = nullptr);
+
+    QResourcePreTreeWidget *m_pTree = nullptr;
+};
+
+#endif // QTREEWIDGETITEMCUSTOM_H
