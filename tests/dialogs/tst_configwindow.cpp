@@ -526,6 +526,9 @@ void TestConfigWindow::security()
             const bool refused = !message.isEmpty();
             QCOMPARE(shownPage(&dialog), refused ? QStringLiteral("securityPage") : QStringLiteral("drawOptionPage"));
             QCOMPARE(pageList(&dialog)->currentRow(), refused ? 7 : 0);
+            // A stored change leaves no password text behind; a refused one keeps what was typed.
+            QCOMPARE(find<QLineEdit>(&dialog, "leNewPassword")->text().isEmpty(),
+                !refused && (loginWith != "chalk" || typed[1].isEmpty()));
             if (blockStore) {
                 QVERIFY(applyEnabled(&dialog));
                 QCOMPARE(dialog.focusWidget(), find<QLineEdit>(&dialog, "leOldPassword"));
