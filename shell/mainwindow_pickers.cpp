@@ -6,6 +6,7 @@
 #include "idrawfacade.h"
 #include "iupdatefacade.h"
 #include "pickerplacement.h"
+#include "qconfigwindow.h"
 #include "qlinestyle.h"
 #include "qlinewidth.h"
 #include "qopacity.h"
@@ -152,7 +153,7 @@ void MainWindow::setPenStyle()
     }
 }
 
-// Runs a preset editor or option dialog modally; until its class exists none is shown and
+// Runs a preset editor modally; until its class exists none is shown and
 // the dialog counts as refused.
 static bool runDialog(const char *className, QWidget *parent)
 {
@@ -235,11 +236,20 @@ void MainWindow::slotOptions()
     if (!m_pDrawFacade)
         return;
     HardToolBarLock lock(this);
+    QWidget *parent = dialogParent();
     hideTheExtool();
-    runDialog("QConfigWindow", dialogParent());
+    if (IOptionsMgr *options = m_pDrawFacade->getOptionsMgr()) {
+        // OK and Apply store before the dialog closes: its result says nothing more.
+        QConfigWindow dialog(options, parent);
+        dialog.exec();
+    }
     getIsOpenCompiz(QString());
     showTheExtool();
     m_pDrawFacade->refleshOptions();
+    // New spotlight settings and a new shade picture show at once.
+    loadSearchlightConfig();
+    if (QWidget *shade = storageShade())
+        shade->update();
 }
 
 void MainWindow::slotGridStyle()
