@@ -4,7 +4,7 @@
 #include "idrawfacade.h"
 #include "ifloatbaroptions.h"
 #include "ioptionsmgr.h"
-#include "mainwindow.h"
+#include "ipalettehost.h"
 #include "qdrapbutton.h"
 #include "qeditwidget.h"
 #include "qmenupopu.h"
@@ -55,7 +55,7 @@ QFloatToolBar::QFloatToolBar(QWidget *parent) : QDialog(parent)
     setWindowFlags(Qt::ToolTip);
     setAttribute(Qt::WA_AlwaysShowToolTips);
     bChangeFlag = false;
-    m_pMainWindow = qobject_cast<MainWindow *>(parent);
+    m_pMainWindow = dynamic_cast<IPaletteHost *>(parent);
     // Offscreen and Wayland have no X display: key injection is then unavailable.
     if (auto *x11 = qGuiApp ? qGuiApp->nativeInterface<QNativeInterface::QX11Application>() : nullptr)
         m_pDisplay = x11->display();
@@ -211,7 +211,7 @@ void QFloatToolBar::creatButton()
 
     m_pBtnPenWidth = configButton(QPoint(10, 15), tr("Pen Width"), QIcon(QStringLiteral(":/lineWidth.png")), true);
     m_pBtnLineStyle = configButton(QPoint(40, 15), tr("Line Style"), QIcon(QStringLiteral(":/lineStyle.png")), true);
-    const QPixmap sample = colorPixmap().scaled(24, 24, Qt::IgnoreAspectRatio, Qt::FastTransformation);
+    const QPixmap sample = m_pMainWindow ? m_pMainWindow->getColorPixmap() : QPixmap(24, 24);
     m_pBtnColor = configButton(QPoint(10, 40), tr("Color"), QIcon(sample), true);
     m_pBtnOpacity = configButton(QPoint(40, 40), tr("Transparency"), QIcon(QStringLiteral(":/opacity.png")), false);
 

@@ -16,7 +16,7 @@ class IDrawFacade;
 class IExtToolOptions;
 class IFloatBarOptions;
 class IUpdateFacade;
-class MainWindow;
+class IPaletteHost;
 class QAbstractButton;
 class QDrapButton;
 class QEditWidget;
@@ -97,13 +97,18 @@ public:
     bool callMainWithInt(const char *slot, int argument);
     bool callMainWithString(const char *slot, const QString &argument);
     bool mainHas(const char *signature) const;
-    QPixmap colorPixmap() const;
     bool pickBgColor() const;
     void setPickBgColor(bool on);
     QAbstractButton *penButton() const;
     IExtToolOptions *extToolOptions() const;
     int extToolCount() const;
     bool mainFlag(const char *name) const;
+    // Every slot (normalised signature) and flag of the main window reached by name; the
+    // compiler cannot check them, so the tests run them against the real window.
+    static QList<QByteArray> hostSlotSignatures();
+    static QList<QByteArray> hostFlagNames();
+    // Whether the palette does the command itself while the main window lacks its slot.
+    static bool hasThinForm(const QByteArray &signature);
     int pageStripCount() const;
     QWidget *fullScreenView() const;
     bool sidePreview() const;
@@ -164,7 +169,7 @@ public:
     QPushButton *m_pBtnAnnotationMode = nullptr;
     QMenuPopu *m_pMenuPopu = nullptr;
     QMoreButtonWidget *m_pMoreButtonWidget = nullptr;
-    MainWindow *m_pMainWindow = nullptr;
+    IPaletteHost *m_pMainWindow = nullptr;
     QStringList m_listLargeIcon;
     bool m_bFolded = false;
     bool m_bTitlePressed = false;
@@ -199,7 +204,6 @@ private:
     bool m_bClosed = false;
     // An annotation start waits 250 ms with events running; a second start meanwhile is ignored.
     bool m_bAnnotationStarting = false;
-    bool m_bPickBgColor = false;
     bool m_bKeyWarned = false;
     QSet<QByteArray> m_setAnnounced;
 };

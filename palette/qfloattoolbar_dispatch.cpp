@@ -3,11 +3,12 @@
 
 #include "iexttooloptions.h"
 #include "ifloatbaroptions.h"
-#include "mainwindow.h"
+#include "ipalettehost.h"
 #include "qdrapbutton.h"
 #include "qhotkeypopu.h"
 #include "qmenupopu.h"
 #include "qmorebuttonwidget.h"
+#include "qselectcolor.h"
 #include "qsubpopu.h"
 #include "toollauncher.h"
 
@@ -156,7 +157,7 @@ void QFloatToolBar::btnFloatBarClicked()
         callMain("slotNew");
         updateFileMenu();
     } else if (key == QLatin1String("exit")) {
-        m_pMainWindow->close();
+        m_pMainWindow->hostWindow()->close();
     } else if (key == QLatin1String("undo") || key == QLatin1String("redo")
         || key == QLatin1String("insertPageAfter")) {
         button->setCheckable(false);
@@ -183,10 +184,7 @@ void QFloatToolBar::btnFloatBarClicked()
     } else if (key == QLatin1String("background")) {
         setPickBgColor(true);
         showSelectColor();
-        QWidget *picker = nullptr;
-        for (QWidget *child : m_pMainWindow->findChildren<QWidget *>(Qt::FindDirectChildrenOnly))
-            if (qstrcmp(child->metaObject()->className(), "QSelectColor") == 0)
-                picker = child;
+        QWidget *picker = m_pMainWindow->selectColor();
         QFormatPopu *format = m_pMenuPopu ? m_pMenuPopu->m_pFormatPopu : nullptr;
         if (format && format->m_bBackgroundPos) {
             if (picker)
@@ -349,4 +347,19 @@ void QFloatToolBar::slotBtnExtendToolClick()
         break;
     }
     qDeleteAll(list);
+}
+
+QList<QByteArray> QFloatToolBar::hostSlotSignatures()
+{
+    QList<QByteArray> list {"slotNew()", "slotUndo()", "slotRedo()", "slotInsertPageAfter()", "sideWidgetPreview(int)",
+        "slotFirstPage()", "slotLastPage()", "slotZoom50()", "slotZoom75()", "slotZoom100()", "slotZoom150()",
+        "slotZoom200()", "slotEraser1()", "slotEraser2()", "slotEraser3()", "slotEraser4()", "selectPen(QString)",
+        "showWindowNormal()", "slotToFullscreenMode()", "hideAllWindow()", "cleanAllIndependenceTool()",
+        "slotToAnnotationMode(bool)"};
+    for (const CommandRow &row : kSlotRows) {
+        const QByteArray signature = QByteArray(row.slot) + "()";
+        if (!list.contains(signature))
+            list.append(signature);
+    }
+    return list;
 }

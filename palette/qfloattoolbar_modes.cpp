@@ -1,8 +1,8 @@
 // The palette in the four work modes, its mode buttons and the annotation start.
 #include "qfloattoolbar.h"
 
+#include "ipalettehost.h"
 #include "iupdatefacade.h"
-#include "mainwindow.h"
 #include "qmenupopu.h"
 
 #include <QAbstractButton>

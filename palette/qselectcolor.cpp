@@ -2,9 +2,9 @@
 
 #include <QMouseEvent>
 
-QSelectColor::QSelectColor(MainWindow *mainWindow) : QWidget(nullptr, Qt::Popup)
+QSelectColor::QSelectColor(IPaletteHost *host) : QWidget(nullptr, Qt::Popup)
 {
-    Q_UNUSED(mainWindow)
+    Q_UNUSED(host)
 }
 
 void QSelectColor::mousePressEvent(QMouseEvent *event)

@@ -4,7 +4,7 @@
 #include <QColor>
 #include <QWidget>
 
-class MainWindow;
+class IPaletteHost;
 
 // The colour picker popup: a pen column, and a fill column when two columns are asked for.
 // The main window writes the column flag before showing it and reads the chosen colours and
@@ -13,7 +13,7 @@ class QSelectColor : public QWidget
 {
     Q_OBJECT
 public:
-    explicit QSelectColor(MainWindow *mainWindow);
+    explicit QSelectColor(IPaletteHost *host);
 
     QColor getPenColor() const { return m_penColor; }
     QColor getFillColor() const { return m_fillColor; }

@@ -6,6 +6,8 @@
 #include "idrawfacade.h"
 #include "iupdatefacade.h"
 #include "pickerplacement.h"
+#include "qfloattoolbar.h"
+#include "qfullscreen.h"
 #include "qlinestyle.h"
 #include "qlinewidth.h"
 #include "qopacity.h"
@@ -13,13 +15,58 @@
 #include "shellboxes.h"
 
 #include <QAction>
+#include <QBitmap>
 #include <QCursor>
 #include <QMenu>
+#include <QPainter>
+#include <QPalette>
+#include <QPushButton>
+#include <QToolButton>
+
+QPixmap MainWindow::getColorPixmap() const
+{
+    QPixmap pixmap(24, 24);
+    const QColor window = QPalette().color(QPalette::Window);
+    pixmap.fill(window);
+    if (!m_pUpdateFacade)
+        return pixmap;
+    QColor fill = m_pUpdateFacade->getCurFillColor();
+    if (fill == QColor(Qt::transparent))
+        fill = window;
+    QColor pen = m_pUpdateFacade->getCurPenColor();
+    fill.setAlpha(255);
+    pen.setAlpha(255);
+    {
+        QPainter painter(&pixmap);
+        painter.setRenderHint(QPainter::Antialiasing);
+        painter.setPen(QPen(Qt::black));
+        painter.setBrush(fill);
+        painter.drawRect(QRect(QPoint(8, 8), QPoint(20, 20)));
+        painter.setBrush(pen);
+        painter.drawRect(QRect(QPoint(2, 2), QPoint(14, 14)));
+    }
+    // Where the window shows through, the button's own ground shows.
+    pixmap.setMask(pixmap.createMaskFromColor(window, Qt::MaskInColor));
+    return pixmap;
+}
 
 void MainWindow::setGeometriceImage()
 {
-    // The colour swatches of the tool bar and the palette are drawn by the palette's colour
-    // button; nothing here holds one yet.
+    const QPixmap sample = getColorPixmap();
+    if (QAction *action = findAction(QStringLiteral("actColor")))
+        action->setIcon(QIcon(sample));
+    if (QFloatToolBar *bar = floatBar(); bar && bar->m_pBtnColor)
+        bar->m_pBtnColor->setIcon(QIcon(sample.scaled(24, 24, Qt::IgnoreAspectRatio, Qt::FastTransformation)));
+}
+
+QWidget *MainWindow::fullScreenView() const
+{
+    return m_pFullScreen;
+}
+
+QAbstractButton *MainWindow::penToolButton() const
+{
+    return m_pPenButton;
 }
 
 void MainWindow::showPicker(int picker)

@@ -588,7 +588,9 @@ void PaletteDispatchTest::colourClickFlattens()
     bar->m_pBtnFullScreenMode->click();
     FakeUpdateFacade fake;
     fake.answers.insert(QStringLiteral("isColorEnable"), true);
-    fake.answers.insert(QStringLiteral("getCurPenColor"), QColor(Qt::red));
+    // The sample is the main window's, drawn from the engine's current colours.
+    window->drawFacade()->selectPen(QStringLiteral("normalpen"));
+    window->drawFacade()->setPenColor(QColor(Qt::red));
     IUpdateFacade *real = bar->m_pUpdateFacade;
     bar->m_pUpdateFacade = &fake;
     bar->updateFloatBarBtn();
@@ -604,7 +606,7 @@ void PaletteDispatchTest::colourClickFlattens()
         QVERIFY(button->isFlat());
     // The sample shows also while the button is disabled.
     fake.answers.insert(QStringLiteral("isColorEnable"), false);
-    fake.answers.insert(QStringLiteral("getCurPenColor"), QColor(Qt::blue));
+    window->drawFacade()->setPenColor(QColor(Qt::blue));
     bar->updateFloatBarBtn();
     QVERIFY(!bar->m_pBtnColor->isEnabled());
     QCOMPARE(bar->m_pBtnColor->icon().pixmap(24, 24).toImage().pixelColor(5, 5), QColor(Qt::blue));

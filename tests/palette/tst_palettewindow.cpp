@@ -16,6 +16,7 @@ class PaletteWindowTest : public QObject
     Q_OBJECT
 private slots:
     void init();
+    void namesOnHost();
     void startState();
     void lists_data();
     void lists();
@@ -39,6 +40,30 @@ private slots:
 void PaletteWindowTest::init()
 {
     bChangeFlag = false;
+}
+
+// The slots and flags the palette reaches by name exist on the real main window; a slot the
+// window lacks must have the palette's own thin form.
+void PaletteWindowTest::namesOnHost()
+{
+    auto window = guestWindow();
+    QVERIFY(window);
+    const QMetaObject *meta = window->metaObject();
+    for (const QByteArray &signature : QFloatToolBar::hostSlotSignatures()) {
+        QCOMPARE(QMetaObject::normalizedSignature(signature), signature);
+        if (signature == "sideWidgetPreview(int)")
+            QEXPECT_FAIL("", "the side panel's preview switch is not in the main window yet", Continue);
+        QVERIFY2(meta->indexOfMethod(signature) >= 0 || QFloatToolBar::hasThinForm(signature), signature.constData());
+    }
+    for (const QByteArray &flag : QFloatToolBar::hostFlagNames()) {
+        const int index = meta->indexOfProperty(flag);
+        QVERIFY2(index >= 0, flag.constData());
+        QCOMPARE(meta->property(index).metaType(), QMetaType::fromType<bool>());
+    }
+    // The host hands out the window itself and what it shows.
+    IPaletteHost *host = window.get();
+    QCOMPARE(host->hostWindow(), static_cast<QWidget *>(window.get()));
+    QCOMPARE(window->floatBar()->m_pMainWindow, host);
 }
 
 void PaletteWindowTest::startState()
