@@ -287,34 +287,11 @@ bool QFloatToolBar::close()
     return QDialog::close();
 }
 
-void QFloatToolBar::mousePressEvent(QMouseEvent *event)
-{
-    m_nMouseY = event->globalPosition().toPoint().y();
-    QDialog::mousePressEvent(event);
-}
-
-void QFloatToolBar::mouseReleaseEvent(QMouseEvent *event)
-{
-    QDialog::mouseReleaseEvent(event);
-}
-
-void QFloatToolBar::mouseMoveEvent(QMouseEvent *event)
-{
-    m_nMouseY = event->globalPosition().toPoint().y();
-    QDialog::mouseMoveEvent(event);
-}
-
-void QFloatToolBar::paintEvent(QPaintEvent *event)
-{
-    QDialog::paintEvent(event);
-}
-
-// The pickers, the change of side and the popup updaters come with their own pieces.
+// The pickers and the popup updaters come with their own pieces.
 void QFloatToolBar::showLineWidth() { }
 void QFloatToolBar::showLineStyle() { }
 void QFloatToolBar::showSelectColor() { }
 void QFloatToolBar::showOpacity() { }
-void QFloatToolBar::on_btnChangeSide_clicked() { }
 void QFloatToolBar::updateBeeline() { }
 void QFloatToolBar::updateZoom() { }
 void QFloatToolBar::updateGeometrics() { }
@@ -324,8 +301,6 @@ void QFloatToolBar::updateViewMenu() { }
 void QFloatToolBar::updateDrawMenu() { }
 void QFloatToolBar::updateFileMenu() { }
 void QFloatToolBar::updateEditMenu() { }
-void QFloatToolBar::readLastButton() { }
-void QFloatToolBar::deleteLastBtn() { }
 
 void QFloatToolBar::updateEraser()
 {

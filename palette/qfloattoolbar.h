@@ -7,7 +7,9 @@
 #include <QDialog>
 #include <QList>
 #include <QMap>
+#include <QPixmap>
 #include <QPoint>
+#include <QPointer>
 #include <QSet>
 #include <QStringList>
 #include <QVector>
@@ -183,7 +185,8 @@ public:
     QEditWidget *m_pEditWidget = nullptr;
     QWidget *m_pToolWidget = nullptr;
     QWidget *m_pDrawConfigWidget = nullptr;
-    QPushButton *m_pBtnHover = nullptr;
+    // Strip buttons go with deleteLater and close() deletes the change-side button.
+    QPointer<QPushButton> m_pBtnHover;
     QPushButton *m_pBtnOptions = nullptr;
     QPushButton *m_pBtnRestore = nullptr;
     QPushButton *m_pBtnPenWidth = nullptr;
@@ -193,7 +196,12 @@ public:
     QPoint m_ptPress;
     QPoint m_ptWndPress;
 
+    // The menu area at the palette's foot for the current side.
+    QRect menuHotArea() const;
+
 private:
+    void placeChangeSideButton(bool rightEdge);
+    void openMenuPopu(int releaseY);
     void runPopupRows(QPushButton *button, const QString &key, int gap);
     void recordUsed(const QString &key);
     bool runThinSlot(const QByteArray &slot);
@@ -206,6 +214,9 @@ private:
     bool m_bAnnotationStarting = false;
     bool m_bKeyWarned = false;
     QSet<QByteArray> m_setAnnounced;
+    QPixmap m_pixTitle;
+    QPixmap m_pixMenuRight;
+    QPixmap m_pixMenuLeft;
 };
 
 #endif // QFLOATTOOLBAR_H
