@@ -287,22 +287,8 @@ bool QFloatToolBar::close()
     return QDialog::close();
 }
 
-// The pickers and the popup updaters come with their own pieces.
+// The pickers come with their own pieces.
 void QFloatToolBar::showLineWidth() { }
 void QFloatToolBar::showLineStyle() { }
 void QFloatToolBar::showSelectColor() { }
 void QFloatToolBar::showOpacity() { }
-void QFloatToolBar::updateBeeline() { }
-void QFloatToolBar::updateZoom() { }
-void QFloatToolBar::updateGeometrics() { }
-void QFloatToolBar::updateFormatMenu() { }
-void QFloatToolBar::updateToolMenu() { }
-void QFloatToolBar::updateViewMenu() { }
-void QFloatToolBar::updateDrawMenu() { }
-void QFloatToolBar::updateFileMenu() { }
-void QFloatToolBar::updateEditMenu() { }
-
-void QFloatToolBar::updateEraser()
-{
-    updateFloatBarBtn();
-}

@@ -287,6 +287,8 @@ void QFloatToolBar::runPopupRows(QPushButton *button, const QString &key, int ga
         if (key != QLatin1String(row.key))
             continue;
         m_bPopuShown = true;
+        int height = row.height;
+        // Each popup first shows the current state, as the menu popup's own openers do.
         if (key == QLatin1String("shortcutKey")) {
             menu->m_pHotKeyPopu->updateBtn();
         } else if (key == QLatin1String("line")) {
@@ -299,16 +301,32 @@ void QFloatToolBar::runPopupRows(QPushButton *button, const QString &key, int ga
         } else if (key == QLatin1String("eraser")) {
             updateDrawMenu();
             updateEraser();
-        } else if (QByteArrayList {"file", "edit", "view", "draw", "tool", "format", "insert", "sigile", "award"}
-                       .contains(row.key)) {
+        } else if (key == QLatin1String("file")) {
+            updateFileMenu();
+        } else if (key == QLatin1String("edit")) {
+            updateEditMenu();
+        } else if (key == QLatin1String("view")) {
+            updateViewMenu();
+        } else if (key == QLatin1String("format") || key == QLatin1String("pageGrid")) {
+            updateFormatMenu();
+        } else if (key == QLatin1String("zoom")) {
+            updateZoom();
+        } else if (key == QLatin1String("tool")) {
+            menu->m_pToolPopu->addOutTool();
+            updateToolMenu();
+            setOutToolButtonMap();
+            height += 30 * menu->m_pToolPopu->outToolCount();
+        } else if (QByteArrayList {"draw", "insert", "sigile", "award", "texturePen", "stamp"}.contains(row.key)) {
             updateDrawMenu();
         }
+        if (m_bClosed)
+            return;
         row.popup->setVisible(true);
         int top = m_nMouseY - row.popup->height();
         if (top <= 0)
             top = 50;
         const int left = bChangeFlag ? x() + width() + gap : x() - row.width - gap;
-        row.popup->setGeometry(left, top, row.width, row.height);
+        row.popup->setGeometry(left, top, row.width, height);
     }
 }
 
