@@ -286,9 +286,3 @@ bool QFloatToolBar::close()
     m_bClosed = true;
     return QDialog::close();
 }
-
-// The pickers come with their own pieces.
-void QFloatToolBar::showLineWidth() { }
-void QFloatToolBar::showLineStyle() { }
-void QFloatToolBar::showSelectColor() { }
-void QFloatToolBar::showOpacity() { }

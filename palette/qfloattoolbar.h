@@ -198,6 +198,8 @@ public:
 
     // The menu area at the palette's foot for the current side.
     QRect menuHotArea() const;
+    // Where a picker of that size opens beside the palette, its top that far below the palette's.
+    QRect pickerPlace(QSize size, int topOffset) const;
 
 private:
     void placeChangeSideButton(bool rightEdge);

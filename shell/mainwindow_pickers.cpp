@@ -106,9 +106,9 @@ void MainWindow::showPicker(int picker)
         break;
     case PickerPlacement::Picker::Color:
         // The page background takes one colour: the picker shows the pen column only.
-        m_pSelectColor->m_bTwoColumns
+        m_pSelectColor->m_bFillEnable
             = !m_bPickBgColor && m_pUpdateFacade->isColorEnable() && m_pUpdateFacade->isFillColorEnable();
-        request.wide = m_pSelectColor->m_bTwoColumns;
+        request.wide = m_pSelectColor->m_bFillEnable;
         popup = m_pSelectColor;
         break;
     }
@@ -154,7 +154,7 @@ void MainWindow::setColor()
     if (m_bPickBgColor) {
         m_bPickBgColor = false;
         m_pDrawFacade->modifyPageBgColor(m_pSelectColor->getPenColor());
-    } else if (m_pSelectColor->m_bTwoColumns) {
+    } else if (m_pSelectColor->m_bFillEnable) {
         if (m_pSelectColor->m_bPenChosen)
             m_pDrawFacade->setPenColor(m_pSelectColor->getPenColor());
         if (m_pSelectColor->m_bFillChosen)

@@ -2,7 +2,11 @@
 // gesture, the side it docks at, the menu with its last-used buttons, and its painting.
 #include "palettefixture.h"
 #include "privateappfolder.h"
+#include "qlinestyle.h"
+#include "qlinewidth.h"
 #include "qmyapplication.h"
+#include "qopacity.h"
+#include "qselectcolor.h"
 
 #include <QPainter>
 #include <QScreen>
@@ -78,6 +82,9 @@ private slots:
     void hoverAcrossRebuild();
     void painting_data();
     void painting();
+    void pickerPlacement_data();
+    void pickerPlacement();
+    void backgroundEndsOnEsc();
 };
 
 void PaletteMouseTest::init()
@@ -415,6 +422,80 @@ void PaletteMouseTest::painting()
         QVERIFY(isFrame(menuImageX + 10, h - 32));
         QVERIFY(!isFrame((menuImageX == 0 ? 24 : 0) + 2, h - 32 + 7));
     }
+}
+
+void PaletteMouseTest::pickerPlacement_data()
+{
+    QTest::addColumn<QString>("picker");
+    QTest::addColumn<bool>("rightSide");
+    QTest::addColumn<QPoint>("place");
+    // The palette at (500, 100), 73 wide: opening left, the picker's right edge touches it;
+    // opening right, its first column lies on the palette's last one.
+    QTest::newRow("opacity left") << "opacity" << false << QPoint(385, 255);
+    QTest::newRow("opacity right") << "opacity" << true << QPoint(572, 255);
+    QTest::newRow("width left") << "width" << false << QPoint(350, 280);
+    QTest::newRow("width right") << "width" << true << QPoint(572, 280);
+    QTest::newRow("style left") << "style" << false << QPoint(-1, 255);
+    QTest::newRow("style right") << "style" << true << QPoint(572, 255);
+    QTest::newRow("colour left") << "colour" << false << QPoint(-1, 255);
+    QTest::newRow("colour right") << "colour" << true << QPoint(572, 255);
+}
+
+void PaletteMouseTest::pickerPlacement()
+{
+    QFETCH(QString, picker);
+    QFETCH(bool, rightSide);
+    QFETCH(QPoint, place);
+    auto window = guestWindow();
+    QVERIFY(window);
+    QFloatToolBar *bar = window->floatBar();
+    bar->m_pBtnFullScreenMode->click();
+    QTRY_VERIFY(bar->isVisible());
+    bar->move(500, 100);
+    QTRY_COMPARE(bar->pos(), QPoint(500, 100));
+    bChangeFlag = rightSide;
+    QWidget *dialog = nullptr;
+    if (picker == QLatin1String("opacity")) {
+        bar->showOpacity();
+        dialog = window->opacityPicker();
+    } else if (picker == QLatin1String("width")) {
+        bar->showLineWidth();
+        dialog = window->lineWidthPicker();
+    } else if (picker == QLatin1String("style")) {
+        bar->showLineStyle();
+        dialog = window->lineStylePicker();
+        QCOMPARE(dialog->size(), window->lineStylePicker()->m_bCaps ? QSize(225, 155) : QSize(100, 155));
+    } else {
+        bar->showSelectColor();
+        dialog = window->selectColor();
+        QCOMPARE(dialog->size(), window->selectColor()->m_bFillEnable ? QSize(300, 155) : QSize(140, 140));
+    }
+    QVERIFY(dialog->isVisible());
+    if (place.x() < 0)
+        place.setX(500 - dialog->width());
+    QCOMPARE(dialog->pos(), place);
+    dialog->hide();
+    bChangeFlag = false;
+}
+
+void PaletteMouseTest::backgroundEndsOnEsc()
+{
+    auto window = guestWindow();
+    QVERIFY(window);
+    QFloatToolBar *bar = window->floatBar();
+    bar->m_pBtnFullScreenMode->click();
+    QTRY_VERIFY(bar->isVisible());
+    KeyButton background(bar, QStringLiteral("background"));
+    background.click();
+    QSelectColor *picker = window->selectColor();
+    QTRY_VERIFY(picker->isVisible());
+    // One flag: the palette's command, the picker and the window's setColor() share it.
+    QVERIFY(window->isPickBgColor());
+    QVERIFY(bar->pickBgColor());
+    QVERIFY(!picker->m_bFillEnable);
+    QTest::keyClick(picker, Qt::Key_Escape);
+    QTRY_VERIFY(!picker->isVisible());
+    QVERIFY(!window->isPickBgColor());
 }
 
 int main(int argc, char **argv)
