@@ -65,6 +65,8 @@ public:
     Q_INVOKABLE bool toControlMode();
     Q_INVOKABLE bool toFullscreenMode();
     Q_INVOKABLE bool toAnnotationMode(bool flag);
+    // Puts the palette and its change-side button back above the full-screen view.
+    void raiseOverView();
 
     // States.
     void setBtnChecked(QDrapButton *button);

@@ -85,6 +85,7 @@ private slots:
     void pickerPlacement_data();
     void pickerPlacement();
     void backgroundEndsOnEsc();
+    void paletteAboveFullScreenView();
 };
 
 void PaletteMouseTest::init()
@@ -496,6 +497,31 @@ void PaletteMouseTest::backgroundEndsOnEsc()
     QTest::keyClick(picker, Qt::Key_Escape);
     QTRY_VERIFY(!picker->isVisible());
     QVERIFY(!window->isPickBgColor());
+}
+
+// Without a window manager the screen shows the palette, not the view under it.
+void PaletteMouseTest::paletteAboveFullScreenView()
+{
+    auto window = guestWindow();
+    QVERIFY(window);
+    QFloatToolBar *bar = window->floatBar();
+    bar->m_pBtnFullScreenMode->click();
+    QTRY_VERIFY(window->fullScreenView() && window->fullScreenView()->isVisible());
+    // Another entry shows the view again, as the restack of a compositing check does.
+    QVERIFY(QMetaObject::invokeMethod(window.get(), "slotToFullscreenMode", Qt::DirectConnection));
+    QTRY_VERIFY(bar->isVisible());
+    const QImage own = bar->grab().toImage();
+    QScreen *screen = QGuiApplication::primaryScreen();
+    const QList<QPoint> probes {{20, 8}, {60, 10}, {1, 100}};
+    QTRY_VERIFY_WITH_TIMEOUT(
+        [&]() {
+            const QImage root = screen->grabWindow(0).toImage();
+            for (const QPoint &probe : probes)
+                if (root.pixelColor(bar->mapToGlobal(probe)) != own.pixelColor(probe))
+                    return false;
+            return true;
+        }(),
+        5000);
 }
 
 int main(int argc, char **argv)
