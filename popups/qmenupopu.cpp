@@ -5,6 +5,7 @@
 #include "qsubpopu.h"
 
 #include <QAbstractButton>
+#include <QMouseEvent>
 #include <QPushButton>
 
 QUsedWidget::QUsedWidget(QWidget *parent) : QWidget(parent)
@@ -49,4 +50,14 @@ void QMenuPopu::updateMenuPopu()
         if (auto *push = qobject_cast<QPushButton *>(button))
             push->setFlat(true);
     }
+}
+
+void QMenuPopu::custMouseEvent(QMouseEvent *event, QPoint point)
+{
+    Q_UNUSED(point)
+    if (m_pFloatToolBar && m_pFloatToolBar->m_bPopuShown) {
+        event->ignore();
+        return;
+    }
+    m_nMouseY = event->globalPosition().toPoint().y();
 }

@@ -35,6 +35,9 @@ public:
 
     // Unchecks, un-presses and flattens every row button.
     void updateMenuPopu();
+    // A mouse event a sub-popup hands up, with its point in this popup's coordinates. Stand-in
+    // form: the menu rows come with the popup family; only the pointer's y is kept.
+    void custMouseEvent(QMouseEvent *event, QPoint point);
     void changeControlMode();
     void changeDrawMode();
     // 0 the control layout, 2 the draw layout.
@@ -56,6 +59,10 @@ public:
     bool m_bHover = false;
     // 0 primary, 1 advanced user.
     int m_nUserLevel = 0;
+    // Set by the menu's own left press before a row drag; sub-popups clear it on release.
+    bool m_bDragArmed = false;
+    // The pointer's screen y of the last event handed up by a sub-popup.
+    int m_nMouseY = 0;
 
 private:
     int m_nMode = 0;

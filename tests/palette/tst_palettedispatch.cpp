@@ -145,9 +145,16 @@ void PaletteDispatchTest::keys()
     press(bar, QStringLiteral("enter"));
     press(bar, QStringLiteral("pageUp"));
     press(bar, QStringLiteral("pageDown"));
-    QDrapButton *hotKey = bar->m_pMenuPopu->m_pHotKeyPopu->rowButton(QStringLiteral("pageUp"));
-    QVERIFY(hotKey);
-    hotKey->click();
+    // A release on the text of a row clicks its button: both panels close, then the key goes out.
+    QHotKeyPopu *hotKeys = bar->m_pMenuPopu->m_pHotKeyPopu;
+    bar->m_pMenuPopu->show();
+    hotKeys->show();
+    QMouseEvent release(QEvent::MouseButtonRelease, QPointF(100, 75), QPointF(hotKeys->mapToGlobal(QPoint(100, 75))),
+        Qt::LeftButton, Qt::NoButton, Qt::NoModifier);
+    QApplication::sendEvent(hotKeys, &release);
+    QVERIFY(!hotKeys->isVisible());
+    QVERIFY(!bar->m_pMenuPopu->isVisible());
+    target.activateWindow();
     const QList<QPair<QEvent::Type, int>> expected {{QEvent::KeyPress, Qt::Key_Escape},
         {QEvent::KeyRelease, Qt::Key_Escape}, {QEvent::KeyPress, Qt::Key_Return}, {QEvent::KeyRelease, Qt::Key_Return},
         {QEvent::KeyPress, Qt::Key_PageUp}, {QEvent::KeyRelease, Qt::Key_PageUp}, {QEvent::KeyPress, Qt::Key_PageDown},
