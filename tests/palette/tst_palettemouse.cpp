@@ -8,6 +8,7 @@
 #include "qopacity.h"
 #include "qselectcolor.h"
 
+#include <QColorDialog>
 #include <QPainter>
 #include <QScreen>
 
@@ -86,6 +87,10 @@ private slots:
     void pickerPlacement();
     void backgroundEndsOnEsc();
     void paletteAboveFullScreenView();
+    void pickersApplyToSelection_data();
+    void pickersApplyToSelection();
+    void colourMoreDialog_data();
+    void colourMoreDialog();
 };
 
 void PaletteMouseTest::init()
@@ -522,6 +527,105 @@ void PaletteMouseTest::paletteAboveFullScreenView()
             return true;
         }(),
         5000);
+}
+
+void PaletteMouseTest::pickersApplyToSelection_data()
+{
+    QTest::addColumn<QString>("picker");
+    QTest::addColumn<QPoint>("press");
+    QTest::newRow("width 10") << "width" << QPoint(60, 80);
+    QTest::newRow("pen swatch red") << "colour" << QPoint(-1, -1);
+}
+
+// A choice reaches the engine through the main window's applying slot.
+void PaletteMouseTest::pickersApplyToSelection()
+{
+    QFETCH(QString, picker);
+    QFETCH(QPoint, press);
+    auto window = guestWindow();
+    QVERIFY(window);
+    QFloatToolBar *bar = window->floatBar();
+    bar->m_pBtnFullScreenMode->click();
+    QTRY_VERIFY(bar->isVisible());
+    IDrawFacade *facade = window->drawFacade();
+    IUpdateFacade *state = window->updateFacade();
+    facade->selectPen(QStringLiteral("normalpen"));
+    stroke(facade, QPointF(100, 100));
+    stroke(facade, QPointF(300, 200));
+    facade->doSelectAll();
+    QVERIFY(state->isGraphicsInFocus());
+    QWidget *dialog = nullptr;
+    if (picker == QLatin1String("width")) {
+        bar->showLineWidth();
+        dialog = window->lineWidthPicker();
+    } else {
+        bar->showSelectColor();
+        dialog = window->selectColor();
+        press = window->selectColor()->swatchCentre(false, 12);
+    }
+    QTRY_VERIFY(dialog->isVisible());
+    QMouseEvent event(QEvent::MouseButtonPress, QPointF(press), QPointF(dialog->mapToGlobal(press)), Qt::LeftButton,
+        Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(dialog, &event);
+    QVERIFY(!dialog->isVisible());
+    if (picker == QLatin1String("width"))
+        QCOMPARE(state->getCurPenWidth(), 10.0f);
+    else
+        QCOMPARE(state->getCurPenColor(), QColor(Qt::red));
+    // The choice is an undoable step.
+    QVERIFY(state->isCanUndo());
+}
+
+void PaletteMouseTest::colourMoreDialog_data()
+{
+    QTest::addColumn<bool>("choose");
+    QTest::newRow("chosen") << true;
+    QTest::newRow("cancelled") << false;
+}
+
+// "More..." opens the colour dialog on green over the full-screen view; a cancel applies nothing.
+void PaletteMouseTest::colourMoreDialog()
+{
+    QFETCH(bool, choose);
+    auto window = guestWindow();
+    QVERIFY(window);
+    QFloatToolBar *bar = window->floatBar();
+    bar->m_pBtnFullScreenMode->click();
+    QTRY_VERIFY(bar->isVisible());
+    window->drawFacade()->selectPen(QStringLiteral("normalpen"));
+    const QColor before = window->updateFacade()->getCurPenColor();
+    bar->showSelectColor();
+    QSelectColor *picker = window->selectColor();
+    QTRY_VERIFY(picker->isVisible());
+    QColor initial;
+    QWidget *parent = nullptr;
+    auto *timer = new QTimer;
+    timer->setInterval(10);
+    QObject::connect(timer, &QTimer::timeout, [&, timer]() {
+        auto *dialog = qobject_cast<QColorDialog *>(QApplication::activeModalWidget());
+        if (!dialog || !dialog->isVisible())
+            return;
+        timer->stop();
+        timer->deleteLater();
+        initial = dialog->currentColor();
+        parent = dialog->parentWidget();
+        if (choose) {
+            dialog->setCurrentColor(QColor(0x12, 0x34, 0x56));
+            dialog->accept();
+        } else {
+            dialog->reject();
+        }
+    });
+    timer->start();
+    const QPoint more = picker->m_bFillEnable ? QPoint(100, 139) : QPoint(110, 127);
+    QMouseEvent event(QEvent::MouseButtonPress, QPointF(more), QPointF(picker->mapToGlobal(more)), Qt::LeftButton,
+        Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(picker, &event);
+    QCOMPARE(initial, QColor(Qt::green));
+    QCOMPARE(parent, window->fullScreenView());
+    QVERIFY(!picker->isVisible());
+    QVERIFY(!window->isPickBgColor());
+    QCOMPARE(window->updateFacade()->getCurPenColor(), choose ? QColor(0x12, 0x34, 0x56) : before);
 }
 
 int main(int argc, char **argv)
