@@ -17,6 +17,7 @@ class PaletteWindowTest : public QObject
 private slots:
     void init();
     void namesOnHost();
+    void colourSample();
     void startState();
     void lists_data();
     void lists();
@@ -64,6 +65,26 @@ void PaletteWindowTest::namesOnHost()
     IPaletteHost *host = window.get();
     QCOMPARE(host->hostWindow(), static_cast<QWidget *>(window.get()));
     QCOMPARE(window->floatBar()->m_pMainWindow, host);
+}
+
+// The main window's sample: opaque pen square over the fill square, outlined, the window's
+// colour masked out; the palette's colour button shows it.
+void PaletteWindowTest::colourSample()
+{
+    auto window = guestWindow();
+    QVERIFY(window);
+    window->drawFacade()->selectPen(QStringLiteral("normalpen"));
+    window->drawFacade()->setPenColor(QColor(0, 0, 255, 100));
+    const QImage sample = window->getColorPixmap().toImage().convertToFormat(QImage::Format_ARGB32);
+    QCOMPARE(sample.size(), QSize(24, 24));
+    QCOMPARE(sample.pixelColor(0, 0).alpha(), 0);
+    QCOMPARE(sample.pixelColor(23, 23).alpha(), 0);
+    QCOMPARE(sample.pixelColor(6, 6), QColor(0, 0, 255));
+    // The outline darkens the square's edge.
+    QVERIFY(sample.pixelColor(8, 2).blue() < 200);
+    window->setGeometriceImage();
+    const QImage button = window->floatBar()->m_pBtnColor->icon().pixmap(24, 24).toImage();
+    QCOMPARE(button.pixelColor(6, 6), QColor(0, 0, 255));
 }
 
 void PaletteWindowTest::startState()
