@@ -4,7 +4,7 @@
 #include "idrawfacade.h"
 #include "ifloatbaroptions.h"
 #include "ioptionsmgr.h"
-#include "mainwindow.h"
+#include "ipalettehost.h"
 #include "qdrapbutton.h"
 #include "qeditwidget.h"
 #include "qmenupopu.h"
@@ -55,7 +55,7 @@ QFloatToolBar::QFloatToolBar(QWidget *parent) : QDialog(parent)
     setWindowFlags(Qt::ToolTip);
     setAttribute(Qt::WA_AlwaysShowToolTips);
     bChangeFlag = false;
-    m_pMainWindow = qobject_cast<MainWindow *>(parent);
+    m_pMainWindow = dynamic_cast<IPaletteHost *>(parent);
     // Offscreen and Wayland have no X display: key injection is then unavailable.
     if (auto *x11 = qGuiApp ? qGuiApp->nativeInterface<QNativeInterface::QX11Application>() : nullptr)
         m_pDisplay = x11->display();
@@ -211,7 +211,7 @@ void QFloatToolBar::creatButton()
 
     m_pBtnPenWidth = configButton(QPoint(10, 15), tr("Pen Width"), QIcon(QStringLiteral(":/lineWidth.png")), true);
     m_pBtnLineStyle = configButton(QPoint(40, 15), tr("Line Style"), QIcon(QStringLiteral(":/lineStyle.png")), true);
-    const QPixmap sample = colorPixmap().scaled(24, 24, Qt::IgnoreAspectRatio, Qt::FastTransformation);
+    const QPixmap sample = m_pMainWindow ? m_pMainWindow->getColorPixmap() : QPixmap(24, 24);
     m_pBtnColor = configButton(QPoint(10, 40), tr("Color"), QIcon(sample), true);
     m_pBtnOpacity = configButton(QPoint(40, 40), tr("Transparency"), QIcon(QStringLiteral(":/opacity.png")), false);
 
@@ -285,49 +285,4 @@ bool QFloatToolBar::close()
     m_listMoreTip.clear();
     m_bClosed = true;
     return QDialog::close();
-}
-
-void QFloatToolBar::mousePressEvent(QMouseEvent *event)
-{
-    m_nMouseY = event->globalPosition().toPoint().y();
-    QDialog::mousePressEvent(event);
-}
-
-void QFloatToolBar::mouseReleaseEvent(QMouseEvent *event)
-{
-    QDialog::mouseReleaseEvent(event);
-}
-
-void QFloatToolBar::mouseMoveEvent(QMouseEvent *event)
-{
-    m_nMouseY = event->globalPosition().toPoint().y();
-    QDialog::mouseMoveEvent(event);
-}
-
-void QFloatToolBar::paintEvent(QPaintEvent *event)
-{
-    QDialog::paintEvent(event);
-}
-
-// The pickers, the change of side and the popup updaters come with their own pieces.
-void QFloatToolBar::showLineWidth() { }
-void QFloatToolBar::showLineStyle() { }
-void QFloatToolBar::showSelectColor() { }
-void QFloatToolBar::showOpacity() { }
-void QFloatToolBar::on_btnChangeSide_clicked() { }
-void QFloatToolBar::updateBeeline() { }
-void QFloatToolBar::updateZoom() { }
-void QFloatToolBar::updateGeometrics() { }
-void QFloatToolBar::updateFormatMenu() { }
-void QFloatToolBar::updateToolMenu() { }
-void QFloatToolBar::updateViewMenu() { }
-void QFloatToolBar::updateDrawMenu() { }
-void QFloatToolBar::updateFileMenu() { }
-void QFloatToolBar::updateEditMenu() { }
-void QFloatToolBar::readLastButton() { }
-void QFloatToolBar::deleteLastBtn() { }
-
-void QFloatToolBar::updateEraser()
-{
-    updateFloatBarBtn();
 }

@@ -7,7 +7,9 @@
 #include <QDialog>
 #include <QList>
 #include <QMap>
+#include <QPixmap>
 #include <QPoint>
+#include <QPointer>
 #include <QSet>
 #include <QStringList>
 #include <QVector>
@@ -16,7 +18,7 @@ class IDrawFacade;
 class IExtToolOptions;
 class IFloatBarOptions;
 class IUpdateFacade;
-class MainWindow;
+class IPaletteHost;
 class QAbstractButton;
 class QDrapButton;
 class QEditWidget;
@@ -63,6 +65,8 @@ public:
     Q_INVOKABLE bool toControlMode();
     Q_INVOKABLE bool toFullscreenMode();
     Q_INVOKABLE bool toAnnotationMode(bool flag);
+    // Puts the palette and its change-side button back above the full-screen view.
+    void raiseOverView();
 
     // States.
     void setBtnChecked(QDrapButton *button);
@@ -97,13 +101,18 @@ public:
     bool callMainWithInt(const char *slot, int argument);
     bool callMainWithString(const char *slot, const QString &argument);
     bool mainHas(const char *signature) const;
-    QPixmap colorPixmap() const;
     bool pickBgColor() const;
     void setPickBgColor(bool on);
     QAbstractButton *penButton() const;
     IExtToolOptions *extToolOptions() const;
     int extToolCount() const;
     bool mainFlag(const char *name) const;
+    // Every slot (normalised signature) and flag of the main window reached by name; the
+    // compiler cannot check them, so the tests run them against the real window.
+    static QList<QByteArray> hostSlotSignatures();
+    static QList<QByteArray> hostFlagNames();
+    // Whether the palette does the command itself while the main window lacks its slot.
+    static bool hasThinForm(const QByteArray &signature);
     int pageStripCount() const;
     QWidget *fullScreenView() const;
     bool sidePreview() const;
@@ -164,7 +173,7 @@ public:
     QPushButton *m_pBtnAnnotationMode = nullptr;
     QMenuPopu *m_pMenuPopu = nullptr;
     QMoreButtonWidget *m_pMoreButtonWidget = nullptr;
-    MainWindow *m_pMainWindow = nullptr;
+    IPaletteHost *m_pMainWindow = nullptr;
     QStringList m_listLargeIcon;
     bool m_bFolded = false;
     bool m_bTitlePressed = false;
@@ -178,7 +187,8 @@ public:
     QEditWidget *m_pEditWidget = nullptr;
     QWidget *m_pToolWidget = nullptr;
     QWidget *m_pDrawConfigWidget = nullptr;
-    QPushButton *m_pBtnHover = nullptr;
+    // Strip buttons go with deleteLater and close() deletes the change-side button.
+    QPointer<QPushButton> m_pBtnHover;
     QPushButton *m_pBtnOptions = nullptr;
     QPushButton *m_pBtnRestore = nullptr;
     QPushButton *m_pBtnPenWidth = nullptr;
@@ -188,7 +198,14 @@ public:
     QPoint m_ptPress;
     QPoint m_ptWndPress;
 
+    // The menu area at the palette's foot for the current side.
+    QRect menuHotArea() const;
+    // Where a picker of that size opens beside the palette, its top that far below the palette's.
+    QRect pickerPlace(QSize size, int topOffset) const;
+
 private:
+    void placeChangeSideButton(bool rightEdge);
+    void openMenuPopu(int releaseY);
     void runPopupRows(QPushButton *button, const QString &key, int gap);
     void recordUsed(const QString &key);
     bool runThinSlot(const QByteArray &slot);
@@ -199,9 +216,11 @@ private:
     bool m_bClosed = false;
     // An annotation start waits 250 ms with events running; a second start meanwhile is ignored.
     bool m_bAnnotationStarting = false;
-    bool m_bPickBgColor = false;
     bool m_bKeyWarned = false;
     QSet<QByteArray> m_setAnnounced;
+    QPixmap m_pixTitle;
+    QPixmap m_pixMenuRight;
+    QPixmap m_pixMenuLeft;
 };
 
 #endif // QFLOATTOOLBAR_H

@@ -3,11 +3,12 @@
 
 #include "iexttooloptions.h"
 #include "ifloatbaroptions.h"
-#include "mainwindow.h"
+#include "ipalettehost.h"
 #include "qdrapbutton.h"
 #include "qhotkeypopu.h"
 #include "qmenupopu.h"
 #include "qmorebuttonwidget.h"
+#include "qselectcolor.h"
 #include "qsubpopu.h"
 #include "toollauncher.h"
 
@@ -156,7 +157,7 @@ void QFloatToolBar::btnFloatBarClicked()
         callMain("slotNew");
         updateFileMenu();
     } else if (key == QLatin1String("exit")) {
-        m_pMainWindow->close();
+        m_pMainWindow->hostWindow()->close();
     } else if (key == QLatin1String("undo") || key == QLatin1String("redo")
         || key == QLatin1String("insertPageAfter")) {
         button->setCheckable(false);
@@ -183,10 +184,7 @@ void QFloatToolBar::btnFloatBarClicked()
     } else if (key == QLatin1String("background")) {
         setPickBgColor(true);
         showSelectColor();
-        QWidget *picker = nullptr;
-        for (QWidget *child : m_pMainWindow->findChildren<QWidget *>(Qt::FindDirectChildrenOnly))
-            if (qstrcmp(child->metaObject()->className(), "QSelectColor") == 0)
-                picker = child;
+        QWidget *picker = m_pMainWindow->selectColor();
         QFormatPopu *format = m_pMenuPopu ? m_pMenuPopu->m_pFormatPopu : nullptr;
         if (format && format->m_bBackgroundPos) {
             if (picker)
@@ -289,6 +287,8 @@ void QFloatToolBar::runPopupRows(QPushButton *button, const QString &key, int ga
         if (key != QLatin1String(row.key))
             continue;
         m_bPopuShown = true;
+        int height = row.height;
+        // Each popup first shows the current state, as the menu popup's own openers do.
         if (key == QLatin1String("shortcutKey")) {
             menu->m_pHotKeyPopu->updateBtn();
         } else if (key == QLatin1String("line")) {
@@ -301,16 +301,32 @@ void QFloatToolBar::runPopupRows(QPushButton *button, const QString &key, int ga
         } else if (key == QLatin1String("eraser")) {
             updateDrawMenu();
             updateEraser();
-        } else if (QByteArrayList {"file", "edit", "view", "draw", "tool", "format", "insert", "sigile", "award"}
-                       .contains(row.key)) {
+        } else if (key == QLatin1String("file")) {
+            updateFileMenu();
+        } else if (key == QLatin1String("edit")) {
+            updateEditMenu();
+        } else if (key == QLatin1String("view")) {
+            updateViewMenu();
+        } else if (key == QLatin1String("format") || key == QLatin1String("pageGrid")) {
+            updateFormatMenu();
+        } else if (key == QLatin1String("zoom")) {
+            updateZoom();
+        } else if (key == QLatin1String("tool")) {
+            menu->m_pToolPopu->addOutTool();
+            updateToolMenu();
+            setOutToolButtonMap();
+            height += 30 * menu->m_pToolPopu->outToolCount();
+        } else if (QByteArrayList {"draw", "insert", "sigile", "award", "texturePen", "stamp"}.contains(row.key)) {
             updateDrawMenu();
         }
+        if (m_bClosed)
+            return;
         row.popup->setVisible(true);
         int top = m_nMouseY - row.popup->height();
         if (top <= 0)
             top = 50;
         const int left = bChangeFlag ? x() + width() + gap : x() - row.width - gap;
-        row.popup->setGeometry(left, top, row.width, row.height);
+        row.popup->setGeometry(left, top, row.width, height);
     }
 }
 
@@ -349,4 +365,19 @@ void QFloatToolBar::slotBtnExtendToolClick()
         break;
     }
     qDeleteAll(list);
+}
+
+QList<QByteArray> QFloatToolBar::hostSlotSignatures()
+{
+    QList<QByteArray> list {"slotNew()", "slotUndo()", "slotRedo()", "slotInsertPageAfter()", "sideWidgetPreview(int)",
+        "slotFirstPage()", "slotLastPage()", "slotZoom50()", "slotZoom75()", "slotZoom100()", "slotZoom150()",
+        "slotZoom200()", "slotEraser1()", "slotEraser2()", "slotEraser3()", "slotEraser4()", "selectPen(QString)",
+        "showWindowNormal()", "slotToFullscreenMode()", "hideAllWindow()", "cleanAllIndependenceTool()",
+        "slotToAnnotationMode(bool)"};
+    for (const CommandRow &row : kSlotRows) {
+        const QByteArray signature = QByteArray(row.slot) + "()";
+        if (!list.contains(signature))
+            list.append(signature);
+    }
+    return list;
 }

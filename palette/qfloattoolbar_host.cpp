@@ -6,8 +6,8 @@
 #include "idrawfacade.h"
 #include "iexttooloptions.h"
 #include "ioptionsmgr.h"
+#include "ipalettehost.h"
 #include "iupdatefacade.h"
-#include "mainwindow.h"
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -185,7 +185,8 @@ const QHash<QByteArray, Thin> &thinSlots()
         // The work-mode helpers that need no window of their own.
         t.insert("showWindowNormal", [](QFloatToolBar *, IDrawFacade *, IUpdateFacade *) {});
         t.insert("cleanAllIndependenceTool", [](QFloatToolBar *, IDrawFacade *, IUpdateFacade *) {});
-        t.insert("hideAllWindow", [](QFloatToolBar *b, IDrawFacade *, IUpdateFacade *) { b->m_pMainWindow->hide(); });
+        t.insert("hideAllWindow",
+            [](QFloatToolBar *b, IDrawFacade *, IUpdateFacade *) { b->m_pMainWindow->hostWindow()->hide(); });
         return t;
     }();
     return table;
@@ -201,7 +202,7 @@ QByteArray signatureOf(const char *slot, const char *arguments)
 bool QFloatToolBar::mainHas(const char *signature) const
 {
     return m_pMainWindow
-        && m_pMainWindow->metaObject()->indexOfMethod(QMetaObject::normalizedSignature(signature)) >= 0;
+        && m_pMainWindow->hostWindow()->metaObject()->indexOfMethod(QMetaObject::normalizedSignature(signature)) >= 0;
 }
 
 bool QFloatToolBar::callMain(const char *slot)
@@ -209,7 +210,7 @@ bool QFloatToolBar::callMain(const char *slot)
     if (!m_pMainWindow)
         return false;
     if (mainHas(signatureOf(slot, "").constData()))
-        return QMetaObject::invokeMethod(m_pMainWindow, slot, Qt::DirectConnection);
+        return QMetaObject::invokeMethod(m_pMainWindow->hostWindow(), slot, Qt::DirectConnection);
     return runThinSlot(slot);
 }
 
@@ -218,7 +219,8 @@ bool QFloatToolBar::callMainWithBool(const char *slot, bool argument)
     if (!m_pMainWindow)
         return false;
     if (mainHas(signatureOf(slot, "bool").constData()))
-        return QMetaObject::invokeMethod(m_pMainWindow, slot, Qt::DirectConnection, Q_ARG(bool, argument));
+        return QMetaObject::invokeMethod(
+            m_pMainWindow->hostWindow(), slot, Qt::DirectConnection, Q_ARG(bool, argument));
     if (qstrcmp(slot, "slotToAnnotationMode") == 0) {
         thinToAnnotationMode(argument);
         return true;
@@ -232,7 +234,7 @@ bool QFloatToolBar::callMainWithInt(const char *slot, int argument)
     if (!m_pMainWindow)
         return false;
     if (mainHas(signatureOf(slot, "int").constData()))
-        return QMetaObject::invokeMethod(m_pMainWindow, slot, Qt::DirectConnection, Q_ARG(int, argument));
+        return QMetaObject::invokeMethod(m_pMainWindow->hostWindow(), slot, Qt::DirectConnection, Q_ARG(int, argument));
     notAvailable(slot);
     return false;
 }
@@ -242,7 +244,8 @@ bool QFloatToolBar::callMainWithString(const char *slot, const QString &argument
     if (!m_pMainWindow)
         return false;
     if (mainHas(signatureOf(slot, "QString").constData()))
-        return QMetaObject::invokeMethod(m_pMainWindow, slot, Qt::DirectConnection, Q_ARG(QString, argument));
+        return QMetaObject::invokeMethod(
+            m_pMainWindow->hostWindow(), slot, Qt::DirectConnection, Q_ARG(QString, argument));
     if (qstrcmp(slot, "selectPen") == 0 && m_pDrawFacade) {
         m_pDrawFacade->selectPen(argument);
         return true;
@@ -280,7 +283,7 @@ void QFloatToolBar::thinToFullscreenMode()
 {
     if (m_pDrawFacade)
         m_pDrawFacade->closeExclusiveTool();
-    m_pMainWindow->hide();
+    m_pMainWindow->hostWindow()->hide();
     toFullscreenMode();
 }
 
@@ -298,35 +301,20 @@ void QFloatToolBar::thinToAnnotationMode(bool flag)
     m_pMainWindow->showTheExtool();
 }
 
-QPixmap QFloatToolBar::colorPixmap() const
-{
-    // The pen colour's square over the fill colour's, on a transparent ground.
-    QPixmap pixmap(24, 24);
-    pixmap.fill(Qt::transparent);
-    if (!m_pUpdateFacade)
-        return pixmap;
-    QColor fill = m_pUpdateFacade->getCurFillColor();
-    if (fill == QColor(Qt::transparent))
-        fill = QPalette().color(QPalette::Window);
-    QPainter painter(&pixmap);
-    painter.fillRect(QRect(QPoint(8, 8), QPoint(20, 20)), fill);
-    painter.fillRect(QRect(QPoint(2, 2), QPoint(14, 14)), m_pUpdateFacade->getCurPenColor());
-    return pixmap;
-}
-
 bool QFloatToolBar::pickBgColor() const
 {
-    return m_bPickBgColor;
+    return m_pMainWindow && m_pMainWindow->isPickBgColor();
 }
 
 void QFloatToolBar::setPickBgColor(bool on)
 {
-    m_bPickBgColor = on;
+    if (m_pMainWindow)
+        m_pMainWindow->setPickBgColor(on);
 }
 
 QAbstractButton *QFloatToolBar::penButton() const
 {
-    return m_pMainWindow ? m_pMainWindow->findChild<QAbstractButton *>(QStringLiteral("penButton")) : nullptr;
+    return m_pMainWindow ? m_pMainWindow->penToolButton() : nullptr;
 }
 
 IExtToolOptions *QFloatToolBar::extToolOptions() const
@@ -344,7 +332,7 @@ int QFloatToolBar::extToolCount() const
 bool QFloatToolBar::mainFlag(const char *name) const
 {
     // The screen tools' shown-flags arrive with the screen tools; none is shown before.
-    const QVariant value = m_pMainWindow ? m_pMainWindow->property(name) : QVariant();
+    const QVariant value = m_pMainWindow ? m_pMainWindow->hostWindow()->property(name) : QVariant();
     return value.isValid() && value.toBool();
 }
 
@@ -356,14 +344,24 @@ int QFloatToolBar::pageStripCount() const
 
 QWidget *QFloatToolBar::fullScreenView() const
 {
-    // The full-screen view stands in a scroll area of its own, outside the main window.
-    for (QWidget *widget : QApplication::allWidgets())
-        if (widget->objectName() == QLatin1String("fullScreen"))
-            return widget;
-    return nullptr;
+    return m_pMainWindow ? m_pMainWindow->fullScreenView() : nullptr;
 }
 
 bool QFloatToolBar::sidePreview() const
 {
     return m_pMainWindow && m_pMainWindow->isSidePreview();
+}
+
+QList<QByteArray> QFloatToolBar::hostFlagNames()
+{
+    return {"m_bShadeOn", "m_bSpotlightOn", "m_bCameraOn", "m_bKeyboardShown", "m_bRulerShown", "m_bProtractorShown",
+        "m_bClockShown"};
+}
+
+bool QFloatToolBar::hasThinForm(const QByteArray &signature)
+{
+    if (signature == "slotToFullscreenMode()" || signature == "slotToAnnotationMode(bool)"
+        || signature == "selectPen(QString)")
+        return true;
+    return signature.endsWith("()") && thinSlots().contains(signature.left(signature.size() - 2));
 }

@@ -2,7 +2,7 @@
 #include "qfloattoolbar.h"
 
 #include "ifloatbaroptions.h"
-#include "mainwindow.h"
+#include "ipalettehost.h"
 #include "qdrapbutton.h"
 #include "qeditwidget.h"
 #include "qmorebuttonwidget.h"
@@ -141,7 +141,7 @@ bool QFloatToolBar::resetBtn()
         if (fullScreen)
             fullScreen->activateWindow();
         m_pMainWindow->hideTheExtool();
-        parent = (sidePreview() || !fullScreen) ? static_cast<QWidget *>(m_pMainWindow) : fullScreen;
+        parent = (sidePreview() || !fullScreen) ? m_pMainWindow->hostWindow() : fullScreen;
     } else {
         m_pMainWindow->getIsOpenCompiz(QString());
         return true;

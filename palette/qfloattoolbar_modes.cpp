@@ -1,8 +1,8 @@
 // The palette in the four work modes, its mode buttons and the annotation start.
 #include "qfloattoolbar.h"
 
+#include "ipalettehost.h"
 #include "iupdatefacade.h"
-#include "mainwindow.h"
 #include "qmenupopu.h"
 
 #include <QAbstractButton>
@@ -36,8 +36,12 @@ QPoint insideRightBottom(QPoint pos, const QSize &size)
 
 bool QFloatToolBar::toControlMode()
 {
-    if (m_nMode == 0 || m_bClosed)
+    if (m_bClosed)
         return true;
+    if (m_nMode == 0) {
+        raiseOverView();
+        return true;
+    }
     m_pBtnWindowMode->setFlat(true);
     m_nMode = 0;
     loadControlModeBtns();
@@ -45,6 +49,7 @@ bool QFloatToolBar::toControlMode()
     m_pBtnChangeSide->show();
     updateFloatBarBtn();
     show();
+    raiseOverView();
     return true;
 }
 
@@ -60,8 +65,12 @@ bool QFloatToolBar::toWindowMode()
 
 bool QFloatToolBar::toFullscreenMode()
 {
-    if (m_nMode == 2 || m_bClosed)
+    if (m_bClosed)
         return true;
+    if (m_nMode == 2) {
+        raiseOverView();
+        return true;
+    }
     m_nMode = 2;
     loadDrawModeBtns();
     m_pMenuPopu->changeDrawMode();
@@ -69,19 +78,25 @@ bool QFloatToolBar::toFullscreenMode()
     m_pBtnWindowMode->setFlat(true);
     updateFloatBarBtn();
     show();
+    raiseOverView();
     return true;
 }
 
 bool QFloatToolBar::toAnnotationMode(bool flag)
 {
     Q_UNUSED(flag)
-    if (m_nMode == 3 || m_bClosed)
+    if (m_bClosed)
         return true;
+    if (m_nMode == 3) {
+        raiseOverView();
+        return true;
+    }
     m_nMode = 3;
     loadDrawModeBtns();
     m_pMenuPopu->changeDrawMode();
     m_pBtnChangeSide->show();
     show();
+    raiseOverView();
     return true;
 }
 
@@ -161,4 +176,14 @@ void QFloatToolBar::startAnnotation()
             pen->setToolTip(QStringLiteral("Normal Pen"));
         }
     }
+}
+
+void QFloatToolBar::raiseOverView()
+{
+    // Without a window manager nothing keeps the palette above a view shown after it.
+    if (m_bClosed || !isVisible())
+        return;
+    raise();
+    if (m_pBtnChangeSide && m_pBtnChangeSide->isVisible())
+        m_pBtnChangeSide->raise();
 }

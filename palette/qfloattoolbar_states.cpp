@@ -2,6 +2,7 @@
 #include "qfloattoolbar.h"
 
 #include "idrawfacade.h"
+#include "ipalettehost.h"
 #include "iupdatefacade.h"
 #include "qdrapbutton.h"
 
@@ -207,7 +208,9 @@ void QFloatToolBar::updateFloatBarBtn()
     m_pBtnPenWidth->setEnabled(m_pUpdateFacade->isPenWidthEnable());
     m_pBtnLineStyle->setEnabled(m_pUpdateFacade->isDashStyleEnable() || m_pUpdateFacade->isLineCapEnable());
     m_pBtnColor->setEnabled(m_pUpdateFacade->isColorEnable() || m_pUpdateFacade->isFillColorEnable());
-    m_pBtnColor->setIcon(QIcon(colorPixmap().scaled(24, 24, Qt::IgnoreAspectRatio, Qt::FastTransformation)));
+    if (m_pMainWindow)
+        m_pBtnColor->setIcon(
+            QIcon(m_pMainWindow->getColorPixmap().scaled(24, 24, Qt::IgnoreAspectRatio, Qt::FastTransformation)));
     m_pBtnColor->setIconSize(QSize(21, 21));
     m_pBtnOpacity->setEnabled(m_pUpdateFacade->isOpacityEnable());
     m_pBtnControlMode->setChecked(m_nMode == 0);

@@ -1,28 +1,32 @@
 #ifndef QOPACITY_H
 #define QOPACITY_H
 
-#include <QWidget>
+#include "qpickerdialog.h"
 
-// The opacity picker popup: marks the row of the current opacity and gives the chosen one.
-class QOpacity : public QWidget
+// The opacity picker: six rows from opaque down to 30 %, each with its picture and the matching
+// transparency. A chosen row is applied by whoever listens to accepted().
+class QOpacity : public QPickerDialog
 {
     Q_OBJECT
 public:
     QOpacity();
+    ~QOpacity() override;
 
-    // Stores the value and marks its row: 100, 80, 60, 50, 40 or 30 %, or none.
+    // Stores the value and marks the row whose band holds it, or none.
     void setChecked(float opacity);
     float getOpacity() const { return m_fOpacity; }
     // The marked row's percentage, 0 when no row is marked.
-    int checkedPercent() const { return m_nCheckedPercent; }
+    int checkedPercent() const;
+    QRect checkRect() const { return m_rectCheck; }
 
-    float m_fOpacity = 1.0f;
-
-signals:
-    void accepted();
+protected:
+    void mousePressEvent(QMouseEvent *event) override;
+    void mouseMoveEvent(QMouseEvent *event) override;
+    void paintEvent(QPaintEvent *event) override;
 
 private:
-    int m_nCheckedPercent = 0;
+    float m_fOpacity = 1.0f;
+    QRect m_rectCheck;
 };
 
 #endif // QOPACITY_H

@@ -3,6 +3,28 @@
 #include "qdrapbutton.h"
 #include "qfloattoolbar.h"
 
+#include "iexttooloptions.h"
+#include "taglaunchtoolinfo.h"
+
+#include <QSet>
+
+namespace {
+
+// Rows that show a current tool, zoom or screen tool as checked.
+bool isCheckableRow(const QString &key)
+{
+    static const QSet<QString> keys {"zoom50", "zoom75", "zoom100", "zoom150", "zoom200", "showGrid", "compass",
+        "movePage", "spotLight", "camera", "ruler", "keyboard", "protractor", "digitalClock", "magnifier", "arrow",
+        "multiSelect", "normalPen1", "transPen1", "brushPen", "flatPen", "spray", "texturePen1", "texturePen2",
+        "texturePen3", "awardCover", "awardReveal", "text", "sigile1", "sigile2", "sigile3", "geometricesRecog",
+        "beeline1", "beeline2", "beeline3", "beeline4", "beeline5", "beeline6", "beeline7", "beeline8", "geometrice1",
+        "geometrice2", "geometrice3", "geometrice4", "geometrice5", "geometrice6", "geometrice7", "geometrice8",
+        "eraser1", "eraser2", "eraser3", "eraser4"};
+    return keys.contains(key);
+}
+
+} // namespace
+
 QSubPopu::QSubPopu(QFloatToolBar *palette, QWidget *parent, const QStringList &keys, QSize size)
     : QDialog(parent, Qt::Popup), m_pFloatToolBar(palette), m_listKeys(keys)
 {
@@ -13,6 +35,7 @@ QSubPopu::QSubPopu(QFloatToolBar *palette, QWidget *parent, const QStringList &k
         auto *button = new QDrapButton(this);
         button->setObjectName(key);
         button->setFlat(true);
+        button->setCheckable(isCheckableRow(key));
         button->setFocusPolicy(Qt::NoFocus);
         button->setGeometry(5, 3 + 30 * row, 24, 24);
         button->setMouseTracking(true);
@@ -151,4 +174,38 @@ QToolPopu::QToolPopu(QFloatToolBar *palette, QWidget *parent)
             "screenShade", "calculator", "exterTool"},
         QSize(180, 360))
 {
+}
+
+void QToolPopu::addOutTool()
+{
+    // The rows may be under the pointer of the click that opened the popup: handed to the loop.
+    for (QDrapButton *button : std::as_const(m_listOutTools)) {
+        button->hide();
+        button->deleteLater();
+    }
+    m_listOutTools.clear();
+    IExtToolOptions *tools = m_pFloatToolBar->extToolOptions();
+    if (!tools)
+        return;
+    QList<tagLaunchToolInfo *> list;
+    tools->readTools(list);
+    int row = int(m_listKeys.size());
+    for (const tagLaunchToolInfo *tool : std::as_const(list)) {
+        if (!tool->bShown)
+            continue;
+        auto *button = new QDrapButton(this);
+        button->setObjectName(tool->strName);
+        button->setToolTip(tool->strName);
+        button->setIcon(QIcon(QStringLiteral(":/externTool.png")));
+        button->setFlat(true);
+        button->setFocusPolicy(Qt::NoFocus);
+        button->setGeometry(5, 3 + 30 * row, 24, 24);
+        button->setMouseTracking(true);
+        connect(button, &QPushButton::clicked, m_pFloatToolBar, &QFloatToolBar::slotBtnExtendToolClick);
+        connect(button, &QPushButton::clicked, this, &QWidget::hide);
+        button->show();
+        m_listOutTools.append(button);
+        ++row;
+    }
+    qDeleteAll(list);
 }

@@ -155,6 +155,12 @@ class QToolPopu : public QSubPopu
     Q_OBJECT
 public:
     QToolPopu(QFloatToolBar *palette, QWidget *parent);
+    // Rebuilds one row per shown external program below the fixed rows.
+    void addOutTool();
+    int outToolCount() const { return int(m_listOutTools.size()); }
+
+private:
+    QList<QDrapButton *> m_listOutTools;
 };
 
 #endif // QSUBPOPU_H

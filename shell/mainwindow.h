@@ -1,7 +1,7 @@
 #ifndef MAINWINDOW_H
 #define MAINWINDOW_H
 
-#include "idrawfacadehost.h"
+#include "ipalettehost.h"
 #include "qmodulelibrary.h"
 
 #include <QMainWindow>
@@ -48,7 +48,7 @@ class QVBoxLayout;
 
 // The application shell: binds the drawing core, logs the user in, builds the window around
 // the drawing view and owns the document commands and the local command port.
-class MainWindow : public QMainWindow, public IDrawFacadeHost
+class MainWindow : public QMainWindow, public IPaletteHost
 {
     Q_OBJECT
     // The measuring tools reach the palette by name; null until a palette exists.
@@ -80,7 +80,11 @@ public:
     Q_INVOKABLE void measuringToolClosed(QString tool);
 
     IDrawFacade *drawFacade() const override { return m_pDrawFacade; }
-    IUpdateFacade *updateFacade() const { return m_pUpdateFacade; }
+    IUpdateFacade *updateFacade() const override { return m_pUpdateFacade; }
+    QWidget *hostWindow() const override { return const_cast<MainWindow *>(this); }
+    QWidget *fullScreenView() const override;
+    QAbstractButton *penToolButton() const override;
+    QPixmap getColorPixmap() const override;
     QForm *form() const { return m_pForm; }
     QScrollArea *scrollArea() const { return m_pScrollArea; }
     QFullScreen *fullScreen() const { return m_pFullScreen; }
@@ -89,15 +93,15 @@ public:
     QWidget *sideWidget() const { return m_pSideWidget; }
     // The replay bar, null until replays have their controls.
     QWidget *replayPage() const { return m_pReplayPage; }
-    QSelectColor *selectColor() const { return m_pSelectColor; }
-    QOpacity *opacityPicker() const { return m_pOpacity; }
-    QLineWidth *lineWidthPicker() const { return m_pLineWidth; }
-    QLineStyle *lineStylePicker() const { return m_pLineStyle; }
+    QSelectColor *selectColor() const override { return m_pSelectColor; }
+    QOpacity *opacityPicker() const override { return m_pOpacity; }
+    QLineWidth *lineWidthPicker() const override { return m_pLineWidth; }
+    QLineStyle *lineStylePicker() const override { return m_pLineStyle; }
     QByteArray savedWindowState() const { return m_baWindowState; }
     int sideWidth() const { return m_nSideWidth; }
     void setSideWidth(int width) { m_nSideWidth = width; }
-    bool isPickBgColor() const { return m_bPickBgColor; }
-    void setPickBgColor(bool pick) { m_bPickBgColor = pick; }
+    bool isPickBgColor() const override { return m_bPickBgColor; }
+    void setPickBgColor(bool pick) override { m_bPickBgColor = pick; }
     QToolButton *penButton() const { return m_pPenButton; }
 
     // The holder of the menu bar's actions and menus; the window itself until the menus exist.
@@ -108,9 +112,9 @@ public:
     QWidget *protractor() const { return m_pProtractor; }
     QWidget *ruler() const { return m_pRuler; }
     QWidget *clock() const { return m_pClock; }
-    int workMode() const { return m_nWorkMode; }
+    int workMode() const override { return m_nWorkMode; }
     bool isBuilt() const { return m_bBuilt; }
-    bool isSidePreview() const { return m_bSidePreview; }
+    bool isSidePreview() const override { return m_bSidePreview; }
     bool isHardToolBarLocked() const { return m_bLockHardToolBar; }
     bool isToolBarTop() const { return m_bToolBarTop; }
     QLoadWindow *loadWindow() const { return m_pLoadWindow; }
@@ -149,12 +153,12 @@ public:
     // Command helpers.
     void selectPen(const QString &name);
     void popupObjectMenu(QPoint globalPos);
-    void setGeometriceImage();
+    void setGeometriceImage() override;
     // Connects the menu actions of the holder to their slots, as the window's build does.
     void connectActions();
-    void hideTheExtool();
-    void showTheExtool();
-    bool getIsOpenCompiz(const QString &hint);
+    void hideTheExtool() override;
+    void showTheExtool() override;
+    bool getIsOpenCompiz(const QString &hint) override;
     void changeScreenShadeSize(QScrollArea *area);
     void loadSearchlightConfig();
     void addExtendTool();
@@ -207,8 +211,8 @@ public slots:
     void slotOpen();
     void slotSave();
     void slotSaveAs();
-    bool slotToWindowMode();
-    bool slotToControlMode();
+    bool slotToWindowMode() override;
+    bool slotToControlMode() override;
     bool slotToFullscreenMode();
     bool slotToAnnotationMode(bool plain);
     bool slotToAnnotationMode();
@@ -216,7 +220,7 @@ public slots:
     void slotControlMode();
 
     // Tool-state refresh.
-    void updateToolBar();
+    void updateToolBar() override;
     void updatePopupMenu();
     void updateMenuFile() { }
     void updateText();
@@ -253,7 +257,7 @@ public slots:
     void setColor();
     void showLineWidth();
     void showOpacity();
-    void showLineStyle();
+    void showLineStyle() override;
     void showSelectColor();
     // Tools.
     void slotPen();

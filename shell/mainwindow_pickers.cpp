@@ -7,6 +7,8 @@
 #include "iupdatefacade.h"
 #include "pickerplacement.h"
 #include "qconfigwindow.h"
+#include "qfloattoolbar.h"
+#include "qfullscreen.h"
 #include "qlinestyle.h"
 #include "qlinewidth.h"
 #include "qopacity.h"
@@ -14,13 +16,58 @@
 #include "shellboxes.h"
 
 #include <QAction>
+#include <QBitmap>
 #include <QCursor>
 #include <QMenu>
+#include <QPainter>
+#include <QPalette>
+#include <QPushButton>
+#include <QToolButton>
+
+QPixmap MainWindow::getColorPixmap() const
+{
+    QPixmap pixmap(24, 24);
+    const QColor window = QPalette().color(QPalette::Window);
+    pixmap.fill(window);
+    if (!m_pUpdateFacade)
+        return pixmap;
+    QColor fill = m_pUpdateFacade->getCurFillColor();
+    if (fill == QColor(Qt::transparent))
+        fill = window;
+    QColor pen = m_pUpdateFacade->getCurPenColor();
+    fill.setAlpha(255);
+    pen.setAlpha(255);
+    {
+        QPainter painter(&pixmap);
+        painter.setRenderHint(QPainter::Antialiasing);
+        painter.setPen(QPen(Qt::black));
+        painter.setBrush(fill);
+        painter.drawRect(QRect(QPoint(8, 8), QPoint(20, 20)));
+        painter.setBrush(pen);
+        painter.drawRect(QRect(QPoint(2, 2), QPoint(14, 14)));
+    }
+    // Where the window shows through, the button's own ground shows.
+    pixmap.setMask(pixmap.createMaskFromColor(window, Qt::MaskInColor));
+    return pixmap;
+}
 
 void MainWindow::setGeometriceImage()
 {
-    // The colour swatches of the tool bar and the palette are drawn by the palette's colour
-    // button; nothing here holds one yet.
+    const QPixmap sample = getColorPixmap();
+    if (QAction *action = findAction(QStringLiteral("actColor")))
+        action->setIcon(QIcon(sample));
+    if (QFloatToolBar *bar = floatBar(); bar && bar->m_pBtnColor)
+        bar->m_pBtnColor->setIcon(QIcon(sample.scaled(24, 24, Qt::IgnoreAspectRatio, Qt::FastTransformation)));
+}
+
+QWidget *MainWindow::fullScreenView() const
+{
+    return m_pFullScreen;
+}
+
+QAbstractButton *MainWindow::penToolButton() const
+{
+    return m_pPenButton;
 }
 
 void MainWindow::showPicker(int picker)
@@ -60,9 +107,9 @@ void MainWindow::showPicker(int picker)
         break;
     case PickerPlacement::Picker::Color:
         // The page background takes one colour: the picker shows the pen column only.
-        m_pSelectColor->m_bTwoColumns
+        m_pSelectColor->m_bFillEnable
             = !m_bPickBgColor && m_pUpdateFacade->isColorEnable() && m_pUpdateFacade->isFillColorEnable();
-        request.wide = m_pSelectColor->m_bTwoColumns;
+        request.wide = m_pSelectColor->m_bFillEnable;
         popup = m_pSelectColor;
         break;
     }
@@ -108,7 +155,7 @@ void MainWindow::setColor()
     if (m_bPickBgColor) {
         m_bPickBgColor = false;
         m_pDrawFacade->modifyPageBgColor(m_pSelectColor->getPenColor());
-    } else if (m_pSelectColor->m_bTwoColumns) {
+    } else if (m_pSelectColor->m_bFillEnable) {
         if (m_pSelectColor->m_bPenChosen)
             m_pDrawFacade->setPenColor(m_pSelectColor->getPenColor());
         if (m_pSelectColor->m_bFillChosen)

@@ -122,6 +122,9 @@ bool MainWindow::getIsOpenCompiz(const QString &hint)
         window->hide();
         window->show();
     }
+    // The palette floats over the drawing: restacking the view must not bury it.
+    if (QFloatToolBar *bar = floatBar())
+        bar->raiseOverView();
     return true;
 }
 

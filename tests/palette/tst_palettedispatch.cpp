@@ -147,9 +147,16 @@ void PaletteDispatchTest::keys()
     press(bar, QStringLiteral("enter"));
     press(bar, QStringLiteral("pageUp"));
     press(bar, QStringLiteral("pageDown"));
-    QDrapButton *hotKey = bar->m_pMenuPopu->m_pHotKeyPopu->rowButton(QStringLiteral("pageUp"));
-    QVERIFY(hotKey);
-    hotKey->click();
+    // A release on the text of a row clicks its button: both panels close, then the key goes out.
+    QHotKeyPopu *hotKeys = bar->m_pMenuPopu->m_pHotKeyPopu;
+    bar->m_pMenuPopu->show();
+    hotKeys->show();
+    QMouseEvent release(QEvent::MouseButtonRelease, QPointF(100, 75), QPointF(hotKeys->mapToGlobal(QPoint(100, 75))),
+        Qt::LeftButton, Qt::NoButton, Qt::NoModifier);
+    QApplication::sendEvent(hotKeys, &release);
+    QVERIFY(!hotKeys->isVisible());
+    QVERIFY(!bar->m_pMenuPopu->isVisible());
+    target.activateWindow();
     const QList<QPair<QEvent::Type, int>> expected {{QEvent::KeyPress, Qt::Key_Escape},
         {QEvent::KeyRelease, Qt::Key_Escape}, {QEvent::KeyPress, Qt::Key_Return}, {QEvent::KeyRelease, Qt::Key_Return},
         {QEvent::KeyPress, Qt::Key_PageUp}, {QEvent::KeyRelease, Qt::Key_PageUp}, {QEvent::KeyPress, Qt::Key_PageDown},
@@ -617,7 +624,9 @@ void PaletteDispatchTest::colourClickFlattens()
     bar->m_pBtnFullScreenMode->click();
     FakeUpdateFacade fake;
     fake.answers.insert(QStringLiteral("isColorEnable"), true);
-    fake.answers.insert(QStringLiteral("getCurPenColor"), QColor(Qt::red));
+    // The sample is the main window's, drawn from the engine's current colours.
+    window->drawFacade()->selectPen(QStringLiteral("normalpen"));
+    window->drawFacade()->setPenColor(QColor(Qt::red));
     IUpdateFacade *real = bar->m_pUpdateFacade;
     bar->m_pUpdateFacade = &fake;
     bar->updateFloatBarBtn();
@@ -633,7 +642,7 @@ void PaletteDispatchTest::colourClickFlattens()
         QVERIFY(button->isFlat());
     // The sample shows also while the button is disabled.
     fake.answers.insert(QStringLiteral("isColorEnable"), false);
-    fake.answers.insert(QStringLiteral("getCurPenColor"), QColor(Qt::blue));
+    window->drawFacade()->setPenColor(QColor(Qt::blue));
     bar->updateFloatBarBtn();
     QVERIFY(!bar->m_pBtnColor->isEnabled());
     QCOMPARE(bar->m_pBtnColor->icon().pixmap(24, 24).toImage().pixelColor(5, 5), QColor(Qt::blue));

@@ -16,6 +16,8 @@ class PaletteWindowTest : public QObject
     Q_OBJECT
 private slots:
     void init();
+    void namesOnHost();
+    void colourSample();
     void startState();
     void lists_data();
     void lists();
@@ -39,6 +41,50 @@ private slots:
 void PaletteWindowTest::init()
 {
     bChangeFlag = false;
+}
+
+// The slots and flags the palette reaches by name exist on the real main window; a slot the
+// window lacks must have the palette's own thin form.
+void PaletteWindowTest::namesOnHost()
+{
+    auto window = guestWindow();
+    QVERIFY(window);
+    const QMetaObject *meta = window->metaObject();
+    for (const QByteArray &signature : QFloatToolBar::hostSlotSignatures()) {
+        QCOMPARE(QMetaObject::normalizedSignature(signature), signature);
+        if (signature == "sideWidgetPreview(int)")
+            QEXPECT_FAIL("", "the side panel's preview switch is not in the main window yet", Continue);
+        QVERIFY2(meta->indexOfMethod(signature) >= 0 || QFloatToolBar::hasThinForm(signature), signature.constData());
+    }
+    for (const QByteArray &flag : QFloatToolBar::hostFlagNames()) {
+        const int index = meta->indexOfProperty(flag);
+        QVERIFY2(index >= 0, flag.constData());
+        QCOMPARE(meta->property(index).metaType(), QMetaType::fromType<bool>());
+    }
+    // The host hands out the window itself and what it shows.
+    IPaletteHost *host = window.get();
+    QCOMPARE(host->hostWindow(), static_cast<QWidget *>(window.get()));
+    QCOMPARE(window->floatBar()->m_pMainWindow, host);
+}
+
+// The main window's sample: opaque pen square over the fill square, outlined, the window's
+// colour masked out; the palette's colour button shows it.
+void PaletteWindowTest::colourSample()
+{
+    auto window = guestWindow();
+    QVERIFY(window);
+    window->drawFacade()->selectPen(QStringLiteral("normalpen"));
+    window->drawFacade()->setPenColor(QColor(0, 0, 255, 100));
+    const QImage sample = window->getColorPixmap().toImage().convertToFormat(QImage::Format_ARGB32);
+    QCOMPARE(sample.size(), QSize(24, 24));
+    QCOMPARE(sample.pixelColor(0, 0).alpha(), 0);
+    QCOMPARE(sample.pixelColor(23, 23).alpha(), 0);
+    QCOMPARE(sample.pixelColor(6, 6), QColor(0, 0, 255));
+    // The outline darkens the square's edge.
+    QVERIFY(sample.pixelColor(8, 2).blue() < 200);
+    window->setGeometriceImage();
+    const QImage button = window->floatBar()->m_pBtnColor->icon().pixmap(24, 24).toImage();
+    QCOMPARE(button.pixelColor(6, 6), QColor(0, 0, 255));
 }
 
 void PaletteWindowTest::startState()

@@ -656,20 +656,20 @@ void ShellWindowTest::pickedColours()
     if (opening.startsWith(QLatin1String("background"))) {
         window.slotBackground();
         // The page background takes one colour.
-        QVERIFY(!picker->m_bTwoColumns);
+        QVERIFY(!picker->m_bFillEnable);
         QTRY_VERIFY(picker->isVisible());
         picker->hide();
     }
     if (opening.endsWith(QLatin1String("colour"))) {
         window.showSelectColor();
-        QVERIFY(picker->m_bTwoColumns);
+        QVERIFY(picker->m_bFillEnable);
         QTRY_VERIFY(picker->isVisible());
     }
-    picker->m_bTwoColumns = twoColumns;
+    picker->m_bFillEnable = twoColumns;
     picker->m_bPenChosen = penChosen;
     picker->m_bFillChosen = fillChosen;
-    picker->m_penColor = QColor(Qt::red);
-    picker->m_fillColor = QColor(Qt::blue);
+    picker->m_colorPen = QColor(Qt::red);
+    picker->m_colorFill = QColor(Qt::blue);
     picker->hide();
     clearLog();
     emit picker->accepted();
