@@ -170,7 +170,8 @@ bool MainWindow::dropStaleMinimise(const QEvent *event)
     // Qt reports the minimise that control mode asked for once the platform gets round to it,
     // and with no window manager to carry it out it reports it even later, after the switch to
     // another mode. Only the window manager's own record tells a user's minimise from that echo.
-    if (!event->spontaneous() || m_nWorkMode == 0 || !isMinimized())
+    // A hidden window is left alone: taking its minimise back would map it again.
+    if (!event->spontaneous() || m_nWorkMode == 0 || isHidden() || !isMinimized())
         return false;
     if (DesktopWindowState::isIconic(this).value_or(true))
         return false;
