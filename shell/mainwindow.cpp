@@ -423,8 +423,9 @@ bool MainWindow::event(QEvent *event)
 void MainWindow::changeEvent(QEvent *event)
 {
     // The desktop minimising or restoring the window changes the mode as the switches do; Qt
-    // delivers this inside showMaximized() and showMinimized() of the switches too.
-    if (event->type() == QEvent::WindowStateChange && !m_bSidePreview && m_bBuilt) {
+    // delivers this inside showMaximized() and showMinimized() of the switches too. A late report
+    // of a minimise the desktop never carried out changes nothing.
+    if (event->type() == QEvent::WindowStateChange && !m_bSidePreview && m_bBuilt && !dropStaleMinimise(event)) {
         if (isVisible()) {
             if (m_pToolBar)
                 m_pToolBar->show();

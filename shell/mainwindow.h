@@ -422,6 +422,7 @@ protected:
 private:
     void createFloatBar();
     void floatBarToControlMode();
+    bool dropStaleMinimise(const QEvent *event);
     void closeFloatBar();
     void deleteFloatBar();
     void creatSideWidget();

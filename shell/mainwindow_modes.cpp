@@ -2,6 +2,7 @@
 // which layout the palette shows.
 #include "mainwindow.h"
 
+#include "desktopwindowstate.h"
 #include "hardtoolbarlock.h"
 #include "idrawfacade.h"
 #include "idrawpage.h"
@@ -162,6 +163,22 @@ void MainWindow::slotFullscreen()
 void MainWindow::slotControlMode()
 {
     qDebug("slot");
+}
+
+bool MainWindow::dropStaleMinimise(const QEvent *event)
+{
+    // Qt reports the minimise that control mode asked for once the platform gets round to it,
+    // and with no window manager to carry it out it reports it even later, after the switch to
+    // another mode. Only the window manager's own record tells a user's minimise from that echo.
+    // A hidden window is left alone: taking its minimise back would map it again.
+    if (!event->spontaneous() || m_nWorkMode == 0 || isHidden() || !isMinimized())
+        return false;
+    if (DesktopWindowState::isIconic(this).value_or(true))
+        return false;
+    // The state the current mode asked for comes back: dialogs centre on the window again, and
+    // the next minimise of control mode is a change Qt passes on.
+    setWindowState(windowState() & ~Qt::WindowMinimized);
+    return true;
 }
 
 void MainWindow::takeWindowState()

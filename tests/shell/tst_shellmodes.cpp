@@ -14,6 +14,7 @@
 #include "toolrefresh.h"
 
 #include <QAbstractButton>
+#include <QAbstractNativeEventFilter>
 #include <QAction>
 #include <QMessageBox>
 #include <QMimeData>
@@ -23,8 +24,11 @@
 #include <QUdpSocket>
 #include <QtTest>
 
+#include <X11/Xatom.h>
 #include <X11/Xlib.h>
+#include <X11/Xutil.h>
 #include <X11/extensions/XTest.h>
+#include <xcb/xproto.h>
 
 #include <functional>
 
@@ -115,6 +119,62 @@ bool switchTo(MainWindow &window, int mode)
     }
 }
 
+// What the test does on the display, one step at a time: the switches of the program, and what a
+// window manager does to the main window (the test display has none of its own).
+enum DesktopStep { ToControl, ToWindow, WmShows, WmIconifies, WmGone };
+
+// Sees a property note for one atom go through Qt's handling of X events.
+class PropertyMark : public QAbstractNativeEventFilter
+{
+public:
+    explicit PropertyMark(Atom atom) : m_atom(atom) { }
+    bool nativeEventFilter(const QByteArray &type, void *message, qintptr *) override
+    {
+        const auto *event = static_cast<const xcb_generic_event_t *>(message);
+        if (type == "xcb_generic_event_t" && (event->response_type & 0x7f) == XCB_PROPERTY_NOTIFY
+            && reinterpret_cast<const xcb_property_notify_event_t *>(event)->atom == m_atom)
+            seen = true;
+        return false;
+    }
+    bool seen = false;
+
+private:
+    Atom m_atom;
+};
+
+// Waits until Qt has handled every event the X server sent about the window so far: a mark written
+// on the window comes back after all of them, and the state reports they made are delivered.
+bool settle(const QWidget *window)
+{
+    Display *d = display();
+    const Atom atom = XInternAtom(d, "KARVELO_TEST_MARK", False);
+    PropertyMark mark(atom);
+    qApp->installNativeEventFilter(&mark);
+    const long value = 1;
+    XChangeProperty(d, Window(window->winId()), atom, XA_CARDINAL, 32, PropModeReplace,
+        reinterpret_cast<const unsigned char *>(&value), 1);
+    XFlush(d);
+    const bool seen = QTest::qWaitFor([&mark] { return mark.seen; });
+    qApp->removeNativeEventFilter(&mark);
+    QCoreApplication::processEvents();
+    return seen;
+}
+
+// Writes the window manager's record of the window (ICCCM WM_STATE), or takes it away (0).
+void setWmState(const QWidget *window, long state)
+{
+    Display *d = display();
+    const Atom atom = XInternAtom(d, "WM_STATE", False);
+    if (state == 0) {
+        XDeleteProperty(d, Window(window->winId()), atom);
+    } else {
+        const long data[2] = {state, long(None)};
+        XChangeProperty(d, Window(window->winId()), atom, atom, 32, PropModeReplace,
+            reinterpret_cast<const unsigned char *>(data), 2);
+    }
+    XFlush(d);
+}
+
 } // namespace
 
 class ShellModesTest : public QObject
@@ -132,6 +192,8 @@ private slots:
     void annotationReplacesArrowAndFill();
     void closingTheFullScreenWindow_data();
     void closingTheFullScreenWindow();
+    void desktopWindowState_data();
+    void desktopWindowState();
     void commandPortSwitchesModes();
     void strokeOnTheFullScreenView();
     void cursorReachesTheOtherView();
@@ -309,6 +371,49 @@ void ShellModesTest::closingTheFullScreenWindow()
     QVERIFY(window.drawFacade());
     QCOMPARE(window.fullScreenScroll()->isVisible(), asks);
     window.drawFacade()->setFileModified(false);
+}
+
+void ShellModesTest::desktopWindowState_data()
+{
+    QTest::addColumn<QList<int>>("steps");
+    QTest::addColumn<int>("mode");
+    QTest::addColumn<bool>("minimised");
+    QTest::addColumn<bool>("arrow");
+    QTest::newRow("desktop minimises") << QList<int> {WmShows, WmIconifies} << 0 << true << true;
+    QTest::newRow("desktop restores") << QList<int> {ToControl, WmIconifies, WmShows} << 1 << false << false;
+    // Nobody carries out the minimise of control mode; Qt reports it once window mode is on.
+    QTest::newRow("late minimise of control mode")
+        << QList<int> {WmShows, WmGone, ToControl, ToWindow} << 1 << false << false;
+}
+
+void ShellModesTest::desktopWindowState()
+{
+    QFETCH(QList<int>, steps);
+    QFETCH(int, mode);
+    QFETCH(bool, minimised);
+    QFETCH(bool, arrow);
+    MainWindow &window = *m_window;
+    auto noManager = qScopeGuard([&window] {
+        setWmState(&window, 0);
+        settle(&window);
+    });
+    QVERIFY(settle(&window));
+    for (qsizetype i = 0; i < steps.size(); ++i) {
+        const int step = steps.at(i);
+        // The tool picked last goes only with a minimise.
+        if (i == steps.size() - 1)
+            window.slotBeeline1();
+        if (step == ToControl)
+            window.slotToControlMode();
+        else if (step == ToWindow)
+            window.slotToWindowMode();
+        else
+            setWmState(&window, step == WmShows ? NormalState : step == WmIconifies ? IconicState : 0);
+        QVERIFY(settle(&window));
+    }
+    QCOMPARE(window.workMode(), mode);
+    QCOMPARE(window.isMinimized(), minimised);
+    QCOMPARE(window.updateFacade()->isSelectArrow(), arrow);
 }
 
 void ShellModesTest::commandPortSwitchesModes()
