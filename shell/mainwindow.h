@@ -1,7 +1,7 @@
 #ifndef MAINWINDOW_H
 #define MAINWINDOW_H
 
-#include "idrawfacadehost.h"
+#include "iscreentoolhost.h"
 #include "qmodulelibrary.h"
 
 #include <QMainWindow>
@@ -48,7 +48,7 @@ class QVBoxLayout;
 
 // The application shell: binds the drawing core, logs the user in, builds the window around
 // the drawing view and owns the document commands and the local command port.
-class MainWindow : public QMainWindow, public IDrawFacadeHost
+class MainWindow : public QMainWindow, public IScreenToolHost
 {
     Q_OBJECT
     // The measuring tools reach the palette by name; null until a palette exists.
@@ -86,7 +86,7 @@ public:
     QFullScreen *fullScreen() const { return m_pFullScreen; }
     QFullScreenScroll *fullScreenScroll() const { return m_pFullScreenScroll; }
     QPagePreviewWidget *pagePreview() const { return m_pPagePreview; }
-    QWidget *sideWidget() const { return m_pSideWidget; }
+    QWidget *sideWidget() const override { return m_pSideWidget; }
     // The replay bar, null until replays have their controls.
     QWidget *replayPage() const { return m_pReplayPage; }
     QSelectColor *selectColor() const { return m_pSelectColor; }
@@ -108,7 +108,7 @@ public:
     QWidget *protractor() const { return m_pProtractor; }
     QWidget *ruler() const { return m_pRuler; }
     QWidget *clock() const { return m_pClock; }
-    int workMode() const { return m_nWorkMode; }
+    int workMode() const override { return m_nWorkMode; }
     bool isBuilt() const { return m_bBuilt; }
     bool isSidePreview() const { return m_bSidePreview; }
     bool isHardToolBarLocked() const { return m_bLockHardToolBar; }
@@ -154,7 +154,14 @@ public:
     void connectActions();
     void hideTheExtool();
     void showTheExtool();
-    bool getIsOpenCompiz(const QString &hint);
+    bool getIsOpenCompiz(const QString &hint) override;
+    // What the screen tools see of the window (mainwindow_screentools.cpp).
+    QWidget *formView() const override;
+    QScrollArea *formScrollArea() const override { return m_pScrollArea; }
+    QWidget *fullScreenView() const override;
+    QScrollArea *fullScreenScrollArea() const override;
+    void setKeyboardShown(bool shown) override { m_bKeyboardShown = shown; }
+    void setSpotlightOn(bool on) override { m_bSpotlightOn = on; }
     void changeScreenShadeSize(QScrollArea *area);
     void loadSearchlightConfig();
     void addExtendTool();
@@ -191,7 +198,7 @@ public:
     void setGalleryTarget(IGalleryTarget *target);
     // Empties the untitled document's attachment folder of the names the open document lists.
     void cleanAttachment();
-    void setSideWidgetWidht(int width);
+    void setSideWidgetWidht(int width) override;
     void sideFormtoWest();
     void sideFormtoEast();
 

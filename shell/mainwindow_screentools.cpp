@@ -3,6 +3,7 @@
 #include "mainwindow.h"
 
 #include "compositing.h"
+#include "eventwait.h"
 #include "hardtoolbarlock.h"
 #include "iclockwidget.h"
 #include "idrawfacade.h"
@@ -19,7 +20,6 @@
 
 #include <QAction>
 #include <QCoreApplication>
-#include <QElapsedTimer>
 #include <QFileInfo>
 #include <QMenu>
 #include <QProcess>
@@ -28,7 +28,6 @@
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QStandardPaths>
-#include <QThread>
 
 #include <sys/stat.h>
 #include <unistd.h>
@@ -39,16 +38,6 @@ namespace {
 const char *const kCalculators[] = {"gnome-calculator", "kcalc", "galculator", "qalculate-gtk", "mate-calc", "xcalc"};
 
 constexpr int kMenuNameLength = 13;
-
-void processEventsFor(int ms)
-{
-    QElapsedTimer timer;
-    timer.start();
-    while (timer.elapsed() < ms) {
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
-        QThread::msleep(10);
-    }
-}
 
 bool isShownAndVisible(QWidget *widget)
 {
@@ -65,6 +54,21 @@ QString MainWindow::extToolMenuText(const QString &name)
 QPoint MainWindow::rulerPivot(QSize desktop)
 {
     return QPoint((desktop.width() - 505) / 2, (desktop.height() - 100) / 2);
+}
+
+QWidget *MainWindow::formView() const
+{
+    return m_pForm;
+}
+
+QWidget *MainWindow::fullScreenView() const
+{
+    return m_pFullScreen;
+}
+
+QScrollArea *MainWindow::fullScreenScrollArea() const
+{
+    return m_pFullScreenScroll;
 }
 
 void MainWindow::setExToolStorage(IExToolStorage *storage)
