@@ -3,6 +3,7 @@
 
 #include "idrawfacadehost.h"
 
+class IScreenToolOptions;
 class QScrollArea;
 class QString;
 class QWidget;
@@ -12,6 +13,15 @@ class QWidget;
 class IScreenToolHost : public IDrawFacadeHost
 {
 public:
+    // The spotlight's settings between its runs.
+    struct FlareCache
+    {
+        int width = 100;
+        int height = 100;
+        float opacity = 0.5f;
+        int shape = 0;
+    };
+
     // 0 control, 1 window, 2 and 3 full screen.
     virtual int workMode() const = 0;
     // The drawing view of the window mode and the scroll area around it.
@@ -26,6 +36,12 @@ public:
     virtual bool getIsOpenCompiz(const QString &hint) = 0;
     virtual void setKeyboardShown(bool shown) = 0;
     virtual void setSpotlightOn(bool on) = 0;
+    virtual FlareCache flareCache() const = 0;
+    virtual void setFlareCache(const FlareCache &cache) = 0;
+    // Null when the drawing core has no options manager.
+    virtual IScreenToolOptions *screenToolOptions() const = 0;
+    // The palette's spotlight toggle.
+    virtual void slotSearchlight() = 0;
 };
 
 #endif // ISCREENTOOLHOST_H

@@ -4,6 +4,7 @@
 #include "idrawfacade.h"
 #include "iscreentoolhost.h"
 #include "qextendtool.h"
+#include "qsearchlight.h"
 
 #include <QGuiApplication>
 #include <QMetaObject>
@@ -35,7 +36,10 @@ QSize desktopSize()
 
 } // namespace
 
-QExToolStorage::QExToolStorage(QWidget *mainWindow) : m_pMainWindow(mainWindow) { }
+QExToolStorage::QExToolStorage(QWidget *mainWindow) : m_pMainWindow(mainWindow)
+{
+    Q_INIT_RESOURCE(screentools);
+}
 
 QExToolStorage::~QExToolStorage()
 {
@@ -54,8 +58,10 @@ IScreenToolHost *QExToolStorage::host() const
     return dynamic_cast<IScreenToolHost *>(m_pMainWindow.data());
 }
 
-QWidget *QExToolStorage::createTool(const QString &, QWidget *)
+QWidget *QExToolStorage::createTool(const QString &name, QWidget *)
 {
+    if (name == kSpotlightName)
+        return new QSearchlight();
     return nullptr;
 }
 

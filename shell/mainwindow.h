@@ -162,6 +162,9 @@ public:
     QScrollArea *fullScreenScrollArea() const override;
     void setKeyboardShown(bool shown) override { m_bKeyboardShown = shown; }
     void setSpotlightOn(bool on) override { m_bSpotlightOn = on; }
+    FlareCache flareCache() const override;
+    void setFlareCache(const FlareCache &cache) override;
+    IScreenToolOptions *screenToolOptions() const override { return m_pScreenToolOptions; }
     void changeScreenShadeSize(QScrollArea *area);
     void loadSearchlightConfig();
     void addExtendTool();
@@ -370,7 +373,7 @@ public slots:
     void slotUnLockHardToolBar() { m_bLockHardToolBar = false; }
     void slotScreenShade();
     void slotMagnifier();
-    void slotSearchlight();
+    void slotSearchlight() override;
     void slotCamera();
     void slotKeyboard(QWidget *parent);
     void slotToKeyboard();

@@ -71,6 +71,19 @@ QScrollArea *MainWindow::fullScreenScrollArea() const
     return m_pFullScreenScroll;
 }
 
+IScreenToolHost::FlareCache MainWindow::flareCache() const
+{
+    return FlareCache {m_nFlareWidth, m_nFlareHeight, m_fFlareOpacity, m_nFlareShape};
+}
+
+void MainWindow::setFlareCache(const FlareCache &cache)
+{
+    m_nFlareWidth = cache.width;
+    m_nFlareHeight = cache.height;
+    m_fFlareOpacity = cache.opacity;
+    m_nFlareShape = cache.shape;
+}
+
 void MainWindow::setExToolStorage(IExToolStorage *storage)
 {
     delete m_pExToolStorage;

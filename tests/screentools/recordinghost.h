@@ -2,7 +2,9 @@
 #define RECORDINGHOST_H
 
 #include "../shell/stubfacadebase.h"
+#include "iextoolstorage.h"
 #include "iscreentoolhost.h"
+#include "iscreentooloptions.h"
 
 #include <QHBoxLayout>
 #include <QScrollArea>
@@ -14,6 +16,43 @@ class ZoomFacade : public StubDrawFacadeBase
 public:
     float getViewZoom() override { return zoom; }
     float zoom = 1.0f;
+};
+
+// The screen-tool settings, kept in memory, with the calls recorded.
+class RecordingToolOptions : public IScreenToolOptions
+{
+public:
+    int getFlareSize() override { return 100; }
+    bool setFlareSize(int, bool) override { return true; }
+    int getFlareShape() override { return shape; }
+    bool setFlareShape(int value, bool store) override
+    {
+        shape = value;
+        calls.append(QStringLiteral("setFlareShape %1 %2").arg(value).arg(store));
+        return true;
+    }
+    float getFlareTransparency() override { return opacity; }
+    bool setFlareTransparency(float value, bool store) override
+    {
+        opacity = value;
+        calls.append(QStringLiteral("setFlareTransparency %1 %2").arg(value).arg(store));
+        return true;
+    }
+    bool isScreenCapture() override { return false; }
+    bool setScreenCapture(bool, bool) override { return true; }
+    bool isPopKeyboardOnSave() override { return false; }
+    bool setPopKeyboardOnSave(bool, bool) override { return true; }
+    void getShadePicture(QStringList &list) override { list.append(shadePicture); }
+    bool setShadePicture(const QStringList &list, bool) override
+    {
+        shadePicture = list.value(0);
+        return true;
+    }
+
+    int shape = 0;
+    float opacity = 0.5f;
+    QString shadePicture;
+    QStringList calls;
 };
 
 // A main window for the screen tools: a side panel and a scroll area around a view, as the
@@ -46,6 +85,16 @@ public:
     bool getIsOpenCompiz(const QString &) override { return compositing; }
     void setKeyboardShown(bool shown) override { keyboardShown = shown; }
     void setSpotlightOn(bool on) override { spotlightOn = on; }
+    FlareCache flareCache() const override { return flare; }
+    void setFlareCache(const FlareCache &cache) override { flare = cache; }
+    IScreenToolOptions *screenToolOptions() const override { return const_cast<RecordingToolOptions *>(&options); }
+    // As the main window's toggle does: through the storage, when there is one.
+    void slotSearchlight() override
+    {
+        spotlightOn = !spotlightOn;
+        if (storage)
+            storage->launchExtendTool(QStringLiteral("SpotLight"), nullptr, this);
+    }
 
     ZoomFacade facade;
     int mode = 1;
@@ -53,6 +102,9 @@ public:
     bool keyboardShown = true;
     bool spotlightOn = true;
     QList<int> sideWidths;
+    FlareCache flare;
+    RecordingToolOptions options;
+    IExToolStorage *storage = nullptr;
 
 private:
     QWidget *m_side = nullptr;
