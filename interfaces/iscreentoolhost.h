@@ -5,7 +5,8 @@
 
 class IScreenToolOptions;
 class QScrollArea;
-class QString;
+#include <QString>
+
 class QWidget;
 
 // What the screen tools need of the main window: the views they cover, its layout and the flags
@@ -40,8 +41,11 @@ public:
     virtual void setFlareCache(const FlareCache &cache) = 0;
     // Null when the drawing core has no options manager.
     virtual IScreenToolOptions *screenToolOptions() const = 0;
-    // The palette's spotlight toggle.
+    // The palette's spotlight and shade toggles.
     virtual void slotSearchlight() = 0;
+    virtual void slotScreenShade() = 0;
+    // The logged-in user's own folder, without a trailing "/"; empty before the login.
+    virtual QString userFolder() const = 0;
 };
 
 #endif // ISCREENTOOLHOST_H

@@ -4,10 +4,10 @@
 #include "idrawfacade.h"
 #include "iscreentoolhost.h"
 #include "qextendtool.h"
+#include "qscreenshade.h"
 #include "qsearchlight.h"
 
 #include <QGuiApplication>
-#include <QMetaObject>
 #include <QScreen>
 #include <QScrollArea>
 
@@ -58,10 +58,12 @@ IScreenToolHost *QExToolStorage::host() const
     return dynamic_cast<IScreenToolHost *>(m_pMainWindow.data());
 }
 
-QWidget *QExToolStorage::createTool(const QString &name, QWidget *)
+QWidget *QExToolStorage::createTool(const QString &name, QWidget *parent)
 {
     if (name == kSpotlightName)
         return new QSearchlight();
+    if (name == kShadeName)
+        return new QScreenShade(parent);
     return nullptr;
 }
 
@@ -203,8 +205,8 @@ void QExToolStorage::launchShade(QWidget *parent, QWidget *mainWindow)
             shade->resize(view->visibleRegion().boundingRect().size());
     }
     // The shade puts its curtain back over the whole area it now covers.
-    if (m_pScreenShade && m_pScreenShade->metaObject()->indexOfMethod("slotReset()") >= 0)
-        QMetaObject::invokeMethod(m_pScreenShade, "slotReset", Qt::DirectConnection);
+    if (auto *screenShade = qobject_cast<QScreenShade *>(m_pScreenShade))
+        screenShade->slotReset();
     pushOut(m_pMagnifierScreen, kMagnifierName);
 }
 

@@ -165,6 +165,7 @@ public:
     FlareCache flareCache() const override;
     void setFlareCache(const FlareCache &cache) override;
     IScreenToolOptions *screenToolOptions() const override { return m_pScreenToolOptions; }
+    QString userFolder() const override;
     void changeScreenShadeSize(QScrollArea *area);
     void loadSearchlightConfig();
     void addExtendTool();
@@ -173,6 +174,8 @@ public:
     // The screen-tool storage; the window owns it. Null until the screen tools exist.
     void setExToolStorage(IExToolStorage *storage);
     IExToolStorage *exToolStorage() const { return m_pExToolStorage; }
+    // The full-screen view moved: a running shade follows its scroll area.
+    void shadeFollowsFullScreen();
     const QVector<QAction *> &extToolActions() const { return m_vecExtToolActions; }
     int extToolCount() const { return m_nExtToolCount; }
     QSize flareSize() const { return QSize(m_nFlareWidth, m_nFlareHeight); }
@@ -371,7 +374,7 @@ public slots:
     void moveSplitter(int pos, int index);
     void slotLockHardToolBar() { m_bLockHardToolBar = true; }
     void slotUnLockHardToolBar() { m_bLockHardToolBar = false; }
-    void slotScreenShade();
+    void slotScreenShade() override;
     void slotMagnifier();
     void slotSearchlight() override;
     void slotCamera();
@@ -447,6 +450,9 @@ private:
     void setUntitledTitle();
     QWidget *dialogParent();
     QWidget *storageMagnifier() const;
+    // The running shade's share of the window's layout changes (mainwindow_screentools.cpp).
+    void shadeFollowsSplitter();
+    void shadeFitsView();
     QWidget *storageShade() const;
     QWidget *storageSpotlight() const;
     void launchScreenTool(const char *name, QWidget *parent);

@@ -11,10 +11,12 @@
 #include "iexttooloptions.h"
 #include "ioptionsmgr.h"
 #include "iscreentooloptions.h"
+#include "iuseroptions.h"
 #include "qfloattoolbar.h"
 #include "qform.h"
 #include "qfullscreen.h"
 #include "qfullscreenscroll.h"
+#include "qscreenshade.h"
 #include "shellboxes.h"
 #include "toollauncher.h"
 
@@ -84,6 +86,14 @@ void MainWindow::setFlareCache(const FlareCache &cache)
     m_nFlareShape = cache.shape;
 }
 
+QString MainWindow::userFolder() const
+{
+    IOptionsMgr *options = m_pDrawFacade ? m_pDrawFacade->getOptionsMgr() : nullptr;
+    IUserOptions *user = options ? options->getUserOptions() : nullptr;
+    const QString name = user ? user->getUserName() : QString();
+    return name.isEmpty() ? QString() : QCoreApplication::applicationDirPath() + QStringLiteral("/Users/") + name;
+}
+
 void MainWindow::setExToolStorage(IExToolStorage *storage)
 {
     delete m_pExToolStorage;
@@ -103,6 +113,42 @@ QWidget *MainWindow::storageShade() const
 QWidget *MainWindow::storageSpotlight() const
 {
     return m_pExToolStorage ? m_pExToolStorage->spotlight() : nullptr;
+}
+
+void MainWindow::shadeFollowsSplitter()
+{
+    auto *shade = qobject_cast<QScreenShade *>(storageShade());
+    if (!shade)
+        return;
+    if (!m_bSideEast)
+        changeScreenShadeSize(m_pScrollArea);
+    shade->moveBtn();
+}
+
+void MainWindow::shadeFitsView()
+{
+    auto *shade = qobject_cast<QScreenShade *>(storageShade());
+    // Only the window-mode shade lies in the view this window's size governs.
+    if (!shade || !m_pScrollArea || !m_pForm || shade->parentWidget() != m_pScrollArea)
+        return;
+    const float zoom = m_pDrawFacade ? m_pDrawFacade->getViewZoom() : 1.0f;
+    // A zoom that is not a number counts as full size.
+    if (!(zoom < 1.0f))
+        shade->resize(m_pForm->visibleRegion().boundingRect().size());
+    else
+        shade->resize(m_pScrollArea->size());
+    shade->slotReset();
+}
+
+void MainWindow::shadeFollowsFullScreen()
+{
+    auto *shade = qobject_cast<QScreenShade *>(storageShade());
+    if (!shade || shade->isHidden() || !m_pFullScreenScroll)
+        return;
+    shade->movePosition(m_pFullScreenScroll->width(), m_pFullScreenScroll->height());
+    const QScrollBar *bar = m_pFullScreenScroll->verticalScrollBar();
+    if (!bar->visibleRegion().isEmpty())
+        shade->movePosition(m_pFullScreenScroll->width() - bar->width(), m_pFullScreenScroll->height());
 }
 
 bool MainWindow::isShownAndVisibleMagnifier() const

@@ -88,6 +88,12 @@ public:
     FlareCache flareCache() const override { return flare; }
     void setFlareCache(const FlareCache &cache) override { flare = cache; }
     IScreenToolOptions *screenToolOptions() const override { return const_cast<RecordingToolOptions *>(&options); }
+    void slotScreenShade() override
+    {
+        if (storage)
+            storage->launchExtendTool(QStringLiteral("ScreenShade"), shadeParent, this);
+    }
+    QString userFolder() const override { return folder; }
     // As the main window's toggle does: through the storage, when there is one.
     void slotSearchlight() override
     {
@@ -105,6 +111,8 @@ public:
     FlareCache flare;
     RecordingToolOptions options;
     IExToolStorage *storage = nullptr;
+    QWidget *shadeParent = nullptr;
+    QString folder;
 
 private:
     QWidget *m_side = nullptr;

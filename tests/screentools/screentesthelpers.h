@@ -58,4 +58,20 @@ inline void sendMouse(QWidget *widget, QEvent::Type type, QPoint local, Qt::Mous
     QCoreApplication::sendEvent(widget, &event);
 }
 
+// A left-button drag on a widget that may move under the pointer: the press at a point of the
+// widget, then moves by the given global offsets from the press, then the release.
+inline void dragBy(QWidget *widget, QPoint pressAt, const QList<QPoint> &offsets)
+{
+    const QPoint global = widget->mapToGlobal(pressAt);
+    auto send = [widget](QEvent::Type type, QPoint at, Qt::MouseButton button, Qt::MouseButtons buttons) {
+        QMouseEvent event(type, QPointF(widget->mapFromGlobal(at)), QPointF(at), button, buttons, Qt::NoModifier);
+        QCoreApplication::sendEvent(widget, &event);
+    };
+    send(QEvent::MouseButtonPress, global, Qt::LeftButton, Qt::LeftButton);
+    for (const QPoint &offset : offsets)
+        send(QEvent::MouseMove, global + offset, Qt::NoButton, Qt::LeftButton);
+    send(QEvent::MouseButtonRelease, global + (offsets.isEmpty() ? QPoint() : offsets.last()), Qt::LeftButton,
+        Qt::NoButton);
+}
+
 #endif // SCREENTESTHELPERS_H
