@@ -176,6 +176,8 @@ public:
     IExToolStorage *exToolStorage() const { return m_pExToolStorage; }
     // The full-screen view moved: a running shade follows its scroll area.
     void shadeFollowsFullScreen();
+    // The full-screen view changed its size: a running shade takes the part of it in view.
+    void shadeFollowsViewResize(QWidget *view);
     const QVector<QAction *> &extToolActions() const { return m_vecExtToolActions; }
     int extToolCount() const { return m_nExtToolCount; }
     QSize flareSize() const { return QSize(m_nFlareWidth, m_nFlareHeight); }

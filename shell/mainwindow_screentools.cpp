@@ -151,6 +151,19 @@ void MainWindow::shadeFollowsFullScreen()
         shade->movePosition(m_pFullScreenScroll->width() - bar->width(), m_pFullScreenScroll->height());
 }
 
+void MainWindow::shadeFollowsViewResize(QWidget *view)
+{
+    auto *shade = qobject_cast<QScreenShade *>(storageShade());
+    if (!shade || shade->isHidden() || view != m_pFullScreen || !m_pFullScreenScroll
+        || shade->parentWidget() != m_pFullScreenScroll)
+        return;
+    const float zoom = m_pDrawFacade ? m_pDrawFacade->getViewZoom() : 1.0f;
+    if (zoom < 1.0f)
+        shade->resize(m_pFullScreenScroll->size());
+    else
+        shade->resize(m_pFullScreen->visibleRegion().boundingRect().size());
+}
+
 bool MainWindow::isShownAndVisibleMagnifier() const
 {
     return isShownAndVisible(storageMagnifier());

@@ -143,6 +143,11 @@ void ScreenToolsWindowTest::windowCallsReachTheShade()
     QCOMPARE(shade->width(),
         scroll->width()
             - (scroll->verticalScrollBar()->visibleRegion().isEmpty() ? 0 : scroll->verticalScrollBar()->width()));
+    QCOMPARE(shade->height(), scroll->height());
+    // A resize of the full-screen view refits the shade to the part of the view in sight.
+    shade->resize(100, 100);
+    window->fullScreen()->setFixedSize(window->fullScreen()->size() + QSize(1, 1));
+    QCOMPARE(shade->size(), window->fullScreen()->visibleRegion().boundingRect().size());
     closeWindow(window);
 }
 
