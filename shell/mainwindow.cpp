@@ -11,6 +11,7 @@
 #include "pathguard.h"
 #include "qaboutwindow.h"
 #include "qcusttabwidget.h"
+#include "qextoolstorage.h"
 #include "qform.h"
 #include "qfullscreen.h"
 #include "qfullscreenscroll.h"
@@ -153,6 +154,7 @@ void MainWindow::userLoaded()
     m_pScrollArea->setWidget(m_pForm);
     setCentralWidget(m_pCentralWidget);
     buildFullScreenView();
+    setExToolStorage(new QExToolStorage(this));
 
     creatToolBar();
     creatSideWidget();

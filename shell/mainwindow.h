@@ -2,6 +2,7 @@
 #define MAINWINDOW_H
 
 #include "ipalettehost.h"
+#include "iscreentoolhost.h"
 #include "qmodulelibrary.h"
 
 #include <QMainWindow>
@@ -48,7 +49,7 @@ class QVBoxLayout;
 
 // The application shell: binds the drawing core, logs the user in, builds the window around
 // the drawing view and owns the document commands and the local command port.
-class MainWindow : public QMainWindow, public IPaletteHost
+class MainWindow : public QMainWindow, public IPaletteHost, public IScreenToolHost
 {
     Q_OBJECT
     // The measuring tools reach the palette by name; null until a palette exists.
@@ -90,7 +91,7 @@ public:
     QFullScreen *fullScreen() const { return m_pFullScreen; }
     QFullScreenScroll *fullScreenScroll() const { return m_pFullScreenScroll; }
     QPagePreviewWidget *pagePreview() const { return m_pPagePreview; }
-    QWidget *sideWidget() const { return m_pSideWidget; }
+    QWidget *sideWidget() const override { return m_pSideWidget; }
     // The replay bar, null until replays have their controls.
     QWidget *replayPage() const { return m_pReplayPage; }
     QSelectColor *selectColor() const override { return m_pSelectColor; }
@@ -159,6 +160,16 @@ public:
     void hideTheExtool() override;
     void showTheExtool() override;
     bool getIsOpenCompiz(const QString &hint) override;
+    // What the screen tools see of the window (mainwindow_screentools.cpp).
+    QWidget *formView() const override;
+    QScrollArea *formScrollArea() const override { return m_pScrollArea; }
+    QScrollArea *fullScreenScrollArea() const override;
+    void setKeyboardShown(bool shown) override { m_bKeyboardShown = shown; }
+    void setSpotlightOn(bool on) override { m_bSpotlightOn = on; }
+    FlareCache flareCache() const override;
+    void setFlareCache(const FlareCache &cache) override;
+    IScreenToolOptions *screenToolOptions() const override { return m_pScreenToolOptions; }
+    QString userFolder() const override;
     void changeScreenShadeSize(QScrollArea *area);
     void loadSearchlightConfig();
     void addExtendTool();
@@ -167,6 +178,10 @@ public:
     // The screen-tool storage; the window owns it. Null until the screen tools exist.
     void setExToolStorage(IExToolStorage *storage);
     IExToolStorage *exToolStorage() const { return m_pExToolStorage; }
+    // The full-screen view moved: a running shade follows its scroll area.
+    void shadeFollowsFullScreen();
+    // The full-screen view changed its size: a running shade takes the part of it in view.
+    void shadeFollowsViewResize(QWidget *view);
     const QVector<QAction *> &extToolActions() const { return m_vecExtToolActions; }
     int extToolCount() const { return m_nExtToolCount; }
     QSize flareSize() const { return QSize(m_nFlareWidth, m_nFlareHeight); }
@@ -195,7 +210,7 @@ public:
     void setGalleryTarget(IGalleryTarget *target);
     // Empties the untitled document's attachment folder of the names the open document lists.
     void cleanAttachment();
-    void setSideWidgetWidht(int width);
+    void setSideWidgetWidht(int width) override;
     void sideFormtoWest();
     void sideFormtoEast();
 
@@ -365,9 +380,9 @@ public slots:
     void moveSplitter(int pos, int index);
     void slotLockHardToolBar() { m_bLockHardToolBar = true; }
     void slotUnLockHardToolBar() { m_bLockHardToolBar = false; }
-    void slotScreenShade();
+    void slotScreenShade() override;
     void slotMagnifier();
-    void slotSearchlight();
+    void slotSearchlight() override;
     void slotCamera();
     void slotKeyboard(QWidget *parent);
     void slotToKeyboard();
@@ -444,6 +459,9 @@ private:
     // The window the teacher sees: the full-screen view while it is up, else the main window.
     QWidget *shownWindow() const;
     QWidget *storageMagnifier() const;
+    // The running shade's share of the window's layout changes (mainwindow_screentools.cpp).
+    void shadeFollowsSplitter();
+    void shadeFitsView();
     QWidget *storageShade() const;
     QWidget *storageSpotlight() const;
     void launchScreenTool(const char *name, QWidget *parent);

@@ -143,6 +143,7 @@ void MainWindow::moveSplitter(int pos, int index)
         setSideWidgetWidht(kCollapsed);
         m_pAutoHideBox->hide();
     }
+    shadeFollowsSplitter();
     const int deskHeight = ShellBoxes::desktopSize().height();
     if (m_nSplitterMoves <= 1) {
         m_pSideWidget->setMaximumSize(kOpenWidth, deskHeight);
@@ -232,5 +233,6 @@ void MainWindow::mousePressEvent(QMouseEvent *event)
 void MainWindow::resizeEvent(QResizeEvent *event)
 {
     moveSplitter(0, 0);
+    shadeFitsView();
     QMainWindow::resizeEvent(event);
 }

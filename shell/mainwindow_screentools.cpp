@@ -3,6 +3,7 @@
 #include "mainwindow.h"
 
 #include "compositing.h"
+#include "eventwait.h"
 #include "hardtoolbarlock.h"
 #include "iclockwidget.h"
 #include "idrawfacade.h"
@@ -10,16 +11,17 @@
 #include "iexttooloptions.h"
 #include "ioptionsmgr.h"
 #include "iscreentooloptions.h"
+#include "iuseroptions.h"
 #include "qfloattoolbar.h"
 #include "qform.h"
 #include "qfullscreen.h"
 #include "qfullscreenscroll.h"
+#include "qscreenshade.h"
 #include "shellboxes.h"
 #include "toollauncher.h"
 
 #include <QAction>
 #include <QCoreApplication>
-#include <QElapsedTimer>
 #include <QFileInfo>
 #include <QMenu>
 #include <QProcess>
@@ -28,7 +30,6 @@
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QStandardPaths>
-#include <QThread>
 
 #include <sys/stat.h>
 #include <unistd.h>
@@ -39,16 +40,6 @@ namespace {
 const char *const kCalculators[] = {"gnome-calculator", "kcalc", "galculator", "qalculate-gtk", "mate-calc", "xcalc"};
 
 constexpr int kMenuNameLength = 13;
-
-void processEventsFor(int ms)
-{
-    QElapsedTimer timer;
-    timer.start();
-    while (timer.elapsed() < ms) {
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
-        QThread::msleep(10);
-    }
-}
 
 bool isShownAndVisible(QWidget *widget)
 {
@@ -65,6 +56,37 @@ QString MainWindow::extToolMenuText(const QString &name)
 QPoint MainWindow::rulerPivot(QSize desktop)
 {
     return QPoint((desktop.width() - 505) / 2, (desktop.height() - 100) / 2);
+}
+
+QWidget *MainWindow::formView() const
+{
+    return m_pForm;
+}
+
+QScrollArea *MainWindow::fullScreenScrollArea() const
+{
+    return m_pFullScreenScroll;
+}
+
+IScreenToolHost::FlareCache MainWindow::flareCache() const
+{
+    return FlareCache {m_nFlareWidth, m_nFlareHeight, m_fFlareOpacity, m_nFlareShape};
+}
+
+void MainWindow::setFlareCache(const FlareCache &cache)
+{
+    m_nFlareWidth = cache.width;
+    m_nFlareHeight = cache.height;
+    m_fFlareOpacity = cache.opacity;
+    m_nFlareShape = cache.shape;
+}
+
+QString MainWindow::userFolder() const
+{
+    IOptionsMgr *options = m_pDrawFacade ? m_pDrawFacade->getOptionsMgr() : nullptr;
+    IUserOptions *user = options ? options->getUserOptions() : nullptr;
+    const QString name = user ? user->getUserName() : QString();
+    return name.isEmpty() ? QString() : QCoreApplication::applicationDirPath() + QStringLiteral("/Users/") + name;
 }
 
 void MainWindow::setExToolStorage(IExToolStorage *storage)
@@ -86,6 +108,55 @@ QWidget *MainWindow::storageShade() const
 QWidget *MainWindow::storageSpotlight() const
 {
     return m_pExToolStorage ? m_pExToolStorage->spotlight() : nullptr;
+}
+
+void MainWindow::shadeFollowsSplitter()
+{
+    auto *shade = qobject_cast<QScreenShade *>(storageShade());
+    if (!shade)
+        return;
+    if (!m_bSideEast)
+        changeScreenShadeSize(m_pScrollArea);
+    shade->moveBtn();
+}
+
+void MainWindow::shadeFitsView()
+{
+    auto *shade = qobject_cast<QScreenShade *>(storageShade());
+    // Only the window-mode shade lies in the view this window's size governs.
+    if (!shade || !m_pScrollArea || !m_pForm || shade->parentWidget() != m_pScrollArea)
+        return;
+    const float zoom = m_pDrawFacade ? m_pDrawFacade->getViewZoom() : 1.0f;
+    // A zoom that is not a number counts as full size.
+    if (!(zoom < 1.0f))
+        shade->resize(m_pForm->visibleRegion().boundingRect().size());
+    else
+        shade->resize(m_pScrollArea->size());
+    shade->slotReset();
+}
+
+void MainWindow::shadeFollowsFullScreen()
+{
+    auto *shade = qobject_cast<QScreenShade *>(storageShade());
+    if (!shade || shade->isHidden() || !m_pFullScreenScroll)
+        return;
+    shade->movePosition(m_pFullScreenScroll->width(), m_pFullScreenScroll->height());
+    const QScrollBar *bar = m_pFullScreenScroll->verticalScrollBar();
+    if (!bar->visibleRegion().isEmpty())
+        shade->movePosition(m_pFullScreenScroll->width() - bar->width(), m_pFullScreenScroll->height());
+}
+
+void MainWindow::shadeFollowsViewResize(QWidget *view)
+{
+    auto *shade = qobject_cast<QScreenShade *>(storageShade());
+    if (!shade || shade->isHidden() || view != m_pFullScreen || !m_pFullScreenScroll
+        || shade->parentWidget() != m_pFullScreenScroll)
+        return;
+    const float zoom = m_pDrawFacade ? m_pDrawFacade->getViewZoom() : 1.0f;
+    if (zoom < 1.0f)
+        shade->resize(m_pFullScreenScroll->size());
+    else
+        shade->resize(m_pFullScreen->visibleRegion().boundingRect().size());
 }
 
 bool MainWindow::isShownAndVisibleMagnifier() const

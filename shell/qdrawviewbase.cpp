@@ -419,7 +419,9 @@ bool QDrawViewBase::event(QEvent *event)
             tr("Saved file is corrupted, please choose other files!"), tr("OK"));
         return true;
     case QEvent::Resize:
-        // Screen tools follow the view here once they exist; an extension never refits them.
+        // A running shade follows the view; an extension never refits it.
+        if (!m_bJustExtended && m_pMainWindow)
+            m_pMainWindow->shadeFollowsViewResize(this);
         m_bJustExtended = false;
         break;
     default:

@@ -170,7 +170,8 @@ bool QFullScreen::viewEvent(QEvent *event, bool *consumed)
         *consumed = false;
         return true;
     case QEvent::Move:
-        // A running screen shade follows the scroll area once the screen tools exist.
+        if (m_pMainWindow)
+            m_pMainWindow->shadeFollowsFullScreen();
         *consumed = false;
         return true;
     default:

@@ -38,6 +38,13 @@ public:
         m_magnifier->hide();
     }
     void releaseAllExtool() override { calls.append(QStringLiteral("releaseAllExtool")); }
+    void cleanAllIndependenceTool() override { calls.append(QStringLiteral("cleanAllIndependenceTool")); }
+    void initExToolStorage(IOptionsMgr *) override { calls.append(QStringLiteral("initExToolStorage")); }
+    long invoke(unsigned int, unsigned int, long) override { return 0; }
+    void removeFromStorage(QString) override { calls.append(QStringLiteral("removeFromStorage")); }
+    IExtendTool *getExtendTool(QString) override { return nullptr; }
+    void addToStorage(void *, IExtendTool **) override { calls.append(QStringLiteral("addToStorage")); }
+    void shutdownExtendTool(QString) override { calls.append(QStringLiteral("shutdownExtendTool")); }
     QWidget *softKeyboard() const override { return m_keyboard.get(); }
     QWidget *screenShade() const override { return m_shade.get(); }
     QWidget *magnifierScreen() const override { return m_magnifier.get(); }

@@ -1,0 +1,51 @@
+#ifndef ISCREENTOOLHOST_H
+#define ISCREENTOOLHOST_H
+
+#include "idrawfacadehost.h"
+
+class IScreenToolOptions;
+class QScrollArea;
+#include <QString>
+
+class QWidget;
+
+// What the screen tools need of the main window: the views they cover, its layout and the flags
+// the palette shows. The tools find it by dynamic_cast from the main window they are handed.
+class IScreenToolHost : public IDrawFacadeHost
+{
+public:
+    // The spotlight's settings between its runs.
+    struct FlareCache
+    {
+        int width = 100;
+        int height = 100;
+        float opacity = 0.5f;
+        int shape = 0;
+    };
+
+    // 0 control, 1 window, 2 and 3 full screen.
+    virtual int workMode() const = 0;
+    // The drawing view of the window mode and the scroll area around it.
+    virtual QWidget *formView() const = 0;
+    virtual QScrollArea *formScrollArea() const = 0;
+    // The drawing view of the full-screen modes and the top-level scroll area around it.
+    virtual QWidget *fullScreenView() const = 0;
+    virtual QScrollArea *fullScreenScrollArea() const = 0;
+    virtual QWidget *sideWidget() const = 0;
+    virtual void setSideWidgetWidht(int width) = 0;
+    // With an empty hint: whether a compositing manager runs, as the current work mode sees it.
+    virtual bool getIsOpenCompiz(const QString &hint) = 0;
+    virtual void setKeyboardShown(bool shown) = 0;
+    virtual void setSpotlightOn(bool on) = 0;
+    virtual FlareCache flareCache() const = 0;
+    virtual void setFlareCache(const FlareCache &cache) = 0;
+    // Null when the drawing core has no options manager.
+    virtual IScreenToolOptions *screenToolOptions() const = 0;
+    // The palette's spotlight and shade toggles.
+    virtual void slotSearchlight() = 0;
+    virtual void slotScreenShade() = 0;
+    // The logged-in user's own folder, without a trailing "/"; empty before the login.
+    virtual QString userFolder() const = 0;
+};
+
+#endif // ISCREENTOOLHOST_H

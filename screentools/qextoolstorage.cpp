@@ -1,0 +1,266 @@
+#include "qextoolstorage.h"
+
+#include "eventwait.h"
+#include "idrawfacade.h"
+#include "iscreentoolhost.h"
+#include "qextendtool.h"
+#include "qscreenshade.h"
+#include "qsearchlight.h"
+
+#include <QGuiApplication>
+#include <QScreen>
+#include <QScrollArea>
+
+namespace {
+
+const QString kShadeName = QStringLiteral("ScreenShade");
+const QString kMagnifierName = QStringLiteral("Magnifier");
+const QString kSpotlightName = QStringLiteral("SpotLight");
+const QString kCameraName = QStringLiteral("Camera");
+const QString kKeyboardName = QStringLiteral("SoftKeyboard");
+
+// Under a compositing manager the palette fades out: the magnifier waits for it before it takes
+// its picture of the desktop.
+constexpr int kCompositorFadeMs = 250;
+
+IExtendTool *extendToolOf(QWidget *tool)
+{
+    return dynamic_cast<IExtendTool *>(tool);
+}
+
+QSize desktopSize()
+{
+    const QScreen *screen = QGuiApplication::primaryScreen();
+    return screen ? screen->virtualGeometry().size() : QSize();
+}
+
+} // namespace
+
+QExToolStorage::QExToolStorage(QWidget *mainWindow) : m_pMainWindow(mainWindow)
+{
+    Q_INIT_RESOURCE(screentools);
+}
+
+QExToolStorage::~QExToolStorage()
+{
+    *m_alive = false;
+    destroyTool(m_pScreenShade);
+    destroyTool(m_pSearchlight);
+    destroyTool(m_pSoftKeyboard);
+    destroyTool(m_pCameraScreen);
+    // A magnifier screen inside a view goes with that view; one over the desktop has nobody else.
+    if (m_pMagnifierScreen && !m_pMagnifierScreen->parentWidget())
+        destroyTool(m_pMagnifierScreen);
+}
+
+IScreenToolHost *QExToolStorage::host() const
+{
+    return dynamic_cast<IScreenToolHost *>(m_pMainWindow.data());
+}
+
+QWidget *QExToolStorage::createTool(const QString &name, QWidget *parent)
+{
+    if (name == kSpotlightName)
+        return new QSearchlight();
+    if (name == kShadeName)
+        return new QScreenShade(parent);
+    return nullptr;
+}
+
+QWidget *QExToolStorage::cameraControlOf(QWidget *) const
+{
+    return nullptr;
+}
+
+QWidget *QExToolStorage::cameraControl() const
+{
+    return m_pCameraScreen ? cameraControlOf(m_pCameraScreen) : nullptr;
+}
+
+QPointer<QWidget> *QExToolStorage::slotOf(const QString &name)
+{
+    if (name == kShadeName)
+        return &m_pScreenShade;
+    if (name == kMagnifierName)
+        return &m_pMagnifierScreen;
+    if (name == kSpotlightName)
+        return &m_pSearchlight;
+    if (name == kCameraName)
+        return &m_pCameraScreen;
+    if (name == kKeyboardName)
+        return &m_pSoftKeyboard;
+    return nullptr;
+}
+
+void QExToolStorage::shutDownTool(QWidget *tool)
+{
+    if (IExtendTool *extend = extendToolOf(tool))
+        extend->shutDown();
+}
+
+void QExToolStorage::runTool(QWidget *tool)
+{
+    if (IExtendTool *extend = extendToolOf(tool))
+        extend->run();
+}
+
+void QExToolStorage::destroyTool(QPointer<QWidget> &slot)
+{
+    QWidget *tool = slot;
+    slot = nullptr;
+    if (!tool)
+        return;
+    const auto *own = dynamic_cast<QExtendTool *>(tool);
+    if (own && own->isBusy()) {
+        tool->hide();
+        tool->deleteLater();
+    } else {
+        delete tool;
+    }
+}
+
+QWidget *QExToolStorage::ensureTool(QPointer<QWidget> &slot, const QString &name, QWidget *parent, QWidget *mainWindow)
+{
+    if (!slot) {
+        // The spotlight is always a window of its own.
+        slot = createTool(name, name == kSpotlightName ? nullptr : parent);
+        if (IExtendTool *extend = extendToolOf(slot))
+            extend->initialize(parent, mainWindow);
+    }
+    return slot;
+}
+
+void QExToolStorage::pushOut(QPointer<QWidget> &slot, const QString &name)
+{
+    if (!slot)
+        return;
+    shutDownTool(slot);
+    m_listRunTool.removeAll(name);
+}
+
+QString QExToolStorage::launchExtendTool(const QString &name, QWidget *parent, QWidget *mainWindow)
+{
+    if (m_pSoftKeyboard && parent && name != kShadeName && name != kMagnifierName && name != kSpotlightName) {
+        // A keyboard for a dialog is built afresh with that dialog as its parent.
+        m_pSoftKeyboard->close();
+        destroyTool(m_pSoftKeyboard);
+        if (IScreenToolHost *h = host())
+            h->setKeyboardShown(false);
+        m_listRunTool.removeAll(kKeyboardName);
+    }
+
+    if (m_listRunTool.contains(name)) {
+        if (QPointer<QWidget> *slot = slotOf(name); slot && *slot)
+            shutDownTool(*slot);
+        m_listRunTool.removeOne(name);
+        return QString();
+    }
+
+    if (name == kShadeName) {
+        launchShade(parent, mainWindow);
+    } else if (name == kMagnifierName) {
+        const std::weak_ptr<bool> alive = m_alive;
+        launchMagnifier(parent, mainWindow);
+        if (alive.expired())
+            return QString();
+    } else if (name == kSpotlightName) {
+        QWidget *spotlight = ensureTool(m_pSearchlight, name, parent, mainWindow);
+        pushOut(m_pMagnifierScreen, kMagnifierName);
+        runTool(spotlight);
+    } else if (name == kCameraName || name == kKeyboardName) {
+        runTool(ensureTool(*slotOf(name), name, parent, mainWindow));
+    }
+    // A launch made inside this one's wait may have listed the name already.
+    if (!m_listRunTool.contains(name))
+        m_listRunTool.append(name);
+    return QString();
+}
+
+void QExToolStorage::launchShade(QWidget *parent, QWidget *mainWindow)
+{
+    QWidget *shade = ensureTool(m_pScreenShade, kShadeName, parent, mainWindow);
+    IScreenToolHost *h = host();
+    IDrawFacade *facade = h ? h->drawFacade() : nullptr;
+    const float zoom = facade ? facade->getViewZoom() : 1.0f;
+    if (shade && zoom < 1.0f && parent)
+        shade->resize(parent->size());
+    runTool(shade);
+    if (m_pMainWindow) {
+        // Laying the window out again fits the views around the shade.
+        const QSize size = m_pMainWindow->size();
+        QWidget *side = h ? h->sideWidget() : nullptr;
+        const int sideWidth = side ? side->width() : 0;
+        m_pMainWindow->resize(size.width() - 10, size.height() - 10);
+        m_pMainWindow->resize(size);
+        if (h)
+            h->setSideWidgetWidht(sideWidth);
+    }
+    if (shade && h && zoom >= 1.0f && parent) {
+        QWidget *view = nullptr;
+        if (parent == h->formScrollArea())
+            view = h->formView();
+        else if (parent == h->fullScreenScrollArea())
+            view = h->fullScreenView();
+        if (view)
+            shade->resize(view->visibleRegion().boundingRect().size());
+    }
+    // The shade puts its curtain back over the whole area it now covers.
+    if (auto *screenShade = qobject_cast<QScreenShade *>(m_pScreenShade))
+        screenShade->slotReset();
+    pushOut(m_pMagnifierScreen, kMagnifierName);
+}
+
+void QExToolStorage::launchMagnifier(QWidget *parent, QWidget *mainWindow)
+{
+    pushOut(m_pScreenShade, kShadeName);
+    if (m_pSearchlight) {
+        shutDownTool(m_pSearchlight);
+        if (IScreenToolHost *h = host())
+            h->setSpotlightOn(false);
+        m_listRunTool.removeAll(kSpotlightName);
+    }
+    IScreenToolHost *h = host();
+    if (h && h->workMode() == 0 && h->getIsOpenCompiz(QString())) {
+        const std::weak_ptr<bool> alive = m_alive;
+        const QPointer<QWidget> within = parent;
+        processEventsFor(kCompositorFadeMs);
+        // The wait may have closed the window, this storage, the view or started the magnifier.
+        if (alive.expired() || (parent && !within) || m_listRunTool.contains(kMagnifierName))
+            return;
+    }
+    QWidget *magnifier = ensureTool(m_pMagnifierScreen, kMagnifierName, parent, mainWindow);
+    if (!magnifier)
+        return;
+    magnifier->setFixedSize(parent ? parent->size() : desktopSize());
+    runTool(magnifier);
+}
+
+void QExToolStorage::changeToCanDrawMode()
+{
+    if (!m_listRunTool.contains(kMagnifierName))
+        return;
+    m_listRunTool.removeAll(kMagnifierName);
+    if (m_pMagnifierScreen) {
+        m_pMagnifierScreen->close();
+        destroyTool(m_pMagnifierScreen);
+    }
+}
+
+void QExToolStorage::releaseAllExtool()
+{
+    destroyTool(m_pScreenShade);
+    destroyTool(m_pMagnifierScreen);
+}
+
+void QExToolStorage::cleanAllIndependenceTool()
+{
+    m_listRunTool.clear();
+}
+
+void QExToolStorage::shutdownExtendTool(QString)
+{
+    if (m_pScreenShade && m_pScreenShade->isHidden())
+        m_listRunTool.removeAll(kShadeName);
+    if (m_pMagnifierScreen && m_pMagnifierScreen->isHidden())
+        m_listRunTool.removeAll(kMagnifierName);
+}
