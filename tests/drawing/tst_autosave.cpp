@@ -117,9 +117,10 @@ void TestAutoSave::editDuringWriteStays()
     facade->setCurCmdType("shape", "rectangle");
     drawStrokes(1, 3);
     QTRY_COMPARE(fileBytes(pageFile()), drawn);
-    QVERIFY(m_fixture->page()->isModify());
+    // This write waits for the worker's to end, and has the rectangle.
     QVERIFY(facade->saveDocFile());
     QVERIFY(fileBytes(pageFile()).size() > drawn.size());
+    QVERIFY(m_fixture->page()->isModify());
 }
 
 void TestAutoSave::documentReplacedDuringWrite_data()
@@ -136,7 +137,8 @@ void TestAutoSave::documentReplacedDuringWrite()
 {
     QFETCH(int, action);
     IDrawFacade *facade = m_fixture->facade;
-    facade->selectPen(QStringLiteral("normalpen"));
+    // Shapes each stay an object of their own: a page whose write takes a while.
+    facade->setCurCmdType("shape", "rectangle");
     drawStrokes(300);
     const int drawn = m_fixture->graphics();
     QVERIFY(drawn > 0);
