@@ -50,6 +50,8 @@ public:
     virtual int saveFile(const QString &path, bool flag, QProgressDialog *progress) = 0;
     virtual int openDoc(const QString &path, bool show, QProgressDialog *progress) = 0;
     virtual bool saveDocFile() = 0;
+    // The timed auto-save: may write on a worker thread and later, when the pen is lifted.
+    virtual bool autoSaveDocFile() { return saveDocFile(); }
     virtual bool isFileUntitle() = 0;
     virtual bool setFileModified(bool modified) = 0;
     virtual bool isFileModified() = 0;

@@ -187,7 +187,7 @@ void MainWindow::slotSaveFileFirer()
             m_pAutoSaveRetry->start(kRetryMs);
         return;
     }
-    m_pDrawFacade->saveDocFile();
+    m_pDrawFacade->autoSaveDocFile();
     markWorkingFolder(true);
 }
 

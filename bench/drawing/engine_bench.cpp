@@ -18,6 +18,7 @@
 #include "igraphicbase.h"
 #include "isombrix.h"
 #include "qgparam.h"
+#include "qpagewritejob.h"
 #include "qpelanor.h"
 
 #include <QApplication>
@@ -149,7 +150,7 @@ void spin(int ms)
     QElapsedTimer timer;
     timer.start();
     while (timer.elapsed() < ms)
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+        QCoreApplication::processEvents();
 }
 
 // The recognition pen's moves (each restores the area of its newest segment from the image saved
@@ -207,8 +208,10 @@ void recoPenAndReplay(BenchEngine &engine, QWidget &view)
     Q_UNUSED(view);
 }
 
-// The timed auto-save of the current page, a 10,000-stroke page changed since the last one:
-// the time the GUI thread spends in one write of the page.
+// The timed auto-save of the current page, a 10,000-stroke page changed since the last one: the
+// time the GUI thread spends in one write of the page, written there (the synchronous write a
+// save or an export still makes) and written by the worker. For the worker, the pause is the
+// longest event-loop turn from the timer's call until the write has ended and been taken back.
 void autoSaveFigures(BenchEngine &engine, const QList<Stroke> &fill)
 {
     if (engine.newFile(QSize(800, 1130)) != 0)
@@ -216,16 +219,35 @@ void autoSaveFigures(BenchEngine &engine, const QList<Stroke> &fill)
     IDrawPage *page = engine.getCurPage();
     for (const Stroke &s : fill)
         page->addGraphic(makeStroke(engine.getSombrix(), s), true, false);
-    QList<double> pauses;
+    QList<double> onGui;
+    QList<double> onWorker;
+    QList<double> whole;
     QElapsedTimer timer;
+    QElapsedTimer total;
     for (int run = 0; run < 5; ++run) {
         page->setModify(true);
         timer.start();
         engine.saveDocFile();
-        pauses.append(timer.nsecsElapsed() / 1e6);
+        onGui.append(timer.nsecsElapsed() / 1e6);
+
+        page->setModify(true);
+        total.start();
+        timer.start();
+        engine.autoSaveDocFile();
+        double longest = timer.nsecsElapsed() / 1e6;
+        while (QPageWriteJob::isRunning()) {
+            timer.start();
+            QCoreApplication::processEvents();
+            longest = std::max(longest, timer.nsecsElapsed() / 1e6);
+        }
+        whole.append(total.nsecsElapsed() / 1e6);
+        onWorker.append(longest);
     }
-    std::printf("\nauto-save of a %lld-stroke page: GUI pause %.1f ms (median of 5), longest %.1f ms\n",
-        qlonglong(fill.size()), median(pauses), *std::max_element(pauses.begin(), pauses.end()));
+    std::printf("\nauto-save of a %lld-stroke page (median of 5, longest):\n", qlonglong(fill.size()));
+    std::printf("  written on the GUI thread: GUI pause %.1f ms, longest %.1f ms\n", median(onGui),
+        *std::max_element(onGui.begin(), onGui.end()));
+    std::printf("  written by the worker:     GUI pause %.1f ms, longest %.1f ms (write done after %.1f ms)\n",
+        median(onWorker), *std::max_element(onWorker.begin(), onWorker.end()), median(whole));
 }
 
 } // namespace

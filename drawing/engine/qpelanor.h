@@ -226,6 +226,9 @@ public:
     int openDoc(const QString &path, bool show, QProgressDialog *progress);
     int saveFile(const QString &path, bool packaged, QProgressDialog *progress);
     bool saveDocFile();
+    // saveDocFile as the auto-save timer wants it: the page is written on a worker thread, and a
+    // write held back while the pen is down is made once it is lifted.
+    bool autoSaveDocFile();
     bool beginPrint();
     bool endPrint();
     IDrawPage *beginPrintPage(int index);
@@ -334,6 +337,8 @@ public:
     static std::function<bool(const QUrl &)> s_openLink;
 
 private:
+    // Makes an auto-save that the pen held back, once the pen is up.
+    void retryDeferredAutoSave();
     void sendToView(QEvent *event);
     void sendToObserver(QEvent *event);
     tagPen *penByName(const QString &name);
@@ -465,6 +470,7 @@ private:
     QRect m_rectSelect;
     QPointF m_pointPress;
     bool m_bMousePressed = false;
+    bool m_bAutoSaveDeferred = false;
     bool m_bGraphicPressed = false;
     bool m_bMultiSelect = false;
     bool m_bTextFramePressed = false;

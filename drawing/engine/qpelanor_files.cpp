@@ -499,6 +499,28 @@ bool QPelanor::saveDocFile()
     return m_pDrawDoc->detachPage(m_pCurPage, 0);
 }
 
+bool QPelanor::autoSaveDocFile()
+{
+    if (m_pReplayParam && m_pReplayParam->getState() != 0)
+        return true;
+    if (m_bMousePressed) {
+        m_bAutoSaveDeferred = true;
+        return true;
+    }
+    m_bAutoSaveDeferred = false;
+    if (m_bFileBusy || !m_pCurPage || !m_pDrawDoc)
+        return true;
+    if (!m_pCurPage->isModify())
+        return true;
+    return m_pDrawDoc->autoSavePage(m_pCurPage);
+}
+
+void QPelanor::retryDeferredAutoSave()
+{
+    if (m_bAutoSaveDeferred && !m_bMousePressed)
+        autoSaveDocFile();
+}
+
 bool QPelanor::beginPrint()
 {
     return m_pDrawDoc && m_pDrawDoc->beginPrint();

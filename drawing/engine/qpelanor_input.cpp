@@ -9,6 +9,7 @@
 #include "qpelanor.h"
 #include "qrecopen.h"
 
+#include <QScopeGuard>
 #include <QWidget>
 
 void QPelanor::clearFocus()
@@ -117,6 +118,8 @@ void QPelanor::mouseReleaseEvent(int button, QPointF point, unsigned int flags)
     if (!m_pViewWidget || !m_pCurPage)
         return;
     m_bMousePressed = false;
+    // An auto-save held back by the pen is made once this stroke is in the page.
+    const auto retryAutoSave = qScopeGuard([this] { retryDeferredAutoSave(); });
     const QPointF pagePoint = pointFromViewToDrawPage(point);
     if (m_strCmdType == "arrow" || flags == 1) {
         arrowRelease(button, pagePoint, flags);

@@ -35,6 +35,7 @@ public:
     int saveFile(const QString &path, bool flag, QProgressDialog *progress) override;
     int openDoc(const QString &path, bool show, QProgressDialog *progress) override;
     bool saveDocFile() override;
+    bool autoSaveDocFile() override;
     bool isFileUntitle() override;
     bool setFileModified(bool modified) override;
     bool isFileModified() override;

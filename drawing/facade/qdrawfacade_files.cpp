@@ -29,6 +29,11 @@ bool QDrawFacade::saveDocFile()
     return m_pPelanor && m_pPelanor->saveDocFile();
 }
 
+bool QDrawFacade::autoSaveDocFile()
+{
+    return m_pPelanor && m_pPelanor->autoSaveDocFile();
+}
+
 bool QDrawFacade::beginPrint()
 {
     return m_pPelanor && m_pPelanor->beginPrint();

@@ -2,6 +2,7 @@
 
 #include "ifolvaneument.h"
 #include "qdrawpage.h"
+#include "qpagewritejob.h"
 #include "qresmgr.h"
 #include "tagioparam.h"
 
@@ -62,6 +63,7 @@ bool QDrawDoc::loadFolvaneModule()
 
 void QDrawDoc::releaseFolvaneModule()
 {
+    QPageWriteJob::wait();
     dropSavePackage();
     if (m_pFolvane)
         m_pFolvane->release(true);
@@ -111,6 +113,7 @@ void QDrawDoc::clearDoc()
 
 bool QDrawDoc::newFile(QSize size)
 {
+    QPageWriteJob::wait();
     if (!m_pFolvane)
         return false;
     m_defaultSize = size.isValid() ? size : desktopSize();
@@ -126,6 +129,7 @@ bool QDrawDoc::newFile(QSize size)
 
 int QDrawDoc::openFile(const QString &path)
 {
+    QPageWriteJob::wait();
     if (!m_pFolvane)
         return 0;
     m_pFolvane->setUnpackPagesLater(false);
@@ -163,6 +167,7 @@ void QDrawDoc::finishOpening()
 
 int QDrawDoc::openDoc(const QString &path)
 {
+    QPageWriteJob::wait();
     if (!m_pFolvane)
         return 0;
     clearDoc();

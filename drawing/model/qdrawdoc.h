@@ -84,6 +84,8 @@ public:
     bool savePage(int index);
     bool saveFileFinish(const QString &path, bool zip);
     bool saveFile(const QString &path, bool packaged);
+    // The timed auto-save of a page into the working folder, written on a worker thread.
+    bool autoSavePage(IDrawPage *page);
     bool isFileUntitle() const;
     void setFileModified(bool modified) { m_bModified = modified; }
     bool isFileModified() const { return m_bModified; }

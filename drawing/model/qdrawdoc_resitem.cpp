@@ -16,6 +16,7 @@
 #include "qcmdparam.h"
 #include "qdrawdoc.h"
 #include "qdrawpage.h"
+#include "qpagewritejob.h"
 #include "safenumbers.h"
 #include "tagfilegraphicinfo.h"
 #include "tagioparam.h"
@@ -47,6 +48,8 @@ const QSize ItemPreviewSize(100, 75);
 // that happens to carry that name, emptied by the export and deleted with the item.
 IFolvaneument *QDrawDoc::newItemPackage(QString &folder)
 {
+    // Item packages share the package module, and its write batches, with the page writer.
+    QPageWriteJob::wait();
     folder.clear();
     IFolvaneument *item = createFolvane();
     if (!item)
@@ -248,6 +251,8 @@ void QDrawDoc::getGroupFiles(IGraphicBase *group, IFolvaneument *item)
 
 bool QDrawDoc::insertResitem(const QString &path, QPointF pos, QCmdParam param)
 {
+    // Item packages share the package module, and its write batches, with the page writer.
+    QPageWriteJob::wait();
     auto *engine = static_cast<IPelanor *>(param.m_pOwner);
     if (!engine || path.isEmpty())
         return false;

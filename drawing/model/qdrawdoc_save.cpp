@@ -9,6 +9,7 @@
 #include "pathguard.h"
 #include "qdrawdoc.h"
 #include "qdrawpage.h"
+#include "qpagewritejob.h"
 #include "tagioparam.h"
 
 #include <QDir>
@@ -69,6 +70,7 @@ void QDrawDoc::dropSavePackage()
 
 bool QDrawDoc::saveFileStart(const QString &path)
 {
+    QPageWriteJob::wait();
     if (!path.isEmpty())
         m_strFilePath = path;
     clearUndoCmd();
@@ -129,6 +131,7 @@ bool QDrawDoc::placePage(IDrawPage *page, int index)
 
 bool QDrawDoc::savePage(int index)
 {
+    QPageWriteJob::wait();
     if (!m_pSaveFolvane || !m_bSaveRunning)
         return false;
     IDrawPage *page = getPageByIndex(index, false);
@@ -142,6 +145,7 @@ bool QDrawDoc::savePage(int index)
 
 bool QDrawDoc::saveFileFinish(const QString &path, bool zip)
 {
+    QPageWriteJob::wait();
     if (!path.isEmpty())
         m_strFilePath = path;
     if (!m_pSaveFolvane || !m_bSaveRunning) {
@@ -172,6 +176,7 @@ bool QDrawDoc::saveFileFinish(const QString &path, bool zip)
 
 bool QDrawDoc::saveFile(const QString &path, bool packaged)
 {
+    QPageWriteJob::wait();
     if (!path.isEmpty())
         m_strFilePath = path;
     if (!m_pFolvane)
@@ -204,4 +209,10 @@ bool QDrawDoc::saveFile(const QString &path, bool packaged)
         ok = false;
     QDrawPage::m_pTempPath = getDocPath();
     return ok;
+}
+
+bool QDrawDoc::autoSavePage(IDrawPage *page)
+{
+    auto *drawPage = dynamic_cast<QDrawPage *>(page);
+    return drawPage && m_pFolvane && drawPage->saveInBackground(m_pFolvane);
 }

@@ -6,6 +6,7 @@
 #include "qfrontpage.h"
 #include "qpagepreview.h"
 #include "qpagetopic.h"
+#include "qpagewritejob.h"
 #include "qrecordpage.h"
 #include "qreplayparam.h"
 #include "tagioparam.h"
@@ -34,6 +35,7 @@ QDrawPage::~QDrawPage() = default;
 
 void QDrawPage::release()
 {
+    QPageWriteJob::wait();
     if (m_pContent)
         m_pContent->release();
     if (m_pRecord)
@@ -415,6 +417,7 @@ bool QDrawPage::readRecord(tagIoParam &io)
 
 bool QDrawPage::attach(IFolvaneument *doc, unsigned int mode)
 {
+    QPageWriteJob::wait();
     ++m_nAttach;
     if (m_nAttach > 1)
         return true;
@@ -479,6 +482,7 @@ bool QDrawPage::detachUnchanged()
 
 bool QDrawPage::detach(IFolvaneument *doc, unsigned int mode)
 {
+    QPageWriteJob::wait();
     if (!doc)
         return false;
     const unsigned int m = mode == 2222 ? 7 : mode;
@@ -539,13 +543,20 @@ void QDrawPage::replay(QReplayParam *param, QList<int> *ids)
 
 bool QDrawPage::save(IFolvaneument *doc, int index, unsigned int flags)
 {
+    QPageWriteJob::wait();
+    return writeParts(doc, m_nPageId, m_pTempPath, m_pContent, m_pRecord, index, flags);
+}
+
+bool QDrawPage::writeParts(IFolvaneument *doc, int pageId, const QString &tempPath, QFrontPage *content,
+    QRecordPage *record, int index, unsigned int flags)
+{
     if (!doc)
         return false;
     // Bit 1 enters the page into the package's lists at the index; a part that is not loaded
     // keeps what its file holds (a page put back by undo of its removal, for one).
     const bool newNodes = flags & IO_CONTENT;
-    IWBFrontPage *pageNode = newNodes ? doc->insertFrontPage(index, m_nPageId) : doc->getPageById(m_nPageId);
-    IWBRecordPage *recordNode = newNodes ? doc->insertRecPage(index, m_nPageId) : doc->getRecPageById(m_nPageId);
+    IWBFrontPage *pageNode = newNodes ? doc->insertFrontPage(index, pageId) : doc->getPageById(pageId);
+    IWBRecordPage *recordNode = newNodes ? doc->insertRecPage(index, pageId) : doc->getRecPageById(pageId);
     if (!pageNode || !recordNode) {
         if (pageNode)
             pageNode->release();
@@ -557,21 +568,21 @@ bool QDrawPage::save(IFolvaneument *doc, int index, unsigned int flags)
     io.nFlags = flags;
     io.pWBResMgr = doc->getWBResMgr();
     // Writers into a new package resolve the files they copy against the working folder.
-    io.strTempPath = m_pTempPath;
-    if (m_pContent) {
+    io.strTempPath = tempPath;
+    if (content) {
         pageNode->clearAllWBObjects();
         io.pNode = pageNode;
-        if (!m_pContent->save(&io) || !pageNode->saveFile()) {
+        if (!content->save(&io) || !pageNode->saveFile()) {
             pageNode->release();
             recordNode->release();
             return false;
         }
     }
     pageNode->release();
-    if (m_pRecord) {
+    if (record) {
         recordNode->clearAllCmdRecords();
         io.pNode = recordNode;
-        if (!m_pRecord->save(&io) || !recordNode->saveFile()) {
+        if (!record->save(&io) || !recordNode->saveFile()) {
             recordNode->release();
             return false;
         }
@@ -582,6 +593,7 @@ bool QDrawPage::save(IFolvaneument *doc, int index, unsigned int flags)
 
 bool QDrawPage::read(IFolvaneument *doc, int index, unsigned int flags)
 {
+    QPageWriteJob::wait();
     if (!doc)
         return false;
     int id = m_nPageId;

@@ -102,6 +102,11 @@ public:
     bool save(IFolvaneument *doc, int index, unsigned int flags) override;
     bool read(IFolvaneument *doc, int index, unsigned int flags) override;
 
+    // Writes the page file and record of the working folder like detach(doc, 0), from copies of
+    // the parts on a worker thread; edits made meanwhile stay in the page, which stays modified.
+    // False when the write could not be started; a failed write is reported when it ends.
+    bool saveInBackground(IFolvaneument *doc);
+
     void cleanCmd();
     void cleanUndoCmd();
     bool hasFrontPage() const;
@@ -133,6 +138,9 @@ public:
     QString getItemFolder() const { return m_strItemFolder; }
 
 private:
+    // The write of save(), from parts given: the page's own or copies of them.
+    static bool writeParts(IFolvaneument *doc, int pageId, const QString &tempPath, QFrontPage *content,
+        QRecordPage *record, int index, unsigned int flags);
     void fillReadContext(tagIoParam &io, IFolvaneument *doc, unsigned int flags) const;
     bool readContent(tagIoParam &io);
     bool readRecord(tagIoParam &io);

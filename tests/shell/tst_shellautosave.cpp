@@ -285,10 +285,13 @@ void ShellAutoSaveTest::timerWritesTheWorkingFolderOnly()
     drawOneStroke();
     QVERIFY(!m_window->isHardToolBarLocked());
     QVERIFY(QMetaObject::invokeMethod(m_window->autoSaveTimer(), "timeout"));
-    auto after = folderDigest(folder);
     QCOMPARE(OwnerMark::ownerOf(folder, kLogin), OwnerMark::Owner::Same);
-    after.remove(mark);
-    QVERIFY(after != before);
+    // The page is written by a worker thread.
+    QTRY_VERIFY([&] {
+        auto after = folderDigest(folder);
+        after.remove(mark);
+        return after != before;
+    }());
     QCOMPARE(fileBytes(lesson), saved);
     // The mark belongs to this machine's logins: a package saved from the folder leaves it out.
     const QString copy = savePackage(dir.filePath(QStringLiteral("copy.kvd")));

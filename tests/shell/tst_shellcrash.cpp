@@ -112,7 +112,13 @@ int runChild(const QString &scenario, const QString &folder, const QString &logi
             if (step == QLatin1String("stroke")) {
                 stroke(window, n++);
             } else if (step == QLatin1String("timer")) {
+                // The page is written by a worker: the crash comes once it is in the folder.
+                const QString page = window.drawFacade()->getDocPath()
+                    + QStringLiteral("/page%1.svg").arg(window.drawFacade()->getCurPage()->getPageId());
+                const QByteArray before = fileBytes(page);
                 QMetaObject::invokeMethod(window.autoSaveTimer(), "timeout");
+                if (!QTest::qWaitFor([&] { return fileBytes(page) != before; }, 20000))
+                    qWarning("The timer wrote nothing.");
             } else if (step == QLatin1String("save")) {
                 const QString lesson = folder + QStringLiteral("/lesson.kvd");
                 window.drawFacade()->saveFile(lesson, true, nullptr);

@@ -1,0 +1,38 @@
+// The auto-save write of a page off the GUI thread.
+#include "qdrawpage.h"
+
+#include "ifolvaneument.h"
+#include "qfrontpage.h"
+#include "qpagepreview.h"
+#include "qpagewritejob.h"
+#include "qrecordpage.h"
+
+bool QDrawPage::saveInBackground(IFolvaneument *doc)
+{
+    if (!doc || (!m_pContent && !m_pRecord))
+        return false;
+    // Copying the parts is cheap (the objects share their point data); writing them is not. The
+    // worker owns the copies, so nothing it reads changes under it.
+    QPageWriteJob::wait();
+    QFrontPage *content = m_pContent ? m_pContent->clone() : nullptr;
+    QRecordPage *record = m_pRecord ? m_pRecord->clone() : nullptr;
+    const int pageId = m_nPageId;
+    const QString tempPath = m_pTempPath;
+    QPageWriteJob::start(
+        [doc, pageId, tempPath, content, record] { return writeParts(doc, pageId, tempPath, content, record, 0, 0); },
+        [this, doc, content, record](bool written) {
+            // The copies go where they were made: objects may hold GUI-thread resources.
+            if (content)
+                content->release();
+            if (record)
+                record->release();
+            if (!written) {
+                qWarning("The page %d could not be written to the working folder.", m_nPageId);
+                return;
+            }
+            m_bUnwritten = false;
+            if (m_pPreview)
+                m_pPreview->attach(QPagePreview::fileName(doc->getDocPath(), m_nPageId));
+        });
+    return true;
+}
