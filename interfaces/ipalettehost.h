@@ -16,7 +16,8 @@ class QWidget;
 // What the main window offers the floating palette and its pickers. They live below the shell
 // and reach the window only through this: typed calls for what they use often, and the window
 // itself as a QWidget for closing, hiding, parenting, and the slots and flags reached by name.
-class IPaletteHost : public IDrawFacadeHost
+// Virtual: the main window is several hosts at once, and a cast to IDrawFacadeHost must find one.
+class IPaletteHost : public virtual IDrawFacadeHost
 {
 public:
     // The main window itself.

@@ -11,7 +11,8 @@ class QWidget;
 
 // What the screen tools need of the main window: the views they cover, its layout and the flags
 // the palette shows. The tools find it by dynamic_cast from the main window they are handed.
-class IScreenToolHost : public IDrawFacadeHost
+// Virtual: the main window is several hosts at once, and a cast to IDrawFacadeHost must find one.
+class IScreenToolHost : public virtual IDrawFacadeHost
 {
 public:
     // The spotlight's settings between its runs.
