@@ -200,6 +200,7 @@ void MainWindow::userLoaded()
         m_pForm->setDrawFacade(m_pDrawFacade);
         m_pDrawFacade->setViewWidget(m_pForm);
         restoreOrStartDocument();
+        relistAttachments();
         armAutoSave();
         m_pForm->setFixedSize(m_pDrawFacade->getPageSize(-1));
     }

@@ -22,6 +22,7 @@ class IDrawFacade;
 class IUpdateFacade;
 class QAboutWindow;
 class QAction;
+class QAttachmentWidget;
 class QCheckBox;
 class QCustTabWidget;
 class QFloatToolBar;
@@ -377,6 +378,10 @@ public slots:
     void hideSideForm();
     void showAboutWindow();
     void showTabWidget(int index);
+    // Open the side panel at the page, resource or attachment tab.
+    void slotPagePreview();
+    void slotResPreview();
+    void slotAttachPreview();
     void moveSplitter(int pos, int index);
     void slotLockHardToolBar() { m_bLockHardToolBar = true; }
     void slotUnLockHardToolBar() { m_bLockHardToolBar = false; }
@@ -468,6 +473,8 @@ private:
     void storageToDrawMode();
     bool isShownAndVisibleMagnifier() const;
     void relistAttachments();
+    // tab: 0 pages, 1 resources, 2 attachments; a tab the side preview took out stays out.
+    void showSideTab(int tab);
     // shown: the selected object's link to show first, or null.
     bool runHyperlinkDialog(struct tagHyperlink *link, const struct tagHyperlink *shown);
     void runPrintWidget(int mode);
@@ -528,6 +535,7 @@ private:
     QFullScreen *m_pFullScreen = nullptr;
     QFullScreenScroll *m_pFullScreenScroll = nullptr;
     QPagePreviewWidget *m_pPagePreview = nullptr;
+    QAttachmentWidget *m_pAttachment = nullptr;
     QSelectColor *m_pSelectColor = nullptr;
     QLineStyle *m_pLineStyle = nullptr;
     QOpacity *m_pOpacity = nullptr;

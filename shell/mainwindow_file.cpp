@@ -86,6 +86,7 @@ bool MainWindow::openDocument(const QString &path, QWidget *progressParent)
         setUntitledTitle();
         dropOpenFile();
     }
+    relistAttachments();
     updateToolBar();
     return opened;
 }
@@ -160,6 +161,7 @@ void MainWindow::slotNew()
     m_pDrawFacade->newFile(QSize(-1, -1));
     if (m_pForm)
         m_pForm->setFixedSize(m_pDrawFacade->getPageSize(-1));
+    relistAttachments();
     updateToolBar();
     setUntitledTitle();
     armAutoSave();

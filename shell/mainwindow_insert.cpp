@@ -6,6 +6,7 @@
 #include "idrawfacade.h"
 #include "ownermark.h"
 #include "pathguard.h"
+#include "qattachmentwidget.h"
 #include "qhyperlinkwidget.h"
 #include "qprintwidget.h"
 #include "qsendmailwidget.h"
@@ -37,9 +38,8 @@ QFileDialog *makeOpenDialog(QWidget *parent, const QStringList &filters)
 
 void MainWindow::relistAttachments()
 {
-    QWidget *list = m_sideTabs.size() == 3 ? m_sideTabs.at(2).data() : nullptr;
-    if (list && list->metaObject()->indexOfMethod("setIndex()") >= 0)
-        QMetaObject::invokeMethod(list, "setIndex", Qt::DirectConnection);
+    if (m_pAttachment)
+        m_pAttachment->setIndex();
 }
 
 void MainWindow::slotTemplFromFile()

@@ -5,6 +5,7 @@
 #include "ilayoutoptions.h"
 #include "ioptionsmgr.h"
 #include "qaboutwindow.h"
+#include "qattachmentwidget.h"
 #include "qcusttabwidget.h"
 #include "qpagepreviewwidget.h"
 #include "shellboxes.h"
@@ -57,6 +58,10 @@ void MainWindow::creatSideWidget()
     resTab->setObjectName(QStringLiteral("Resousece"));
     auto *attachTab = new QWidget;
     attachTab->setObjectName(QStringLiteral("attachment"));
+    auto *attachLayout = new QHBoxLayout(attachTab);
+    attachLayout->setContentsMargins(0, 0, 0, 0);
+    m_pAttachment = new QAttachmentWidget(this);
+    attachLayout->addWidget(m_pAttachment);
     m_sideTabs = {pageTab, resTab, attachTab};
     m_pTabWidget->addTab(pageTab, tr("Page(s)"));
     m_pTabWidget->addTab(resTab, tr("Resource"));
@@ -129,6 +134,30 @@ void MainWindow::showTabWidget(int index)
     }
     repaint();
     m_pAutoHideBox->show();
+}
+
+void MainWindow::showSideTab(int tab)
+{
+    if (!m_pTabWidget || m_sideTabs.size() != 3 || !m_sideTabs.at(tab))
+        return;
+    showTabWidget(0);
+    if (m_pTabWidget->indexOf(m_sideTabs.at(tab)) >= 0)
+        m_pTabWidget->setCurrentWidget(m_sideTabs.at(tab));
+}
+
+void MainWindow::slotPagePreview()
+{
+    showSideTab(0);
+}
+
+void MainWindow::slotResPreview()
+{
+    showSideTab(1);
+}
+
+void MainWindow::slotAttachPreview()
+{
+    showSideTab(2);
 }
 
 void MainWindow::moveSplitter(int pos, int index)

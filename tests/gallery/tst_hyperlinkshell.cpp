@@ -4,13 +4,20 @@
 #include "idrawpage.h"
 #include "mainwindow.h"
 #include "privateappfolder.h"
+#include "qattachmentwidget.h"
 #include "qhyperlinkwidget.h"
 #include "sharedtypes.h"
 
 #include <QLineEdit>
 #include <QPushButton>
+#include <QTabWidget>
+#include <QTableView>
 #include <QTimer>
 #include <QtTest>
+
+#if defined(__SANITIZE_ADDRESS__)
+#include <sanitizer/lsan_interface.h>
+#endif
 
 namespace {
 
@@ -41,7 +48,27 @@ class TestHyperlinkShell : public QObject
 
 private slots:
     void insertAppliesOnlyAccepted();
+    void attachmentsFollowTheDocument();
 };
+
+namespace {
+
+QStringList listedNames(QAttachmentWidget *list)
+{
+    const QAbstractItemModel *model = list->findChild<QTableView *>("tableView")->model();
+    QStringList names;
+    for (int row = 0; row < model->rowCount(); ++row)
+        names << model->index(row, 0).data().toString();
+    return names;
+}
+
+bool touch(const QString &folder, const QString &name)
+{
+    QFile f(folder + "/attachments/" + name);
+    return QDir().mkpath(folder + "/attachments") && f.open(QIODevice::WriteOnly) && f.write("x") == 1;
+}
+
+} // namespace
 
 void TestHyperlinkShell::insertAppliesOnlyAccepted()
 {
@@ -74,6 +101,62 @@ void TestHyperlinkShell::insertAppliesOnlyAccepted()
     facade->setFileModified(false);
     window->close();
     s_releasedFacade = facade;
+    delete window;
+}
+
+// The side panel's attachment tab lists the working folder of whatever document is open, again
+// after Open and after New.
+void TestHyperlinkShell::attachmentsFollowTheDocument()
+{
+    auto *window = new MainWindow;
+    QVERIFY(window->init());
+    IDrawFacade *facade = window->drawFacade();
+#if defined(__SANITIZE_ADDRESS__)
+    // As above, the facade outlives its release().
+    __lsan_ignore_object(facade);
+#endif
+    QCOMPARE(facade->load(QStringLiteral("Guest"), QString()), 0);
+    window->userLoaded();
+    auto *list = window->findChild<QAttachmentWidget *>();
+    QVERIFY(list);
+    QCOMPARE(list->parentWidget()->objectName(), QString("attachment"));
+    QCOMPARE(listedNames(list), QStringList());
+
+    // The view menu's three commands open the side panel at their tab.
+    auto *tabs = list->parentWidget()->parentWidget()->parentWidget();
+    QVERIFY(qobject_cast<QTabWidget *>(tabs));
+    const QList<QPair<const char *, const char *>> entries
+        = {{"slotAttachPreview", "attachment"}, {"slotResPreview", "Resousece"}, {"slotPagePreview", "tab"}};
+    for (const auto &entry : entries) {
+        QVERIFY2(QMetaObject::invokeMethod(window, entry.first), entry.first);
+        QCOMPARE(qobject_cast<QTabWidget *>(tabs)->currentWidget()->objectName(), QString(entry.second));
+    }
+
+    // Each time the list shows a file of the folder being left, then the command must list anew.
+    QTemporaryDir dir;
+    const QString file = dir.filePath("lesson.final.kvd");
+    QCOMPARE(facade->saveFile(file, true, nullptr), 0);
+    const QString untitledFolder = facade->getDocPath();
+    QVERIFY(touch(untitledFolder, "untitled.txt"));
+    list->setIndex();
+    QCOMPARE(listedNames(list), QStringList({"untitled.txt"}));
+
+    window->acceptDropFile(file);
+    QCOMPARE(facade->getFilePathName(), file);
+    QVERIFY(facade->getDocPath() != untitledFolder);
+    QVERIFY(touch(facade->getDocPath(), "opened.txt"));
+    QCOMPARE(listedNames(list), QStringList());
+    const QString openedFolder = facade->getDocPath();
+    list->setIndex();
+    QCOMPARE(listedNames(list), QStringList({"opened.txt"}));
+
+    window->slotNew();
+    QVERIFY(facade->isFileUntitle());
+    QVERIFY(facade->getDocPath() != openedFolder);
+    QVERIFY(!listedNames(list).contains("opened.txt"));
+
+    facade->setFileModified(false);
+    window->close();
     delete window;
 }
 

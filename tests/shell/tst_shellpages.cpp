@@ -78,11 +78,12 @@ private:
 class RecordingGallery : public IGalleryTarget
 {
 public:
-    void addResource(const QString &file, int type) override
+    bool addResource(const QString &file, int type) override
     {
         files.append(QFileInfo(file).fileName());
         types.append(type);
         valid.append(QFileInfo(file).size() > 0);
+        return true;
     }
     QStringList files;
     QList<int> types;
