@@ -9,10 +9,11 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
-#include <QProcess>
 #include <QSslCertificate>
 #include <QSslConfiguration>
 #include <QStringList>
+
+#include "serverprocess.h"
 
 class SmtpTestServer
 {
@@ -30,8 +31,6 @@ public:
         bool refuseGreeting = false;
         QString refuseUser;
     };
-
-    ~SmtpTestServer() { stop(); }
 
     bool start(const QString &recordDir, const Options &options, QString *error)
     {
@@ -54,35 +53,13 @@ public:
             arguments << "--refuse-user" << options.refuseUser;
         if (options.refuseGreeting)
             arguments << "--refuse-greeting";
-        m_process.setProcessChannelMode(QProcess::SeparateChannels);
-        m_process.start(QStringLiteral(KARVELO_PYTHON3), arguments);
-        if (!m_process.waitForStarted(10000)) {
-            *error = m_process.errorString();
-            return false;
-        }
-        while (!m_process.canReadLine()) {
-            if (!m_process.waitForReadyRead(30000)) {
-                *error = QString::fromUtf8(m_process.readAllStandardError());
-                return false;
-            }
-        }
-        port = quint16(m_process.readLine().trimmed().toUInt());
-        return port != 0;
+        return m_process.start(arguments, error);
     }
 
-    void stop()
-    {
-        if (m_process.state() == QProcess::NotRunning)
-            return;
-        m_process.terminate();
-        if (!m_process.waitForFinished(10000)) {
-            m_process.kill();
-            m_process.waitForFinished(5000);
-        }
-    }
+    void stop() { m_process.stop(); }
 
-    QString address() const { return QStringLiteral("127.0.0.1:%1").arg(port); }
-    QString localhost() const { return QStringLiteral("localhost:%1").arg(port); }
+    QString address() const { return QStringLiteral("127.0.0.1:%1").arg(m_process.port()); }
+    QString localhost() const { return QStringLiteral("localhost:%1").arg(m_process.port()); }
 
     // One record per session, in the order the sessions began.
     QList<QJsonObject> sessions() const
@@ -121,10 +98,8 @@ public:
         QSslConfiguration::setDefaultConfiguration(config);
     }
 
-    quint16 port = 0;
-
 private:
-    QProcess m_process;
+    ServerProcess m_process;
     QString m_recordDir;
 };
 
