@@ -99,6 +99,8 @@ private slots:
     void blockedTextureRow();
     void drawPenProbes_data();
     void drawPenProbes();
+    void texturePicturesStayInTheUserFolder_data();
+    void texturePicturesStayInTheUserFolder();
     void fewerPresetsArePadded();
     void endings_data();
     void endings();
@@ -453,6 +455,40 @@ void TestCustPen::drawPenProbes()
     QVERIFY2(qAbs(got.red() - expected.red()) <= 2 && qAbs(got.green() - expected.green()) <= 2
             && qAbs(got.blue() - expected.blue()) <= 2,
         qPrintable(got.name()));
+}
+
+void TestCustPen::texturePicturesStayInTheUserFolder_data()
+{
+    QTest::addColumn<QString>("stored");
+    QTest::addColumn<bool>("shown");
+    const QString user = ConfigFixture::userDir("Guest");
+    QTest::newRow("inside the folder") << "Image/Veins/star.png" << true;
+    QTest::newRow("climbing out") << QDir(user).relativeFilePath(m_files.filePath("star.png")) << false;
+    QTest::newRow("a link out") << "Image/Veins/link.png" << false;
+    QTest::newRow("a folder") << "Image/Veins" << false;
+}
+
+// Texture pictures named by the options file are drawn only from regular files inside the
+// user's folder.
+void TestCustPen::texturePicturesStayInTheUserFolder()
+{
+    QFETCH(QString, stored);
+    QFETCH(bool, shown);
+    OptionsSession m(m_fixture.entry());
+    QCOMPARE(m->load("Guest", ""), 0);
+    const QString veins = ConfigFixture::userDir("Guest") + "/Image/Veins/";
+    QVERIFY(QFile::copy(m_files.filePath("star.png"), veins + "star.png"));
+    QVERIFY(QFile::link(m_files.filePath("moon.png"), veins + "link.png"));
+    QCustPen dialog(nullptr, {});
+    preparePen(dialog, m.get());
+    dialog.texturePresets()[0]->strTexture = stored;
+    const QImage icon = dialog.setItemPixmap(8).toImage();
+    int magenta = 0;
+    for (int y = 0; y < icon.height(); ++y) {
+        for (int x = 0; x < icon.width(); ++x)
+            magenta += icon.pixel(x, y) == qRgb(255, 0, 255);
+    }
+    QCOMPARE(magenta > 0, shown);
 }
 
 // An options file with five pens opens all eleven rows; Ok stores eight pens.

@@ -71,6 +71,8 @@ private slots:
     void blockingPaths();
     void equalZoomSetting_data();
     void equalZoomSetting();
+    void picturesStayInTheUserFolder_data();
+    void picturesStayInTheUserFolder();
     void fewerPresetsArePadded();
 
 private:
@@ -326,6 +328,40 @@ void TestCustStamp::equalZoomSetting()
         else
             QCOMPARE(settings.value("Stamp/equalZoom").toInt(), on ? 1 : 0);
     }
+}
+
+void TestCustStamp::picturesStayInTheUserFolder_data()
+{
+    QTest::addColumn<QString>("stored");
+    QTest::addColumn<bool>("shown");
+    const QString user = ConfigFixture::userDir("Guest");
+    QTest::newRow("typed form") << "Image/Sigil/star.png" << true;
+    QTest::newRow("browsed form") << "/Image/Sigil/star.png" << true;
+    QTest::newRow("climbing out") << QDir(user).relativeFilePath(m_files.filePath("star.png")) << false;
+    QTest::newRow("a link out") << "Image/Sigil/link.png" << false;
+}
+
+// Stamp pictures named by the options file are drawn only from regular files inside the
+// user's folder.
+void TestCustStamp::picturesStayInTheUserFolder()
+{
+    QFETCH(QString, stored);
+    QFETCH(bool, shown);
+    OptionsSession m(m_fixture.entry());
+    QCOMPARE(m->load("Guest", ""), 0);
+    const QString sigil = ConfigFixture::userDir("Guest") + "/Image/Sigil/";
+    QVERIFY(QFile::copy(m_files.filePath("star.png"), sigil + "star.png"));
+    QVERIFY(QFile::link(m_files.filePath("moon.png"), sigil + "link.png"));
+    QCustStamp dialog(nullptr);
+    prepareStamp(dialog, m.get());
+    dialog.presets()[1]->strPath = stored;
+    const QImage icon = dialog.setItemPixmap(1).toImage();
+    int red = 0;
+    for (int y = 0; y < icon.height(); ++y) {
+        for (int x = 0; x < 118; ++x)
+            red += icon.pixel(x, y) == qRgb(255, 0, 0);
+    }
+    QCOMPARE(red > 0, shown);
 }
 
 // Two stamps in the options file: three rows open without a message and Ok stores three.
