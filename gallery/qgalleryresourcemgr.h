@@ -121,6 +121,7 @@ private:
     // The personal index exists but could not be parsed: shown without categories, never written.
     bool m_bUserBroken = false;
     QString m_strUserName;
+    bool m_bAdministrator = false;
 };
 
 #endif // QGALLERYRESOURCEMGR_H
