@@ -24,6 +24,16 @@ const QString kListDragFormat = QStringLiteral("application/karveloGallerytoView
 constexpr int kThumbWidth = 100;
 constexpr int kThumbHeight = 75;
 
+// The thumbnail as it is, also while its row is selected: the frame shows the choice, and a
+// selection tint would hide the picture.
+QIcon thumbnailIcon(const QPixmap &pixmap)
+{
+    QIcon icon;
+    icon.addPixmap(pixmap, QIcon::Normal);
+    icon.addPixmap(pixmap, QIcon::Selected);
+    return icon;
+}
+
 } // namespace
 
 QToolBoxList::QToolBoxList(QWidget *parent) : QListWidget(parent)
@@ -117,7 +127,7 @@ void QToolBoxList::addItemsToWidget(QImage *image, const QString &caption, int x
     QFont font;
     font.setPointSize(10);
     item->setFont(font);
-    item->setIcon(QIcon(thumbnail(image, false)));
+    item->setIcon(thumbnailIcon(thumbnail(image, false)));
     item->setFlags(Qt::ItemIsSelectable | Qt::ItemIsEditable | Qt::ItemIsEnabled);
     addItem(item);
     m_listImages.append(image);
@@ -143,7 +153,7 @@ void QToolBoxList::clearSelectedFocusFrame()
 {
     if (!hasImageAt(m_nCurIndex))
         return;
-    item(m_nCurIndex)->setIcon(QIcon(thumbnail(m_listImages.at(m_nCurIndex), false)));
+    item(m_nCurIndex)->setIcon(thumbnailIcon(thumbnail(m_listImages.at(m_nCurIndex), false)));
     m_bHadSelected = false;
     item(m_nCurIndex)->setSelected(false);
 }
@@ -155,7 +165,7 @@ void QToolBoxList::refresh(int row)
     clearSelectedFocusFrame();
     if (!hasImageAt(row))
         return;
-    item(row)->setIcon(QIcon(thumbnail(m_listImages.at(row), true)));
+    item(row)->setIcon(thumbnailIcon(thumbnail(m_listImages.at(row), true)));
     m_nCurIndex = row;
 }
 

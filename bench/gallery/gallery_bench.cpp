@@ -3,8 +3,8 @@
 #include "iuseroptions.h"
 #include "qgalleryresourcemgr.h"
 #include "qresourcepretoolbox.h"
-#include "qtoolboxlist.h"
 #include "qresourcepretreewidget.h"
+#include "qtoolboxlist.h"
 #include "sharedtypes.h"
 #include "tagresourceitems.h"
 
@@ -16,6 +16,7 @@
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QTemporaryDir>
+#include <QWindow>
 
 #include <benchmark/benchmark.h>
 
@@ -304,6 +305,9 @@ public:
         box->init(nullptr, this);
         tree->init(&s_user, this);
         show();
+        // A paint reaches the screen only once the window is exposed.
+        for (int i = 0; i < 100 && !(windowHandle() && windowHandle()->isExposed()); ++i)
+            QCoreApplication::processEvents();
     }
     IDrawFacade *drawFacade() const override { return nullptr; }
     void hideTheExtool() override { }
