@@ -316,7 +316,12 @@ void TestGalleryShell::userLibraryForward()
     QVERIFY(m_window->isSidePreview());
     QCOMPARE(tabs->count(), 1);
     QCOMPARE(tabs->widget(0)->objectName(), QString("Resousece"));
-    m_window->showWindowNormal();
+    // The same preview asked for again while it shows leaves it, in the mode it was asked from.
+    const int mode = m_window->workMode();
+    QTRY_VERIFY(!tabs->visibleRegion().isEmpty());
+    m_window->sideWidgetPreview(1);
+    QVERIFY(!m_window->isSidePreview());
+    QCOMPARE(m_window->workMode(), mode);
     QCOMPARE(tabs->count(), 3);
 }
 
