@@ -5,6 +5,7 @@
 #include "eventwait.h"
 #include "idrawfacade.h"
 #include "qcusttabwidget.h"
+#include "qfloattoolbar.h"
 #include "qform.h"
 #include "qfullscreen.h"
 #include "qfullscreenscroll.h"
@@ -72,6 +73,8 @@ void MainWindow::sideWidgetPreview(int index)
         const int mode = m_nWorkMode;
         slotToFullscreenMode();
         m_nWorkMode = mode;
+        if (QFloatToolBar *bar = floatBar())
+            bar->m_nMode = mode;
         updateFloatBarBtn();
         return;
     }

@@ -322,6 +322,7 @@ void TestGalleryShell::userLibraryForward()
     m_window->sideWidgetPreview(1);
     QVERIFY(!m_window->isSidePreview());
     QCOMPARE(m_window->workMode(), mode);
+    QCOMPARE(m_window->floatBar()->m_nMode, mode);
     QCOMPARE(tabs->count(), 3);
 }
 
