@@ -344,7 +344,10 @@ void SoftKeyboardTest::missingKeysymSendsNothing()
 {
     // Greek small alpha: the server's keymap has no key for it.
     QCOMPARE(XKeysymToKeycode(display(), 0x07E1), KeyCode(0));
+    // Its latched modifier is not sent either.
+    tapKeyboard(m_keyboard, SoftKeys::shiftKeys().at(0).rect.center() + QPoint(0, 30));
     m_keyboard->sendKey(0x07E1);
+    QCOMPARE(m_keyboard->shiftLatch(), -1);
     tapKeyboard(m_keyboard, mainKeyAt(kQ));
     waitForKeys(1);
     QCOMPARE(m_recorder.events, expectedEvents({"+q", "-q"}));
