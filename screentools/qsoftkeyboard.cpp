@@ -180,14 +180,15 @@ void QSoftKeyboard::sendKey(unsigned int keysym)
 
 void QSoftKeyboard::repeatWhileHeld(unsigned int keysym)
 {
-    // A tap types the key once after the first wait; a held key repeats after each wait.
-    while (m_bButtonHeld) {
+    // A tap types the key once after the first wait, also when its release came before the wait
+    // began; a held key repeats after each wait.
+    do {
         if (!waitFor(kRepeatDelayMs))
             return;
         sendKey(keysym);
         if (isGoingAway())
             return;
-    }
+    } while (m_bButtonHeld);
 }
 
 void QSoftKeyboard::pressPadKey(int index)
@@ -198,8 +199,9 @@ void QSoftKeyboard::pressPadKey(int index)
         // Num Lock goes at once and never repeats.
         m_bButtonHeld = false;
         sendKey(keysym);
-        if (isGoingAway())
-            return;
+        if (!isGoingAway())
+            update();
+        return;
     }
     update();
     repeatWhileHeld(keysym);
@@ -254,24 +256,57 @@ void QSoftKeyboard::mousePressEvent(QMouseEvent *event)
 {
     if (event->button() != Qt::LeftButton)
         return;
-    Busy busy(this);
     const QPoint window = event->position().toPoint();
+    const QPoint global = event->globalPosition().toPoint();
+    if (m_nPressDepth > 0) {
+        // A quick click during another key's wait: handled after it, so that the keys arrive in
+        // the order they were clicked.
+        m_listQueuedPresses.append(QueuedPress {window, global, false, QPoint()});
+        return;
+    }
+    Busy busy(this);
+    ++m_nPressDepth;
+    press(window, global, true);
+    while (!m_listQueuedPresses.isEmpty() && !isGoingAway()) {
+        const QueuedPress queued = m_listQueuedPresses.takeFirst();
+        press(queued.window, queued.global, !queued.released);
+        if (queued.released)
+            release(queued.releasedAt);
+    }
+    m_listQueuedPresses.clear();
+    --m_nPressDepth;
+}
+
+void QSoftKeyboard::press(QPoint window, QPoint global, bool held)
+{
     m_ptWindowAtPress = pos();
-    m_ptPressGlobal = event->globalPosition().toPoint();
+    m_ptPressGlobal = global;
     if (SoftKeys::inTitleBar(window))
-        m_bDragging = true;
-    m_bButtonHeld = true;
+        m_bDragging = held;
+    m_bButtonHeld = held;
     pressKeys(window);
 }
 
 void QSoftKeyboard::mouseReleaseEvent(QMouseEvent *event)
+{
+    const QPoint window = event->position().toPoint();
+    for (QueuedPress &queued : m_listQueuedPresses) {
+        if (!queued.released) {
+            queued.released = true;
+            queued.releasedAt = window;
+            return;
+        }
+    }
+    release(window);
+}
+
+void QSoftKeyboard::release(QPoint window)
 {
     m_bDragging = false;
     m_bButtonHeld = false;
     m_bLeftSystemDown = m_bRightSystemDown = false;
     m_nMainDown = m_nPadDown = -1;
     update();
-    const QPoint window = event->position().toPoint();
     if (SoftKeys::inCloseMark(window, width())) {
         closeSoftKeyboard();
         return;

@@ -4,6 +4,7 @@
 #include "qextendtool.h"
 
 #include <QDialog>
+#include <QList>
 #include <QPointer>
 
 class QLabel;
@@ -51,6 +52,8 @@ protected:
 
 private:
     class Busy;
+    void press(QPoint window, QPoint global, bool held);
+    void release(QPoint window);
     void pressKeys(QPoint window);
     void pressPadKey(int index);
     void repeatWhileHeld(unsigned int keysym);
@@ -83,6 +86,16 @@ private:
     // Deletion asked for inside one of the keyboard's own waits is carried out after it.
     int m_nWaitDepth = 0;
     bool m_bDeletePending = false;
+    // Clicks that came during a key's waits, handled in order once it is done.
+    struct QueuedPress
+    {
+        QPoint window;
+        QPoint global;
+        bool released;
+        QPoint releasedAt;
+    };
+    QList<QueuedPress> m_listQueuedPresses;
+    int m_nPressDepth = 0;
 };
 
 #endif // QSOFTKEYBOARD_H

@@ -132,6 +132,7 @@ private slots:
     void typing_data();
     void typing();
     void numLockHeldIsSentOnce();
+    void quickClicksKeepTheirOrder();
     void repeat_data();
     void repeat();
     void typesIntoAnotherProgram();
@@ -287,6 +288,22 @@ void SoftKeyboardTest::numLockHeldIsSentOnce()
     waitForKeys(1);
     sendKeyboardMouse(m_keyboard, QEvent::MouseButtonRelease, at, m_keyboard->mapToGlobal(at));
     QCOMPARE(m_recorder.events, expectedEvents({"+Num_Lock", "-Num_Lock"}));
+}
+
+void SoftKeyboardTest::quickClicksKeepTheirOrder()
+{
+    // Clicked through the server faster than the keyboard's wait: each press comes during the
+    // previous key's wait.
+    Display *x = display();
+    for (unsigned int keysym : {0x0051u, 0x0057u, 0x0045u, 0x0052u}) {
+        const QPoint global = m_keyboard->mapToGlobal(mainKeyAt(keysym));
+        XTestFakeMotionEvent(x, -1, global.x(), global.y(), 0);
+        XTestFakeButtonEvent(x, 1, True, 0);
+        XTestFakeButtonEvent(x, 1, False, 0);
+    }
+    XFlush(x);
+    QTRY_COMPARE(m_edit->text(), QStringLiteral("qwer"));
+    QCOMPARE(inputFocus(), Window(m_target->winId()));
 }
 
 void SoftKeyboardTest::repeat_data()
