@@ -3,6 +3,7 @@
 
 #include "idrawfacadehost.h"
 
+class IExtToolOptions;
 class IScreenToolOptions;
 class QScrollArea;
 #include <QString>
@@ -37,11 +38,20 @@ public:
     // With an empty hint: whether a compositing manager runs, as the current work mode sees it.
     virtual bool getIsOpenCompiz(const QString &hint) = 0;
     virtual void setKeyboardShown(bool shown) = 0;
+    // Set when the user closes a keyboard that came up beside a dialog; the dialog reads and
+    // clears it afterwards.
+    virtual void setKeyboardClosedByUser(bool closed) = 0;
+    virtual bool isKeyboardClosedByUser() const = 0;
+    // The keyboard toggle: over the desktop (null) or beside the given dialog.
+    virtual void slotKeyboard(QWidget *parent) = 0;
+    virtual void slotToKeyboard() = 0;
     virtual void setSpotlightOn(bool on) = 0;
     virtual FlareCache flareCache() const = 0;
     virtual void setFlareCache(const FlareCache &cache) = 0;
     // Null when the drawing core has no options manager.
     virtual IScreenToolOptions *screenToolOptions() const = 0;
+    // The user's external programs; null before the login.
+    virtual IExtToolOptions *extToolOptions() const = 0;
     // The palette's spotlight and shade toggles.
     virtual void slotSearchlight() = 0;
     virtual void slotScreenShade() = 0;

@@ -6,6 +6,7 @@
 #include "qextendtool.h"
 #include "qscreenshade.h"
 #include "qsearchlight.h"
+#include "qsoftkeyboard.h"
 
 #include <QGuiApplication>
 #include <QScreen>
@@ -64,6 +65,8 @@ QWidget *QExToolStorage::createTool(const QString &name, QWidget *parent)
         return new QSearchlight();
     if (name == kShadeName)
         return new QScreenShade(parent);
+    if (name == kKeyboardName)
+        return new QSoftKeyboard(parent, Qt::WindowFlags());
     return nullptr;
 }
 

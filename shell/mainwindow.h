@@ -172,6 +172,14 @@ public:
     QScrollArea *formScrollArea() const override { return m_pScrollArea; }
     QScrollArea *fullScreenScrollArea() const override;
     void setKeyboardShown(bool shown) override { m_bKeyboardShown = shown; }
+    void setKeyboardClosedByUser(bool closed) override { m_bKeyboardClosedByUser = closed; }
+    bool isKeyboardClosedByUser() const override { return m_bKeyboardClosedByUser; }
+    IExtToolOptions *extToolOptions() const override { return m_pExtToolOptions; }
+    // The keyboard beside a save dialog: whether it pops up, where it goes while the dialog is
+    // open, and the toggle back once the dialog has closed.
+    bool isPopKeyboardOnSave() const;
+    void keyboardBesideSaveDialog();
+    void keyboardAfterSaveDialog(bool popped);
     void setSpotlightOn(bool on) override { m_bSpotlightOn = on; }
     FlareCache flareCache() const override;
     void setFlareCache(const FlareCache &cache) override;
@@ -401,8 +409,8 @@ public slots:
     void slotMagnifier();
     void slotSearchlight() override;
     void slotCamera();
-    void slotKeyboard(QWidget *parent);
-    void slotToKeyboard();
+    void slotKeyboard(QWidget *parent) override;
+    void slotToKeyboard() override;
     void slotCompass();
     void slotProtractor();
     void slotRuler();
@@ -593,6 +601,7 @@ private:
     bool m_bShadeOn = false;
     bool m_bSpotlightOn = false;
     bool m_bKeyboardShown = false;
+    bool m_bKeyboardClosedByUser = false;
     QToolBar *m_pToolBar = nullptr;
     QToolBar *m_pMenuBar = nullptr;
     QSplitter *m_pSplitter = nullptr;

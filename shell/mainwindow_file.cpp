@@ -16,6 +16,8 @@
 #include <QProgressDialog>
 #include <QPushButton>
 
+#include <optional>
+
 namespace {
 
 QString lowerSuffix(const QString &path)
@@ -234,7 +236,11 @@ bool MainWindow::saveFileAs()
     if (!m_pDrawFacade)
         return false;
     HardToolBarLock lock(this);
-    ToolsHidden tools(this);
+    // The keyboard pops up beside the dialog; otherwise the floating tools make way for it.
+    const bool popKeyboard = isPopKeyboardOnSave();
+    std::optional<ToolsHidden> tools;
+    if (!popKeyboard)
+        tools.emplace(this);
     QString fileName = tr("Untitle");
     if (!m_pDrawFacade->isFileUntitle())
         fileName = QFileInfo(m_pDrawFacade->getFilePathName()).baseName();
@@ -245,12 +251,21 @@ bool MainWindow::saveFileAs()
     dialog.setDirectory(QDir::homePath());
     dialog.setMaximumSize(555, 385);
     dialog.setWindowIcon(QIcon(QStringLiteral(":/logo.png")));
+    if (popKeyboard) {
+        slotKeyboard(&dialog);
+        dialog.setWindowModality(Qt::WindowModal);
+    }
     dialog.setAcceptMode(QFileDialog::AcceptSave);
     dialog.setFileMode(QFileDialog::AnyFile);
     dialog.setNameFilters({QStringLiteral("KVD Files (*.kvd)"), QStringLiteral("PDF Files (*.pdf)")});
     dialog.setViewMode(QFileDialog::Detail);
     ShellBoxes::centre(&dialog);
-    if (dialog.exec() != QDialog::Accepted)
+    keyboardBesideSaveDialog();
+    const int answer = dialog.exec();
+    keyboardAfterSaveDialog(popKeyboard);
+    if (popKeyboard)
+        getIsOpenCompiz(QString());
+    if (answer != QDialog::Accepted)
         return false;
     const QString filter = dialog.selectedNameFilter();
     if (!dialog.selectedFiles().isEmpty())

@@ -12,17 +12,20 @@
 #include "ioptionsmgr.h"
 #include "iscreentooloptions.h"
 #include "iuseroptions.h"
+#include "qextendouttool.h"
 #include "qfloattoolbar.h"
 #include "qform.h"
 #include "qfullscreen.h"
 #include "qfullscreenscroll.h"
 #include "qscreenshade.h"
+#include "qsoftkeyboard_keys.h"
 #include "shellboxes.h"
 #include "toollauncher.h"
 
 #include <QAction>
 #include <QCoreApplication>
 #include <QFileInfo>
+#include <QIcon>
 #include <QMenu>
 #include <QProcess>
 #include <QPushButton>
@@ -382,6 +385,30 @@ void MainWindow::slotToKeyboard()
     slotKeyboard(nullptr);
 }
 
+bool MainWindow::isPopKeyboardOnSave() const
+{
+    IOptionsMgr *options = m_pDrawFacade ? m_pDrawFacade->getOptionsMgr() : nullptr;
+    IScreenToolOptions *tools = options ? options->getScreenToolOptions() : nullptr;
+    return tools && tools->isPopKeyboardOnSave();
+}
+
+void MainWindow::keyboardBesideSaveDialog()
+{
+    QWidget *keyboard = m_pExToolStorage ? m_pExToolStorage->softKeyboard() : nullptr;
+    if (keyboard)
+        keyboard->move(SoftKeys::besideSaveDialog(ShellBoxes::desktopSize(), getIsOpenCompiz(QStringLiteral("save"))));
+}
+
+void MainWindow::keyboardAfterSaveDialog(bool popped)
+{
+    // A keyboard the user closed during the dialog stays closed.
+    if (popped && !m_bKeyboardClosedByUser)
+        slotKeyboard(nullptr);
+    m_bKeyboardShown = false;
+    m_bKeyboardClosedByUser = false;
+    updateFloatBarBtn();
+}
+
 void MainWindow::slotCompass()
 {
     changeToCanDrawMode();
@@ -538,10 +565,15 @@ bool MainWindow::launchExtendToolNamed(const QString &name)
 
 void MainWindow::slotExterTool()
 {
-    // The External Tool Manager comes with the screen tools; until then its frame runs alone.
     HardToolBarLock lock(this);
     ToolsHidden tools(this);
-    dialogParent();
+    QExtendOutTool manager(dialogParent(), Qt::WindowFlags());
+    manager.setObjectName(QStringLiteral("extendOutTool"));
+    manager.setWindowIcon(QIcon(QStringLiteral(":/logo.png")));
+    manager.init(this);
+    ShellBoxes::centre(&manager);
+    if (manager.exec() == QDialog::Accepted)
+        addExtendTool();
 }
 
 QString MainWindow::calculatorProgram()

@@ -84,6 +84,17 @@ public:
     void setSideWidgetWidht(int width) override { sideWidths.append(width); }
     bool getIsOpenCompiz(const QString &) override { return compositing; }
     void setKeyboardShown(bool shown) override { keyboardShown = shown; }
+    void setKeyboardClosedByUser(bool closed) override { keyboardClosedByUser = closed; }
+    bool isKeyboardClosedByUser() const override { return keyboardClosedByUser; }
+    // As the main window's toggle does.
+    void slotKeyboard(QWidget *parent) override
+    {
+        keyboardShown = !keyboardShown;
+        if (storage)
+            storage->launchExtendTool(QStringLiteral("SoftKeyboard"), parent, this);
+    }
+    void slotToKeyboard() override { slotKeyboard(nullptr); }
+    IExtToolOptions *extToolOptions() const override { return nullptr; }
     void setSpotlightOn(bool on) override { spotlightOn = on; }
     FlareCache flareCache() const override { return flare; }
     void setFlareCache(const FlareCache &cache) override { flare = cache; }
@@ -106,6 +117,7 @@ public:
     int mode = 1;
     bool compositing = false;
     bool keyboardShown = true;
+    bool keyboardClosedByUser = false;
     bool spotlightOn = true;
     QList<int> sideWidths;
     FlareCache flare;

@@ -1,0 +1,189 @@
+// The on-screen keyboard through the real main window, its storage and the real options manager:
+// the palette's toggle and the keyboard's close mark, and the keyboard beside the Save As dialog,
+// typing the file name through the X server.
+#include "idrawfacade.h"
+#include "iextoolstorage.h"
+#include "mainwindow.h"
+#include "privateappfolder.h"
+#include "qsoftkeyboard.h"
+#include "qsoftkeyboard_keys.h"
+
+#include <QApplication>
+#include <QFileDialog>
+#include <QLineEdit>
+#include <QTimer>
+#include <QtTest>
+
+#include <functional>
+
+// Last: the X11 headers define names the Qt headers use.
+#include "screentesthelpers.h"
+
+#if defined(__SANITIZE_ADDRESS__)
+#include <sanitizer/lsan_interface.h>
+#endif
+
+namespace {
+
+// Runs the action once a visible file dialog of that object name exists.
+void whenDialogShown(const QString &name, std::function<void(QFileDialog *)> action)
+{
+    auto *timer = new QTimer;
+    timer->setInterval(10);
+    QObject::connect(timer, &QTimer::timeout, timer, [timer, name, action] {
+        for (QWidget *widget : QApplication::topLevelWidgets()) {
+            auto *dialog = qobject_cast<QFileDialog *>(widget);
+            if (dialog && dialog->isVisible() && dialog->objectName() == name) {
+                timer->stop();
+                timer->deleteLater();
+                action(dialog);
+                return;
+            }
+        }
+    });
+    timer->start();
+}
+
+QPoint keyCentre(unsigned int keysym)
+{
+    for (const SoftKeys::Key &key : SoftKeys::mainKeys())
+        if (key.keysym == keysym)
+            return key.rect.center() + QPoint(0, 30);
+    return QPoint();
+}
+
+} // namespace
+
+class SoftKeyboardWindowTest : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void cleanupTestCase();
+    void paletteToggleAndCloseMark();
+    void besideSaveAs_data();
+    void besideSaveAs();
+
+private:
+    QSoftKeyboard *keyboard() const;
+    bool keyboardShown() const { return m_window->property("m_bKeyboardShown").toBool(); }
+
+    MainWindow *m_window = nullptr;
+};
+
+void SoftKeyboardWindowTest::initTestCase()
+{
+    m_window = new MainWindow;
+    QVERIFY2(m_window->init(), qPrintable(m_window->errorString()));
+#if defined(__SANITIZE_ADDRESS__)
+    __lsan_ignore_object(m_window->drawFacade());
+#endif
+    QCOMPARE(m_window->drawFacade()->load(QStringLiteral("Guest"), QString()), 0);
+    m_window->userLoaded();
+    QVERIFY(m_window->isBuilt());
+    QVERIFY(m_window->slotToWindowMode());
+}
+
+void SoftKeyboardWindowTest::cleanupTestCase()
+{
+    m_window->drawFacade()->setFileModified(false);
+    m_window->close();
+    delete m_window;
+}
+
+QSoftKeyboard *SoftKeyboardWindowTest::keyboard() const
+{
+    return m_window->exToolStorage() ? qobject_cast<QSoftKeyboard *>(m_window->exToolStorage()->softKeyboard())
+                                     : nullptr;
+}
+
+void SoftKeyboardWindowTest::paletteToggleAndCloseMark()
+{
+    const QSize desktop = QGuiApplication::primaryScreen()->virtualGeometry().size();
+    m_window->slotToKeyboard();
+    QSoftKeyboard *shown = keyboard();
+    QVERIFY(shown && shown->isVisible());
+    QVERIFY(keyboardShown());
+    QCOMPARE(shown->pos(), QPoint((desktop.width() - 505) / 2, desktop.height() - 200));
+    QVERIFY(!shown->launchParent());
+    // The close mark ends it through the window's toggle.
+    xtestClick(shown->mapToGlobal(QPoint(shown->width() - 15, 10)));
+    QTRY_VERIFY(shown->isHidden());
+    QVERIFY(!keyboardShown());
+    QVERIFY(!m_window->isKeyboardClosedByUser());
+    // And the toggle brings the same keyboard back.
+    m_window->slotToKeyboard();
+    QCOMPARE(keyboard(), shown);
+    QVERIFY(shown->isVisible());
+    m_window->slotToKeyboard();
+    QVERIFY(shown->isHidden());
+}
+
+void SoftKeyboardWindowTest::besideSaveAs_data()
+{
+    QTest::addColumn<bool>("closeMark");
+    QTest::newRow("typed and saved") << false;
+    QTest::newRow("closed by its own mark") << true;
+}
+
+void SoftKeyboardWindowTest::besideSaveAs()
+{
+    QFETCH(bool, closeMark);
+    const QSize desktop = QGuiApplication::primaryScreen()->virtualGeometry().size();
+    const QString target = QDir::home().filePath(QStringLiteral("shot.kvd"));
+    QFile::remove(target);
+    QPoint placed;
+    QPointer<QSoftKeyboard> during;
+    whenDialogShown(QStringLiteral("saveAsDialog"), [&, closeMark](QFileDialog *dialog) {
+        during = keyboard();
+        if (!during || !during->isVisible()) {
+            dialog->reject();
+            return;
+        }
+        placed = during->pos();
+        QCOMPARE(during->launchParent(), dialog);
+        QCOMPARE(dialog->windowModality(), Qt::WindowModal);
+        if (closeMark) {
+            xtestClick(during->mapToGlobal(QPoint(during->width() - 15, 10)));
+            QTRY_VERIFY(during->isHidden());
+            static_cast<QDialog *>(dialog)->reject();
+            return;
+        }
+        auto *name = dialog->findChild<QLineEdit *>(QStringLiteral("fileNameEdit"));
+        QVERIFY(name);
+        QTRY_VERIFY(name->hasFocus());
+        // Each click once the previous letter arrived: a press during another's wait is handled
+        // inside it.
+        const QList<std::pair<unsigned int, QString>> letters {
+            {0x0053u, "s"}, {0x0048u, "sh"}, {0x004Fu, "sho"}, {0x0054u, "shot"}};
+        for (const auto &[keysym, typed] : letters) {
+            xtestClick(during->mapToGlobal(keyCentre(keysym)));
+            QTRY_COMPARE(name->text(), typed);
+        }
+        static_cast<QDialog *>(dialog)->accept();
+    });
+    m_window->slotSaveAs();
+    QVERIFY(during);
+    // Below the centred dialog, lower still without a compositing manager.
+    QCOMPARE(placed, QPoint((desktop.width() - 505) / 2, (desktop.height() + 390) / 2 + 28));
+    QCOMPARE(QFile::exists(target), !closeMark);
+    // Afterwards the keyboard is gone and both flags are clear.
+    QVERIFY(during->isHidden());
+    QVERIFY(!keyboardShown());
+    QVERIFY(!m_window->isKeyboardClosedByUser());
+}
+
+int main(int argc, char **argv)
+{
+    int rc = 0;
+    if (PrivateAppFolder::runFromPrivateFolder(argc, argv, &rc,
+            {"Pelanor", "Sombrix", "Verrick", "Folvane", "Packrell", "Options", "Protractor", "Tallimer", "Clock"}))
+        return rc;
+    QApplication app(argc, argv);
+    Q_INIT_RESOURCE(shell);
+    SoftKeyboardWindowTest test;
+    return QTest::qExec(&test, argc, argv);
+}
+
+#include "tst_softkeyboardwindow.moc"
