@@ -41,9 +41,11 @@ template<typename T> void dropLater(T *&widget)
 } // namespace
 
 // The pictures are built into the static core: they are registered before the first button.
+// The pen-type and stamp pictures are the popups' own.
 static void initPaletteResources()
 {
     Q_INIT_RESOURCE(palette);
+    Q_INIT_RESOURCE(popups);
 }
 
 QFloatToolBar::QFloatToolBar(QWidget *parent) : QDialog(parent)

@@ -12,10 +12,12 @@ HERE = Path(__file__).resolve().parent
 CATALOGUE = HERE.parent / "qfloattoolbar_catalogue.cpp"
 # Pictures the program already carries in its shell resources stay one file.
 SHELL_HAS = {"transPen", "line", "text", "pen", "logo"}
+# The pen-type and stamp pictures belong to the popups (popups/resources): one file each.
+POPUPS_HAS = {"normalPen", "transPen", "brushPen", "flatPen", "texturePen", "stamp"}
 NO_IMAGE = {"attachPreview", "insertPageBefor", "insertPageLast", "textureCust", "text1", "text2", "text3",
             "text4", "text5", "text6", "textCust", "options", "about", "dockPos"}
 FIXED = ["left", "controlMode", "windowModel", "commentModel", "fullScreenModel", "lineWidth", "lineStyle",
-         "opacity", "setup", "init", "brushPen", "flatPen"]
+         "opacity", "setup", "init"]
 
 INK = "#2b4a6f"
 ACCENT = "#d9822b"
@@ -96,12 +98,6 @@ def picture(name):
         size = int(name[-1]) * 3 + 3
         return tile(f'<rect x="{12 - size / 2}" y="{12 - size / 2}" width="{size}" height="{size}" rx="1" '
                     f'fill="#f2b8c6" stroke="{INK}"/>')
-    if name == "normalPen":
-        return tile(pen("#1f5fbf"))
-    if name == "brushPen":
-        return tile(pen("#7a3db8", 3))
-    if name == "flatPen":
-        return tile(pen("#2e8b57", 4))
     if name == "arrow":
         return tile(f'<path d="M7 4 L7 19 L11 15 L14 21 L16 20 L13 14 L18 14 Z" fill="{INK}"/>')
     if name == "floatPreviousPage":
@@ -131,7 +127,7 @@ def main():
             continue
         path = key if icon.strip() == "nullptr" else icon.strip().strip('"')[2:]
         path = path[:-4] if path.endswith(".png") else path
-        if path not in SHELL_HAS and path not in names:
+        if path not in SHELL_HAS and path not in POPUPS_HAS and path not in names:
             names.append(path)
     for name in FIXED:
         if name not in names:

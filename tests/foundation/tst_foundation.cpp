@@ -1,5 +1,6 @@
 #include "pathguard.h"
 #include "qmodulelibrary.h"
+#include "storedimage.h"
 #include "temproot.h"
 
 #include <QTemporaryDir>
@@ -20,6 +21,8 @@ private slots:
     void plainNames();
     void insideChecks();
     void removeTreeStaysInsideAndKeepsLinkTargets();
+    void storedPictures_data();
+    void storedPictures();
 };
 
 void TestFoundation::loadsEntryPointAndUnloads()
@@ -130,6 +133,51 @@ void TestFoundation::removeTreeStaysInsideAndKeepsLinkTargets()
     QVERIFY(PathGuard::removeTreeInside(root, doc));
     QVERIFY(!QFileInfo::exists(doc));
     QVERIFY(QFileInfo::exists(outside + "/keep.txt"));
+}
+
+// A user folder with one good stamp, a folder named like a picture, a link out of it and,
+// beside it, a picture that presets must not reach.
+void TestFoundation::storedPictures_data()
+{
+    QTest::addColumn<QString>("stored");
+    QTest::addColumn<bool>("shown");
+    QTest::newRow("typed form") << "Image/Sigil/sigil1.png" << true;
+    QTest::newRow("browsed form") << "/Image/Sigil/sigil1.png" << true;
+    QTest::newRow("climbs out") << "../outside.png" << false;
+    QTest::newRow("climbs out and back") << "Image/../../outside.png" << false;
+    QTest::newRow("link out") << "Image/Sigil/escape.png" << false;
+    QTest::newRow("folder") << "Image/Sigil/dir.png" << false;
+    QTest::newRow("missing") << "Image/Sigil/none.png" << false;
+    QTest::newRow("too big to decode") << "Image/Sigil/huge.png" << false;
+    QTest::newRow("empty") << "" << false;
+}
+
+void TestFoundation::storedPictures()
+{
+    QFETCH(QString, stored);
+    QFETCH(bool, shown);
+    QTemporaryDir tmp;
+    const QString user = tmp.path() + "/user";
+    QVERIFY(QDir().mkpath(user + "/Image/Sigil/dir.png"));
+    QImage small(8, 8, QImage::Format_RGB32);
+    small.fill(Qt::red);
+    QVERIFY(small.save(user + "/Image/Sigil/sigil1.png"));
+    QVERIFY(small.save(tmp.path() + "/outside.png"));
+    QVERIFY(QFile::link(tmp.path() + "/outside.png", user + "/Image/Sigil/escape.png"));
+    if (stored.contains("huge")) {
+        // About 77 MB decoded: above the limit, below Qt's own default one.
+        QImage huge(4500, 4500, QImage::Format_RGB32);
+        huge.fill(Qt::white);
+        QVERIFY(huge.save(user + "/Image/Sigil/huge.png"));
+    }
+
+    if (!shown)
+        QTest::ignoreMessage(QtWarningMsg, QRegularExpression("^Stored picture"));
+    const QImage img = StoredImage::load(user, stored);
+    QCOMPARE(!img.isNull(), shown);
+    QCOMPARE(!StoredImage::resolve(user, stored).isEmpty(), shown || stored.contains("huge"));
+    if (shown)
+        QCOMPARE(img.pixel(3, 3), QColor(Qt::red).rgb());
 }
 
 QTEST_GUILESS_MAIN(TestFoundation)

@@ -107,6 +107,7 @@ void PaletteCatalogueTest::everyPictureIsDrawn()
 {
     const QSet<QString> withoutPicture {"attachPreview", "insertPageBefor", "insertPageLast", "textureCust", "text1",
         "text2", "text3", "text4", "text5", "text6", "textCust", "options", "about", "dockPos"};
+    const QSet<QString> penTypes {":/normalPen", ":/transPen", ":/brushPen", ":/flatPen", ":/texturePen"};
     QFloatToolBar bar(nullptr);
     bar.setButtonMap();
     int missing = 0;
@@ -118,7 +119,8 @@ void PaletteCatalogueTest::everyPictureIsDrawn()
             continue;
         }
         QVERIFY2(!pixmap.isNull(), qPrintable(info.name + " " + info.icon));
-        QCOMPARE(pixmap.size(), QSize(24, 24));
+        // The pen-type pictures are 23 x 23: their width enters the preview painter's geometry.
+        QCOMPARE(pixmap.size(), penTypes.contains(info.icon) ? QSize(23, 23) : QSize(24, 24));
     }
     QCOMPARE(missing, 14);
 }
@@ -126,19 +128,25 @@ void PaletteCatalogueTest::everyPictureIsDrawn()
 void PaletteCatalogueTest::fixedButtonPicturesAreDrawn_data()
 {
     QTest::addColumn<QString>("path");
-    for (const char *path : {":/left.png", ":/controlMode.png", ":/windowModel.png", ":/commentModel.png",
-             ":/fullScreenModel.png", ":/lineWidth.png", ":/lineStyle.png", ":/opacity.png", ":/setup.png",
-             ":/init.png", ":/brushPen.png", ":/flatPen.png"})
-        QTest::newRow(path) << QString::fromLatin1(path);
+    QTest::addColumn<QSize>("size");
+    for (const char *path :
+        {":/left.png", ":/controlMode.png", ":/windowModel.png", ":/commentModel.png", ":/fullScreenModel.png",
+            ":/lineWidth.png", ":/lineStyle.png", ":/opacity.png", ":/setup.png", ":/init.png"})
+        QTest::newRow(path) << QString::fromLatin1(path) << QSize(24, 24);
+    for (const char *path :
+        {":/normalPen.png", ":/transPen.png", ":/brushPen.png", ":/flatPen.png", ":/texturePen.png"})
+        QTest::newRow(path) << QString::fromLatin1(path) << QSize(23, 23);
+    QTest::newRow(":/stamp.png") << QStringLiteral(":/stamp.png") << QSize(30, 30);
 }
 
 void PaletteCatalogueTest::fixedButtonPicturesAreDrawn()
 {
     QFETCH(QString, path);
+    QFETCH(QSize, size);
     QFloatToolBar bar(nullptr); // brings the pictures in
     const QPixmap pixmap(path);
     QVERIFY(!pixmap.isNull());
-    QCOMPARE(pixmap.size(), QSize(24, 24));
+    QCOMPARE(pixmap.size(), size);
 }
 
 void PaletteCatalogueTest::pictureFoundWithAndWithoutSuffix()
