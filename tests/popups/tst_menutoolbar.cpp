@@ -1,6 +1,7 @@
 // The menu bar holder over the real options manager (Options.so, "Guest"), offscreen: its menu
 // tree, shortcuts, checkable actions, styled menus and text presets.
 #include "ioptionsmgr.h"
+#include "ipenoptions.h"
 #include "itextoptions.h"
 #include "qmenustyle.h"
 #include "qmenutoolbar.h"
@@ -85,6 +86,11 @@ private slots:
     void textPresetsShowWhileTheyExist_data();
     void textPresetsShowWhileTheyExist();
     void destructionDeletesStyle();
+    void presetIconsArePainterPictures_data();
+    void presetIconsArePainterPictures();
+    void missingPresetsGetNullPictures();
+    void textPresetTexts_data();
+    void textPresetTexts();
 
 private:
     QModuleLibrary m_library {QStringLiteral("Options")};
@@ -304,10 +310,11 @@ void MenuToolBarTest::penPopupSharesActions()
 void MenuToolBarTest::iconsExist_data()
 {
     QTest::addColumn<QString>("action");
-    const QStringList names {"actNew", "actOpen", "actSave", "actUndo", "actRedo", "actCopy", "actPaste", "actDelete",
-        "actPrevPage", "actNextPage", "actReplayCurPage", "actInsertPageAfter", "actScreenShade", "actMovePage",
-        "actMagnifier", "actCamera", "actArrow", "actGeometricesRecog", "actSpray", "act", "actLineStyle", "actOpacity",
-        "actControlMode", "actDockPos"};
+    const QStringList names {"actEraser1", "actEraser4", "actGeometrice1", "actGeometrice8", "actNew", "actOpen",
+        "actSave", "actUndo", "actRedo", "actCopy", "actPaste", "actDelete", "actPrevPage", "actNextPage",
+        "actReplayCurPage", "actInsertPageAfter", "actScreenShade", "actMovePage", "actMagnifier", "actCamera",
+        "actArrow", "actGeometricesRecog", "actSpray", "act", "actLineStyle", "actOpacity", "actControlMode",
+        "actDockPos"};
     for (const QString &name : names)
         QTest::newRow(qPrintable(name)) << name;
 }
@@ -315,7 +322,10 @@ void MenuToolBarTest::iconsExist_data()
 void MenuToolBarTest::iconsExist()
 {
     QFETCH(QString, action);
-    auto *found = m_pHolder->findChild<QAction *>(action);
+    QAction *found = nullptr;
+    for (QAction *a : m_pHolder->findChildren<QAction *>())
+        if (nameOf(a) == action)
+            found = a;
     QVERIFY(found);
     QVERIFY(!found->icon().isNull());
     QVERIFY(!found->icon().pixmap(QSize(24, 24)).isNull());
@@ -403,6 +413,97 @@ void MenuToolBarTest::destructionDeletesStyle()
     m_pHolder = nullptr;
     QVERIFY(style.isNull());
     QVERIFY(pen.isNull());
+}
+
+void MenuToolBarTest::presetIconsArePainterPictures_data()
+{
+    QTest::addColumn<QString>("action");
+    QTest::addColumn<int>("kind");
+    QTest::addColumn<int>("index");
+    const int pen = int(QMenuToolBar::Preset::Pen);
+    QTest::newRow("actNormalPen1") << "actNormalPen1" << pen << 0;
+    QTest::newRow("actTransPen2") << "actTransPen2" << pen << 5;
+    QTest::newRow("actBrushPen") << "actBrushPen" << pen << 6;
+    QTest::newRow("actFlatPen") << "actFlatPen" << pen << 7;
+    QTest::newRow("actTexturePen3") << "actTexturePen3" << int(QMenuToolBar::Preset::TexturePen) << 2;
+    QTest::newRow("actSigile1") << "actSigile1" << int(QMenuToolBar::Preset::Stamp) << 0;
+    QTest::newRow("actBeeline1") << "actBeeline1" << int(QMenuToolBar::Preset::Beeline) << 0;
+    QTest::newRow("actBeeline8") << "actBeeline8" << int(QMenuToolBar::Preset::Beeline) << 7;
+}
+
+void MenuToolBarTest::presetIconsArePainterPictures()
+{
+    QFETCH(QString, action);
+    QFETCH(int, kind);
+    QFETCH(int, index);
+    auto *found = m_pHolder->findChild<QAction *>(action);
+    QVERIFY(found);
+    const QPixmap painted = m_pHolder->presetPixmap(QMenuToolBar::Preset(kind), index);
+    QVERIFY(!painted.isNull());
+    const QImage shown = found->icon().pixmap(painted.size()).toImage().convertToFormat(QImage::Format_ARGB32);
+    QCOMPARE(shown, painted.toImage().convertToFormat(QImage::Format_ARGB32));
+    // The Draw menu's own brush and flat pen items have labels and no pictures.
+    QVERIFY(m_pHolder->actDrawBrushPen->icon().isNull());
+    QCOMPARE(m_pHolder->actDrawFlatPen->text(), QStringLiteral("Flat Pen"));
+}
+
+void MenuToolBarTest::missingPresetsGetNullPictures()
+{
+    // A damaged options file may hold fewer presets than the menus offer.
+    IPenOptions *pens = m_pOptions->getPenOptions();
+    QList<tagPenNode *> saved;
+    pens->readPresets(saved);
+    QVERIFY(saved.size() >= 8);
+    pens->writePresets(saved.mid(0, 2), false);
+    QMenuToolBar holder(m_pOptions, nullptr);
+    pens->writePresets(saved, false);
+    qDeleteAll(saved);
+    QVERIFY(!holder.actNormalPen2->icon().isNull());
+    for (QAction *action : {holder.actNormalPen3, holder.actTransPen2, holder.actFlatPen})
+        QVERIFY2(action->icon().isNull(), qPrintable(action->objectName()));
+}
+
+void MenuToolBarTest::textPresetTexts_data()
+{
+    QTest::addColumn<QString>("family");
+    QTest::addColumn<QColor>("colour");
+    QTest::addColumn<QString>("label");
+    QTest::addColumn<QString>("colourName");
+    QTest::newRow("monospace in red") << "Monospace" << QColor(Qt::red) << "Monospace(24)"
+                                      << "#ff0000";
+    QTest::newRow("white shows grey") << "Serif" << QColor(Qt::white) << "Serif(24)"
+                                      << "#c8c8c8";
+    QTest::newRow("family with a slash, shown whole") << "A/B" << QColor(Qt::blue) << "A/B(24)"
+                                                      << "#0000ff";
+}
+
+void MenuToolBarTest::textPresetTexts()
+{
+    QFETCH(QString, family);
+    QFETCH(QColor, colour);
+    QFETCH(QString, label);
+    QFETCH(QString, colourName);
+    QList<tagText *> presets;
+    for (const tagText *text : std::as_const(m_savedTexts))
+        presets << new tagText(*text);
+    presets.at(1)->strFamily = family;
+    presets.at(1)->nPointSize = 24;
+    presets.at(1)->color = colour;
+    presets.at(1)->nStyle = 1;
+    m_pOptions->getTextOptions()->writePresets(presets, false);
+    qDeleteAll(presets);
+    m_pHolder->setTextActionsStatus();
+    const QString text = m_pHolder->actText2->text();
+    QVERIFY2(text.startsWith(label + QLatin1Char('/')), qPrintable(text));
+    QVERIFY(text.endsWith(QLatin1Char('/') + colourName + QLatin1String("/true")));
+    const QString fontPart = text.mid(label.size() + 1).chopped(colourName.size() + 6);
+    QFont font;
+    QVERIFY(font.fromString(fontPart));
+    QCOMPARE(font.toString(), fontPart);
+    QCOMPARE(font.family(), family);
+    QCOMPARE(font.pointSize(), 24);
+    QVERIFY(font.bold());
+    QCOMPARE(QMenuStyle::explainText(text), family.contains('/') ? family.section('/', 0, 0) : label);
 }
 
 QTEST_MAIN(MenuToolBarTest)

@@ -4,6 +4,7 @@
 #include "idrawpage.h"
 #include "iexttooloptions.h"
 #include "ioptionsmgr.h"
+#include "ipenoptions.h"
 #include "iupdatefacade.h"
 #include "mainwindow.h"
 #include "privateappfolder.h"
@@ -111,6 +112,7 @@ private slots:
     void helpStaysDisabled();
     void fourthLineIsCheckedAlone();
     void colourActionShowsThePenColour();
+    void refreshRepaintsPresetPictures();
     void objectMenuFollowsSelection();
     void objectMenuKeepsItsSubmenus();
     void dockPositionMovesMenus();
@@ -350,6 +352,31 @@ void ShellMenusTest::fourthLineIsCheckedAlone()
     QCOMPARE(checked, QStringList {"actBeeline4"});
     QVERIFY(holder()->findChild<QToolButton *>(QStringLiteral("beelineButton")) == nullptr);
     QVERIFY(m_window->findChild<QToolButton *>(QStringLiteral("beelineButton"))->isChecked());
+}
+
+void ShellMenusTest::refreshRepaintsPresetPictures()
+{
+    // A preset changed in the options shows in the menus at the next refresh, not before.
+    IPenOptions *pens = m_window->drawFacade()->getOptionsMgr()->getPenOptions();
+    tagPenNode *first = pens->getPreset(0);
+    QVERIFY(first);
+    const tagPenNode saved = *first;
+    auto shown = [this](QAction *action, const QPixmap &painted) {
+        return action->icon().pixmap(painted.size()).toImage().convertToFormat(QImage::Format_ARGB32)
+            == painted.toImage().convertToFormat(QImage::Format_ARGB32);
+    };
+    m_window->updatePopupMenu();
+    QVERIFY(shown(holder()->actNormalPen1, holder()->presetPixmap(QMenuToolBar::Preset::Pen, 0)));
+    first->pen.color = QColor(10, 200, 30);
+    first->pen.fWidth = 9.0f;
+    const QPixmap repainted = holder()->presetPixmap(QMenuToolBar::Preset::Pen, 0);
+    QVERIFY(!shown(holder()->actNormalPen1, repainted));
+    m_window->updatePopupMenu();
+    QVERIFY(shown(holder()->actNormalPen1, repainted));
+    QVERIFY(shown(holder()->actBeeline3, holder()->presetPixmap(QMenuToolBar::Preset::Beeline, 2)));
+    QVERIFY(shown(holder()->actSigile2, holder()->presetPixmap(QMenuToolBar::Preset::Stamp, 1)));
+    *first = saved;
+    m_window->updatePopupMenu();
 }
 
 void ShellMenusTest::colourActionShowsThePenColour()
