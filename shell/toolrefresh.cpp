@@ -288,8 +288,15 @@ void apply(const QList<Row> &table, const ElementIndex &elements, const Inputs &
                 action->setChecked(value);
             else
                 action->setEnabled(value);
-            if (row.icon != Icon::None && icons)
-                action->setIcon(QIcon(icons(row.icon, row.iconIndex)));
+            if (row.icon != Icon::None && icons) {
+                // An unchanged picture is not set again: that would relayout a shown menu.
+                const QPixmap picture = icons(row.icon, row.iconIndex);
+                const QVariant shown = action->property("presetPicture");
+                if (!shown.isValid() || shown.toLongLong() != picture.cacheKey()) {
+                    action->setIcon(QIcon(picture));
+                    action->setProperty("presetPicture", picture.cacheKey());
+                }
+            }
         } else if (auto *button = qobject_cast<QAbstractButton *>(element)) {
             if (row.state == State::Checked)
                 button->setChecked(value);
