@@ -6,16 +6,23 @@
 
 #include "hardtoolbarlock.h"
 #include "idrawfacade.h"
+#include "iextoolstorage.h"
 #include "iupdatefacade.h"
 #include "pickerplacement.h"
 #include "qconfigwindow.h"
+#include "qcustbeeline.h"
+#include "qcustlistwidget.h"
+#include "qcustpen.h"
+#include "qcuststamp.h"
 #include "qfloattoolbar.h"
 #include "qfullscreen.h"
 #include "qlinestyle.h"
 #include "qlinewidth.h"
 #include "qmenutoolbar.h"
 #include "qopacity.h"
+#include "qpagegridstyledialog.h"
 #include "qselectcolor.h"
+#include "qtextcust.h"
 #include "shellboxes.h"
 
 #include <QAction>
@@ -203,22 +210,19 @@ void MainWindow::setPenStyle()
     }
 }
 
-// Runs a preset editor modally; until its class exists none is shown and
-// the dialog counts as refused.
-static bool runDialog(const char *className, QWidget *parent)
-{
-    Q_UNUSED(className)
-    Q_UNUSED(parent)
-    return false;
-}
-
 void MainWindow::slotPenCust()
 {
     if (!m_pDrawFacade)
         return;
     HardToolBarLock lock(this);
     hideTheExtool();
-    if (runDialog("QCustPen", this)) {
+    QCustPen dialog(this, Qt::WindowFlags());
+    dialog.init();
+    dialog.setDrawFacade(m_pDrawFacade);
+    dialog.getPenList(m_pDrawFacade->getOptionsMgr());
+    dialog.listWidget()->setCurrentRow(0);
+    dialog.getItemInfo(dialog.listWidget()->item(0));
+    if (dialog.exec()) {
         if (m_pUpdateFacade && m_pUpdateFacade->isSelectPen())
             m_pDrawFacade->selectPen(m_pUpdateFacade->getSelectPenIndex());
         slotPen();
@@ -236,7 +240,13 @@ void MainWindow::slotTextCust()
         return;
     HardToolBarLock lock(this);
     hideTheExtool();
-    if (runDialog("QTextCust", this)) {
+    QTextCust dialog(this, Qt::WindowFlags());
+    dialog.init();
+    dialog.setDrawFacade(m_pDrawFacade);
+    dialog.getTextList(m_pDrawFacade->getOptionsMgr());
+    dialog.listWidget()->setCurrentRow(0);
+    dialog.getItemInfo(dialog.listWidget()->item(0));
+    if (dialog.exec()) {
         if (m_pUpdateFacade && m_pUpdateFacade->isSelectText())
             m_pDrawFacade->selectText(m_pUpdateFacade->getSelectTextIndex());
         slotText();
@@ -251,10 +261,17 @@ void MainWindow::slotSigileCust()
         return;
     HardToolBarLock lock(this);
     hideTheExtool();
-    if (runDialog("QCustStamp", dialogParent())) {
+    QCustStamp dialog(dialogParent());
+    dialog.getStampList(m_pDrawFacade->getOptionsMgr());
+    dialog.init();
+    dialog.listWidget()->setCurrentRow(0);
+    dialog.getItemInfo(dialog.listWidget()->item(0));
+    if (dialog.exec() == QDialog::Accepted) {
         const int index = m_pUpdateFacade ? m_pUpdateFacade->getSelectSigilIndex() : -1;
         if (m_pUpdateFacade && m_pUpdateFacade->isSelectSigil())
             m_pDrawFacade->selectStamp(index);
+        if (m_pExToolStorage)
+            m_pExToolStorage->changeToCanDrawMode();
         // A stamp editor accepted before any stamp was chosen selects the first stamp.
         m_pDrawFacade->selectStamp(index < 0 ? 0 : index);
     }
@@ -270,7 +287,13 @@ void MainWindow::slotCustBeeline()
         return;
     HardToolBarLock lock(this);
     hideTheExtool();
-    if (runDialog("QCustBeeline", dialogParent())) {
+    QCustBeeline dialog(dialogParent());
+    dialog.init(this);
+    dialog.setDrawFacade(m_pDrawFacade);
+    dialog.getBeelineList(m_pDrawFacade->getOptionsMgr());
+    dialog.listWidget()->setCurrentItem(dialog.listWidget()->item(0));
+    dialog.getItemInfo(dialog.listWidget()->item(0));
+    if (dialog.exec() == QDialog::Accepted) {
         if (m_pUpdateFacade && m_pUpdateFacade->isSelectBeeline())
             m_pDrawFacade->selectBeeline(m_pUpdateFacade->getSelectBeelineIndex());
         slotLine();
@@ -308,7 +331,8 @@ void MainWindow::slotGridStyle()
         return;
     HardToolBarLock lock(this);
     hideTheExtool();
-    if (runDialog("QPageGridStyleDialog", dialogParent()))
+    QPageGridStyleDialog dialog(m_pDrawFacade, dialogParent());
+    if (dialog.exec())
         updateToolBar();
     getIsOpenCompiz(QString());
     showTheExtool();
