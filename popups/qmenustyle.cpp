@@ -9,8 +9,8 @@
 
 namespace {
 
-constexpr int kCheckSize = 13;
-constexpr int kLabelPointSize = 12;
+constexpr int kMenuCheckSize = 13;
+constexpr int kMenuLabelPointSize = 12;
 
 // A text that carries its own presentation: label, font, colour and "true".
 struct PresetText
@@ -31,7 +31,7 @@ PresetText readPresetText(const QString &text)
     preset.styled = true;
     preset.label = parts.at(0);
     preset.font.fromString(parts.at(1));
-    preset.font.setPointSize(kLabelPointSize);
+    preset.font.setPointSize(kMenuLabelPointSize);
     preset.color = QColor(parts.at(2));
     return preset;
 }
@@ -145,7 +145,7 @@ void QMenuStyle::drawControl(
         painter->fillRect(rect, window.lighter(103));
     }
 
-    const QRect checkRect(x1 + 7, cy - 6, kCheckSize, kCheckSize);
+    const QRect checkRect(x1 + 7, cy - 6, kMenuCheckSize, kMenuCheckSize);
     if (item->checkType != QStyleOptionMenuItem::NotCheckable && item->checked) {
         const QRect tick = visualRect(direction, rect, checkRect);
         const int cx = tick.left();
@@ -163,7 +163,7 @@ void QMenuStyle::drawControl(
     if (!item->icon.isNull()) {
         const QIcon::Mode mode = !enabled ? QIcon::Disabled : (selected ? QIcon::Active : QIcon::Normal);
         const QPixmap picture = largestPixmap(item->icon, mode);
-        const QRect area = visualRect(direction, rect, QRect(QPoint(x1 + 5 + kCheckSize, y1), QPoint(x2 + 5, y2)));
+        const QRect area = visualRect(direction, rect, QRect(QPoint(x1 + 5 + kMenuCheckSize, y1), QPoint(x2 + 5, y2)));
         QRect target(QPoint(0, 0), picture.deviceIndependentSize().toSize());
         target.moveCenter(area.center());
         painter->drawPixmap(target.topLeft(), picture);
