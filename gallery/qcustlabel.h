@@ -14,6 +14,11 @@ public:
     explicit QCustLabel(const QString &text, QWidget *parent = nullptr, Qt::WindowFlags f = {});
 
     bool isFolded() const { return m_bFold; }
+    void setFolded(bool fold)
+    {
+        m_bFold = fold;
+        update();
+    }
 
 protected:
     void mousePressEvent(QMouseEvent *event) override;

@@ -51,6 +51,9 @@ void QGalleryResourceMgr::init(IUserOptions *user)
 {
     m_pUserOptions = user;
     m_strUserName = user ? user->getUserName() : QString();
+    // Kept for the session: the store outlives the options manager when the window closes, and
+    // its last save must not ask a user object that is gone.
+    m_bAdministrator = user && user->isAdministrator();
 
     const QString publicPath = m_strAppDir + "/Gallerys/" + kIndexName;
     m_pPublicXml = new QXmlStream;
@@ -99,7 +102,7 @@ void QGalleryResourceMgr::init(IUserOptions *user)
 
 bool QGalleryResourceMgr::isAdministrator()
 {
-    return m_pUserOptions && m_pUserOptions->isAdministrator();
+    return m_bAdministrator;
 }
 
 QString QGalleryResourceMgr::rootFolder(const QXmlStream *xml) const

@@ -38,6 +38,9 @@ public:
     void init(IDrawFacade *facade);
     void init(IUserOptions *user);
     bool isAdministrator();
+    // Which indexes loaded: the tree has a root for each.
+    bool hasPublicIndex() const { return m_pPublicXml != nullptr; }
+    bool hasUserIndex() const { return m_pUserXml != nullptr; }
 
     // Display paths
     QXmlStream *getXmlObjFromClassifyPath(QString *path);
@@ -118,6 +121,7 @@ private:
     // The personal index exists but could not be parsed: shown without categories, never written.
     bool m_bUserBroken = false;
     QString m_strUserName;
+    bool m_bAdministrator = false;
 };
 
 #endif // QGALLERYRESOURCEMGR_H

@@ -180,7 +180,7 @@ void QFloatToolBar::btnFloatBarClicked()
         }
     } else if (key == QLatin1String("mediaFromRes") || key == QLatin1String("templFromRes")) {
         callMainWithInt("sideWidgetPreview", 1);
-        // The gallery tree comes with the gallery; until then there is no category to select.
+        callMain("selectUserGallery");
     } else if (key == QLatin1String("background")) {
         setPickBgColor(true);
         showSelectColor();
@@ -373,7 +373,7 @@ QList<QByteArray> QFloatToolBar::hostSlotSignatures()
         "slotFirstPage()", "slotLastPage()", "slotZoom50()", "slotZoom75()", "slotZoom100()", "slotZoom150()",
         "slotZoom200()", "slotEraser1()", "slotEraser2()", "slotEraser3()", "slotEraser4()", "selectPen(QString)",
         "showWindowNormal()", "slotToFullscreenMode()", "hideAllWindow()", "cleanAllIndependenceTool()",
-        "slotToAnnotationMode(bool)"};
+        "slotToAnnotationMode(bool)", "selectUserGallery()"};
     for (const CommandRow &row : kSlotRows) {
         const QByteArray signature = QByteArray(row.slot) + "()";
         if (!list.contains(signature))

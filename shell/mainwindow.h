@@ -1,6 +1,7 @@
 #ifndef MAINWINDOW_H
 #define MAINWINDOW_H
 
+#include "igalleryhost.h"
 #include "ipalettehost.h"
 #include "iscreentoolhost.h"
 #include "qmodulelibrary.h"
@@ -35,6 +36,8 @@ class QMenu;
 class QMenuToolBar;
 class QOpacity;
 class QPagePreviewWidget;
+class QResourcePreToolBox;
+class QResourcePreTreeWidget;
 class QSelectColor;
 class QToolButton;
 namespace ToolRefresh {
@@ -51,7 +54,7 @@ class QVBoxLayout;
 
 // The application shell: binds the drawing core, logs the user in, builds the window around
 // the drawing view and owns the document commands and the local command port.
-class MainWindow : public QMainWindow, public IPaletteHost, public IScreenToolHost
+class MainWindow : public QMainWindow, public IPaletteHost, public IScreenToolHost, public IGalleryHost
 {
     Q_OBJECT
     // The measuring tools reach the palette by name; null until a palette exists.
@@ -150,7 +153,7 @@ public:
     void setFloatBarParent();
     void setFloatBarParentNull();
     void setViewCursor(const QCursor &cursor, int toForm);
-    void changeToCanDrawMode();
+    void changeToCanDrawMode() override;
     void cleanAllIndependenceTool();
     void updateClockStatus(QWidget *scroll, QWidget *view);
     // The palette, when it exists.
@@ -164,6 +167,9 @@ public:
     void hideTheExtool() override;
     void showTheExtool() override;
     bool getIsOpenCompiz(const QString &hint) override;
+    // The side panel's gallery (mainwindow_gallery.cpp).
+    QResourcePreTreeWidget *resourceTree() const override;
+    QResourcePreToolBox *resourceBox() const override;
     // What the screen tools see of the window (mainwindow_screentools.cpp).
     QWidget *formView() const override;
     QScrollArea *formScrollArea() const override { return m_pScrollArea; }
@@ -385,6 +391,12 @@ public slots:
     void slotPagePreview();
     void slotResPreview();
     void slotAttachPreview();
+    // The resource tab with the user's own library selected (mainwindow_gallery.cpp).
+    void slotMediaFromRes();
+    void slotTemplFromRes();
+    void selectUserGallery();
+    // In full screen: the page strip (0) or the gallery (1) beside the drawing; again to leave.
+    void sideWidgetPreview(int index);
     void moveSplitter(int pos, int index);
     void slotLockHardToolBar() { m_bLockHardToolBar = true; }
     void slotUnLockHardToolBar() { m_bLockHardToolBar = false; }
@@ -420,7 +432,7 @@ public slots:
     void slotExportImage();
     void slotExportHtml();
     void slotExportResource();
-    void slotAddToGallery();
+    void slotAddToGallery() override;
     void exportPagesToGallery();
     void slotHideTheExtool() { hideTheExtool(); }
     void slotShowTheExtool() { showTheExtool(); }
@@ -497,6 +509,7 @@ private:
     void setViewHeights();
     void buildFullScreenView();
     void restoreSidePanel();
+    void creatGalleryTab(QWidget *tab);
     const ToolRefresh::ElementIndex &refreshElements();
     void takeWindowState();
     void showFullScreenView();
@@ -539,6 +552,8 @@ private:
     QFullScreenScroll *m_pFullScreenScroll = nullptr;
     QPagePreviewWidget *m_pPagePreview = nullptr;
     QAttachmentWidget *m_pAttachment = nullptr;
+    QResourcePreTreeWidget *m_pResTree = nullptr;
+    QResourcePreToolBox *m_pResToolBox = nullptr;
     QSelectColor *m_pSelectColor = nullptr;
     QLineStyle *m_pLineStyle = nullptr;
     QOpacity *m_pOpacity = nullptr;

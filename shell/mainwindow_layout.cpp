@@ -58,6 +58,7 @@ void MainWindow::creatSideWidget()
     pageLayout->addWidget(m_pPagePreview);
     auto *resTab = new QWidget;
     resTab->setObjectName(QStringLiteral("Resousece"));
+    creatGalleryTab(resTab);
     auto *attachTab = new QWidget;
     attachTab->setObjectName(QStringLiteral("attachment"));
     auto *attachLayout = new QHBoxLayout(attachTab);

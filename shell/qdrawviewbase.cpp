@@ -6,6 +6,7 @@
 #include "iupdatefacade.h"
 #include "mainwindow.h"
 #include "qpageobserverevent.h"
+#include "qresourcepretoolbox.h"
 #include "shellboxes.h"
 #include "tagresourceitem.h"
 
@@ -514,8 +515,21 @@ void QDrawViewBase::dropEvent(QDropEvent *event)
         return;
     }
     if (mime->hasFormat(kGalleryToViewFormat)) {
-        // Gallery items are inserted once the gallery's tree exists; until then the drop is refused.
-        event->ignore();
+        // The item index of the gallery's shown category, as its lists write it.
+        QByteArray bytes = mime->data(kGalleryToViewFormat);
+        QDataStream stream(&bytes, QIODevice::ReadOnly);
+        stream.setVersion(QDataStream::Qt_4_4);
+        QString text;
+        stream >> text;
+        bool number = false;
+        const int index = text.toInt(&number, 10);
+        QResourcePreToolBox *box = m_pMainWindow ? m_pMainWindow->resourceBox() : nullptr;
+        if (stream.status() != QDataStream::Ok || !number || !box
+            || !box->insertResourceAt(index, event->position().toPoint())) {
+            event->ignore();
+            return;
+        }
+        event->acceptProposedAction();
         return;
     }
     if (!mime->hasUrls() || !m_pDrawFacade || !m_pMainWindow)

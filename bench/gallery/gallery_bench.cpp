@@ -1,7 +1,10 @@
 #include "galleryarchiver.h"
+#include "igalleryhost.h"
 #include "iuseroptions.h"
 #include "qgalleryresourcemgr.h"
+#include "qresourcepretoolbox.h"
 #include "qresourcepretreewidget.h"
+#include "qtoolboxlist.h"
 #include "sharedtypes.h"
 #include "tagresourceitems.h"
 
@@ -9,7 +12,11 @@
 #include <QDir>
 #include <QFile>
 #include <QImage>
+#include <QMouseEvent>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QTemporaryDir>
+#include <QWindow>
 
 #include <benchmark/benchmark.h>
 
@@ -226,7 +233,7 @@ void BM_TreeOf500Categories(benchmark::State &state)
     BenchGallery gallery(categories);
     QGalleryResourceMgr *store = gallery.open();
     for (auto _ : state) {
-        QResourcePreTreeWidget tree(gallery.dir.path());
+        QResourcePreTreeWidget tree(nullptr, gallery.dir.path());
         store->getString(&tree);
         if (tree.topLevelItem(1)->childCount() != 100)
             state.SkipWithError("tree incomplete");
@@ -234,6 +241,175 @@ void BM_TreeOf500Categories(benchmark::State &state)
     store->release();
 }
 BENCHMARK(BM_TreeOf500Categories)->Unit(benchmark::kMillisecond);
+
+// 10,000 items spread over the six sections, each with a picture: resource items with previews
+// for images and teaching materials, thumbnails for the other kinds.
+BenchGallery *s_mixed = nullptr;
+
+BenchGallery *mixedCategory()
+{
+    BenchGallery *&gallery = s_mixed;
+    if (gallery)
+        return gallery;
+    static const char *const kinds[] = {"1", "2", "3", "5", "6", "99"};
+    QByteArray items;
+    items.reserve(10000 * 110);
+    for (int i = 0; i < 10000; ++i) {
+        const QByteArray n = QByteArray::number(i);
+        const int kind = i % 6;
+        if (kind == 0 || kind == 5)
+            items += "<node name=\"item" + n + "\" type=\"" + kinds[kind] + "\" file=\"item" + n + ".resitem\"/>";
+        else
+            items += "<node name=\"res" + n + "\" type=\"" + kinds[kind] + "\" file=\"res" + n
+                + ".png\" thumbnail=\"res" + n + "_small.png\"/>";
+    }
+    gallery = new BenchGallery("<Catalog name=\"Mixed\" file=\"G1\" type=\"0\">" + items
+        + "</Catalog><Catalog name=\"Empty\" file=\"G2\" type=\"0\"/>");
+    const QString folder = gallery->root() + "/G1";
+    QDir().mkpath(folder);
+    QDir().mkpath(gallery->root() + "/G2");
+    QTemporaryDir content;
+    writeFile(content.path() + "/preview.png", pngBytes(100, 75));
+    writeFile(content.path() + "/page.xml", QByteArray(2000, 'x'));
+    {
+        GalleryArchiver zip(QStringLiteral(KARVELO_BIN_DIR));
+        zip.archiver()->openArchive(folder + "/item0.resitem", 0);
+        zip.archiver()->addFolderToArchive(content.path(), folder + "/item0.resitem");
+    }
+    const QByteArray thumbnail = pngBytes(100, 75);
+    for (int i = 0; i < 10000; ++i) {
+        const QString n = QString::number(i);
+        const int kind = i % 6;
+        if (kind == 0 || kind == 5) {
+            if (i)
+                QFile::copy(folder + "/item0.resitem", folder + "/item" + n + ".resitem");
+        } else {
+            writeFile(folder + "/res" + n + ".png", QByteArray(64, 'r'));
+            writeFile(folder + "/res" + n + "_small.png", thumbnail);
+        }
+    }
+    return gallery;
+}
+
+// The side panel as the main window builds it: the tree above the box.
+class BenchHost : public QWidget, public IGalleryHost
+{
+public:
+    explicit BenchHost(const QString &appDir)
+    {
+        resize(260, 900);
+        tree = new QResourcePreTreeWidget(this, appDir);
+        tree->setGeometry(0, 0, 260, 200);
+        box = new QResourcePreToolBox(this);
+        box->setGeometry(0, 200, 260, 700);
+        box->init(nullptr, this);
+        tree->init(&s_user, this);
+        show();
+        // A paint reaches the screen only once the window is exposed.
+        for (int i = 0; i < 100 && !(windowHandle() && windowHandle()->isExposed()); ++i)
+            QCoreApplication::processEvents();
+    }
+    IDrawFacade *drawFacade() const override { return nullptr; }
+    void hideTheExtool() override { }
+    void showTheExtool() override { }
+    void slotAddToGallery() override { }
+    void changeToCanDrawMode() override { }
+    void updateToolBar() override { }
+    QResourcePreTreeWidget *resourceTree() const override { return tree; }
+    QResourcePreToolBox *resourceBox() const override { return box; }
+    QTreeWidgetItem *category(const QString &name) const
+    {
+        QTreeWidgetItem *root = tree->topLevelItem(1);
+        for (int i = 0; i < root->childCount(); ++i) {
+            if (root->child(i)->text(0) == name)
+                return root->child(i);
+        }
+        return nullptr;
+    }
+    void press(QTreeWidgetItem *item) const
+    {
+        const QPointF at = tree->visualItemRect(item).center();
+        QMouseEvent down(QEvent::MouseButtonPress, at, tree->viewport()->mapToGlobal(at), Qt::LeftButton,
+            Qt::LeftButton, Qt::NoModifier);
+        QCoreApplication::sendEvent(tree->viewport(), &down);
+        QMouseEvent up(QEvent::MouseButtonRelease, at, tree->viewport()->mapToGlobal(at), Qt::LeftButton, Qt::NoButton,
+            Qt::NoModifier);
+        QCoreApplication::sendEvent(tree->viewport(), &up);
+    }
+    int shownCount() const
+    {
+        int count = 0;
+        for (int s = 0; s < QResourcePreToolBox::SectionCount; ++s)
+            count += box->list(s)->count();
+        return count;
+    }
+    QResourcePreTreeWidget *tree = nullptr;
+    QResourcePreToolBox *box = nullptr;
+};
+
+// A press on the category until the box shows its 10,000 items.
+void BM_PressShowsCategory(benchmark::State &state)
+{
+    BenchHost host(mixedCategory()->dir.path());
+    QTreeWidgetItem *mixed = host.category(QStringLiteral("Mixed"));
+    QTreeWidgetItem *empty = host.category(QStringLiteral("Empty"));
+    for (auto _ : state) {
+        state.PauseTiming();
+        host.press(empty);
+        state.ResumeTiming();
+        host.press(mixed);
+        if (host.shownCount() != 10000)
+            state.SkipWithError("not every item shown");
+    }
+}
+BENCHMARK(BM_PressShowsCategory)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+// The box alone refilled from records already listed.
+void BM_ShowResources(benchmark::State &state)
+{
+    BenchHost host(mixedCategory()->dir.path());
+    QGalleryResourceMgr *store = host.tree->store();
+    QList<tagResourceItems *> records;
+    for (auto _ : state) {
+        state.PauseTiming();
+        store->getFileInfoByClassifyName(QStringLiteral("bob/Mixed"), records);
+        state.ResumeTiming();
+        host.box->showResources(records);
+        state.PauseTiming();
+        for (tagResourceItems *r : std::as_const(records)) {
+            delete r->image;
+            delete r;
+        }
+        records.clear();
+        state.ResumeTiming();
+    }
+}
+BENCHMARK(BM_ShowResources)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+void BM_PaintBox(benchmark::State &state)
+{
+    BenchHost host(mixedCategory()->dir.path());
+    host.press(host.category(QStringLiteral("Mixed")));
+    for (auto _ : state)
+        host.box->repaint();
+}
+BENCHMARK(BM_PaintBox)->Unit(benchmark::kMillisecond);
+
+// One step down the Image section, painted.
+void BM_ScrollImageList(benchmark::State &state)
+{
+    BenchHost host(mixedCategory()->dir.path());
+    host.press(host.category(QStringLiteral("Mixed")));
+    QScrollBar *bar = host.box->findChild<QScrollArea *>(QStringLiteral("scrollArea"))->verticalScrollBar();
+    const int imageEnd = host.box->sectionHeight(QResourcePreToolBox::Picture) - host.box->height();
+    for (auto _ : state) {
+        if (bar->value() >= imageEnd)
+            bar->setValue(0);
+        bar->triggerAction(QAbstractSlider::SliderSingleStepAdd);
+        host.box->repaint();
+    }
+}
+BENCHMARK(BM_ScrollImageList)->Unit(benchmark::kMillisecond);
 
 } // namespace
 
@@ -245,5 +421,6 @@ int main(int argc, char **argv)
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
     delete bigCategory();
+    delete s_mixed;
     return 0;
 }

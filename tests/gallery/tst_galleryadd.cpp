@@ -1,5 +1,6 @@
 #include "galleryarchiver.h"
 #include "galleryfixture.h"
+#include "galleryviews.h"
 #include "qgalleryresourcemgr.h"
 #include "qresourcepretreewidget.h"
 #include "qtreewidgetitemcustom.h"
@@ -358,19 +359,17 @@ void TestGalleryAdd::listingWithoutPlugin()
 void TestGalleryAdd::treeListsCurrentCategory()
 {
     m_store.reset();
-    QResourcePreTreeWidget tree(m_folder->app());
-    tree.store()->init(m_user.get());
+    GalleryViews views(*m_folder, "bob", false);
+    QResourcePreTreeWidget *tree = views.tree();
     const QString source = m_sources.path() + "/photo.png";
     QVERIFY(patternImage().save(source));
-    QVERIFY(tree.store()->addResitemInClassify("bob/My Library", source, RES_TEMPLATE));
-    tree.store()->getString(&tree);
-    auto *library = static_cast<QTreeWidgetItemCustom *>(tree.topLevelItem(1)->child(0));
-    tree.setCurrentCustomItem(library);
-    QCOMPARE(tree.currentItem(), library);
-    QCOMPARE(tree.listedItems().size(), 1);
-    QCOMPARE(tree.listedItems().first()->name, QString("photo"));
-    tree.setCurrentCustomItem(static_cast<QTreeWidgetItemCustom *>(tree.topLevelItem(0)));
-    QCOMPARE(tree.listedItems().size(), 0);
+    QVERIFY(tree->store()->addResitemInClassify("bob/My Library", source, RES_TEMPLATE));
+    QTreeWidgetItemCustom *library = views.item("bob/My Library");
+    tree->setCurrentCustomItem(library);
+    QCOMPARE(tree->currentItem(), library);
+    QCOMPARE(views.shown(), QString("Template:photo"));
+    tree->setCurrentCustomItem(tree->publicRoot());
+    QCOMPARE(views.shown(), QString());
 }
 
 QTEST_MAIN(TestGalleryAdd)

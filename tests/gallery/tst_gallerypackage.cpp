@@ -151,7 +151,7 @@ void TestGalleryPackage::roundTrip()
     QCOMPARE(indexShape(), before); // export writes nothing into the gallery
     QVERIFY(!QFileInfo::exists(m_folder->userRoot() + "/G1/Index.xml"));
 
-    QResourcePreTreeWidget tree(m_folder->app());
+    QResourcePreTreeWidget tree(nullptr, m_folder->app());
     auto *target = new QTreeWidgetItemCustom;
     target->setText(0, "Target");
     tree.addTopLevelItem(target);

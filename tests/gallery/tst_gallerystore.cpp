@@ -110,7 +110,7 @@ void TestGalleryStore::opening()
     }
 
     FakeUser bob("bob", true);
-    QResourcePreTreeWidget tree(g.app());
+    QResourcePreTreeWidget tree(nullptr, g.app());
     OpenStore store(g.app(), nullptr);
     QString text;
     for (QString &w : warnings)
@@ -375,7 +375,7 @@ void TestGalleryStore::secondStoreSeesChanges()
     }
     OpenStore second(g.app(), &bob);
     QTreeWidget plain;
-    QResourcePreTreeWidget tree(g.app());
+    QResourcePreTreeWidget tree(nullptr, g.app());
     second->getString(&tree);
     QCOMPARE(topTexts(tree), QStringList {"bob[My Library,Dogs]"});
     QCOMPARE(tree.topLevelItem(0)->child(0)->child(0)->text(0), QString("Cats"));
@@ -435,7 +435,7 @@ void TestGalleryStore::treeItems()
         R"(<Catalog name="A" file="G1"><node name="n" type="1" file="n"/><Catalog name="B" file="G2"/></Catalog>)");
     FakeUser bob("bob", false);
     OpenStore store(g.app(), &bob);
-    QResourcePreTreeWidget tree(g.app());
+    QResourcePreTreeWidget tree(nullptr, g.app());
     store->getString(&tree);
     QCOMPARE(tree.columnCount(), 1);
     QVERIFY(tree.isHeaderHidden());
@@ -455,7 +455,7 @@ void TestGalleryStore::treeItems()
     FakeUser lookalike("public gallery", false);
     OpenStore other(g.app(), &lookalike);
     QCOMPARE(log.lines().size(), 1);
-    QResourcePreTreeWidget otherTree(g.app());
+    QResourcePreTreeWidget otherTree(nullptr, g.app());
     other->getString(&otherTree);
     QCOMPARE(topTexts(otherTree), QStringList {"Public Gallery[A]"});
     QVERIFY(!QFileInfo::exists(g.app() + "/Users/public gallery"));

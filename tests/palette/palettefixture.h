@@ -138,20 +138,25 @@ public:
     }
 };
 
-// Answers the next modal message box: act() gets it once it is up.
-inline void answerNextBox(std::function<void(QMessageBox *)> act)
+// Answers the next modal dialog of type D: act() gets it once it is up.
+template<typename D> inline void answerNext(std::function<void(D *)> act)
 {
     auto *timer = new QTimer;
     timer->setInterval(10);
     QObject::connect(timer, &QTimer::timeout, [timer, act]() {
-        auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget());
-        if (!box || !box->isVisible())
+        auto *dialog = qobject_cast<D *>(QApplication::activeModalWidget());
+        if (!dialog || !dialog->isVisible())
             return;
         timer->stop();
         timer->deleteLater();
-        act(box);
+        act(dialog);
     });
     timer->start();
+}
+
+inline void answerNextBox(std::function<void(QMessageBox *)> act)
+{
+    answerNext<QMessageBox>(std::move(act));
 }
 
 inline QAbstractButton *boxButton(QMessageBox *box, const QString &text)

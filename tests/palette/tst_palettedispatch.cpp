@@ -181,7 +181,7 @@ void PaletteDispatchTest::dispatch_data()
     QTest::newRow("section eraser") << "eraser4" << 0 << 0 << "eraser rect";
     QTest::newRow("multiple select") << "multiSelect" << 0 << 0 << "mulitarrow";
     QTest::newRow("compass") << "compass" << 0 << 1 << "";
-    QTest::newRow("stamp editor") << "sigileCust" << 0 << 1 << "";
+    QTest::newRow("stamp editor") << "sigileCust" << 0 << 1 << "dialog Customize Stamp";
     QTest::newRow("zoom 75") << "zoom75" << 1 << 1 << "zoom 0.75";
     QTest::newRow("about") << "about" << 0 << 0 << "";
     QTest::newRow("text1") << "text1" << 0 << 0 << "";
@@ -199,6 +199,12 @@ void PaletteDispatchTest::dispatch()
     if (start == 1)
         bar->m_pBtnWindowMode->click();
     QCOMPARE(bar->m_nMode, start);
+    QString dialogTitle;
+    if (state.startsWith(QLatin1String("dialog ")))
+        answerNext<QDialog>([&dialogTitle](QDialog *dialog) {
+            dialogTitle = dialog->windowTitle();
+            dialog->reject();
+        });
     press(bar, key);
     QCOMPARE(bar->m_nMode, mode);
     if (mode <= 1)
@@ -218,6 +224,8 @@ void PaletteDispatchTest::dispatch()
         QVERIFY(update->isSelectEraserRect());
     else if (state == QLatin1String("mulitarrow"))
         QVERIFY(update->isSelectMultiArrow());
+    else if (state.startsWith(QLatin1String("dialog ")))
+        QCOMPARE(dialogTitle, state.mid(7));
     else if (state == QLatin1String("zoom 0.75"))
         QCOMPARE(window->drawFacade()->getViewZoom(), 0.75f);
     // Every press ends in the refresh: the mode buttons show the mode.

@@ -52,8 +52,6 @@ void PaletteWindowTest::namesOnHost()
     const QMetaObject *meta = window->metaObject();
     for (const QByteArray &signature : QFloatToolBar::hostSlotSignatures()) {
         QCOMPARE(QMetaObject::normalizedSignature(signature), signature);
-        if (signature == "sideWidgetPreview(int)")
-            QEXPECT_FAIL("", "the side panel's preview switch is not in the main window yet", Continue);
         QVERIFY2(meta->indexOfMethod(signature) >= 0 || QFloatToolBar::hasThinForm(signature), signature.constData());
     }
     for (const QByteArray &flag : QFloatToolBar::hostFlagNames()) {

@@ -1,0 +1,8 @@
+#include "galleryresources.h"
+
+#include <QtGlobal>
+
+void registerGalleryPictures()
+{
+    Q_INIT_RESOURCE(gallery);
+}

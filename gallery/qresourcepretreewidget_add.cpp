@@ -1,0 +1,124 @@
+// Adding resources through the tree: the target category, and the "Add Resource" commands.
+#include "pathguard.h"
+#include "qgalleryresourcemgr.h"
+#include "qresourcepretreewidget.h"
+#include "qtreewidgetitemcustom.h"
+#include "resitemmaker.h"
+#include "sharedtypes.h"
+#include "temproot.h"
+
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QMessageBox>
+#include <QTemporaryDir>
+
+bool QResourcePreTreeWidget::addResource(QString path, int type, QString file, QString name)
+{
+    return m_pGalleryMgr && m_pGalleryMgr->addResource(path, type, file, name);
+}
+
+bool QResourcePreTreeWidget::addResource(const QString &file, int type)
+{
+    if (!m_pGalleryMgr || file.isEmpty())
+        return false;
+    const QString path = getPathByModelIndex(currentIndex());
+    const QStringList parts = path.split(QLatin1Char('/'), Qt::KeepEmptyParts);
+    if (m_strCurPath.isEmpty())
+        m_strCurPath = getUserName();
+    if (!isAdministrator() && updateActions() == 0)
+        return false;
+    // updateActions computed the path again; the target stays what it was.
+    if (path.isEmpty())
+        m_strCurPath = getUserName();
+    if (parts.size() > 1) {
+        const bool added = m_pGalleryMgr->addResitemInClassify(m_strCurPath, file, type);
+        if (added && m_lastIndex.isValid())
+            setCurrentCustomItem(static_cast<QTreeWidgetItemCustom *>(itemFromIndex(m_lastIndex)));
+        return added;
+    }
+    return addUnderRoot(file, type, currentInPublicLibrary());
+}
+
+// A root is current, or nothing: the library's first category takes the resource, made as
+// "My Library" when the library has none.
+bool QResourcePreTreeWidget::addUnderRoot(const QString &file, int type, bool toPublic)
+{
+    QTreeWidgetItemCustom *root = toPublic ? m_pPublicRoot : m_pUserRoot;
+    if (!root || (!toPublic && root->text(0) != getUserName()))
+        return false;
+    const QString rootPath = root->text(0);
+    QString target = rootPath;
+    if (m_pGalleryMgr->classifyChildCounts(target) == 0) {
+        if (!m_pGalleryMgr->newDefaultNode(target) || target.isEmpty())
+            return false;
+        QTreeWidgetItemCustom *item = newTreeWidgetItem(target, toPublic ? 0 : 1);
+        m_strCurPath = rootPath;
+        const bool added = m_pGalleryMgr->addResitemInClassify(rootPath + QLatin1Char('/') + target, file, type);
+        if (added && item)
+            setCurrentCustomItem(item);
+        return added;
+    }
+    if (!m_pGalleryMgr->addDefaultResitem(rootPath, file, type))
+        return false;
+    if (root->childCount() == 0)
+        return false;
+    setCurrentCustomItem(static_cast<QTreeWidgetItemCustom *>(root->child(0)));
+    return true;
+}
+
+QString QResourcePreTreeWidget::makeResitem(const QString &imagePath, const QString &folder) const
+{
+    return ResitemMaker::make(m_strAppDir, imagePath, folder);
+}
+
+QString QResourcePreTreeWidget::askResourceFile(const QString &filter)
+{
+    const QString file = QFileDialog::getOpenFileName(
+        this, tr("Add Resources"), m_strAppDir, filter, nullptr, QFileDialog::DontUseNativeDialog);
+    if (file.isEmpty())
+        return QString();
+    if (!QFileInfo::exists(file)) {
+        QMessageBox::warning(
+            this, tr("Add Resources"), tr("The file doesn't existed!"), QMessageBox::Yes, QMessageBox::Yes);
+        return QString();
+    }
+    return file;
+}
+
+void QResourcePreTreeWidget::addImage()
+{
+    hideTools();
+    const QString file = askResourceFile(tr("Image Files (*.jpg *.png *.bmp *.jpeg *.tiff)"));
+    if (!file.isEmpty()) {
+        // A folder of its own for each run, inside this user's private root, so that nothing
+        // another run or another user left behind is ever packed or deleted.
+        const QString tempRoot = karveloTempRoot();
+        QTemporaryDir work(tempRoot + QStringLiteral("mkResitem-XXXXXX"));
+        if (work.isValid()) {
+            work.setAutoRemove(false);
+            const QString package = makeResitem(file, work.path());
+            if (!package.isEmpty())
+                addResource(package, RES_IMAGE);
+            PathGuard::removeTreeInside(tempRoot, work.path());
+        }
+    }
+    showTools();
+}
+
+void QResourcePreTreeWidget::addTemplate()
+{
+    hideTools();
+    const QString file = askResourceFile(tr("Template Files (*.jpg *.png *.bmp *.jpeg *.tiff)"));
+    if (!file.isEmpty())
+        addResource(file, RES_TEMPLATE);
+    showTools();
+}
+
+void QResourcePreTreeWidget::addTeaching()
+{
+    hideTools();
+    const QString file = askResourceFile(tr("Teaching Files (*.resitem)"));
+    if (!file.isEmpty())
+        addResource(file, 100);
+    showTools();
+}
