@@ -10,6 +10,7 @@
 #include "privateappfolder.h"
 #include "qform.h"
 #include "qfullscreen.h"
+#include "qfullscreenscroll.h"
 #include "qmenutoolbar.h"
 #include "shelltesthelpers.h"
 #include "taglaunchtoolinfo.h"
@@ -19,6 +20,7 @@
 #include <QContextMenuEvent>
 #include <QMenu>
 #include <QMenuBar>
+#include <QShortcut>
 #include <QToolBar>
 #include <QToolButton>
 #include <QtTest>
@@ -33,6 +35,8 @@ namespace {
 
 // Collects the warnings Qt prints while a test runs.
 QStringList g_warnings;
+// Keys that found two owners: an action warns, a view's own shortcut only signals.
+int g_ambiguous = 0;
 QtMessageHandler g_previousHandler = nullptr;
 
 void collectWarnings(QtMsgType type, const QMessageLogContext &context, const QString &message)
@@ -104,6 +108,7 @@ private slots:
     void shortcutFiresOneAction();
     void shortcutsRunTheEngine();
     void fullScreenKeepsItsOwnShortcuts();
+    void sidePreviewKeepsTheViewsShortcuts();
     void wiringRowsFindActionAndSlot();
     void refreshRowsFindTheirElement();
     void zoomItems_data();
@@ -139,6 +144,11 @@ void ShellMenusTest::initTestCase()
     m_window->userLoaded();
     QVERIFY(m_window->isBuilt());
     QVERIFY(holder());
+    QList<QShortcut *> shortcuts = m_window->findChildren<QShortcut *>();
+    shortcuts += m_window->fullScreenScroll()->findChildren<QShortcut *>();
+    QVERIFY(!shortcuts.isEmpty());
+    for (QShortcut *shortcut : std::as_const(shortcuts))
+        connect(shortcut, &QShortcut::activatedAmbiguously, this, [] { ++g_ambiguous; });
 }
 
 void ShellMenusTest::init()
@@ -149,6 +159,7 @@ void ShellMenusTest::init()
     m_window->drawFacade()->setFileModified(false);
     m_window->drawFacade()->setViewZoom(1.0f);
     g_warnings.clear();
+    g_ambiguous = 0;
 }
 
 void ShellMenusTest::cleanupTestCase()
@@ -236,6 +247,7 @@ void ShellMenusTest::shortcutFiresOneAction()
             fired << it.key();
     QCOMPARE(fired, QStringList {action});
     QVERIFY2(!g_warnings.join('\n').contains(QLatin1String("Ambiguous")), qPrintable(g_warnings.join('\n')));
+    QCOMPARE(g_ambiguous, 0);
 }
 
 void ShellMenusTest::shortcutsRunTheEngine()
@@ -252,6 +264,7 @@ void ShellMenusTest::shortcutsRunTheEngine()
     QTest::keySequence(m_window->form(), QKeySequence(QStringLiteral("Del")));
     QCOMPARE(objectsOnPage(*m_window), 0);
     QVERIFY2(!g_warnings.join('\n').contains(QLatin1String("Ambiguous")), qPrintable(g_warnings.join('\n')));
+    QCOMPARE(g_ambiguous, 0);
 }
 
 void ShellMenusTest::fullScreenKeepsItsOwnShortcuts()
@@ -267,20 +280,44 @@ void ShellMenusTest::fullScreenKeepsItsOwnShortcuts()
     QTest::keySequence(view, QKeySequence(QStringLiteral("Ctrl+Y")));
     QCOMPARE(objectsOnPage(*m_window), drawn);
     QVERIFY2(!g_warnings.join('\n').contains(QLatin1String("Ambiguous")), qPrintable(g_warnings.join('\n')));
+    QCOMPARE(g_ambiguous, 0);
     QVERIFY(m_window->slotToWindowMode());
+}
+
+void ShellMenusTest::sidePreviewKeepsTheViewsShortcuts()
+{
+    // With the side preview the menu bar is hidden and the view's own keys take over.
+    drawStrokeOnPage();
+    const int drawn = objectsOnPage(*m_window);
+    m_window->sideWidgetPreview(0);
+    QVERIFY(m_window->isSidePreview());
+    QVERIFY(!holder()->isVisible());
+    activate();
+    m_window->form()->repaint();
+    QTest::keySequence(m_window->form(), QKeySequence(QStringLiteral("Ctrl+Z")));
+    QCOMPARE(objectsOnPage(*m_window), drawn - 1);
+    QTest::keySequence(m_window->form(), QKeySequence(QStringLiteral("Ctrl+Y")));
+    QCOMPARE(objectsOnPage(*m_window), drawn);
+    QVERIFY2(!g_warnings.join('\n').contains(QLatin1String("Ambiguous")), qPrintable(g_warnings.join('\n')));
+    QCOMPARE(g_ambiguous, 0);
+    m_window->showWindowNormal();
+    QVERIFY(m_window->slotToWindowMode());
+    QVERIFY(holder()->isVisible());
+    // Back in the window, before the view paints again, each key has the menu bar alone.
+    activate();
+    QTest::keySequence(m_window->form(), QKeySequence(QStringLiteral("Ctrl+Z")));
+    QCOMPARE(objectsOnPage(*m_window), drawn - 1);
+    QCOMPARE(g_ambiguous, 0);
 }
 
 void ShellMenusTest::wiringRowsFindActionAndSlot()
 {
-    // The gallery hand-offs of the resource library still have no slot of their own.
-    const QSet<QString> slotsToCome {QStringLiteral("slotMediaFromRes()"), QStringLiteral("slotTemplFromRes()")};
     QStringList missing;
     for (const Wire &wire : wiringTable()) {
         if (!m_window->findAction(QLatin1String(wire.element)))
             missing << QLatin1String(wire.element);
-        const QString slot = QLatin1String(wire.slot);
-        if (m_window->metaObject()->indexOfSlot(wire.slot) < 0 && !slotsToCome.contains(slot))
-            missing << slot;
+        if (m_window->metaObject()->indexOfSlot(wire.slot) < 0)
+            missing << QLatin1String(wire.slot);
     }
     QCOMPARE(missing, QStringList());
 }
