@@ -1,8 +1,11 @@
 // The menu bar holder over the real options manager (Options.so, "Guest"), offscreen: its menu
 // tree, shortcuts, checkable actions, styled menus and text presets.
+#include "ibeelineoptions.h"
 #include "ioptionsmgr.h"
 #include "ipenoptions.h"
+#include "istampoptions.h"
 #include "itextoptions.h"
+#include "itexturepenoptions.h"
 #include "qmenustyle.h"
 #include "qmenutoolbar.h"
 #include "qmodulelibrary.h"
@@ -88,6 +91,7 @@ private slots:
     void destructionDeletesStyle();
     void presetIconsArePainterPictures_data();
     void presetIconsArePainterPictures();
+    void missingPresetsGetNullPictures_data();
     void missingPresetsGetNullPictures();
     void textPresetTexts_data();
     void textPresetTexts();
@@ -447,20 +451,65 @@ void MenuToolBarTest::presetIconsArePainterPictures()
     QCOMPARE(m_pHolder->actDrawFlatPen->text(), QStringLiteral("Flat Pen"));
 }
 
+namespace {
+
+// Keeps only the first presets of one list while the holder is built, then puts them back.
+template<typename Options> QStringList shownWithFewer(Options *options, int keep, IOptionsMgr *manager)
+{
+    using Record = std::remove_pointer_t<decltype(options->getPreset(0))>;
+    QList<Record *> saved;
+    options->readPresets(saved);
+    options->writePresets(saved.mid(0, keep), false);
+    QStringList pictured;
+    {
+        QMenuToolBar holder(manager, nullptr);
+        for (QAction *action : holder.findChildren<QAction *>())
+            if (!action->icon().isNull())
+                pictured << nameOf(action);
+    }
+    options->writePresets(saved, false);
+    qDeleteAll(saved);
+    return pictured;
+}
+
+} // namespace
+
+void MenuToolBarTest::missingPresetsGetNullPictures_data()
+{
+    QTest::addColumn<QString>("list");
+    QTest::addColumn<int>("keep");
+    QTest::addColumn<QStringList>("pictured");
+    QTest::addColumn<QStringList>("blank");
+    QTest::newRow("two pens") << "pens" << 2 << QStringList {"actNormalPen1", "actNormalPen2"}
+                              << QStringList {"actNormalPen3", "actTransPen2", "actFlatPen"};
+    QTest::newRow("one texture pen") << "texture pens" << 1 << QStringList {"actTexturePen1"}
+                                     << QStringList {"actTexturePen2", "actTexturePen3"};
+    QTest::newRow("no stamp") << "stamps" << 0 << QStringList {"actNormalPen1"}
+                              << QStringList {"actSigile1", "actSigile2", "actSigile3"};
+    QTest::newRow("five lines") << "lines" << 5 << QStringList {"actBeeline1", "actBeeline5"}
+                                << QStringList {"actBeeline6", "actBeeline8"};
+}
+
 void MenuToolBarTest::missingPresetsGetNullPictures()
 {
     // A damaged options file may hold fewer presets than the menus offer.
-    IPenOptions *pens = m_pOptions->getPenOptions();
-    QList<tagPenNode *> saved;
-    pens->readPresets(saved);
-    QVERIFY(saved.size() >= 8);
-    pens->writePresets(saved.mid(0, 2), false);
-    QMenuToolBar holder(m_pOptions, nullptr);
-    pens->writePresets(saved, false);
-    qDeleteAll(saved);
-    QVERIFY(!holder.actNormalPen2->icon().isNull());
-    for (QAction *action : {holder.actNormalPen3, holder.actTransPen2, holder.actFlatPen})
-        QVERIFY2(action->icon().isNull(), qPrintable(action->objectName()));
+    QFETCH(QString, list);
+    QFETCH(int, keep);
+    QFETCH(QStringList, pictured);
+    QFETCH(QStringList, blank);
+    QStringList shown;
+    if (list == QLatin1String("pens"))
+        shown = shownWithFewer(m_pOptions->getPenOptions(), keep, m_pOptions);
+    else if (list == QLatin1String("texture pens"))
+        shown = shownWithFewer(m_pOptions->getTexturePenOptions(), keep, m_pOptions);
+    else if (list == QLatin1String("stamps"))
+        shown = shownWithFewer(m_pOptions->getStampOptions(), keep, m_pOptions);
+    else
+        shown = shownWithFewer(m_pOptions->getBeelineOptions(), keep, m_pOptions);
+    for (const QString &name : std::as_const(pictured))
+        QVERIFY2(shown.contains(name), qPrintable(name));
+    for (const QString &name : std::as_const(blank))
+        QVERIFY2(!shown.contains(name), qPrintable(name));
 }
 
 void MenuToolBarTest::textPresetTexts_data()
