@@ -18,6 +18,7 @@
 #include "qlinestyle.h"
 #include "qlinewidth.h"
 #include "qloadwindow.h"
+#include "qmenutoolbar.h"
 #include "qopacity.h"
 #include "qpageobserverevent.h"
 #include "qpagepreviewwidget.h"
@@ -33,6 +34,7 @@
 #include <QCloseEvent>
 #include <QGuiApplication>
 #include <QHBoxLayout>
+#include <QMenu>
 #include <QMessageBox>
 #include <QProgressDialog>
 #include <QPushButton>
@@ -40,7 +42,6 @@
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QSplitter>
-#include <QStyle>
 #include <QTimer>
 #include <QToolBar>
 #include <QToolButton>
@@ -184,10 +185,8 @@ void MainWindow::userLoaded()
     connect(m_pSelectColor, &QSelectColor::accepted, this, &MainWindow::setColor);
     connect(m_pLineWidth, &QLineWidth::accepted, this, &MainWindow::setPenWidth);
     connect(m_pLineStyle, &QLineStyle::accepted, this, &MainWindow::setPenStyle);
-    connect(m_pActDockPos, &QAction::triggered, this, &MainWindow::moveToolBar);
     connect(m_pAutoHideBox, &QCheckBox::pressed, this, &MainWindow::hideSideForm);
     connect(m_pTabWidget, &QTabWidget::currentChanged, this, &MainWindow::showTabWidget);
-    connect(m_pActAbout, &QAction::triggered, this, &MainWindow::showAboutWindow);
     connect(m_pPenButton, &QToolButton::clicked, this, &MainWindow::slotPen);
     connect(m_pBeelineButton, &QToolButton::clicked, this, &MainWindow::slotLine);
     connect(m_pEraserButton, &QToolButton::clicked, this, &MainWindow::slotEraser);
@@ -256,51 +255,50 @@ void MainWindow::creatToolBar()
     m_pToolBar->setMovable(false);
     addToolBar(Qt::TopToolBarArea, m_pToolBar);
 
-    auto makeAction = [this](const char *name, const QString &text, QStyle::StandardPixmap icon) {
-        auto *action = new QAction(style()->standardIcon(icon), text, this);
-        action->setObjectName(QLatin1String(name));
-        return action;
-    };
-    m_pActNew = makeAction("actNew", tr("New"), QStyle::SP_FileIcon);
-    m_pActOpen = makeAction("actOpen", tr("Open"), QStyle::SP_DialogOpenButton);
-    m_pActSave = makeAction("actSave", tr("Save"), QStyle::SP_DialogSaveButton);
-    m_pActSaveAs = makeAction("actSaveAs", tr("Save As"), QStyle::SP_DriveFDIcon);
-    m_pActAbout = makeAction("actAbout", tr("About"), QStyle::SP_MessageBoxInformation);
-    m_pActExit = makeAction("actExit", tr("Exit"), QStyle::SP_DialogCloseButton);
-    m_pActDockPos = new QAction(QIcon(QStringLiteral(":/down.png")), tr("Lean on the Bottom"), this);
-    m_pActDockPos->setObjectName(QStringLiteral("actDockPos"));
-    m_pMenuBar->addAction(m_pActNew);
-    m_pMenuBar->addAction(m_pActOpen);
-    m_pMenuBar->addAction(m_pActSave);
-    m_pMenuBar->addAction(m_pActSaveAs);
-    m_pMenuBar->addAction(m_pActAbout);
-    m_pMenuBar->addAction(m_pActExit);
-    m_pToolBar->addAction(m_pActNew);
-    m_pToolBar->addAction(m_pActOpen);
-    m_pToolBar->addAction(m_pActSave);
-    m_pToolBar->addSeparator();
-    auto makeButton = [this](const char *name, const QString &toolTip, const char *icon) {
+    // The holder keeps its own menu bar and becomes a child of the "menuBar" tool bar.
+    IOptionsMgr *options = m_pDrawFacade ? m_pDrawFacade->getOptionsMgr() : nullptr;
+    auto *holder = new QMenuToolBar(options, nullptr);
+    setActionHolder(holder);
+    m_pMenuBar->addWidget(holder);
+
+    auto makeButton = [this](const char *name, const QString &toolTip, const char *icon, QMenu *menu) {
         auto *button = new QToolButton(this);
         button->setObjectName(QLatin1String(name));
         button->setCheckable(true);
         button->setPopupMode(QToolButton::MenuButtonPopup);
         button->setToolTip(toolTip);
         button->setIcon(QIcon(QLatin1String(icon)));
+        button->setMenu(menu);
         return button;
     };
-    m_pEraserButton = makeButton("eraserButton", tr("Eraser"), ":/ereaser.png");
-    m_pPenButton = makeButton("penButton", tr("Normal Pen"), ":/pen.png");
-    m_pBeelineButton = makeButton("beelineButton", tr("Beeline"), ":/line.png");
-    m_pGeometricsButton = makeButton("geometricsButton", tr("Geometrics"), ":/geometrics.png");
-    m_pTextButton = makeButton("textButton", tr("Text"), ":/text.png");
+    m_pEraserButton = makeButton("eraserButton", tr("Eraser"), ":/ereaser.png", holder->actEraser);
+    m_pPenButton = makeButton("penButton", tr("Normal Pen"), ":/pen.png", holder->menuPen);
+    m_pBeelineButton = makeButton("beelineButton", tr("Beeline"), ":/line.png", holder->actBeeline);
+    m_pGeometricsButton = makeButton("geometricsButton", tr("Geometrics"), ":/geometrics.png", holder->menuGeometrics);
+    m_pTextButton = makeButton("textButton", tr("Text"), ":/text.png", holder->menuText);
+
+    m_pToolBar->addActions({holder->actNew, holder->actOpen, holder->actSave});
+    m_pToolBar->addSeparator();
+    m_pToolBar->addActions({holder->actCopy, holder->actPaste, holder->actDelete, holder->actUndo, holder->actRedo});
+    m_pToolBar->addSeparator();
+    m_pToolBar->addActions(
+        {holder->actInsertPageAfter, holder->actPrevPage, holder->actNextPage, holder->actReplayCurPage});
+    m_pToolBar->addSeparator();
+    m_pToolBar->addActions({holder->actMagnifier, holder->actMovePage, holder->actScreenShade, holder->actCamera});
+    m_pToolBar->addSeparator();
+    m_pToolBar->addAction(holder->actArrow);
     m_pToolBar->addWidget(m_pEraserButton);
     m_pToolBar->addWidget(m_pPenButton);
+    m_pToolBar->addAction(holder->actGeometricesRecog);
+    m_pToolBar->addSeparator();
+    m_pToolBar->addAction(holder->actSpray);
     m_pToolBar->addSeparator();
     m_pToolBar->addWidget(m_pBeelineButton);
     m_pToolBar->addWidget(m_pGeometricsButton);
     m_pToolBar->addWidget(m_pTextButton);
     m_pToolBar->addSeparator();
-    m_pToolBar->addAction(m_pActDockPos);
+    m_pToolBar->addActions({holder->act, holder->actLineStyle, holder->actColor, holder->actOpacity,
+        holder->actControlMode, holder->actDockPos});
 }
 
 QWidget *MainWindow::loadToolPlugin(QModuleLibrary &library, const QString &name)

@@ -33,6 +33,7 @@ class QFullScreenScroll;
 class QLineStyle;
 class QLineWidth;
 class QMenu;
+class QMenuToolBar;
 class QOpacity;
 class QPagePreviewWidget;
 class QResourcePreToolBox;
@@ -112,7 +113,9 @@ public:
     // The holder of the menu bar's actions and menus; the window itself until the menus exist.
     QObject *actionHolder() const;
     void setActionHolder(QObject *holder);
-    // An action of the holder by object name, else by text.
+    // The menu bar holder, null while a stand-in holds the actions.
+    QMenuToolBar *menuToolBar() const;
+    // An action of the holder by object name or member name.
     QAction *findAction(const QString &name) const;
     QWidget *protractor() const { return m_pProtractor; }
     QWidget *ruler() const { return m_pRuler; }
@@ -624,13 +627,6 @@ private:
     QTimer *m_pAutoSaveRetry = nullptr;
     bool m_bAutoSaveWarned = false;
     QLoadWindow *m_pLoadWindow = nullptr;
-    QAction *m_pActNew = nullptr;
-    QAction *m_pActOpen = nullptr;
-    QAction *m_pActSave = nullptr;
-    QAction *m_pActSaveAs = nullptr;
-    QAction *m_pActDockPos = nullptr;
-    QAction *m_pActAbout = nullptr;
-    QAction *m_pActExit = nullptr;
     bool m_bToolBarTop = false;
     int m_nToolBarSide = 0;
     bool m_bSideAutoHide = false;

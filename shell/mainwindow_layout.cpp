@@ -7,12 +7,14 @@
 #include "qaboutwindow.h"
 #include "qattachmentwidget.h"
 #include "qcusttabwidget.h"
+#include "qmenutoolbar.h"
 #include "qpagepreviewwidget.h"
 #include "shellboxes.h"
 
 #include <QAction>
 #include <QCheckBox>
 #include <QHBoxLayout>
+#include <QMenuBar>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QScrollArea>
@@ -187,23 +189,31 @@ void MainWindow::moveToolBar()
 {
     if (!m_pMenuBar || !m_pToolBar)
         return;
+    QAction *dockPos = findAction(QStringLiteral("actDockPos"));
     if (m_bToolBarTop) {
         addToolBar(Qt::BottomToolBarArea, m_pMenuBar);
         addToolBarBreak(Qt::BottomToolBarArea);
         addToolBar(Qt::BottomToolBarArea, m_pToolBar);
-        m_pActDockPos->setIcon(QIcon(QStringLiteral(":/up.png")));
-        m_pActDockPos->setText(tr("Lean on the Top"));
+        if (dockPos) {
+            dockPos->setIcon(QIcon(QStringLiteral(":/up.png")));
+            dockPos->setText(QCoreApplication::translate("this", "Lean on the Top"));
+        }
         insertToolBarBreak(m_pMenuBar);
         m_bToolBarTop = false;
     } else {
         addToolBar(Qt::TopToolBarArea, m_pMenuBar);
         addToolBar(Qt::TopToolBarArea, m_pToolBar);
         addToolBarBreak(Qt::TopToolBarArea);
-        m_pActDockPos->setIcon(QIcon(QStringLiteral(":/down.png")));
-        m_pActDockPos->setText(tr("Lean on the Bottom"));
+        if (dockPos) {
+            dockPos->setIcon(QIcon(QStringLiteral(":/down.png")));
+            dockPos->setText(QCoreApplication::translate("this", "Lean on the Bottom"));
+        }
         insertToolBarBreak(m_pToolBar);
         m_bToolBarTop = true;
     }
+    // Menus of a menu bar at the bottom open upwards.
+    if (QMenuToolBar *holder = menuToolBar())
+        holder->menubar->setDefaultUp(!m_bToolBarTop);
     repaint();
 }
 

@@ -99,6 +99,10 @@ void MainWindow::showWindowNormal()
         restoreSidePanel();
     }
     m_bSidePreview = false;
+    // The menu bar is back with its own shortcuts: the view's must go now, not at its next paint,
+    // or each key would have two owners and run neither.
+    if (m_pForm)
+        m_pForm->disConnectPreViewSlot();
 }
 
 void MainWindow::restoreSidePanel()

@@ -2,6 +2,8 @@
 // the object context menu.
 #include "mainwindow.h"
 
+#include "qmenutoolbar.h"
+
 #include "hardtoolbarlock.h"
 #include "idrawfacade.h"
 #include "iextoolstorage.h"
@@ -16,6 +18,7 @@
 #include "qfullscreen.h"
 #include "qlinestyle.h"
 #include "qlinewidth.h"
+#include "qmenutoolbar.h"
 #include "qopacity.h"
 #include "qpagegridstyledialog.h"
 #include "qselectcolor.h"
@@ -339,45 +342,39 @@ void MainWindow::popupObjectMenu(QPoint globalPos)
 {
     HardToolBarLock lock(this);
     updateObjectMenu();
-    auto *menu = actionHolder()->findChild<QMenu *>(QStringLiteral("objectMenu"));
-    if (!menu)
+    QMenuToolBar *holder = menuToolBar();
+    if (!holder)
         return;
+    QMenu *menu = holder->menuObject;
     // The submenus are made afresh for each popup; the previous ones go with the refill.
     const QList<QMenu *> old = findChildren<QMenu *>(QStringLiteral("objectSubMenu"), Qt::FindDirectChildrenOnly);
     menu->clear();
     qDeleteAll(old);
-    auto add = [this](QMenu *target, const char *name) {
-        if (QAction *action = findAction(QLatin1String(name)))
-            target->addAction(action);
-    };
-    auto submenu = [this, menu, &add](const char *title, std::initializer_list<const char *> names) {
+    auto submenu = [this, menu](const char *title, std::initializer_list<QAction *> actions) {
         auto *sub = new QMenu(QCoreApplication::translate("this", title), this);
         sub->setObjectName(QStringLiteral("objectSubMenu"));
-        for (const char *name : names)
-            add(sub, name);
+        sub->addActions(actions);
         menu->addMenu(sub);
     };
-    add(menu, "actMenuCopy");
-    add(menu, "actCut");
-    add(menu, "actClone");
-    add(menu, "actMenuDelete");
+    menu->addActions({holder->actMenuCopy, holder->actCut, holder->actClone, holder->actMenuDelete});
     menu->addSeparator();
-    add(menu, "Lock");
-    submenu("Flip", {"Flip Horizontal", "Flip Verticality"});
-    submenu("Mirror", {"Mirror Horizontal", "Mirror Verticality"});
-    submenu("Group", {"Group", "Ungroup"});
-    submenu("Graphic Layer", {"To Top Layer", "To Bottom Layer", "To Upper Layer", "To Lower Layer"});
+    menu->addAction(holder->actLock);
+    submenu("Flip", {holder->actHFlip, holder->actVFlip});
+    submenu("Mirror", {holder->actHMirror, holder->actVMirror});
+    submenu("Group", {holder->actGroup, holder->actUngroup});
+    submenu("Graphic Layer",
+        {holder->actToTopLayer, holder->actToBottomLayer, holder->actToUpLayer, holder->actToDownLayer});
     menu->addSeparator();
-    add(menu, "Add to Gallery");
+    menu->addAction(holder->actAddToGallery);
     menu->addSeparator();
-    add(menu, "Replay");
+    menu->addAction(holder->actReplayObject);
     menu->addSeparator();
-    add(menu, "Zoom");
+    menu->addAction(holder->actObjectZoom);
     if (m_pUpdateFacade && m_pUpdateFacade->isSelectGraphicType(QStringLiteral("text"))) {
         menu->addSeparator();
-        add(menu, "Edit Text");
+        menu->addAction(holder->actTextEdit);
     }
     menu->addSeparator();
-    add(menu, "actEditHyperlink");
+    menu->addAction(holder->actEditHyperlink);
     menu->popup(globalPos);
 }

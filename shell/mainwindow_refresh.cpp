@@ -4,6 +4,7 @@
 
 #include "idrawfacade.h"
 #include "iupdatefacade.h"
+#include "qmenutoolbar.h"
 #include "qpagepreviewwidget.h"
 #include "toolrefresh.h"
 
@@ -35,12 +36,36 @@ void MainWindow::setActionHolder(QObject *holder)
     m_pActionHolder = holder;
 }
 
+QMenuToolBar *MainWindow::menuToolBar() const
+{
+    return qobject_cast<QMenuToolBar *>(m_pActionHolder.data());
+}
+
 QAction *MainWindow::findAction(const QString &name) const
 {
-    const ElementIndex index = elementsOf(this);
-    if (auto *action = qobject_cast<QAction *>(index.find(name)))
-        return action;
-    return qobject_cast<QAction *>(index.find(QStringLiteral("text:") + name));
+    return qobject_cast<QAction *>(elementsOf(this).find(name));
+}
+
+// The preset pictures come from the holder's preview painter; a stand-in holder has none.
+static IconProvider presetIcons(QMenuToolBar *holder)
+{
+    if (!holder)
+        return IconProvider();
+    return [holder](Icon kind, int index) {
+        switch (kind) {
+        case Icon::Pen:
+            return holder->presetPixmap(QMenuToolBar::Preset::Pen, index);
+        case Icon::TexturePen:
+            return holder->presetPixmap(QMenuToolBar::Preset::TexturePen, index);
+        case Icon::Beeline:
+            return holder->presetPixmap(QMenuToolBar::Preset::Beeline, index);
+        case Icon::Stamp:
+            return holder->presetPixmap(QMenuToolBar::Preset::Stamp, index);
+        case Icon::None:
+            break;
+        }
+        return QPixmap();
+    };
 }
 
 static Inputs refreshInputs(IDrawFacade *facade, IUpdateFacade *update, int workMode, QPagePreviewWidget *strip)
@@ -73,7 +98,7 @@ const ElementIndex &MainWindow::refreshElements()
         in.clockShown = m_bClockShown;                                                                                 \
         in.protractorShown = m_bProtractorShown;                                                                       \
         in.rulerShown = m_bRulerShown;                                                                                 \
-        apply(table, refreshElements(), in);                                                                           \
+        apply(table, refreshElements(), in, presetIcons(menuToolBar()));                                               \
     } while (false)
 
 void MainWindow::updateToolBar()
@@ -126,9 +151,8 @@ void MainWindow::updateGeometrice()
 void MainWindow::updateText()
 {
     REFRESH(textTable());
-    QObject *holder = actionHolder();
-    if (holder != this && holder->metaObject()->indexOfMethod("setTextActionsStatus()") >= 0)
-        QMetaObject::invokeMethod(holder, "setTextActionsStatus", Qt::DirectConnection);
+    if (QMenuToolBar *holder = menuToolBar())
+        holder->setTextActionsStatus();
 }
 
 void MainWindow::updateEditFile()
@@ -228,6 +252,10 @@ void MainWindow::connectActions()
         connect(act, &QAction::triggered, this, &MainWindow::showSelectColor);
     if (QAction *act = action("actControlMode"))
         connect(act, &QAction::triggered, this, &MainWindow::slotToControlMode);
+    if (QAction *act = action("actDockPos"))
+        connect(act, &QAction::triggered, this, &MainWindow::moveToolBar);
+    if (QAction *act = action("actAbout"))
+        connect(act, &QAction::triggered, this, &MainWindow::showAboutWindow);
     for (const char *name : {"actGeometricesRecog", "actMenuGeometricesRecog"})
         if (QAction *act = action(name))
             connect(act, &QAction::triggered, this, &MainWindow::slotGeometricesRecog);
@@ -248,7 +276,13 @@ void MainWindow::connectActions()
 
     // Menus refresh when they open; the preset menus when they close.
     QObject *holder = actionHolder();
-    auto menu = [holder](const char *name) { return holder->findChild<QMenu *>(QLatin1String(name)); };
+    auto menu = [holder](const char *name) -> QMenu * {
+        const QList<QMenu *> menus = holder->findChildren<QMenu *>();
+        for (QMenu *m : menus)
+            if (m->objectName() == QLatin1String(name) || m->property("member").toString() == QLatin1String(name))
+                return m;
+        return nullptr;
+    };
     const QList<QPair<const char *, void (MainWindow::*)()>> onShow {{"menuFile", &MainWindow::updateMenuFile},
         {"menuEdit", &MainWindow::updateEditFile}, {"menuView", &MainWindow::updateViewFile},
         {"menuInsert", &MainWindow::updateInsertFile}, {"menuFormat", &MainWindow::updateFormatFile},

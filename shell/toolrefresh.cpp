@@ -91,8 +91,8 @@ const QList<Row> &drawFileTable()
 {
     static const QList<Row> table {
         {"actMultiSelect", State::Checked, ASK(isSelectMultiArrow)},
-        {"text:Brush Pen", State::Checked, PEN(isSelectPen, 6)},
-        {"text:Flat Pen", State::Checked, PEN(isSelectPen, 7)},
+        {"actDrawBrushPen", State::Checked, PEN(isSelectPen, 6)},
+        {"actDrawFlatPen", State::Checked, PEN(isSelectPen, 7)},
         {"actTexturePen1", State::Checked, PEN(isSelectPen, 8), Icon::TexturePen, 0},
         {"actTexturePen2", State::Checked, PEN(isSelectPen, 9), Icon::TexturePen, 1},
         {"actTexturePen3", State::Checked, PEN(isSelectPen, 10), Icon::TexturePen, 2},
@@ -114,7 +114,7 @@ const QList<Row> &drawFileTable()
 const QList<Row> &eraserTable()
 {
     static const QList<Row> table {
-        {"icon::/erease1.png", State::Checked, ASK(isSelectEraserSmall)},
+        {"actEraser1", State::Checked, ASK(isSelectEraserSmall)},
         {"actEraser2", State::Checked, ASK(isSelectEraserNormal)},
         {"actEraser3", State::Checked, ASK(isSelectEraserBig)},
         {"actEraser4", State::Checked, ASK(isSelectEraserRect)},
@@ -143,14 +143,14 @@ const QList<Row> &beelineTable()
 const QList<Row> &geometriceTable()
 {
     static const QList<Row> table {
-        {"icon::/rectangle.png", State::Checked, ASK(isSelectRectangle)},
-        {"icon::/ellipse.png", State::Checked, ASK(isSelectEllipse)},
-        {"icon::/circle.png", State::Checked, ASK(isSelectCircle)},
-        {"icon::/triangle.png", State::Checked, ASK(isSelectTriangle)},
-        {"icon::/diamond.png", State::Checked, ASK(isSelectDiamond)},
-        {"icon::/trapezia.png", State::Checked, ASK(isSelectTrapezia)},
-        {"icon::/parallelogram.png", State::Checked, ASK(isSelectParallelogram)},
-        {"icon::/hexagon.png", State::Checked, ASK(isSelectHexagon)},
+        {"actGeometrice1", State::Checked, ASK(isSelectRectangle)},
+        {"actGeometrice2", State::Checked, ASK(isSelectEllipse)},
+        {"actGeometrice3", State::Checked, ASK(isSelectCircle)},
+        {"actGeometrice4", State::Checked, ASK(isSelectTriangle)},
+        {"actGeometrice5", State::Checked, ASK(isSelectDiamond)},
+        {"actGeometrice6", State::Checked, ASK(isSelectTrapezia)},
+        {"actGeometrice7", State::Checked, ASK(isSelectParallelogram)},
+        {"actGeometrice8", State::Checked, ASK(isSelectHexagon)},
     };
     return table;
 }
@@ -191,7 +191,7 @@ const QList<Row> &viewFileTable()
         {"actZoom100", State::Checked, [](const Inputs &in) { return zoomIs(in, 1.0f); }},
         {"actZoom150", State::Checked, [](const Inputs &in) { return zoomIs(in, 1.5f); }},
         {"actZoom200", State::Checked, [](const Inputs &in) { return zoomIs(in, 2.0f); }},
-        {"text:Default size", State::Checked, [](const Inputs &in) { return zoomIs(in, 1.0f); }},
+        {"actZoomDefault", State::Checked, [](const Inputs &in) { return zoomIs(in, 1.0f); }},
     };
     return table;
 }
@@ -229,19 +229,19 @@ const QList<Row> &objectMenuTable()
         {"actClone", State::Enabled, ASK(isGraphicsInFocus)},
         {"actDelete", State::Enabled, ASK(isGraphicsInFocus)},
         {"actPaste", State::Enabled, ASK(isCanPaste)},
-        {"text:Lock", State::Checked, ASK(isLocked)},
-        {"text:Flip Horizontal", State::Enabled, ASK(isCanFlip)},
-        {"text:Flip Verticality", State::Enabled, ASK(isCanFlip)},
-        {"text:Mirror Horizontal", State::Enabled, ASK(isCanMirror)},
-        {"text:Mirror Verticality", State::Enabled, ASK(isCanMirror)},
-        {"text:To Top Layer", State::Enabled, ASK(isCanTopLayer)},
-        {"text:To Bottom Layer", State::Enabled, ASK(isCanBottomLayer)},
-        {"text:To Upper Layer", State::Enabled, ASK(isCanUpLayer)},
-        {"text:To Lower Layer", State::Enabled, ASK(isCanDownLayer)},
-        {"text:Group", State::Enabled, ASK(isCanGroup)},
-        {"text:Ungroup", State::Enabled, ASK(isCanUngroup)},
+        {"actLock", State::Checked, ASK(isLocked)},
+        {"actHFlip", State::Enabled, ASK(isCanFlip)},
+        {"actVFlip", State::Enabled, ASK(isCanFlip)},
+        {"actHMirror", State::Enabled, ASK(isCanMirror)},
+        {"actVMirror", State::Enabled, ASK(isCanMirror)},
+        {"actToTopLayer", State::Enabled, ASK(isCanTopLayer)},
+        {"actToBottomLayer", State::Enabled, ASK(isCanBottomLayer)},
+        {"actToUpLayer", State::Enabled, ASK(isCanUpLayer)},
+        {"actToDownLayer", State::Enabled, ASK(isCanDownLayer)},
+        {"actGroup", State::Enabled, ASK(isCanGroup)},
+        {"actUngroup", State::Enabled, ASK(isCanUngroup)},
         {"actEditHyperlink", State::Enabled, ASK(isCanEditHyperLinker)},
-        {"text:Zoom", State::Checked, ASK(isScaleRegular)},
+        {"actObjectZoom", State::Checked, ASK(isScaleRegular)},
     };
     return table;
 }
@@ -250,7 +250,7 @@ void ElementIndex::build(const QList<QObject *> &roots)
 {
     m_elements.clear();
     auto add = [this](const QString &key, QObject *element) {
-        if (!m_elements.contains(key))
+        if (!key.isEmpty() && !m_elements.contains(key))
             m_elements.insert(key, element);
     };
     for (QObject *root : roots) {
@@ -258,13 +258,9 @@ void ElementIndex::build(const QList<QObject *> &roots)
             continue;
         const QList<QAction *> actions = root->findChildren<QAction *>();
         for (QAction *action : actions) {
-            if (!action->objectName().isEmpty())
-                add(action->objectName(), action);
-            if (!action->text().isEmpty())
-                add(QStringLiteral("text:") + action->text(), action);
-            const QString icon = action->property("iconFile").toString();
-            if (!icon.isEmpty())
-                add(QStringLiteral("icon:") + icon, action);
+            add(action->objectName(), action);
+            // Actions the holder keeps without an object name carry their member name.
+            add(action->property("member").toString(), action);
         }
         const QList<QAbstractButton *> buttons = root->findChildren<QAbstractButton *>();
         for (QAbstractButton *button : buttons)
@@ -292,8 +288,15 @@ void apply(const QList<Row> &table, const ElementIndex &elements, const Inputs &
                 action->setChecked(value);
             else
                 action->setEnabled(value);
-            if (row.icon != Icon::None && icons)
-                action->setIcon(QIcon(icons(row.icon, row.iconIndex)));
+            if (row.icon != Icon::None && icons) {
+                // An unchanged picture is not set again: that would relayout a shown menu.
+                const QPixmap picture = icons(row.icon, row.iconIndex);
+                const QVariant shown = action->property("presetPicture");
+                if (!shown.isValid() || shown.toLongLong() != picture.cacheKey()) {
+                    action->setIcon(QIcon(picture));
+                    action->setProperty("presetPicture", picture.cacheKey());
+                }
+            }
         } else if (auto *button = qobject_cast<QAbstractButton *>(element)) {
             if (row.state == State::Checked)
                 button->setChecked(value);
@@ -305,7 +308,7 @@ void apply(const QList<Row> &table, const ElementIndex &elements, const Inputs &
 
 const QList<Wire> &wiringTable()
 {
-    // Where an action's stem differs from its slot's, or the action has no name, the row says so.
+    // Where an action's stem differs from its slot's, the row says so.
     static const QList<Wire> table {
         {Group::File, "actNew", "slotNew()"},
         {Group::File, "actOpen", "slotOpen()"},
@@ -339,21 +342,21 @@ const QList<Wire> &wiringTable()
         {Group::Edit, "actDelete", "slotDelete()"},
         {Group::Edit, "actMenuDelete", "slotDelete()"},
         {Group::Edit, "actEditHyperlink", "slotEditHyperlink()"},
-        {Group::Edit, "text:Lock", "slotLocked()"},
-        {Group::Edit, "text:Flip Horizontal", "slotHFlip()"},
-        {Group::Edit, "text:Flip Verticality", "slotVFlip()"},
-        {Group::Edit, "text:Mirror Horizontal", "slotHMirror()"},
-        {Group::Edit, "text:Mirror Verticality", "slotVMirror()"},
-        {Group::Edit, "text:To Top Layer", "slotToTopLayer()"},
-        {Group::Edit, "text:To Bottom Layer", "slotToBottomLayer()"},
-        {Group::Edit, "text:To Upper Layer", "slotToUpLayer()"},
-        {Group::Edit, "text:To Lower Layer", "slotToDownLayer()"},
-        {Group::Edit, "text:Group", "slotGroup()"},
-        {Group::Edit, "text:Ungroup", "slotUngroup()"},
-        {Group::Edit, "text:Add to Gallery", "slotAddToGallery()"},
-        {Group::Edit, "text:Replay", "slotReplayObject()"},
-        {Group::Edit, "text:Zoom", "slotObjectZoom()"},
-        {Group::Edit, "text:Edit Text", "slotTextEdit()"},
+        {Group::Edit, "actLock", "slotLocked()"},
+        {Group::Edit, "actHFlip", "slotHFlip()"},
+        {Group::Edit, "actVFlip", "slotVFlip()"},
+        {Group::Edit, "actHMirror", "slotHMirror()"},
+        {Group::Edit, "actVMirror", "slotVMirror()"},
+        {Group::Edit, "actToTopLayer", "slotToTopLayer()"},
+        {Group::Edit, "actToBottomLayer", "slotToBottomLayer()"},
+        {Group::Edit, "actToUpLayer", "slotToUpLayer()"},
+        {Group::Edit, "actToDownLayer", "slotToDownLayer()"},
+        {Group::Edit, "actGroup", "slotGroup()"},
+        {Group::Edit, "actUngroup", "slotUngroup()"},
+        {Group::Edit, "actAddToGallery", "slotAddToGallery()"},
+        {Group::Edit, "actReplayObject", "slotReplayObject()"},
+        {Group::Edit, "actObjectZoom", "slotObjectZoom()"},
+        {Group::Edit, "actTextEdit", "slotTextEdit()"},
 
         {Group::Pen, "actNormalPen1", "slotNormalPen1()"},
         {Group::Pen, "actNormalPen2", "slotNormalPen2()"},
@@ -376,16 +379,16 @@ const QList<Wire> &wiringTable()
         {Group::Beeline, "actBeeline6", "slotBeeline6()"},
         {Group::Beeline, "actBeeline7", "slotBeeline7()"},
         {Group::Beeline, "actBeeline8", "slotBeeline8()"},
-        {Group::Beeline, "text:Customize...", "slotCustBeeline()"},
+        {Group::Beeline, "actBeelineCust", "slotCustBeeline()"},
 
-        {Group::Geometrice, "icon::/rectangle.png", "slotGeometrice1()"},
-        {Group::Geometrice, "icon::/ellipse.png", "slotGeometrice2()"},
-        {Group::Geometrice, "icon::/circle.png", "slotGeometrice3()"},
-        {Group::Geometrice, "icon::/triangle.png", "slotGeometrice4()"},
-        {Group::Geometrice, "icon::/diamond.png", "slotGeometrice5()"},
-        {Group::Geometrice, "icon::/trapezia.png", "slotGeometrice6()"},
-        {Group::Geometrice, "icon::/parallelogram.png", "slotGeometrice7()"},
-        {Group::Geometrice, "icon::/hexagon.png", "slotGeometrice8()"},
+        {Group::Geometrice, "actGeometrice1", "slotGeometrice1()"},
+        {Group::Geometrice, "actGeometrice2", "slotGeometrice2()"},
+        {Group::Geometrice, "actGeometrice3", "slotGeometrice3()"},
+        {Group::Geometrice, "actGeometrice4", "slotGeometrice4()"},
+        {Group::Geometrice, "actGeometrice5", "slotGeometrice5()"},
+        {Group::Geometrice, "actGeometrice6", "slotGeometrice6()"},
+        {Group::Geometrice, "actGeometrice7", "slotGeometrice7()"},
+        {Group::Geometrice, "actGeometrice8", "slotGeometrice8()"},
 
         {Group::Tool, "actScreenShade", "slotScreenShade()"},
         {Group::Tool, "actMenuScreenShade", "slotScreenShade()"},
@@ -415,7 +418,7 @@ const QList<Wire> &wiringTable()
         {Group::Draw, "actSigile2", "slotSigile2()"},
         {Group::Draw, "actSigile3", "slotSigile3()"},
         {Group::Draw, "actSigileCust", "slotSigileCust()"},
-        {Group::Draw, "icon::/erease1.png", "slotEraser1()"},
+        {Group::Draw, "actEraser1", "slotEraser1()"},
         {Group::Draw, "actEraser2", "slotEraser2()"},
         {Group::Draw, "actEraser3", "slotEraser3()"},
         {Group::Draw, "actEraser4", "slotEraser4()"},
@@ -428,8 +431,8 @@ const QList<Wire> &wiringTable()
         {Group::Draw, "actText5", "slotText5()"},
         {Group::Draw, "actText6", "slotText6()"},
         {Group::Draw, "actTextCust", "slotTextCust()"},
-        {Group::Draw, "text:Brush Pen", "slotBrushPen()"},
-        {Group::Draw, "text:Flat Pen", "slotFlatPen()"},
+        {Group::Draw, "actDrawBrushPen", "slotBrushPen()"},
+        {Group::Draw, "actDrawFlatPen", "slotFlatPen()"},
 
         {Group::View, "actPagePreview", "slotPagePreview()"},
         {Group::View, "actResPreview", "slotResPreview()"},
@@ -448,7 +451,7 @@ const QList<Wire> &wiringTable()
         {Group::View, "actZoom100", "slotZoom100()"},
         {Group::View, "actZoom150", "slotZoom150()"},
         {Group::View, "actZoom200", "slotZoom200()"},
-        {Group::View, "text:Default size", "slotZoom100()"},
+        {Group::View, "actZoomDefault", "slotZoom100()"},
         {Group::View, "actFullscreen", "slotToFullscreenMode()"},
         {Group::View, "actPageTopic", "slotEditPageTopic()"},
 

@@ -38,9 +38,8 @@ enum class State { Checked, Enabled };
 enum class Icon { None, Pen, TexturePen, Beeline, Stamp };
 using Rule = bool (*)(const Inputs &);
 
-// The element is an action's object name, "text:" and an action's text, "icon:" and the
-// resource path an action without name or text carries in its "iconFile" property, or
-// "button:" and a tool button's object name.
+// The element is an action's object name, the member name an action without object name
+// carries in its "member" property, or "button:" and a tool button's object name.
 struct Row
 {
     const char *element;

@@ -136,12 +136,9 @@ void fillHolder(QWidget *holder)
             }
             auto *action = new QAction(holder);
             action->setCheckable(true);
-            if (key.startsWith(QLatin1String("text:")))
-                action->setText(key.mid(5));
-            else if (key.startsWith(QLatin1String("icon:")))
-                action->setProperty("iconFile", key.mid(5));
-            else
-                action->setObjectName(key);
+            // Rows name an object name or, for actions without one, the "member" property.
+            action->setObjectName(key);
+            action->setProperty("member", key);
         }
     }
 }
@@ -168,6 +165,7 @@ void benchRefresh()
     window.userLoaded();
     QWidget holder;
     fillHolder(&holder);
+    QObject *menus = window.actionHolder();
     window.setActionHolder(&holder);
     window.slotGeometrice1();
     IDrawFacade *facade = window.drawFacade();
@@ -195,7 +193,7 @@ void benchRefresh()
     printf("updateToolBar() with one or all objects selected: not measured; the drawing core does not select "
            "objects yet\n");
     facade->setFileModified(false);
-    window.setActionHolder(nullptr);
+    window.setActionHolder(menus);
     window.close();
 }
 

@@ -630,6 +630,7 @@ void ShellModesTest::undoRedoAndGuards()
     auto *zoom = new QAction(&holder);
     zoom->setObjectName(QStringLiteral("actZoom100"));
     zoom->setCheckable(true);
+    QObject *menus = window.actionHolder();
     window.setActionHolder(&holder);
 
     window.slotNormalPen1();
@@ -658,7 +659,7 @@ void ShellModesTest::undoRedoAndGuards()
     window.slotZoom100();
     QVERIFY(zoom->isChecked());
     QVERIFY(!undo->isEnabled() == !window.updateFacade()->isCanUndo());
-    window.setActionHolder(nullptr);
+    window.setActionHolder(menus);
 }
 
 void ShellModesTest::wiredActionsReachTheCore_data()
@@ -675,13 +676,13 @@ void ShellModesTest::wiredActionsReachTheCore_data()
     QTest::newRow("actTransPen1") << "actTransPen1"
                                   << "pen"
                                   << "transpen";
-    QTest::newRow("draw menu's Flat Pen") << "text:Flat Pen"
+    QTest::newRow("draw menu's Flat Pen") << "actDrawFlatPen"
                                           << "pen"
                                           << "flatpen";
     QTest::newRow("actBeeline5") << "actBeeline5"
                                  << "shape"
                                  << "beeline";
-    QTest::newRow("ellipse") << "icon::/ellipse.png"
+    QTest::newRow("ellipse") << "actGeometrice2"
                              << "shape"
                              << "ellipse";
     QTest::newRow("actMultiSelect") << "actMultiSelect"
@@ -707,16 +708,15 @@ void ShellModesTest::wiredActionsReachTheCore()
     window.slotBeeline1();
     QWidget holder;
     auto *action = new QAction(&holder);
-    if (element.startsWith(QLatin1String("text:")))
-        action->setText(element.mid(5));
-    else if (element.startsWith(QLatin1String("icon:")))
-        action->setProperty("iconFile", element.mid(5));
+    if (element.startsWith(QLatin1String("actDraw")) || element.startsWith(QLatin1String("actGeometrice")))
+        action->setProperty("member", element);
     else
         action->setObjectName(element);
+    QObject *menus = window.actionHolder();
     window.setActionHolder(&holder);
     window.connectActions();
     action->trigger();
-    window.setActionHolder(nullptr);
+    window.setActionHolder(menus);
     QCOMPARE(window.updateFacade()->getCurCmdType(), type);
     if (!subType.isEmpty())
         QCOMPARE(window.updateFacade()->getCurCmdSubType(), subType);

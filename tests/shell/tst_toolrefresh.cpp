@@ -20,6 +20,22 @@ const QList<const QList<Row> *> &allTables()
     return tables;
 }
 
+// Members of the holder that have no object name; the holder names them in "member".
+const QSet<QString> &memberKeys()
+{
+    static const QSet<QString> keys {QStringLiteral("actEraser1"), QStringLiteral("actGeometrice1"),
+        QStringLiteral("actGeometrice2"), QStringLiteral("actGeometrice3"), QStringLiteral("actGeometrice4"),
+        QStringLiteral("actGeometrice5"), QStringLiteral("actGeometrice6"), QStringLiteral("actGeometrice7"),
+        QStringLiteral("actGeometrice8"), QStringLiteral("actDrawBrushPen"), QStringLiteral("actDrawFlatPen"),
+        QStringLiteral("actZoomDefault"), QStringLiteral("actBeelineCust"), QStringLiteral("actLock"),
+        QStringLiteral("actHFlip"), QStringLiteral("actVFlip"), QStringLiteral("actHMirror"),
+        QStringLiteral("actVMirror"), QStringLiteral("actGroup"), QStringLiteral("actUngroup"),
+        QStringLiteral("actToTopLayer"), QStringLiteral("actToBottomLayer"), QStringLiteral("actToUpLayer"),
+        QStringLiteral("actToDownLayer"), QStringLiteral("actReplayObject"), QStringLiteral("actObjectZoom"),
+        QStringLiteral("actAddToGallery"), QStringLiteral("actTextEdit")};
+    return keys;
+}
+
 // Makes the element a key names, under the holder.
 QObject *makeElement(QWidget *holder, const QString &key)
 {
@@ -31,10 +47,8 @@ QObject *makeElement(QWidget *holder, const QString &key)
     }
     auto *action = new QAction(holder);
     action->setCheckable(true);
-    if (key.startsWith(QLatin1String("text:")))
-        action->setText(key.mid(5));
-    else if (key.startsWith(QLatin1String("icon:")))
-        action->setProperty("iconFile", key.mid(5));
+    if (memberKeys().contains(key))
+        action->setProperty("member", key);
     else
         action->setObjectName(key);
     return action;
@@ -200,7 +214,7 @@ void ToolRefreshTest::zoomChecks_data()
     QTest::addColumn<QStringList>("checked");
     QTest::newRow("0.5") << 0.5f << QStringList {"actZoom50"};
     QTest::newRow("0.75") << 0.75f << QStringList {"actZoom75"};
-    QTest::newRow("1.0") << 1.0f << QStringList {"actZoom100", "text:Default size"};
+    QTest::newRow("1.0") << 1.0f << QStringList {"actZoom100", "actZoomDefault"};
     QTest::newRow("1.5") << 1.5f << QStringList {"actZoom150"};
     QTest::newRow("2.0") << 2.0f << QStringList {"actZoom200"};
     QTest::newRow("1.25") << 1.25f << QStringList {};
@@ -254,9 +268,9 @@ void ToolRefreshTest::presetChecks_data()
     QTest::newRow("transparent pen 2") << QStringList {"isSelectPen", "isSelectTransPen"} << 5
                                        << QStringList {"actTransPen2"};
     QTest::newRow("brush pen") << QStringList {"isSelectPen", "isSelectBrushPen"} << 6
-                               << QStringList {"actBrushPen", "text:Brush Pen"};
+                               << QStringList {"actBrushPen", "actDrawBrushPen"};
     // Any pen tool with the seventh preset counts as the flat pen.
-    QTest::newRow("flat pen") << QStringList {"isSelectPen"} << 7 << QStringList {"actFlatPen", "text:Flat Pen"};
+    QTest::newRow("flat pen") << QStringList {"isSelectPen"} << 7 << QStringList {"actFlatPen", "actDrawFlatPen"};
     QTest::newRow("texture pen 1") << QStringList {"isSelectPen", "isSelectTexturePen"} << 8
                                    << QStringList {"actTexturePen1"};
     // Texture pens 2 and 3 are checked by the draw menu only.
@@ -309,27 +323,27 @@ void ToolRefreshTest::wiring_data()
                                  << "slotUndo";
     QTest::newRow("actMenuRedo") << "actMenuRedo"
                                  << "slotRedo";
-    QTest::newRow("Lock") << "text:Lock"
+    QTest::newRow("Lock") << "actLock"
                           << "slotLocked";
-    QTest::newRow("Flip Horizontal") << "text:Flip Horizontal"
+    QTest::newRow("Flip Horizontal") << "actHFlip"
                                      << "slotHFlip";
-    QTest::newRow("To Lower Layer") << "text:To Lower Layer"
+    QTest::newRow("To Lower Layer") << "actToDownLayer"
                                     << "slotToDownLayer";
     QTest::newRow("actZoom100") << "actZoom100"
                                 << "slotZoom100";
-    QTest::newRow("Default size") << "text:Default size"
+    QTest::newRow("Default size") << "actZoomDefault"
                                   << "slotZoom100";
     QTest::newRow("actFullscreen") << "actFullscreen"
                                    << "slotToFullscreenMode";
-    QTest::newRow("first eraser") << "icon::/erease1.png"
+    QTest::newRow("first eraser") << "actEraser1"
                                   << "slotEraser1";
-    QTest::newRow("circle") << "icon::/circle.png"
+    QTest::newRow("circle") << "actGeometrice3"
                             << "slotGeometrice3";
     QTest::newRow("actBrushPen") << "actBrushPen"
                                  << "slotBrushPen";
-    QTest::newRow("draw menu's Brush Pen") << "text:Brush Pen"
+    QTest::newRow("draw menu's Brush Pen") << "actDrawBrushPen"
                                            << "slotBrushPen";
-    QTest::newRow("beeline Customize...") << "text:Customize..."
+    QTest::newRow("beeline Customize...") << "actBeelineCust"
                                           << "slotCustBeeline";
     QTest::newRow("actKeyboard") << "actKeyboard"
                                  << "slotToKeyboard";
@@ -343,7 +357,7 @@ void ToolRefreshTest::wiring_data()
                                             << "slotInsertPageAfter";
     QTest::newRow("actSigile2") << "actSigile2"
                                 << "slotSigile2";
-    QTest::newRow("Edit Text") << "text:Edit Text"
+    QTest::newRow("Edit Text") << "actTextEdit"
                                << "slotTextEdit";
     QTest::newRow("Rotate 45(clockwise)") << "text:Rotate 45(clockwise)"
                                           << "";
