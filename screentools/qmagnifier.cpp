@@ -41,7 +41,7 @@ void QMagnifier::init(QWidget *overlay, QWidget *mainWindow)
 
 QRect QMagnifier::overlayVisible() const
 {
-    return m_pOverlay ? m_pOverlay->visibleRegion().boundingRect() : QRect();
+    return QMagnifierScreen::visibleBounds(m_pOverlay);
 }
 
 QPoint QMagnifier::overlayOffset() const
@@ -55,12 +55,19 @@ void QMagnifier::getPixmap()
     if (!m_pOverlay)
         return;
     m_pixOverlay = m_pOverlay->grab();
-    m_pixVisible = m_pixOverlay.copy(overlayVisible());
+    getVisiblePart();
+}
+
+void QMagnifier::getVisiblePart()
+{
+    // An empty rectangle would copy the whole picture.
+    const QRect visible = overlayVisible();
+    m_pixVisible = visible.isEmpty() ? QPixmap() : m_pixOverlay.copy(visible);
 }
 
 void QMagnifier::getCopyPixmap()
 {
-    m_pixVisible = m_pixOverlay.copy(overlayVisible());
+    getVisiblePart();
     movePosition();
     drawAndCopyPoint();
     repaint();
@@ -94,7 +101,7 @@ void QMagnifier::updateBtn()
 
 void QMagnifier::moveBtn()
 {
-    m_rcOwnVisible = visibleRegion().boundingRect();
+    m_rcOwnVisible = QMagnifierScreen::visibleBounds(this);
     m_pZoomIn->move(MagnifierGeometry::buttonInVisible(0, m_rcOwnVisible).topLeft());
     m_pZoomOut->move(MagnifierGeometry::buttonInVisible(1, m_rcOwnVisible).topLeft());
     m_pClose->move(MagnifierGeometry::buttonInVisible(2, m_rcOwnVisible).topLeft());
@@ -164,7 +171,7 @@ void QMagnifier::mousePressEvent(QMouseEvent *event)
     m_ptPress = event->globalPosition().toPoint();
     m_ptOrigin = pos();
     const QPoint at = event->position().toPoint();
-    const QRect own = visibleRegion().boundingRect();
+    const QRect own = QMagnifierScreen::visibleBounds(this);
     if (MagnifierGeometry::buttonInVisible(0, own).contains(at) && m_bZoomIn)
         slotZoomIn();
     else if (MagnifierGeometry::buttonInVisible(1, own).contains(at) && m_bZoomOut)
@@ -201,7 +208,7 @@ void QMagnifier::paintEvent(QPaintEvent *)
     m_pixMagnified = m_pixVisible.copy(QRect(m_ptSource, QSize(w / zoom, h / zoom)))
                          .scaled(w, h, Qt::IgnoreAspectRatio, Qt::FastTransformation);
     painter.drawPixmap(0, 0, m_pixMagnified);
-    const QRect own = visibleRegion().boundingRect();
+    const QRect own = QMagnifierScreen::visibleBounds(this);
     painter.drawPixmap(MagnifierGeometry::buttonInVisible(0, own),
         QPixmap(m_bZoomIn ? QStringLiteral(":/zoomIn.png") : QStringLiteral(":/zoomInOff.png")));
     painter.drawPixmap(MagnifierGeometry::buttonInVisible(1, own),

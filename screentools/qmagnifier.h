@@ -54,6 +54,7 @@ protected:
 
 private:
     QRect overlayVisible() const;
+    void getVisiblePart();
     QPoint overlayOffset() const;
     void zoomBy(int step);
 

@@ -37,6 +37,20 @@ QMagnifierScreen::QMagnifierScreen(QWidget *parent) : QWidget(parent, Qt::Framel
     setAutoFillBackground(true);
 }
 
+QRect QMagnifierScreen::visibleBounds(const QWidget *widget)
+{
+    if (!widget)
+        return QRect();
+    // The part of the widget inside every ancestor; what covers it (its own children too) does
+    // not count, unlike visibleRegion().
+    QRect bounds = widget->rect();
+    for (const QWidget *w = widget; !w->isWindow() && w->parentWidget(); w = w->parentWidget()) {
+        const QWidget *parent = w->parentWidget();
+        bounds &= QRect(widget->mapFrom(parent, QPoint(0, 0)), parent->size());
+    }
+    return widget->isVisible() ? bounds : QRect();
+}
+
 QMagnifierScreen::~QMagnifierScreen()
 {
     delete m_pMagnifier;
@@ -142,7 +156,7 @@ void QMagnifierScreen::moveCloseBtn()
     if (!m_pBtnClose)
         return;
     if (m_pView) {
-        const QRect r = m_pView->visibleRegion().boundingRect();
+        const QRect r = visibleBounds(m_pView);
         m_pBtnClose->setGeometry(QRect(QPoint(r.right() - 19, r.bottom() - 19), QPoint(r.right(), r.bottom())));
     } else {
         m_pBtnClose->setGeometry(
@@ -197,11 +211,13 @@ void QMagnifierScreen::mouseReleaseEvent(QMouseEvent *event)
     update();
 }
 
-void QMagnifierScreen::paintEvent(QPaintEvent *)
+void QMagnifierScreen::paintEvent(QPaintEvent *event)
 {
+    QPainter painter(this);
+    // Drawn here too: a view's own palette changes must not reach the frozen picture.
+    painter.drawPixmap(event->rect(), m_pixFrozen, event->rect());
     if (!m_bDragging)
         return;
-    QPainter painter(this);
     painter.setPen(QPen(Qt::blue, 1, Qt::DashLine, Qt::RoundCap, Qt::RoundJoin));
     painter.drawRect(QRect(m_ptStart, m_ptCurrent - QPoint(1, 1)));
 }

@@ -36,6 +36,8 @@ public:
 
     void copyPixmap();
     void reSizeScreen();
+    // The bounding rectangle of the part of a widget in its window, whatever covers it.
+    static QRect visibleBounds(const QWidget *widget);
 
 public slots:
     void slotClose();

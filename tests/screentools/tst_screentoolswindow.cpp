@@ -244,14 +244,26 @@ void ScreenToolsWindowTest::windowCallsReachTheMagnifier()
     window->slotMagnifier();
     auto *screen = qobject_cast<QMagnifierScreen *>(window->exToolStorage()->magnifierScreen());
     QVERIFY(screen);
+    // The view's part inside the scroll area's viewport, whatever lies on top of it.
     auto corner = [&] {
-        const QRect r = window->form()->visibleRegion().boundingRect();
+        QWidget *viewport = window->scrollArea()->viewport();
+        const QRect r
+            = QRect(window->form()->mapFrom(viewport, QPoint(0, 0)), viewport->size()) & window->form()->rect();
         return QRect(QPoint(r.right() - 19, r.bottom() - 19), QPoint(r.right(), r.bottom()));
     };
     QCOMPARE(screen->closeButton()->geometry(), corner());
+    // The overlay shows the view as it was: a white page.
+    const QPoint middle = corner().center() / 2;
+    const QColor page = window->form()->grab(QRect(middle, QSize(1, 1))).toImage().pixelColor(0, 0);
+    const QPoint global = screen->mapToGlobal(middle);
+    QTRY_COMPARE(
+        QGuiApplication::primaryScreen()->grabWindow(0, global.x(), global.y(), 1, 1).toImage().pixelColor(0, 0), page);
     window->resize(window->size() - QSize(60, 40));
     QTRY_COMPARE(screen->closeButton()->geometry(), corner());
-    window->findChild<QSplitter *>()->setSizes({300, 500});
+    // As a drag of the splitter's handle does.
+    auto *splitter = window->findChild<QSplitter *>();
+    splitter->setSizes({300, 500});
+    emit splitter->splitterMoved(300, 1);
     QTRY_COMPARE(screen->closeButton()->geometry(), corner());
     // A drawing-tool choice ends the magnifier for good.
     const QPointer<QMagnifierScreen> gone(screen);
