@@ -8,7 +8,9 @@
 #include "recordinghost.h"
 #include "temproot.h"
 
+#include <QAbstractItemView>
 #include <QDir>
+#include <QLineEdit>
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QTemporaryDir>
@@ -360,9 +362,9 @@ void CaptureTest::saving_data()
     QTest::newRow("rejected") << ""
                               << ""
                               << "" << QByteArray();
-    QTest::newRow("target is a folder") << "taken.png"
-                                        << "The PNG image format(*.png)"
-                                        << "" << QByteArray();
+    QTest::newRow("folder missing") << "missing/shot"
+                                    << "The PNG image format(*.png)"
+                                    << "" << QByteArray();
     QTest::newRow("folder is a file") << "plain/shot"
                                       << "The PNG image format(*.png)"
                                       << "" << QByteArray();
@@ -376,8 +378,7 @@ void CaptureTest::saving()
     QFETCH(QByteArray, magic);
     QTemporaryDir dir;
     QVERIFY(QDir(dir.path()).mkpath(QStringLiteral("a.b")));
-    // A folder where the picture would go: it stays, and the failure is told.
-    QVERIFY(QDir(dir.path()).mkpath(QStringLiteral("taken.png/inside")));
+    // A file where a folder of the target would be: it stays, and the failure is told.
     QFile plain(dir.filePath(QStringLiteral("plain")));
     QVERIFY(plain.open(QIODevice::WriteOnly));
     plain.write("kept");
@@ -404,7 +405,15 @@ void CaptureTest::saving()
                 box->accept();
             });
         dialog->selectNameFilter(filter);
-        dialog->selectFile(dir.filePath(name));
+        // Typed relative to the folder shown, as a user types it.
+        dialog->setDirectory(dir.path());
+        auto *edit = dialog->findChild<QLineEdit *>(QStringLiteral("fileNameEdit"));
+        QVERIFY(edit);
+        edit->setText(name);
+        // What the folder view selected while it loaded would win over the typed name.
+        for (QAbstractItemView *view : dialog->findChildren<QAbstractItemView *>())
+            if (view->selectionModel())
+                view->selectionModel()->clearSelection();
         // Straight to the result: the dialog's own checks are not what is tested.
         QMetaObject::invokeMethod(dialog, "done", Q_ARG(int, QDialog::Accepted));
     });
@@ -417,7 +426,7 @@ void CaptureTest::saving()
         QCOMPARE(QImage(dir.filePath(written)).size(), QSize(80, 40));
     }
     QCOMPARE(warning, fails ? QStringLiteral("The picture could not be saved!") : QString());
-    QVERIFY(QFileInfo(dir.filePath(QStringLiteral("taken.png/inside"))).isDir());
+    QVERIFY(!QFileInfo::exists(dir.filePath(QStringLiteral("missing"))));
     QCOMPARE(headOf(dir.filePath(QStringLiteral("plain"))), QByteArray("kept"));
 }
 
