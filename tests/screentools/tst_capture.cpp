@@ -87,6 +87,8 @@ void CaptureTest::init()
 
 void CaptureTest::cleanup()
 {
+    // A dialog answer a failed test left waiting must not answer the next test's dialog.
+    qDeleteAll(findChildren<QTimer *>());
     delete m_storage;
     m_storage = nullptr;
     m_host.reset();
