@@ -74,8 +74,7 @@ QCamera::QCamera(QCameraScreen *cameraScreen) : QWidget(nullptr, Qt::ToolTip), m
     m_pCloseLabel = new QLabel(this);
     m_pCloseLabel->setGeometry(closeGlyphRect(width()));
     m_pCloseLabel->setToolTip(QCoreApplication::translate("QCamera", "Close Window"));
-    // The label only carries the tip: presses reach the window, which owns the glyph.
-    m_pCloseLabel->setAttribute(Qt::WA_TransparentForMouseEvents);
+    // The label only carries the tip: a label passes its presses on to the window, which owns the glyph.
 }
 
 void QCamera::resizeEvent(QResizeEvent *event)

@@ -58,6 +58,8 @@ private slots:
     void shutDownRemovesTheWorkingFile();
     void goneInsideAWait_data();
     void goneInsideAWait();
+    void cameraWindowDragAndClose_data();
+    void cameraWindowDragAndClose();
 
 private:
     QCameraScreen *launch();
@@ -490,6 +492,40 @@ void CaptureTest::goneInsideAWait()
     QTRY_VERIFY(!alive);
     QVERIFY(!camera);
     QVERIFY(m_facade->calls.size() <= 1);
+}
+
+void CaptureTest::cameraWindowDragAndClose_data()
+{
+    QTest::addColumn<QPoint>("by");
+    QTest::addColumn<QString>("stop");
+    QTest::newRow("far up and left") << QPoint(-5000, -5000) << "top left";
+    QTest::newRow("far down and right") << QPoint(5000, 5000) << "bottom right";
+    QTest::newRow("a little") << QPoint(-30, -20) << "moved";
+}
+
+// The control window is dragged by its title, never off the desktop, and its close glyph ends
+// the tool through the main window's toggle; the glyph's tip label passes the click on.
+void CaptureTest::cameraWindowDragAndClose()
+{
+    QFETCH(QPoint, by);
+    QFETCH(QString, stop);
+    QCameraScreen *screen = launch();
+    QCamera *camera = screen->camera();
+    const QSize desktop = QGuiApplication::primaryScreen()->virtualGeometry().size();
+    camera->move(600, 500);
+    const QPoint origin = camera->pos();
+    dragBy(camera, QPoint(40, 10), {by / 2, by});
+    const QPoint expected = stop == QLatin1String("top left") ? QPoint(0, 0)
+        : stop == QLatin1String("bottom right")               ? QPoint(desktop.width() - 145, desktop.height() - 65)
+                                                              : origin + by;
+    QCOMPARE(camera->pos(), expected);
+
+    QVERIFY(QTest::qWaitForWindowExposed(camera));
+    m_host->calls.clear();
+    xtestClick(camera->mapToGlobal(QPoint(camera->width() - 14, 12)));
+    QTRY_VERIFY(!camera->isVisible());
+    QCOMPARE(m_host->calls, QStringList {QStringLiteral("slotCamera")});
+    QVERIFY(!m_storage->runningTools().contains(QStringLiteral("Camera")));
 }
 
 QTEST_MAIN(CaptureTest)
