@@ -58,6 +58,8 @@ private slots:
     void shutDownRemovesTheWorkingFile();
     void goneInsideAWait_data();
     void goneInsideAWait();
+    void placement_data();
+    void placement();
     void cameraWindowDragAndClose_data();
     void cameraWindowDragAndClose();
 
@@ -492,6 +494,41 @@ void CaptureTest::goneInsideAWait()
     QTRY_VERIFY(!alive);
     QVERIFY(!camera);
     QVERIFY(m_facade->calls.size() <= 1);
+}
+
+void CaptureTest::placement_data()
+{
+    QTest::addColumn<int>("mode");
+    QTest::addColumn<QRect>("palette");
+    QTest::addColumn<QString>("expected");
+    QTest::newRow("window mode: the view's corner") << 1 << QRect(1100, 600, 60, 300) << "view";
+    QTest::newRow("above the palette, right-aligned") << 0 << QRect(1100, 600, 60, 300) << "1015,535";
+    QTest::newRow("full screen, palette at the top left") << 2 << QRect(20, 30, 60, 300) << "0,0";
+    QTest::newRow("palette at the lower right") << 0 << QRect(1250, 1200, 60, 300) << "1135,1135";
+}
+
+// Each launch places the control window by the view in window mode, else just above the palette,
+// and never off the desktop.
+void CaptureTest::placement()
+{
+    QFETCH(int, mode);
+    QFETCH(QRect, palette);
+    QFETCH(QString, expected);
+    m_host->mode = mode;
+    m_host->floatBar->setGeometry(palette);
+    m_host->move(150, 100);
+    m_host->show();
+    QVERIFY(QTest::qWaitForWindowExposed(m_host.get()));
+    QCameraScreen *screen = launch();
+    const QSize desktop = QGuiApplication::primaryScreen()->virtualGeometry().size();
+    QPoint want;
+    if (expected == QLatin1String("view")) {
+        want = m_host->formScrollArea()->mapToGlobal(QPoint(0, 0));
+    } else {
+        const QStringList xy = expected.split(QLatin1Char(','));
+        want = QPoint(xy.at(0).toInt(), qMin(xy.at(1).toInt(), desktop.height() - 65));
+    }
+    QCOMPARE(screen->camera()->pos(), want);
 }
 
 void CaptureTest::cameraWindowDragAndClose_data()
