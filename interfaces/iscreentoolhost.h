@@ -4,6 +4,7 @@
 #include "idrawfacadehost.h"
 
 class IExtToolOptions;
+class IExToolStorage;
 class IScreenToolOptions;
 class QScrollArea;
 #include <QString>
@@ -57,6 +58,28 @@ public:
     virtual void slotScreenShade() = 0;
     // The logged-in user's own folder, without a trailing "/"; empty before the login.
     virtual QString userFolder() const = 0;
+
+    // The floating palette and its change-side button; null while there is no palette.
+    virtual QWidget *floatBarWindow() const = 0;
+    virtual QWidget *floatBarChangeSide() const = 0;
+    // Set while the magnifier keeps the palette off the desktop in control mode.
+    virtual bool isFloatBarHidden() const = 0;
+    virtual void setFloatBarHidden(bool hidden) = 0;
+    // The storage that runs the tools; null before it exists.
+    virtual IExToolStorage *toolStorage() const = 0;
+    // The palette's camera, magnifier and keyboard toggles.
+    virtual void slotCamera() = 0;
+    virtual void slotMagnifier() = 0;
+    virtual void slotKeyboard(QWidget *parent) = 0;
+    // Turns a showing magnifier off before something is put on the page.
+    virtual void changeToCanDrawMode() = 0;
+    virtual bool slotToWindowMode() = 0;
+    // Keep the floating tools out of a dialog's way, and bring them back.
+    virtual void hideTheExtool() = 0;
+    virtual void showTheExtool() = 0;
+    // The palette follows a dialog of the full-screen modes, and comes back.
+    virtual void setFloatBarParent() = 0;
+    virtual void setFloatBarParentNull() = 0;
 };
 
 #endif // ISCREENTOOLHOST_H

@@ -3,6 +3,8 @@
 
 #include "iextendtool.h"
 
+#include <memory>
+
 // The defaults every screen tool starts from. A tool class derives from its widget class first
 // and from this second.
 class QExtendTool : public IExtendTool
@@ -20,26 +22,27 @@ public:
 
     // True while one of the tool's own operations runs the event loop (a wait or a dialog): it
     // must then not be deleted under its own feet.
-    bool isBusy() const { return m_nBusy > 0; }
+    bool isBusy() const { return *m_pBusy > 0; }
 
 protected:
     ~QExtendTool() = default;
 
-    // Marks the tool busy for the lifetime of the guard.
+    // Marks the tool busy for the lifetime of the guard. The guard shares the count, so it may
+    // outlive a tool that a later turn of the event loop deleted.
     class BusyGuard
     {
     public:
-        explicit BusyGuard(QExtendTool *tool) : m_pTool(tool) { ++m_pTool->m_nBusy; }
-        ~BusyGuard() { --m_pTool->m_nBusy; }
+        explicit BusyGuard(QExtendTool *tool) : m_pBusy(tool->m_pBusy) { ++*m_pBusy; }
+        ~BusyGuard() { --*m_pBusy; }
         BusyGuard(const BusyGuard &) = delete;
         BusyGuard &operator=(const BusyGuard &) = delete;
 
     private:
-        QExtendTool *m_pTool;
+        std::shared_ptr<int> m_pBusy;
     };
 
 private:
-    int m_nBusy = 0;
+    std::shared_ptr<int> m_pBusy = std::make_shared<int>(0);
 };
 
 #endif // QEXTENDTOOL_H

@@ -3,7 +3,12 @@
 #include "eventwait.h"
 #include "idrawfacade.h"
 #include "iscreentoolhost.h"
+#include "qcamera.h"
+#include "qcamerascreen.h"
+#include "qcustlabel.h"
 #include "qextendtool.h"
+#include "qmagnifier.h"
+#include "qmagnifierscreen.h"
 #include "qscreenshade.h"
 #include "qsearchlight.h"
 #include "qsoftkeyboard.h"
@@ -67,12 +72,17 @@ QWidget *QExToolStorage::createTool(const QString &name, QWidget *parent)
         return new QScreenShade(parent);
     if (name == kKeyboardName)
         return new QSoftKeyboard(parent, Qt::WindowFlags());
+    if (name == kCameraName)
+        return new QCameraScreen(parent);
+    if (name == kMagnifierName)
+        return new QMagnifierScreen(parent);
     return nullptr;
 }
 
-QWidget *QExToolStorage::cameraControlOf(QWidget *) const
+QWidget *QExToolStorage::cameraControlOf(QWidget *cameraScreen) const
 {
-    return nullptr;
+    auto *screen = qobject_cast<QCameraScreen *>(cameraScreen);
+    return screen ? screen->camera() : nullptr;
 }
 
 QWidget *QExToolStorage::cameraControl() const
@@ -235,7 +245,17 @@ void QExToolStorage::launchMagnifier(QWidget *parent, QWidget *mainWindow)
     if (!magnifier)
         return;
     magnifier->setFixedSize(parent ? parent->size() : desktopSize());
+    if (auto *screen = qobject_cast<QMagnifierScreen *>(magnifier)) {
+        // A new frozen picture at every launch, then the lens reads it.
+        screen->copyPixmap();
+        if (screen->magnifier())
+            screen->magnifier()->getPixmap();
+        if (QCustLabel *close = screen->closeButton())
+            close->show();
+    }
     runTool(magnifier);
+    if (auto *screen = qobject_cast<QMagnifierScreen *>(magnifier))
+        screen->moveCloseBtn();
 }
 
 void QExToolStorage::changeToCanDrawMode()

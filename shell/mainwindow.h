@@ -150,8 +150,8 @@ public:
     // Work modes.
     void showWindowNormal();
     bool hideAllWindow();
-    void setFloatBarParent();
-    void setFloatBarParentNull();
+    void setFloatBarParent() override;
+    void setFloatBarParentNull() override;
     void setViewCursor(const QCursor &cursor, int toForm);
     void changeToCanDrawMode() override;
     void cleanAllIndependenceTool();
@@ -188,6 +188,11 @@ public:
     void setFlareCache(const FlareCache &cache) override;
     IScreenToolOptions *screenToolOptions() const override { return m_pScreenToolOptions; }
     QString userFolder() const override;
+    QWidget *floatBarWindow() const override;
+    QWidget *floatBarChangeSide() const override;
+    bool isFloatBarHidden() const override { return m_bFloatBarHidden; }
+    void setFloatBarHidden(bool hidden) override { m_bFloatBarHidden = hidden; }
+    IExToolStorage *toolStorage() const override { return m_pExToolStorage; }
     void changeScreenShadeSize(QScrollArea *area);
     void loadSearchlightConfig();
     void addExtendTool();
@@ -409,9 +414,9 @@ public slots:
     void slotLockHardToolBar() { m_bLockHardToolBar = true; }
     void slotUnLockHardToolBar() { m_bLockHardToolBar = false; }
     void slotScreenShade() override;
-    void slotMagnifier();
+    void slotMagnifier() override;
     void slotSearchlight() override;
-    void slotCamera();
+    void slotCamera() override;
     void slotKeyboard(QWidget *parent) override;
     void slotToKeyboard() override;
     void slotCompass();
@@ -489,6 +494,8 @@ private:
     QWidget *storageMagnifier() const;
     // The running shade's share of the window's layout changes (mainwindow_screentools.cpp).
     void shadeFollowsSplitter();
+    // A running magnifier keeps its close button in view and, with a new picture, its lens.
+    void magnifierFollowsView(bool newPicture);
     void shadeFitsView();
     QWidget *storageShade() const;
     QWidget *storageSpotlight() const;

@@ -17,6 +17,8 @@
 #include "qform.h"
 #include "qfullscreen.h"
 #include "qfullscreenscroll.h"
+#include "qmagnifier.h"
+#include "qmagnifierscreen.h"
 #include "qscreenshade.h"
 #include "qsoftkeyboard_keys.h"
 #include "shellboxes.h"
@@ -92,6 +94,29 @@ QString MainWindow::userFolder() const
     return name.isEmpty() ? QString() : QCoreApplication::applicationDirPath() + QStringLiteral("/Users/") + name;
 }
 
+QWidget *MainWindow::floatBarWindow() const
+{
+    return floatBar();
+}
+
+QWidget *MainWindow::floatBarChangeSide() const
+{
+    QFloatToolBar *bar = floatBar();
+    return bar ? bar->m_pBtnChangeSide : nullptr;
+}
+
+void MainWindow::magnifierFollowsView(bool newPicture)
+{
+    auto *screen = qobject_cast<QMagnifierScreen *>(storageMagnifier());
+    if (!screen || screen->isHidden())
+        return;
+    screen->moveCloseBtn();
+    if (newPicture)
+        screen->copyPixmap();
+    if (QMagnifier *lens = screen->magnifier())
+        lens->getCopyPixmap();
+}
+
 void MainWindow::setExToolStorage(IExToolStorage *storage)
 {
     delete m_pExToolStorage;
@@ -115,6 +140,7 @@ QWidget *MainWindow::storageSpotlight() const
 
 void MainWindow::shadeFollowsSplitter()
 {
+    magnifierFollowsView(false);
     auto *shade = qobject_cast<QScreenShade *>(storageShade());
     if (!shade)
         return;
@@ -151,6 +177,7 @@ void MainWindow::shadeFollowsFullScreen()
 
 void MainWindow::shadeFollowsViewResize(QWidget *view)
 {
+    magnifierFollowsView(true);
     auto *shade = qobject_cast<QScreenShade *>(storageShade());
     if (!shade || shade->isHidden() || view != m_pFullScreen || !m_pFullScreenScroll
         || shade->parentWidget() != m_pFullScreenScroll)

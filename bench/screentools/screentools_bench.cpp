@@ -1,7 +1,11 @@
 // What one pointer movement costs while a screen tool is dragged over the desktop: the event
 // handled and the window repainted at once. Run by hand on a real X server, for example
 //   xvfb-run -s "-screen 0 1920x1080x24" screentools_bench
+#include "qcamera.h"
+#include "qcamerascreen.h"
 #include "qextoolstorage.h"
+#include "qmagnifier.h"
+#include "qmagnifierscreen.h"
 #include "qscreenshade.h"
 #include "qsearchlight.h"
 #include "recordinghost.h"
@@ -11,7 +15,11 @@
 #include <QImage>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QTemporaryDir>
+
+#include <cmath>
 
 #include <benchmark/benchmark.h>
 
@@ -109,6 +117,133 @@ void BM_ShadeDragStep(benchmark::State &state)
     send(shade, QEvent::MouseButtonRelease, grip, Qt::LeftButton, Qt::NoButton);
 }
 BENCHMARK(BM_ShadeDragStep)->ArgName("picture")->DenseRange(0, 1)->Unit(benchmark::kMillisecond);
+
+// Dragging the lens: its place is clamped, the enlarged picture painted, and the overlay's
+// picture painted again where the lens was and is. Zone 400 x 300 at zoom 2 (0), or 240 x 135
+// zoomed in to 4 (1).
+void BM_MagnifierDragStep(benchmark::State &state)
+{
+    RecordingHost host;
+    host.mode = 0;
+    QExToolStorage storage(&host);
+    storage.launchExtendTool(QStringLiteral("Magnifier"), nullptr, &host);
+    auto *screen = qobject_cast<QMagnifierScreen *>(storage.magnifierScreen());
+    const bool small = state.range(0) == 1;
+    const QPoint from(600, 400);
+    const QPoint to = from + (small ? QPoint(240, 135) : QPoint(400, 300));
+    send(screen, QEvent::MouseButtonPress, from, Qt::LeftButton, Qt::LeftButton);
+    send(screen, QEvent::MouseMove, to, Qt::NoButton, Qt::LeftButton);
+    send(screen, QEvent::MouseButtonRelease, to, Qt::LeftButton, Qt::NoButton);
+    QMagnifier *lens = screen->magnifier();
+    if (small) {
+        lens->slotZoomIn();
+        lens->slotZoomIn();
+    }
+    if (!lens->isVisible() || lens->zoom() != (small ? 4 : 2)) {
+        state.SkipWithError("no lens at the expected zoom");
+        return;
+    }
+    QCoreApplication::processEvents();
+    const QPoint grip = lens->mapToGlobal(QPoint(30, 30));
+    send(lens, QEvent::MouseButtonPress, grip, Qt::LeftButton, Qt::LeftButton);
+    int step = 0;
+    for (auto _ : state) {
+        send(lens, QEvent::MouseMove, grip + QPoint(step % 2 ? 12 : -12, step % 2 ? 8 : -8), Qt::NoButton,
+            Qt::LeftButton);
+        QCoreApplication::processEvents();
+        ++step;
+    }
+    send(lens, QEvent::MouseButtonRelease, grip, Qt::LeftButton, Qt::NoButton);
+    state.counters["zoom"] = lens->zoom();
+}
+BENCHMARK(BM_MagnifierDragStep)->ArgName("small_zone_zoom4")->DenseRange(0, 1)->Unit(benchmark::kMillisecond);
+
+// A view larger than its scroll area, with something to see in it.
+class BusyView : public QWidget
+{
+protected:
+    void paintEvent(QPaintEvent *event) override
+    {
+        QPainter painter(this);
+        const QRect r = event->rect();
+        painter.fillRect(r, Qt::white);
+        for (int y = r.top() / 40 * 40; y <= r.bottom(); y += 40)
+            for (int x = r.left() / 40 * 40; x <= r.right(); x += 40)
+                painter.fillRect(x + 4, y + 4, 32, 32, QColor::fromHsv((x + y) / 4 % 360, 160, 230));
+    }
+};
+
+// One scroll step of the view while the lens shows: the lens takes the newly visible part.
+void BM_MagnifierScrollStep(benchmark::State &state)
+{
+    RecordingHost host;
+    host.resize(1800, 1000);
+    auto *view = new BusyView;
+    view->setParent(host.formView());
+    host.formView()->resize(3000, 2200);
+    view->resize(3000, 2200);
+    host.show();
+    QExToolStorage storage(&host);
+    host.storage = &storage;
+    host.magnifierParent = view;
+    storage.launchExtendTool(QStringLiteral("Magnifier"), view, &host);
+    auto *screen = qobject_cast<QMagnifierScreen *>(storage.magnifierScreen());
+    send(screen, QEvent::MouseButtonPress, screen->mapToGlobal(QPoint(300, 200)), Qt::LeftButton, Qt::LeftButton);
+    send(screen, QEvent::MouseMove, screen->mapToGlobal(QPoint(700, 500)), Qt::NoButton, Qt::LeftButton);
+    send(screen, QEvent::MouseButtonRelease, screen->mapToGlobal(QPoint(700, 500)), Qt::LeftButton, Qt::NoButton);
+    if (!screen->magnifier()->isVisible()) {
+        state.SkipWithError("no lens");
+        return;
+    }
+    QCoreApplication::processEvents();
+    QScrollBar *bar = host.formScrollArea()->verticalScrollBar();
+    int step = 0;
+    for (auto _ : state) {
+        bar->setValue(step % 2 ? 40 : 0);
+        QCoreApplication::processEvents();
+        ++step;
+    }
+}
+BENCHMARK(BM_MagnifierScrollStep)->Unit(benchmark::kMillisecond);
+
+// Moving the pointer while a section is drawn on the frozen desktop: a rectangle (0), or a
+// free-form outline already 2,000 points long (1).
+void BM_CaptureOverlayMove(benchmark::State &state)
+{
+    RecordingHost host;
+    QExToolStorage storage(&host);
+    host.storage = &storage;
+    storage.launchExtendTool(QStringLiteral("Camera"), nullptr, &host);
+    auto *camera = qobject_cast<QCamera *>(storage.cameraControl());
+    const bool freeForm = state.range(0) == 1;
+    if (freeForm)
+        camera->slotsAnomaly();
+    else
+        camera->slotsRect();
+    QCameraScreen *screen = camera->cameraScreen();
+    const QPoint centre(960, 540);
+    send(screen, QEvent::MouseButtonPress, centre + QPoint(300, 0), Qt::LeftButton, Qt::LeftButton);
+    if (freeForm) {
+        // A scribble around the centre, as a hand draws it.
+        for (int i = 1; i <= 2000; ++i) {
+            const double angle = i * 0.0157;
+            const int radius = 300 - (i % 40);
+            send(screen, QEvent::MouseMove,
+                centre + QPoint(int(radius * std::cos(angle)), int(radius * 0.8 * std::sin(angle))), Qt::NoButton,
+                Qt::LeftButton);
+        }
+    }
+    QCoreApplication::processEvents();
+    int step = 0;
+    for (auto _ : state) {
+        const QPoint at = freeForm ? centre + QPoint(300 - step % 3, step % 2 * 3) : QPoint(1500 + step % 2 * 10, 900);
+        send(screen, QEvent::MouseMove, at, Qt::NoButton, Qt::LeftButton);
+        QCoreApplication::processEvents();
+        ++step;
+    }
+    send(screen, QEvent::MouseButtonRelease, centre, Qt::RightButton, Qt::NoButton);
+}
+BENCHMARK(BM_CaptureOverlayMove)->ArgName("free_form")->DenseRange(0, 1)->Unit(benchmark::kMillisecond);
 
 } // namespace
 

@@ -7,8 +7,11 @@
 #include "iscreentooloptions.h"
 
 #include <QHBoxLayout>
+#include <QPointer>
+
 #include <QScrollArea>
 #include <QWidget>
+#include <memory>
 
 // A facade that answers only the view zoom.
 class ZoomFacade : public StubDrawFacadeBase
@@ -74,7 +77,10 @@ public:
         layout->addWidget(m_scroll);
     }
 
-    IDrawFacade *drawFacade() const override { return const_cast<ZoomFacade *>(&facade); }
+    IDrawFacade *drawFacade() const override
+    {
+        return facadeOverride ? facadeOverride : const_cast<ZoomFacade *>(&facade);
+    }
     int workMode() const override { return mode; }
     QWidget *formView() const override { return m_view; }
     QScrollArea *formScrollArea() const override { return m_scroll; }
@@ -113,7 +119,46 @@ public:
             storage->launchExtendTool(QStringLiteral("SpotLight"), nullptr, this);
     }
 
+    QWidget *floatBarWindow() const override { return floatBar.get(); }
+    QWidget *floatBarChangeSide() const override { return changeSide.get(); }
+    bool isFloatBarHidden() const override { return floatBarHidden; }
+    void setFloatBarHidden(bool hidden) override { floatBarHidden = hidden; }
+    IExToolStorage *toolStorage() const override { return storage; }
+    void slotCamera() override
+    {
+        calls.append(QStringLiteral("slotCamera"));
+        if (storage)
+            storage->launchExtendTool(QStringLiteral("Camera"), nullptr, this);
+    }
+    void slotMagnifier() override
+    {
+        calls.append(QStringLiteral("slotMagnifier"));
+        if (storage)
+            storage->launchExtendTool(QStringLiteral("Magnifier"), magnifierParent, this);
+    }
+    void slotKeyboard(QWidget *parent) override
+    {
+        calls.append(QStringLiteral("slotKeyboard"));
+        keyboardShown = !keyboardShown;
+        keyboardParents.append(parent);
+        if (storage)
+            storage->launchExtendTool(QStringLiteral("SoftKeyboard"), parent, this);
+    }
+    void changeToCanDrawMode() override { calls.append(QStringLiteral("changeToCanDrawMode")); }
+    bool slotToWindowMode() override
+    {
+        calls.append(QStringLiteral("slotToWindowMode"));
+        mode = 1;
+        return true;
+    }
+    void hideTheExtool() override { calls.append(QStringLiteral("hideTheExtool")); }
+    void showTheExtool() override { calls.append(QStringLiteral("showTheExtool")); }
+    void setFloatBarParent() override { calls.append(QStringLiteral("setFloatBarParent")); }
+    void setFloatBarParentNull() override { calls.append(QStringLiteral("setFloatBarParentNull")); }
+
     ZoomFacade facade;
+    // A fuller drawing core for the tools that insert into the page.
+    IDrawFacade *facadeOverride = nullptr;
     int mode = 1;
     bool compositing = false;
     bool keyboardShown = true;
@@ -124,7 +169,14 @@ public:
     RecordingToolOptions options;
     IExToolStorage *storage = nullptr;
     QWidget *shadeParent = nullptr;
+    QWidget *magnifierParent = nullptr;
     QString folder;
+    // The palette and its change-side button, as top-level windows.
+    std::unique_ptr<QWidget> floatBar = std::make_unique<QWidget>();
+    std::unique_ptr<QWidget> changeSide = std::make_unique<QWidget>();
+    bool floatBarHidden = false;
+    QStringList calls;
+    QList<QPointer<QWidget>> keyboardParents;
 
 private:
     QWidget *m_side = nullptr;

@@ -1,15 +1,24 @@
 // The screen tools through the real main window, its plug-ins and its storage: the shade's parent
 // and size per work mode, the window's calls into the shade, and quitting with tools running.
+#include "capturefixtures.h"
 #include "idrawfacade.h"
+#include "idrawpage.h"
 #include "iextoolstorage.h"
 #include "mainwindow.h"
 #include "privateappfolder.h"
+#include "qcamera.h"
+#include "qcamerascreen.h"
+#include "qcustlabel.h"
 #include "qextoolstorage.h"
+#include "qfloattoolbar.h"
 #include "qform.h"
 #include "qfullscreen.h"
 #include "qfullscreenscroll.h"
+#include "qmagnifier.h"
+#include "qmagnifierscreen.h"
 #include "qscreenshade.h"
 #include "qsearchlight.h"
+#include "temproot.h"
 
 #include <QApplication>
 #include <QPointer>
@@ -70,6 +79,10 @@ private slots:
     void windowCallsReachTheShade();
     void quitWithToolsRunning_data();
     void quitWithToolsRunning();
+    void magnifierPerWorkMode_data();
+    void magnifierPerWorkMode();
+    void windowCallsReachTheMagnifier();
+    void captureIntoTheDocument();
 };
 
 void ScreenToolsWindowTest::shadePerWorkMode_data()
@@ -169,12 +182,137 @@ void ScreenToolsWindowTest::quitWithToolsRunning()
     QVERIFY(switchTo(*window, mode));
     window->slotScreenShade();
     window->slotSearchlight();
+    window->slotCamera();
     QPointer<QWidget> shade = window->exToolStorage()->screenShade();
     QPointer<QWidget> spotlight = window->exToolStorage()->spotlight();
-    QVERIFY(shade && spotlight);
+    QPointer<QWidget> camera = window->exToolStorage()->cameraControl();
+    QVERIFY(shade && spotlight && camera);
     closeWindow(window);
     QVERIFY(!shade);
     QVERIFY(!spotlight);
+    QVERIFY(!camera);
+}
+
+void ScreenToolsWindowTest::magnifierPerWorkMode_data()
+{
+    QTest::addColumn<int>("mode");
+    QTest::newRow("control") << 0;
+    QTest::newRow("window") << 1;
+    QTest::newRow("full screen") << 2;
+}
+
+// The magnifier covers the drawing view of the mode, or the desktop in control mode, where the
+// palette leaves the screen while it runs; quitting with it running leaves nothing behind.
+void ScreenToolsWindowTest::magnifierPerWorkMode()
+{
+    QFETCH(int, mode);
+    std::unique_ptr<MainWindow> window = builtWindow();
+    QVERIFY(window);
+    QVERIFY(switchTo(*window, mode));
+    window->slotMagnifier();
+    const QPointer<QMagnifierScreen> screen
+        = qobject_cast<QMagnifierScreen *>(window->exToolStorage()->magnifierScreen());
+    QVERIFY(screen);
+    QVERIFY(screen->isVisible());
+    QWidget *view = mode == 1 ? static_cast<QWidget *>(window->form())
+        : mode == 2           ? static_cast<QWidget *>(window->fullScreen())
+                              : nullptr;
+    QCOMPARE(screen->parentWidget(), view);
+    QCOMPARE(screen->size(), view ? view->size() : QGuiApplication::primaryScreen()->virtualGeometry().size());
+    QWidget *bar = window->floatBarWindow();
+    QCOMPARE(window->property("m_bFloatBarHidden").toBool(), mode == 0);
+    if (mode == 0)
+        QVERIFY(!bar->isVisible());
+    window->slotMagnifier();
+    QVERIFY(!screen->isVisible());
+    QVERIFY(!window->property("m_bFloatBarHidden").toBool());
+    if (mode == 0)
+        QVERIFY(bar->isVisible());
+    window->slotMagnifier();
+    QVERIFY(screen->isVisible());
+    closeWindow(window);
+    QVERIFY(!screen);
+}
+
+// The window's resize and splitter moves keep the close button in the corner of the view in
+// sight and give the lens a new picture.
+void ScreenToolsWindowTest::windowCallsReachTheMagnifier()
+{
+    std::unique_ptr<MainWindow> window = builtWindow();
+    QVERIFY(window);
+    QVERIFY(switchTo(*window, 1));
+    window->slotMagnifier();
+    auto *screen = qobject_cast<QMagnifierScreen *>(window->exToolStorage()->magnifierScreen());
+    QVERIFY(screen);
+    // The view's part inside the scroll area's viewport, whatever lies on top of it.
+    auto corner = [&] {
+        QWidget *viewport = window->scrollArea()->viewport();
+        const QRect r
+            = QRect(window->form()->mapFrom(viewport, QPoint(0, 0)), viewport->size()) & window->form()->rect();
+        return QRect(QPoint(r.right() - 19, r.bottom() - 19), QPoint(r.right(), r.bottom()));
+    };
+    QCOMPARE(screen->closeButton()->geometry(), corner());
+    // The overlay shows the view as it was: a white page.
+    const QPoint middle = corner().center() / 2;
+    const QColor page = window->form()->grab(QRect(middle, QSize(1, 1))).toImage().pixelColor(0, 0);
+    const QPoint global = screen->mapToGlobal(middle);
+    QTRY_COMPARE(
+        QGuiApplication::primaryScreen()->grabWindow(0, global.x(), global.y(), 1, 1).toImage().pixelColor(0, 0), page);
+    window->resize(window->size() - QSize(60, 40));
+    QTRY_COMPARE(screen->closeButton()->geometry(), corner());
+    // As a drag of the splitter's handle does.
+    auto *splitter = window->findChild<QSplitter *>();
+    splitter->setSizes({300, 500});
+    emit splitter->splitterMoved(300, 1);
+    QTRY_COMPARE(screen->closeButton()->geometry(), corner());
+    // A drawing-tool choice ends the magnifier for good.
+    const QPointer<QMagnifierScreen> gone(screen);
+    window->exToolStorage()->changeToCanDrawMode();
+    QVERIFY(!gone);
+    closeWindow(window);
+}
+
+// The whole screen becomes the empty page's template in control mode, ending in window mode; a
+// section goes onto the page as a picture, and the next whole screen gets a page of its own.
+void ScreenToolsWindowTest::captureIntoTheDocument()
+{
+    PatternBackdrop backdrop;
+    backdrop.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&backdrop));
+    std::unique_ptr<MainWindow> window = builtWindow();
+    QVERIFY(window);
+    QVERIFY(switchTo(*window, 0));
+    window->slotCamera();
+    auto *camera = qobject_cast<QCamera *>(window->exToolStorage()->cameraControl());
+    QVERIFY(camera);
+    QVERIFY(camera->isVisible());
+    IDrawFacade *facade = window->drawFacade();
+    const int pages = facade->getPagesCount();
+    camera->slotsScreen();
+    QCOMPARE(window->workMode(), 1);
+    QCOMPARE(facade->getPagesCount(), pages);
+    QVERIFY(facade->getCurPage()->isHadTemplate());
+    const QImage written(QCameraScreen::pixmapPath());
+    // Points away from the palette and from the minimised window, which stays in sight without a
+    // window manager.
+    for (const QPoint &point : {QPoint(100, 700), QPoint(500, 400), QPoint(30, 900)})
+        QCOMPARE(written.pixelColor(point), patternAt(point.x(), point.y()));
+
+    QCameraScreen *screen = camera->cameraScreen();
+    camera->slotsRect();
+    QVERIFY(screen->isVisible());
+    for (auto [type, at] :
+        {std::pair {QEvent::MouseButtonPress, QPoint(100, 100)}, std::pair {QEvent::MouseMove, QPoint(200, 150)},
+            std::pair {QEvent::MouseButtonRelease, QPoint(200, 150)}}) {
+        QMouseEvent event(type, QPointF(at), QPointF(at), type == QEvent::MouseMove ? Qt::NoButton : Qt::LeftButton,
+            type == QEvent::MouseButtonRelease ? Qt::NoButton : Qt::LeftButton, Qt::NoModifier);
+        QCoreApplication::sendEvent(screen, &event);
+    }
+    QVERIFY(!facade->getUpdateFacade()->isPageEmpty());
+    camera->slotsScreen();
+    QCOMPARE(facade->getPagesCount(), pages + 1);
+    QVERIFY(facade->getCurPage()->isHadTemplate());
+    closeWindow(window);
 }
 
 int main(int argc, char **argv)
