@@ -67,10 +67,9 @@ public:
     virtual void setFloatBarHidden(bool hidden) = 0;
     // The storage that runs the tools; null before it exists.
     virtual IExToolStorage *toolStorage() const = 0;
-    // The palette's camera, magnifier and keyboard toggles.
+    // The palette's camera and magnifier toggles.
     virtual void slotCamera() = 0;
     virtual void slotMagnifier() = 0;
-    virtual void slotKeyboard(QWidget *parent) = 0;
     // Turns a showing magnifier off before something is put on the page.
     virtual void changeToCanDrawMode() = 0;
     virtual bool slotToWindowMode() = 0;

@@ -6,6 +6,7 @@
 #include "iscreentoolhost.h"
 #include "iscreentooloptions.h"
 #include "qcamerascreen.h"
+#include "qsoftkeyboard_keys.h"
 
 #include <QBitmap>
 #include <QCoreApplication>
@@ -294,8 +295,7 @@ void QCamera::captureSave(const QString &)
     dialog->move((desktop.width() - dialog->width()) / 2, (desktop.height() - dialog->height()) / 2);
     IExToolStorage *storage = host ? host->toolStorage() : nullptr;
     if (QWidget *keyboard = storage ? storage->softKeyboard() : nullptr)
-        keyboard->move((desktop.width() - 505) / 2,
-            (desktop.height() + 390) / 2 + (host->getIsOpenCompiz(QStringLiteral("save")) ? 0 : 28));
+        keyboard->move(SoftKeys::besideSaveDialog(desktop, host->getIsOpenCompiz(QStringLiteral("save"))));
     if (host)
         host->setFloatBarParent();
     const int outcome = dialog->exec();
@@ -311,13 +311,12 @@ void QCamera::captureSave(const QString &)
         return;
     host = m_pCameraScreen ? m_pCameraScreen->host() : nullptr;
     if (host) {
-        const QVariant closed = mainWindow->property("m_bKeyboardClosed");
-        if (!closed.toBool() && popKeyboard)
+        // A keyboard the user closed during the dialog stays closed.
+        if (!host->isKeyboardClosedByUser() && popKeyboard)
             host->slotKeyboard(nullptr);
         if (!self || !mainWindow)
             return;
-        if (closed.isValid())
-            mainWindow->setProperty("m_bKeyboardClosed", false);
+        host->setKeyboardClosedByUser(false);
         host->setKeyboardShown(false);
     }
     m_bSaving = false;

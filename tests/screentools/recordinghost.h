@@ -92,13 +92,6 @@ public:
     void setKeyboardShown(bool shown) override { keyboardShown = shown; }
     void setKeyboardClosedByUser(bool closed) override { keyboardClosedByUser = closed; }
     bool isKeyboardClosedByUser() const override { return keyboardClosedByUser; }
-    // As the main window's toggle does.
-    void slotKeyboard(QWidget *parent) override
-    {
-        keyboardShown = !keyboardShown;
-        if (storage)
-            storage->launchExtendTool(QStringLiteral("SoftKeyboard"), parent, this);
-    }
     void slotToKeyboard() override { slotKeyboard(nullptr); }
     IExtToolOptions *extToolOptions() const override { return nullptr; }
     void setSpotlightOn(bool on) override { spotlightOn = on; }
@@ -136,6 +129,7 @@ public:
         if (storage)
             storage->launchExtendTool(QStringLiteral("Magnifier"), magnifierParent, this);
     }
+    // As the main window's toggle does.
     void slotKeyboard(QWidget *parent) override
     {
         calls.append(QStringLiteral("slotKeyboard"));
