@@ -4,6 +4,11 @@
 #include "privateappfolder.h"
 #include "qmyapplication.h"
 
+#include <QGuiApplication>
+
+#include <X11/Xlib.h>
+#include <X11/extensions/XTest.h>
+
 using namespace PaletteFixture;
 using namespace PopupFixture;
 
@@ -26,6 +31,28 @@ void dragFromProgram(QWidget *source, std::function<void()> action)
     QVERIFY(probe.seen.started);
 }
 
+Display *xDisplay()
+{
+    return qGuiApp->nativeInterface<QNativeInterface::QX11Application>()->display();
+}
+
+// Pointer steps through the X server, one every 40 ms, so that each is handled before the next:
+// a position to move to, or 1 and 0 for pressing and releasing the left button.
+void xtestSteps(const QList<QPoint> &steps)
+{
+    for (int i = 0; i < steps.size(); ++i) {
+        const QPoint step = steps.at(i);
+        QTimer::singleShot(40 * (i + 1), qApp, [step]() {
+            Display *display = xDisplay();
+            if (step.y() < 0)
+                XTestFakeButtonEvent(display, 1, step.x() == 1 ? True : False, CurrentTime);
+            else
+                XTestFakeMotionEvent(display, -1, step.x(), step.y(), CurrentTime);
+            XFlush(display);
+        });
+    }
+}
+
 } // namespace
 
 class PopupStripTest : public QObject
@@ -44,6 +71,7 @@ private slots:
     void stripButtonDraggedOff();
     void rowDragCrossingLeavesList();
     void longListOpensMorePanel();
+    void realDragMovesFirstButton();
 };
 
 void PopupStripTest::init()
@@ -121,7 +149,14 @@ void PopupStripTest::drop()
     QEditWidget *strip = bar->m_pEditWidget;
     QMimeData data;
     data.setData(format, DragPayload::write(key));
-    dragFromProgram(bar, [&]() { dropOn(strip, point, &data); });
+    // The palette keeps its buttons while the drag still runs: the rebuild waits for its end.
+    const QStringList before = buttonNames(bar);
+    QStringList during;
+    dragFromProgram(bar, [&]() {
+        dropOn(strip, point, &data);
+        during = buttonNames(bar);
+    });
+    QCOMPARE(during, before);
     QApplication::processEvents();
     IFloatBarOptions *options = floatBarOptions(window.get());
     const int count = control ? options->getControlCount() : options->getDrawCount();
@@ -301,6 +336,35 @@ void PopupStripTest::longListOpensMorePanel()
     hover(more, QPoint(60, 30 * (known - 11) + 10));
     QCOMPARE(more->m_rectHover, QRect(0, 30 * (known - 11), 180, 30));
     more->hide();
+}
+
+void PopupStripTest::realDragMovesFirstButton()
+{
+    restoreClock();
+    auto window = guestWindow();
+    QVERIFY(window);
+    QFloatToolBar *bar = window->floatBar();
+    storeList(window.get(), true, idsOf(bar, {"pageUp", "pageDown", "undo", "redo"}));
+    bar->loadControlModeBtns();
+    bar->move(600, 300);
+    QTRY_COMPARE(bar->pos(), QPoint(600, 300));
+    bar->raise();
+    QEditWidget *strip = bar->m_pEditWidget;
+    QDrapButton *first = stripButton(bar, QStringLiteral("pageUp"));
+    QVERIFY(first);
+    const QPoint from = first->mapToGlobal(QPoint(12, 12));
+    // The fourth cell: second row, right column.
+    const QPoint to = strip->mapToGlobal(QPoint(55, 45));
+    const QPoint press(1, -1);
+    const QPoint release(0, -1);
+    xtestSteps({from, press, from + QPoint(5, 0), from + QPoint(10, 0), from + QPoint(15, 0), from + QPoint(20, 10),
+        (from + to) / 2, to - QPoint(2, 2), to, to, release});
+    // Dropped on the strip: the list is rebuilt once the drag has returned, and the button that
+    // was dragged is gone by then.
+    QTRY_COMPARE_WITH_TIMEOUT(
+        keysOf(bar, savedList(window.get(), true)), QStringList({"pageDown", "undo", "redo", "pageUp"}), 5000);
+    QTRY_COMPARE(buttonNames(bar), QStringList({"pageDown", "undo", "redo", "pageUp"}));
+    QCOMPARE(bar->m_vecBtn.at(3)->geometry(), QRect(40, 35, 24, 24));
 }
 
 int main(int argc, char **argv)
