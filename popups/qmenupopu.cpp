@@ -40,7 +40,7 @@ const QSize kMenuDrawSize(190, 450);
 const QSize kMenuToolSize(180, 360);
 const QSize kMenuHotKeySize(180, 120);
 
-QWidget *menuArea(QWidget *parent, const char *name, QSize size)
+QWidget *menuPopupArea(QWidget *parent, const char *name, QSize size)
 {
     auto *area = new QWidget(parent, Qt::FramelessWindowHint);
     area->setFixedSize(size);
@@ -72,9 +72,9 @@ QMenuPopu::QMenuPopu(QFloatToolBar *palette, IOptionsMgr *options)
     m_usedWidget->setWindowFlags(Qt::FramelessWindowHint);
     m_usedWidget->setFixedWidth(200);
     m_usedWidget->setObjectName(QStringLiteral("m_usedWidget"));
-    m_fileWidget = menuArea(this, "m_fileWidget", QSize(200, 30));
-    m_primaryWidget = menuArea(this, "m_primaryWidget", QSize(200, 120));
-    m_menuWidget = menuArea(this, "m_menuWidget", QSize(200, 150));
+    m_fileWidget = menuPopupArea(this, "m_fileWidget", QSize(200, 30));
+    m_primaryWidget = menuPopupArea(this, "m_primaryWidget", QSize(200, 120));
+    m_menuWidget = menuPopupArea(this, "m_menuWidget", QSize(200, 150));
     createRowButtons();
 
     connect(rowButton(FileRow), &QPushButton::clicked, this, &QMenuPopu::showFilePopu);
