@@ -94,7 +94,11 @@ void QSubPopu::resetRows()
 
 QDrapButton *QSubPopu::rowButton(const QString &key) const
 {
-    return findChild<QDrapButton *>(key, Qt::FindDirectChildrenOnly);
+    // The button class has no meta-object of its own: rows are looked up among the panel's own.
+    for (QDrapButton *button : m_vecRowBtn)
+        if (button->objectName() == key)
+            return button;
+    return nullptr;
 }
 
 QDrapButton *QSubPopu::rowButton(int row) const

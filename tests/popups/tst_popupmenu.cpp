@@ -101,6 +101,7 @@ private slots:
     void layout();
     void firstOpeningHasControlLayout();
     void usedPanelHoverFlattensRows();
+    void usedRowHidesMenuFirst();
     void userLevelRow_data();
     void userLevelRow();
     void commandOrder_data();
@@ -215,6 +216,29 @@ void PopupMenuTest::usedPanelHoverFlattensRows()
     for (int i = 0; i < menu->rowCount(); ++i)
         QVERIFY(menu->rowButton(i)->isFlat());
     QCOMPARE(menu->m_usedWidget->m_rectHover, QRect(0, 30, 200, 30));
+}
+
+void PopupMenuTest::usedRowHidesMenuFirst()
+{
+    auto window = guestWindow();
+    QVERIFY(window);
+    QFloatToolBar *bar = window->floatBar();
+    QVERIFY(bar->toFullscreenMode());
+    QVERIFY(QMetaObject::invokeMethod(window.get(), "slotInsertPageAfter"));
+    QVERIFY(QMetaObject::invokeMethod(window.get(), "slotPrevPage"));
+    UsedListOptions options(bar->m_pFloatBarOptions);
+    options.used = idsOf(bar, {"pageUp", "nextPage"});
+    bar->m_pFloatBarOptions = &options;
+    QMenuPopu *menu = openMenu(bar, QPoint(600, 100), 700);
+    const unsigned int next = idsOf(bar, {"nextPage"}).first();
+    HideWatch watch(menu, [&]() { return usedFirst(&options, next); });
+    // The second used row, on its label.
+    sendMouse(menu->m_usedWidget, QEvent::MouseButtonRelease, QPoint(120, 75));
+    bar->m_pFloatBarOptions = floatBarOptions(window.get());
+    QVERIFY(watch.hid);
+    QVERIFY(!watch.ranBeforeHide);
+    QVERIFY(usedFirst(&options, next));
+    QVERIFY(window->updateFacade()->isLastPage());
 }
 
 void PopupMenuTest::userLevelRow_data()
