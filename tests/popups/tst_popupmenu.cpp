@@ -80,6 +80,7 @@ private:
     std::function<bool()> m_ran;
 };
 
+// Records whether the menu popup was still open when the first other dialog started to show.
 int countColour(const QImage &image, QRect area, QColor colour)
 {
     int count = 0;
@@ -282,6 +283,9 @@ void PopupMenuTest::commandOrder_data()
                                << "firstPage" << true;
     QTest::newRow("zoom150") << "zoom"
                              << "zoom150" << false;
+    // A queued command: its dialog shows after the chain has closed, and the test closes it.
+    QTest::newRow("print") << "file"
+                           << "print" << false;
 }
 
 void PopupMenuTest::commandOrder()
@@ -305,6 +309,8 @@ void PopupMenuTest::commandOrder()
     QMenuPopu *menu = openMenu(bar, QPoint(600, 100), 700);
     if (panel == QLatin1String("edit")) {
         menu->showEditPopu();
+    } else if (panel == QLatin1String("file")) {
+        menu->showFilePopu();
     } else {
         menu->showViewPopu();
         if (panel == QLatin1String("zoom"))
@@ -318,8 +324,27 @@ void PopupMenuTest::commandOrder()
     UsedListOptions options(bar->m_pFloatBarOptions);
     options.used = idsOf(bar, {"clone"});
     bar->m_pFloatBarOptions = &options;
-    HideWatch watch(menu, [&]() { return usedFirst(&options, id); });
+    // The command has started once it is recorded as used or, for one that opens a dialog (and so
+    // closes every popup itself), once the dispatcher has flattened the row the hover raised.
+    QDrapButton *button = target->rowButton(row);
+    HideWatch watch(target, [&]() { return usedFirst(&options, id) || button->isFlat(); });
+    bool dialogSeen = false;
+    QTimer closer;
+    closer.setInterval(20);
+    connect(&closer, &QTimer::timeout, this, [&dialogSeen]() {
+        QWidget *modal = QApplication::activeModalWidget();
+        if (!modal)
+            return;
+        dialogSeen = true;
+        if (auto *dialog = qobject_cast<QDialog *>(modal))
+            dialog->reject();
+        else
+            modal->close();
+    });
+    closer.start();
     const QPoint point = target->rowBand(row).center() + QPoint(40, 0);
+    hover(target, point);
+    QVERIFY(!button->isFlat());
     sendMouse(target, QEvent::MouseButtonPress, point);
     sendMouse(target, QEvent::MouseButtonRelease, point);
     QTRY_VERIFY(usedFirst(&options, id));
@@ -333,6 +358,8 @@ void PopupMenuTest::commandOrder()
         QVERIFY(update->isLastPage());
     else if (key == QLatin1String("firstPage"))
         QVERIFY(update->isFirstPage());
+    else if (key == QLatin1String("print"))
+        QVERIFY(dialogSeen);
     else
         QCOMPARE(update->getViewZoom(), 1.5f);
 }
