@@ -23,7 +23,7 @@
 // The family's own pictures are built into the static core: registered before the first panel.
 static void initPopupResources()
 {
-    Q_INIT_RESOURCE(popups);
+    Q_INIT_RESOURCE(popupfamily);
 }
 
 namespace {

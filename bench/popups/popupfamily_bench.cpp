@@ -3,7 +3,7 @@
 // buttons, and one drop on the strip with ten and with twenty buttons in the mode's list (aim:
 // a hover well under 2 ms, an opening or a drop under 30 ms). Run from the program's folder,
 // under X (Xvfb will do) for the drops:
-//   popups_bench
+//   popupfamily_bench
 #include "idrawfacade.h"
 #include "ifloatbaroptions.h"
 #include "ioptionsmgr.h"
@@ -186,7 +186,7 @@ int main(int argc, char **argv)
     Q_INIT_RESOURCE(shell);
     MainWindow window;
     if (!window.init()) {
-        printf("popups_bench: the drawing core cannot be loaded: %s\n", qPrintable(window.errorString()));
+        printf("popupfamily_bench: the drawing core cannot be loaded: %s\n", qPrintable(window.errorString()));
         return 1;
     }
     window.drawFacade()->load(QStringLiteral("Guest"), QString());
@@ -194,7 +194,7 @@ int main(int argc, char **argv)
     window.userLoaded();
     g_window = &window;
     if (!window.floatBar()) {
-        printf("popups_bench: no palette\n");
+        printf("popupfamily_bench: no palette\n");
         return 1;
     }
     window.floatBar()->toFullscreenMode();
