@@ -275,6 +275,11 @@ void PopupMenuTest::commandOrder_data()
     QTest::addColumn<QString>("panel");
     QTest::addColumn<QString>("key");
     QTest::addColumn<bool>("ranBeforeHide");
+    // The previews close the chain before the side panel changes.
+    QTest::newRow("pagePreview") << "view"
+                                 << "pagePreview" << false;
+    QTest::newRow("resPreview") << "view"
+                                << "resPreview" << false;
     QTest::newRow("undo") << "edit"
                           << "undo" << true;
     QTest::newRow("nextPage") << "view"
@@ -296,6 +301,9 @@ void PopupMenuTest::commandOrder()
     auto window = guestWindow();
     QVERIFY(window);
     QFloatToolBar *bar = window->floatBar();
+    const bool preview = key.endsWith(QLatin1String("Preview"));
+    if (preview && !bar->mainHas("sideWidgetPreview(int)"))
+        QSKIP("the main window has no side preview yet");
     QVERIFY(bar->toFullscreenMode());
     IDrawFacade *facade = window->drawFacade();
     IUpdateFacade *update = window->updateFacade();
@@ -360,6 +368,8 @@ void PopupMenuTest::commandOrder()
         QVERIFY(update->isFirstPage());
     else if (key == QLatin1String("print"))
         QVERIFY(dialogSeen);
+    else if (preview)
+        QVERIFY(bar->sidePreview());
     else
         QCOMPARE(update->getViewZoom(), 1.5f);
 }
