@@ -57,6 +57,8 @@ public:
     // Lists.
     void loadDrawModeBtns();
     void loadControlModeBtns();
+    // Appends the built-in default list of the current mode (none in window mode).
+    void appendDefaultButtons(QList<tagFLOATBTNINFO *> &list) const;
 
     // Modes and keys.
     void sendKey(unsigned int keysym);

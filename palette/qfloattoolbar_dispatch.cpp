@@ -8,8 +8,8 @@
 #include "qhotkeypopu.h"
 #include "qmenupopu.h"
 #include "qmorebuttonwidget.h"
+#include "qpopupfamily.h"
 #include "qselectcolor.h"
-#include "qsubpopu.h"
 #include "toollauncher.h"
 
 #include <QAbstractButton>
@@ -266,7 +266,7 @@ void QFloatToolBar::runPopupRows(QPushButton *button, const QString &key, int ga
         {"shortcutKey", menu->m_pHotKeyPopu, 180, 120},
         {"file", menu->m_pFilePopu, 180, 330},
         {"edit", menu->m_pEditPopu, 180, 300},
-        {"view", menu->m_pViewPopu, 210, 300},
+        {"view", menu->m_pViewPopu, 230, 270},
         {"draw", draw, 190, 450},
         {"tool", menu->m_pToolPopu, 180, 360},
         {"format", menu->m_pFormatPopu, 180, 90},
@@ -302,14 +302,18 @@ void QFloatToolBar::runPopupRows(QPushButton *button, const QString &key, int ga
             updateDrawMenu();
             updateEraser();
         } else if (key == QLatin1String("file")) {
+            menu->m_pFilePopu->updateFileBtn();
             updateFileMenu();
         } else if (key == QLatin1String("edit")) {
             updateEditMenu();
+            menu->m_pEditPopu->updateEditBtn();
         } else if (key == QLatin1String("view")) {
+            menu->m_pViewPopu->updateViewBtn();
             updateViewMenu();
         } else if (key == QLatin1String("format") || key == QLatin1String("pageGrid")) {
             updateFormatMenu();
         } else if (key == QLatin1String("zoom")) {
+            menu->m_pViewPopu->m_pZoomPopu->updateZoomBtn();
             updateZoom();
         } else if (key == QLatin1String("tool")) {
             menu->m_pToolPopu->addOutTool();
@@ -322,7 +326,8 @@ void QFloatToolBar::runPopupRows(QPushButton *button, const QString &key, int ga
         if (m_bClosed)
             return;
         row.popup->setVisible(true);
-        int top = m_nMouseY - row.popup->height();
+        // The height the panel gets, not the one the window system reports before it is placed.
+        int top = m_nMouseY - height;
         if (top <= 0)
             top = 50;
         const int left = bChangeFlag ? x() + width() + gap : x() - row.width - gap;

@@ -34,10 +34,10 @@ void QFloatToolBar::readDefaultButton()
 {
     if (m_nMode == 0) {
         if (m_pFloatBarOptions->readControlList(m_listBtnInfo) == 0)
-            appendDefaults(m_listBtnInfo, kControlDefaults);
+            appendDefaultButtons(m_listBtnInfo);
     } else if (m_nMode == 2 || m_nMode == 3) {
         if (m_pFloatBarOptions->readDrawList(m_listBtnInfo) == 0)
-            appendDefaults(m_listBtnInfo, kDrawDefaults);
+            appendDefaultButtons(m_listBtnInfo);
     }
 
     m_nBtnCount = 0;
@@ -81,6 +81,14 @@ void QFloatToolBar::readDefaultButton()
     qDeleteAll(m_listBtnInfo);
     m_listBtnInfo.clear();
     updateFloatBarBtn();
+}
+
+void QFloatToolBar::appendDefaultButtons(QList<tagFLOATBTNINFO *> &list) const
+{
+    if (m_nMode == 0)
+        appendDefaults(list, kControlDefaults);
+    else if (m_nMode == 2 || m_nMode == 3)
+        appendDefaults(list, kDrawDefaults);
 }
 
 void QFloatToolBar::deleteButton()

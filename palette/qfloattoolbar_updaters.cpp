@@ -5,7 +5,7 @@
 #include "idrawfacade.h"
 #include "iupdatefacade.h"
 #include "qmenupopu.h"
-#include "qsubpopu.h"
+#include "qpopupfamily.h"
 
 #include <QAbstractButton>
 

@@ -1,5 +1,6 @@
 #include "qhotkeypopu.h"
 
+#include "qdragpayload.h"
 #include "qdrapbutton.h"
 #include "qfloattoolbar.h"
 #include "qmenupopu.h"
@@ -8,7 +9,6 @@
 #include <QApplication>
 #include <QCoreApplication>
 #include <QDataStream>
-#include <QDrag>
 #include <QMimeData>
 #include <QMouseEvent>
 #include <QPainter>
@@ -16,8 +16,6 @@
 #include <QPointer>
 
 namespace {
-
-const QString kHotKeyDragFormat = QStringLiteral("application/karvelo");
 
 struct HotKeyRow
 {
@@ -112,22 +110,12 @@ void QHotKeyPopu::hideWindow()
 
 QMimeData *QHotKeyPopu::dragData(const QString &key)
 {
-    QByteArray bytes;
-    QDataStream stream(&bytes, QIODevice::WriteOnly);
-    stream << key;
-    auto *data = new QMimeData;
-    data->setData(kHotKeyDragFormat, bytes);
-    return data;
+    return DragPayload::mimeData(key);
 }
 
 QString QHotKeyPopu::dragKey(const QMimeData *data)
 {
-    if (!data || !data->hasFormat(kHotKeyDragFormat))
-        return QString();
-    QDataStream stream(data->data(kHotKeyDragFormat));
-    QString key;
-    stream >> key;
-    return stream.status() == QDataStream::Ok ? key : QString();
+    return DragPayload::read(data);
 }
 
 void QHotKeyPopu::paintEvent(QPaintEvent *)
@@ -165,10 +153,7 @@ void QHotKeyPopu::mouseMoveEvent(QMouseEvent *event)
         || m_timePress.elapsed() < QApplication::startDragTime() || m_strDragKey.isEmpty() || !m_bDragArmed)
         return;
     QPointer<QHotKeyPopu> self(this);
-    auto *drag = new QDrag(this);
-    drag->setMimeData(dragData(m_strDragKey));
-    drag->setPixmap(QPixmap(m_strDragIcon));
-    drag->exec(Qt::CopyAction);
+    DragPayload::exec(this, m_strDragKey, QPixmap(m_strDragIcon), QPoint());
     if (!self)
         return;
     m_bDragArmed = false;

@@ -1,8 +1,9 @@
 #ifndef QHOTKEYPOPU_H
 #define QHOTKEYPOPU_H
 
+#include "qpopupclock.h"
+
 #include <QDialog>
-#include <QElapsedTimer>
 #include <QPoint>
 #include <QRect>
 
@@ -30,7 +31,7 @@ public:
     static QString dragKey(const QMimeData *data);
 
     QPoint m_ptPress;
-    QElapsedTimer m_timePress;
+    QPressTime m_timePress;
     QString m_strDragKey;
     QString m_strDragIcon;
     bool m_bDragArmed = false;

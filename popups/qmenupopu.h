@@ -1,8 +1,8 @@
 #ifndef QMENUPOPU_H
 #define QMENUPOPU_H
 
-#include <QDialog>
-#include <QRect>
+#include "qsubpopu.h"
+#include "qusedwidget.h"
 
 class IOptionsMgr;
 class QDrawPopu;
@@ -13,38 +13,35 @@ class QFormatPopu;
 class QHotKeyPopu;
 class QInsertPopu;
 class QToolPopu;
+class QVBoxLayout;
 class QViewPopu;
 
-// The menu popup's used-buttons panel: parent of the palette's last-used buttons.
-class QUsedWidget : public QWidget
+// The palette's menu popup: the last-used buttons at the top, one row per command group, the
+// Exit row and the user-level row at the bottom. Its rows are counted up from its bottom edge,
+// since its height follows the number of last-used buttons. It owns the first-level panels.
+class QMenuPopu : public QSubPopu
 {
     Q_OBJECT
 public:
-    explicit QUsedWidget(QWidget *parent);
-    // The hovered row band; all zero for none.
-    QRect m_rectHover;
-};
+    enum Row { FileRow, EditRow, ViewRow, FormatRow, InsertRow, DrawRow, ToolRow, HotKeyRow, ExitRow };
 
-// The palette's menu popup, owner of its drop-down panels. Stand-in form: it keeps the panels
-// and records its layout; its painting, rows and used-buttons panel come with the popup family.
-class QMenuPopu : public QDialog
-{
-    Q_OBJECT
-public:
     QMenuPopu(QFloatToolBar *palette, IOptionsMgr *options);
 
     // Unchecks, un-presses and flattens every row button.
     void updateMenuPopu();
-    // A mouse event a sub-popup hands up, with its point in this popup's coordinates. Stand-in
-    // form: the menu rows come with the popup family; only the pointer's y is kept.
-    void custMouseEvent(QMouseEvent *event, QPoint point);
+    void custMouseEvent(QMouseEvent *event, QPoint point) override;
     void changeControlMode();
     void changeDrawMode();
     // 0 the control layout, 2 the draw layout.
     int layoutMode() const { return m_nMode; }
+    QRect rowBand(int row) const override;
+    int rowAt(QPoint point) const override;
+    QRect userRowBand() const { return QRect(0, height() - 30, width(), 30); }
+
+    static QVector<PopupRow> rows();
+    static PopupTraits popupTraits();
 
     QFloatToolBar *m_pFloatToolBar = nullptr;
-    IOptionsMgr *m_pOptionsMgr = nullptr;
     QHotKeyPopu *m_pHotKeyPopu = nullptr;
     QToolPopu *m_pToolPopu = nullptr;
     QDrawPopu *m_pDrawPopu = nullptr;
@@ -54,18 +51,44 @@ public:
     QEditPopu *m_pEditPopu = nullptr;
     QFilePopu *m_pFilePopu = nullptr;
     QUsedWidget *m_usedWidget = nullptr;
-    // The hovered row band; all zero for none.
-    QRect m_rectHover;
-    bool m_bHover = false;
-    // 0 primary, 1 advanced user.
+    // 0 primary, 1 advanced user; the palette copies it at each of its releases.
     int m_nUserLevel = 0;
-    // Set by the menu's own left press before a row drag; sub-popups clear it on release.
-    bool m_bDragArmed = false;
-    // The pointer's screen y of the last event handed up by a sub-popup.
+    // The user-level row is hovered.
+    bool m_bHover = false;
+    // The user-level row is pressed.
+    bool m_bPressed = false;
+    QVBoxLayout *m_pLayout = nullptr;
+    IOptionsMgr *m_pOptionsMgr = nullptr;
+    QWidget *m_menuWidget = nullptr;
+    QWidget *m_fileWidget = nullptr;
+    QWidget *m_primaryWidget = nullptr;
+    // Global y of the last move over the popup or of the last release a panel passed up: the
+    // panels open with their bottom edge just above it.
     int m_nMouseY = 0;
 
+public slots:
+    void showFilePopu();
+    void showEditPopu();
+    void showViewPopu();
+    void showFormatPopu();
+    void showInsertPopu();
+    void showDrawPopu();
+    void showToolPopu();
+    void showHotKeyPopu();
+
+protected:
+    void mousePressEvent(QMouseEvent *event) override;
+    void mouseReleaseEvent(QMouseEvent *event) override;
+    void mouseMoveEvent(QMouseEvent *event) override;
+    void paintEvent(QPaintEvent *event) override;
+
 private:
-    int m_nMode = 0;
+    void createRowButtons();
+    void layOut(int mode);
+    void placePanel(QWidget *panel, int width, int height);
+    bool rowActive(int row) const;
+
+    int m_nMode = 2;
 };
 
 #endif // QMENUPOPU_H

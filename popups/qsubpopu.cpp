@@ -1,49 +1,95 @@
 #include "qsubpopu.h"
 
+#include "qdragpayload.h"
 #include "qdrapbutton.h"
 #include "qfloattoolbar.h"
+#include "qmenupopu.h"
+#include "qmorebuttonwidget.h"
+#include "qsyntheticclick.h"
 
-#include "iexttooloptions.h"
-#include "taglaunchtoolinfo.h"
+#include <QApplication>
+#include <QCoreApplication>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QPalette>
+#include <QPixmap>
+#include <QPointer>
 
-#include <QSet>
-
-namespace {
-
-// Rows that show a current tool, zoom or screen tool as checked.
-bool isCheckableRow(const QString &key)
+QSubPopu::QSubPopu(QWidget *parentPanel, const PopupTraits &traits, const QVector<PopupRow> &rows)
+    : QDialog(parentPanel), m_pParentPanel(parentPanel), m_traits(traits), m_vecRow(rows)
 {
-    static const QSet<QString> keys {"zoom50", "zoom75", "zoom100", "zoom150", "zoom200", "showGrid", "compass",
-        "movePage", "spotLight", "camera", "ruler", "keyboard", "protractor", "digitalClock", "magnifier", "arrow",
-        "multiSelect", "normalPen1", "transPen1", "brushPen", "flatPen", "spray", "texturePen1", "texturePen2",
-        "texturePen3", "awardCover", "awardReveal", "text", "sigile1", "sigile2", "sigile3", "geometricesRecog",
-        "beeline1", "beeline2", "beeline3", "beeline4", "beeline5", "beeline6", "beeline7", "beeline8", "geometrice1",
-        "geometrice2", "geometrice3", "geometrice4", "geometrice5", "geometrice6", "geometrice7", "geometrice8",
-        "eraser1", "eraser2", "eraser3", "eraser4"};
-    return keys.contains(key);
+    setWindowFlags(Qt::Popup);
+    setAttribute(Qt::WA_MouseTracking);
+    if (traits.maximumSize.isValid())
+        setMaximumSize(traits.maximumSize);
 }
 
-} // namespace
+QSubPopu::~QSubPopu() = default;
 
-QSubPopu::QSubPopu(QFloatToolBar *palette, QWidget *parent, const QStringList &keys, QSize size)
-    : QDialog(parent, Qt::Popup), m_pFloatToolBar(palette), m_listKeys(keys)
+void QSubPopu::creatMenuButton()
 {
-    setMouseTracking(true);
-    resize(size);
-    int row = 0;
-    for (const QString &key : keys) {
+    for (const PopupRow &row : std::as_const(m_vecRow)) {
         auto *button = new QDrapButton(this);
-        button->setObjectName(key);
-        button->setFlat(true);
-        button->setCheckable(isCheckableRow(key));
         button->setFocusPolicy(Qt::NoFocus);
-        button->setGeometry(5, 3 + 30 * row, 24, 24);
+        button->setFlat(true);
+        button->setCheckable(row.checkable);
+        button->setGeometry(row.button);
+        button->setObjectName(QLatin1String(row.key));
+        if (row.icon)
+            button->setIcon(QIcon(QLatin1String(row.icon)));
+        if (row.iconSize > 0)
+            button->setIconSize(QSize(row.iconSize, row.iconSize));
         button->setMouseTracking(true);
-        // The palette's dispatch first, then the panel closes, as a menu does.
-        connect(button, &QPushButton::clicked, palette, &QFloatToolBar::btnFloatBarClicked);
-        connect(button, &QPushButton::clicked, this, &QWidget::hide);
-        ++row;
+        m_vecRowBtn.append(button);
     }
+}
+
+void QSubPopu::connectRows()
+{
+    QFloatToolBar *palette = floatToolBar();
+    for (int i = 0; i < m_vecRowBtn.size(); ++i) {
+        QDrapButton *button = m_vecRowBtn.at(i);
+        switch (m_vecRow.at(i).click) {
+        case RowClick::CommandThenHide:
+            if (palette)
+                connect(button, &QPushButton::clicked, palette, &QFloatToolBar::btnFloatBarClicked);
+            connect(button, &QPushButton::clicked, this, &QSubPopu::hideWindow);
+            break;
+        case RowClick::HideThenCommand:
+            connect(button, &QPushButton::clicked, this, &QSubPopu::hideWindow);
+            if (palette)
+                connect(button, &QPushButton::clicked, palette, &QFloatToolBar::btnFloatBarClicked);
+            break;
+        case RowClick::QueuedCommand:
+            if (palette)
+                connect(
+                    button, &QPushButton::clicked, palette, &QFloatToolBar::btnFloatBarClicked, Qt::QueuedConnection);
+            connect(button, &QPushButton::clicked, this, &QSubPopu::hideWindow);
+            break;
+        case RowClick::SubPanel:
+            connect(button, &QPushButton::clicked, this, [this, i]() { openSubPanel(i); });
+            break;
+        }
+    }
+}
+
+void QSubPopu::openSubPanel(int row)
+{
+    Q_UNUSED(row)
+}
+
+void QSubPopu::setBtnFlat(int raisedRow)
+{
+    for (int i = 0; i < m_vecRowBtn.size(); ++i)
+        m_vecRowBtn.at(i)->setFlat(i != raisedRow);
+}
+
+void QSubPopu::resetRows()
+{
+    m_rectHover = QRect(0, 0, 0, 0);
+    for (QDrapButton *button : std::as_const(m_vecRowBtn))
+        button->setDown(false);
+    setBtnFlat(-1);
 }
 
 QDrapButton *QSubPopu::rowButton(const QString &key) const
@@ -51,161 +97,273 @@ QDrapButton *QSubPopu::rowButton(const QString &key) const
     return findChild<QDrapButton *>(key, Qt::FindDirectChildrenOnly);
 }
 
+QDrapButton *QSubPopu::rowButton(int row) const
+{
+    return row >= 0 && row < m_vecRowBtn.size() ? m_vecRowBtn.at(row) : nullptr;
+}
+
+QRect QSubPopu::sized(QRect rect) const
+{
+    if (rect.width() == 0 && rect.height() != 0)
+        rect.setWidth(width());
+    return rect;
+}
+
+QRect QSubPopu::rowBand(int row) const
+{
+    const int bandWidth = m_traits.bandWidth > 0 ? m_traits.bandWidth : width();
+    return QRect(0, m_vecRow.at(row).bandTop, bandWidth, 30);
+}
+
+int QSubPopu::rowAt(QPoint point) const
+{
+    for (int i = 0; i < m_vecRow.size(); ++i)
+        if (rowBand(i).contains(point))
+            return i;
+    return -1;
+}
+
+QMenuPopu *QSubPopu::menuPopu() const
+{
+    for (QWidget *widget = const_cast<QSubPopu *>(this); widget; widget = widget->parentWidget())
+        if (auto *menu = qobject_cast<QMenuPopu *>(widget))
+            return menu;
+    return nullptr;
+}
+
+QFloatToolBar *QSubPopu::floatToolBar() const
+{
+    for (QWidget *widget = parentWidget(); widget; widget = widget->parentWidget())
+        if (auto *palette = qobject_cast<QFloatToolBar *>(widget))
+            return palette;
+    return nullptr;
+}
+
+void QSubPopu::clearArmedUpward()
+{
+    m_bDragArmed = false;
+    QMenuPopu *menu = menuPopu();
+    if (menu == this)
+        return;
+    for (QWidget *widget = parentWidget(); widget; widget = widget->parentWidget()) {
+        if (auto *panel = qobject_cast<QSubPopu *>(widget))
+            panel->m_bDragArmed = false;
+        if (widget == menu)
+            break;
+    }
+}
+
+void QSubPopu::hideWindow()
+{
+    QFloatToolBar *palette = floatToolBar();
+    for (PopupTraits::Hide target : std::as_const(m_traits.hides)) {
+        switch (target) {
+        case PopupTraits::Self:
+            setVisible(false);
+            break;
+        case PopupTraits::Parent:
+            if (m_pParentPanel)
+                m_pParentPanel->setVisible(false);
+            break;
+        case PopupTraits::Menu:
+            if (QMenuPopu *menu = menuPopu())
+                menu->setVisible(false);
+            break;
+        case PopupTraits::More:
+            if (palette && palette->m_pMoreButtonWidget)
+                palette->m_pMoreButtonWidget->setVisible(false);
+            break;
+        }
+    }
+    m_rectHover = QRect(0, 0, 0, 0);
+    if (m_traits.flattenOnHide)
+        setBtnFlat(-1);
+}
+
+void QSubPopu::passUp(QMouseEvent *event, QPoint point)
+{
+    if (auto *parent = qobject_cast<QSubPopu *>(m_pParentPanel))
+        parent->custMouseEvent(event, parent->mapFromGlobal(mapToGlobal(point)));
+    setVisible(false);
+}
+
+void QSubPopu::custMouseEvent(QMouseEvent *event, QPoint point)
+{
+    QFloatToolBar *palette = floatToolBar();
+    if (palette && palette->m_bPopuShown) {
+        event->ignore();
+        return;
+    }
+    if (!sized(m_traits.releaseRect).contains(point)) {
+        if (auto *parent = qobject_cast<QSubPopu *>(m_pParentPanel))
+            parent->m_bDragArmed = false;
+        passUp(event, point);
+        return;
+    }
+    hoverRow(rowAt(point));
+}
+
+void QSubPopu::hoverRow(int row)
+{
+    if (row < 0)
+        return;
+    if (m_vecRowBtn.at(row)->isEnabled()) {
+        const QRect band = rowBand(row);
+        m_rectHover = QRect(0, band.y(), m_vecRow.at(row).hoverWidth > 0 ? m_vecRow.at(row).hoverWidth : width(), 30);
+        setBtnFlat(row);
+    } else {
+        m_rectHover = QRect(0, 0, 0, 0);
+        setBtnFlat(-1);
+    }
+    repaint();
+}
+
+void QSubPopu::mousePressEvent(QMouseEvent *event)
+{
+    // A press is never handed to QDialog: for a popup that would close it.
+    if (m_traits.anyPressClearsKey) {
+        m_strDragKey.clear();
+        m_strDragIcon.clear();
+    }
+    if (event->button() != Qt::LeftButton)
+        return;
+    m_strDragKey.clear();
+    m_strDragIcon.clear();
+    const QPoint point = event->position().toPoint();
+    if (sized(m_traits.pressRect).contains(point)) {
+        m_ptPress = point;
+        m_timePress.start();
+        m_bDragArmed = true;
+    }
+    const int row = rowAt(point);
+    if (row >= 0 && m_vecRowBtn.at(row)->isEnabled()) {
+        m_strDragKey = QLatin1String(m_vecRow.at(row).key);
+        m_strDragIcon = m_vecRow.at(row).icon ? QLatin1String(m_vecRow.at(row).icon) : QString();
+    }
+}
+
+void QSubPopu::mouseMoveEvent(QMouseEvent *event)
+{
+    const QPoint point = event->position().toPoint();
+    hoverRow(rowAt(point));
+    if (!sized(m_traits.moveRect).contains(point)) {
+        m_rectHover = m_traits.noRow;
+        setBtnFlat(-1);
+        repaint();
+    }
+    m_ptMove = point;
+    dragIfDue();
+}
+
+bool QSubPopu::dragIfDue()
+{
+    if ((m_ptMove - m_ptPress).manhattanLength() < QApplication::startDragDistance()
+        || m_timePress.elapsed() < QApplication::startDragTime() || m_strDragKey.isEmpty() || !m_bDragArmed)
+        return false;
+    QPixmap picture;
+    if (m_traits.dragPicture == PopupTraits::NaturalImage)
+        picture = QPixmap(m_strDragIcon);
+    else if (QDrapButton *button = rowButton(m_strDragKey))
+        picture = button->icon().pixmap(size()).scaled(24, 24, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+    QPointer<QSubPopu> self(this);
+    DragPayload::exec(this, m_strDragKey, picture, QPoint());
+    if (!self)
+        return true;
+    clearArmedUpward();
+    hideWindow();
+    return true;
+}
+
+void QSubPopu::mouseReleaseEvent(QMouseEvent *event)
+{
+    clearArmedUpward();
+    if (event->button() != Qt::LeftButton)
+        return;
+    const QPoint point = event->position().toPoint();
+    if (!sized(m_traits.releaseRect).contains(point)) {
+        passUp(event, point);
+        return;
+    }
+    const int row = rowAt(point);
+    if (row >= 0)
+        syntheticLeftClick(m_vecRowBtn.at(row), QPoint(10, 10));
+}
+
+bool QSubPopu::labelGrey(int row) const
+{
+    const int group = m_vecRow.at(row).greyGroup;
+    if (group == 0)
+        return !m_vecRowBtn.at(row)->isEnabled();
+    for (int i = 0; i < m_vecRow.size(); ++i)
+        if (m_vecRow.at(i).greyGroup == group && m_vecRowBtn.at(i)->isEnabled())
+            return false;
+    return true;
+}
+
+void QSubPopu::paintFrameAndHover(QPainter &painter)
+{
+    const QPalette palette;
+    if (!m_traits.frame.isNull()) {
+        painter.setPen(
+            QPen(palette.brush(QPalette::Current, QPalette::Dark), 1, Qt::SolidLine, Qt::SquareCap, Qt::BevelJoin));
+        painter.drawRect(m_traits.frame);
+    }
+    if (m_rectHover.width() > 0 && m_rectHover.height() > 0) {
+        QPixmap hover(m_rectHover.size());
+        hover.fill(palette.color(QPalette::Current, QPalette::Highlight));
+        painter.drawPixmap(m_rectHover.topLeft() + m_traits.hoverOffset, hover);
+    }
+}
+
+void QSubPopu::paintLabels(QPainter &painter)
+{
+    const char *context = metaObject()->className();
+    for (int i = 0; i < m_vecRow.size(); ++i) {
+        const PopupRow &row = m_vecRow.at(i);
+        if (!row.text)
+            continue;
+        const bool grey = labelGrey(i);
+        painter.setPen(
+            QPen(grey ? QColor(150, 150, 150) : QColor(Qt::black), 1, Qt::SolidLine, Qt::RoundCap, Qt::BevelJoin));
+        QRect rect = row.textRect;
+        if (grey && row.disabledLabelWidth > 0)
+            rect.setWidth(row.disabledLabelWidth);
+        painter.drawText(rect, Qt::AlignLeft, QCoreApplication::translate(context, row.text));
+    }
+}
+
+void QSubPopu::paintEvent(QPaintEvent *)
+{
+    const QPalette palette;
+    QPainter painter(this);
+    paintFrameAndHover(painter);
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setPen(
+        QPen(palette.brush(QPalette::Current, QPalette::Dark), 1, Qt::SolidLine, Qt::RoundCap, Qt::BevelJoin));
+    for (int y : std::as_const(m_traits.separators))
+        painter.drawLine(0, y, m_traits.separatorWidth, y);
+    paintLabels(painter);
+    painter.setPen(QPen(Qt::black, 3, Qt::SolidLine, Qt::RoundCap, Qt::MiterJoin));
+    painter.setBrush(Qt::NoBrush);
+    for (const QPolygon &arrow : std::as_const(m_traits.arrows))
+        painter.drawPolygon(arrow);
+}
+
 void QSubPopu::showEvent(QShowEvent *event)
 {
-    // The panels are made before the catalogue is filled: pictures and tool tips are taken
-    // from it when the panel first shows.
-    for (const QString &key : std::as_const(m_listKeys)) {
-        QDrapButton *button = rowButton(key);
-        const QList<unsigned int> ids = m_pFloatToolBar->findButtonIds(key);
-        if (!button || ids.isEmpty() || !button->toolTip().isEmpty())
+    // Rows without a picture of their own take the catalogue's, which is filled after the
+    // panels are made.
+    QFloatToolBar *palette = floatToolBar();
+    for (int i = 0; palette && i < m_vecRow.size(); ++i) {
+        QDrapButton *button = m_vecRowBtn.at(i);
+        if (m_vecRow.at(i).icon || !button->toolTip().isEmpty())
             continue;
-        const QButtonInfo info = m_pFloatToolBar->m_mapButtonInfo.value(ids.first());
+        const QList<unsigned int> ids = palette->findButtonIds(button->objectName());
+        if (ids.isEmpty())
+            continue;
+        const QButtonInfo info = palette->m_mapButtonInfo.value(ids.first());
         button->setIcon(QIcon(info.icon));
         button->setToolTip(info.toolTip);
     }
     QDialog::showEvent(event);
-}
-
-QFilePopu::QFilePopu(QFloatToolBar *palette, QWidget *parent)
-    : QSubPopu(palette, parent,
-        {"new", "open", "save", "saveAs", "autoSave", "printPreview", "print", "exportImage", "exportHtml",
-            "exportResource", "sendEmail"},
-        QSize(180, 330))
-{
-}
-
-QEditPopu::QEditPopu(QFloatToolBar *palette, QWidget *parent)
-    : QSubPopu(palette, parent,
-        {"undo", "redo", "cut", "copy", "paste", "clone", "delete", "seleteAll", "clearPage", "deletePage"},
-        QSize(180, 300))
-{
-}
-
-QZoomPopu::QZoomPopu(QFloatToolBar *palette, QWidget *parent)
-    : QSubPopu(palette, parent, {"zoom50", "zoom75", "zoom100", "zoom150", "zoom200"}, QSize(180, 150))
-{
-}
-
-QViewPopu::QViewPopu(QFloatToolBar *palette, QWidget *parent)
-    : QSubPopu(palette, parent, {"prevPage", "nextPage", "firstPage", "lastPage"}, QSize(210, 300))
-{
-    m_pZoomPopu = new QZoomPopu(palette, this);
-}
-
-QInsertTemplPopu::QInsertTemplPopu(QFloatToolBar *palette, QWidget *parent)
-    : QSubPopu(palette, parent, {"templFromRes", "templFromFile"}, QSize(180, 60))
-{
-}
-
-QInsertResPopu::QInsertResPopu(QFloatToolBar *palette, QWidget *parent)
-    : QSubPopu(palette, parent, {"mediaFromRes", "mediaFromFile"}, QSize(180, 60))
-{
-}
-
-QInsertPopu::QInsertPopu(QFloatToolBar *palette, QWidget *parent) : QSubPopu(palette, parent, {}, QSize(180, 150))
-{
-    m_pInsertTemplPopu = new QInsertTemplPopu(palette, this);
-    m_pInsertResPopu = new QInsertResPopu(palette, this);
-}
-
-QPageGridPopu::QPageGridPopu(QFloatToolBar *palette, QWidget *parent)
-    : QSubPopu(palette, parent, {"showGrid", "gridStyle"}, QSize(180, 60))
-{
-}
-
-QFormatPopu::QFormatPopu(QFloatToolBar *palette, QWidget *parent)
-    : QSubPopu(palette, parent, {"background"}, QSize(180, 90))
-{
-    m_pPageGridPopu = new QPageGridPopu(palette, this);
-}
-
-QTexturePopu::QTexturePopu(QFloatToolBar *palette, QWidget *parent)
-    : QSubPopu(palette, parent, {"texturePen1", "texturePen2", "texturePen3"}, QSize(180, 144))
-{
-}
-
-QStampPopu::QStampPopu(QFloatToolBar *palette, QWidget *parent)
-    : QSubPopu(palette, parent, {"sigile1", "sigile2", "sigile3", "sigileCust"}, QSize(180, 192))
-{
-}
-
-QEraserPopu::QEraserPopu(QFloatToolBar *palette, QWidget *parent)
-    : QSubPopu(palette, parent, {"eraser1", "eraser2", "eraser3", "eraser4"}, QSize(180, 120))
-{
-}
-
-QBeelinePopu::QBeelinePopu(QFloatToolBar *palette, QWidget *parent)
-    : QSubPopu(palette, parent,
-        {"beeline1", "beeline2", "beeline3", "beeline4", "beeline5", "beeline6", "beeline7", "beeline8", "custBeeline"},
-        QSize(180, 384))
-{
-}
-
-QGeometricsPopu::QGeometricsPopu(QFloatToolBar *palette, QWidget *parent)
-    : QSubPopu(palette, parent,
-        {"geometrice1", "geometrice2", "geometrice3", "geometrice4", "geometrice5", "geometrice6", "geometrice7",
-            "geometrice8"},
-        QSize(180, 240))
-{
-}
-
-QAwardPopu::QAwardPopu(QFloatToolBar *palette, QWidget *parent)
-    : QSubPopu(palette, parent, {"awardReveal", "awardCover"}, QSize(180, 60))
-{
-}
-
-QDrawPopu::QDrawPopu(QFloatToolBar *palette, QWidget *parent)
-    : QSubPopu(palette, parent,
-        {"arrow", "multiSelect", "normalPen1", "transPen1", "brushPen", "flatPen", "geometricesRecog", "spray", "text"},
-        QSize(190, 450))
-{
-    m_pAwardPopu = new QAwardPopu(palette, this);
-    m_pGeometricsPopu = new QGeometricsPopu(palette, this);
-    m_pBeelinePopu = new QBeelinePopu(palette, this);
-    m_pEraserPopu = new QEraserPopu(palette, this);
-    m_pStampPopu = new QStampPopu(palette, this);
-    m_pTexturePopu = new QTexturePopu(palette, this);
-}
-
-QToolPopu::QToolPopu(QFloatToolBar *palette, QWidget *parent)
-    : QSubPopu(palette, parent,
-        {"movePage", "magnifier", "spotLight", "camera", "keyboard", "digitalClock", "protractor", "ruler", "compass",
-            "screenShade", "calculator", "exterTool"},
-        QSize(180, 360))
-{
-}
-
-void QToolPopu::addOutTool()
-{
-    // The rows may be under the pointer of the click that opened the popup: handed to the loop.
-    for (QDrapButton *button : std::as_const(m_listOutTools)) {
-        button->hide();
-        button->deleteLater();
-    }
-    m_listOutTools.clear();
-    IExtToolOptions *tools = m_pFloatToolBar->extToolOptions();
-    if (!tools)
-        return;
-    QList<tagLaunchToolInfo *> list;
-    tools->readTools(list);
-    int row = int(m_listKeys.size());
-    for (const tagLaunchToolInfo *tool : std::as_const(list)) {
-        if (!tool->bShown)
-            continue;
-        auto *button = new QDrapButton(this);
-        button->setObjectName(tool->strName);
-        button->setToolTip(tool->strName);
-        button->setIcon(QIcon(QStringLiteral(":/externTool.png")));
-        button->setFlat(true);
-        button->setFocusPolicy(Qt::NoFocus);
-        button->setGeometry(5, 3 + 30 * row, 24, 24);
-        button->setMouseTracking(true);
-        connect(button, &QPushButton::clicked, m_pFloatToolBar, &QFloatToolBar::slotBtnExtendToolClick);
-        connect(button, &QPushButton::clicked, this, &QWidget::hide);
-        button->show();
-        m_listOutTools.append(button);
-        ++row;
-    }
-    qDeleteAll(list);
 }

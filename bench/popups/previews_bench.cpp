@@ -9,6 +9,7 @@
 
 #include <QCoreApplication>
 #include <QDir>
+#include <QFile>
 #include <QImage>
 #include <QPainter>
 #include <QPainterPath>
@@ -49,6 +50,18 @@ bool writeHandwrittenStamp(const QString &path, int seed, int side)
 
 } // namespace
 
+static QString handwritingStamp(int index)
+{
+    return QStringLiteral("Image/Sigil/handwriting%1.png").arg(index);
+}
+
+void removePreviewPictures(IOptionsMgr *manager)
+{
+    const QString user = QCoreApplication::applicationDirPath() + "/Users/" + manager->getUserOptions()->getUserName();
+    for (int i = 0; i < 3; ++i)
+        QFile::remove(user + "/" + handwritingStamp(i));
+}
+
 bool preparePreviewPresets(IOptionsMgr *manager)
 {
     const QString user = QCoreApplication::applicationDirPath() + "/Users/" + manager->getUserOptions()->getUserName();
@@ -56,7 +69,7 @@ bool preparePreviewPresets(IOptionsMgr *manager)
         return false;
     QList<tagSigil> stamps;
     for (int i = 0; i < 3; ++i) {
-        const QString stored = QStringLiteral("Image/Sigil/handwriting%1.png").arg(i);
+        const QString stored = handwritingStamp(i);
         if (!writeHandwrittenStamp(user + "/" + stored, 11 + i, 2000))
             return false;
         stamps.append({QSize(40, 40), stored});

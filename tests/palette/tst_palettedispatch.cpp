@@ -7,7 +7,7 @@
 #include "privateappfolder.h"
 #include "qhotkeypopu.h"
 #include "qmyapplication.h"
-#include "qsubpopu.h"
+#include "qpopupfamily.h"
 
 #include <QDesktopServices>
 #include <QFile>
@@ -319,8 +319,11 @@ void PaletteDispatchTest::popups_data()
     QTest::newRow("zoom to the right") << "zoom" << true << 0 << 600 << false << QRect(73, 450, 180, 150);
     QTest::newRow("top at 50") << "file" << false << 900 << 100 << false << QRect(720, 50, 180, 330);
     QTest::newRow("stamp button") << "sigile" << false << 900 << 600 << false << QRect(720, 408, 180, 192);
-    QTest::newRow("stamp key") << "stamp" << false << 900 << 600 << false << QRect(720, 408, 180, 120);
+    // Placed by the height it gets, not by the stamp panel's earlier one.
+    QTest::newRow("stamp key") << "stamp" << false << 900 << 600 << false << QRect(720, 480, 180, 120);
     QTest::newRow("hot keys") << "shortcutKey" << false << 900 << 600 << false << QRect(720, 480, 180, 120);
+    // The view panel needs its whole width and height for the replay label and the zoom arrow.
+    QTest::newRow("view") << "view" << false << 900 << 600 << false << QRect(670, 330, 230, 270);
 }
 
 void PaletteDispatchTest::popups()

@@ -4,7 +4,7 @@
 #include "palettefixture.h"
 #include "privateappfolder.h"
 #include "qmyapplication.h"
-#include "qsubpopu.h"
+#include "qpopupfamily.h"
 
 using namespace PaletteFixture;
 

@@ -1,0 +1,58 @@
+#ifndef QPOPUPROW_H
+#define QPOPUPROW_H
+
+#include <QPolygon>
+#include <QRect>
+#include <QSize>
+#include <QVector>
+
+// What a row's click does, in the order its connections run.
+enum class RowClick {
+    CommandThenHide, // the palette runs the command, then the chain closes
+    HideThenCommand, // the chain closes, then the command runs
+    QueuedCommand, // the chain closes; the command runs once the event loop is back
+    SubPanel, // opens the panel's sub-panel for that row
+};
+
+// One row of a panel, as its table gives it. Rectangles are (x, y, width, height).
+struct PopupRow
+{
+    const char *key; // command key: the button's object name and the drag key
+    const char *text; // source text, translated in the panel's own class context; null for none
+    const char *icon; // resource path: the button's icon and the drag picture; null: the catalogue's
+    QRect button; // the row button's geometry
+    int iconSize; // square icon size, 0 for the style's default
+    bool checkable; // the row shows an on/off state
+    QRect textRect; // where the label is drawn
+    int bandTop; // the row's band is (0, bandTop, band width, 30)
+    int hoverWidth; // width of the highlighted band
+    RowClick click; // what a click runs
+    bool canDisable; // the palette may disable the row
+    int disabledLabelWidth; // label width while disabled, 0 for the same width
+    int greyGroup; // rows of one group (not 0) go grey only all together
+};
+
+// What differs between panels on purpose.
+struct PopupTraits
+{
+    enum Hide { Self, Parent, Menu, More };
+    enum DragPicture { NaturalImage, IconScaled24 };
+
+    QSize maximumSize;
+    QRect pressRect; // a press inside arms a drag
+    QRect moveRect; // a move outside clears the highlight
+    QRect releaseRect; // a release outside goes up to the parent panel
+    int bandWidth; // rows are matched across this width
+    QRect noRow; // the highlight outside every row
+    bool anyPressClearsKey; // a press of any button forgets the drag key, not only a left one
+    QVector<Hide> hides;
+    bool flattenOnHide;
+    DragPicture dragPicture;
+    QRect frame; // drawn with the Dark pen; empty for none
+    QVector<int> separators; // y of the horizontal separators
+    int separatorWidth; // their length from x 0
+    QVector<QPolygon> arrows; // markers of rows that open a further panel
+    QPoint hoverOffset; // where the highlight is drawn relative to its rectangle
+};
+
+#endif // QPOPUPROW_H
