@@ -81,7 +81,8 @@ void QFormatPopu::showPageGridPopu()
 {
     m_pPageGridPopu->updatePageGridBtn();
     m_pPageGridPopu->show();
-    int top = m_ptLastMouse.y() - m_pPageGridPopu->height();
+    // The height the panel gets, also at its first opening.
+    int top = m_ptLastMouse.y() - 60;
     if (top < 1)
         top = 50;
     m_pPageGridPopu->setGeometry(bChangeFlag ? x() + 180 : x() - 180, top, 180, 60);

@@ -82,7 +82,9 @@ void QInsertPopu::openSubPanel(int row)
 void QInsertPopu::placeSubPanel(QWidget *panel)
 {
     panel->show();
-    int top = m_ptAnchor.y() - panel->height();
+    // The height the panel gets, also at its first opening, when the window system has not
+    // sized it yet.
+    int top = m_ptAnchor.y() - 60;
     if (top < 1)
         top = 50;
     panel->setGeometry(bChangeFlag ? x() + 180 : x() - 180, top, 180, 60);
