@@ -7,11 +7,11 @@
 #include "ifloatbaroptions.h"
 #include "ioptionsmgr.h"
 #include "mainwindow.h"
+#include "previewsbench.h"
 #include "qdragpayload.h"
 #include "qeditwidget.h"
 #include "qfloattoolbar.h"
 #include "qmyapplication.h"
-#include "previewsbench.h"
 #include "qpopupfamily.h"
 
 #include <benchmark/benchmark.h>
@@ -152,6 +152,7 @@ int main(int argc, char **argv)
     }
     window.floatBar()->toFullscreenMode();
     g_previewOptions = window.drawFacade()->getOptionsMgr();
+    g_previewDraw = window.floatBar()->m_pMenuPopu->m_pDrawPopu;
     if (!preparePreviewPresets(g_previewOptions)) {
         printf("popups_bench: cannot prepare the guest's stamps\n");
         return 1;
