@@ -10,6 +10,7 @@
 #include <QCoreApplication>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QPalette>
 
 namespace {
 
@@ -207,6 +208,10 @@ void QToolPopu::paintEvent(QPaintEvent *event)
 {
     QSubPopu::paintEvent(event);
     QPainter painter(this);
+    // The frame follows the height, which grows by a row per shown program.
+    painter.setPen(
+        QPen(QPalette().brush(QPalette::Current, QPalette::Dark), 1, Qt::SolidLine, Qt::SquareCap, Qt::BevelJoin));
+    painter.drawRect(QRect(QPoint(0, 0), QPoint(179, height() - 1)));
     painter.setRenderHint(QPainter::Antialiasing);
     painter.setPen(QPen(Qt::black, 1, Qt::SolidLine, Qt::RoundCap, Qt::BevelJoin));
     for (int k = 0; k < m_listOutToolNames.size(); ++k)
