@@ -45,7 +45,7 @@ template<typename T> void dropLater(T *&widget)
 static void initPaletteResources()
 {
     Q_INIT_RESOURCE(palette);
-    Q_INIT_RESOURCE(popups);
+    Q_INIT_RESOURCE(presetpictures);
 }
 
 QFloatToolBar::QFloatToolBar(QWidget *parent) : QDialog(parent)

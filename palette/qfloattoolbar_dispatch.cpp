@@ -272,7 +272,7 @@ void QFloatToolBar::runPopupRows(QPushButton *button, const QString &key, int ga
         {"format", menu->m_pFormatPopu, 180, 90},
         {"insert", menu->m_pInsertPopu, 180, 150},
         {"geometrics", draw->m_pGeometricsPopu, 180, 240},
-        {"line", draw->m_pBeelinePopu, 180, 384},
+        {"line", draw->m_pBeelinePopu, 180, 432},
         {"eraser", draw->m_pEraserPopu, 180, 120},
         {"sigile", draw->m_pStampPopu, 180, 192},
         {"award", draw->m_pAwardPopu, 180, 60},

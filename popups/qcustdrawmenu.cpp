@@ -10,7 +10,7 @@
 
 static void custDrawMenuResources()
 {
-    Q_INIT_RESOURCE(popups);
+    Q_INIT_RESOURCE(presetpictures);
 }
 
 namespace {

@@ -1,13 +1,16 @@
 #include "qmenupopu.h"
 
-#include "qcolumnpopus.h"
 #include "qdrapbutton.h"
+#include "qdrawpopu.h"
 #include "qeditpopu.h"
 #include "qfilepopu.h"
 #include "qfloattoolbar.h"
+#include "qformatpopu.h"
 #include "qhotkeypopu.h"
+#include "qinsertpopu.h"
 #include "qmorebuttonwidget.h"
 #include "qsyntheticclick.h"
+#include "qtoolpopu.h"
 #include "qviewpopu.h"
 
 #include "ifloatbaroptions.h"
@@ -62,7 +65,7 @@ QMenuPopu::QMenuPopu(QFloatToolBar *palette, IOptionsMgr *options)
     m_pViewPopu = new QViewPopu(this);
     m_pInsertPopu = new QInsertPopu(this);
     m_pFormatPopu = new QFormatPopu(this);
-    m_pDrawPopu = new QDrawPopu(this);
+    m_pDrawPopu = new QDrawPopu(this, options);
     m_pToolPopu = new QToolPopu(this);
 
     m_pLayout = new QVBoxLayout(this);

@@ -12,6 +12,7 @@ enum class RowClick {
     HideThenCommand, // the chain closes, then the command runs
     QueuedCommand, // the chain closes; the command runs once the event loop is back
     SubPanel, // opens the panel's sub-panel for that row
+    Own, // the panel makes the row's connections itself
 };
 
 // One row of a panel, as its table gives it. Rectangles are (x, y, width, height).
@@ -24,21 +25,25 @@ struct PopupRow
     int iconSize; // square icon size, 0 for the style's default
     bool checkable; // the row shows an on/off state
     QRect textRect; // where the label is drawn
-    int bandTop; // the row's band is (0, bandTop, band width, 30)
+    int bandTop; // the row's band is (0, bandTop, band width, the traits' row height)
     int hoverWidth; // width of the highlighted band
     RowClick click; // what a click runs
     bool canDisable; // the palette may disable the row
     int disabledLabelWidth; // label width while disabled, 0 for the same width
     int greyGroup; // rows of one group (not 0) go grey only all together
+    int hoverTop = -1; // top of the highlighted band, -1 for the band's own top
 };
 
 // What differs between panels on purpose.
 struct PopupTraits
 {
     enum Hide { Self, Parent, Menu, More };
-    enum DragPicture { NaturalImage, IconScaled24 };
+    // The drag picture: the row's icon file at its own size, the button's icon scaled smoothly to
+    // 24 x 24, or the icon file scaled fast to 24 x 24 or 21 x 21.
+    enum DragPicture { NaturalImage, IconScaled24, ImageScaled24Fast, ImageScaled21Fast };
 
     QSize maximumSize;
+    // A width or height of 0 in these three stands for the panel's current width or height.
     QRect pressRect; // a press inside arms a drag
     QRect moveRect; // a move outside clears the highlight
     QRect releaseRect; // a release outside goes up to the parent panel
@@ -53,6 +58,8 @@ struct PopupTraits
     int separatorWidth; // their length from x 0
     QVector<QPolygon> arrows; // markers of rows that open a further panel
     QPoint hoverOffset; // where the highlight is drawn relative to its rectangle
+    int rowHeight = 30; // the height of every row's band
+    bool keepHoverOnHide = false; // hideWindow() leaves the highlight where it was
 };
 
 #endif // QPOPUPROW_H

@@ -66,6 +66,8 @@ void QSubPopu::connectRows()
                     button, &QPushButton::clicked, palette, &QFloatToolBar::btnFloatBarClicked, Qt::QueuedConnection);
             connect(button, &QPushButton::clicked, this, &QSubPopu::hideWindow);
             break;
+        case RowClick::Own:
+            break;
         case RowClick::SubPanel:
             connect(button, &QPushButton::clicked, this, [this, i]() { openSubPanel(i); });
             break;
@@ -108,15 +110,24 @@ QDrapButton *QSubPopu::rowButton(int row) const
 
 QRect QSubPopu::sized(QRect rect) const
 {
-    if (rect.width() == 0 && rect.height() != 0)
+    if (rect.width() == 0)
         rect.setWidth(width());
+    if (rect.height() == 0)
+        rect.setHeight(height());
     return rect;
 }
 
 QRect QSubPopu::rowBand(int row) const
 {
     const int bandWidth = m_traits.bandWidth > 0 ? m_traits.bandWidth : width();
-    return QRect(0, m_vecRow.at(row).bandTop, bandWidth, 30);
+    return QRect(0, m_vecRow.at(row).bandTop, bandWidth, m_traits.rowHeight);
+}
+
+QRect QSubPopu::hoverBand(int row) const
+{
+    const PopupRow &r = m_vecRow.at(row);
+    const QRect band = rowBand(row);
+    return QRect(0, r.hoverTop >= 0 ? r.hoverTop : band.y(), r.hoverWidth > 0 ? r.hoverWidth : width(), band.height());
 }
 
 int QSubPopu::rowAt(QPoint point) const
@@ -179,7 +190,8 @@ void QSubPopu::hideWindow()
             break;
         }
     }
-    m_rectHover = QRect(0, 0, 0, 0);
+    if (!m_traits.keepHoverOnHide)
+        m_rectHover = QRect(0, 0, 0, 0);
     if (m_traits.flattenOnHide)
         setBtnFlat(-1);
 }
@@ -212,8 +224,7 @@ void QSubPopu::hoverRow(int row)
     if (row < 0)
         return;
     if (m_vecRowBtn.at(row)->isEnabled()) {
-        const QRect band = rowBand(row);
-        m_rectHover = QRect(0, band.y(), m_vecRow.at(row).hoverWidth > 0 ? m_vecRow.at(row).hoverWidth : width(), 30);
+        m_rectHover = hoverBand(row);
         setBtnFlat(row);
     } else {
         m_rectHover = QRect(0, 0, 0, 0);
@@ -265,10 +276,23 @@ bool QSubPopu::dragIfDue()
         || m_timePress.elapsed() < QApplication::startDragTime() || m_strDragKey.isEmpty() || !m_bDragArmed)
         return false;
     QPixmap picture;
-    if (m_traits.dragPicture == PopupTraits::NaturalImage)
+    switch (m_traits.dragPicture) {
+    case PopupTraits::NaturalImage:
         picture = QPixmap(m_strDragIcon);
-    else if (QDrapButton *button = rowButton(m_strDragKey))
-        picture = button->icon().pixmap(size()).scaled(24, 24, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+        break;
+    case PopupTraits::IconScaled24:
+        if (QDrapButton *button = rowButton(m_strDragKey))
+            picture = button->icon().pixmap(size()).scaled(24, 24, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+        break;
+    case PopupTraits::ImageScaled24Fast:
+    case PopupTraits::ImageScaled21Fast: {
+        const int side = m_traits.dragPicture == PopupTraits::ImageScaled24Fast ? 24 : 21;
+        const QPixmap image(m_strDragIcon);
+        if (!image.isNull())
+            picture = image.scaled(side, side, Qt::IgnoreAspectRatio, Qt::FastTransformation);
+        break;
+    }
+    }
     QPointer<QSubPopu> self(this);
     DragPayload::exec(this, m_strDragKey, picture, QPoint());
     if (!self)

@@ -42,6 +42,8 @@ public:
     // The row whose band holds the point, -1 for none.
     virtual int rowAt(QPoint point) const;
     virtual QRect rowBand(int row) const;
+    // The band a hover over the row highlights.
+    QRect hoverBand(int row) const;
 
     // A release a sub-panel did not handle, with the point in this panel's coordinates.
     virtual void custMouseEvent(QMouseEvent *event, QPoint point);

@@ -1,11 +1,15 @@
-// The popups' work per user step, offscreen, with the real Options.so from a private application
-// folder. Run from the build's program folder:  popups_bench
+// The preset preview painter and the repaints of the real panels that use it (the straight-line,
+// texture-pen and stamp panels of the palette's draw panel), with stamp pictures drawn from the
+// shared handwriting generator. The rest of the popup family is measured by popupfamily_bench.
+// Run from the program's folder:  popups_bench
+#include "idrawfacade.h"
+#include "ifloatbaroptions.h"
 #include "ioptionsmgr.h"
+#include "mainwindow.h"
 #include "previewsbench.h"
-#include "privateappfolder.h"
-#include "qmodulelibrary.h"
-
-#include <QApplication>
+#include "qfloattoolbar.h"
+#include "qmenupopu.h"
+#include "qmyapplication.h"
 
 #include <benchmark/benchmark.h>
 
@@ -13,28 +17,34 @@
 
 int main(int argc, char **argv)
 {
-    int exitCode = 0;
-    if (PrivateAppFolder::runFromPrivateFolder(argc, argv, &exitCode, {QStringLiteral("Options")}))
-        return exitCode;
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    QModuleLibrary library(QStringLiteral("Options"));
-    auto entry = library.load() ? library.entryPoint<OptionsGetInterface>() : nullptr;
-    if (!entry) {
-        std::fprintf(stderr, "Options.so: %s\n", qPrintable(library.errorString()));
+    QMyApplication app(argc, argv);
+    Q_INIT_RESOURCE(shell);
+    MainWindow window;
+    if (!window.init()) {
+        printf("popups_bench: the drawing core cannot be loaded: %s\n", qPrintable(window.errorString()));
         return 1;
     }
-    IOptionsMgr *manager = entry();
-    if (manager->load(QStringLiteral("Guest"), QString()) != 0 || !preparePreviewPresets(manager)) {
-        std::fprintf(stderr, "cannot prepare the guest's stamps\n");
-        manager->release(true);
+    window.drawFacade()->load(QStringLiteral("Guest"), QString());
+    window.drawFacade()->getOptionsMgr()->getFloatBarOptions()->resetDrawList();
+    window.userLoaded();
+    if (!window.floatBar()) {
+        printf("popups_bench: no palette\n");
         return 1;
     }
-    g_previewOptions = manager;
+    window.floatBar()->toFullscreenMode();
+    g_previewOptions = window.drawFacade()->getOptionsMgr();
+    g_previewDraw = window.floatBar()->m_pMenuPopu->m_pDrawPopu;
+    if (!preparePreviewPresets(g_previewOptions)) {
+        printf("popups_bench: cannot prepare the guest's stamps\n");
+        return 1;
+    }
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    manager->release(true);
+    removePreviewPictures(g_previewOptions);
+    window.drawFacade()->getOptionsMgr()->getFloatBarOptions()->resetDrawList();
+    window.drawFacade()->setFileModified(false);
+    window.close();
     return 0;
 }

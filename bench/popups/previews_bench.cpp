@@ -1,14 +1,19 @@
 // The preset preview painter as the menus and panels call it: each preview once, and one hover
-// repaint of the straight-line panel (eight previews), the texture-pen panel (three) and the
-// stamp panel (three stamps of 2,000 x 2,000 pixels, pages of the shared handwriting drawn
-// large). Aim: a repaint under 8 ms.
+// repaint of the real straight-line panel (eight previews), texture-pen panel (three) and stamp
+// panel (three stamps of 2,000 x 2,000 pixels, pages of the shared handwriting drawn large).
+// Aim: a repaint under 8 ms.
 #include "previewsbench.h"
 
 #include "handwritingpages.h"
+#include "qbeelinepopu.h"
 #include "qcustdrawmenu.h"
+#include "qdrawpopu.h"
+#include "qstamppopu.h"
+#include "qtexturepopu.h"
 
 #include <QCoreApplication>
 #include <QDir>
+#include <QFile>
 #include <QImage>
 #include <QPainter>
 #include <QPainterPath>
@@ -18,6 +23,7 @@
 #include <benchmark/benchmark.h>
 
 IOptionsMgr *g_previewOptions = nullptr;
+QDrawPopu *g_previewDraw = nullptr;
 
 namespace {
 
@@ -49,6 +55,18 @@ bool writeHandwrittenStamp(const QString &path, int seed, int side)
 
 } // namespace
 
+static QString handwritingStamp(int index)
+{
+    return QStringLiteral("Image/Sigil/handwriting%1.png").arg(index);
+}
+
+void removePreviewPictures(IOptionsMgr *manager)
+{
+    const QString user = QCoreApplication::applicationDirPath() + "/Users/" + manager->getUserOptions()->getUserName();
+    for (int i = 0; i < 3; ++i)
+        QFile::remove(user + "/" + handwritingStamp(i));
+}
+
 bool preparePreviewPresets(IOptionsMgr *manager)
 {
     const QString user = QCoreApplication::applicationDirPath() + "/Users/" + manager->getUserOptions()->getUserName();
@@ -56,7 +74,7 @@ bool preparePreviewPresets(IOptionsMgr *manager)
         return false;
     QList<tagSigil> stamps;
     for (int i = 0; i < 3; ++i) {
-        const QString stored = QStringLiteral("Image/Sigil/handwriting%1.png").arg(i);
+        const QString stored = handwritingStamp(i);
         if (!writeHandwrittenStamp(user + "/" + stored, 11 + i, 2000))
             return false;
         stamps.append({QSize(40, 40), stored});
@@ -121,41 +139,37 @@ void BM_IconPreviews(benchmark::State &state)
 }
 BENCHMARK(BM_IconPreviews)->Unit(benchmark::kMicrosecond);
 
-// One hover repaint of a panel: its previews asked afresh and drawn at their rows.
-template<typename Preview> void repaintRows(QPixmap &canvas, int rows, int rowHeight, Preview preview)
+// One hover repaint of a real panel: the highlight moves to the next row and the panel paints,
+// its previews asked afresh (rendered into a picture: an offscreen popup may not be exposed).
+void repaintPanel(benchmark::State &state, QSubPopu *panel, int rows)
 {
-    QPainter painter(&canvas);
-    painter.fillRect(canvas.rect(), Qt::white);
-    for (int i = 0; i < rows; ++i)
-        painter.drawPixmap(60, i * rowHeight, preview(i));
+    QPixmap canvas(panel->size());
+    int row = 0;
+    for (auto _ : state) {
+        panel->m_rectHover = panel->rowBand(row);
+        panel->render(&canvas);
+        row = (row + 1) % rows;
+    }
 }
 
 void BM_LinePanelRepaint(benchmark::State &state)
 {
-    QCustDrawMenu painter(g_previewOptions);
-    QPixmap canvas(180, 432);
-    for (auto _ : state)
-        repaintRows(canvas, 8, 48, [&](int i) { return painter.setBeelineActionAttr(i); });
+    g_previewDraw->m_pBeelinePopu->resize(180, 432);
+    repaintPanel(state, g_previewDraw->m_pBeelinePopu, 9);
 }
 BENCHMARK(BM_LinePanelRepaint)->Unit(benchmark::kMillisecond);
 
 void BM_TexturePanelRepaint(benchmark::State &state)
 {
-    QCustDrawMenu painter(g_previewOptions);
-    QWidget panel;
-    painter.setWindowParent(&panel);
-    QPixmap canvas(180, 144);
-    for (auto _ : state)
-        repaintRows(canvas, 3, 48, [&](int i) { return painter.setTexturePenActionAttr(i); });
+    g_previewDraw->m_pTexturePopu->resize(180, 144);
+    repaintPanel(state, g_previewDraw->m_pTexturePopu, 3);
 }
 BENCHMARK(BM_TexturePanelRepaint)->Unit(benchmark::kMillisecond);
 
 void BM_StampPanelRepaint(benchmark::State &state)
 {
-    QCustDrawMenu painter(g_previewOptions);
-    QPixmap canvas(180, 192);
-    for (auto _ : state)
-        repaintRows(canvas, 3, 48, [&](int i) { return painter.setStampActionAttr(i); });
+    g_previewDraw->m_pStampPopu->resize(180, 192);
+    repaintPanel(state, g_previewDraw->m_pStampPopu, 4);
 }
 BENCHMARK(BM_StampPanelRepaint)->Unit(benchmark::kMillisecond);
 

@@ -1,5 +1,5 @@
 #!/usr/bin/env python3
-"""Draws the popups' own pictures as small SVG files and writes popups.qrc.
+"""Draws the popups' own pictures as small SVG files and writes presetpictures.qrc.
 
 The pen-type pictures are 23 x 23: their width enters the preview painter's geometry. Each
 picture is listed under an alias ending in ".png", so it is found with and without the suffix.
@@ -86,7 +86,7 @@ def main():
     lines = ['<!DOCTYPE RCC>', '<RCC version="1.0">', '<qresource prefix="/">']
     lines += [f'    <file alias="{name}.png">{name}.svg</file>' for name in pictures]
     lines += ['</qresource>', '</RCC>', '']
-    (HERE / "popups.qrc").write_text("\n".join(lines))
+    (HERE / "presetpictures.qrc").write_text("\n".join(lines))
     print(len(pictures), "pictures")
 
 

@@ -85,6 +85,8 @@ private slots:
     void backgroundLeavesNoPageColourMode();
     void popups_data();
     void popups();
+    void panelsHoldTheirLastRows_data();
+    void panelsHoldTheirLastRows();
     void shapePopupRowSelectsRectangle();
     void launcher_data();
     void launcher();
@@ -354,6 +356,47 @@ void PaletteDispatchTest::popups()
     QWidget *popup = QApplication::activePopupWidget();
     QVERIFY(popup);
     QCOMPARE(popup->geometry(), geometry);
+    hidePopups();
+}
+
+void PaletteDispatchTest::panelsHoldTheirLastRows_data()
+{
+    QTest::addColumn<QString>("key");
+    QTest::addColumn<QStringList>("tools");
+    QTest::addColumn<QStringList>("lastRows");
+    QTest::newRow("line: Customize...") << "line" << QStringList() << QStringList {"custBeeline"};
+    QTest::newRow("tool: two stored tools")
+        << "tool" << QStringList {"first", "second"} << QStringList {"exterTool", "first", "second"};
+}
+
+// A panel opened from the strip is tall enough for its last rows: the line panel's ninth row
+// ("Customize...", the band 384 to 431) and the tool panel's stored tools.
+void PaletteDispatchTest::panelsHoldTheirLastRows()
+{
+    QFETCH(QString, key);
+    QFETCH(QStringList, tools);
+    QFETCH(QStringList, lastRows);
+    auto window = guestWindow();
+    QVERIFY(window);
+    QList<QPair<QString, QString>> stored;
+    for (const QString &name : std::as_const(tools))
+        stored.append({name, QStringLiteral("/bin/true")});
+    storeTools(window.get(), stored);
+    QFloatToolBar *bar = window->floatBar();
+    bar->move(900, 300);
+    QTRY_COMPARE(bar->x(), 900);
+    bar->m_nMouseY = 600;
+    KeyButton button(bar, key);
+    button.click();
+    QWidget *popup = QApplication::activePopupWidget();
+    QVERIFY(popup);
+    if (key == QLatin1String("line"))
+        QVERIFY2(popup->rect().contains(QRect(0, 8 * 48, 180, 48)), qPrintable(QString::number(popup->height())));
+    for (const QString &row : std::as_const(lastRows)) {
+        auto *rowButton = popup->findChild<QWidget *>(row, Qt::FindDirectChildrenOnly);
+        QVERIFY2(rowButton, qPrintable(row));
+        QVERIFY2(popup->rect().contains(rowButton->geometry()), qPrintable(row));
+    }
     hidePopups();
 }
 
