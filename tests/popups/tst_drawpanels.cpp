@@ -498,7 +498,8 @@ void DrawPanelsTest::linePanelShowsThePainterPictures()
 // A hand-edited options file may keep fewer stamps than the panel shows.
 void DrawPanelsTest::stampPanelWithTwoStamps()
 {
-    QTest::failOnWarning(QRegularExpression(".*"));
+    // Any warning but the gallery's note that this test folder holds no public gallery.
+    QTest::failOnWarning(QRegularExpression("^(?!can't open file:.*GalleryIndex\\.xml)"));
     auto window = guestWindow();
     QVERIFY(window);
     IOptionsMgr *options = window->drawFacade()->getOptionsMgr();
