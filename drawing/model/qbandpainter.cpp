@@ -19,9 +19,16 @@ QThreadPool &bandThreads()
     return pool;
 }
 
+std::atomic<int> bandedPaints {0};
+
 } // namespace
 
 namespace QBandPainter {
+
+int paintsSoFar()
+{
+    return bandedPaints.load();
+}
 
 int threadCount()
 {
@@ -53,6 +60,7 @@ void paint(QImage &image, const QList<QRect> &bands, int threads,
 {
     if (image.isNull() || bands.isEmpty())
         return;
+    ++bandedPaints;
     // Detached here, once, before any band writes into the pixels.
     uchar *bits = image.bits();
     const QRect whole = image.rect();

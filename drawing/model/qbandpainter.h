@@ -35,6 +35,10 @@ QList<QRect> bands(const QRect &area, int threads);
 void paint(QImage &image, const QList<QRect> &bands, int threads,
     const std::function<void(QPainter *, const QRect &)> &paintBand);
 
+// How many paints went through paint() in this process: whether a page took the way of the bands
+// shows nowhere else.
+int paintsSoFar();
+
 // The pixmap's pixels as an image of their own, which the pixmap no longer holds: no copy is made
 // when the pixmap was their only holder. giveBack() hands them to the pixmap again, in the same
 // format.

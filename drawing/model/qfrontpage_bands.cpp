@@ -10,6 +10,9 @@
 
 namespace {
 
+// A group's members, not handed over.
+constexpr unsigned int RequestGroupMembers = 103;
+
 // Fewer objects than this paint faster on one thread than the threads take to start.
 constexpr int MinBandObjects = 8;
 
@@ -20,13 +23,17 @@ enum class BandDrawing {
     // raised), cheaply and no fonts or text layouts: one band at a time. The highlighter too,
     // whose drawing may keep state of its own for its see-through strokes.
     OneBandAtATime,
-    // Text, labels, groups and unknown kinds; and covers and texture strokes, which make their
+    // Text, labels, unknown kinds and groups holding any of them; and covers and texture strokes, which make their
     // whole cover image or read their texture file at every draw, so that each band would pay
     // that again: the page paints on one thread.
     OneThreadOnly
 };
 
-BandDrawing bandDrawingOf(IGraphicBase *graphic)
+// Group members nested deeper than this keep the page on one thread (a page read from a file
+// holds no deeper ones).
+constexpr int MaxGroupDepth = 64;
+
+BandDrawing bandDrawingOf(IGraphicBase *graphic, int depth = 0)
 {
     static const QStringList anyThread {
         QStringLiteral("normalpen"), QStringLiteral("flatpen"), QStringLiteral("brushpen"), QStringLiteral("Flood")};
@@ -39,6 +46,19 @@ BandDrawing bandDrawingOf(IGraphicBase *graphic)
         return BandDrawing::AnyThread;
     if (oneAtATime.contains(kind))
         return BandDrawing::OneBandAtATime;
+    if (kind == QLatin1String("group") && depth < MaxGroupDepth) {
+        // A group draws its members in its own frame, between a save and a restore of the
+        // painter, and nothing of its own but a link flag: it draws as its most demanding member.
+        QList<IGraphicBase *> members;
+        graphic->invoke(RequestGroupMembers, &members, 0);
+        BandDrawing drawing = BandDrawing::AnyThread;
+        for (IGraphicBase *member : std::as_const(members)) {
+            drawing = qMax(drawing, member ? bandDrawingOf(member, depth + 1) : BandDrawing::OneThreadOnly);
+            if (drawing == BandDrawing::OneThreadOnly)
+                break;
+        }
+        return drawing;
+    }
     return BandDrawing::OneThreadOnly;
 }
 

@@ -31,6 +31,8 @@ private:
     IGraphicBase *pen(const QString &kind, const QList<QPointF> &points, float width, QColor color) const;
     IGraphicBase *shape(const QString &kind, QPointF from, QPointF to, QColor fill) const;
     QDrawPage *handwritingPage() const;
+    QDrawPage *groupedPage() const;
+    QDrawPage *pageOf(const QString &kind) const;
 
     DrawingFixture m_fixture;
 };
@@ -112,6 +114,57 @@ QDrawPage *TestPageBands::handwritingPage() const
     return page;
 }
 
+// The objects of the handwriting page in groups of five (members keep their order), every third
+// group inside another, some groups moved, turned, scaled and mirrored, a few objects left out.
+QDrawPage *TestPageBands::groupedPage() const
+{
+    const std::unique_ptr<QDrawPage, void (*)(QDrawPage *)> loose(
+        handwritingPage(), [](QDrawPage *p) { p->release(); });
+    QList<IGraphicBase *> objects;
+    loose->removeAllGraphics(objects);
+    auto *page = new QDrawPage(true);
+    page->setPageSize(loose->getPageSize());
+    IGraphicBase *outer = nullptr;
+    for (qsizetype i = 0; i < objects.size(); i += 5) {
+        if (i % 35 == 30) {
+            page->addGraphic(objects.at(i), true, false);
+            for (qsizetype k = i + 1; k < qMin(i + 5, objects.size()); ++k)
+                objects.at(k)->release();
+            continue;
+        }
+        QList<IGraphicBase *> members = objects.mid(i, 5);
+        IGraphicBase *group = m_fixture.sombrix()->newGraphic(QStringLiteral("group"));
+        group->invoke(102, &members, 0);
+        const int n = int(i / 5);
+        if (n % 4 == 1)
+            group->rotate(17.5f);
+        if (n % 4 == 2)
+            group->scale(QSizeF(1.25, 0.8));
+        if (n % 4 == 3) {
+            group->translate(QPointF(13.5, -7.25));
+            group->setHFlip(true);
+        }
+        if (n % 3 == 2 && outer) {
+            QList<IGraphicBase *> inner {group};
+            outer->invoke(102, &inner, 0);
+            continue;
+        }
+        if (outer)
+            page->addGraphic(outer, true, false);
+        outer = group;
+    }
+    if (outer)
+        page->addGraphic(outer, true, false);
+    return page;
+}
+
+QDrawPage *TestPageBands::pageOf(const QString &kind) const
+{
+    if (kind == QLatin1String("groups"))
+        return groupedPage();
+    return handwritingPage();
+}
+
 // A draw that throws its clip away and fills the whole image still writes only its band's rows,
 // and the bands together cover the area once.
 void TestPageBands::bandsKeepToTheirRows_data()
@@ -158,28 +211,39 @@ void TestPageBands::bandsKeepToTheirRows()
 // something else.
 void TestPageBands::sameImageOnAnyThreadCount_data()
 {
+    QTest::addColumn<QString>("kind");
     QTest::addColumn<float>("zoom");
     QTest::addColumn<QRectF>("area");
-    QTest::newRow("whole page, zoom 1") << 1.0f << QRectF();
-    QTest::newRow("whole page, zoom 2") << 2.0f << QRectF();
-    QTest::newRow("whole page, zoom 1.5") << 1.5f << QRectF();
-    QTest::newRow("whole page, zoom 0.75") << 0.75f << QRectF();
-    QTest::newRow("area, zoom 1") << 1.0f << QRectF(37.4, 51.6, 410.2, 300.3);
-    QTest::newRow("area, zoom 1.5") << 1.5f << QRectF(37.4, 51.6, 410.2, 300.3);
-    QTest::newRow("area, zoom 0.75") << 0.75f << QRectF(101, 7, 333, 401);
+    for (const char *kind : {"handwriting", "groups"}) {
+        const auto row
+            = [kind](const char *name) -> QTestData & { return QTest::addRow("%s, %s", kind, name) << QString(kind); };
+        row("whole page, zoom 1") << 1.0f << QRectF();
+        row("whole page, zoom 2") << 2.0f << QRectF();
+        row("whole page, zoom 1.5") << 1.5f << QRectF();
+        row("whole page, zoom 0.75") << 0.75f << QRectF();
+        row("area, zoom 1") << 1.0f << QRectF(37.4, 51.6, 410.2, 300.3);
+        row("area, zoom 1.5") << 1.5f << QRectF(37.4, 51.6, 410.2, 300.3);
+        row("area, zoom 0.75") << 0.75f << QRectF(101, 7, 333, 401);
+    }
 }
 
 void TestPageBands::sameImageOnAnyThreadCount()
 {
+    QFETCH(QString, kind);
     QFETCH(float, zoom);
     QFETCH(QRectF, area);
-    const std::unique_ptr<QDrawPage, void (*)(QDrawPage *)> page(handwritingPage(), [](QDrawPage *p) { p->release(); });
+    const std::unique_ptr<QDrawPage, void (*)(QDrawPage *)> page(pageOf(kind), [](QDrawPage *p) { p->release(); });
+    QStringList oneThread;
     const auto paint = [&](const char *threads) {
         qputenv("KARVELO_PAINT_THREADS", threads);
         QPixmap pixmap(page->getPageSize() * zoom);
         pixmap.fill(QColor(30, 200, 90));
         QRectF rect = area;
+        const int before = QBandPainter::paintsSoFar();
         page->drawPage(pixmap, zoom, area.isNull() ? nullptr : &rect, true);
+        // Else the comparison would hold trivially.
+        if (qstrcmp(threads, "1") != 0 && QBandPainter::paintsSoFar() == before)
+            oneThread << QString::fromLatin1(threads);
         return pixmap.toImage();
     };
     // The first draw of the page on several threads: the faint fills are raised within the bands.
@@ -200,6 +264,7 @@ void TestPageBands::sameImageOnAnyThreadCount()
                                              .arg(one.pixel(x, y), 0, 16)));
         }
     }
+    QVERIFY2(oneThread.isEmpty(), qPrintable("painted on one thread though asked for " + oneThread.join(", ")));
 }
 
 QTEST_MAIN(TestPageBands)
