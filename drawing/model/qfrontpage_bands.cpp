@@ -33,7 +33,8 @@ enum class BandDrawing {
 // holds no deeper ones).
 constexpr int MaxGroupDepth = 64;
 
-BandDrawing bandDrawingOf(IGraphicBase *graphic, int depth = 0)
+// `objects` grows by the objects drawn: one, or a group's members.
+BandDrawing bandDrawingOf(IGraphicBase *graphic, int &objects, int depth = 0)
 {
     static const QStringList anyThread {
         QStringLiteral("normalpen"), QStringLiteral("flatpen"), QStringLiteral("brushpen"), QStringLiteral("Flood")};
@@ -42,6 +43,8 @@ BandDrawing bandDrawingOf(IGraphicBase *graphic, int depth = 0)
         QStringLiteral("polygon"), QStringLiteral("trapezia"), QStringLiteral("triangle"), QStringLiteral("pie"),
         QStringLiteral("image"), QStringLiteral("sigil"), QStringLiteral("transpen")};
     const QString kind = graphic->getGraphicSubType();
+    if (kind != QLatin1String("group"))
+        ++objects;
     if (anyThread.contains(kind))
         return BandDrawing::AnyThread;
     if (oneAtATime.contains(kind))
@@ -53,7 +56,7 @@ BandDrawing bandDrawingOf(IGraphicBase *graphic, int depth = 0)
         graphic->invoke(RequestGroupMembers, &members, 0);
         BandDrawing drawing = BandDrawing::AnyThread;
         for (IGraphicBase *member : std::as_const(members)) {
-            drawing = qMax(drawing, member ? bandDrawingOf(member, depth + 1) : BandDrawing::OneThreadOnly);
+            drawing = qMax(drawing, member ? bandDrawingOf(member, objects, depth + 1) : BandDrawing::OneThreadOnly);
             if (drawing == BandDrawing::OneThreadOnly)
                 break;
         }
@@ -84,15 +87,16 @@ bool QFrontPage::paintInBands(QPixmap &pixmap, float zoom, QRectF *rect, bool bg
     if (bands.size() < 2)
         return false;
     QList<ShownObject> shown;
+    int objects = 0;
     for (IGraphicBase *g : std::as_const(m_listGraphics)) {
         if (!isShownIn(g, area))
             continue;
-        const BandDrawing drawing = bandDrawingOf(g);
+        const BandDrawing drawing = bandDrawingOf(g, objects);
         if (drawing == BandDrawing::OneThreadOnly)
             return false;
         shown.append({g, g->getRotateBound(), drawing == BandDrawing::OneBandAtATime});
     }
-    if (shown.size() < MinBandObjects)
+    if (objects < MinBandObjects)
         return false;
 
     QImage image = QBandPainter::takeImage(pixmap);

@@ -162,6 +162,16 @@ QDrawPage *TestPageBands::pageOf(const QString &kind) const
 {
     if (kind == QLatin1String("groups"))
         return groupedPage();
+    if (kind == QLatin1String("one group")) {
+        // Everything in one group, as grouping a whole selection leaves it.
+        QDrawPage *page = handwritingPage();
+        QList<IGraphicBase *> objects;
+        page->removeAllGraphics(objects);
+        IGraphicBase *group = m_fixture.sombrix()->newGraphic(QStringLiteral("group"));
+        group->invoke(102, &objects, 0);
+        page->addGraphic(group, true, false);
+        return page;
+    }
     return handwritingPage();
 }
 
@@ -214,7 +224,7 @@ void TestPageBands::sameImageOnAnyThreadCount_data()
     QTest::addColumn<QString>("kind");
     QTest::addColumn<float>("zoom");
     QTest::addColumn<QRectF>("area");
-    for (const char *kind : {"handwriting", "groups"}) {
+    for (const char *kind : {"handwriting", "groups", "one group"}) {
         const auto row
             = [kind](const char *name) -> QTestData & { return QTest::addRow("%s, %s", kind, name) << QString(kind); };
         row("whole page, zoom 1") << 1.0f << QRectF();
