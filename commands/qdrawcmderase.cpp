@@ -495,7 +495,9 @@ void QDrawCmdErase::finishRelease(IDrawPage *page)
     for (IGraphicBase *removed : lookup.takeAll(emptied))
         if (removed)
             removed->release();
-    if (cutOnly)
+    // The point eraser repainted the page images around each cut as it went; the area eraser
+    // cuts only now.
+    if (cutOnly && m_nEraseMode == 1)
         for (const QRectF &area : std::as_const(m_cutAreas))
             m_changed.add(area);
 }
