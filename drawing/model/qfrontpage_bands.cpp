@@ -8,6 +8,8 @@
 #include <QPainter>
 #include <QPixmap>
 
+#include <cmath>
+
 namespace {
 
 // A group's members, not handed over.
@@ -65,6 +67,23 @@ BandDrawing bandDrawingOf(IGraphicBase *graphic, int &objects, int depth = 0)
     return BandDrawing::OneThreadOnly;
 }
 
+// A scratch-off cover whose image lands on whole device pixels: unscaled, unturned and
+// unmirrored, on whole page units, at a whole zoom. A picture drawn scaled is sampled from where
+// the clip starts, so that a band would pick other texture pixels than one paint does.
+bool isWholePixelCover(IGraphicBase *graphic, float zoom)
+{
+    if (graphic->getGraphicSubType() != QLatin1String("scrape-area") || zoom != std::floor(zoom))
+        return false;
+    const QSizeF scale = graphic->getScaleRate();
+    if (scale.width() != 1.0 || scale.height() != 1.0 || graphic->getRotateAngle() != 0.0f || graphic->isHFlip()
+        || graphic->isVFlip())
+        return false;
+    const QRectF r = graphic->getGraphicBound();
+    const auto whole = [](qreal v) { return v == std::round(v); };
+    return whole(r.x()) && whole(r.y()) && whole(r.width()) && whole(r.height()) && r.width() <= 4096
+        && r.height() <= 4096;
+}
+
 struct ShownObject
 {
     IGraphicBase *graphic;
@@ -82,21 +101,32 @@ bool QFrontPage::paintInBands(QPixmap &pixmap, float zoom, QRectF *rect, bool bg
         return false;
     QRectF area = paintArea(rect);
     const QRectF scaled(area.x() * zoom, area.y() * zoom, area.width() * zoom, area.height() * zoom);
-    const QList<QRect> bands
-        = QBandPainter::bands(scaled.toAlignedRect() & QRect(QPoint(0, 0), pixmap.size()), threads);
-    if (bands.size() < 2)
-        return false;
     QList<ShownObject> shown;
     int objects = 0;
+    // What a paint on one thread may reach: a cover keeps the clip it widened for its edges, so
+    // that the objects after it draw a little beyond the area, within the cover's bound.
+    QRectF reach = scaled;
     for (IGraphicBase *g : std::as_const(m_listGraphics)) {
         if (!isShownIn(g, area))
             continue;
-        const BandDrawing drawing = bandDrawingOf(g, objects);
+        const QRectF bound = g->getRotateBound();
+        BandDrawing drawing;
+        if (isWholePixelCover(g, zoom)) {
+            // Its image is brought up to date by the first band to draw it.
+            drawing = BandDrawing::OneBandAtATime;
+            ++objects;
+            reach |= QRectF(bound.x() * zoom, bound.y() * zoom, bound.width() * zoom, bound.height() * zoom);
+        } else {
+            drawing = bandDrawingOf(g, objects);
+        }
         if (drawing == BandDrawing::OneThreadOnly)
             return false;
-        shown.append({g, g->getRotateBound(), drawing == BandDrawing::OneBandAtATime});
+        shown.append({g, bound, drawing == BandDrawing::OneBandAtATime});
     }
     if (objects < MinBandObjects)
+        return false;
+    const QList<QRect> bands = QBandPainter::bands(reach.toAlignedRect() & QRect(QPoint(0, 0), pixmap.size()), threads);
+    if (bands.size() < 2)
         return false;
 
     QImage image = QBandPainter::takeImage(pixmap);

@@ -11,6 +11,7 @@
 #include <QtTest>
 
 #include <atomic>
+#include <cmath>
 #include <memory>
 
 class TestPageBands : public QObject
@@ -32,6 +33,7 @@ private:
     IGraphicBase *shape(const QString &kind, QPointF from, QPointF to, QColor fill) const;
     QDrawPage *handwritingPage() const;
     QDrawPage *groupedPage() const;
+    QDrawPage *coveredPage(const QString &change) const;
     QDrawPage *pageOf(const QString &kind) const;
 
     DrawingFixture m_fixture;
@@ -158,8 +160,49 @@ QDrawPage *TestPageBands::groupedPage() const
     return page;
 }
 
+// The handwriting page with two scratch-off covers scraped in places, the second moved by whole
+// units or changed as named, and strokes above them; the covers widen the clip of the objects
+// drawn after them.
+QDrawPage *TestPageBands::coveredPage(const QString &change) const
+{
+    QDrawPage *page = handwritingPage();
+    const QList<QRectF> covers {QRectF(60, 90, 400, 250), QRectF(300, 20, 120, 420)};
+    for (qsizetype c = 0; c < covers.size(); ++c) {
+        IGraphicBase *cover = m_fixture.sombrix()->newGraphic(QStringLiteral("scrape-area"));
+        tagBrush record {true, 0, QColor(Qt::gray), QColor(Qt::lightGray)};
+        QGParam param(&record);
+        cover->init(param);
+        cover->mousePress(covers.at(c).topLeft());
+        cover->mouseMove(covers.at(c).center());
+        cover->mouseRelease(covers.at(c).bottomRight());
+        for (int i = 0; i < 12; ++i) {
+            const QPointF centre = covers.at(c).topLeft() + QPointF(20 + 29 * i, 15 + 19 * i);
+            QPointF band[4] {
+                centre + QPointF(-7, -7), centre + QPointF(9, -7), centre + QPointF(9, 7), centre + QPointF(-7, 7)};
+            cover->invoke(112, band, 4);
+        }
+        if (c == 1) {
+            cover->translate(QPointF(7, 3));
+            if (change == QLatin1String("turned"))
+                cover->rotate(12.0f);
+            else if (change == QLatin1String("scaled"))
+                cover->scale(QSizeF(1.1, 0.9));
+            else if (change == QLatin1String("half units"))
+                cover->translate(QPointF(0.5, 0.25));
+        }
+        page->addGraphic(cover, true, false);
+        QList<QPointF> points;
+        for (int p = 0; p < 30; ++p)
+            points << QPointF(40 + p * 19, 60 + c * 200 + (p % 2 ? 25 : 0));
+        page->addGraphic(pen(QStringLiteral("normalpen"), points, 4.5f, QColor(200, 30, 30, 180)), true, false);
+    }
+    return page;
+}
+
 QDrawPage *TestPageBands::pageOf(const QString &kind) const
 {
+    if (kind.startsWith(QLatin1String("cover")))
+        return coveredPage(kind.mid(6));
     if (kind == QLatin1String("groups"))
         return groupedPage();
     if (kind == QLatin1String("one group")) {
@@ -224,16 +267,24 @@ void TestPageBands::sameImageOnAnyThreadCount_data()
     QTest::addColumn<QString>("kind");
     QTest::addColumn<float>("zoom");
     QTest::addColumn<QRectF>("area");
-    for (const char *kind : {"handwriting", "groups", "one group"}) {
-        const auto row
-            = [kind](const char *name) -> QTestData & { return QTest::addRow("%s, %s", kind, name) << QString(kind); };
-        row("whole page, zoom 1") << 1.0f << QRectF();
-        row("whole page, zoom 2") << 2.0f << QRectF();
-        row("whole page, zoom 1.5") << 1.5f << QRectF();
-        row("whole page, zoom 0.75") << 0.75f << QRectF();
-        row("area, zoom 1") << 1.0f << QRectF(37.4, 51.6, 410.2, 300.3);
-        row("area, zoom 1.5") << 1.5f << QRectF(37.4, 51.6, 410.2, 300.3);
-        row("area, zoom 0.75") << 0.75f << QRectF(101, 7, 333, 401);
+    // Covers paint in bands only where their image lands on whole pixels.
+    QTest::addColumn<bool>("banded");
+    for (const char *kind :
+        {"handwriting", "groups", "one group", "cover", "cover turned", "cover scaled", "cover half units"}) {
+        const bool covered = qstrncmp(kind, "cover", 5) == 0;
+        const bool wholeCover = qstrcmp(kind, "cover") == 0;
+        const auto row = [&](const char *name, float zoom, const QRectF &area) {
+            const bool banded = !covered || (wholeCover && zoom == std::floor(zoom));
+            QTest::addRow("%s, %s", kind, name) << QString(kind) << zoom << area << banded;
+        };
+        row("whole page, zoom 1", 1.0f, QRectF());
+        row("whole page, zoom 2", 2.0f, QRectF());
+        row("whole page, zoom 1.5", 1.5f, QRectF());
+        row("whole page, zoom 0.75", 0.75f, QRectF());
+        row("area, zoom 1", 1.0f, QRectF(37.4, 51.6, 410.2, 300.3));
+        row("area, zoom 2", 2.0f, QRectF(37.4, 51.6, 410.2, 300.3));
+        row("area, zoom 1.5", 1.5f, QRectF(37.4, 51.6, 410.2, 300.3));
+        row("area, zoom 0.75", 0.75f, QRectF(101, 7, 333, 401));
     }
 }
 
@@ -242,6 +293,7 @@ void TestPageBands::sameImageOnAnyThreadCount()
     QFETCH(QString, kind);
     QFETCH(float, zoom);
     QFETCH(QRectF, area);
+    QFETCH(bool, banded);
     const std::unique_ptr<QDrawPage, void (*)(QDrawPage *)> page(pageOf(kind), [](QDrawPage *p) { p->release(); });
     QStringList oneThread;
     const auto paint = [&](const char *threads) {
@@ -274,7 +326,10 @@ void TestPageBands::sameImageOnAnyThreadCount()
                                              .arg(one.pixel(x, y), 0, 16)));
         }
     }
-    QVERIFY2(oneThread.isEmpty(), qPrintable("painted on one thread though asked for " + oneThread.join(", ")));
+    if (banded)
+        QVERIFY2(oneThread.isEmpty(), qPrintable("painted on one thread though asked for " + oneThread.join(", ")));
+    else
+        QCOMPARE(oneThread.size(), 4);
 }
 
 QTEST_MAIN(TestPageBands)
