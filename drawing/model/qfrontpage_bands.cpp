@@ -104,7 +104,7 @@ bool QFrontPage::paintInBands(QPixmap &pixmap, float zoom, QRectF *rect, bool bg
     QList<ShownObject> shown;
     int objects = 0;
     // What a paint on one thread may reach: a cover keeps the clip it widened for its edges, so
-    // that the objects after it draw a little beyond the area, within the cover's bound.
+    // that the objects after it draw a little beyond the area.
     QRectF reach = scaled;
     for (IGraphicBase *g : std::as_const(m_listGraphics)) {
         if (!isShownIn(g, area))
@@ -115,7 +115,9 @@ bool QFrontPage::paintInBands(QPixmap &pixmap, float zoom, QRectF *rect, bool bg
             // Its image is brought up to date by the first band to draw it.
             drawing = BandDrawing::OneBandAtATime;
             ++objects;
-            reach |= QRectF(bound.x() * zoom, bound.y() * zoom, bound.width() * zoom, bound.height() * zoom);
+            // It widens by a unit to the left and above, two to the right and below.
+            const QRectF widened = area.adjusted(-2, -2, 2, 2) & bound;
+            reach |= QRectF(widened.x() * zoom, widened.y() * zoom, widened.width() * zoom, widened.height() * zoom);
         } else {
             drawing = bandDrawingOf(g, objects);
         }
