@@ -4,6 +4,7 @@
 
 #include "drawingfixture.h"
 #include "qbandpainter.h"
+#include "qpagetopic.h"
 
 #include <QGuiApplication>
 #include <QPainter>
@@ -34,9 +35,12 @@ private:
     QDrawPage *handwritingPage() const;
     QDrawPage *groupedPage() const;
     QDrawPage *coveredPage(const QString &change) const;
+    QDrawPage *mixedPage(const QString &kind) const;
+    IGraphicBase *text(const QString &words, QPointF at, float angle) const;
     QDrawPage *pageOf(const QString &kind) const;
 
     DrawingFixture m_fixture;
+    QTemporaryDir m_files;
 };
 
 void TestPageBands::initTestCase()
@@ -199,8 +203,91 @@ QDrawPage *TestPageBands::coveredPage(const QString &change) const
     return page;
 }
 
+IGraphicBase *TestPageBands::text(const QString &words, QPointF at, float angle) const
+{
+    IGraphicBase *g = m_fixture.sombrix()->newGraphic(QStringLiteral("text"));
+    QString svg = QStringLiteral("<svg><text><tspan justification=\"left\" bullet=\"0\"><tspan><tspan x=\"0.00\" "
+                                 "y=\"0.00\" font-family=\"Monospace\" font-size=\"16\">%1</tspan></tspan></tspan>"
+                                 "</text></svg>")
+                      .arg(words);
+    g->invoke(96, &svg, 0);
+    QRectF size(0, 0, 180, 60);
+    g->invoke(98, &size, 0);
+    g->translate(at);
+    if (angle != 0)
+        g->rotate(angle);
+    return g;
+}
+
+// The handwriting page with objects that draw on the calling thread between the others: text
+// (one turned, one in a group of strokes), texture strokes, or a title area of text above it all.
+QDrawPage *TestPageBands::mixedPage(const QString &kind) const
+{
+    const std::unique_ptr<QDrawPage, void (*)(QDrawPage *)> loose(
+        handwritingPage(), [](QDrawPage *p) { p->release(); });
+    QList<IGraphicBase *> objects;
+    loose->removeAllGraphics(objects);
+    auto *page = new QDrawPage(true);
+    page->setPageSize(loose->getPageSize());
+    QString texture;
+    if (kind == QLatin1String("texture")) {
+        QImage tile(9, 7, QImage::Format_ARGB32);
+        for (int y = 0; y < tile.height(); ++y)
+            for (int x = 0; x < tile.width(); ++x)
+                tile.setPixelColor(x, y, QColor(20 * x, 30 * y, 200, 120 + 15 * x));
+        texture = m_files.filePath(QStringLiteral("tile.png"));
+        tile.save(texture);
+    }
+    for (qsizetype i = 0; i < objects.size(); ++i) {
+        page->addGraphic(objects.at(i), true, false);
+        if (i % 11 != 5)
+            continue;
+        const QPointF at(15 + 37 * (i % 13), 10 + 6.5 * i);
+        if (kind == QLatin1String("text")) {
+            page->addGraphic(text(QStringLiteral("Bands %1 gq").arg(i), at, i % 3 == 2 ? 21.0f : 0.0f), true, false);
+        } else if (kind == QLatin1String("texture")) {
+            QList<QPointF> points;
+            for (int p = 0; p < 14; ++p)
+                points << at + QPointF(p * 17, (p % 3) * 23);
+            IGraphicBase *g = m_fixture.sombrix()->newGraphic(QStringLiteral("Texturepen"));
+            tagTexturePen record;
+            record.bBorder = i % 2 == 1;
+            record.pen.fWidth = float(6 + i % 7);
+            record.pen.color = QColor(90, 20, 20);
+            record.strTexture = texture;
+            QGParam param(&record);
+            g->init(param);
+            g->mousePress(points.first());
+            for (int p = 1; p < points.size(); ++p)
+                g->mouseMove(points.at(p));
+            g->mouseRelease(points.last());
+            page->addGraphic(g, true, false);
+        }
+    }
+    if (kind == QLatin1String("text")) {
+        QList<IGraphicBase *> members {text(QStringLiteral("grouped"), QPointF(200, 300), 0),
+            pen(QStringLiteral("normalpen"), {QPointF(190, 290), QPointF(260, 350), QPointF(330, 300)}, 5,
+                Qt::darkGreen)};
+        IGraphicBase *group = m_fixture.sombrix()->newGraphic(QStringLiteral("group"));
+        group->invoke(102, &members, 0);
+        group->rotate(-8.0f);
+        page->addGraphic(group, true, false);
+    }
+    if (kind == QLatin1String("title")) {
+        auto *topic = new QPageTopic;
+        QList<IGraphicBase *> title {
+            shape(QStringLiteral("rectangle"), QPointF(5, 3), QPointF(630, 58), QColor(250, 240, 200)),
+            text(QStringLiteral("A title over the page"), QPointF(20, 8), 0)};
+        topic->addGraphics(title);
+        page->setTopic(topic);
+    }
+    return page;
+}
+
 QDrawPage *TestPageBands::pageOf(const QString &kind) const
 {
+    if (kind == QLatin1String("text") || kind == QLatin1String("texture") || kind == QLatin1String("title"))
+        return mixedPage(kind);
     if (kind.startsWith(QLatin1String("cover")))
         return coveredPage(kind.mid(6));
     if (kind == QLatin1String("groups"))
@@ -269,11 +356,18 @@ void TestPageBands::sameImageOnAnyThreadCount_data()
     QTest::addColumn<QRectF>("area");
     // Covers paint in bands only where their image lands on whole pixels.
     QTest::addColumn<bool>("banded");
-    for (const char *kind :
-        {"handwriting", "groups", "one group", "cover", "cover turned", "cover scaled", "cover half units"}) {
+    for (const char *kind : {"handwriting", "groups", "one group", "text", "texture", "title", "cover", "cover turned",
+             "cover scaled", "cover half units"}) {
         const bool covered = qstrncmp(kind, "cover", 5) == 0;
         const bool wholeCover = qstrcmp(kind, "cover") == 0;
+        // Text is slow to draw: its pages take fewer zooms.
+        const bool few = qstrcmp(kind, "text") == 0 || qstrcmp(kind, "title") == 0;
         const auto row = [&](const char *name, float zoom, const QRectF &area) {
+            if (few && (zoom == 2.0f || zoom == 0.75f) && area.isNull())
+                return;
+            // Covers that keep the page on one thread: one whole page and one area suffice.
+            if (covered && !wholeCover && zoom != 1.0f)
+                return;
             const bool banded = !covered || (wholeCover && zoom == std::floor(zoom));
             QTest::addRow("%s, %s", kind, name) << QString(kind) << zoom << area << banded;
         };
