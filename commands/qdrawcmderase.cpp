@@ -64,6 +64,15 @@ bool copyStrokes(IGraphicBase *from, IGraphicBase *to)
     return true;
 }
 
+// Whether the object is drawn scaled, turned or mirrored about the centre of its bound, which an
+// erase moves.
+bool drawnAboutCentre(IGraphicBase *graphic)
+{
+    const QSizeF scale = graphic->getScaleRate();
+    return scale.width() != 1.0 || scale.height() != 1.0 || graphic->getRotateAngle() != 0.0f || graphic->isHFlip()
+        || graphic->isVFlip();
+}
+
 // Puts `graphic` into the state of `state`: its strokes and its translation.
 void restoreFrom(IGraphicBase *state, IGraphicBase *graphic, QRectF &dirty, QRepaintAreas &changed)
 {
@@ -181,8 +190,11 @@ QRect QDrawCmdErase::erase(QList<IGraphicBase *> &graphics, QRectF eraser)
         const double width = scale.width() > 1.0 ? scale.width() * changed.width() : changed.width();
         const double height = scale.height() > 1.0 ? scale.height() * changed.height() : changed.height();
         const QPointF q = GP2LP(centre, g, true);
-        area = area.united(
-            QRect(toWhole(width / -2.0 + q.x()), toWhole(height / -2.0 + q.y()), toWhole(width), toWhole(height)));
+        const QRect cut(toWhole(width / -2.0 + q.x()), toWhole(height / -2.0 + q.y()), toWhole(width), toWhole(height));
+        area = area.united(cut);
+        // As much around it as the page images are repainted around a cut.
+        const int size = m_nEraserSize;
+        m_cutAreas.append(QRectF(cut).adjusted(-size, -size, size, size));
         keepBefore(g);
         if (brush)
             g->invoke(RequestReplaceStrokes, &brushStrokes, 0);
@@ -249,6 +261,7 @@ void QDrawCmdErase::mousePress(QPointF point)
         return;
     pressOn(page);
     endDrag();
+    m_cutAreas.clear();
     QList<IGraphicBase *> graphics;
     page->getAllErasableGraphics(graphics, true);
     m_pressIndex.reserve(graphics.size());
@@ -423,6 +436,7 @@ void QDrawCmdErase::finishRelease(IDrawPage *page)
     QList<int> emptied;
     QList<int> emptiedPlaces;
     int lowestEmptied = std::numeric_limits<int>::max();
+    bool cutOnly = false;
     const auto indexOf = [&](int id, IGraphicBase *g) {
         const int place = lookup.indexOf(id);
         if (place < 0 || place >= lookup.graphics().size() || lookup.graphics().at(place) != g)
@@ -448,11 +462,13 @@ void QDrawCmdErase::finishRelease(IDrawPage *page)
         const int index = indexOf(id, g);
         m_listOrder.prepend(index);
         const QPointF oldCentre = g->getGraphicBound().center();
-        m_rectUpdate = m_rectUpdate.united(g->getRotateBound());
-        m_changed.add(g->getRotateBound());
+        const QRectF oldBound = g->getRotateBound();
+        const QPointF oldTranslate = g->getTranslate();
+        m_rectUpdate = m_rectUpdate.united(oldBound);
         g->calcBound();
         const QRectF bound = g->getGraphicBound();
         if (bound.isEmpty()) {
+            m_changed.add(oldBound);
             emptied.append(id);
             const int place = lookup.indexOf(id);
             if (place >= 0 && place < lookup.graphics().size() && lookup.graphics().at(place) == g) {
@@ -465,6 +481,13 @@ void QDrawCmdErase::finishRelease(IDrawPage *page)
         if (newCentre.x() != oldCentre.x() || newCentre.y() != oldCentre.y()) {
             keepInPlace(g, oldCentre, newCentre);
             m_rectUpdate = m_rectUpdate.united(g->getRotateBound());
+        }
+        const QPointF translate = g->getTranslate();
+        if (translate.x() == oldTranslate.x() && translate.y() == oldTranslate.y() && !drawnAboutCentre(g)) {
+            // Drawn where it was, in the same frame: its pixels changed only around the cuts.
+            cutOnly = true;
+        } else {
+            m_changed.add(oldBound);
             m_changed.add(g->getRotateBound());
         }
         m_listNewGraphics.append(g->clone());
@@ -472,6 +495,11 @@ void QDrawCmdErase::finishRelease(IDrawPage *page)
     for (IGraphicBase *removed : lookup.takeAll(emptied))
         if (removed)
             removed->release();
+    // The point eraser repainted the page images around each cut as it went; the area eraser
+    // cuts only now.
+    if (cutOnly && m_nEraseMode == 1)
+        for (const QRectF &area : std::as_const(m_cutAreas))
+            m_changed.add(area);
 }
 
 // The pen is drawn scaled, mirrored and turned about the centre of its bound, and that centre

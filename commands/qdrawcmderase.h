@@ -118,6 +118,9 @@ private:
     QHash<int, qsizetype> m_pressIndex;
     QMap<qsizetype, IGraphicBase *> m_pressStates;
     QHash<IGraphicBase *, QPair<int, Reach>> m_reach;
+    // The page areas around the cuts of this drag: where a pen that neither moved nor is drawn
+    // about its centre changed its pixels.
+    QList<QRectF> m_cutAreas;
     bool m_bSkipFarPens = true;
 };
 

@@ -5,6 +5,7 @@
 
 #include <QPainter>
 #include <QPixmap>
+#include <QPixmapCache>
 #include <QPolygonF>
 
 #include <cmath>
@@ -226,7 +227,19 @@ void QBaseFocusCap::drawFocus(QPainter *painter, QRectF *clip, QRectF *)
     }
 
     painter->setRenderHint(QPainter::SmoothPixmapTransform, true);
-    painter->drawPixmap(QRect(SafeNumbers::toInt(b.right() - 8), SafeNumbers::toInt(b.top() - 8), 16, 16),
-        QPixmap(QStringLiteral(":/GraphicMenu.png")));
+    painter->drawPixmap(
+        QRect(SafeNumbers::toInt(b.right() - 8), SafeNumbers::toInt(b.top() - 8), 16, 16), menuButton());
     painter->restore();
+}
+
+QPixmap QBaseFocusCap::menuButton()
+{
+    // Under a key of its own: the cache's look-up by file name asks the resource system first.
+    static const QString key = QStringLiteral("karvelo-focus-menu-button");
+    QPixmap button;
+    if (!QPixmapCache::find(key, &button)) {
+        button = QPixmap(QStringLiteral(":/GraphicMenu.png"));
+        QPixmapCache::insert(key, button);
+    }
+    return button;
 }

@@ -4,6 +4,7 @@
 #include "igraphicbase.h"
 #include "igraphicfocuscap.h"
 
+#include <QPixmap>
 #include <QRect>
 
 // The selection frame of an object that is not a shape: a dashed frame with a rotate knob,
@@ -48,6 +49,9 @@ protected:
     QPointF turn(QPointF point, QPointF centre, int sign);
     // 6 when a link covers the whole object, else 1.
     int bodyHitCode();
+    // The object-menu button's picture, read from the resources once: a selection of thousands
+    // of objects paints a frame for each.
+    static QPixmap menuButton();
 
     IGraphicBase *m_pGraphic;
 };

@@ -194,24 +194,41 @@ void QGraphicScrape::draw(QPainter *painter, QRectF *clip, bool antialias)
             m_pImage = new QImage(qMin(w, MaxImageSide), qMin(h, MaxImageSide), QImage::Format_ARGB32_Premultiplied);
     }
     if (m_pImage && !m_pImage->isNull() && m_rectGraphic.width() > 0 && m_rectGraphic.height() > 0) {
-        QPainter cover(m_pImage);
-        cover.fillRect(m_pImage->rect(), QBrush(texture()));
-        cover.setCompositionMode(QPainter::CompositionMode_DestinationOut);
-        cover.setPen(QPen(Qt::red, 1, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
-        cover.setBrush(Qt::red);
-        if (antialias)
-            cover.setRenderHint(QPainter::Antialiasing, true);
-        cover.scale(m_pImage->width() / m_rectGraphic.width(), m_pImage->height() / m_rectGraphic.height());
-        for (const QList<QPointF> &outline : std::as_const(m_listOutlines))
-            if (outline.size() >= 2)
-                cover.drawPath(outlinePath(outline, QPointF()));
-        cover.end();
+        updateImage(antialias);
         painter->drawImage(m_rectGraphic, *m_pImage);
     }
     painter->restore();
     if (clipped)
         uniteClipRect(painter, area);
     QGraphicBase::draw(painter, clip, antialias);
+}
+
+void QGraphicScrape::updateImage(bool antialias)
+{
+    const QSizeF size = m_rectGraphic.size();
+    // Exact: a cover resized by a fraction of a unit scales its outlines differently.
+    const bool sameCover = m_nImageOutlines >= 0 && m_nImageOutlines <= m_listOutlines.size()
+        && size.width() == m_imageCoverSize.width() && size.height() == m_imageCoverSize.height()
+        && antialias == m_bImageAntialias;
+    const qsizetype from = sameCover ? m_nImageOutlines : 0;
+    if (sameCover && from == m_listOutlines.size())
+        return;
+    QPainter cover(m_pImage);
+    if (!sameCover)
+        cover.fillRect(m_pImage->rect(), QBrush(texture()));
+    cover.setCompositionMode(QPainter::CompositionMode_DestinationOut);
+    cover.setPen(QPen(Qt::red, 1, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+    cover.setBrush(Qt::red);
+    if (antialias)
+        cover.setRenderHint(QPainter::Antialiasing, true);
+    cover.scale(m_pImage->width() / size.width(), m_pImage->height() / size.height());
+    for (qsizetype i = from; i < m_listOutlines.size(); ++i)
+        if (m_listOutlines.at(i).size() >= 2)
+            cover.drawPath(outlinePath(m_listOutlines.at(i), QPointF()));
+    cover.end();
+    m_nImageOutlines = m_listOutlines.size();
+    m_imageCoverSize = size;
+    m_bImageAntialias = antialias;
 }
 
 int QGraphicScrape::hittest(QPointF point)
@@ -260,6 +277,7 @@ int QGraphicScrape::invoke(unsigned int id, void *data, unsigned int param)
     }
     case 87:
         m_listOutlines.clear();
+        m_nImageOutlines = -1;
         if (const auto *outlines = static_cast<const QList<QList<QPointF>> *>(data))
             for (const QList<QPointF> &outline : *outlines)
                 if (!outline.isEmpty())
@@ -352,6 +370,7 @@ bool QGraphicScrape::read(tagIoParam *io)
         }
     }
     m_listOutlines.clear();
+    m_nImageOutlines = -1;
     const int count = element->getPolygonCount();
     for (int i = 0; i < count; ++i) {
         QList<QPointF> points;

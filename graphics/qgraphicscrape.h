@@ -46,11 +46,20 @@ public:
 private:
     // The painter clip a redraw of `clip` needs: the clip grown by the scale, within the cover.
     QRectF clipArea(const QRectF &clip);
+    // Brings the cover image up to the outlines: the texture and every outline when the image is
+    // new or the outlines were replaced, else only the outlines added since it was last drawn,
+    // which gives the same pixels.
+    void updateImage(bool antialias);
 
     float m_fWidth = 2.0f;
     QColor m_color = QColor(Qt::yellow);
     QList<QList<QPointF>> m_listOutlines;
     QImage *m_pImage = nullptr;
+    // What the image holds: the first m_nImageOutlines outlines cut out of the texture, scaled
+    // from a cover of m_imageCoverSize (-1: nothing valid yet).
+    qsizetype m_nImageOutlines = -1;
+    QSizeF m_imageCoverSize;
+    bool m_bImageAntialias = true;
 };
 
 #endif // QGRAPHICSCRAPE_H

@@ -95,8 +95,8 @@ void QShapeFocusCap::drawBeelineFocus(QPainter *painter, QRectF *, QRectF *)
     const QPointF c = m_pGraphic->getGraphicBound().center();
     painter->save();
     painter->setRenderHint(QPainter::SmoothPixmapTransform, true);
-    painter->drawPixmap(QRect(QGraphicBase::roundHalfUp(c.x() - 8), QGraphicBase::roundHalfUp(c.y() - 8), 16, 16),
-        QPixmap(QStringLiteral(":/GraphicMenu.png")));
+    painter->drawPixmap(
+        QRect(QGraphicBase::roundHalfUp(c.x() - 8), QGraphicBase::roundHalfUp(c.y() - 8), 16, 16), menuButton());
     painter->restore();
 }
 

@@ -159,6 +159,8 @@ void benchScrape(const QList<Stroke> &strokes, float zoom, int threads)
         times << timed([&] { scene.move(path.at(i)); });
         total += times.last();
     }
+    for (int i = 0; i < 12 && i < times.size(); ++i) std::printf("%.2f ", times.at(i));
+    std::printf("\n");
     const double release = timed([&] { scene.release(path.last()); });
     double first = 0;
     double last = 0;

@@ -19,9 +19,16 @@ QThreadPool &bandThreads()
     return pool;
 }
 
+std::atomic<int> bandedPaints {0};
+
 } // namespace
 
 namespace QBandPainter {
+
+int paintsSoFar()
+{
+    return bandedPaints.load();
+}
 
 int threadCount()
 {
@@ -48,38 +55,46 @@ QList<QRect> bands(const QRect &area, int threads)
     return out;
 }
 
-void paint(QImage &image, const QList<QRect> &bands, int threads,
-    const std::function<void(QPainter *, const QRect &)> &paintBand)
+Stages::Stages(QImage &image, const QList<QRect> &bands, int threads) : m_nThreads(threads)
 {
-    if (image.isNull() || bands.isEmpty())
+    if (image.isNull())
         return;
+    ++bandedPaints;
     // Detached here, once, before any band writes into the pixels.
     uchar *bits = image.bits();
     const QRect whole = image.rect();
-    const qsizetype stride = image.bytesPerLine();
-    const QImage::Format format = image.format();
-    const int dpmX = image.dotsPerMeterX();
-    const int dpmY = image.dotsPerMeterY();
-    const qreal ratio = image.devicePixelRatio();
+    for (const QRect &b : bands) {
+        const QRect band = b & whole;
+        if (band.isEmpty())
+            continue;
+        // A device of its own on the same pixels (one painter per device), held to the band by
+        // the engine's system clip, which no clip of a draw can widen.
+        auto device
+            = std::make_unique<QImage>(bits, whole.width(), whole.height(), image.bytesPerLine(), image.format());
+        device->setDotsPerMeterX(image.dotsPerMeterX());
+        device->setDotsPerMeterY(image.dotsPerMeterY());
+        device->setDevicePixelRatio(image.devicePixelRatio());
+        device->paintEngine()->setSystemClip(QRegion(band));
+        m_painters.push_back(std::make_unique<QPainter>(device.get()));
+        m_devices.push_back(std::move(device));
+        m_bands.append(band);
+    }
+}
 
+Stages::~Stages()
+{
+    for (const std::unique_ptr<QPainter> &painter : m_painters)
+        painter->end();
+}
+
+void Stages::inParallel(const std::function<void(QPainter *, const QRect &)> &paintBand)
+{
     std::atomic<int> next {0};
     const auto work = [&] {
-        for (int i = next.fetch_add(1); i < bands.size(); i = next.fetch_add(1)) {
-            const QRect band = bands.at(i) & whole;
-            if (band.isEmpty())
-                continue;
-            // A device of its own on the same pixels (one painter per device), held to the band
-            // by the engine's system clip, which no clip of a draw can widen.
-            QImage device(bits, whole.width(), whole.height(), stride, format);
-            device.setDotsPerMeterX(dpmX);
-            device.setDotsPerMeterY(dpmY);
-            device.setDevicePixelRatio(ratio);
-            device.paintEngine()->setSystemClip(QRegion(band));
-            QPainter painter(&device);
-            paintBand(&painter, band);
-        }
+        for (int i = next.fetch_add(1); i < m_bands.size(); i = next.fetch_add(1))
+            paintBand(m_painters.at(size_t(i)).get(), m_bands.at(i));
     };
-    const int helpers = qMax(0, qMin(threads, int(bands.size())) - 1);
+    const int helpers = qMax(0, qMin(m_nThreads, int(m_bands.size())) - 1);
     QSemaphore done;
     for (int i = 0; i < helpers; ++i) {
         bandThreads().start([&work, &done] {
@@ -89,6 +104,21 @@ void paint(QImage &image, const QList<QRect> &bands, int threads,
     }
     work();
     done.acquire(helpers);
+}
+
+void Stages::inTurn(const std::function<void(QPainter *, const QRect &)> &paintBand)
+{
+    for (int i = 0; i < m_bands.size(); ++i)
+        paintBand(m_painters.at(size_t(i)).get(), m_bands.at(i));
+}
+
+void paint(QImage &image, const QList<QRect> &bands, int threads,
+    const std::function<void(QPainter *, const QRect &)> &paintBand)
+{
+    if (image.isNull() || bands.isEmpty())
+        return;
+    Stages stages(image, bands, threads);
+    stages.inParallel(paintBand);
 }
 
 QImage takeImage(QPixmap &pixmap)

@@ -6,6 +6,8 @@
 #include <QRect>
 
 #include <functional>
+#include <memory>
+#include <vector>
 
 class QPainter;
 class QPixmap;
@@ -34,6 +36,34 @@ QList<QRect> bands(const QRect &area, int threads);
 // the other bands read too.
 void paint(QImage &image, const QList<QRect> &bands, int threads,
     const std::function<void(QPainter *, const QRect &)> &paintBand);
+
+// Painters on the bands of one image that last from one stage of a paint to the next: what a
+// draw leaves in a band's painter (a widened clip) reaches the later draws in that band as it
+// would on one painter. Stages run one after another; the painters end with the object.
+class Stages
+{
+public:
+    Stages(QImage &image, const QList<QRect> &bands, int threads);
+    ~Stages();
+    Stages(const Stages &) = delete;
+    Stages &operator=(const Stages &) = delete;
+
+    // paintBand on every band, on up to the threads given (the calling thread among them).
+    void inParallel(const std::function<void(QPainter *, const QRect &)> &paintBand);
+    // paintBand on every band, one after the other, on the calling thread: for draws that must
+    // stay on it (text keeps the layouts of the thread that made them).
+    void inTurn(const std::function<void(QPainter *, const QRect &)> &paintBand);
+
+private:
+    QList<QRect> m_bands;
+    int m_nThreads;
+    std::vector<std::unique_ptr<QImage>> m_devices;
+    std::vector<std::unique_ptr<QPainter>> m_painters;
+};
+
+// How many paints went through paint() in this process: whether a page took the way of the bands
+// shows nowhere else.
+int paintsSoFar();
 
 // The pixmap's pixels as an image of their own, which the pixmap no longer holds: no copy is made
 // when the pixmap was their only holder. giveBack() hands them to the pixmap again, in the same

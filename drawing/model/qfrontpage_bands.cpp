@@ -1,6 +1,7 @@
 // The page image painted on several threads, in bands.
 #include "qbandpainter.h"
 #include "qfrontpage.h"
+#include "qpagetopic.h"
 
 #include "igraphicbase.h"
 
@@ -8,7 +9,12 @@
 #include <QPainter>
 #include <QPixmap>
 
+#include <cmath>
+
 namespace {
+
+// A group's members, not handed over.
+constexpr unsigned int RequestGroupMembers = 103;
 
 // Fewer objects than this paint faster on one thread than the threads take to start.
 constexpr int MinBandObjects = 8;
@@ -20,13 +26,21 @@ enum class BandDrawing {
     // raised), cheaply and no fonts or text layouts: one band at a time. The highlighter too,
     // whose drawing may keep state of its own for its see-through strokes.
     OneBandAtATime,
-    // Text, labels, groups and unknown kinds; and covers and texture strokes, which make their
-    // whole cover image or read their texture file at every draw, so that each band would pay
-    // that again: the page paints on one thread.
+    // Text, whose layouts belong to the thread that made them, and texture strokes, which read
+    // their texture file at every draw: drawn on the calling thread into one band after the
+    // other, between the bands' parallel stages.
+    CallingThread,
+    // Labels, covers that do not land on whole pixels, unknown kinds and groups holding any of
+    // them: the page paints on one thread.
     OneThreadOnly
 };
 
-BandDrawing bandDrawingOf(IGraphicBase *graphic)
+// Group members nested deeper than this keep the page on one thread (a page read from a file
+// holds no deeper ones).
+constexpr int MaxGroupDepth = 64;
+
+// `objects` grows by the objects drawn: one, or a group's members.
+BandDrawing bandDrawingOf(IGraphicBase *graphic, int &objects, int depth = 0)
 {
     static const QStringList anyThread {
         QStringLiteral("normalpen"), QStringLiteral("flatpen"), QStringLiteral("brushpen"), QStringLiteral("Flood")};
@@ -35,18 +49,60 @@ BandDrawing bandDrawingOf(IGraphicBase *graphic)
         QStringLiteral("polygon"), QStringLiteral("trapezia"), QStringLiteral("triangle"), QStringLiteral("pie"),
         QStringLiteral("image"), QStringLiteral("sigil"), QStringLiteral("transpen")};
     const QString kind = graphic->getGraphicSubType();
+    if (kind != QLatin1String("group"))
+        ++objects;
     if (anyThread.contains(kind))
         return BandDrawing::AnyThread;
     if (oneAtATime.contains(kind))
         return BandDrawing::OneBandAtATime;
+    if (kind == QLatin1String("text") || kind == QLatin1String("Texturepen"))
+        return BandDrawing::CallingThread;
+    if (kind == QLatin1String("group") && depth < MaxGroupDepth) {
+        // A group draws its members in its own frame, between a save and a restore of the
+        // painter, and nothing of its own but a link flag: it draws as its most demanding member.
+        QList<IGraphicBase *> members;
+        graphic->invoke(RequestGroupMembers, &members, 0);
+        BandDrawing drawing = BandDrawing::AnyThread;
+        for (IGraphicBase *member : std::as_const(members)) {
+            drawing = qMax(drawing, member ? bandDrawingOf(member, objects, depth + 1) : BandDrawing::OneThreadOnly);
+            if (drawing == BandDrawing::OneThreadOnly)
+                break;
+        }
+        return drawing;
+    }
     return BandDrawing::OneThreadOnly;
+}
+
+// Kinds that draw a picture, scaled to their bound, and keep the clip they widened for its
+// edges after their draw.
+bool isPicture(IGraphicBase *graphic)
+{
+    const QString kind = graphic->getGraphicSubType();
+    return kind == QLatin1String("image") || kind == QLatin1String("sigil") || kind == QLatin1String("scrape-area");
+}
+
+// A scratch-off cover whose image lands on whole device pixels: unscaled, unturned and
+// unmirrored, on whole page units, at a whole zoom. A picture drawn scaled is sampled from where
+// the clip starts, so that a band would pick other texture pixels than one paint does.
+bool isWholePixelCover(IGraphicBase *graphic, float zoom)
+{
+    if (graphic->getGraphicSubType() != QLatin1String("scrape-area") || zoom != std::floor(zoom))
+        return false;
+    const QSizeF scale = graphic->getScaleRate();
+    if (scale.width() != 1.0 || scale.height() != 1.0 || graphic->getRotateAngle() != 0.0f || graphic->isHFlip()
+        || graphic->isVFlip())
+        return false;
+    const QRectF r = graphic->getGraphicBound();
+    const auto whole = [](qreal v) { return v == std::round(v); };
+    return whole(r.x()) && whole(r.y()) && whole(r.width()) && whole(r.height()) && r.width() <= 4096
+        && r.height() <= 4096;
 }
 
 struct ShownObject
 {
     IGraphicBase *graphic;
     QRectF bound;
-    bool oneBandAtATime;
+    BandDrawing drawing;
 };
 
 } // namespace
@@ -54,25 +110,54 @@ struct ShownObject
 bool QFrontPage::paintInBands(QPixmap &pixmap, float zoom, QRectF *rect, bool bgRefresh)
 {
     const int threads = QBandPainter::threadCount();
-    // A title area draws text and may widen the clip for the objects after it.
-    if (threads < 2 || m_pTopic || pixmap.devicePixelRatio() != 1.0 || !(zoom > 0))
+    if (threads < 2 || pixmap.devicePixelRatio() != 1.0 || !(zoom > 0))
         return false;
+    // A title area is drawn first, on the calling thread, into every band; what it holds must
+    // draw there as on one painter.
+    if (m_pTopic) {
+        int ignored = 0;
+        for (IGraphicBase *g : m_pTopic->graphics()) {
+            const BandDrawing drawing = bandDrawingOf(g, ignored);
+            if (drawing == BandDrawing::OneThreadOnly || isPicture(g))
+                return false;
+        }
+    }
     QRectF area = paintArea(rect);
     const QRectF scaled(area.x() * zoom, area.y() * zoom, area.width() * zoom, area.height() * zoom);
-    const QList<QRect> bands
-        = QBandPainter::bands(scaled.toAlignedRect() & QRect(QPoint(0, 0), pixmap.size()), threads);
-    if (bands.size() < 2)
-        return false;
     QList<ShownObject> shown;
+    int objects = 0;
+    // What a paint on one thread may reach: a texture stroke draws a little beyond the area, and
+    // a cover keeps the clip it widened for its edges, so that the objects after it do too.
+    QRectF reach = scaled;
     for (IGraphicBase *g : std::as_const(m_listGraphics)) {
         if (!isShownIn(g, area))
             continue;
-        const BandDrawing drawing = bandDrawingOf(g);
+        const QRectF bound = g->getRotateBound();
+        BandDrawing drawing;
+        const bool cover = isWholePixelCover(g, zoom);
+        if (cover) {
+            // Its image is brought up to date by the first band to draw it.
+            drawing = BandDrawing::OneBandAtATime;
+            ++objects;
+        } else {
+            drawing = bandDrawingOf(g, objects);
+        }
+        if (cover || g->getGraphicSubType() == QLatin1String("Texturepen")) {
+            // Both widen the clip by their larger scale factor (at least a unit) to the left and
+            // above, twice that to the right and below, within their bound.
+            const QSizeF s = g->getScaleRate();
+            const qreal m = qMax<qreal>(1, qMax(s.width(), s.height()));
+            const QRectF widened = area.adjusted(-m, -m, 2 * m, 2 * m) & bound;
+            reach |= QRectF(widened.x() * zoom, widened.y() * zoom, widened.width() * zoom, widened.height() * zoom);
+        }
         if (drawing == BandDrawing::OneThreadOnly)
             return false;
-        shown.append({g, g->getRotateBound(), drawing == BandDrawing::OneBandAtATime});
+        shown.append({g, bound, drawing});
     }
-    if (shown.size() < MinBandObjects)
+    if (objects < MinBandObjects)
+        return false;
+    const QList<QRect> bands = QBandPainter::bands(reach.toAlignedRect() & QRect(QPoint(0, 0), pixmap.size()), threads);
+    if (bands.size() < 2)
         return false;
 
     QImage image = QBandPainter::takeImage(pixmap);
@@ -84,27 +169,54 @@ bool QFrontPage::paintInBands(QPixmap &pixmap, float zoom, QRectF *rect, bool bg
     }
     // What antialiasing and the whole-unit rounding of the bounds may add around an object.
     const qreal margin = 3.0 + 2.0 / zoom;
+    const auto reaches = [&](const ShownObject &object, const QRect &band) {
+        return object.bound.bottom() + margin >= band.top() / zoom - margin
+            && object.bound.top() - margin <= (band.bottom() + 1) / zoom + margin;
+    };
     QMutex oneAtATime;
-    QBandPainter::paint(image, bands, threads, [&](QPainter *painter, const QRect &band) {
+    {
+        QBandPainter::Stages stages(image, bands, threads);
         // The clip and the area the objects get are the ones a paint on one thread gives them,
         // so that the clips they build are the same; the device holds the pixels to the band,
         // and the pens leave out the pieces that cannot reach it.
-        painter->setClipRect(scaled);
-        painter->scale(zoom, zoom);
-        const qreal top = band.top() / zoom - margin;
-        const qreal bottom = (band.bottom() + 1) / zoom + margin;
-        for (const ShownObject &object : std::as_const(shown)) {
-            if (object.bound.bottom() + margin < top || object.bound.top() - margin > bottom)
-                continue;
-            QRectF clip = area;
-            if (object.oneBandAtATime) {
-                const QMutexLocker locker(&oneAtATime);
-                object.graphic->draw(painter, &clip, true);
-            } else {
-                object.graphic->draw(painter, &clip, true);
+        stages.inTurn([&](QPainter *painter, const QRect &) {
+            painter->setClipRect(scaled);
+            painter->scale(zoom, zoom);
+            if (m_pTopic) {
+                QRectF clip = area;
+                m_pTopic->drawTopic(painter, &clip);
             }
+        });
+        for (qsizetype first = 0; first < shown.size();) {
+            if (shown.at(first).drawing == BandDrawing::CallingThread) {
+                const ShownObject &object = shown.at(first++);
+                stages.inTurn([&](QPainter *painter, const QRect &band) {
+                    QRectF clip = area;
+                    if (reaches(object, band))
+                        object.graphic->draw(painter, &clip, true);
+                });
+                continue;
+            }
+            qsizetype end = first;
+            while (end < shown.size() && shown.at(end).drawing != BandDrawing::CallingThread)
+                ++end;
+            stages.inParallel([&](QPainter *painter, const QRect &band) {
+                for (qsizetype i = first; i < end; ++i) {
+                    const ShownObject &object = shown.at(i);
+                    if (!reaches(object, band))
+                        continue;
+                    QRectF clip = area;
+                    if (object.drawing == BandDrawing::OneBandAtATime) {
+                        const QMutexLocker locker(&oneAtATime);
+                        object.graphic->draw(painter, &clip, true);
+                    } else {
+                        object.graphic->draw(painter, &clip, true);
+                    }
+                }
+            });
+            first = end;
         }
-    });
+    }
     QBandPainter::giveBack(pixmap, std::move(image));
     return true;
 }

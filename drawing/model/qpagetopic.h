@@ -21,6 +21,7 @@ public:
     QPageTopic &operator=(const QPageTopic &) = delete;
 
     int getTopicCount() const { return m_listGraphics.size(); }
+    const QList<IGraphicBase *> &graphics() const { return m_listGraphics; }
     bool contains(int id) const;
     IGraphicBase *getGraphic(int id) const;
     IGraphicBase *removeGraphic(int id);

@@ -817,6 +817,18 @@ void TestEraseCommands::changedPensFarApart()
     checkImages("release");
     if (clusters)
         QVERIFY(erase->changedAreas().pieces().size() > 1);
+    if (scene == "joined") {
+        // Pens that stay where they were repaint around the cuts, not over their whole bounds.
+        QRectF pensBound;
+        for (IGraphicBase *pen : std::as_const(pens))
+            pensBound |= pen->getRotateBound();
+        double repainted = 0;
+        for (const QRectF &piece : erase->changedAreas().pieces())
+            repainted += piece.width() * piece.height();
+        QVERIFY2(repainted < 0.5 * pensBound.width() * pensBound.height(),
+            qPrintable(
+                QStringLiteral("repainted %1 of %2").arg(repainted).arg(pensBound.width() * pensBound.height())));
+    }
     QVERIFY(cmd->unexecute(m_fixture.engine.get(), nullptr, 0));
     QCOMPARE(current(), before);
     checkImages("undo");

@@ -4,6 +4,7 @@
 
 #include "drawingfixture.h"
 #include "qbandpainter.h"
+#include "qpagetopic.h"
 
 #include <QGuiApplication>
 #include <QPainter>
@@ -11,6 +12,7 @@
 #include <QtTest>
 
 #include <atomic>
+#include <cmath>
 #include <memory>
 
 class TestPageBands : public QObject
@@ -31,8 +33,14 @@ private:
     IGraphicBase *pen(const QString &kind, const QList<QPointF> &points, float width, QColor color) const;
     IGraphicBase *shape(const QString &kind, QPointF from, QPointF to, QColor fill) const;
     QDrawPage *handwritingPage() const;
+    QDrawPage *groupedPage() const;
+    QDrawPage *coveredPage(const QString &change) const;
+    QDrawPage *mixedPage(const QString &kind) const;
+    IGraphicBase *text(const QString &words, QPointF at, float angle) const;
+    QDrawPage *pageOf(const QString &kind) const;
 
     DrawingFixture m_fixture;
+    QTemporaryDir m_files;
 };
 
 void TestPageBands::initTestCase()
@@ -112,6 +120,191 @@ QDrawPage *TestPageBands::handwritingPage() const
     return page;
 }
 
+// The objects of the handwriting page in groups of five (members keep their order), every third
+// group inside another, some groups moved, turned, scaled and mirrored, a few objects left out.
+QDrawPage *TestPageBands::groupedPage() const
+{
+    const std::unique_ptr<QDrawPage, void (*)(QDrawPage *)> loose(
+        handwritingPage(), [](QDrawPage *p) { p->release(); });
+    QList<IGraphicBase *> objects;
+    loose->removeAllGraphics(objects);
+    auto *page = new QDrawPage(true);
+    page->setPageSize(loose->getPageSize());
+    IGraphicBase *outer = nullptr;
+    for (qsizetype i = 0; i < objects.size(); i += 5) {
+        if (i % 35 == 30) {
+            page->addGraphic(objects.at(i), true, false);
+            for (qsizetype k = i + 1; k < qMin(i + 5, objects.size()); ++k)
+                objects.at(k)->release();
+            continue;
+        }
+        QList<IGraphicBase *> members = objects.mid(i, 5);
+        IGraphicBase *group = m_fixture.sombrix()->newGraphic(QStringLiteral("group"));
+        group->invoke(102, &members, 0);
+        const int n = int(i / 5);
+        if (n % 4 == 1)
+            group->rotate(17.5f);
+        if (n % 4 == 2)
+            group->scale(QSizeF(1.25, 0.8));
+        if (n % 4 == 3) {
+            group->translate(QPointF(13.5, -7.25));
+            group->setHFlip(true);
+        }
+        if (n % 3 == 2 && outer) {
+            QList<IGraphicBase *> inner {group};
+            outer->invoke(102, &inner, 0);
+            continue;
+        }
+        if (outer)
+            page->addGraphic(outer, true, false);
+        outer = group;
+    }
+    if (outer)
+        page->addGraphic(outer, true, false);
+    return page;
+}
+
+// The handwriting page with two scratch-off covers scraped in places, the second moved by whole
+// units or changed as named, and strokes above them; the covers widen the clip of the objects
+// drawn after them.
+QDrawPage *TestPageBands::coveredPage(const QString &change) const
+{
+    QDrawPage *page = handwritingPage();
+    const QList<QRectF> covers {QRectF(60, 90, 400, 250), QRectF(300, 20, 120, 420)};
+    for (qsizetype c = 0; c < covers.size(); ++c) {
+        IGraphicBase *cover = m_fixture.sombrix()->newGraphic(QStringLiteral("scrape-area"));
+        tagBrush record {true, 0, QColor(Qt::gray), QColor(Qt::lightGray)};
+        QGParam param(&record);
+        cover->init(param);
+        cover->mousePress(covers.at(c).topLeft());
+        cover->mouseMove(covers.at(c).center());
+        cover->mouseRelease(covers.at(c).bottomRight());
+        for (int i = 0; i < 12; ++i) {
+            const QPointF centre = covers.at(c).topLeft() + QPointF(20 + 29 * i, 15 + 19 * i);
+            QPointF band[4] {
+                centre + QPointF(-7, -7), centre + QPointF(9, -7), centre + QPointF(9, 7), centre + QPointF(-7, 7)};
+            cover->invoke(112, band, 4);
+        }
+        if (c == 1) {
+            cover->translate(QPointF(7, 3));
+            if (change == QLatin1String("turned"))
+                cover->rotate(12.0f);
+            else if (change == QLatin1String("scaled"))
+                cover->scale(QSizeF(1.1, 0.9));
+            else if (change == QLatin1String("half units"))
+                cover->translate(QPointF(0.5, 0.25));
+        }
+        page->addGraphic(cover, true, false);
+        QList<QPointF> points;
+        for (int p = 0; p < 30; ++p)
+            points << QPointF(40 + p * 19, 60 + c * 200 + (p % 2 ? 25 : 0));
+        page->addGraphic(pen(QStringLiteral("normalpen"), points, 4.5f, QColor(200, 30, 30, 180)), true, false);
+    }
+    return page;
+}
+
+IGraphicBase *TestPageBands::text(const QString &words, QPointF at, float angle) const
+{
+    IGraphicBase *g = m_fixture.sombrix()->newGraphic(QStringLiteral("text"));
+    QString svg = QStringLiteral("<svg><text><tspan justification=\"left\" bullet=\"0\"><tspan><tspan x=\"0.00\" "
+                                 "y=\"0.00\" font-family=\"Monospace\" font-size=\"16\">%1</tspan></tspan></tspan>"
+                                 "</text></svg>")
+                      .arg(words);
+    g->invoke(96, &svg, 0);
+    QRectF size(0, 0, 180, 60);
+    g->invoke(98, &size, 0);
+    g->translate(at);
+    if (angle != 0)
+        g->rotate(angle);
+    return g;
+}
+
+// The handwriting page with objects that draw on the calling thread between the others: text
+// (one turned, one in a group of strokes), texture strokes, or a title area of text above it all.
+QDrawPage *TestPageBands::mixedPage(const QString &kind) const
+{
+    const std::unique_ptr<QDrawPage, void (*)(QDrawPage *)> loose(
+        handwritingPage(), [](QDrawPage *p) { p->release(); });
+    QList<IGraphicBase *> objects;
+    loose->removeAllGraphics(objects);
+    auto *page = new QDrawPage(true);
+    page->setPageSize(loose->getPageSize());
+    QString texture;
+    if (kind == QLatin1String("texture")) {
+        QImage tile(9, 7, QImage::Format_ARGB32);
+        for (int y = 0; y < tile.height(); ++y)
+            for (int x = 0; x < tile.width(); ++x)
+                tile.setPixelColor(x, y, QColor(20 * x, 30 * y, 200, 120 + 15 * x));
+        texture = m_files.filePath(QStringLiteral("tile.png"));
+        tile.save(texture);
+    }
+    for (qsizetype i = 0; i < objects.size(); ++i) {
+        page->addGraphic(objects.at(i), true, false);
+        if (i % 11 != 5)
+            continue;
+        const QPointF at(15 + 37 * (i % 13), 10 + 6.5 * i);
+        if (kind == QLatin1String("text")) {
+            page->addGraphic(text(QStringLiteral("Bands %1 gq").arg(i), at, i % 3 == 2 ? 21.0f : 0.0f), true, false);
+        } else if (kind == QLatin1String("texture")) {
+            QList<QPointF> points;
+            for (int p = 0; p < 14; ++p)
+                points << at + QPointF(p * 17, (p % 3) * 23);
+            IGraphicBase *g = m_fixture.sombrix()->newGraphic(QStringLiteral("Texturepen"));
+            tagTexturePen record;
+            record.bBorder = i % 2 == 1;
+            record.pen.fWidth = float(6 + i % 7);
+            record.pen.color = QColor(90, 20, 20);
+            record.strTexture = texture;
+            QGParam param(&record);
+            g->init(param);
+            g->mousePress(points.first());
+            for (int p = 1; p < points.size(); ++p)
+                g->mouseMove(points.at(p));
+            g->mouseRelease(points.last());
+            page->addGraphic(g, true, false);
+        }
+    }
+    if (kind == QLatin1String("text")) {
+        QList<IGraphicBase *> members {text(QStringLiteral("grouped"), QPointF(200, 300), 0),
+            pen(QStringLiteral("normalpen"), {QPointF(190, 290), QPointF(260, 350), QPointF(330, 300)}, 5,
+                Qt::darkGreen)};
+        IGraphicBase *group = m_fixture.sombrix()->newGraphic(QStringLiteral("group"));
+        group->invoke(102, &members, 0);
+        group->rotate(-8.0f);
+        page->addGraphic(group, true, false);
+    }
+    if (kind == QLatin1String("title")) {
+        auto *topic = new QPageTopic;
+        QList<IGraphicBase *> title {
+            shape(QStringLiteral("rectangle"), QPointF(5, 3), QPointF(630, 58), QColor(250, 240, 200)),
+            text(QStringLiteral("A title over the page"), QPointF(20, 8), 0)};
+        topic->addGraphics(title);
+        page->setTopic(topic);
+    }
+    return page;
+}
+
+QDrawPage *TestPageBands::pageOf(const QString &kind) const
+{
+    if (kind == QLatin1String("text") || kind == QLatin1String("texture") || kind == QLatin1String("title"))
+        return mixedPage(kind);
+    if (kind.startsWith(QLatin1String("cover")))
+        return coveredPage(kind.mid(6));
+    if (kind == QLatin1String("groups"))
+        return groupedPage();
+    if (kind == QLatin1String("one group")) {
+        // Everything in one group, as grouping a whole selection leaves it.
+        QDrawPage *page = handwritingPage();
+        QList<IGraphicBase *> objects;
+        page->removeAllGraphics(objects);
+        IGraphicBase *group = m_fixture.sombrix()->newGraphic(QStringLiteral("group"));
+        group->invoke(102, &objects, 0);
+        page->addGraphic(group, true, false);
+        return page;
+    }
+    return handwritingPage();
+}
+
 // A draw that throws its clip away and fills the whole image still writes only its band's rows,
 // and the bands together cover the area once.
 void TestPageBands::bandsKeepToTheirRows_data()
@@ -158,28 +351,55 @@ void TestPageBands::bandsKeepToTheirRows()
 // something else.
 void TestPageBands::sameImageOnAnyThreadCount_data()
 {
+    QTest::addColumn<QString>("kind");
     QTest::addColumn<float>("zoom");
     QTest::addColumn<QRectF>("area");
-    QTest::newRow("whole page, zoom 1") << 1.0f << QRectF();
-    QTest::newRow("whole page, zoom 2") << 2.0f << QRectF();
-    QTest::newRow("whole page, zoom 1.5") << 1.5f << QRectF();
-    QTest::newRow("whole page, zoom 0.75") << 0.75f << QRectF();
-    QTest::newRow("area, zoom 1") << 1.0f << QRectF(37.4, 51.6, 410.2, 300.3);
-    QTest::newRow("area, zoom 1.5") << 1.5f << QRectF(37.4, 51.6, 410.2, 300.3);
-    QTest::newRow("area, zoom 0.75") << 0.75f << QRectF(101, 7, 333, 401);
+    // Covers paint in bands only where their image lands on whole pixels.
+    QTest::addColumn<bool>("banded");
+    for (const char *kind : {"handwriting", "groups", "one group", "text", "texture", "title", "cover", "cover turned",
+             "cover scaled", "cover half units"}) {
+        const bool covered = qstrncmp(kind, "cover", 5) == 0;
+        const bool wholeCover = qstrcmp(kind, "cover") == 0;
+        // Text is slow to draw: its pages take fewer zooms.
+        const bool few = qstrcmp(kind, "text") == 0 || qstrcmp(kind, "title") == 0;
+        const auto row = [&](const char *name, float zoom, const QRectF &area) {
+            if (few && (zoom == 2.0f || zoom == 0.75f) && area.isNull())
+                return;
+            // Covers that keep the page on one thread: one whole page and one area suffice.
+            if (covered && !wholeCover && zoom != 1.0f)
+                return;
+            const bool banded = !covered || (wholeCover && zoom == std::floor(zoom));
+            QTest::addRow("%s, %s", kind, name) << QString(kind) << zoom << area << banded;
+        };
+        row("whole page, zoom 1", 1.0f, QRectF());
+        row("whole page, zoom 2", 2.0f, QRectF());
+        row("whole page, zoom 1.5", 1.5f, QRectF());
+        row("whole page, zoom 0.75", 0.75f, QRectF());
+        row("area, zoom 1", 1.0f, QRectF(37.4, 51.6, 410.2, 300.3));
+        row("area, zoom 2", 2.0f, QRectF(37.4, 51.6, 410.2, 300.3));
+        row("area, zoom 1.5", 1.5f, QRectF(37.4, 51.6, 410.2, 300.3));
+        row("area, zoom 0.75", 0.75f, QRectF(101, 7, 333, 401));
+    }
 }
 
 void TestPageBands::sameImageOnAnyThreadCount()
 {
+    QFETCH(QString, kind);
     QFETCH(float, zoom);
     QFETCH(QRectF, area);
-    const std::unique_ptr<QDrawPage, void (*)(QDrawPage *)> page(handwritingPage(), [](QDrawPage *p) { p->release(); });
+    QFETCH(bool, banded);
+    const std::unique_ptr<QDrawPage, void (*)(QDrawPage *)> page(pageOf(kind), [](QDrawPage *p) { p->release(); });
+    QStringList oneThread;
     const auto paint = [&](const char *threads) {
         qputenv("KARVELO_PAINT_THREADS", threads);
         QPixmap pixmap(page->getPageSize() * zoom);
         pixmap.fill(QColor(30, 200, 90));
         QRectF rect = area;
+        const int before = QBandPainter::paintsSoFar();
         page->drawPage(pixmap, zoom, area.isNull() ? nullptr : &rect, true);
+        // Else the comparison would hold trivially.
+        if (qstrcmp(threads, "1") != 0 && QBandPainter::paintsSoFar() == before)
+            oneThread << QString::fromLatin1(threads);
         return pixmap.toImage();
     };
     // The first draw of the page on several threads: the faint fills are raised within the bands.
@@ -200,6 +420,10 @@ void TestPageBands::sameImageOnAnyThreadCount()
                                              .arg(one.pixel(x, y), 0, 16)));
         }
     }
+    if (banded)
+        QVERIFY2(oneThread.isEmpty(), qPrintable("painted on one thread though asked for " + oneThread.join(", ")));
+    else
+        QCOMPARE(oneThread.size(), 4);
 }
 
 QTEST_MAIN(TestPageBands)

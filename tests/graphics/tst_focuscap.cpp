@@ -91,6 +91,8 @@ private slots:
     void editPointWinsOverMenu();
     void drawFrame();
     void drawEditPoints();
+    void menuButton_data();
+    void menuButton();
 };
 
 void TestFocusCap::init()
@@ -349,6 +351,55 @@ void TestFocusCap::drawEditPoints()
         const QRect frameArea(0, 0, 60, 60);
         QCOMPARE(countTinted(image, frameArea, kBlue), 0);
         QCOMPARE(countTinted(image, frameArea, kGreen), 0);
+    }
+}
+
+void TestFocusCap::menuButton_data()
+{
+    QTest::addColumn<bool>("line");
+    QTest::addColumn<bool>("locked");
+    // Where the button lands: the frame's top-right corner moved by (50, 60), or the line's centre.
+    QTest::addColumn<QRect>("button");
+    QTest::newRow("frame") << false << false << QRect(142, 52, 16, 16);
+    QTest::newRow("locked frame") << false << true << QRect(142, 52, 16, 16);
+    QTest::newRow("line") << true << false << QRect(62, 12, 16, 16);
+}
+
+// The button shows the menu picture at each paint, the first (which reads it) and the later ones.
+void TestFocusCap::menuButton()
+{
+    QFETCH(bool, line);
+    QFETCH(bool, locked);
+    QFETCH(QRect, button);
+    QImage picture(16, 16, QImage::Format_ARGB32_Premultiplied);
+    picture.fill(Qt::transparent);
+    {
+        QPainter painter(&picture);
+        painter.setRenderHint(QPainter::SmoothPixmapTransform, true);
+        painter.drawPixmap(picture.rect(), QPixmap(QStringLiteral(":/GraphicMenu.png")));
+    }
+    QList<QPoint> opaque;
+    for (int y = 0; y < 16; ++y)
+        for (int x = 0; x < 16; ++x)
+            if (qAlpha(picture.pixel(x, y)) == 255)
+                opaque.append(QPoint(x, y));
+    QVERIFY2(!opaque.isEmpty(), "the menu picture is missing from the resources");
+
+    for (int paint = 0; paint < 3; ++paint) {
+        QImage image;
+        if (line) {
+            QGraphicShapeBeeline *beeline = newLine(QPointF(20, 20), QPointF(120, 20));
+            Releaser guard {beeline};
+            beeline->setLock(locked);
+            image = paintFrame(new QShapeFocusCap(beeline), QSize(160, 60), QPoint(0, 0));
+        } else {
+            IGraphicBase *g = boundRectangle();
+            Releaser guard {g};
+            g->setLock(locked);
+            image = paintFrame(new QBaseFocusCap(g), QSize(220, 160), QPoint(50, 60));
+        }
+        for (const QPoint &p : std::as_const(opaque))
+            QCOMPARE(image.pixel(button.topLeft() + p), picture.pixel(p));
     }
 }
 

@@ -71,6 +71,8 @@ private slots:
     void hitTest();
     void modifyProperties();
     void drawCutsOutScrapedAreas();
+    void redrawFollowsChanges_data();
+    void redrawFollowsChanges();
     void dragShowsHalfTransparentTexture();
     void saveAndRead();
     void readRepairsAndRefuses();
@@ -249,6 +251,43 @@ void TestScrape::drawCutsOutScrapedAreas()
     }
     QVERIFY(isTexture(part.pixelColor(12, 22)));
     QCOMPARE(part.pixelColor(80, 65), QColor(Qt::white));
+}
+
+// A cover drawn, changed and drawn again shows what a cover that never drew before shows.
+void TestScrape::redrawFollowsChanges_data()
+{
+    QTest::addColumn<int>("addedBands");
+    QTest::addColumn<int>("keptBands");
+    QTest::addColumn<bool>("firstAntialiased");
+    QTest::newRow("unchanged") << 0 << -1 << true;
+    QTest::newRow("one band more") << 1 << -1 << true;
+    QTest::newRow("five bands more") << 5 << -1 << true;
+    QTest::newRow("replaced by fewer") << 0 << 1 << true;
+    QTest::newRow("replaced by fewer, then one more") << 1 << 2 << true;
+    QTest::newRow("replaced by none") << 0 << 0 << true;
+    QTest::newRow("first drawn without antialiasing") << 2 << -1 << false;
+}
+
+void TestScrape::redrawFollowsChanges()
+{
+    QFETCH(int, addedBands);
+    QFETCH(int, keptBands);
+    QFETCH(bool, firstAntialiased);
+    CoverPtr cover = dragCover(QPointF(10, 20), QPointF(190, 132));
+    for (int i = 0; i < 3; ++i)
+        QVERIFY(scrape(cover.get(), square(QPointF(30 + 25 * i, 40 + 9 * i), 6.5)) > 0);
+    paintObjectOnWhite(cover.get(), 200, 150, firstAntialiased);
+    if (keptBands >= 0) {
+        Outlines outlines;
+        cover->invoke(86, &outlines, 0);
+        outlines = outlines.mid(0, keptBands);
+        cover->invoke(87, &outlines, 0);
+    }
+    for (int i = 0; i < addedBands; ++i)
+        QVERIFY(scrape(cover.get(), square(QPointF(150 - 17 * i, 110 - 13.5 * i), 4.5)) > 0);
+    const QImage redrawn = paintObjectAntialiased(cover.get(), 200, 150);
+    CoverPtr fresh(static_cast<QGraphicScrape *>(cover->clone()));
+    QCOMPARE(redrawn, paintObjectAntialiased(fresh.get(), 200, 150));
 }
 
 void TestScrape::dragShowsHalfTransparentTexture()
