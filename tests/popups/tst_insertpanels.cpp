@@ -6,9 +6,12 @@
 #include "popupfixture.h"
 #include "privateappfolder.h"
 #include "qmyapplication.h"
+#include "qresourcepretreewidget.h"
 #include "qselectcolor.h"
 
 #include <QPainter>
+#include <QScopeGuard>
+#include <QTabWidget>
 #include <QTemporaryDir>
 
 using namespace PaletteFixture;
@@ -120,6 +123,8 @@ private slots:
     void commandOrder_data();
     void commandOrder();
     void twinsDifferInKeysAndPicture();
+    void libraryRowRunsBeforeTheChainHides_data();
+    void libraryRowRunsBeforeTheChainHides();
     void backgroundPickerAtTheLastMove();
     void showGridHidesTheChainThenTheGrid();
     void formatPassUpClicksNothing();
@@ -279,7 +284,64 @@ void InsertPanelsTest::twinsDifferInKeysAndPicture()
     QCOMPARE(insert->m_pInsertResPopu->row(0).textRect, QRect(35, 10, 145, 24));
     QCOMPARE(QLatin1String(insert->m_pInsertTemplPopu->metaObject()->className()), QLatin1String("QInsertTemplPopu"));
     QCOMPARE(QLatin1String(insert->m_pInsertResPopu->metaObject()->className()), QLatin1String("QInsertResPopu"));
-    QSKIP("Choosing the resource library waits for the gallery's side-panel views.");
+}
+
+// "From Resource Library" brings the side preview forward on the resource tab with the user's own
+// library chosen, and does so before the chain of panels hides.
+void InsertPanelsTest::libraryRowRunsBeforeTheChainHides_data()
+{
+    QTest::addColumn<QString>("key");
+    QTest::newRow("template") << "templFromRes";
+    QTest::newRow("media") << "mediaFromRes";
+}
+
+void InsertPanelsTest::libraryRowRunsBeforeTheChainHides()
+{
+    QFETCH(QString, key);
+    // A public gallery to start from, so that choosing the user's library is a visible change.
+    QDir gallery(QCoreApplication::applicationDirPath() + QStringLiteral("/Gallerys"));
+    QVERIFY(!gallery.exists());
+    const auto removeGallery = qScopeGuard([&gallery]() { gallery.removeRecursively(); });
+    QVERIFY(gallery.mkpath(QStringLiteral("G1")));
+    QFile index(gallery.filePath(QStringLiteral("GalleryIndex.xml")));
+    QVERIFY(index.open(QIODevice::WriteOnly));
+    index.write("<?xml version='1.0'?>\n<content><Catalog name=\"Maps\" file=\"G1\" type=\"0\"/></content>\n");
+    index.close();
+    auto window = guestWindow();
+    QVERIFY(window);
+    QFloatToolBar *bar = window->floatBar();
+    QVERIFY(bar->toFullscreenMode());
+    QResourcePreTreeWidget *tree = window->resourceTree();
+    QVERIFY(tree);
+    QVERIFY(tree->publicRoot());
+    tree->setCurrentCustomItem(tree->publicRoot());
+    auto *tabs = qobject_cast<QTabWidget *>(window->findChild<QWidget *>(QStringLiteral("tabWidget")));
+    QVERIFY(tabs);
+    QMenuPopu *menu = openMenu(bar);
+    menu->showInsertPopu();
+    QInsertPopu *insert = menu->m_pInsertPopu;
+    QSubPopu *target = nullptr;
+    if (key == QLatin1String("templFromRes")) {
+        insert->insertTemplPopuShow();
+        target = insert->m_pInsertTemplPopu;
+    } else {
+        insert->insertResPopuShow();
+        target = insert->m_pInsertResPopu;
+    }
+    QVERIFY(target->isVisible());
+    auto ran = [&window, tree, tabs]() {
+        return window->isSidePreview() && tabs->count() == 1
+            && tabs->currentWidget()->objectName() == QLatin1String("Resousece")
+            && QResourcePreTreeWidget::displayPath(tree->currentItem()) == QLatin1String("Guest/My Library");
+    };
+    QVERIFY(!ran());
+    HideWatch watch(target, ran);
+    clickRow(target, key);
+    QTRY_VERIFY(ran());
+    QVERIFY(watch.hid);
+    QVERIFY(watch.ranBeforeHide);
+    QVERIFY(!insert->isVisible());
+    QVERIFY(!menu->isVisible());
 }
 
 void InsertPanelsTest::backgroundPickerAtTheLastMove()

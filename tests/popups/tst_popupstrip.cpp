@@ -70,6 +70,7 @@ private slots:
     void moreArrow();
     void stripButtonDraggedOff();
     void rowDragCrossingLeavesList();
+    void longListOpensMorePanel_data();
     void longListOpensMorePanel();
     void realDragMovesFirstButton();
 };
@@ -306,16 +307,53 @@ void PopupStripTest::rowDragCrossingLeavesList()
     QCOMPARE(keysOf(bar, savedList(window.get(), true)), QStringList({"undo", "open", "redo"}));
 }
 
+void PopupStripTest::longListOpensMorePanel_data()
+{
+    QTest::addColumn<bool>("byHand");
+    QTest::addColumn<int>("written");
+    QTest::newRow("through the options") << false << 256;
+    // The options file as a person may have edited it, read at the login.
+    QTest::newRow("hand-written file") << true << 256;
+    QTest::newRow("hand-written file past the limit") << true << 300;
+}
+
+// A draw list as long as the options manager keeps: known ids repeated and unknown ones among them.
 void PopupStripTest::longListOpensMorePanel()
 {
-    auto window = guestWindow();
-    QVERIFY(window);
-    QFloatToolBar *bar = window->floatBar();
-    // As many ids as the options manager keeps, known ones repeated and unknown ones among them.
+    QFETCH(bool, byHand);
+    QFETCH(int, written);
     QList<unsigned int> ids;
-    for (unsigned int id = 3300; ids.size() < 256; ++id)
+    for (unsigned int id = 3300; ids.size() < written; ++id)
         ids.append(3300 + (id - 3300) % 170);
-    storeList(window.get(), false, ids);
+    WindowPtr window;
+    if (byHand) {
+        const QString folder = QCoreApplication::applicationDirPath() + QStringLiteral("/Users/Guest");
+        QVERIFY(QDir().mkpath(folder));
+        QByteArray buttons;
+        for (unsigned int id : std::as_const(ids))
+            buttons += "<button id=\"" + QByteArray::number(id) + "\"/>";
+        QFile file(folder + QStringLiteral("/Options.xml"));
+        QVERIFY(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        QVERIFY(file.write(
+                    "<?xml version='1.0'?>\n<options><floatBar><draw0>" + buttons + "</draw0></floatBar></options>\n")
+            > 0);
+        file.close();
+        if (written > 256)
+            QTest::ignoreMessage(QtWarningMsg, QRegularExpression(QStringLiteral("Options file .* impossible values")));
+        // Logged in without the fixture's reset, which would store the default lists over the file's.
+        window.reset(new MainWindow);
+        QVERIFY(window->init());
+        QCOMPARE(window->drawFacade()->load(QStringLiteral("Guest"), QString()), 0);
+        bChangeFlag = false;
+        window->userLoaded();
+        ids = ids.mid(0, 256);
+        QCOMPARE(savedList(window.get(), false), ids);
+    } else {
+        window = guestWindow();
+        QVERIFY(window);
+        storeList(window.get(), false, ids);
+    }
+    QFloatToolBar *bar = window->floatBar();
     QVERIFY(bar->toFullscreenMode());
     int known = 0;
     for (unsigned int id : ids)

@@ -159,6 +159,8 @@ class MenuWiringTest : public QObject
 private slots:
     void everyRowReachesItsSlotOnce_data();
     void everyRowReachesItsSlotOnce();
+    void galleryActionReachesItsSlot_data();
+    void galleryActionReachesItsSlot();
     void memberRowFollowsItsQuery_data();
     void memberRowFollowsItsQuery();
 };
@@ -186,6 +188,40 @@ void MenuWiringTest::everyRowReachesItsSlotOnce()
     action->setEnabled(true);
     action->trigger();
     QCOMPARE(probe.calls, QStringList {QString::fromLatin1(wire.slot).chopped(2)});
+}
+
+// The side panel's and the gallery's actions, named here apart from the wiring table, so that a
+// row pointing at a neighbour's slot shows.
+void MenuWiringTest::galleryActionReachesItsSlot_data()
+{
+    QTest::addColumn<QString>("action");
+    QTest::addColumn<QString>("slot");
+    QTest::newRow("page preview") << "actPagePreview"
+                                  << "slotPagePreview";
+    QTest::newRow("resource preview") << "actResPreview"
+                                      << "slotResPreview";
+    QTest::newRow("attachment preview") << "actAttachPreview"
+                                        << "slotAttachPreview";
+    QTest::newRow("media from the library") << "actMediaFromRes"
+                                            << "slotMediaFromRes";
+    QTest::newRow("template from the library") << "actTemplFromRes"
+                                               << "slotTemplFromRes";
+}
+
+void MenuWiringTest::galleryActionReachesItsSlot()
+{
+    QFETCH(QString, action);
+    QFETCH(QString, slot);
+    QMenuToolBar holder(nullptr, nullptr);
+    ElementIndex index;
+    index.build({&holder});
+    SlotProbe probe;
+    for (int group = int(Group::File); group <= int(Group::Help); ++group)
+        connectGroup(Group(group), index, &probe);
+    auto *element = qobject_cast<QAction *>(index.find(action));
+    QVERIFY(element);
+    element->trigger();
+    QCOMPARE(probe.calls, QStringList {slot});
 }
 
 void MenuWiringTest::memberRowFollowsItsQuery_data()
