@@ -194,6 +194,41 @@ inline QList<unsigned int> savedList(MainWindow *window, bool control)
     return ids;
 }
 
+// The index of the row with this command key in the panel's table, or -1.
+inline int rowOf(QSubPopu *panel, const QString &key)
+{
+    for (int i = 0; i < panel->rowCount(); ++i)
+        if (QLatin1String(panel->row(i).key) == key)
+            return i;
+    return -1;
+}
+
+// Records, when the watched panel hides, whether the command (the probe ran()) had already run:
+// the order of a row's command and the chain's closing.
+class HideWatch : public QObject
+{
+public:
+    HideWatch(QWidget *watched, std::function<bool()> ran) : m_ran(std::move(ran))
+    {
+        watched->installEventFilter(this);
+    }
+    bool hid = false;
+    bool ranBeforeHide = false;
+
+protected:
+    bool eventFilter(QObject *, QEvent *event) override
+    {
+        if (event->type() == QEvent::Hide && !hid) {
+            hid = true;
+            ranBeforeHide = m_ran();
+        }
+        return false;
+    }
+
+private:
+    std::function<bool()> m_ran;
+};
+
 } // namespace PopupFixture
 
 #endif // POPUPFIXTURE_H

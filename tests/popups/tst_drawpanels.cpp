@@ -42,14 +42,6 @@ QDrawPopu *openDraw(QFloatToolBar *bar)
     return draw;
 }
 
-int rowOf(QSubPopu *panel, const QString &key)
-{
-    for (int i = 0; i < panel->rowCount(); ++i)
-        if (QLatin1String(panel->row(i).key) == key)
-            return i;
-    return -1;
-}
-
 QSubPopu *subPanel(QDrawPopu *draw, const QString &row)
 {
     if (row == QLatin1String("texturePen"))
@@ -81,31 +73,6 @@ void clickRow(QSubPopu *panel, const QString &key)
     sendMouse(panel, QEvent::MouseButtonPress, point);
     sendMouse(panel, QEvent::MouseButtonRelease, point);
 }
-
-// Records, when the watched panel hides, whether the command had already run.
-class HideWatch : public QObject
-{
-public:
-    HideWatch(QWidget *watched, std::function<bool()> ran) : m_ran(std::move(ran))
-    {
-        watched->installEventFilter(this);
-    }
-    bool hid = false;
-    bool ranBeforeHide = false;
-
-protected:
-    bool eventFilter(QObject *, QEvent *event) override
-    {
-        if (event->type() == QEvent::Hide && !hid) {
-            hid = true;
-            ranBeforeHide = m_ran();
-        }
-        return false;
-    }
-
-private:
-    std::function<bool()> m_ran;
-};
 
 template<class T> void writeList(IPresetOptions<T> *options, QList<T> values)
 {

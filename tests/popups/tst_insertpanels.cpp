@@ -40,14 +40,6 @@ void place(QWidget *panel, QPoint at)
         qWarning("the panel did not move");
 }
 
-int rowOf(QSubPopu *panel, const QString &key)
-{
-    for (int i = 0; i < panel->rowCount(); ++i)
-        if (QLatin1String(panel->row(i).key) == key)
-            return i;
-    return -1;
-}
-
 // A press and release at a point given in global coordinates, as the pointer makes them.
 void releaseAtGlobal(QWidget *panel, QPoint local, QPoint global, Qt::MouseButton button = Qt::LeftButton)
 {
@@ -65,30 +57,6 @@ void clickRow(QSubPopu *panel, const QString &key)
     const QPoint point = panel->rowBand(rowOf(panel, key)).center() + QPoint(40, 0);
     releaseAtGlobal(panel, point, panel->mapToGlobal(point));
 }
-
-class HideWatch : public QObject
-{
-public:
-    HideWatch(QWidget *watched, std::function<bool()> ran) : m_ran(std::move(ran))
-    {
-        watched->installEventFilter(this);
-    }
-    bool hid = false;
-    bool ranBeforeHide = false;
-
-protected:
-    bool eventFilter(QObject *, QEvent *event) override
-    {
-        if (event->type() == QEvent::Hide && !hid) {
-            hid = true;
-            ranBeforeHide = m_ran();
-        }
-        return false;
-    }
-
-private:
-    std::function<bool()> m_ran;
-};
 
 QStringList rowButtonNames(QWidget *panel)
 {

@@ -40,47 +40,13 @@ QSubPopu *panelNamed(QMenuPopu *menu, const QString &name)
     return nullptr;
 }
 
-int rowOf(QSubPopu *panel, const QString &key)
-{
-    for (int i = 0; i < panel->rowCount(); ++i)
-        if (QLatin1String(panel->row(i).key) == key)
-            return i;
-    return -1;
-}
-
 // Whether the command was the last one recorded as used.
 bool usedFirst(UsedListOptions *options, unsigned int id)
 {
     return !options->used.isEmpty() && options->used.first() == id;
 }
 
-// Records, at the moment the menu popup hides, whether the command had already been recorded
-// as used, that is whether it ran before the chain closed.
-class HideWatch : public QObject
-{
-public:
-    HideWatch(QWidget *watched, std::function<bool()> ran) : m_ran(std::move(ran))
-    {
-        watched->installEventFilter(this);
-    }
-    bool hid = false;
-    bool ranBeforeHide = false;
-
-protected:
-    bool eventFilter(QObject *, QEvent *event) override
-    {
-        if (event->type() == QEvent::Hide && !hid) {
-            hid = true;
-            ranBeforeHide = m_ran();
-        }
-        return false;
-    }
-
-private:
-    std::function<bool()> m_ran;
-};
-
-// Records whether the menu popup was still open when the first other dialog started to show.
+// How many pixels of the area have this colour.
 int countColour(const QImage &image, QRect area, QColor colour)
 {
     int count = 0;
