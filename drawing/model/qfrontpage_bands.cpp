@@ -39,8 +39,9 @@ enum class BandDrawing {
 // holds no deeper ones).
 constexpr int MaxGroupDepth = 64;
 
-// `objects` grows by the objects drawn: one, or a group's members.
-BandDrawing bandDrawingOf(IGraphicBase *graphic, int &objects, int depth = 0)
+// `objects` grows by the objects drawn: one, or a group's members. `turned`: a group around the
+// object turns it.
+BandDrawing bandDrawingOf(IGraphicBase *graphic, int &objects, int depth = 0, bool turned = false)
 {
     static const QStringList anyThread {
         QStringLiteral("normalpen"), QStringLiteral("flatpen"), QStringLiteral("brushpen"), QStringLiteral("Flood")};
@@ -51,6 +52,11 @@ BandDrawing bandDrawingOf(IGraphicBase *graphic, int &objects, int depth = 0)
     const QString kind = graphic->getGraphicSubType();
     if (kind != QLatin1String("group"))
         ++objects;
+    turned = turned || graphic->getRotateAngle() != 0.0f;
+    // A turned picture's edge pixels come out of a rasterizer that steps from the top of the
+    // clip, so that a band would give some of them other values than one paint does.
+    if (turned && (kind == QLatin1String("image") || kind == QLatin1String("sigil")))
+        return BandDrawing::OneThreadOnly;
     if (anyThread.contains(kind))
         return BandDrawing::AnyThread;
     if (oneAtATime.contains(kind))
@@ -64,7 +70,8 @@ BandDrawing bandDrawingOf(IGraphicBase *graphic, int &objects, int depth = 0)
         graphic->invoke(RequestGroupMembers, &members, 0);
         BandDrawing drawing = BandDrawing::AnyThread;
         for (IGraphicBase *member : std::as_const(members)) {
-            drawing = qMax(drawing, member ? bandDrawingOf(member, objects, depth + 1) : BandDrawing::OneThreadOnly);
+            drawing = qMax(
+                drawing, member ? bandDrawingOf(member, objects, depth + 1, turned) : BandDrawing::OneThreadOnly);
             if (drawing == BandDrawing::OneThreadOnly)
                 break;
         }
@@ -74,7 +81,8 @@ BandDrawing bandDrawingOf(IGraphicBase *graphic, int &objects, int depth = 0)
 }
 
 // Kinds that draw a picture, scaled to their bound, and keep the clip they widened for its
-// edges after their draw.
+// edges after their draw: every band draws them, so that the clip of the objects after them is
+// the same in every band.
 bool isPicture(IGraphicBase *graphic)
 {
     const QString kind = graphic->getGraphicSubType();
@@ -142,8 +150,8 @@ bool QFrontPage::paintInBands(QPixmap &pixmap, float zoom, QRectF *rect, bool bg
         } else {
             drawing = bandDrawingOf(g, objects);
         }
-        if (cover || g->getGraphicSubType() == QLatin1String("Texturepen")) {
-            // Both widen the clip by their larger scale factor (at least a unit) to the left and
+        if (cover || isPicture(g) || g->getGraphicSubType() == QLatin1String("Texturepen")) {
+            // All widen the clip by their larger scale factor (at least a unit) to the left and
             // above, twice that to the right and below, within their bound.
             const QSizeF s = g->getScaleRate();
             const qreal m = qMax<qreal>(1, qMax(s.width(), s.height()));
@@ -156,7 +164,9 @@ bool QFrontPage::paintInBands(QPixmap &pixmap, float zoom, QRectF *rect, bool bg
     }
     if (objects < MinBandObjects)
         return false;
-    const QList<QRect> bands = QBandPainter::bands(reach.toAlignedRect() & QRect(QPoint(0, 0), pixmap.size()), threads);
+    // A clip edge at a fraction of a pixel may take in the pixel beyond it.
+    const QList<QRect> bands = QBandPainter::bands(
+        reach.toAlignedRect().adjusted(-1, -1, 1, 1) & QRect(QPoint(0, 0), pixmap.size()), threads);
     if (bands.size() < 2)
         return false;
 
@@ -203,7 +213,7 @@ bool QFrontPage::paintInBands(QPixmap &pixmap, float zoom, QRectF *rect, bool bg
             stages.inParallel([&](QPainter *painter, const QRect &band) {
                 for (qsizetype i = first; i < end; ++i) {
                     const ShownObject &object = shown.at(i);
-                    if (!reaches(object, band))
+                    if (!isPicture(object.graphic) && !reaches(object, band))
                         continue;
                     QRectF clip = area;
                     if (object.drawing == BandDrawing::OneBandAtATime) {

@@ -5,6 +5,8 @@
 #include "drawingfixture.h"
 #include "qbandpainter.h"
 #include "qpagetopic.h"
+#include "sharedtypes.h"
+#include "tagfilegraphicinfo.h"
 
 #include <QGuiApplication>
 #include <QPainter>
@@ -36,6 +38,7 @@ private:
     QDrawPage *groupedPage() const;
     QDrawPage *coveredPage(const QString &change) const;
     QDrawPage *mixedPage(const QString &kind) const;
+    QDrawPage *picturedPage(const QString &kind) const;
     IGraphicBase *text(const QString &words, QPointF at, float angle) const;
     QDrawPage *pageOf(const QString &kind) const;
 
@@ -284,8 +287,73 @@ QDrawPage *TestPageBands::mixedPage(const QString &kind) const
     return page;
 }
 
+// The handwriting page with pictures drawn smoothed off their pixel grid, each crossing the edges
+// of the repainted areas, strokes above them: images ("image ...") or stamps ("sigil ..."),
+// scaled, turned or mirrored as the rest of the name says. A picture widens the clip for its
+// edges, so that the strokes drawn after it do too.
+QDrawPage *TestPageBands::picturedPage(const QString &kind) const
+{
+    const std::unique_ptr<QDrawPage, void (*)(QDrawPage *)> loose(
+        handwritingPage(), [](QDrawPage *p) { p->release(); });
+    QList<IGraphicBase *> objects;
+    loose->removeAllGraphics(objects);
+    auto *page = new QDrawPage(true);
+    page->setPageSize(loose->getPageSize());
+    // Pixels that differ from their neighbours, some see-through: any other sampling shows.
+    QImage picture(23, 17, QImage::Format_ARGB32);
+    QRandomGenerator random(kind.size());
+    for (int y = 0; y < picture.height(); ++y)
+        for (int x = 0; x < picture.width(); ++x)
+            picture.setPixel(
+                x, y, qRgba(random.bounded(256), random.bounded(256), random.bounded(256), (x + y) % 4 ? 255 : 90));
+    const QString file = m_files.filePath(QStringLiteral("picture.png"));
+    if (!picture.save(file))
+        return page;
+    const bool sigil = kind.startsWith(QLatin1String("sigil"));
+    const QString change = kind.section(QLatin1Char(' '), 1);
+    const QList<QRectF> places {QRectF(21, 33, 190, 134), QRectF(401, 297, 151, 119), QRectF(230, 190, 57, 213)};
+    for (qsizetype i = 0; i < objects.size(); ++i) {
+        page->addGraphic(objects.at(i), true, false);
+        if (i % 21 != 3)
+            continue;
+        const QRectF place = places.at(i / 21 % places.size());
+        IGraphicBase *g = m_fixture.sombrix()->newGraphic(sigil ? QStringLiteral("sigil") : QStringLiteral("image"));
+        if (sigil) {
+            tagSigil record;
+            record.size = place.size().toSize();
+            record.strPath = file;
+            QGParam param(&record);
+            g->init(param);
+            g->mousePress(place.center());
+        } else {
+            tagFileGraphicInfo record;
+            record.strPath = file;
+            record.rect = place.toRect();
+            QGParam param(&record);
+            g->init(param);
+        }
+        if (change == QLatin1String("scaled"))
+            g->scaleByRate(QSizeF(1.3 + 0.2 * (i % 2), 0.7));
+        else if (change == QLatin1String("turned"))
+            g->rotate(23.0f + 11.0f * float(i % 3));
+        else if (change == QLatin1String("mirrored"))
+            i % 2 ? g->setHFlip(true) : g->setVFlip(true);
+        if (change == QLatin1String("in turned group") && i + 1 < objects.size()) {
+            // Turned by the group alone, with the stroke after it.
+            QList<IGraphicBase *> members {g, objects.at(++i)};
+            g = m_fixture.sombrix()->newGraphic(QStringLiteral("group"));
+            g->invoke(102, &members, 0);
+            g->rotate(9.0f);
+        }
+        page->addGraphic(g, true, false);
+    }
+    return page;
+}
+
 QDrawPage *TestPageBands::pageOf(const QString &kind) const
 {
+    if (kind.startsWith(QLatin1String("image")) || kind.startsWith(QLatin1String("sigil")))
+        return picturedPage(kind);
     if (kind == QLatin1String("text") || kind == QLatin1String("texture") || kind == QLatin1String("title"))
         return mixedPage(kind);
     if (kind.startsWith(QLatin1String("cover")))
@@ -357,18 +425,22 @@ void TestPageBands::sameImageOnAnyThreadCount_data()
     // Covers paint in bands only where their image lands on whole pixels.
     QTest::addColumn<bool>("banded");
     for (const char *kind : {"handwriting", "groups", "one group", "text", "texture", "title", "cover", "cover turned",
-             "cover scaled", "cover half units"}) {
+             "cover scaled", "cover half units", "image scaled", "image turned", "image mirrored", "sigil scaled",
+             "sigil turned", "image in turned group"}) {
         const bool covered = qstrncmp(kind, "cover", 5) == 0;
         const bool wholeCover = qstrcmp(kind, "cover") == 0;
+        // Turned pictures keep the page on one thread.
+        const bool turned = qstrcmp(kind, "image turned") == 0 || qstrcmp(kind, "sigil turned") == 0
+            || qstrcmp(kind, "image in turned group") == 0;
         // Text is slow to draw: its pages take fewer zooms.
         const bool few = qstrcmp(kind, "text") == 0 || qstrcmp(kind, "title") == 0;
         const auto row = [&](const char *name, float zoom, const QRectF &area) {
             if (few && (zoom == 2.0f || zoom == 0.75f) && area.isNull())
                 return;
             // Covers that keep the page on one thread: one whole page and one area suffice.
-            if (covered && !wholeCover && zoom != 1.0f)
+            if (((covered && !wholeCover) || turned) && zoom != 1.0f)
                 return;
-            const bool banded = !covered || (wholeCover && zoom == std::floor(zoom));
+            const bool banded = !turned && (!covered || (wholeCover && zoom == std::floor(zoom)));
             QTest::addRow("%s, %s", kind, name) << QString(kind) << zoom << area << banded;
         };
         row("whole page, zoom 1", 1.0f, QRectF());
