@@ -12,6 +12,18 @@
 
 namespace PresetUi {
 
+// The presets a second manager of Options.so finds stored for Guest: what a dialog's Ok wrote.
+// The caller owns the records.
+template<class T, class Options>
+QList<T *> readStoredPresets(OptionsGetInterface entry, Options *(IOptionsMgr::*options)())
+{
+    OptionsSession second(entry);
+    QList<T *> list;
+    if (second->load("Guest", "") == 0)
+        (second.get()->*options)()->readPresets(list);
+    return list;
+}
+
 // A move without a pressed button, as mouse tracking sees it.
 inline void hover(QWidget *w, QPoint pos)
 {

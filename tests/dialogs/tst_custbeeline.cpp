@@ -77,11 +77,7 @@ void TestCustBeeline::init()
 
 QList<tagPen *> TestCustBeeline::readStored()
 {
-    OptionsSession second(m_fixture.entry());
-    QList<tagPen *> list;
-    if (second->load("Guest", "") == 0)
-        second->getBeelineOptions()->readPresets(list);
-    return list;
+    return readStoredPresets<tagPen>(m_fixture.entry(), &IOptionsMgr::getBeelineOptions);
 }
 
 void TestCustBeeline::defaults_data()

@@ -112,11 +112,7 @@ void TestCustStamp::storeSizes(const QList<QSize> &sizes)
 
 QList<tagSigil *> TestCustStamp::readStored()
 {
-    OptionsSession second(m_fixture.entry());
-    QList<tagSigil *> list;
-    if (second->load("Guest", "") == 0)
-        second->getStampOptions()->readPresets(list);
-    return list;
+    return readStoredPresets<tagSigil>(m_fixture.entry(), &IOptionsMgr::getStampOptions);
 }
 
 void TestCustStamp::equalRatio_data()

@@ -111,11 +111,7 @@ void TestTextCust::storePreset(int index, const tagText &text)
 
 QList<tagText *> TestTextCust::readStored()
 {
-    OptionsSession second(m_fixture.entry());
-    QList<tagText *> list;
-    if (second->load("Guest", "") == 0)
-        second->getTextOptions()->readPresets(list);
-    return list;
+    return readStoredPresets<tagText>(m_fixture.entry(), &IOptionsMgr::getTextOptions);
 }
 
 void TestTextCust::stored_data()

@@ -194,6 +194,20 @@ inline QList<unsigned int> savedList(MainWindow *window, bool control)
     return ids;
 }
 
+// Opens the menu popup as the palette does and puts it at a known place.
+inline QMenuPopu *openMenu(QFloatToolBar *bar, QPoint place = QPoint(900, 100), int anchorY = 700)
+{
+    QMenuPopu *menu = bar->m_pMenuPopu;
+    bar->readLastButton();
+    menu->updateMenuPopu();
+    menu->show();
+    menu->move(place);
+    if (!QTest::qWaitFor([menu, place]() { return menu->pos() == place; }))
+        qWarning("the menu popup did not move");
+    menu->m_nMouseY = anchorY;
+    return menu;
+}
+
 // The index of the row with this command key in the panel's table, or -1.
 inline int rowOf(QSubPopu *panel, const QString &key)
 {

@@ -17,19 +17,6 @@ using namespace PopupFixture;
 
 namespace {
 
-QMenuPopu *openMenu(QFloatToolBar *bar, QPoint place, int anchorY)
-{
-    QMenuPopu *menu = bar->m_pMenuPopu;
-    bar->readLastButton();
-    menu->updateMenuPopu();
-    menu->show();
-    menu->move(place);
-    if (!QTest::qWaitFor([menu, place]() { return menu->pos() == place; }))
-        qWarning("the menu popup did not move");
-    menu->m_nMouseY = anchorY;
-    return menu;
-}
-
 // The draw panel opened from the menu popup at a known place.
 QDrawPopu *openDraw(QFloatToolBar *bar)
 {

@@ -19,19 +19,6 @@ using namespace PopupFixture;
 
 namespace {
 
-QMenuPopu *openMenu(QFloatToolBar *bar)
-{
-    QMenuPopu *menu = bar->m_pMenuPopu;
-    bar->readLastButton();
-    menu->updateMenuPopu();
-    menu->show();
-    menu->move(QPoint(900, 100));
-    if (!QTest::qWaitFor([menu]() { return menu->pos() == QPoint(900, 100); }))
-        qWarning("the menu popup did not move");
-    menu->m_nMouseY = 700;
-    return menu;
-}
-
 // Puts an open panel at a known place.
 void place(QWidget *panel, QPoint at)
 {

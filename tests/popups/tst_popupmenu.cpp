@@ -13,20 +13,6 @@ using namespace PopupFixture;
 
 namespace {
 
-// Opens the menu popup as the palette does and puts it at a known place.
-QMenuPopu *openMenu(QFloatToolBar *bar, QPoint place, int anchorY)
-{
-    QMenuPopu *menu = bar->m_pMenuPopu;
-    bar->readLastButton();
-    menu->updateMenuPopu();
-    menu->show();
-    menu->move(place);
-    if (!QTest::qWaitFor([menu, place]() { return menu->pos() == place; }))
-        qWarning("the menu popup did not move");
-    menu->m_nMouseY = anchorY;
-    return menu;
-}
-
 QSubPopu *panelNamed(QMenuPopu *menu, const QString &name)
 {
     if (name == QLatin1String("file"))
