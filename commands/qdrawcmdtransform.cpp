@@ -47,8 +47,7 @@ void QDrawCmdTransform::redrawDragStep(IDrawPage *page, IFocusGraphicsMgr *focus
         }
         m_bBackHasSteps = true;
     }
-    QPainter painter(m_pMemImage);
-    focus->drawFocus(&painter, m_fViewZoom, &m_rectUpdate, nullptr);
+    focus->drawFocusOn(m_pMemImage, m_fViewZoom, &m_rectUpdate);
 }
 
 void QDrawCmdTransform::finishDrag(IDrawPage *page, IFocusGraphicsMgr *focus)

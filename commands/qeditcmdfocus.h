@@ -8,7 +8,6 @@
 #include "qreplayparam.h"
 #include "safenumbers.h"
 
-#include <QPainter>
 #include <QPixmap>
 #include <QRegion>
 #include <QWidget>
@@ -21,8 +20,7 @@ inline void drawFrames(IFocusGraphicsMgr *focus, QPixmap *image, float zoom, QRe
 {
     if (!focus || !image || image->isNull() || focus->isEmpty())
         return;
-    QPainter painter(image);
-    focus->drawFocus(&painter, zoom, clip, nullptr);
+    focus->drawFocusOn(image, zoom, clip);
 }
 
 // The bounding rectangle of what the widget shows, in its own pixels; empty without a widget

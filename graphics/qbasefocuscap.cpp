@@ -5,12 +5,14 @@
 
 #include <QPainter>
 #include <QPixmap>
-#include <QPixmapCache>
 #include <QPolygonF>
 
 #include <cmath>
 
-QBaseFocusCap::QBaseFocusCap(IGraphicBase *graphic) : m_pGraphic(graphic) { }
+QBaseFocusCap::QBaseFocusCap(IGraphicBase *graphic) : m_pGraphic(graphic)
+{
+    menuButton();
+}
 
 QBaseFocusCap::~QBaseFocusCap() = default;
 
@@ -199,8 +201,9 @@ void QBaseFocusCap::drawFocus(QPainter *painter, QRectF *clip, QRectF *)
         return;
     painter->save();
     painter->setRenderHint(QPainter::Antialiasing, true);
+    // Within the painter's own clip, if it has one: a band's painter keeps to its band by it.
     if (clip)
-        painter->setClipRect(*clip, Qt::ReplaceClip);
+        painter->setClipRect(*clip, Qt::IntersectClip);
 
     const QRectF b = frameBound();
     const float angle = m_pGraphic->getRotateAngle();
@@ -234,12 +237,8 @@ void QBaseFocusCap::drawFocus(QPainter *painter, QRectF *clip, QRectF *)
 
 QPixmap QBaseFocusCap::menuButton()
 {
-    // Under a key of its own: the cache's look-up by file name asks the resource system first.
-    static const QString key = QStringLiteral("karvelo-focus-menu-button");
-    QPixmap button;
-    if (!QPixmapCache::find(key, &button)) {
-        button = QPixmap(QStringLiteral(":/GraphicMenu.png"));
-        QPixmapCache::insert(key, button);
-    }
+    // Read once. Frames are also painted on the page's band threads, where the pixmap cache is
+    // out of reach; the constructor reads it first, on the thread that makes the frames.
+    static const QPixmap button(QStringLiteral(":/GraphicMenu.png"));
     return button;
 }

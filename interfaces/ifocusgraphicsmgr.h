@@ -7,6 +7,7 @@
 #include <QSizeF>
 
 class QPainter;
+class QPixmap;
 class IDrawPage;
 class IGraphicBase;
 
@@ -45,6 +46,9 @@ public:
     virtual QPointF getEditPoint() = 0;
     virtual bool isScaleRegular() = 0;
     virtual bool isLocked() = 0;
+    // As drawFocus with a painter of its own on the image, which it may paint on several threads
+    // with the same pixels as one; a null clip paints every frame.
+    virtual void drawFocusOn(QPixmap *image, float zoom, QRectF *clip) = 0;
 
 protected:
     ~IFocusGraphicsMgr() = default;

@@ -4,9 +4,11 @@
 #include "igraphicbase.h"
 #include "igraphicfocuscap.h"
 #include "isombrix.h"
+#include "qbandpainter.h"
 
 #include <QHash>
 #include <QPainter>
+#include <QPixmap>
 
 #include <algorithm>
 #include <utility>
@@ -222,6 +224,56 @@ void QFocusGraphicsMgr::drawFocus(QPainter *painter, float zoom, QRectF *clip, Q
     painter->scale(zoom, zoom);
     for (IGraphicFocusCap *cap : std::as_const(m_listCaps))
         cap->drawFocus(painter, clip, unused);
+}
+
+void QFocusGraphicsMgr::drawFocusOn(QPixmap *image, float zoom, QRectF *clip)
+{
+    if (!image || image->isNull() || m_listCaps.isEmpty())
+        return;
+    QRect area = image->rect();
+    if (clip) {
+        // The clip's pixels, and the one an antialiased edge inside a pixel touches.
+        const QRectF c(clip->x() * zoom, clip->y() * zoom, clip->width() * zoom, clip->height() * zoom);
+        area &= c.toAlignedRect().adjusted(-1, -1, 1, 1);
+    }
+    if (area.isEmpty())
+        return;
+    // Where each frame can leave pixels: its focus bound, with room for the pens and their
+    // antialiasing. Only the frames that reach a band are drawn in it; as every frame restores
+    // the painter it was given, leaving one out changes nothing for the others.
+    std::vector<QRectF> reach;
+    reach.reserve(size_t(m_listCaps.size()));
+    bool turned = false;
+    for (IGraphicFocusCap *cap : std::as_const(m_listCaps)) {
+        const QRectF b = cap->getFocusBound().adjusted(-2, -2, 2, 2);
+        reach.push_back(QRectF(b.x() * zoom, b.y() * zoom, b.width() * zoom, b.height() * zoom).adjusted(-2, -2, 2, 2));
+        turned = turned || cap->getGraphic()->getRotateAngle() != 0.0f;
+    }
+    const auto drawReaching = [&](QPainter *painter, const QRect &band) {
+        painter->scale(zoom, zoom);
+        const QRectF bandF(band);
+        for (int i = 0; i < m_listCaps.size(); ++i)
+            if (reach[size_t(i)].intersects(bandF))
+                m_listCaps.at(i)->drawFocus(painter, clip, nullptr);
+    };
+    // A turned frame's picture differs at its edges when it is cut into bands.
+    const int threads = turned ? 1 : QBandPainter::threadCount();
+    const QList<QRect> bands = QBandPainter::bands(area, threads);
+    if (bands.size() < 2) {
+        QPainter painter(image);
+        drawReaching(&painter, area);
+        return;
+    }
+    QImage pixels = QBandPainter::takeImage(*image);
+    // The raster engine strokes the frames' one-unit pens in two ways. Up to one pixel wide they
+    // take its thin-line stroker, whose pixels depend on the clip but not on the device: the
+    // bands keep to their rows by the device. Wider, dashed lines leave out the dashes beyond the
+    // device's edges: the bands keep to their rows by a clip on a device as large as the image.
+    if (zoom > 1.0f)
+        QBandPainter::paintWithinClip(pixels, bands, threads, drawReaching);
+    else
+        QBandPainter::paint(pixels, bands, threads, drawReaching);
+    QBandPainter::giveBack(*image, std::move(pixels));
 }
 
 int QFocusGraphicsMgr::getEditPointIndex()

@@ -45,6 +45,7 @@ public:
     QPointF getEditPoint() override;
     bool isScaleRegular() override;
     bool isLocked() override;
+    void drawFocusOn(QPixmap *image, float zoom, QRectF *clip) override;
 
     bool isCanModifyPenWidth() { return anyMask(1); }
     bool isCanModifyColor() { return anyMask(2); }

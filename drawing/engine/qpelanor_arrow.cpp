@@ -56,8 +56,7 @@ void QPelanor::drawFrames()
 {
     if (!m_pFocusGraphicsMgr || m_memImage.isNull())
         return;
-    QPainter painter(&m_memImage);
-    m_pFocusGraphicsMgr->drawFocus(&painter, m_fViewZoom, nullptr, nullptr);
+    m_pFocusGraphicsMgr->drawFocusOn(&m_memImage, m_fViewZoom, nullptr);
 }
 
 void QPelanor::repaintUpdateRect(bool growFirst)

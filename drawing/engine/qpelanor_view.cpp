@@ -73,10 +73,8 @@ void QPelanor::setViewZoom(float zoom)
     resizeMemImage(imageSize);
     m_pCurPage->drawPage(m_memImage, zoom, nullptr, true);
     m_memImageEx = m_memImage;
-    if (m_pFocusGraphicsMgr) {
-        QPainter painter(&m_memImage);
-        m_pFocusGraphicsMgr->drawFocus(&painter, zoom, nullptr, nullptr);
-    }
+    if (m_pFocusGraphicsMgr)
+        m_pFocusGraphicsMgr->drawFocusOn(&m_memImage, zoom, nullptr);
     if (m_pViewWidget) {
         m_pViewWidget->setFixedSize(imageSize);
         m_pViewWidget->repaint();

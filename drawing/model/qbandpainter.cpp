@@ -55,7 +55,7 @@ QList<QRect> bands(const QRect &area, int threads)
     return out;
 }
 
-Stages::Stages(QImage &image, const QList<QRect> &bands, int threads) : m_nThreads(threads)
+Stages::Stages(QImage &image, const QList<QRect> &bands, int threads, bool heldByDevice) : m_nThreads(threads)
 {
     if (image.isNull())
         return;
@@ -74,8 +74,11 @@ Stages::Stages(QImage &image, const QList<QRect> &bands, int threads) : m_nThrea
         device->setDotsPerMeterX(image.dotsPerMeterX());
         device->setDotsPerMeterY(image.dotsPerMeterY());
         device->setDevicePixelRatio(image.devicePixelRatio());
-        device->paintEngine()->setSystemClip(QRegion(band));
+        if (heldByDevice)
+            device->paintEngine()->setSystemClip(QRegion(band));
         m_painters.push_back(std::make_unique<QPainter>(device.get()));
+        if (!heldByDevice)
+            m_painters.back()->setClipRect(band);
         m_devices.push_back(std::move(device));
         m_bands.append(band);
     }
@@ -118,6 +121,15 @@ void paint(QImage &image, const QList<QRect> &bands, int threads,
     if (image.isNull() || bands.isEmpty())
         return;
     Stages stages(image, bands, threads);
+    stages.inParallel(paintBand);
+}
+
+void paintWithinClip(QImage &image, const QList<QRect> &bands, int threads,
+    const std::function<void(QPainter *, const QRect &)> &paintBand)
+{
+    if (image.isNull() || bands.isEmpty())
+        return;
+    Stages stages(image, bands, threads, false);
     stages.inParallel(paintBand);
 }
 

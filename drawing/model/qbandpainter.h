@@ -37,13 +37,21 @@ QList<QRect> bands(const QRect &area, int threads);
 void paint(QImage &image, const QList<QRect> &bands, int threads,
     const std::function<void(QPainter *, const QRect &)> &paintBand);
 
+// As paint(), but each band's painter keeps to its band by a clip of its own, on a device as large
+// as the image: for draws whose pixels depend on the device's edges (a dashed pen leaves out the
+// dashes beyond them). paintBand may narrow the clip (Qt::IntersectClip) but never replace or
+// drop it.
+void paintWithinClip(QImage &image, const QList<QRect> &bands, int threads,
+    const std::function<void(QPainter *, const QRect &)> &paintBand);
+
 // Painters on the bands of one image that last from one stage of a paint to the next: what a
 // draw leaves in a band's painter (a widened clip) reaches the later draws in that band as it
 // would on one painter. Stages run one after another; the painters end with the object.
 class Stages
 {
 public:
-    Stages(QImage &image, const QList<QRect> &bands, int threads);
+    // heldByDevice false: each painter keeps to its band by its clip (see paintWithinClip).
+    Stages(QImage &image, const QList<QRect> &bands, int threads, bool heldByDevice = true);
     ~Stages();
     Stages(const Stages &) = delete;
     Stages &operator=(const Stages &) = delete;

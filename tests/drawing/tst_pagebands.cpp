@@ -4,6 +4,7 @@
 
 #include "drawingfixture.h"
 #include "qbandpainter.h"
+#include "qfocusgraphicsmgr.h"
 #include "qpagetopic.h"
 #include "sharedtypes.h"
 #include "tagfilegraphicinfo.h"
@@ -30,6 +31,8 @@ private slots:
     void bandsKeepToTheirRows();
     void sameImageOnAnyThreadCount_data();
     void sameImageOnAnyThreadCount();
+    void framesAsOnOnePainter_data();
+    void framesAsOnOnePainter();
 
 private:
     IGraphicBase *pen(const QString &kind, const QList<QPointF> &points, float width, QColor color) const;
@@ -496,6 +499,72 @@ void TestPageBands::sameImageOnAnyThreadCount()
         QVERIFY2(oneThread.isEmpty(), qPrintable("painted on one thread though asked for " + oneThread.join(", ")));
     else
         QCOMPARE(oneThread.size(), 4);
+}
+
+// The selection frames of every object over the painted page, some of them locked: drawn in bands
+// they come out as one painter over the whole image draws them, over the whole image and within a
+// clip; turned frames keep to one thread.
+void TestPageBands::framesAsOnOnePainter_data()
+{
+    QTest::addColumn<QString>("kind");
+    QTest::addColumn<float>("zoom");
+    QTest::addColumn<QRectF>("clip");
+    QTest::addColumn<bool>("banded");
+    for (const char *kind : {"handwriting", "text", "groups"}) {
+        // Both have turned objects.
+        const bool turned = qstrcmp(kind, "handwriting") != 0;
+        for (float zoom : {1.0f, 1.5f, 0.75f, 2.0f, 0.5f, 3.0f}) {
+            QTest::addRow("%s, zoom %g", kind, double(zoom)) << QString(kind) << zoom << QRectF() << !turned;
+            QTest::addRow("%s, clip, zoom %g", kind, double(zoom))
+                << QString(kind) << zoom << QRectF(37.4, 51.6, 410.2, 300.3) << !turned;
+        }
+    }
+}
+
+void TestPageBands::framesAsOnOnePainter()
+{
+    QFETCH(QString, kind);
+    QFETCH(float, zoom);
+    QFETCH(QRectF, clip);
+    QFETCH(bool, banded);
+    const std::unique_ptr<QDrawPage, void (*)(QDrawPage *)> page(pageOf(kind), [](QDrawPage *p) { p->release(); });
+    QList<IGraphicBase *> all;
+    page->getAllGraphics(all, false);
+    for (int i = 0; i < all.size(); i += 7)
+        all.at(i)->setLock(true);
+    const std::unique_ptr<QFocusGraphicsMgr, void (*)(QFocusGraphicsMgr *)> frames(
+        new QFocusGraphicsMgr(m_fixture.sombrix()), [](QFocusGraphicsMgr *f) { f->release(); });
+    frames->addFocusGraphics(all);
+
+    QPixmap painted(page->getPageSize() * zoom);
+    painted.fill(QColor(30, 200, 90));
+    page->drawPage(painted, zoom, nullptr, true);
+    QRectF area = clip;
+    QRectF *const clipArg = clip.isNull() ? nullptr : &area;
+    QImage one = painted.toImage();
+    {
+        QPainter painter(&one);
+        frames->drawFocus(&painter, zoom, clipArg, nullptr);
+    }
+    QVERIFY(one != painted.toImage());
+    for (const char *threads : {"1", "3", "8"}) {
+        qputenv("KARVELO_PAINT_THREADS", threads);
+        QPixmap pixmap = painted.copy();
+        const int before = QBandPainter::paintsSoFar();
+        frames->drawFocusOn(&pixmap, zoom, clipArg);
+        if (qstrcmp(threads, "1") != 0)
+            QCOMPARE(QBandPainter::paintsSoFar() > before, banded);
+        const QImage many = pixmap.toImage().convertToFormat(one.format());
+        for (int y = 0; y < one.height(); ++y)
+            for (int x = 0; x < one.width(); ++x)
+                if (many.pixel(x, y) != one.pixel(x, y))
+                    QFAIL(qPrintable(QStringLiteral("%1 threads: pixel %2,%3 is %4, one painter made %5")
+                                         .arg(threads)
+                                         .arg(x)
+                                         .arg(y)
+                                         .arg(many.pixel(x, y), 0, 16)
+                                         .arg(one.pixel(x, y), 0, 16)));
+    }
 }
 
 QTEST_MAIN(TestPageBands)
