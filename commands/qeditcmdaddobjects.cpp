@@ -8,6 +8,8 @@
 #include "qeditcmdfocus.h"
 #include "qreplayparam.h"
 
+#include <QPixmap>
+
 void QEditCmdAddObjects::release()
 {
     releaseGraphics();
@@ -62,6 +64,35 @@ void QEditCmdAddObjects::readGraphics(tagIoParam *io, IWBCmd *node)
         element->release();
         element = node->getNextWBObject();
     }
+}
+
+bool QEditCmdAddObjects::drawTwinsOnTop(IPelanor *engine)
+{
+    IDrawPage *page = engine ? engine->getCurPage() : nullptr;
+    QPixmap *image = engine ? engine->getImage() : nullptr;
+    QPixmap *back = engine ? engine->getImageEx() : nullptr;
+    const int count = int(m_listGraphics.size());
+    if (!page || !image || !back || image->isNull() || back->size() != image->size() || count == 0)
+        return false;
+    QList<IGraphicBase *> all;
+    page->getAllGraphics(all, false);
+    if (all.size() < count)
+        return false;
+    const qsizetype first = all.size() - count;
+    for (int i = 0; i < count; ++i)
+        if (all.at(first + i)->getGraphicID() != m_listGraphics.at(i)->getGraphicID())
+            return false;
+    m_fViewZoom = engine->getViewZoom();
+    m_pMemImage = image;
+    m_pMemImageEx = back;
+    QPixmap next = *back;
+    QRectF area = m_rectUpdate;
+    if (!page->drawTopGraphics(next, m_fViewZoom, &area, count))
+        return false;
+    // Shared until the frames are drawn on the shown one.
+    *image = next;
+    *back = next;
+    return true;
 }
 
 void QEditCmdAddObjects::putTwins(IDrawPage *page, IFocusGraphicsMgr *focus)

@@ -31,6 +31,11 @@ protected:
     // Redo: puts a twin of each private copy on the page under the copy's id, selects the twins
     // when given a selection, and grows the update rectangle over them.
     void putTwins(IDrawPage *page, IFocusGraphicsMgr *focus);
+    // The page image once the twins are on top of the page: drawn over the back image, which
+    // holds the page below them without frames, in place of a repaint of all under them. False,
+    // with both images unchanged, where the twins are not the page's top objects or the page
+    // could not give a repaint's pixels that way.
+    bool drawTwinsOnTop(IPelanor *engine);
 
     QList<IGraphicBase *> m_listGraphics;
 };

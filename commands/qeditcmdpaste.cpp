@@ -213,7 +213,8 @@ void QEditCmdPaste::finish(IPelanor *engine, bool show)
 {
     if (m_rectUpdate.isEmpty())
         return;
-    updateMemImage(engine);
+    if (!drawTwinsOnTop(engine))
+        updateMemImage(engine);
     IFocusGraphicsMgr *focus = engine->getFocusGraphicsMgr();
     if (show && focus && !focus->isEmpty()) {
         engine->setCurGraphic(focus->getFirstFocusGraphic());

@@ -94,6 +94,10 @@ public:
     // Writes the page into doc at position index; flag 1 asks for new page files.
     virtual bool save(IFolvaneument *doc, int index, unsigned int flags) = 0;
     virtual bool read(IFolvaneument *doc, int index, unsigned int flags) = 0;
+    // Paints the top `count` objects of the page into rect (null: the whole page) of a pixmap that
+    // holds the page below them, with the pixels a repaint of rect would give; false, with nothing
+    // painted, where it could not give them (the caller repaints).
+    virtual bool drawTopGraphics(QPixmap &pixmap, float zoom, QRectF *rect, int count) = 0;
 
 protected:
     ~IDrawPage() = default;

@@ -326,6 +326,11 @@ void QDrawPage::drawPage(QPainter *painter, QRectF *rect, bool bgRefresh, float 
         m_pContent->drawPage(painter, rect, bgRefresh, zoom);
 }
 
+bool QDrawPage::drawTopGraphics(QPixmap &pixmap, float zoom, QRectF *rect, int count)
+{
+    return m_pContent && m_pContent->drawTopGraphics(pixmap, zoom, rect, count);
+}
+
 void QDrawPage::updatePreview(QSize size)
 {
     if (!m_pPreview) {

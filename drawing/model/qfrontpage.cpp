@@ -225,15 +225,16 @@ bool QFrontPage::isShownIn(IGraphicBase *graphic, const QRectF &area)
     return !graphic->isDelete() && roundedRect(graphic->getRotateBound()).intersects(area);
 }
 
-void QFrontPage::paint(QPainter *painter, QRectF *rect, bool bgRefresh, float zoom, bool replayMode)
+void QFrontPage::paint(QPainter *painter, QRectF *rect, bool bgRefresh, float zoom, bool replayMode, qsizetype first)
 {
     QRectF area = paintArea(rect);
     painter->setClipRect(QRectF(area.x() * zoom, area.y() * zoom, area.width() * zoom, area.height() * zoom));
-    m_bg.drawPageBg(painter, &area, zoom, bgRefresh);
+    if (first == 0)
+        m_bg.drawPageBg(painter, &area, zoom, bgRefresh);
     painter->scale(zoom, zoom);
-    if (m_pTopic)
+    if (m_pTopic && first == 0)
         m_pTopic->drawTopic(painter, &area);
-    for (IGraphicBase *g : std::as_const(m_listGraphics)) {
+    for (IGraphicBase *g : m_listGraphics.mid(first)) {
         if (!isShownIn(g, area))
             continue;
         if (replayMode)

@@ -77,6 +77,8 @@ public:
 
     void drawPage(QPainter *painter, QRectF *rect, bool bgRefresh, float zoom);
     void drawPage(QPixmap &pixmap, float zoom, QRectF *rect, bool bgRefresh);
+    // See IDrawPage::drawTopGraphics (qfrontpage_bands.cpp).
+    bool drawTopGraphics(QPixmap &pixmap, float zoom, QRectF *rect, int count);
     void drawPage(QPicture &picture, float zoom, QRectF *rect, bool bgRefresh);
     void drawPreview(QPixmap &pixmap, QSize size, QRectF *rect);
     bool calcPageSize(QSize base);
@@ -99,10 +101,12 @@ private:
     // The page area a paint of `rect` (null: the whole page) covers.
     QRectF paintArea(const QRectF *rect) const;
     static bool isShownIn(IGraphicBase *graphic, const QRectF &area);
-    void paint(QPainter *painter, QRectF *rect, bool bgRefresh, float zoom, bool replayMode);
+    // From object `first` on; a first above 0 paints neither the background nor the title area,
+    // over an image that holds them and the objects below.
+    void paint(QPainter *painter, QRectF *rect, bool bgRefresh, float zoom, bool replayMode, qsizetype first = 0);
     // The pixmap painted as paint() would, on several threads (qfrontpage_bands.cpp); false, with
     // nothing painted, where that would not pay or could not give the same pixels.
-    bool paintInBands(QPixmap &pixmap, float zoom, QRectF *rect, bool bgRefresh);
+    bool paintInBands(QPixmap &pixmap, float zoom, QRectF *rect, bool bgRefresh, qsizetype first = 0);
     int getAllGraphicsWithMask(QList<IGraphicBase *> &graphics, bool skipLocked, int mask) const;
     void releaseTopic();
 

@@ -115,14 +115,36 @@ struct ShownObject
 
 } // namespace
 
-bool QFrontPage::paintInBands(QPixmap &pixmap, float zoom, QRectF *rect, bool bgRefresh)
+bool QFrontPage::drawTopGraphics(QPixmap &pixmap, float zoom, QRectF *rect, int count)
+{
+    const qsizetype first = m_listGraphics.size() - count;
+    if (pixmap.isNull() || count <= 0 || first < 0 || !(zoom > 0))
+        return false;
+    // What the image already holds must have left the painter as it found it: pictures, covers
+    // and texture strokes keep the clip they widened for their edges, and the objects after
+    // them would be drawn within it.
+    const QRectF area = paintArea(rect);
+    QList<IGraphicBase *> below = m_listGraphics.mid(0, first);
+    if (m_pTopic)
+        below += m_pTopic->graphics();
+    for (IGraphicBase *g : std::as_const(below))
+        if (isShownIn(g, area) && (isPicture(g) || g->getGraphicSubType() == QLatin1String("Texturepen")))
+            return false;
+    if (!paintInBands(pixmap, zoom, rect, false, first)) {
+        QPainter painter(&pixmap);
+        paint(&painter, rect, false, zoom, false, first);
+    }
+    return true;
+}
+
+bool QFrontPage::paintInBands(QPixmap &pixmap, float zoom, QRectF *rect, bool bgRefresh, qsizetype first)
 {
     const int threads = QBandPainter::threadCount();
     if (threads < 2 || pixmap.devicePixelRatio() != 1.0 || !(zoom > 0))
         return false;
     // A title area is drawn first, on the calling thread, into every band; what it holds must
     // draw there as on one painter.
-    if (m_pTopic) {
+    if (m_pTopic && first == 0) {
         int ignored = 0;
         for (IGraphicBase *g : m_pTopic->graphics()) {
             const BandDrawing drawing = bandDrawingOf(g, ignored);
@@ -137,7 +159,7 @@ bool QFrontPage::paintInBands(QPixmap &pixmap, float zoom, QRectF *rect, bool bg
     // What a paint on one thread may reach: a texture stroke draws a little beyond the area, and
     // a cover keeps the clip it widened for its edges, so that the objects after it do too.
     QRectF reach = scaled;
-    for (IGraphicBase *g : std::as_const(m_listGraphics)) {
+    for (IGraphicBase *g : m_listGraphics.mid(first)) {
         if (!isShownIn(g, area))
             continue;
         const QRectF bound = g->getRotateBound();
@@ -171,7 +193,7 @@ bool QFrontPage::paintInBands(QPixmap &pixmap, float zoom, QRectF *rect, bool bg
         return false;
 
     QImage image = QBandPainter::takeImage(pixmap);
-    {
+    if (first == 0) {
         // The background keeps a pixmap of its own: on this thread, before the bands.
         QPainter painter(&image);
         painter.setClipRect(scaled);
@@ -192,7 +214,7 @@ bool QFrontPage::paintInBands(QPixmap &pixmap, float zoom, QRectF *rect, bool bg
         stages.inTurn([&](QPainter *painter, const QRect &) {
             painter->setClipRect(scaled);
             painter->scale(zoom, zoom);
-            if (m_pTopic) {
+            if (m_pTopic && first == 0) {
                 QRectF clip = area;
                 m_pTopic->drawTopic(painter, &clip);
             }

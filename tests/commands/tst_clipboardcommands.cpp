@@ -9,6 +9,7 @@
 #include <QClipboard>
 #include <QDir>
 #include <QMimeData>
+#include <QPainter>
 #include <QtTest>
 
 #include <memory>
@@ -32,6 +33,8 @@ private slots:
     void importPlacesObjects_data();
     void importPlacesObjects();
     void cloneUndoRedo();
+    void imagesAfterAddingOnTop_data();
+    void imagesAfterAddingOnTop();
     void cutUndoRedoLeaveTheClipboard();
     void duplicatedGroupsGetTheirOwnMemberIds_data();
     void duplicatedGroupsGetTheirOwnMemberIds();
@@ -319,6 +322,72 @@ void TestClipboardCommands::cloneUndoRedo()
     m_edit->engine->doRedo();
     QCOMPARE(m_edit->state(), done);
     QVERIFY(m_edit->selectedIds().isEmpty());
+}
+
+// Pasted and cloned objects go on top of the page: the page image and the back image are the
+// ones a fresh drawing gives (with the new selection's frames on the shown one), after the step,
+// its undo and its redo, on one thread and on several, at a whole and at a fractional zoom.
+void TestClipboardCommands::imagesAfterAddingOnTop_data()
+{
+    QTest::addColumn<QString>("step");
+    QTest::addColumn<float>("zoom");
+    QTest::addColumn<QByteArray>("threads");
+    for (const char *step : {"paste", "clone"})
+        for (float zoom : {1.0f, 1.5f})
+            for (const char *threads : {"1", "8"})
+                QTest::addRow("%s, zoom %g, %s threads", step, double(zoom), threads)
+                    << QString(step) << zoom << QByteArray(threads);
+}
+
+void TestClipboardCommands::imagesAfterAddingOnTop()
+{
+    QFETCH(QString, step);
+    QFETCH(float, zoom);
+    QFETCH(QByteArray, threads);
+    qputenv("KARVELO_PAINT_THREADS", threads);
+    m_edit->engine->setViewZoom(zoom);
+    // See-through overlapping shapes: an object drawn out of its order shows.
+    QList<IGraphicBase *> shapes;
+    for (int i = 0; i < 14; ++i) {
+        const QPointF from(15 + 47 * i, 20 + 31 * (i % 5));
+        shapes.append(m_edit->shape(i % 2 ? QStringLiteral("ellipse") : QStringLiteral("rectangle"), from,
+            from + QPointF(130, 210), QColor(40 * (i % 6), 150, 255 - 15 * i, 120)));
+    }
+    // Both images as the engine shows a page.
+    m_edit->page()->drawPage(*m_edit->engine->getImage(), zoom, nullptr, true);
+    *m_edit->engine->getImageEx() = m_edit->engine->getImage()->copy();
+    // Selected as the arrow tool selects: the frames on the shown image only.
+    m_edit->select(shapes.mid(2, 10));
+    m_edit->focus()->drawFocusOn(m_edit->engine->getImage(), zoom, nullptr);
+    if (step == QLatin1String("paste")) {
+        QVERIFY(!m_edit->run("copy"));
+        QVERIFY(m_edit->run("paste"));
+    } else {
+        QVERIFY(m_edit->run("clone"));
+    }
+    const auto fresh = [&] {
+        QPixmap pixmap(m_edit->engine->getImageEx()->size());
+        m_edit->page()->drawPage(pixmap, zoom, nullptr, true);
+        return pixmap.toImage();
+    };
+    const auto check = [&](const char *when, bool frames) {
+        const QImage page = fresh();
+        QImage shown = page;
+        if (frames) {
+            QPainter painter(&shown);
+            m_edit->focus()->drawFocus(&painter, zoom, nullptr, nullptr);
+        }
+        QVERIFY2(m_edit->engine->getImageEx()->toImage() == page, when);
+        QVERIFY2(m_edit->engine->getImage()->toImage().convertToFormat(shown.format()) == shown, when);
+    };
+    QCOMPARE(m_edit->ids().size(), 24);
+    check("after the step", true);
+    m_edit->engine->doUndo();
+    check("after undo", false);
+    m_edit->engine->doRedo();
+    QCOMPARE(m_edit->ids().size(), 24);
+    check("after redo", false);
+    qunsetenv("KARVELO_PAINT_THREADS");
 }
 
 void TestClipboardCommands::cutUndoRedoLeaveTheClipboard()

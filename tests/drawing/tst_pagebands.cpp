@@ -33,6 +33,8 @@ private slots:
     void sameImageOnAnyThreadCount();
     void framesAsOnOnePainter_data();
     void framesAsOnOnePainter();
+    void topObjectsOverThePageBelow_data();
+    void topObjectsOverThePageBelow();
 
 private:
     IGraphicBase *pen(const QString &kind, const QList<QPointF> &points, float width, QColor color) const;
@@ -564,6 +566,77 @@ void TestPageBands::framesAsOnOnePainter()
                                          .arg(y)
                                          .arg(many.pixel(x, y), 0, 16)
                                          .arg(one.pixel(x, y), 0, 16)));
+    }
+}
+
+// The top objects of a page drawn over an image of the page below them give the image a repaint
+// gives, on one thread and on several; pages where what is below leaves a widened clip to the
+// objects above are refused.
+void TestPageBands::topObjectsOverThePageBelow_data()
+{
+    QTest::addColumn<QString>("kind");
+    QTest::addColumn<float>("zoom");
+    QTest::addColumn<QRectF>("area");
+    QTest::addColumn<bool>("drawn");
+    const struct
+    {
+        const char *kind;
+        bool drawn;
+    } kinds[] = {{"handwriting", true}, {"groups", true}, {"text", true}, {"image scaled", false},
+        {"sigil scaled", false}, {"texture", false}, {"cover", true}, {"title", true}};
+    for (const auto &k : kinds) {
+        QTest::addRow("%s, whole page, zoom 1", k.kind) << QString(k.kind) << 1.0f << QRectF() << k.drawn;
+        QTest::addRow("%s, area, zoom 1.5", k.kind)
+            << QString(k.kind) << 1.5f << QRectF(37.4, 51.6, 410.2, 300.3) << k.drawn;
+    }
+}
+
+void TestPageBands::topObjectsOverThePageBelow()
+{
+    QFETCH(QString, kind);
+    QFETCH(float, zoom);
+    QFETCH(QRectF, area);
+    QFETCH(bool, drawn);
+    const std::unique_ptr<QDrawPage, void (*)(QDrawPage *)> page(pageOf(kind), [](QDrawPage *p) { p->release(); });
+    QList<IGraphicBase *> all;
+    page->getAllGraphics(all, false);
+    // The top third, which crosses every band.
+    const int count = int(all.size() / 3);
+    QVERIFY(count > 0);
+    for (int threads : {1, 8}) {
+        qputenv("KARVELO_PAINT_THREADS", QByteArray::number(threads));
+        QPixmap before(page->getPageSize() * zoom);
+        before.fill(QColor(30, 200, 90));
+        page->drawPage(before, zoom, nullptr, true);
+        QPixmap below = before.copy();
+        QList<IGraphicBase *> top;
+        for (int i = int(all.size()) - count; i < all.size(); ++i)
+            top.append(page->removeGraphic(all.at(i)->getGraphicID()));
+        QRectF rect = area;
+        page->drawPage(below, zoom, nullptr, true);
+        for (IGraphicBase *g : std::as_const(top))
+            page->addGraphic(g, false, false);
+        QPixmap repainted = below.copy();
+        page->drawPage(repainted, zoom, area.isNull() ? nullptr : &rect, false);
+        QPixmap over = below.copy();
+        rect = area;
+        QCOMPARE(page->drawTopGraphics(over, zoom, area.isNull() ? nullptr : &rect, count), drawn);
+        if (!drawn) {
+            QCOMPARE(over.toImage(), below.toImage());
+            continue;
+        }
+        const QImage want = repainted.toImage();
+        const QImage got = over.toImage();
+        QVERIFY(want != below.toImage());
+        for (int y = 0; y < want.height(); ++y)
+            for (int x = 0; x < want.width(); ++x)
+                if (got.pixel(x, y) != want.pixel(x, y))
+                    QFAIL(qPrintable(QStringLiteral("%1 threads: pixel %2,%3 is %4, a repaint made %5")
+                                         .arg(threads)
+                                         .arg(x)
+                                         .arg(y)
+                                         .arg(got.pixel(x, y), 0, 16)
+                                         .arg(want.pixel(x, y), 0, 16)));
     }
 }
 

@@ -121,6 +121,7 @@ public:
     void drawPage(QPicture &, float, QRectF *, bool) override { }
     void drawPage(QPixmap &, float, QRectF *, bool) override { }
     void drawPage(QPainter *, QRectF *, bool, float) override { }
+    bool drawTopGraphics(QPixmap &, float, QRectF *, int) override { return false; }
     void updatePreview(QSize) override { }
     void drawPreview(QPainter *, QRectF, bool) override { }
     bool pushCmd(ICommandBase *, bool) override { return false; }

@@ -63,6 +63,7 @@ public:
     void drawPage(QPicture &/*picture*/, float /*zoom*/, QRectF */*rect*/, bool /*bgRefresh*/) override {}
     void drawPage(QPixmap &/*pixmap*/, float /*zoom*/, QRectF */*rect*/, bool /*bgRefresh*/) override {}
     void drawPage(QPainter */*painter*/, QRectF */*rect*/, bool /*bgRefresh*/, float /*zoom*/) override {}
+    bool drawTopGraphics(QPixmap &/*pixmap*/, float /*zoom*/, QRectF */*rect*/, int /*count*/) override { return false; }
     void updatePreview(QSize /*size*/) override {}
     void drawPreview(QPixmap &/*pixmap*/, QSize /*size*/, QRectF */*rect*/) override {}
     void drawPreview(QPainter */*painter*/, QRectF /*rect*/, bool /*unused*/) override {}
