@@ -1,6 +1,8 @@
 #ifndef PRESETCOMMON_H
 #define PRESETCOMMON_H
 
+#include "ipresetoptions.h"
+
 #include <QColor>
 #include <QHash>
 #include <QImage>
@@ -51,6 +53,45 @@ template<class T, class MakeDefault> void resetList(QList<T *> &list, int rows, 
     }
     padList(list, rows, makeDefault);
 }
+
+// The presets of an options list as they were before a dialog's Ok stores its own. When the
+// options file refuses the store, the list goes back to them for this run too: a failed Ok
+// followed by Cancel leaves the program drawing as before, and the dialog keeps its edits.
+template<class T> class PresetSnapshot
+{
+public:
+    explicit PresetSnapshot(IPresetOptions<T> *options) : m_pOptions(options)
+    {
+        if (m_pOptions)
+            m_pOptions->readPresets(m_before);
+    }
+    ~PresetSnapshot() { qDeleteAll(m_before); }
+    PresetSnapshot(const PresetSnapshot &) = delete;
+    PresetSnapshot &operator=(const PresetSnapshot &) = delete;
+
+    // Stores list; false when it was not stored, and then the list holds the old presets again.
+    bool store(const QList<T *> &list)
+    {
+        if (!m_pOptions || m_pOptions->writePresets(list, true))
+            return true;
+        m_pOptions->writePresets(m_before, false);
+        return false;
+    }
+
+    // Stores the old presets again, undoing a store that succeeded. When that is refused, the
+    // file keeps list, and so does this run.
+    bool undo(const QList<T *> &list)
+    {
+        if (!m_pOptions || m_pOptions->writePresets(m_before, true))
+            return true;
+        m_pOptions->writePresets(list, false);
+        return false;
+    }
+
+private:
+    IPresetOptions<T> *m_pOptions;
+    QList<T *> m_before;
+};
 
 // Stamp and texture pictures read through the stored-picture guard, each decoded once while
 // the dialog is open: hover moves repaint the whole dialog, and a refused or damaged picture

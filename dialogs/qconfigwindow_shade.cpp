@@ -1,9 +1,11 @@
 // The Screenshade page: the pictures of the user's shade folder, their preview, adding by Browse
-// and removing by Delete. Failures here are silent: the list shows what is there.
+// and removing by Delete. A picture that cannot be copied in is reported; other failures are
+// silent: the list shows what is there.
 #include "qconfigwindow.h"
 
 #include "dialogboxes.h"
 #include "ioptionsmgr.h"
+#include "picturecopy.h"
 
 #include <QDir>
 #include <QFileDialog>
@@ -91,12 +93,12 @@ void QConfigWindow::slotBrowse()
         return;
     const QString folder = shadeFolder();
     QString name = path.section(QLatin1Char('/'), -1);
-    while (QFileInfo::exists(folder + name)) {
-        const int dot = name.lastIndexOf(QLatin1Char('.'));
-        name = dot < 0 ? name + QStringLiteral("~1") : name.left(dot) + QStringLiteral("~1.") + name.mid(dot + 1);
-    }
+    while (QFileInfo::exists(folder + name))
+        name = PictureCopy::nextName(name);
     if (QFile::copy(path, QDir(folder).absolutePath() + QLatin1Char('/') + name))
         listWidgetPicture->addItem(name);
+    else
+        PictureCopy::warnNotCopied(this, path, folder);
 }
 
 void QConfigWindow::slotDelete()

@@ -297,8 +297,12 @@ void QCustBeeline::mousePressEvent(QMouseEvent *event)
 
 void QCustBeeline::slotOk()
 {
-    if (m_pOptions)
-        m_pOptions->writePresets(m_presets, true);
+    // A failure is reported and the dialog stays open with its edits, to be tried again or cancelled.
+    PresetCommon::PresetSnapshot<tagPen> stored(m_pOptions);
+    if (!stored.store(m_presets)) {
+        DialogBoxes::warn(this, tr("The line presets could not be stored!"));
+        return;
+    }
     IUpdateFacade *update = m_pFacade ? m_pFacade->getUpdateFacade() : nullptr;
     const int index = update ? update->getSelectBeelineIndex() : -1;
     if (index != -1) {

@@ -3,18 +3,18 @@
 #include "dialogboxes.h"
 #include "idrawfacade.h"
 #include "ioptionsmgr.h"
+#include "picturecopy.h"
 #include "presetcommon.h"
 #include "qcustlistwidget.h"
 
 #include <QCheckBox>
 #include <QCloseEvent>
-#include <QFile>
 #include <QFileDialog>
-#include <QFileInfo>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMouseEvent>
 #include <QPushButton>
+#include <QSignalBlocker>
 #include <QSlider>
 #include <QSpinBox>
 
@@ -309,10 +309,23 @@ void QCustPen::slotTextureEditLine(const QString &text)
         return;
     if (!PresetCommon::isRegularFile(text))
         return;
-    const QString name = QFileInfo(text).fileName();
-    // An image of that name already in the folder is kept and used.
-    QFile::copy(text, veinsFolder() + name);
-    m_textures[row - kPenRows]->strTexture = "Image/Veins/" + name;
+    takeTexture(text);
+}
+
+// The current texture preset takes the picture file, copied into the Veins folder. A picture
+// that cannot be copied is reported and the preset keeps its own, which the path edit then
+// shows again.
+void QCustPen::takeTexture(const QString &file)
+{
+    tagTexturePen *texture = m_textures[m_pList->currentRow() - kPenRows];
+    const QString name = PictureCopy::copyInto(file, m_strUserFolder, QStringLiteral("Image/Veins"));
+    if (name.isEmpty()) {
+        PictureCopy::warnNotCopied(this, file, veinsFolder());
+        const QSignalBlocker quiet(m_pPathEdit);
+        m_pPathEdit->setText(m_strUserFolder + "/" + texture->strTexture);
+    } else {
+        texture->strTexture = "Image/Veins/" + name;
+    }
     refreshCurrent();
 }
 
@@ -334,14 +347,15 @@ void QCustPen::slotBrower()
     const QString file = files.value(0);
     if (!PresetCommon::isRegularFile(file))
         return;
-    m_pPathEdit->setText(file);
+    {
+        // Copied once, below, so that a failed copy is reported once.
+        const QSignalBlocker quiet(m_pPathEdit);
+        m_pPathEdit->setText(file);
+    }
     const int row = m_pList->currentRow();
     if (!isTextureRow(row) || row - kPenRows >= m_textures.size() || m_strUserFolder.isEmpty())
         return;
-    const QString name = QFileInfo(file).fileName();
-    QFile::copy(file, veinsFolder() + name);
-    m_textures[row - kPenRows]->strTexture = "Image/Veins/" + name;
-    refreshCurrent();
+    takeTexture(file);
 }
 
 void QCustPen::slotTextureCheck(bool on)
@@ -399,10 +413,8 @@ void QCustPen::slotOk()
         warnPath();
         return;
     }
-    if (m_pPenOptions)
-        m_pPenOptions->writePresets(m_pens, true);
-    if (m_pTextureOptions)
-        m_pTextureOptions->writePresets(m_textures, true);
+    if (!storePresets())
+        return;
     const int index = m_pFacade ? m_pFacade->getSelectPenIndex() : -1;
     if (index >= 0 && index < kPenRows) {
         IPenOptions *pens = m_pManager ? m_pManager->getPenOptions() : nullptr;
@@ -419,6 +431,24 @@ void QCustPen::slotOk()
         }
     }
     accept();
+}
+
+// Both lists are stored, or neither: a failure is reported and the dialog stays open with its
+// edits, to be tried again or cancelled.
+bool QCustPen::storePresets()
+{
+    PresetCommon::PresetSnapshot<tagPenNode> pens(m_pPenOptions);
+    if (!pens.store(m_pens)) {
+        DialogBoxes::warn(this, tr("The pen presets could not be stored!"));
+        return false;
+    }
+    PresetCommon::PresetSnapshot<tagTexturePen> textures(m_pTextureOptions);
+    if (!textures.store(m_textures)) {
+        pens.undo(m_pens);
+        DialogBoxes::warn(this, tr("The texture pen presets could not be stored!"));
+        return false;
+    }
+    return true;
 }
 
 void QCustPen::slotCancel()

@@ -83,6 +83,8 @@ private:
     QString veinsFolder() const;
     void freeRecords();
     void warnPath();
+    void takeTexture(const QString &file);
+    bool storePresets();
 
     QCustListWidget *m_pList = nullptr;
     QList<QListWidgetItem *> m_items;

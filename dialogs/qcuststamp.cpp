@@ -2,19 +2,19 @@
 
 #include "dialogboxes.h"
 #include "ioptionsmgr.h"
+#include "picturecopy.h"
 #include "qcustlistwidget.h"
 #include "qpresetcolorgrid.h"
 
 #include <QApplication>
 #include <QCheckBox>
-#include <QFile>
 #include <QFileDialog>
-#include <QFileInfo>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPainter>
 #include <QPushButton>
 #include <QSettings>
+#include <QSignalBlocker>
 #include <QSpinBox>
 
 namespace {
@@ -98,12 +98,15 @@ void QCustStamp::readSettings()
     m_bEqualZoom = m_nEqualZoom == 1;
 }
 
-void QCustStamp::writeSettings()
+bool QCustStamp::writeSettings()
 {
     QSettings settings(QStringLiteral("OSTRAV"), QStringLiteral("KARVELO For Linux"));
     settings.beginGroup(QStringLiteral("Stamp"));
     m_nEqualZoom = m_bEqualZoom ? 1 : 0;
     settings.setValue(QStringLiteral("equalZoom"), m_nEqualZoom);
+    settings.sync();
+    // Only a refused write fails the store; a complaint about what was read does not.
+    return settings.status() != QSettings::AccessError;
 }
 
 void QCustStamp::init()
@@ -269,10 +272,23 @@ void QCustStamp::slotStmpPathEditLine(const QString &text)
     tagSigil *preset = currentPreset();
     if (!preset || m_strUserFolder.isEmpty() || !PresetCommon::isRegularFile(text))
         return;
-    const QString name = text.section(QLatin1Char('/'), -1);
-    // An image of that name already in the folder is kept and used.
-    QFile::copy(text, stampFolder() + name);
-    preset->strPath = "Image/Sigil/" + name;
+    takePicture(text, QStringLiteral("Image/Sigil/"));
+}
+
+// The current preset takes the picture file, copied into the stamp folder, under prefix + its
+// name there. A picture that cannot be copied is reported and the preset keeps its own, which
+// the path field then shows again.
+void QCustStamp::takePicture(const QString &file, const QString &prefix)
+{
+    tagSigil *preset = currentPreset();
+    const QString name = PictureCopy::copyInto(file, m_strUserFolder, QStringLiteral("Image/Sigil"));
+    if (name.isEmpty()) {
+        PictureCopy::warnNotCopied(this, file, stampFolder());
+        const QSignalBlocker quiet(m_pPathEdit);
+        m_pPathEdit->setText(m_strUserFolder + "/" + preset->strPath);
+    } else {
+        preset->strPath = prefix + name;
+    }
     refreshCurrent();
 }
 
@@ -292,14 +308,14 @@ void QCustStamp::slotBrower()
     const QString file = dialog.selectedFiles().value(0);
     if (!PresetCommon::isRegularFile(file))
         return;
-    m_pPathEdit->setText(file);
-    tagSigil *preset = currentPreset();
-    if (!preset || m_strUserFolder.isEmpty())
+    {
+        // Copied once, below, so that a failed copy is reported once.
+        const QSignalBlocker quiet(m_pPathEdit);
+        m_pPathEdit->setText(file);
+    }
+    if (!currentPreset() || m_strUserFolder.isEmpty())
         return;
-    const QString name = QFileInfo(file).fileName();
-    QFile::copy(file, stampFolder() + name);
-    preset->strPath = "/Image/Sigil/" + name;
-    refreshCurrent();
+    takePicture(file, QStringLiteral("/Image/Sigil/"));
 }
 
 void QCustStamp::slotOk()
@@ -309,9 +325,16 @@ void QCustStamp::slotOk()
         m_pList->setCurrentRow(m_nRememberedRow);
         return;
     }
-    if (m_pOptions)
-        m_pOptions->writePresets(m_presets, true);
-    writeSettings();
+    // A failure is reported and the dialog stays open with its edits, to be tried again or cancelled.
+    PresetCommon::PresetSnapshot<tagSigil> stored(m_pOptions);
+    if (!stored.store(m_presets)) {
+        DialogBoxes::warn(this, tr("The stamp presets could not be stored!"));
+        return;
+    }
+    if (!writeSettings()) {
+        DialogBoxes::warn(this, tr("The stamp settings could not be stored!"));
+        return;
+    }
     accept();
 }
 

@@ -55,7 +55,8 @@ protected:
 
 private:
     void readSettings();
-    void writeSettings();
+    bool writeSettings();
+    void takePicture(const QString &file, const QString &prefix);
     void setItemIcon();
     void refreshCurrent();
     void changeSize(bool widthEdited, int value);

@@ -203,8 +203,12 @@ void QTextCust::mousePressEvent(QMouseEvent *event)
 
 void QTextCust::slotOk()
 {
-    if (m_pOptions)
-        m_pOptions->writePresets(m_presets, true);
+    // A failure is reported and the dialog stays open with its edits, to be tried again or cancelled.
+    PresetCommon::PresetSnapshot<tagText> stored(m_pOptions);
+    if (!stored.store(m_presets)) {
+        DialogBoxes::warn(this, tr("The font presets could not be stored!"));
+        return;
+    }
     IUpdateFacade *update = m_pFacade ? m_pFacade->getUpdateFacade() : nullptr;
     const int index = update ? update->getSelectTextIndex() : -1;
     if (index != -1) {

@@ -23,6 +23,7 @@ private slots:
     void listing();
     void edits_data();
     void edits();
+    void failedCopyIsReported();
 
 private:
     static bool writePicture(const QString &path);
@@ -217,6 +218,37 @@ void TestConfigShade::edits()
     QStringList stored;
     again->getScreenToolOptions()->getShadePicture(stored);
     QTEST(stored.value(0), "stored");
+}
+
+// A picture that cannot be copied in (the shade folder's place is taken by a file, which stops
+// root too) is reported and not listed.
+void TestConfigShade::failedCopyIsReported()
+{
+    QTemporaryDir elsewhere;
+    QVERIFY(elsewhere.isValid());
+    QVERIFY(writePicture(elsewhere.filePath("sea.png")));
+    OptionsSession m(m_fixture.entry());
+    QCOMPARE(m->load("Guest", ""), 0);
+    const QString folder = ConfigFixture::shadeDir("Guest");
+    QVERIFY(QDir(folder).removeRecursively());
+    {
+        QFile taken(folder);
+        QVERIFY(taken.open(QIODevice::WriteOnly));
+    }
+    QConfigWindow dialog(m.get(), nullptr);
+    ModalAnswerer answerer;
+    answerer.onDialog = [&](QWidget *) {
+        pressRow(&dialog, 4);
+        answerer.filePick = elsewhere.filePath("sea.png");
+        find<QPushButton>(&dialog, "btBrowse")->click();
+        QCOMPARE(answerer.fileDialogs, 1);
+        QCOMPARE(answerer.messages,
+            QStringList {"The picture sea.png could not be copied to " + QDir::toNativeSeparators(folder + "/") + "!"});
+        QCOMPARE(listed(&dialog), QStringList());
+        dialog.reject();
+    };
+    dialog.exec();
+    QVERIFY(QFileInfo(folder).isFile());
 }
 
 int main(int argc, char **argv)
