@@ -229,9 +229,21 @@ QRect QDrawCmdErase::erase(QList<IGraphicBase *> &graphics, QRectF eraser)
             g->invoke(RequestReplaceStrokes, &strokes, 0);
         if (m_bDragging)
             m_reach.insert(g, {g->getGraphicID(), brush ? reachOf(brushStrokes) : reachOf(strokes)});
-        addGraphicIDTolist(g->getGraphicID(), m_listGraphicsId);
+        listChanged(g->getGraphicID());
     }
     return area;
+}
+
+// As addGraphicIDTolist, without a search of the list for each of the thousands of pens an area
+// may cut.
+void QDrawCmdErase::listChanged(int id)
+{
+    if (m_listedIds.size() != m_listGraphicsId.size())
+        m_listedIds = QSet<int>(m_listGraphicsId.cbegin(), m_listGraphicsId.cend());
+    if (id < 0 || m_listedIds.contains(id))
+        return;
+    m_listedIds.insert(id);
+    m_listGraphicsId.append(id);
 }
 
 // Whether the square may cut the pen. What a pen reaches is found once a drag: erasing only
@@ -289,6 +301,8 @@ void QDrawCmdErase::mousePress(QPointF point)
     pressOn(page);
     endDrag();
     m_cutAreas.clear();
+    // Shown whole once in each drag: the page image may have changed since the last.
+    m_bWholeImageShown = false;
     QList<IGraphicBase *> graphics;
     page->getAllErasableGraphics(graphics, true);
     m_pressIndex.reserve(graphics.size());
@@ -452,7 +466,11 @@ void QDrawCmdErase::mouseRelease(QPointF point)
     m_pressStates.clear();
     endDrag();
     m_rectUpdate.adjust(-size, -size, size, size);
-    *m_pMemImage = m_pMemImageEx->copy();
+    // The page image is the back image but for the frame, once it was shown whole in this drag.
+    if (m_bWholeImageShown)
+        showBackImage(m_rectEraser);
+    else
+        *m_pMemImage = m_pMemImageEx->copy();
     if (!page) {
         // The current page changed during the drag: what was erased on the press page stays,
         // but nothing is recorded against another page.

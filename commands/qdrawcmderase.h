@@ -12,6 +12,7 @@
 #include <QPointF>
 #include <QRect>
 #include <QRectF>
+#include <QSet>
 
 class IDrawPage;
 class IGraphicBase;
@@ -111,6 +112,8 @@ private:
     // Repaints the page image within the changed areas and gives the back image the same pixels.
     void repaintChanged(IDrawPage *page);
     void keepInPlace(IGraphicBase *graphic, QPointF oldCentre, QPointF newCentre);
+    // Adds the id to the changed objects once.
+    void listChanged(int id);
     bool mayChange(IGraphicBase *graphic, bool brush, QRect square);
     // Keeps the state at the press of a pen erased for the first time in this drag.
     void keepBefore(IGraphicBase *graphic);
@@ -122,6 +125,8 @@ private:
     int m_nEraserSize = 10;
     QList<int> m_listOrder;
     QList<IGraphicBase *> m_listNewGraphics;
+    // The ids of m_listGraphicsId, for the look-ups of a drag.
+    QSet<int> m_listedIds;
 
     bool m_bWholeImageShown = false;
     // What the latest release, undo or redo changed on the page, for the page images.

@@ -151,7 +151,17 @@ bool QDrawCmdErase::strokeChanges(
         if (!isSaneStroke(after.at(i)))
             return false;
 
+    const auto grown = [reach](const QRectF &r) { return r.adjusted(-reach, -reach, reach, reach); };
+    if (changedAfter.isEmpty() || changedBefore.isEmpty()) {
+        // Strokes only gone or only come back, none cut: each changed whole.
+        const QList<QList<QPointF>> &strokes = changedAfter.isEmpty() ? before : after;
+        for (qsizetype i : changedAfter.isEmpty() ? changedBefore : changedAfter)
+            if (!strokes.at(i).isEmpty())
+                out.append(grown(boxOf(strokes.at(i))));
+        return true;
+    }
     QHash<PenPiece, PieceOwners> owners;
+    owners.reserve(16 * (changedBefore.size() + changedAfter.size()));
     QList<PenPiece> pieces;
     for (qsizetype i : changedBefore) {
         pieces.clear();
@@ -173,7 +183,6 @@ bool QDrawCmdErase::strokeChanges(
             o.after = j;
         }
     }
-    const auto grown = [reach](const QRectF &r) { return r.adjusted(-reach, -reach, reach, reach); };
     // The pieces one side draws more often than the other, in runs along their strokes (a stroke
     // gone whole is one area, not one for each of its pieces); and where the strokes of the other
     // side that share pieces with one stroke reach the same pixels: one fill there became two
