@@ -846,15 +846,18 @@ void TestEraseCommands::strokeDoublingBack_data()
 {
     QTest::addColumn<QString>("subType");
     QTest::addColumn<QList<QPointF>>("drag");
+    QTest::addColumn<int>("copies"); // the same stroke in the pen this often
 
-    QTest::newRow("point eraser at the turn") << "erase-point" << path({{305, 201}, {305, 201}});
-    QTest::newRow("area eraser over the turn") << "erase-rect" << path({{290, 190}, {320, 215}, {320, 215}});
+    QTest::newRow("point eraser at the turn") << "erase-point" << path({{305, 201}, {305, 201}}) << 1;
+    QTest::newRow("area eraser over the turn") << "erase-rect" << path({{290, 190}, {320, 215}, {320, 215}}) << 1;
+    QTest::newRow("the same stroke twice, point eraser") << "erase-point" << path({{305, 201}, {305, 201}}) << 2;
 }
 
 void TestEraseCommands::strokeDoublingBack()
 {
     QFETCH(QString, subType);
     QFETCH(QList<QPointF>, drag);
+    QFETCH(int, copies);
 
     QList<QPointF> stroke;
     for (int x = 100; x <= 300; x += 10)
@@ -862,14 +865,14 @@ void TestEraseCommands::strokeDoublingBack()
     stroke << QPointF(305, 201.5);
     for (int x = 300; x >= 100; x -= 10)
         stroke << QPointF(x, 203);
-    IGraphicBase *pen = m_fixture.pen("normalpen", {stroke}, 3);
+    IGraphicBase *pen = m_fixture.pen("normalpen", QList<QList<QPointF>>(copies, stroke), 3);
     m_fixture.refresh();
     setEraser(20);
     const int id = pen->getGraphicID();
 
     ICommandBase *cmd = m_fixture.drag("erase", subType, drag);
     QVERIFY(cmd);
-    QCOMPARE(strokesOf(m_fixture.page(), {id}).first().count('|'), 1);
+    QCOMPARE(strokesOf(m_fixture.page(), {id}).first().count('|'), 2 * copies - 1);
     checkImages("release");
     QVERIFY(cmd->unexecute(m_fixture.engine.get(), nullptr, 0));
     checkImages("undo");
