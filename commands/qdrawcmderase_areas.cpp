@@ -46,31 +46,31 @@ size_t qHash(const PenPiece &p, size_t seed = 0)
     return qHashMulti(seed, p.kind, p.a.x(), p.a.y(), p.b.x(), p.b.y(), p.c.x(), p.c.y());
 }
 
-enum PieceKind { Dot = 1, TwoPointLine, FirstPiece, LaterPiece, StraightEnd };
+enum PenPieceKind { PenDot = 1, PenTwoPointLine, PenFirstPiece, PenLaterPiece, PenStraightEnd };
 
 // What a plain pen draws of one stroke. The unused points of a dot or a line repeat the first, so
 // that the box of the three is the box of what is drawn from.
-void piecesOf(const QList<QPointF> &line, QList<PenPiece> &out)
+void penPiecesOf(const QList<QPointF> &line, QList<PenPiece> &out)
 {
     const qsizetype n = line.size();
     if (n == 0)
         return;
     if (n == 1) {
-        out.append({Dot, line[0], line[0], line[0]});
+        out.append({PenDot, line[0], line[0], line[0]});
         return;
     }
     if (n == 2) {
-        out.append({TwoPointLine, line[0], line[1], line[0]});
+        out.append({PenTwoPointLine, line[0], line[1], line[0]});
         return;
     }
-    out.append({FirstPiece, line[0], line[1], line[2]});
+    out.append({PenFirstPiece, line[0], line[1], line[2]});
     for (qsizetype i = 3; i < n; ++i)
-        out.append({LaterPiece, line[i - 2], line[i - 1], line[i]});
+        out.append({PenLaterPiece, line[i - 2], line[i - 1], line[i]});
     // Whether the end is drawn follows from the last piece, which the three last points make.
-    out.append({StraightEnd, line[n - 3], line[n - 2], line[n - 1]});
+    out.append({PenStraightEnd, line[n - 3], line[n - 2], line[n - 1]});
 }
 
-QRectF boxOf(const QList<QPointF> &line)
+QRectF strokeBoxOf(const QList<QPointF> &line)
 {
     double left = line.first().x();
     double right = left;
@@ -85,7 +85,7 @@ QRectF boxOf(const QList<QPointF> &line)
     return QRectF(left, top, right - left, bottom - top);
 }
 
-bool isSaneStroke(const QList<QPointF> &line)
+bool isSaneCutStroke(const QList<QPointF> &line)
 {
     for (const QPointF &p : line)
         if (!SafeNumbers::isSane(p.x()) || !SafeNumbers::isSane(p.y()))
@@ -95,7 +95,7 @@ bool isSaneStroke(const QList<QPointF> &line)
 
 // Strokes that hold the same points as one of the other side, by the shared list they hold
 // (unchanged strokes are never copied); the others, by index.
-QList<qsizetype> changedOf(const QList<QList<QPointF>> &strokes, const QSet<const QPointF *> &otherSide)
+QList<qsizetype> strokesChangedOf(const QList<QList<QPointF>> &strokes, const QSet<const QPointF *> &otherSide)
 {
     QList<qsizetype> changed;
     for (qsizetype i = 0; i < strokes.size(); ++i) {
@@ -141,14 +141,14 @@ bool QDrawCmdErase::strokeChanges(
     for (const QList<QPointF> &line : after)
         if (!line.isEmpty())
             afterLists.insert(line.constData());
-    const QList<qsizetype> changedBefore = changedOf(before, afterLists);
-    const QList<qsizetype> changedAfter = changedOf(after, beforeLists);
+    const QList<qsizetype> changedBefore = strokesChangedOf(before, afterLists);
+    const QList<qsizetype> changedAfter = strokesChangedOf(after, beforeLists);
     // Points beyond any page come only from damage: the caller then repaints the whole bounds.
     for (qsizetype i : changedBefore)
-        if (!isSaneStroke(before.at(i)))
+        if (!isSaneCutStroke(before.at(i)))
             return false;
     for (qsizetype i : changedAfter)
-        if (!isSaneStroke(after.at(i)))
+        if (!isSaneCutStroke(after.at(i)))
             return false;
 
     const auto grown = [reach](const QRectF &r) { return r.adjusted(-reach, -reach, reach, reach); };
@@ -157,7 +157,7 @@ bool QDrawCmdErase::strokeChanges(
         const QList<QList<QPointF>> &strokes = changedAfter.isEmpty() ? before : after;
         for (qsizetype i : changedAfter.isEmpty() ? changedBefore : changedAfter)
             if (!strokes.at(i).isEmpty())
-                out.append(grown(boxOf(strokes.at(i))));
+                out.append(grown(strokeBoxOf(strokes.at(i))));
         return true;
     }
     QHash<PenPiece, PieceOwners> owners;
@@ -165,7 +165,7 @@ bool QDrawCmdErase::strokeChanges(
     QList<PenPiece> pieces;
     for (qsizetype i : changedBefore) {
         pieces.clear();
-        piecesOf(before.at(i), pieces);
+        penPiecesOf(before.at(i), pieces);
         for (const PenPiece &p : std::as_const(pieces)) {
             PieceOwners &o = owners[p];
             ++o.net;
@@ -175,7 +175,7 @@ bool QDrawCmdErase::strokeChanges(
     }
     for (qsizetype j : changedAfter) {
         pieces.clear();
-        piecesOf(after.at(j), pieces);
+        penPiecesOf(after.at(j), pieces);
         for (const PenPiece &p : std::as_const(pieces)) {
             PieceOwners &o = owners[p];
             --o.net;
@@ -191,7 +191,7 @@ bool QDrawCmdErase::strokeChanges(
                                 const QList<QList<QPointF>> &others) {
         for (qsizetype i : changed) {
             pieces.clear();
-            piecesOf(strokes.at(i), pieces);
+            penPiecesOf(strokes.at(i), pieces);
             QRectF run;
             QList<qsizetype> sharing;
             bool unsure = false;
@@ -212,12 +212,13 @@ bool QDrawCmdErase::strokeChanges(
                 out.append(grown(run));
             if (unsure) {
                 // A piece drawn by several strokes of a side: the whole stroke, to be safe.
-                out.append(grown(boxOf(strokes.at(i))));
+                out.append(grown(strokeBoxOf(strokes.at(i))));
                 continue;
             }
             for (qsizetype a = 0; a < sharing.size(); ++a)
                 for (qsizetype b = a + 1; b < sharing.size(); ++b) {
-                    const QRectF both = grown(boxOf(others.at(sharing.at(a)))) & grown(boxOf(others.at(sharing.at(b))));
+                    const QRectF both
+                        = grown(strokeBoxOf(others.at(sharing.at(a)))) & grown(strokeBoxOf(others.at(sharing.at(b))));
                     if (!both.isEmpty())
                         out.append(both);
                 }
