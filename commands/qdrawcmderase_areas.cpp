@@ -13,6 +13,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 namespace {
 
@@ -116,6 +117,27 @@ struct PieceOwners
     bool several = false;
 };
 
+using CutPoint = std::pair<double, double>;
+
+QSet<CutPoint> cutPointsOf(const QList<QList<QPointF>> &strokes, const QList<qsizetype> &changed)
+{
+    QSet<CutPoint> points;
+    for (qsizetype i : changed)
+        for (const QPointF &p : strokes.at(i))
+            points.insert({p.x(), p.y()});
+    return points;
+}
+
+bool holdsAnyOf(const QList<QPointF> &line, const QSet<CutPoint> &points)
+{
+    if (points.isEmpty())
+        return false;
+    for (const QPointF &p : line)
+        if (points.contains({p.x(), p.y()}))
+            return true;
+    return false;
+}
+
 } // namespace
 
 bool QDrawCmdErase::isPlainPen(IGraphicBase *g)
@@ -152,18 +174,41 @@ bool QDrawCmdErase::strokeChanges(
             return false;
 
     const auto grown = [reach](const QRectF &r) { return r.adjusted(-reach, -reach, reach, reach); };
-    if (changedAfter.isEmpty() || changedBefore.isEmpty()) {
-        // Strokes only gone or only come back, none cut: each changed whole.
-        const QList<QList<QPointF>> &strokes = changedAfter.isEmpty() ? before : after;
-        for (qsizetype i : changedAfter.isEmpty() ? changedBefore : changedAfter)
-            if (!strokes.at(i).isEmpty())
+    // A changed stroke none of whose points the other side's changed strokes hold shares no piece
+    // with them: gone whole, or come back whole, as most strokes under an area are. Only the
+    // others are compared piece by piece.
+    // The side with fewer points gives its points first; the other side's strokes holding none of
+    // them are whole, and those holding some give theirs for the look-ups of the first side.
+    qsizetype pointsBefore = 0;
+    qsizetype pointsAfter = 0;
+    for (qsizetype i : changedBefore)
+        pointsBefore += before.at(i).size();
+    for (qsizetype j : changedAfter)
+        pointsAfter += after.at(j).size();
+    QList<qsizetype> cutBefore;
+    QList<qsizetype> cutAfter;
+    const auto sortOut = [&](const QList<QList<QPointF>> &strokes, const QList<qsizetype> &changed,
+                             const QSet<CutPoint> &otherPoints, QList<qsizetype> &cut) {
+        for (qsizetype i : changed) {
+            if (holdsAnyOf(strokes.at(i), otherPoints))
+                cut.append(i);
+            else if (!strokes.at(i).isEmpty())
                 out.append(grown(strokeBoxOf(strokes.at(i))));
-        return true;
+        }
+    };
+    if (pointsBefore <= pointsAfter) {
+        sortOut(after, changedAfter, cutPointsOf(before, changedBefore), cutAfter);
+        sortOut(before, changedBefore, cutPointsOf(after, cutAfter), cutBefore);
+    } else {
+        sortOut(before, changedBefore, cutPointsOf(after, changedAfter), cutBefore);
+        sortOut(after, changedAfter, cutPointsOf(before, cutBefore), cutAfter);
     }
+    if (cutBefore.isEmpty() && cutAfter.isEmpty())
+        return true;
     QHash<PenPiece, PieceOwners> owners;
-    owners.reserve(16 * (changedBefore.size() + changedAfter.size()));
+    owners.reserve(16 * (cutBefore.size() + cutAfter.size()));
     QList<PenPiece> pieces;
-    for (qsizetype i : changedBefore) {
+    for (qsizetype i : cutBefore) {
         pieces.clear();
         penPiecesOf(before.at(i), pieces);
         for (const PenPiece &p : std::as_const(pieces)) {
@@ -173,7 +218,7 @@ bool QDrawCmdErase::strokeChanges(
             o.before = i;
         }
     }
-    for (qsizetype j : changedAfter) {
+    for (qsizetype j : cutAfter) {
         pieces.clear();
         penPiecesOf(after.at(j), pieces);
         for (const PenPiece &p : std::as_const(pieces)) {
@@ -224,8 +269,8 @@ bool QDrawCmdErase::strokeChanges(
                 }
         }
     };
-    addChanges(before, changedBefore, true, after);
-    addChanges(after, changedAfter, false, before);
+    addChanges(before, cutBefore, true, after);
+    addChanges(after, cutAfter, false, before);
     return true;
 }
 
