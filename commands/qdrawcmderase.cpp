@@ -73,16 +73,37 @@ bool drawnAboutCentre(IGraphicBase *graphic)
         || graphic->isVFlip();
 }
 
-// Puts `graphic` into the state of `state`: its strokes and its translation.
-void restoreFrom(IGraphicBase *state, IGraphicBase *graphic, QRectF &dirty, QRepaintAreas &changed)
+// Puts `graphic` into the state of `state`: its strokes and its translation. A plain pen that
+// stays where it is changes its pixels only where its strokes differ; others over both bounds.
+void restoreFrom(IGraphicBase *state, IGraphicBase *graphic, QRectF &dirty, QRepaintAreas &changed, float zoom)
 {
-    dirty = dirty.united(graphic->getRotateBound());
-    changed.add(graphic->getRotateBound());
-    if (!copyStrokes(state, graphic))
+    const QRectF boundBefore = graphic->getRotateBound();
+    dirty = dirty.united(boundBefore);
+    const QPointF from = graphic->getTranslate();
+    const QPointF to = state->getTranslate();
+    const bool plain = QDrawCmdErase::isPlainPen(graphic) && QDrawCmdErase::isPlainPen(state) && from.x() == to.x()
+        && from.y() == to.y();
+    QList<QList<QPointF>> before;
+    if (plain)
+        graphic->invoke(RequestCopyStrokes, &before, 0);
+    if (!copyStrokes(state, graphic)) {
+        changed.add(boundBefore);
         return;
-    graphic->translate(state->getTranslate() - graphic->getTranslate());
+    }
+    graphic->translate(to - from);
     graphic->calcBound();
     dirty = dirty.united(graphic->getRotateBound());
+    QList<QRectF> areas;
+    if (plain) {
+        QList<QList<QPointF>> after;
+        graphic->invoke(RequestCopyStrokes, &after, 0);
+        if (QDrawCmdErase::pixelsChanged(graphic, before, after, zoom, areas)) {
+            for (const QRectF &area : std::as_const(areas))
+                changed.add(area);
+            return;
+        }
+    }
+    changed.add(boundBefore);
     changed.add(graphic->getRotateBound());
 }
 
@@ -181,6 +202,9 @@ QRect QDrawCmdErase::erase(QList<IGraphicBase *> &graphics, QRectF eraser)
             = brush ? g->invoke(RequestCopyStrokes, &brushStrokes, 0) : g->invoke(RequestCopyStrokes, &strokes, 0);
         if (count <= 0)
             continue;
+        // The strokes before the cut, sharing their lists with the pen until the cut changes one.
+        const bool plain = !brush && isPlainPen(g);
+        const QList<QList<QPointF>> before = plain ? strokes : QList<QList<QPointF>>();
         QRect changed = brush ? erase(brushStrokes, square) : erase(strokes, square);
         if (changed.isEmpty())
             continue;
@@ -192,9 +216,12 @@ QRect QDrawCmdErase::erase(QList<IGraphicBase *> &graphics, QRectF eraser)
         const QPointF q = GP2LP(centre, g, true);
         const QRect cut(toWhole(width / -2.0 + q.x()), toWhole(height / -2.0 + q.y()), toWhole(width), toWhole(height));
         area = area.united(cut);
-        // As much around it as the page images are repainted around a cut.
-        const int size = m_nEraserSize;
-        m_cutAreas.append(QRectF(cut).adjusted(-size, -size, size, size));
+        // Where the pixels changed: for a plain pen only where its strokes did; for others as much
+        // around the cut as the eraser is wide.
+        if (!plain || !pixelsChanged(g, before, strokes, m_fViewZoom, m_cutAreas)) {
+            const int size = m_nEraserSize;
+            m_cutAreas.append(QRectF(cut).adjusted(-size, -size, size, size));
+        }
         keepBefore(g);
         if (brush)
             g->invoke(RequestReplaceStrokes, &brushStrokes, 0);
@@ -202,9 +229,21 @@ QRect QDrawCmdErase::erase(QList<IGraphicBase *> &graphics, QRectF eraser)
             g->invoke(RequestReplaceStrokes, &strokes, 0);
         if (m_bDragging)
             m_reach.insert(g, {g->getGraphicID(), brush ? reachOf(brushStrokes) : reachOf(strokes)});
-        addGraphicIDTolist(g->getGraphicID(), m_listGraphicsId);
+        listChanged(g->getGraphicID());
     }
     return area;
+}
+
+// As addGraphicIDTolist, without a search of the list for each of the thousands of pens an area
+// may cut.
+void QDrawCmdErase::listChanged(int id)
+{
+    if (m_listedIds.size() != m_listGraphicsId.size())
+        m_listedIds = QSet<int>(m_listGraphicsId.cbegin(), m_listGraphicsId.cend());
+    if (id < 0 || m_listedIds.contains(id))
+        return;
+    m_listedIds.insert(id);
+    m_listGraphicsId.append(id);
 }
 
 // Whether the square may cut the pen. What a pen reaches is found once a drag: erasing only
@@ -262,6 +301,8 @@ void QDrawCmdErase::mousePress(QPointF point)
     pressOn(page);
     endDrag();
     m_cutAreas.clear();
+    // Shown whole once in each drag: the page image may have changed since the last.
+    m_bWholeImageShown = false;
     QList<IGraphicBase *> graphics;
     page->getAllErasableGraphics(graphics, true);
     m_pressIndex.reserve(graphics.size());
@@ -274,7 +315,7 @@ void QDrawCmdErase::mousePress(QPointF point)
         m_rectUpdate = QRectF(0, 0, 0, 0);
         if (!erased.isEmpty()) {
             m_rectUpdate = erased;
-            repaintBack(page, QRectF(erased).adjusted(-m_nEraserSize, -m_nEraserSize, m_nEraserSize, m_nEraserSize));
+            repaintBack(page, m_cutAreas);
         }
         *m_pMemImage = m_pMemImageEx->copy();
         m_bWholeImageShown = true;
@@ -304,13 +345,12 @@ void QDrawCmdErase::mouseMove(QPointF point)
         m_rectEraser = eraserSquare(point);
         QList<IGraphicBase *> graphics;
         page->getAllErasableGraphics(graphics, true);
+        const qsizetype earlier = m_cutAreas.size();
         const QRect erased = erase(graphics, m_rectEraser);
-        if (!erased.isEmpty()) {
+        if (!erased.isEmpty())
             m_rectUpdate = m_rectUpdate.united(QRectF(erased));
-            const QRectF area = QRectF(erased).adjusted(-m_nEraserSize, -m_nEraserSize, m_nEraserSize, m_nEraserSize);
-            repaintBack(page, area);
-            shown = shown.united(area);
-        }
+        // The back image changed only where this step cut; the page image takes it over there.
+        shown = shown.united(repaintBack(page, m_cutAreas.mid(earlier)));
         showBackImage(shown);
         drawEraserFocus(*m_pMemImage, m_rectEraser, m_fViewZoom);
         m_rectUpdate = m_rectUpdate.united(QRectF(truncatedRect(m_rectEraser)));
@@ -357,12 +397,32 @@ void QDrawCmdErase::showBackImage(const QRectF &pageArea)
     painter.drawPixmap(area, *m_pMemImageEx, area);
 }
 
-// Repaints the back image within the area around a cut, and nowhere else.
-void QDrawCmdErase::repaintBack(IDrawPage *page, const QRectF &area)
+// Repaints the back image where cuts changed the pixels, and nowhere else.
+QRectF QDrawCmdErase::repaintBack(IDrawPage *page, const QList<QRectF> &areas)
 {
     QRepaintAreas cut;
-    cut.add(area);
+    for (const QRectF &area : areas)
+        cut.add(area);
     cut.redraw(page, *m_pMemImageEx, m_fViewZoom);
+    return cut.bounds();
+}
+
+void QDrawCmdErase::repaintChanged(IDrawPage *page)
+{
+    refreshImages(m_pPelanor);
+    if (!m_pMemImage || !m_pMemImageEx || m_pMemImage->isNull())
+        return;
+    // The two images are the same here: the back image takes only the repainted pixels over,
+    // not a copy of the whole image.
+    const QList<QRect> pixels = m_changed.redraw(page, *m_pMemImage, m_fViewZoom);
+    if (m_pMemImageEx->size() != m_pMemImage->size()) {
+        *m_pMemImageEx = m_pMemImage->copy();
+        return;
+    }
+    QPainter painter(m_pMemImageEx);
+    painter.setCompositionMode(QPainter::CompositionMode_Source);
+    for (const QRect &r : pixels)
+        painter.drawPixmap(r, *m_pMemImage, r);
 }
 
 void QDrawCmdErase::dropDrag()
@@ -406,7 +466,11 @@ void QDrawCmdErase::mouseRelease(QPointF point)
     m_pressStates.clear();
     endDrag();
     m_rectUpdate.adjust(-size, -size, size, size);
-    *m_pMemImage = m_pMemImageEx->copy();
+    // The page image is the back image but for the frame, once it was shown whole in this drag.
+    if (m_bWholeImageShown)
+        showBackImage(m_rectEraser);
+    else
+        *m_pMemImage = m_pMemImageEx->copy();
     if (!page) {
         // The current page changed during the drag: what was erased on the press page stays,
         // but nothing is recorded against another page.
@@ -422,7 +486,7 @@ void QDrawCmdErase::mouseRelease(QPointF point)
     // Only the cut pens changed: their bounds before the cut, and after it where the pen moved.
     // The view still updates the rectangle around everything the drag touched.
     if (!m_rectUpdate.isEmpty())
-        updateMemImage(m_pPelanor, m_changed);
+        repaintChanged(page);
 }
 
 void QDrawCmdErase::finishRelease(IDrawPage *page)
@@ -546,7 +610,7 @@ bool QDrawCmdErase::execute(IPelanor *engine, void *, unsigned int)
             }
         }
         if (after) {
-            restoreFrom(after, g, m_rectUpdate, m_changed);
+            restoreFrom(after, g, m_rectUpdate, m_changed, engine->getViewZoom());
         } else if (IGraphicBase *removed = page->removeGraphic(id)) {
             m_rectUpdate = m_rectUpdate.united(removed->getRotateBound());
             m_changed.add(removed->getRotateBound());
@@ -574,7 +638,7 @@ bool QDrawCmdErase::unexecute(IPelanor *engine, void *, unsigned int)
         IGraphicBase *before = m_listOldGraphics.at(i);
         IGraphicBase *g = page->getGraphic(before->getGraphicID());
         if (g) {
-            restoreFrom(before, g, m_rectUpdate, m_changed);
+            restoreFrom(before, g, m_rectUpdate, m_changed, engine->getViewZoom());
             continue;
         }
         IGraphicBase *copy = before->clone();

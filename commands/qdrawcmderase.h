@@ -12,6 +12,7 @@
 #include <QPointF>
 #include <QRect>
 #include <QRectF>
+#include <QSet>
 
 class IDrawPage;
 class IGraphicBase;
@@ -74,6 +75,18 @@ public:
     // square grows by the brush widths and the truncations of the clipping, so far pens are
     // skipped without walking their points.
     static bool mayReach(const Reach &reach, QRect square);
+    // A pen whose pixels change only where its strokes do: a plain pen drawn unscaled, unturned and
+    // unmirrored, without a link flag (which sits at its bound).
+    static bool isPlainPen(IGraphicBase *graphic);
+    // The areas, in a plain pen's own coordinates and grown by `reach`, where its drawing of
+    // `before` and of `after` may differ. Strokes holding the very list of the other side count as
+    // unchanged. False, and nothing added, when a changed point lies beyond any page.
+    static bool strokeChanges(
+        const QList<QList<QPointF>> &before, const QList<QList<QPointF>> &after, qreal reach, QList<QRectF> &out);
+    // The page areas where the plain pen's pixels differ between the two stroke lists at the
+    // zoom; false, and nothing added, when they cannot be told apart from the whole bounds.
+    static bool pixelsChanged(IGraphicBase *graphic, const QList<QList<QPointF>> &before,
+        const QList<QList<QPointF>> &after, float zoom, QList<QRectF> &out);
     // Off: every pen is walked point by point, as a check of the skipping.
     void setSkipFarPens(bool skip) { m_bSkipFarPens = skip; }
 
@@ -94,8 +107,13 @@ private:
     void finishRelease(IDrawPage *page);
     void dropDrag();
     void showBackImage(const QRectF &pageArea);
-    void repaintBack(IDrawPage *page, const QRectF &area);
+    // Repaints the back image within the areas; answers the rectangle around them.
+    QRectF repaintBack(IDrawPage *page, const QList<QRectF> &areas);
+    // Repaints the page image within the changed areas and gives the back image the same pixels.
+    void repaintChanged(IDrawPage *page);
     void keepInPlace(IGraphicBase *graphic, QPointF oldCentre, QPointF newCentre);
+    // Adds the id to the changed objects once.
+    void listChanged(int id);
     bool mayChange(IGraphicBase *graphic, bool brush, QRect square);
     // Keeps the state at the press of a pen erased for the first time in this drag.
     void keepBefore(IGraphicBase *graphic);
@@ -107,6 +125,8 @@ private:
     int m_nEraserSize = 10;
     QList<int> m_listOrder;
     QList<IGraphicBase *> m_listNewGraphics;
+    // The ids of m_listGraphicsId, for the look-ups of a drag.
+    QSet<int> m_listedIds;
 
     bool m_bWholeImageShown = false;
     // What the latest release, undo or redo changed on the page, for the page images.
@@ -119,7 +139,7 @@ private:
     QMap<qsizetype, IGraphicBase *> m_pressStates;
     QHash<IGraphicBase *, QPair<int, Reach>> m_reach;
     // The page areas around the cuts of this drag: where a pen that neither moved nor is drawn
-    // about its centre changed its pixels.
+    // about its centre changed its pixels (only where its strokes did, for a plain pen).
     QList<QRectF> m_cutAreas;
     bool m_bSkipFarPens = true;
 };

@@ -88,15 +88,15 @@ public:
                 m_strokes.removeAt(k);
                 continue;
             }
-            if (s.size() == 1 && inside(s.first())) {
-                grow(s.first());
+            if (s.size() == 1 && inside(s.constFirst())) {
+                grow(s.constFirst());
                 if constexpr (Brush)
-                    m_m = qMax(m_m, widthOf(s.first()));
+                    m_m = qMax(m_m, widthOf(s.constFirst()));
                 m_strokes.removeAt(k);
                 continue;
             }
             if constexpr (Brush)
-                m_c = widthOf(s.first());
+                m_c = widthOf(s.constFirst());
             k = walk(k);
         }
         if constexpr (Brush) {
@@ -249,8 +249,8 @@ private:
         }
         // The end of the walk: a last point strictly inside goes; one on the frame stays.
         QList<P> &s = m_strokes[k];
-        if (!s.isEmpty() && strictlyInside(s.last())) {
-            grow(s.last());
+        if (!s.isEmpty() && strictlyInside(s.constLast())) {
+            grow(s.constLast());
             if constexpr (Brush)
                 m_m = qMax(m_m, m_c);
             s.removeLast();

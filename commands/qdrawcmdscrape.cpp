@@ -161,15 +161,23 @@ void QDrawCmdScrape::mouseRelease(QPointF)
     }
     m_listScrapeIds.clear();
     // The brush changed the covers only under its steps, each repainted into the page image as
-    // it went; the back image takes them over, repainted once more. The view updates the whole
+    // it went: the back image takes the page image over as it is. The view updates the whole
     // rectangle the drag grew.
     if (!m_rectUpdate.isEmpty()) {
-        QRepaintAreas steps;
-        for (qsizetype i = 1; i < m_listPoints.size(); ++i)
-            steps.add(stepArea(m_listPoints.at(i - 1), m_listPoints.at(i), m_fScrapeWidth));
-        updateMemImage(m_pPelanor, steps);
+        refreshImages(m_pPelanor);
+        if (m_pMemImage && m_pMemImageEx)
+            *m_pMemImageEx = m_pMemImage->copy();
     }
     m_bScraping = true;
+}
+
+// Every step's band lies within its step area: those are all the pixels the drag changed.
+QRepaintAreas QDrawCmdScrape::stepAreas() const
+{
+    QRepaintAreas steps;
+    for (qsizetype i = 1; i < m_listPoints.size(); ++i)
+        steps.add(stepArea(m_listPoints.at(i - 1), m_listPoints.at(i), m_fScrapeWidth));
+    return steps;
 }
 
 void QDrawCmdScrape::repaintChange(IPelanor *engine, QRectF area, const QRepaintAreas &changed)
@@ -201,12 +209,9 @@ bool QDrawCmdScrape::execute(IPelanor *engine, void *, unsigned int)
     for (qsizetype i = 1; i < m_listPoints.size(); ++i)
         scrape(m_listPoints.at(i - 1), m_listPoints.at(i), covers, scratch);
     QRectF area(0, 0, 0, 0);
-    QRepaintAreas changed;
-    for (IGraphicBase *cover : std::as_const(covers)) {
+    for (IGraphicBase *cover : std::as_const(covers))
         area = area.united(cover->getRotateBound());
-        changed.add(cover->getRotateBound());
-    }
-    repaintChange(engine, area, changed);
+    repaintChange(engine, area, stepAreas());
     return true;
 }
 
@@ -237,7 +242,9 @@ bool QDrawCmdScrape::unexecute(IPelanor *engine, void *, unsigned int)
         area = area.united(old->getRotateBound());
         changed.add(old->getRotateBound());
     }
-    repaintChange(engine, area, changed);
+    // The drag added its bands to the covers: giving them their outlines back changes the pixels
+    // only under its steps. A record without its points repaints the whole covers.
+    repaintChange(engine, area, m_listPoints.size() > 1 ? stepAreas() : changed);
     return true;
 }
 

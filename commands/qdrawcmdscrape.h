@@ -2,6 +2,7 @@
 #define QDRAWCMDSCRAPE_H
 
 #include "qdrawcmdpagedrag.h"
+#include "qrepaintareas.h"
 
 #include <QList>
 #include <QPointF>
@@ -9,7 +10,6 @@
 
 class IDrawPage;
 class IGraphicBase;
-class QRepaintAreas;
 
 // The scrape brush: every segment of the drag sweeps a band as wide as the brush, and every
 // scratch-off cover the band reaches keeps it as a scratched area. Keeps the drag's points and
@@ -45,6 +45,8 @@ private:
     void scrapeInto(QPointF from, QPointF to, const QList<IGraphicBase *> &covers, QList<int> &ids, QRectF &dirty);
     QList<IGraphicBase *> pressCovers(IDrawPage *page) const;
     void dropDrag();
+    // The page areas of the drag's steps.
+    QRepaintAreas stepAreas() const;
     void repaintChange(IPelanor *engine, QRectF area, const QRepaintAreas &changed);
 
     float m_fScrapeWidth = 10.0f;

@@ -119,13 +119,14 @@ QList<QRectF> QRepaintAreas::pieces() const
     return out;
 }
 
-void QRepaintAreas::redraw(IDrawPage *page, QPixmap &image, float zoom) const
+QList<QRect> QRepaintAreas::redraw(IDrawPage *page, QPixmap &image, float zoom) const
 {
+    QList<QRect> repainted;
     if (!page || image.isNull())
-        return;
+        return repainted;
     const QList<QRectF> all = pieces();
     if (all.isEmpty())
-        return;
+        return repainted;
     // Some objects draw a little beyond the area they are given (a scratch-off cover widens its
     // clip for its edges); over a piece's neighbourhood that would blend them once more onto
     // what is there. Each piece is drawn on a scratch image holding the image's pixels there,
@@ -139,5 +140,7 @@ void QRepaintAreas::redraw(IDrawPage *page, QPixmap &image, float zoom) const
         copyPixels(image, scratch, pixels);
         page->drawPage(scratch, zoom, &piece, false);
         copyPixels(scratch, image, pixels);
+        repainted.append(pixels);
     }
+    return repainted;
 }

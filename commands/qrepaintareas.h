@@ -2,6 +2,7 @@
 #define QREPAINTAREAS_H
 
 #include <QList>
+#include <QRect>
 #include <QRectF>
 
 class IDrawPage;
@@ -30,8 +31,9 @@ public:
     // areas joined, at most MaxPieces; the one rectangle around them all when the pieces would
     // cover most of it anyway.
     QList<QRectF> pieces() const;
-    // Repaints the page into the image within each piece, without the page background refresh.
-    void redraw(IDrawPage *page, QPixmap &image, float zoom) const;
+    // Repaints the page into the image within each piece, without the page background refresh;
+    // answers the device pixels repainted.
+    QList<QRect> redraw(IDrawPage *page, QPixmap &image, float zoom) const;
 
 private:
     QList<QRectF> m_areas;

@@ -3,7 +3,8 @@
 // of 1,000, 2,000 and 10,000 handwriting strokes, once one pen per stroke and once joined into a
 // few big pens (the press, each move, the release); an area release over half the page; a
 // 300-point scrape-brush drag over a page-sized cover above 10,000 strokes, its moves at the
-// start and at the end. Each row ends with a fresh drawing of its page, the floor. A plain
+// start and at the end; the undo and redo of each drag. Each row ends with a fresh drawing of its
+// page, the floor. A plain
 // program that prints each time.
 #include "../../tests/drawing/enginefixture.h"
 #include "../common/commandstrokes.h"
@@ -123,10 +124,12 @@ void benchPointEraser(const QList<Stroke> &strokes, int count, int pens, float z
         slowest = std::max(slowest, t);
     }
     const double release = timed([&] { scene.release(path.last()); });
+    const double undo = timed([&] { scene.facade()->doUndo(); });
+    const double redo = timed([&] { scene.facade()->doRedo(); });
     std::printf("point eraser %6d strokes in %6d pens, zoom %.0f, %2d threads: press %8.2f ms, move %7.2f ms "
-                "(slowest %7.2f, %d moves), release %8.2f ms (fresh drawing %8.2f ms)\n",
+                "(slowest %7.2f, %d moves), release %8.2f ms, undo %8.2f ms, redo %8.2f ms (fresh drawing %8.2f ms)\n",
         count, pens > 0 ? pens : count, double(zoom), threads, press, moves / std::max(done, 1), slowest, done, release,
-        scene.freshMs());
+        undo, redo, scene.freshMs());
 }
 
 void benchAreaEraser(const QList<Stroke> &strokes, int count, int pens, float zoom, int threads)
@@ -139,9 +142,11 @@ void benchAreaEraser(const QList<Stroke> &strokes, int count, int pens, float zo
     scene.move(QPointF(480, 540));
     scene.move(QPointF(960, 1080));
     const double release = timed([&] { scene.release(QPointF(960, 1080)); });
-    std::printf("area eraser  %6d strokes in %6d pens, zoom %.0f, %2d threads: release over half the page %8.2f ms "
-                "(fresh drawing %8.2f ms)\n",
-        count, pens > 0 ? pens : count, double(zoom), threads, release, scene.freshMs());
+    const double undo = timed([&] { scene.facade()->doUndo(); });
+    const double redo = timed([&] { scene.facade()->doRedo(); });
+    std::printf("area eraser  %6d strokes in %6d pens, zoom %.0f, %2d threads: release over half the page %8.2f ms, "
+                "undo %8.2f ms, redo %8.2f ms (fresh drawing %8.2f ms)\n",
+        count, pens > 0 ? pens : count, double(zoom), threads, release, undo, redo, scene.freshMs());
 }
 
 void benchScrape(const QList<Stroke> &strokes, float zoom, int threads)
@@ -159,9 +164,9 @@ void benchScrape(const QList<Stroke> &strokes, float zoom, int threads)
         times << timed([&] { scene.move(path.at(i)); });
         total += times.last();
     }
-    for (int i = 0; i < 12 && i < times.size(); ++i) std::printf("%.2f ", times.at(i));
-    std::printf("\n");
     const double release = timed([&] { scene.release(path.last()); });
+    const double undo = timed([&] { scene.facade()->doUndo(); });
+    const double redo = timed([&] { scene.facade()->doRedo(); });
     double first = 0;
     double last = 0;
     const int n = int(std::min<qsizetype>(10, times.size()));
@@ -169,9 +174,10 @@ void benchScrape(const QList<Stroke> &strokes, float zoom, int threads)
         first += times.at(i);
         last += times.at(times.size() - 1 - i);
     }
-    std::printf("scrape brush over a cover above 10000 strokes, zoom %.0f, %2d threads: move %7.2f ms at the start, "
-                "%7.2f ms at the end (%d moves), release %8.2f ms (fresh drawing %8.2f ms)\n",
-        double(zoom), threads, first / std::max(n, 1), last / std::max(n, 1), int(times.size()), release,
+    std::printf(
+        "scrape brush over a cover above 10000 strokes, zoom %.0f, %2d threads: move %7.2f ms at the start, "
+        "%7.2f ms at the end (%d moves), release %8.2f ms, undo %8.2f ms, redo %8.2f ms (fresh drawing %8.2f ms)\n",
+        double(zoom), threads, first / std::max(n, 1), last / std::max(n, 1), int(times.size()), release, undo, redo,
         scene.freshMs());
 }
 

@@ -120,6 +120,8 @@ private slots:
     void repaintPieces();
     void changedPensFarApart_data();
     void changedPensFarApart();
+    void strokeDoublingBack_data();
+    void strokeDoublingBack();
     void mirroredPenRepaintsOnlyTheStrip_data();
     void mirroredPenRepaintsOnlyTheStrip();
 
@@ -834,6 +836,47 @@ void TestEraseCommands::changedPensFarApart()
     checkImages("undo");
     QVERIFY(cmd->execute(m_fixture.engine.get(), nullptr, 2));
     QCOMPARE(current(), after);
+    checkImages("redo");
+    cmd->release();
+}
+
+// A stroke that runs out and back close beside itself, cut at its turn: far from the cut its two
+// parts, once one fill, now blend one over the other, and the page images must show that too.
+void TestEraseCommands::strokeDoublingBack_data()
+{
+    QTest::addColumn<QString>("subType");
+    QTest::addColumn<QList<QPointF>>("drag");
+    QTest::addColumn<int>("copies"); // the same stroke in the pen this often
+
+    QTest::newRow("point eraser at the turn") << "erase-point" << path({{305, 201}, {305, 201}}) << 1;
+    QTest::newRow("area eraser over the turn") << "erase-rect" << path({{290, 190}, {320, 215}, {320, 215}}) << 1;
+    QTest::newRow("the same stroke twice, point eraser") << "erase-point" << path({{305, 201}, {305, 201}}) << 2;
+}
+
+void TestEraseCommands::strokeDoublingBack()
+{
+    QFETCH(QString, subType);
+    QFETCH(QList<QPointF>, drag);
+    QFETCH(int, copies);
+
+    QList<QPointF> stroke;
+    for (int x = 100; x <= 300; x += 10)
+        stroke << QPointF(x, 200);
+    stroke << QPointF(305, 201.5);
+    for (int x = 300; x >= 100; x -= 10)
+        stroke << QPointF(x, 203);
+    IGraphicBase *pen = m_fixture.pen("normalpen", QList<QList<QPointF>>(copies, stroke), 3);
+    m_fixture.refresh();
+    setEraser(20);
+    const int id = pen->getGraphicID();
+
+    ICommandBase *cmd = m_fixture.drag("erase", subType, drag);
+    QVERIFY(cmd);
+    QCOMPARE(strokesOf(m_fixture.page(), {id}).first().count('|'), 2 * copies - 1);
+    checkImages("release");
+    QVERIFY(cmd->unexecute(m_fixture.engine.get(), nullptr, 0));
+    checkImages("undo");
+    QVERIFY(cmd->execute(m_fixture.engine.get(), nullptr, 2));
     checkImages("redo");
     cmd->release();
 }
