@@ -8,6 +8,7 @@
 
 #include <QColorDialog>
 #include <QMouseEvent>
+#include <QPushButton>
 #include <QTimer>
 
 namespace PresetUi {
@@ -25,6 +26,17 @@ QList<T *> readStoredPresets(OptionsGetInterface entry, Options *(IOptionsMgr::*
 }
 
 // A move without a pressed button, as mouse tracking sees it.
+// The dialog's push button with this text; null when it has none.
+inline QPushButton *buttonWithText(QWidget *dialog, const QString &text)
+{
+    const QList<QPushButton *> buttons = dialog->findChildren<QPushButton *>();
+    for (QPushButton *b : buttons) {
+        if (b->text() == text)
+            return b;
+    }
+    return nullptr;
+}
+
 inline void hover(QWidget *w, QPoint pos)
 {
     QMouseEvent event(QEvent::MouseMove, pos, w->mapToGlobal(pos), Qt::NoButton, Qt::NoButton, Qt::NoModifier);

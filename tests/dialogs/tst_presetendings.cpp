@@ -13,16 +13,6 @@ using namespace PresetUi;
 
 namespace {
 
-QPushButton *buttonWithText(QWidget *dialog, const QString &text)
-{
-    const QList<QPushButton *> buttons = dialog->findChildren<QPushButton *>();
-    for (QPushButton *b : buttons) {
-        if (b->text() == text)
-            return b;
-    }
-    return nullptr;
-}
-
 void finish(QDialog *dialog, const QString &how)
 {
     if (how == "ok") {

@@ -19,16 +19,6 @@ using namespace PresetUi;
 
 namespace {
 
-QPushButton *buttonWithText(QWidget *dialog, const QString &text)
-{
-    const QList<QPushButton *> buttons = dialog->findChildren<QPushButton *>();
-    for (QPushButton *b : buttons) {
-        if (b->text() == text)
-            return b;
-    }
-    return nullptr;
-}
-
 QLineEdit *pathField(QWidget *dialog)
 {
     return dialog->findChild<QLineEdit *>(QString(), Qt::FindDirectChildrenOnly);

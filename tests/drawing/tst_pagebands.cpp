@@ -18,6 +18,26 @@
 #include <cmath>
 #include <memory>
 
+namespace {
+
+// The first pixel where got differs from want, as "pixel x,y is got, want" ("" when none).
+QString firstDifference(const QImage &got, const QImage &want)
+{
+    if (got == want)
+        return QString();
+    for (int y = 0; y < want.height(); ++y)
+        for (int x = 0; x < want.width(); ++x)
+            if (got.pixel(x, y) != want.pixel(x, y))
+                return QStringLiteral("pixel %1,%2 is %3, %4")
+                    .arg(x)
+                    .arg(y)
+                    .arg(got.pixel(x, y), 0, 16)
+                    .arg(want.pixel(x, y), 0, 16);
+    return QString();
+}
+
+} // namespace
+
 class TestPageBands : public QObject
 {
     Q_OBJECT
@@ -485,17 +505,9 @@ void TestPageBands::sameImageOnAnyThreadCount()
     for (const char *threads : {"first", "2", "3", "8"}) {
         const QImage many = qstrcmp(threads, "first") == 0 ? first : paint(threads);
         QCOMPARE(many.format(), one.format());
-        if (many != one) {
-            for (int y = 0; y < one.height(); ++y)
-                for (int x = 0; x < one.width(); ++x)
-                    if (many.pixel(x, y) != one.pixel(x, y))
-                        QFAIL(qPrintable(QStringLiteral("%1 threads: pixel %2,%3 is %4, one thread made %5")
-                                             .arg(threads)
-                                             .arg(x)
-                                             .arg(y)
-                                             .arg(many.pixel(x, y), 0, 16)
-                                             .arg(one.pixel(x, y), 0, 16)));
-        }
+        const QString differs = firstDifference(many, one);
+        QVERIFY2(differs.isEmpty(),
+            qPrintable(QStringLiteral("%1 threads: %2 one thread made").arg(QString::fromLatin1(threads), differs)));
     }
     if (banded)
         QVERIFY2(oneThread.isEmpty(), qPrintable("painted on one thread though asked for " + oneThread.join(", ")));
@@ -557,15 +569,9 @@ void TestPageBands::framesAsOnOnePainter()
         if (qstrcmp(threads, "1") != 0)
             QCOMPARE(QBandPainter::paintsSoFar() > before, banded);
         const QImage many = pixmap.toImage().convertToFormat(one.format());
-        for (int y = 0; y < one.height(); ++y)
-            for (int x = 0; x < one.width(); ++x)
-                if (many.pixel(x, y) != one.pixel(x, y))
-                    QFAIL(qPrintable(QStringLiteral("%1 threads: pixel %2,%3 is %4, one painter made %5")
-                                         .arg(threads)
-                                         .arg(x)
-                                         .arg(y)
-                                         .arg(many.pixel(x, y), 0, 16)
-                                         .arg(one.pixel(x, y), 0, 16)));
+        const QString differs = firstDifference(many, one);
+        QVERIFY2(differs.isEmpty(),
+            qPrintable(QStringLiteral("%1 threads: %2 one painter made").arg(QString::fromLatin1(threads), differs)));
     }
 }
 
@@ -628,15 +634,9 @@ void TestPageBands::topObjectsOverThePageBelow()
         const QImage want = repainted.toImage();
         const QImage got = over.toImage();
         QVERIFY(want != below.toImage());
-        for (int y = 0; y < want.height(); ++y)
-            for (int x = 0; x < want.width(); ++x)
-                if (got.pixel(x, y) != want.pixel(x, y))
-                    QFAIL(qPrintable(QStringLiteral("%1 threads: pixel %2,%3 is %4, a repaint made %5")
-                                         .arg(threads)
-                                         .arg(x)
-                                         .arg(y)
-                                         .arg(got.pixel(x, y), 0, 16)
-                                         .arg(want.pixel(x, y), 0, 16)));
+        const QString differs = firstDifference(got, want);
+        QVERIFY2(
+            differs.isEmpty(), qPrintable(QStringLiteral("%1 threads: %2 a repaint made").arg(threads).arg(differs)));
     }
 }
 
