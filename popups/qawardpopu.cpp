@@ -25,19 +25,11 @@ QVector<PopupRow> QAwardPopu::rows()
 
 PopupTraits QAwardPopu::popupTraits()
 {
-    PopupTraits traits;
-    traits.maximumSize = QSize(180, 440);
-    // A press arms a drag anywhere in the panel; hover and pass-up use the two rows' area.
+    PopupTraits traits = twoRowPanelTraits();
+    // A press arms a drag anywhere in the panel, however large; hover and pass-up use the two
+    // rows' area.
     traits.pressRect = QRect(0, 0, 0, 0);
-    traits.moveRect = QRect(0, 0, 180, 60);
-    traits.releaseRect = QRect(0, 0, 180, 60);
-    traits.bandWidth = 180;
-    traits.noRow = QRect(-1, -1, 1, 1);
-    traits.anyPressClearsKey = false;
-    traits.hides = {PopupTraits::Self, PopupTraits::Parent, PopupTraits::Menu, PopupTraits::More};
     traits.flattenOnHide = true;
-    traits.dragPicture = PopupTraits::NaturalImage;
-    traits.frame = QRect(0, 0, 179, 59);
     return traits;
 }
 

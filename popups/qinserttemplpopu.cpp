@@ -26,19 +26,7 @@ QVector<PopupRow> QInsertSourcePopu::sourceRows(
 
 PopupTraits QInsertSourcePopu::popupTraits()
 {
-    PopupTraits traits;
-    traits.maximumSize = QSize(180, 440);
-    traits.pressRect = QRect(0, 0, 180, 60);
-    traits.moveRect = QRect(0, 0, 180, 60);
-    traits.releaseRect = QRect(0, 0, 180, 60);
-    traits.bandWidth = 180;
-    traits.noRow = QRect(-1, -1, 1, 1);
-    traits.anyPressClearsKey = false;
-    traits.hides = {PopupTraits::Self, PopupTraits::Parent, PopupTraits::Menu, PopupTraits::More};
-    traits.flattenOnHide = false;
-    traits.dragPicture = PopupTraits::NaturalImage;
-    traits.frame = QRect(0, 0, 179, 59);
-    return traits;
+    return twoRowPanelTraits();
 }
 
 QInsertTemplPopu::QInsertTemplPopu(QInsertPopu *parent) : QInsertSourcePopu(parent, rows()) { }

@@ -62,4 +62,23 @@ struct PopupTraits
     bool keepHoverOnHide = false; // hideWindow() leaves the highlight where it was
 };
 
+// The small panel of two rows that the award, page-grid and insert-source buttons open: 180 x 60,
+// a press anywhere in it arming a drag, closing with its chain.
+inline PopupTraits twoRowPanelTraits()
+{
+    PopupTraits traits;
+    traits.maximumSize = QSize(180, 440);
+    traits.pressRect = QRect(0, 0, 180, 60);
+    traits.moveRect = QRect(0, 0, 180, 60);
+    traits.releaseRect = QRect(0, 0, 180, 60);
+    traits.bandWidth = 180;
+    traits.noRow = QRect(-1, -1, 1, 1);
+    traits.anyPressClearsKey = false;
+    traits.hides = {PopupTraits::Self, PopupTraits::Parent, PopupTraits::Menu, PopupTraits::More};
+    traits.flattenOnHide = false;
+    traits.dragPicture = PopupTraits::NaturalImage;
+    traits.frame = QRect(0, 0, 179, 59);
+    return traits;
+}
+
 #endif // QPOPUPROW_H
