@@ -1,6 +1,7 @@
 // Copy, cut, paste and clone through the real engine: where pasted objects land, their ids and
 // the selection, undo and redo, the system clipboard's text and image cases and the import.
 
+#include "../drawing/failinggraphic.h"
 #include "editengine.h"
 #include "iclipboardmgr.h"
 #include "privateappfolder.h"
@@ -13,6 +14,30 @@
 #include <QtTest>
 
 #include <memory>
+
+namespace {
+
+// Copied once, into the command's private copy; that copy cannot be copied onto the page. A
+// plain kind that draws nothing, so that the page can draw over it.
+class OnceCopyable : public FailingGraphic
+{
+public:
+    QString getGraphicSubType() const override { return QStringLiteral("rectangle"); }
+    bool isGraphicSubType(const QString &type) override { return type == getGraphicSubType(); }
+    IGraphicBase *clone() override
+    {
+        if (!m_bCopyable)
+            return nullptr;
+        auto *copy = new OnceCopyable(*this);
+        copy->m_bCopyable = false;
+        return copy;
+    }
+
+private:
+    bool m_bCopyable = true;
+};
+
+} // namespace
 
 class TestClipboardCommands : public QObject
 {
@@ -35,6 +60,7 @@ private slots:
     void cloneUndoRedo();
     void imagesAfterAddingOnTop_data();
     void imagesAfterAddingOnTop();
+    void cloneOfAnObjectThatCannotBeCopiedAgain();
     void cutUndoRedoLeaveTheClipboard();
     void duplicatedGroupsGetTheirOwnMemberIds_data();
     void duplicatedGroupsGetTheirOwnMemberIds();
@@ -388,6 +414,33 @@ void TestClipboardCommands::imagesAfterAddingOnTop()
     QCOMPARE(m_edit->ids().size(), 24);
     check("after redo", false);
     qunsetenv("KARVELO_PAINT_THREADS");
+}
+
+// An object whose twin cannot be made leaves the clone's twins short of its copies: the top of
+// the page then holds an older object too, which must not be drawn a second time over the image.
+void TestClipboardCommands::cloneOfAnObjectThatCannotBeCopiedAgain()
+{
+    QList<IGraphicBase *> shapes;
+    for (int i = 0; i < 14; ++i) {
+        const QPointF from(15 + 47 * i, 20 + 31 * (i % 5));
+        shapes.append(m_edit->shape(
+            QStringLiteral("rectangle"), from, from + QPointF(130, 210), QColor(40 * (i % 6), 150, 255 - 15 * i, 120)));
+    }
+    auto *once = new OnceCopyable;
+    m_edit->page()->addGraphic(once, true, false);
+    // Above it, see-through, under the twins.
+    m_edit->shape(QStringLiteral("ellipse"), QPointF(60, 40), QPointF(700, 500), QColor(200, 40, 40, 120));
+    m_edit->page()->drawPage(*m_edit->engine->getImage(), 1.0f, nullptr, true);
+    *m_edit->engine->getImageEx() = m_edit->engine->getImage()->copy();
+    QList<IGraphicBase *> chosen = shapes.mid(2, 10);
+    chosen.append(once);
+    m_edit->select(chosen);
+    QCOMPARE(m_edit->focus()->getFocusCount(), 11);
+    QVERIFY(m_edit->run("clone"));
+    QCOMPARE(m_edit->ids().size(), 26);
+    QPixmap fresh(m_edit->engine->getImageEx()->size());
+    m_edit->page()->drawPage(fresh, 1.0f, nullptr, true);
+    QVERIFY(m_edit->engine->getImageEx()->toImage() == fresh.toImage());
 }
 
 void TestClipboardCommands::cutUndoRedoLeaveTheClipboard()
