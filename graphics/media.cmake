@@ -6,7 +6,5 @@ list(APPEND GRAPHICS_SOURCES
     ${CMAKE_CURRENT_LIST_DIR}/qgraphicimage.cpp
     ${CMAKE_CURRENT_LIST_DIR}/qgraphicsigil.h
     ${CMAKE_CURRENT_LIST_DIR}/qgraphicsigil.cpp
-    ${CMAKE_CURRENT_LIST_DIR}/svgtextfragment.h
-    ${CMAKE_CURRENT_LIST_DIR}/svgtextfragment.cpp
     ${CMAKE_CURRENT_LIST_DIR}/qgraphictext.h
     ${CMAKE_CURRENT_LIST_DIR}/qgraphictext.cpp)

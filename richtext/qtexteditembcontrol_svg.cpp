@@ -3,6 +3,7 @@
 #include "qtexteditctrl.h"
 #include "qtexteditembcontrol.h"
 #include "safenumbers.h"
+#include "svgtextfragment.h"
 #include "textblocks.h"
 #include "xmlstream/qxmlstream.h"
 
@@ -12,9 +13,6 @@
 #include <QTextList>
 
 namespace {
-
-// An indent beyond this many levels is damage: no editor makes one.
-constexpr int MaxIndent = 100;
 
 // XML 1.0 cannot carry these characters, and the DOM writes them raw: a fragment holding one
 // would parse nowhere. They are left out of the written text.
@@ -40,52 +38,6 @@ QString xmlSafe(const QString &text)
 QString familyOf(const QTextCharFormat &format)
 {
     return format.fontFamilies().toStringList().value(0);
-}
-
-QString attribute(const QDomNode &node, const QString &name, bool &present)
-{
-    const QDomElement element = node.toElement();
-    present = element.hasAttribute(name);
-    return present ? element.attribute(name) : QString();
-}
-
-QTextCharFormat readCharFormat(const QDomNode &run)
-{
-    QTextCharFormat format;
-    bool present = false;
-    QString value = attribute(run, QStringLiteral("font-family"), present);
-    if (present)
-        format.setFontFamilies(QStringList {value});
-    value = attribute(run, QStringLiteral("font-size"), present);
-    if (present) {
-        const double size = value.toDouble();
-        if (size > 0 && SafeNumbers::isSane(size))
-            format.setFontPointSize(size);
-    }
-    value = attribute(run, QStringLiteral("font-weight"), present);
-    if (present)
-        format.setFontWeight(FontWeights::toQt(value.toInt() / 8));
-    value = attribute(run, QStringLiteral("font-style"), present);
-    if (present)
-        format.setFontItalic(value == QLatin1String("italic"));
-    value = attribute(run, QStringLiteral("text-decoration"), present);
-    if (present)
-        format.setFontUnderline(value == QLatin1String("underline"));
-    value = attribute(run, QStringLiteral("fill"), present);
-    if (present) {
-        const QColor color = QColor::fromString(value);
-        if (color.isValid())
-            format.setForeground(QBrush(color));
-    }
-    value = attribute(run, QStringLiteral("baseline-shift"), present);
-    if (present) {
-        static const QStringList Shifts {QStringLiteral("super"), QStringLiteral("sub"), QStringLiteral("middle"),
-            QStringLiteral("top"), QStringLiteral("bottom")};
-        const int index = Shifts.indexOf(value);
-        if (index >= 0)
-            format.setVerticalAlignment(QTextCharFormat::VerticalAlignment(index + 1));
-    }
-    return format;
 }
 
 } // namespace
@@ -216,70 +168,20 @@ void QTextEditEmbControl::setSvg(const QString &svg)
 {
     if (svg.isEmpty())
         return;
-    QXmlStream xml;
-    if (!xml.loadFromXmlStream(svg)) {
-        qWarning("error to load xml stream!");
-        return;
-    }
-    const QDomNode text = xml.getChildNode(xml.getRootNode(), QStringLiteral("text"));
-    if (text.isNull())
-        return;
-
-    const int n = xml.getChildNodesCount(text);
     QTextCursor cursor(m_pTextEdit->document());
     cursor.movePosition(QTextCursor::Start);
     // One edit block with the text area's signals held: the box applies its list rule and
     // refits once at the end, not after every run (a long text would take quadratic time).
+    bool read = false;
     {
         const QSignalBlocker blocker(m_pTextEdit);
         cursor.beginEditBlock();
-        QDomNode paragraph = xml.getFirstChildNode(text);
-        for (int i = 0; i < n && !paragraph.isNull(); ++i, paragraph = xml.getNextNode(paragraph)) {
-            // A new paragraph would otherwise stay in the list of the one before it.
-            if (QTextList *list = cursor.currentList())
-                list->remove(cursor.block());
-            QTextBlockFormat blockFormat;
-            bool present = false;
-            const QString justification = attribute(paragraph, QStringLiteral("justification"), present);
-            if (justification == QLatin1String("left"))
-                blockFormat.setAlignment(Qt::AlignLeft);
-            else if (justification == QLatin1String("right"))
-                blockFormat.setAlignment(Qt::AlignRight);
-            else if (justification == QLatin1String("center"))
-                blockFormat.setAlignment(Qt::AlignHCenter);
-            else if (justification == QLatin1String("justify"))
-                blockFormat.setAlignment(Qt::AlignJustify);
-            cursor.setBlockFormat(blockFormat);
-            const QString bullet = attribute(paragraph, QStringLiteral("bullet"), present);
-
-            const QDomNode line = xml.getFirstChildNode(paragraph);
-            const int m = line.isNull() ? 0 : xml.getChildNodesCount(line);
-            QDomNode run = xml.getFirstChildNode(line);
-            for (int j = 0; j < m && !run.isNull(); ++j, run = xml.getNextNode(run)) {
-                const QTextCharFormat format = readCharFormat(run);
-                const QString indent = attribute(run, QStringLiteral("indent"), present);
-                if (present && j == 0) {
-                    const int level = indent.toInt();
-                    blockFormat.setIndent(level >= 0 && level <= MaxIndent ? level : 0);
-                    cursor.setBlockFormat(blockFormat);
-                }
-                cursor.setCharFormat(format);
-                const QString value = xml.getNodeStringValue(run);
-                if (!value.isEmpty())
-                    cursor.insertText(value);
-            }
-
-            if (bullet == QLatin1String("1")) {
-                cursor.beginEditBlock();
-                QTextListFormat list;
-                list.setStyle(QTextListFormat::ListCircle);
-                cursor.createList(list);
-                cursor.endEditBlock();
-            }
-            if (i < n - 1)
-                cursor.insertBlock();
-        }
+        read = SvgTextFragment::insert(svg, cursor);
         cursor.endEditBlock();
+    }
+    if (!read) {
+        qWarning("error to load xml stream!");
+        return;
     }
     textChanged();
 }

@@ -273,6 +273,15 @@ void TestSvgFragment::read_data()
         << "B(align=-,indent=0,list=none) F(" + font() + ")'p' | B(align=-,indent=0,list=-2#1) F(" + font()
             + ")'a' | B(align=-,indent=0,list=-2#1) F(" + font() + ")'b' | B(align=-,indent=0,list=none) F(" + font()
             + ")'q'";
+    QTest::newRow("a weight, a shift and an indent that are no values")
+        << "<svg><text><tspan><tspan>" + r
+            + " font-weight=\"heavy\" baseline-shift=\"sideways\" indent=\"deep\">a</tspan>" + r
+            + " baseline-shift=\"sub\">b</tspan></tspan></tspan></text></svg>"
+        << "B(align=-,indent=0,list=none) F(" + font() + ")'a' F(" + font("valign=2") + ")'b'";
+    QTest::newRow("a plain paragraph after a list item leaves the list")
+        << "<svg><text><tspan bullet=\"1\"><tspan>" + r + ">a</tspan></tspan></tspan><tspan><tspan>" + r
+            + ">b</tspan></tspan></tspan></text></svg>"
+        << "B(align=-,indent=0,list=-2#1) F(" + font() + ")'a' | B(align=-,indent=0,list=none) F(" + font() + ")'b'";
     QTest::newRow("no text element") << "<svg><g/></svg>"
                                      << "B(align=-,indent=0,list=none)";
     QTest::newRow("colour forms and a damaged size")

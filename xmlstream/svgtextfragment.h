@@ -3,6 +3,7 @@
 
 #include <QString>
 
+class QTextCursor;
 class QTextDocument;
 
 // The rich text that the text editor hands over, as an SVG text fragment:
@@ -16,7 +17,14 @@ class QTextDocument;
 //       </tspan>
 //     </tspan>
 //   </text></svg>
+//
+// The editor and the text object read it here, so that a box shows the same text while it is
+// edited and once it is drawn.
 namespace SvgTextFragment {
+
+// Inserts the fragment's paragraphs and runs at `cursor`. False when the fragment is no XML
+// (nothing is inserted); a fragment without a "text" element inserts nothing.
+bool insert(const QString &svg, QTextCursor &cursor);
 
 // A new document (the caller owns it) laid out at `textWidth`; null, with a warning, when the
 // fragment is no XML. A fragment without a "text" element gives an empty document.

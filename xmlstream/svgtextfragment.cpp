@@ -1,8 +1,8 @@
 #include "svgtextfragment.h"
 
 #include "fontweights.h"
-#include "qxmlstream.h"
 #include "safenumbers.h"
+#include "xmlstream/qxmlstream.h"
 
 #include <QTextCursor>
 #include <QTextDocument>
@@ -35,8 +35,9 @@ Qt::Alignment alignmentOf(const QString &justification, bool &known)
     return Qt::Alignment();
 }
 
-QTextCharFormat::VerticalAlignment verticalOf(const QString &shift)
+QTextCharFormat::VerticalAlignment verticalOf(const QString &shift, bool &known)
 {
+    known = true;
     if (shift == QLatin1String("sub"))
         return QTextCharFormat::AlignSubScript;
     if (shift == QLatin1String("super"))
@@ -47,6 +48,7 @@ QTextCharFormat::VerticalAlignment verticalOf(const QString &shift)
         return QTextCharFormat::AlignTop;
     if (shift == QLatin1String("bottom"))
         return QTextCharFormat::AlignBottom;
+    known = false;
     return QTextCharFormat::AlignNormal;
 }
 
@@ -86,8 +88,12 @@ QTextCharFormat runFormat(const QXmlStream &xml, const QDomNode &run)
             format.setForeground(QBrush(color));
     }
     value = attribute(xml, run, QStringLiteral("baseline-shift"), present);
-    if (present)
-        format.setVerticalAlignment(verticalOf(value));
+    if (present) {
+        bool known = false;
+        const QTextCharFormat::VerticalAlignment vertical = verticalOf(value, known);
+        if (known)
+            format.setVerticalAlignment(vertical);
+    }
     return format;
 }
 
@@ -100,21 +106,16 @@ int weightFromStored(int stored)
     return FontWeights::toQt(stored / 8);
 }
 
-QTextDocument *toDocument(const QString &svg, qreal textWidth)
+bool insert(const QString &svg, QTextCursor &cursor)
 {
     QXmlStream xml;
-    if (!xml.loadFromXmlStream(svg)) {
-        qWarning("error to load Text string!");
-        return nullptr;
-    }
-    auto *document = new QTextDocument;
-    document->setTextWidth(textWidth);
-    QTextCursor cursor(document);
-
+    if (!xml.loadFromXmlStream(svg))
+        return false;
     const QDomNode text = xml.getChildNodeByNodename(xml.getRootNode(), QStringLiteral("text"));
     const int paragraphs = text.isNull() ? 0 : xml.getChildNodesCount(text);
     QDomNode paragraph = xml.getFirstChildNode(text);
-    for (int i = 0; i < paragraphs && !paragraph.isNull(); ++i) {
+    for (int i = 0; i < paragraphs && !paragraph.isNull(); ++i, paragraph = xml.getNextNode(paragraph)) {
+        // A fresh block format also takes the paragraph out of the list of the one before it.
         QTextBlockFormat block;
         bool present = false;
         bool known = false;
@@ -128,7 +129,7 @@ QTextDocument *toDocument(const QString &svg, qreal textWidth)
         const QDomNode runs = xml.getFirstChildNode(paragraph);
         const int count = runs.isNull() ? 0 : xml.getChildNodesCount(runs);
         QDomNode run = xml.getFirstChildNode(runs);
-        for (int r = 0; r < count && !run.isNull(); ++r) {
+        for (int r = 0; r < count && !run.isNull(); ++r, run = xml.getNextNode(run)) {
             if (r == 0) {
                 const QString indent = attribute(xml, run, QStringLiteral("indent"), present);
                 bool ok = false;
@@ -139,8 +140,9 @@ QTextDocument *toDocument(const QString &svg, qreal textWidth)
                 }
             }
             cursor.setCharFormat(runFormat(xml, run));
-            cursor.insertText(xml.getNodeStringValue(run));
-            run = xml.getNextNode(run);
+            const QString value = xml.getNodeStringValue(run);
+            if (!value.isEmpty())
+                cursor.insertText(value);
         }
 
         if (bullet == QLatin1String("1")) {
@@ -152,7 +154,19 @@ QTextDocument *toDocument(const QString &svg, qreal textWidth)
         }
         if (i + 1 < paragraphs)
             cursor.insertBlock();
-        paragraph = xml.getNextNode(paragraph);
+    }
+    return true;
+}
+
+QTextDocument *toDocument(const QString &svg, qreal textWidth)
+{
+    auto *document = new QTextDocument;
+    document->setTextWidth(textWidth);
+    QTextCursor cursor(document);
+    if (!insert(svg, cursor)) {
+        qWarning("error to load Text string!");
+        delete document;
+        return nullptr;
     }
     return document;
 }
