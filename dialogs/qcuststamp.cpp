@@ -3,6 +3,7 @@
 #include "dialogboxes.h"
 #include "ioptionsmgr.h"
 #include "picturecopy.h"
+#include "programsettings.h"
 #include "qcustlistwidget.h"
 #include "qpresetcolorgrid.h"
 
@@ -13,6 +14,7 @@
 #include <QLineEdit>
 #include <QPainter>
 #include <QPushButton>
+#include <QScopedValueRollback>
 #include <QSettings>
 #include <QSignalBlocker>
 #include <QSpinBox>
@@ -24,20 +26,6 @@ QSize drawableStampSize(const tagSigil &sigil)
 {
     return QSize(qBound(1, sigil.size.width(), 1000), qBound(1, sigil.size.height(), 1000));
 }
-
-// Keeps the size handlers quiet while the dialog itself sets the boxes.
-class LoadingGuard
-{
-public:
-    explicit LoadingGuard(bool &flag) : m_flag(flag), m_old(flag) { m_flag = true; }
-    ~LoadingGuard() { m_flag = m_old; }
-    LoadingGuard(const LoadingGuard &) = delete;
-    LoadingGuard &operator=(const LoadingGuard &) = delete;
-
-private:
-    bool &m_flag;
-    bool m_old;
-};
 
 } // namespace
 
@@ -89,7 +77,7 @@ void QCustStamp::getStampList(IOptionsMgr *manager)
 
 void QCustStamp::readSettings()
 {
-    QSettings settings(QStringLiteral("OSTRAV"), QStringLiteral("KARVELO For Linux"));
+    QSettings settings(ProgramSettings::organization(), ProgramSettings::application());
     settings.beginGroup(QStringLiteral("Stamp"));
     bool ok = false;
     const int value = settings.value(QStringLiteral("equalZoom"), 1).toInt(&ok);
@@ -100,7 +88,7 @@ void QCustStamp::readSettings()
 
 bool QCustStamp::writeSettings()
 {
-    QSettings settings(QStringLiteral("OSTRAV"), QStringLiteral("KARVELO For Linux"));
+    QSettings settings(ProgramSettings::organization(), ProgramSettings::application());
     settings.beginGroup(QStringLiteral("Stamp"));
     m_nEqualZoom = m_bEqualZoom ? 1 : 0;
     settings.setValue(QStringLiteral("equalZoom"), m_nEqualZoom);
@@ -208,7 +196,7 @@ void QCustStamp::getItemInfo(QListWidgetItem *item)
         return;
     {
         // Showing a preset changes none of its sizes.
-        LoadingGuard guard(m_bLoading);
+        const QScopedValueRollback<bool> quiet(m_bLoading, true); // the size handlers stay quiet
         m_pWidthBox->setValue(preset->size.width());
         m_pHeightBox->setValue(preset->size.height());
     }
@@ -252,7 +240,7 @@ void QCustStamp::changeSize(bool widthEdited, int value)
     const int finalWidth = widthEdited ? result.first : result.second;
     const int finalHeight = widthEdited ? result.second : result.first;
     {
-        LoadingGuard guard(m_bLoading);
+        const QScopedValueRollback<bool> quiet(m_bLoading, true); // the size handlers stay quiet
         m_pWidthBox->setValue(finalWidth);
         m_pHeightBox->setValue(finalHeight);
     }
@@ -272,6 +260,8 @@ void QCustStamp::slotStmpPathEditLine(const QString &text)
     tagSigil *preset = currentPreset();
     if (!preset || m_strUserFolder.isEmpty() || !PresetCommon::isRegularFile(text))
         return;
+    // A typed path is stored without the leading "/" and a browsed one with it (below): the
+    // options files teachers already have hold both forms, and both are read the same way.
     takePicture(text, QStringLiteral("Image/Sigil/"));
 }
 
@@ -348,7 +338,7 @@ void QCustStamp::slotRecover()
     PresetCommon::resetList(m_presets, kRows, &QCustStamp::defaultStamp);
     m_pZoomCheck->setChecked(true);
     m_bEqualZoom = true;
-    LoadingGuard guard(m_bLoading);
+    const QScopedValueRollback<bool> quiet(m_bLoading, true);
     getItemInfo(m_pList->currentItem());
     refreshCurrent();
     repaint();

@@ -3,6 +3,7 @@
 #include "alphamask.h"
 #include "hostlink.h"
 #include "movesmallcircular.h"
+#include "programsettings.h"
 #include "protractorgeometry.h"
 #include "safenumbers.h"
 #include "scale.h"
@@ -187,7 +188,7 @@ void Protractor::repaintWidget()
 
 void Protractor::readSettings()
 {
-    QSettings settings(QStringLiteral("OSTRAV"), QStringLiteral("KARVELO For Linux"));
+    QSettings settings(ProgramSettings::organization(), ProgramSettings::application());
     settings.beginGroup(QStringLiteral("Protractor"));
 
     if (settings.value(QStringLiteral("shape"), QStringLiteral("circular")).toString() == "semiCircular") {
@@ -252,7 +253,7 @@ void Protractor::readSettings()
 
 void Protractor::writeSettings()
 {
-    QSettings settings(QStringLiteral("OSTRAV"), QStringLiteral("KARVELO For Linux"));
+    QSettings settings(ProgramSettings::organization(), ProgramSettings::application());
     settings.beginGroup(QStringLiteral("Protractor"));
     settings.setValue(QStringLiteral("shape"), m_pShape->m_strName);
     settings.setValue(QStringLiteral("unit"), m_pUnit->m_strName);

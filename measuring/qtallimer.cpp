@@ -1,6 +1,7 @@
 #include "qtallimer.h"
 
 #include "hostlink.h"
+#include "programsettings.h"
 #include "rulergeometry.h"
 #include "safenumbers.h"
 
@@ -177,7 +178,7 @@ void QTallimer::rulerQuit()
 
 void QTallimer::readSettings()
 {
-    QSettings settings(QStringLiteral("OSTRAV"), QStringLiteral("KARVELO For Linux"));
+    QSettings settings(ProgramSettings::organization(), ProgramSettings::application());
     settings.beginGroup(QStringLiteral("Ruler"));
 
     m_nUnit = settings.value(QStringLiteral("scale"), 3).toInt();
@@ -212,7 +213,7 @@ void QTallimer::readSettings()
 
 void QTallimer::writeSettings()
 {
-    QSettings settings(QStringLiteral("OSTRAV"), QStringLiteral("KARVELO For Linux"));
+    QSettings settings(ProgramSettings::organization(), ProgramSettings::application());
     settings.beginGroup(QStringLiteral("Ruler"));
     settings.setValue(QStringLiteral("scale"), m_nUnit);
     settings.setValue(QStringLiteral("transparency"), double(m_fOpacity));
