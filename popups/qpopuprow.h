@@ -47,15 +47,15 @@ struct PopupTraits
     QRect pressRect; // a press inside arms a drag
     QRect moveRect; // a move outside clears the highlight
     QRect releaseRect; // a release outside goes up to the parent panel
-    int bandWidth; // rows are matched across this width
+    int bandWidth = 0; // rows are matched across this width
     QRect noRow; // the highlight outside every row
-    bool anyPressClearsKey; // a press of any button forgets the drag key, not only a left one
+    bool anyPressClearsKey = false; // a press of any button forgets the drag key, not only a left one
     QVector<Hide> hides;
-    bool flattenOnHide;
-    DragPicture dragPicture;
+    bool flattenOnHide = false;
+    DragPicture dragPicture = NaturalImage;
     QRect frame; // drawn with the Dark pen; empty for none
     QVector<int> separators; // y of the horizontal separators
-    int separatorWidth; // their length from x 0
+    int separatorWidth = 0; // their length from x 0
     QVector<QPolygon> arrows; // markers of rows that open a further panel
     QPoint hoverOffset; // where the highlight is drawn relative to its rectangle
     int rowHeight = 30; // the height of every row's band

@@ -165,6 +165,8 @@ void MainWindow::userLoaded()
 
     IOptionsMgr *options = m_pDrawFacade ? m_pDrawFacade->getOptionsMgr() : nullptr;
     if (options && options->getLayoutOptions()) {
+        // Read with 1 as top and stored below with 0 as top: the layout files teachers already have
+        // were written that way, so neither side may be "corrected" alone.
         m_nToolBarSide = options->getLayoutOptions()->getToolBarSide();
         if (m_nToolBarSide == 1)
             m_bToolBarTop = true;
@@ -467,7 +469,7 @@ void MainWindow::closeEvent(QCloseEvent *event)
         return;
     }
     closeFloatBar();
-    m_nToolBarSide = m_bToolBarTop ? 0 : 1;
+    m_nToolBarSide = m_bToolBarTop ? 0 : 1; // inverted against the read above, as stored files have it
     IOptionsMgr *options = m_pDrawFacade ? m_pDrawFacade->getOptionsMgr() : nullptr;
     if (m_bBuilt) {
         if (IAutoSaveOptions *autoSave = autoSaveOptions()) {
