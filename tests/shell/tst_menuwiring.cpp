@@ -152,6 +152,168 @@ public slots:
     void slotZoom75() { record("slotZoom75"); }
 };
 
+namespace {
+
+// Every action of the menus and the tool bar and the one slot it reaches, written out here apart
+// from the code's wiring table, so that a row wired to a neighbour's slot shows.
+struct Expected
+{
+    const char *action;
+    const char *slot;
+};
+const Expected ExpectedWires[] = {
+    {"actNew", "slotNew"},
+    {"actOpen", "slotOpen"},
+    {"actSave", "slotSave"},
+    {"actMenuNew", "slotNew"},
+    {"actMenuOpen", "slotOpen"},
+    {"actMenuSave", "slotSave"},
+    {"actSaveAs", "slotSaveAs"},
+    {"actPrintPreview", "slotPrintPreview"},
+    {"actPrint", "slotPrint"},
+    {"actExportImage", "slotExportImage"},
+    {"actExportHtml", "slotExportHtml"},
+    {"actExportResource", "slotExportResource"},
+    {"actSendEmail", "slotSendEmail"},
+    {"actExit", "slotExit"},
+    {"actionAutoSave", "slotAutoSave"},
+    {"actRedo", "slotRedo"},
+    {"actUndo", "slotUndo"},
+    {"actMenuRedo", "slotRedo"},
+    {"actMenuUndo", "slotUndo"},
+    {"actSeleteAll", "slotSeleteAll"},
+    {"actClearPage", "slotClearPage"},
+    {"actDeletePage", "slotDeletePage"},
+    {"actCut", "slotCut"},
+    {"actCopy", "slotCopy"},
+    {"actPaste", "slotPaste"},
+    {"actMenuCopy", "slotCopy"},
+    {"actMenuPaste", "slotPaste"},
+    {"actClone", "slotClone"},
+    {"actDelete", "slotDelete"},
+    {"actMenuDelete", "slotDelete"},
+    {"actEditHyperlink", "slotEditHyperlink"},
+    {"actLock", "slotLocked"},
+    {"actHFlip", "slotHFlip"},
+    {"actVFlip", "slotVFlip"},
+    {"actHMirror", "slotHMirror"},
+    {"actVMirror", "slotVMirror"},
+    {"actToTopLayer", "slotToTopLayer"},
+    {"actToBottomLayer", "slotToBottomLayer"},
+    {"actToUpLayer", "slotToUpLayer"},
+    {"actToDownLayer", "slotToDownLayer"},
+    {"actGroup", "slotGroup"},
+    {"actUngroup", "slotUngroup"},
+    {"actAddToGallery", "slotAddToGallery"},
+    {"actReplayObject", "slotReplayObject"},
+    {"actObjectZoom", "slotObjectZoom"},
+    {"actTextEdit", "slotTextEdit"},
+    {"actNormalPen1", "slotNormalPen1"},
+    {"actNormalPen2", "slotNormalPen2"},
+    {"actNormalPen3", "slotNormalPen3"},
+    {"actNormalPen4", "slotNormalPen4"},
+    {"actTransPen1", "slotTransPen1"},
+    {"actTransPen2", "slotTransPen2"},
+    {"actBrushPen", "slotBrushPen"},
+    {"actFlatPen", "slotFlatPen"},
+    {"actTexturePen1", "slotTexturePen1"},
+    {"actTexturePen2", "slotTexturePen2"},
+    {"actTexturePen3", "slotTexturePen3"},
+    {"actPenCust", "slotPenCust"},
+    {"actBeeline1", "slotBeeline1"},
+    {"actBeeline2", "slotBeeline2"},
+    {"actBeeline3", "slotBeeline3"},
+    {"actBeeline4", "slotBeeline4"},
+    {"actBeeline5", "slotBeeline5"},
+    {"actBeeline6", "slotBeeline6"},
+    {"actBeeline7", "slotBeeline7"},
+    {"actBeeline8", "slotBeeline8"},
+    {"actBeelineCust", "slotCustBeeline"},
+    {"actGeometrice1", "slotGeometrice1"},
+    {"actGeometrice2", "slotGeometrice2"},
+    {"actGeometrice3", "slotGeometrice3"},
+    {"actGeometrice4", "slotGeometrice4"},
+    {"actGeometrice5", "slotGeometrice5"},
+    {"actGeometrice6", "slotGeometrice6"},
+    {"actGeometrice7", "slotGeometrice7"},
+    {"actGeometrice8", "slotGeometrice8"},
+    {"actScreenShade", "slotScreenShade"},
+    {"actMenuScreenShade", "slotScreenShade"},
+    {"actMovePage", "slotMovePage"},
+    {"actMenuMovePage", "slotMovePage"},
+    {"actMagnifier", "slotMagnifier"},
+    {"actMenuMagnifier", "slotMagnifier"},
+    {"actSearchlight", "slotSearchlight"},
+    {"actCamera", "slotCamera"},
+    {"actMenuCamera", "slotCamera"},
+    {"actCalculator", "slotCalculator"},
+    {"actDigitalClock", "slotDigitalClock"},
+    {"actProtractor", "slotProtractor"},
+    {"actRuler", "slotRuler"},
+    {"actCompass", "slotCompass"},
+    {"actExterTool", "slotExterTool"},
+    {"actOptions", "slotOptions"},
+    {"actKeyboard", "slotToKeyboard"},
+    {"actMediaFromFile", "slotMediaFromFile"},
+    {"actTemplFromFile", "slotTemplFromFile"},
+    {"actArrow", "slotArrow"},
+    {"actMenuArrow", "slotArrow"},
+    {"actMultiSelect", "slotMultiSelect"},
+    {"actSigile1", "slotSigile1"},
+    {"actSigile2", "slotSigile2"},
+    {"actSigile3", "slotSigile3"},
+    {"actSigileCust", "slotSigileCust"},
+    {"actEraser1", "slotEraser1"},
+    {"actEraser2", "slotEraser2"},
+    {"actEraser3", "slotEraser3"},
+    {"actEraser4", "slotEraser4"},
+    {"actAwardReveal", "slotAwardReveal"},
+    {"actAwardCover", "slotAwardCover"},
+    {"actText1", "slotText1"},
+    {"actText2", "slotText2"},
+    {"actText3", "slotText3"},
+    {"actText4", "slotText4"},
+    {"actText5", "slotText5"},
+    {"actText6", "slotText6"},
+    {"actTextCust", "slotTextCust"},
+    {"actDrawBrushPen", "slotBrushPen"},
+    {"actDrawFlatPen", "slotFlatPen"},
+    {"actPagePreview", "slotPagePreview"},
+    {"actResPreview", "slotResPreview"},
+    {"actAttachPreview", "slotAttachPreview"},
+    {"actPrevPage", "slotPrevPage"},
+    {"actMenuPrevPage", "slotPrevPage"},
+    {"actNextPage", "slotNextPage"},
+    {"actMenuNextPage", "slotNextPage"},
+    {"actFirstPage", "slotFirstPage"},
+    {"actLastPage", "slotLastPage"},
+    {"actReplayCurPage", "slotReplayCurPage"},
+    {"actMenuReplayCurPage", "slotReplayCurPage"},
+    {"actReplaySpecialPage", "slotReplaySpecialPage"},
+    {"actZoom50", "slotZoom50"},
+    {"actZoom75", "slotZoom75"},
+    {"actZoom100", "slotZoom100"},
+    {"actZoom150", "slotZoom150"},
+    {"actZoom200", "slotZoom200"},
+    {"actZoomDefault", "slotZoom100"},
+    {"actFullscreen", "slotToFullscreenMode"},
+    {"actPageTopic", "slotEditPageTopic"},
+    {"actInsertPageLast", "slotInsertPageLast"},
+    {"actInsertPageBefor", "slotInsertPageBefor"},
+    {"actInsertPageAfter", "slotInsertPageAfter"},
+    {"actMenuInsertPageAfter", "slotInsertPageAfter"},
+    {"actClonePage", "slotClonePage"},
+    {"actMediaFromRes", "slotMediaFromRes"},
+    {"actTemplFromRes", "slotTemplFromRes"},
+    {"actInsertHyperlink", "slotInsertHyperlink"},
+    {"actShowGrid", "slotShowGrid"},
+    {"actGridStyle", "slotGridStyle"},
+    {"actBackground", "slotBackground"},
+    {"actHelp", "slotHelp"},
+};
+
+} // namespace
+
 class MenuWiringTest : public QObject
 {
     Q_OBJECT
@@ -159,6 +321,7 @@ class MenuWiringTest : public QObject
 private slots:
     void everyRowReachesItsSlotOnce_data();
     void everyRowReachesItsSlotOnce();
+    void tableHoldsNoActionOutsideTheList();
     void galleryActionReachesItsSlot_data();
     void galleryActionReachesItsSlot();
     void memberRowFollowsItsQuery_data();
@@ -167,27 +330,41 @@ private slots:
 
 void MenuWiringTest::everyRowReachesItsSlotOnce_data()
 {
-    QTest::addColumn<int>("row");
-    for (int i = 0; i < wiringTable().size(); ++i)
-        QTest::addRow("%s", wiringTable().at(i).element) << i;
+    QTest::addColumn<QString>("action");
+    QTest::addColumn<QString>("slot");
+    for (const Expected &wire : ExpectedWires)
+        QTest::addRow("%s", wire.action) << QString::fromLatin1(wire.action) << QString::fromLatin1(wire.slot);
 }
 
 void MenuWiringTest::everyRowReachesItsSlotOnce()
 {
-    QFETCH(int, row);
-    const Wire &wire = wiringTable().at(row);
+    QFETCH(QString, action);
+    QFETCH(QString, slot);
     QMenuToolBar holder(nullptr, nullptr);
     ElementIndex index;
     index.build({&holder});
     SlotProbe probe;
     for (int group = int(Group::File); group <= int(Group::Help); ++group)
         connectGroup(Group(group), index, &probe);
-    auto *action = qobject_cast<QAction *>(index.find(QLatin1String(wire.element)));
-    QVERIFY(action);
+    auto *element = qobject_cast<QAction *>(index.find(action));
+    QVERIFY(element);
     // Help stays disabled in the menus; its row is wired all the same.
-    action->setEnabled(true);
-    action->trigger();
-    QCOMPARE(probe.calls, QStringList {QString::fromLatin1(wire.slot).chopped(2)});
+    element->setEnabled(true);
+    element->trigger();
+    QCOMPARE(probe.calls, QStringList {slot});
+}
+
+void MenuWiringTest::tableHoldsNoActionOutsideTheList()
+{
+    QStringList listed;
+    for (const Expected &wire : ExpectedWires)
+        listed << QString::fromLatin1(wire.action);
+    QStringList outside;
+    for (const Wire &wire : wiringTable()) {
+        if (!listed.contains(QLatin1String(wire.element)))
+            outside << QLatin1String(wire.element);
+    }
+    QCOMPARE(outside, QStringList());
 }
 
 // The side panel's and the gallery's actions, named here apart from the wiring table, so that a
