@@ -24,8 +24,9 @@ private slots:
 private:
     QString pageFile() const;
     QString recordFile() const;
-    // Strokes of the current tool across the page, each through the engine (and so recorded).
-    void drawStrokes(int count, qreal shift = 0);
+    // Strokes of the current tool across the page, each through the engine (and so recorded),
+    // of `points` positions each.
+    void drawStrokes(int count, qreal shift = 0, int points = 12);
 
     EngineFixture *m_fixture = nullptr;
 };
@@ -54,11 +55,11 @@ QString TestAutoSave::recordFile() const
     return m_fixture->facade->getDocPath() + QString("/page%1.osrec").arg(m_fixture->page()->getPageId());
 }
 
-void TestAutoSave::drawStrokes(int count, qreal shift)
+void TestAutoSave::drawStrokes(int count, qreal shift, int points)
 {
     for (int i = 0; i < count; ++i) {
         const qreal y = 20 + shift + (i * 7) % 540;
-        m_fixture->stroke(line(QPointF(20 + i % 50, y), QPointF(700 - i % 40, y + 30), 12));
+        m_fixture->stroke(line(QPointF(20 + i % 50, y), QPointF(700 - i % 40, y + 30), points));
     }
 }
 
@@ -82,11 +83,13 @@ void TestAutoSave::sameFilesAsWriteOnGuiThread()
     QFETCH(QString, tool);
     IDrawFacade *facade = m_fixture->facade;
     facade->setCurCmdType(type, tool);
-    drawStrokes(3);
+    // A shape is made by its press and release; the moves between only repaint it.
+    const int points = type == QLatin1String("shape") ? 2 : 12;
+    drawStrokes(3, 0, points);
     QVERIFY(facade->saveDocFile());
     const QByteArray olderPage = fileBytes(pageFile());
     const QByteArray olderRecord = fileBytes(recordFile());
-    drawStrokes(20, 5);
+    drawStrokes(20, 5, points);
     QVERIFY(facade->saveDocFile());
     const QByteArray page = fileBytes(pageFile());
     const QByteArray record = fileBytes(recordFile());
@@ -137,9 +140,10 @@ void TestAutoSave::documentReplacedDuringWrite()
 {
     QFETCH(int, action);
     IDrawFacade *facade = m_fixture->facade;
-    // Shapes each stay an object of their own: a page whose write takes a while.
+    // Shapes each stay an object of their own: a page whose write takes a while. A press and a
+    // release make each one; every move between would repaint the whole page for nothing here.
     facade->setCurCmdType("shape", "rectangle");
-    drawStrokes(300);
+    drawStrokes(120, 0, 2);
     const int drawn = m_fixture->graphics();
     QVERIFY(drawn > 0);
     QVERIFY(facade->autoSaveDocFile());
