@@ -2,6 +2,7 @@
 #define IFOLVANEUMENT_H
 
 #include <QByteArray>
+#include <QList>
 #include <QString>
 
 class IDrawPage;
@@ -66,6 +67,15 @@ public:
     // Takes the page out of the package: out of its lists, its two files deleted, and the resource
     // copies made for it and for no other page deleted too. False when something could not be deleted.
     virtual bool removePage(int pageId) = 0;
+    // Remembers every file now in the working folder as this package's own, by what tells a
+    // rewritten or touched file apart (identity, size and times). False when the folder cannot
+    // be read; then nothing is remembered.
+    virtual bool recordFiles() = 0;
+    // Compares the working folder with what recordFiles remembered. Files it did not remember are
+    // deleted; changedPages gets the ids of pages whose page or record file differs or is gone.
+    // False when another remembered file differs or is gone, a file cannot be deleted, or nothing
+    // was remembered: then none of the folder can be trusted.
+    virtual bool checkRecordedFiles(QList<int> &changedPages) = 0;
 
 protected:
     ~IFolvaneument() = default;

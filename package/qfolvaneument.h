@@ -4,6 +4,8 @@
 #include "ifolvaneument.h"
 #include "qmanifest.h"
 
+#include <QHash>
+
 class IPackrell;
 class QPackageUnpack;
 class QModuleLibrary;
@@ -46,6 +48,8 @@ public:
     QString getTempPath() override;
     QByteArray getPageStamp(int pageId) override;
     bool removePage(int pageId) override;
+    bool recordFiles() override;
+    bool checkRecordedFiles(QList<int> &changedPages) override;
     int getPageIdByIndex(int index) override;
     void setUnpackPagesLater(bool later) override;
 
@@ -82,6 +86,8 @@ private:
     // The page files of an opened package still being unpacked; null once all are there.
     QPackageUnpack *m_pUnpack = nullptr;
     bool m_bUnpackPagesLater = false;
+    // Relative path -> identity of every file and folder recordFiles found.
+    QHash<QString, QByteArray> m_recordedFiles;
 };
 
 #endif // QFOLVANEUMENT_H

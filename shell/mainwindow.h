@@ -515,6 +515,7 @@ private:
     void enterReplayScreen();
     void armReplayGuard();
     bool replayExists() const;
+    void endReplay();
     void endTitleEdit(unsigned int flag);
     bool saveCurrentFile(QWidget *progressParent);
     void reportSaveFailure(const QString &path);

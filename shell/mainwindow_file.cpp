@@ -205,6 +205,7 @@ void MainWindow::acceptDropFile(QString path)
     if (!m_pDrawFacade)
         return;
     HardToolBarLock lock(this);
+    endReplay();
     if (m_nWorkMode == 0)
         slotToWindowMode();
     m_bOpeningDoc = true;

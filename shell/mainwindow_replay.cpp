@@ -64,6 +64,19 @@ bool MainWindow::replayExists() const
     return m_pUpdateFacade && (m_pUpdateFacade->isReplaying() || m_pUpdateFacade->isReplayState());
 }
 
+// Before the document is replaced: a replay, playing or paused, reads its pages. It ends as a
+// stopped one does, and the screen goes back to where the replay was started from.
+void MainWindow::endReplay()
+{
+    if (!replayExists() || !m_pDrawFacade)
+        return;
+    m_pDrawFacade->replayEnd();
+    if (m_pFullScreen)
+        m_pFullScreen->reConnectSlot();
+    if (QReplayPage *bar = replayBar(); bar && !bar->isFinished())
+        bar->replayFinished();
+}
+
 void MainWindow::slotReplayCurPage()
 {
     showWindowNormal();

@@ -56,9 +56,12 @@ void MainWindow::processPendingDatagrams()
             continue;
         bool isCommand = false;
         const QString text = datagramText(datagram.data(), &isCommand);
-        if (m_bLockHardToolBar || (m_pUpdateFacade && m_pUpdateFacade->isReplaying()) || text.isEmpty())
+        if (m_bLockHardToolBar || text.isEmpty())
             continue;
         if (isCommand) {
+            // A replay, playing or paused, owns the screen until it ends.
+            if (replayExists())
+                continue;
             const QString number = text.mid(text.lastIndexOf(':') + 1);
             if (number.isEmpty())
                 continue;
@@ -129,6 +132,7 @@ bool MainWindow::handleDocumentPath(const QString &path)
         return false;
     }
     m_bLockHardToolBar = true;
+    endReplay();
     if (m_nWorkMode == 0)
         slotToWindowMode();
     m_bOpeningDoc = true;

@@ -11,6 +11,8 @@
 
 int QPelanor::newFile(QSize size)
 {
+    // A replay, playing or paused, reads the pages the new document lets go.
+    replayEnd();
     stopPageReader();
     if (m_pFocusGraphicsMgr)
         m_pFocusGraphicsMgr->clear();

@@ -83,6 +83,8 @@ void QPelanor::sendPageEvent(int subType, int value)
 
 void QPelanor::resetForOpen(bool endExclusiveTool)
 {
+    // A replay, playing or paused, reads the pages the open is about to let go.
+    replayEnd();
     stopPageReader();
     if (m_pFocusGraphicsMgr)
         m_pFocusGraphicsMgr->clear();

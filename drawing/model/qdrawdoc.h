@@ -138,6 +138,7 @@ private:
     // Attaches, writes into the save package and detaches one page.
     bool writePage(IFolvaneument *package, IDrawPage *page, int index, bool preview);
     bool placePage(IDrawPage *page, int index);
+    bool checkSavePackage();
     void dropSavePackage();
     // Resource items: a fresh package in a folder of its own, and the files of inserted objects.
     IFolvaneument *newItemPackage(QString &folder);

@@ -82,7 +82,7 @@ bool QDrawDoc::saveFileStart(const QString &path)
         return false;
     const QString folder = prepareSaveFolder();
     m_placedPages.clear();
-    if (m_pSaveFolvane && QDir::cleanPath(m_pSaveFolvane->getDocPath()) == QDir::cleanPath(folder)
+    if (m_pSaveFolvane && QDir::cleanPath(m_pSaveFolvane->getDocPath()) == QDir::cleanPath(folder) && checkSavePackage()
         && m_pSaveFolvane->startSaveFile(m_strFilePath)) {
         m_bSaveRunning = true;
         return true;
@@ -96,6 +96,24 @@ bool QDrawDoc::saveFileStart(const QString &path)
         return false;
     }
     m_bSaveRunning = true;
+    return true;
+}
+
+// The kept package is reused only as far as its files are what the last save left: a page with
+// a file changed or gone since is written again, files no save wrote are gone, and a package
+// whose other files changed is not reused at all.
+bool QDrawDoc::checkSavePackage()
+{
+    QList<int> changed;
+    if (!m_pSaveFolvane->checkRecordedFiles(changed))
+        return false;
+    for (int id : std::as_const(changed)) {
+        const auto packed = m_packedStamps.find(id);
+        // A page file the save does not know of would be packed as it is.
+        if (packed == m_packedStamps.end())
+            return false;
+        packed.value().clear();
+    }
     return true;
 }
 
@@ -169,8 +187,11 @@ bool QDrawDoc::saveFileFinish(const QString &path, bool zip)
     m_placedPages.clear();
     if (!ok)
         dropSavePackage();
-    if (ok)
+    if (ok) {
         m_bModified = false;
+        // What the next save may take over as it stands; unrecorded, the next save starts afresh.
+        m_pSaveFolvane->recordFiles();
+    }
     return ok;
 }
 

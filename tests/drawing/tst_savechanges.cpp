@@ -3,37 +3,15 @@
 // first; what it makes must be the very package a save from scratch makes of the same document.
 #include "enginefixture.h"
 #include "filesfixture.h"
-#include "tagresourceitem.h"
+#include "savedlesson.h"
 
 #include <QApplication>
-#include <QProcess>
 #include <QtTest>
 
 using namespace FilesFixture;
+using namespace SavedLesson;
 
 namespace {
-
-// Every entry of a zip file with the hash of its contents, as Python's reader sees them.
-QString entries(const QString &archive)
-{
-    QProcess python;
-    python.start("python3",
-        {"-c",
-            "import sys, zipfile, hashlib\n"
-            "z = zipfile.ZipFile(sys.argv[1])\n"
-            "for n in sorted(z.namelist()): print(n, hashlib.sha1(z.read(n)).hexdigest())",
-            archive});
-    if (!python.waitForFinished(60000) || python.exitCode() != 0)
-        return "python failed: " + QString::fromUtf8(python.readAllStandardError());
-    return QString::fromUtf8(python.readAllStandardOutput()).trimmed();
-}
-
-QString writePicture(const QString &path, QColor color)
-{
-    QImage image(40, 30, QImage::Format_RGB32);
-    image.fill(color);
-    return image.save(path, "PNG") ? path : QString();
-}
 
 enum class Change {
     None,
@@ -161,21 +139,9 @@ void TestSaveChanges::sameAsSavedFromScratch()
     QFETCH(Change, what);
     QTemporaryDir tmp;
     IDrawFacade *facade = m_fixture->facade;
-    makePages(*m_fixture, 5);
-    // Pages 1 and 2 show the same picture, page 4 another one.
-    const QString red = writePicture(tmp.filePath("red.png"), Qt::red);
-    const QString blue = writePicture(tmp.filePath("blue.png"), Qt::blue);
-    for (const auto &[index, file] : {std::pair(1, red), std::pair(2, red), std::pair(4, blue)}) {
-        QCOMPARE(facade->selectPageByIndex(index), index);
-        const int before = m_fixture->graphics();
-        // Copied into the document, as the program inserts pictures.
-        tagResourceItem item;
-        item.strSourcePath = file;
-        item.pos = QPoint(500, 100);
-        facade->insertResourceFile(&item, false);
-        QCOMPARE(m_fixture->graphics(), before + 1);
-    }
-    QCOMPARE(facade->selectPageByIndex(0), 0);
+    makeLesson(*m_fixture, tmp.path());
+    if (QTest::currentTestFailed())
+        return;
     const QString lesson = tmp.filePath("lesson.kvd");
     QCOMPARE(facade->saveFile(lesson, true, nullptr), 0);
     if (what == Change::TwoSaves) {

@@ -141,6 +141,8 @@ private slots:
     void replayFromEachMode_data();
     void replayFromEachMode();
     void replayRequestsAndGuard();
+    void documentHandedOverEndsReplay_data();
+    void documentHandedOverEndsReplay();
     void titleBand_data();
     void titleBand();
     void titleHandleAndDrag();
@@ -675,6 +677,63 @@ void ShellPagesTest::replayRequestsAndGuard()
     QTRY_VERIFY_WITH_TIMEOUT(window.replayBar()->isHidden(), 10000);
     QCOMPARE(window.workMode(), 1);
     QTRY_VERIFY_WITH_TIMEOUT(window.fullScreen()->isInputEnabled(), 3000);
+}
+
+void ShellPagesTest::documentHandedOverEndsReplay_data()
+{
+    QTest::addColumn<bool>("paused");
+    QTest::addColumn<bool>("dropped");
+    QTest::newRow("command port, playing") << false << false;
+    QTest::newRow("command port, paused") << true << false;
+    QTest::newRow("dropped, paused") << true << true;
+}
+
+// A document handed over through the command port (or dropped) while a replay plays or pauses:
+// the replay ends first, the screen goes back to the mode the replay came from, and the
+// document opens. A command that arrives with it during the replay is ignored; were it run,
+// the document behind it would be dropped with the rest of the queue.
+void ShellPagesTest::documentHandedOverEndsReplay()
+{
+    QFETCH(bool, paused);
+    QFETCH(bool, dropped);
+    MainWindow &window = *m_window;
+    QVERIFY(switchTo(window, 1));
+    IDrawFacade *facade = window.drawFacade();
+    QCOMPARE(facade->newFile(QSize(-1, -1)), 0);
+    QVERIFY(facade->insertPage(1));
+    QTemporaryDir dir;
+    const QString lesson = dir.filePath(QStringLiteral("handed.kvd"));
+    QCOMPARE(facade->saveFile(lesson, true, nullptr), 0);
+    QCOMPARE(facade->saveFile(dir.filePath(QStringLiteral("shown.kvd")), true, nullptr), 0);
+    facade->setCurCmdType("pen", "normalpen");
+    facade->mousePressEvent(0, QPoint(40, 40), 0);
+    for (int i = 1; i < 800; ++i)
+        facade->mouseMoveEvent(0, QPoint(40 + i % 300, 40 + i / 4), 0);
+    facade->mouseReleaseEvent(0, QPoint(40, 300), 0);
+    facade->setFileModified(false);
+    QTRY_VERIFY(!window.isReplayBusy());
+    window.slotReplayCurPage();
+    QTRY_VERIFY(window.updateFacade()->isReplaying());
+    if (paused) {
+        window.replayBar()->playButton()->click();
+        QVERIFY(window.updateFacade()->isReplayPause());
+    }
+    QCOMPARE(window.workMode(), 2);
+
+    QUdpSocket socket;
+    if (dropped) {
+        window.acceptDropFile(lesson);
+    } else {
+        socket.writeDatagram(QByteArrayLiteral("ToolID:4"), QHostAddress::LocalHost, 4444);
+        socket.writeDatagram(QFile::encodeName(lesson), QHostAddress::LocalHost, 4444);
+    }
+    QTRY_COMPARE_WITH_TIMEOUT(facade->getFilePathName(), lesson, 10000);
+    QVERIFY(!window.updateFacade()->isReplayState());
+    QVERIFY(window.replayBar()->isHidden());
+    QVERIFY(window.replayBar()->isFinished());
+    QCOMPARE(window.workMode(), 1);
+    QCOMPARE(facade->getPagesCount(), 2);
+    QVERIFY(!window.isHardToolBarLocked());
 }
 
 void ShellPagesTest::titleBand_data()

@@ -1,0 +1,138 @@
+// The package a save keeps for the next one, changed from outside between two saves, through
+// the loaded drawing plug-in with the real object, command, package and zip plug-ins. The next
+// save writes again whatever is no longer what the last save left, and packs nothing else.
+#include "enginefixture.h"
+#include "filesfixture.h"
+#include "savedlesson.h"
+
+#include <QApplication>
+#include <QtTest>
+
+using namespace FilesFixture;
+using namespace SavedLesson;
+
+namespace {
+
+// What happens to the kept save package between two saves.
+enum class Damage {
+    PageTruncated,
+    PageEmptied,
+    PageDeleted,
+    PageFromAnotherPage,
+    RecordDeleted,
+    Strays,
+    PictureTruncated,
+    PreviewEmptied
+};
+
+} // namespace
+
+class TestKeptPackage : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void init();
+    void cleanup();
+
+    void keptPackageChanged_data();
+    void keptPackageChanged();
+
+private:
+    EngineFixture *m_fixture = nullptr;
+};
+
+void TestKeptPackage::init()
+{
+    m_fixture = new EngineFixture;
+    QString error;
+    QVERIFY2(m_fixture->open(&error), qPrintable(error));
+    QCOMPARE(m_fixture->facade->newFile(QSize(800, 600)), 0);
+}
+
+void TestKeptPackage::cleanup()
+{
+    delete m_fixture;
+    m_fixture = nullptr;
+}
+
+void TestKeptPackage::keptPackageChanged_data()
+{
+    QTest::addColumn<Damage>("damage");
+    QTest::newRow("page file truncated") << Damage::PageTruncated;
+    QTest::newRow("page file emptied") << Damage::PageEmptied;
+    QTest::newRow("page file deleted") << Damage::PageDeleted;
+    QTest::newRow("page file holds another page") << Damage::PageFromAnotherPage;
+    QTest::newRow("record deleted") << Damage::RecordDeleted;
+    QTest::newRow("stray files") << Damage::Strays;
+    QTest::newRow("picture truncated") << Damage::PictureTruncated;
+    QTest::newRow("preview emptied") << Damage::PreviewEmptied;
+}
+
+// The package kept from the last save is changed behind the program's back; the next save of
+// the unchanged document still makes the very package the first save made from scratch.
+void TestKeptPackage::keptPackageChanged()
+{
+    QFETCH(Damage, damage);
+    QTemporaryDir tmp;
+    IDrawFacade *facade = m_fixture->facade;
+    makeLesson(*m_fixture, tmp.path());
+    if (QTest::currentTestFailed())
+        return;
+    // Page 3 is shown: the first page and its preview are kept from one save to the next too.
+    QCOMPARE(facade->selectPageByIndex(3), 3);
+    const QString lesson = tmp.filePath("lesson.kvd");
+    // The first save starts from an empty package: what it makes is the package from scratch.
+    QCOMPARE(facade->saveFile(lesson, true, nullptr), 0);
+    const QString scratch = entries(lesson);
+    QVERIFY(scratch.contains("images/"));
+    const QString kept = facade->getDocPath() + "/temp/kvd/";
+    IDrawDoc *doc = m_fixture->engine()->getDrawDoc();
+    const auto pageFile = [&](int index, const char *suffix) {
+        return kept + QString("page%1.%2").arg(doc->getPageByIndex(index, false)->getPageId()).arg(suffix);
+    };
+    // Page 2 is not in memory: its kept copy would be reused as it stands.
+    const QString page = pageFile(2, "svg");
+    QVERIFY(QFileInfo(page).size() > 100);
+    const QStringList pictures = QDir(kept + "images").entryList(QDir::Files);
+    QCOMPARE(pictures.size(), 2);
+    switch (damage) {
+    case Damage::PageTruncated: {
+        QFile file(page);
+        QVERIFY(file.resize(file.size() / 2));
+        break;
+    }
+    case Damage::PageEmptied:
+        QVERIFY(writeBytes(page, QByteArray()));
+        break;
+    case Damage::PageDeleted:
+        QVERIFY(QFile::remove(page));
+        break;
+    case Damage::PageFromAnotherPage:
+        QVERIFY(writeBytes(page, fileBytes(pageFile(3, "svg"))));
+        break;
+    case Damage::RecordDeleted:
+        QVERIFY(QFile::remove(pageFile(2, "osrec")));
+        break;
+    case Damage::Strays:
+        QVERIFY(writeBytes(kept + "notes.txt", "not the teacher's"));
+        QVERIFY(writeBytes(kept + "images/stray.png", "no picture"));
+        QVERIFY(QDir().mkpath(kept + "sounds/deep"));
+        QVERIFY(writeBytes(kept + "sounds/deep/page9.svg", "<svg/>"));
+        break;
+    case Damage::PictureTruncated: {
+        QFile file(kept + "images/" + pictures.first());
+        QVERIFY(file.resize(10));
+        break;
+    }
+    case Damage::PreviewEmptied:
+        QVERIFY(writeBytes(kept + "preview.png", QByteArray()));
+        break;
+    }
+
+    QCOMPARE(facade->saveFile(lesson, true, nullptr), 0);
+    QCOMPARE(entries(lesson), scratch);
+}
+
+QTEST_MAIN(TestKeptPackage)
+#include "tst_keptpackage.moc"
