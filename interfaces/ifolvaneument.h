@@ -67,6 +67,14 @@ public:
     // copies made for it and for no other page deleted too. False when something could not be deleted.
     virtual bool removePage(int pageId) = 0;
 
+    // True while the page's files are in the package but could not be unpacked yet (no room, a
+    // read error): the page is not damaged, and asking for it again tries again.
+    virtual bool isPageHeldBack(int /*pageId*/) { return false; }
+    // Puts the page of another package of this kind into this one at index, its files copied byte
+    // for byte and listed as the other package lists them; for a page that cannot be read, whose
+    // bytes must survive a save. False when a file could not be copied.
+    virtual bool copyPageFrom(IFolvaneument * /*source*/, int /*pageId*/, int /*index*/) { return false; }
+
 protected:
     ~IFolvaneument() = default;
 };
