@@ -432,11 +432,18 @@ bool QDrawViewBase::event(QEvent *event)
     case UnreadablePagesEventType: {
         const auto *pages = static_cast<QUnreadablePagesEvent *>(event);
         QStringList lines;
-        if (!pages->unreadable.isEmpty())
-            lines << (pages->restored ? tr("Pages %1 could not be restored: their files are missing or damaged. "
-                                           "They keep their place and are saved as they are; paging skips them.")
-                                      : tr("Pages %1 of this lesson cannot be read. They keep their place and are "
-                                           "saved as they are in the file; paging skips them."))
+        const bool one = pages->unreadable.size() == 1;
+        if (!pages->unreadable.isEmpty() && pages->restored)
+            lines << (one ? tr("Page %1 could not be restored: its file is missing or damaged. It keeps its place and "
+                               "is saved as it is; paging skips it.")
+                          : tr("Pages %1 could not be restored: their files are missing or damaged. They keep their "
+                               "place and are saved as they are; paging skips them."))
+                         .arg(pageRuns(pages->unreadable));
+        else if (!pages->unreadable.isEmpty())
+            lines << (one ? tr("Page %1 of this lesson cannot be read. It keeps its place and is saved as it is in "
+                               "the file; paging skips it.")
+                          : tr("Pages %1 of this lesson cannot be read. They keep their place and are saved as they "
+                               "are in the file; paging skips them."))
                          .arg(pageRuns(pages->unreadable));
         if (!pages->heldBack.isEmpty())
             lines << tr("Pages %1 could not be opened: there is not enough space in %2. They are opened when "
