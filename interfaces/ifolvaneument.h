@@ -77,6 +77,14 @@ public:
     // was remembered: then none of the folder can be trusted.
     virtual bool checkRecordedFiles(QList<int> &changedPages) = 0;
 
+    // True while the page's files are in the package but could not be unpacked yet (no room, a
+    // read error): the page is not damaged, and asking for it again tries again.
+    virtual bool isPageHeldBack(int /*pageId*/) { return false; }
+    // Puts the page of another package of this kind into this one at index, its files copied byte
+    // for byte and listed as the other package lists them; for a page that cannot be read, whose
+    // bytes must survive a save. False when a file could not be copied.
+    virtual bool copyPageFrom(IFolvaneument * /*source*/, int /*pageId*/, int /*index*/) { return false; }
+
 protected:
     ~IFolvaneument() = default;
 };

@@ -4,6 +4,8 @@
 #include <QColor>
 #include <QCursor>
 #include <QEvent>
+#include <QList>
+#include <QString>
 
 // Event numbers the drawing core, the commands and the program's views agree on.
 enum KarveloEventType {
@@ -13,7 +15,23 @@ enum KarveloEventType {
     ToolStateChangedEventType = 2223,
     TextEditorClosedEventType = 2224,
     DamagedFileEventType = 2225,
-    PageInsertedEventType = 2226
+    PageInsertedEventType = 2226,
+    UnreadablePagesEventType = 2227 // QUnreadablePagesEvent
+};
+
+// Sent to the view once an opened or restored document has been read through: the pages (numbers
+// from 1) that could not be read, and those whose files could not be unpacked yet (no room).
+class QUnreadablePagesEvent : public QEvent
+{
+public:
+    QUnreadablePagesEvent() : QEvent(QEvent::Type(UnreadablePagesEventType)) { }
+    ~QUnreadablePagesEvent() override = default;
+
+    QList<int> unreadable;
+    QList<int> heldBack;
+    // The document is a working folder restored after a crash.
+    bool restored = false;
+    QString folder;
 };
 
 // A page or view change, sent synchronously to the page observer or the view widget.

@@ -202,8 +202,12 @@ bool QFolvaneument::openFile(const QString &path)
 
     const QString folder = freeUnpackFolder(path);
     QDir().mkdir(folder);
-    bool unpacked = false;
-    if (m_bUnpackPagesLater) {
+    // Marked before anything is unpacked: a crash from here on leaves a folder that is known to be
+    // unfinished, and a restore completes it from the package.
+    bool unpacked = QPackageUnpack::markUnfinished(folder, path);
+    if (!unpacked) {
+        qWarning("Not enough space to open %s in %s.", qPrintable(path), qPrintable(folder));
+    } else if (m_bUnpackPagesLater) {
         // The page files follow while the first page is shown; everything else is there now.
         m_pUnpack = QPackageUnpack::start(path, folder);
         unpacked = m_pUnpack != nullptr;
@@ -214,6 +218,8 @@ bool QFolvaneument::openFile(const QString &path)
         if (packer)
             packer->releaseArchiver();
         library.unload();
+        if (unpacked)
+            QPackageUnpack::markFinished(folder);
     }
     // The folder was made for this package alone: a damaged one leaves nothing behind.
     if (!unpacked) {
@@ -234,6 +240,10 @@ bool QFolvaneument::openDocument(const QString &folder)
     if (!isWorkingFolderCandidate(folder))
         return false;
     endWriteBatch();
+    // A folder left while its package was still being unpacked gets what it lacks from the
+    // package; pages that cannot be had stay missing and are reported when they are read.
+    if (!m_pUnpack && !QPackageUnpack::unfinishedPackage(folder).isEmpty())
+        QPackageUnpack::completeFolder(folder);
     m_strDocPath = folder;
     m_manifest.closeFile(false);
     // A folder whose manifest cannot be read is not adopted: it may hold the only copy of
@@ -519,13 +529,59 @@ void QFolvaneument::ensureUnpacked(const QString &name)
         m_pUnpack->ensure(name);
 }
 
+// A file held back (no room) keeps the unpacking alive: it is tried again when asked for.
 void QFolvaneument::finishUnpack()
 {
-    if (!m_pUnpack)
+    if (!m_pUnpack || !m_pUnpack->finish())
         return;
-    m_pUnpack->finish();
     delete m_pUnpack;
     m_pUnpack = nullptr;
+    QPackageUnpack::markFinished(m_strDocPath);
+}
+
+bool QFolvaneument::isPageHeldBack(int pageId)
+{
+    return m_pUnpack && (m_pUnpack->isHeldBack(pageFileName(pageId)) || m_pUnpack->isHeldBack(recordFileName(pageId)));
+}
+
+bool QFolvaneument::copyFolderFile(const QString &from, const QString &name)
+{
+    const QString source = from + "/" + name;
+    const QFileInfo info(source);
+    if (!info.exists() && !info.isSymLink())
+        return true;
+    QFile in(source);
+    if (info.isSymLink() || !in.open(QIODevice::ReadOnly))
+        return false;
+    const QByteArray bytes = in.readAll();
+    if (in.error() != QFileDevice::NoError)
+        return false;
+    const QString target = filePath(name);
+    const auto write = [&bytes](QIODevice &device) { return device.write(bytes) == bytes.size(); };
+    if (QXmlWriteBatch::isBatched(target))
+        return QXmlWriteBatch::stage(target, write);
+    QSaveFile file(target);
+    return file.open(QIODevice::WriteOnly) && write(file) && file.commit();
+}
+
+bool QFolvaneument::copyPageFrom(IFolvaneument *source, int pageId, int index)
+{
+    auto *from = dynamic_cast<QFolvaneument *>(source);
+    if (!from || from == this || m_strDocPath.isEmpty() || !m_manifest.isOpen() || from->m_strDocPath.isEmpty())
+        return false;
+    const QString page = pageFileName(pageId);
+    const QString record = recordFileName(pageId);
+    from->ensureUnpacked(page);
+    from->ensureUnpacked(record);
+    // A file the other package lacks stays lacking: the list keeps naming it, as there.
+    if (!copyFolderFile(from->m_strDocPath, page) || !copyFolderFile(from->m_strDocPath, record)) {
+        qWarning("Cannot copy %s into %s.", qPrintable(page), qPrintable(m_strDocPath));
+        return false;
+    }
+    m_manifest.insertFrontPage(index, page);
+    if (from->m_manifest.getRecordsList().contains(record))
+        m_manifest.insertRecPage(index, record);
+    return saveManifest();
 }
 
 void QFolvaneument::stopUnpack()

@@ -52,6 +52,8 @@ public:
     bool checkRecordedFiles(QList<int> &changedPages) override;
     int getPageIdByIndex(int index) override;
     void setUnpackPagesLater(bool later) override;
+    bool isPageHeldBack(int pageId) override;
+    bool copyPageFrom(IFolvaneument *source, int pageId, int index) override;
 
     static QString pageFileName(int pageId);
     static QString recordFileName(int pageId);
@@ -68,6 +70,7 @@ private:
     bool savePreview(IDrawPage *page);
     bool removeFolderFile(const QString &entry);
     bool endWriteBatch();
+    bool copyFolderFile(const QString &from, const QString &name);
     void dropWriteBatch();
     // The page or record file is in the working folder (or could not be unpacked).
     void ensureUnpacked(const QString &name);

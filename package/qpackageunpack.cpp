@@ -2,10 +2,18 @@
 
 #include "ipackrell.h"
 
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
 #include <QMutexLocker>
 #include <QRegularExpression>
+#include <QSaveFile>
+
+#include <cerrno>
 
 namespace {
+
+const QString UnfinishedMark = QStringLiteral(".unpacking");
 
 // Page and record files are many and large and are needed one at a time; every other file (the
 // manifest, resources, pictures) is needed as soon as the first page is read.
@@ -14,6 +22,37 @@ bool isPageFile(const QString &name)
     static const QRegularExpression pattern(QStringLiteral("^page\\d+\\.(svg|osrec)$"));
     return pattern.match(name).hasMatch();
 }
+
+// A failure of the folder's side (no room, the disk) passes; one of the package's own bytes stays.
+bool isPassingFailure(int error)
+{
+    return error == ENOSPC || error == EDQUOT || error == EIO || error == EMFILE || error == ENFILE || error == ENOMEM
+        || error == EROFS;
+}
+
+struct Packrell
+{
+    explicit Packrell(QModuleLibrary &library) : m_library(library)
+    {
+        const auto entry = library.load() ? library.entryPoint<PackrellEntry>() : nullptr;
+        packer = entry ? entry() : nullptr;
+        if (!packer)
+            qWarning("create Packrell: dlopen(): %s\n", qPrintable(library.errorString()));
+    }
+    ~Packrell()
+    {
+        if (packer) {
+            packer->closeArchiveForReading();
+            packer->releaseArchiver();
+        }
+        m_library.unload();
+    }
+    Packrell(const Packrell &) = delete;
+    Packrell &operator=(const Packrell &) = delete;
+
+    QModuleLibrary &m_library;
+    IPackrell *packer = nullptr;
+};
 
 } // namespace
 
@@ -72,10 +111,29 @@ void QPackageUnpack::unpackLocked(const QString &name)
     const auto it = m_pending.constFind(name);
     if (it == m_pending.constEnd())
         return;
-    const qint16 index = it.value();
-    m_pending.erase(it);
-    if (!m_pPacker->extractEntry(m_strFolder, index))
+    errno = 0;
+    if (m_pPacker->extractEntry(m_strFolder, it.value())) {
+        m_heldBack.remove(name);
+        m_pending.erase(it);
+        return;
+    }
+    const int error = errno;
+    if (!isPassingFailure(error)) {
+        // The package's own bytes are bad: no later try would read them.
+        m_heldBack.remove(name);
+        m_pending.erase(it);
         qWarning("%s cannot be unpacked from the document.", qPrintable(name));
+        return;
+    }
+    if (m_heldBack.contains(name))
+        return;
+    m_heldBack.insert(name);
+    if (error == ENOSPC || error == EDQUOT)
+        qWarning("Not enough space to open %s in %s; it is unpacked when it is needed.", qPrintable(name),
+            qPrintable(m_strFolder));
+    else
+        qWarning("%s cannot be unpacked into %s now; it is unpacked when it is needed.", qPrintable(name),
+            qPrintable(m_strFolder));
 }
 
 void QPackageUnpack::run()
@@ -84,7 +142,9 @@ void QPackageUnpack::run()
         if (m_bStop)
             return;
         QMutexLocker lock(&m_mutex);
-        unpackLocked(name);
+        // What failed once is tried again when it is asked for, not on every pass.
+        if (!m_heldBack.contains(name))
+            unpackLocked(name);
     }
 }
 
@@ -94,13 +154,14 @@ void QPackageUnpack::ensure(const QString &name)
     unpackLocked(name);
 }
 
-void QPackageUnpack::finish()
+bool QPackageUnpack::finish()
 {
     if (m_thread.joinable())
         m_thread.join();
     QMutexLocker lock(&m_mutex);
     for (const QString &name : std::as_const(m_order))
         unpackLocked(name);
+    return m_heldBack.isEmpty();
 }
 
 void QPackageUnpack::stop()
@@ -108,4 +169,69 @@ void QPackageUnpack::stop()
     m_bStop = true;
     if (m_thread.joinable())
         m_thread.join();
+}
+
+bool QPackageUnpack::isHeldBack(const QString &name)
+{
+    QMutexLocker lock(&m_mutex);
+    return m_heldBack.contains(name);
+}
+
+bool QPackageUnpack::markUnfinished(const QString &folder, const QString &archive)
+{
+    QSaveFile mark(folder + "/" + UnfinishedMark);
+    return mark.open(QIODevice::WriteOnly) && mark.write(QFileInfo(archive).absoluteFilePath().toUtf8()) >= 0
+        && mark.commit();
+}
+
+void QPackageUnpack::markFinished(const QString &folder)
+{
+    QFile::remove(folder + "/" + UnfinishedMark);
+}
+
+QString QPackageUnpack::unfinishedPackage(const QString &folder)
+{
+    const QString path = folder + "/" + UnfinishedMark;
+    if (QFileInfo(path).isSymLink())
+        return QString();
+    QFile mark(path);
+    if (!mark.open(QIODevice::ReadOnly))
+        return QString();
+    // A path, not a document: anything longer is not a mark of ours.
+    const QByteArray bytes = mark.read(8192);
+    return QString::fromUtf8(bytes).trimmed();
+}
+
+bool QPackageUnpack::completeFolder(const QString &folder)
+{
+    const QString archive = unfinishedPackage(folder);
+    if (archive.isEmpty() || !QFileInfo(archive).isFile()) {
+        qWarning("The package %s of the working folder %s is not there; what was unpacked is kept.",
+            qPrintable(archive), qPrintable(folder));
+        return false;
+    }
+    QModuleLibrary library(QStringLiteral("Packrell"));
+    Packrell packrell(library);
+    if (!packrell.packer)
+        return false;
+    const QStringList names
+        = packrell.packer->openArchiveForReading(archive) ? packrell.packer->checkedEntryNames() : QStringList();
+    if (names.isEmpty() || names.size() > 32767)
+        return false;
+    bool complete = true;
+    for (int i = 0; i < names.size(); ++i) {
+        const QString &name = names.at(i);
+        if (name.isEmpty() || name.endsWith('/'))
+            continue;
+        const QFileInfo there(folder + "/" + name);
+        if (there.exists() || there.isSymLink())
+            continue;
+        if (!packrell.packer->extractEntry(folder, qint16(i))) {
+            qWarning("%s cannot be unpacked from the document.", qPrintable(name));
+            complete = false;
+        }
+    }
+    if (complete)
+        markFinished(folder);
+    return complete;
 }

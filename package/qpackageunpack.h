@@ -5,6 +5,7 @@
 
 #include <QHash>
 #include <QMutex>
+#include <QSet>
 #include <QString>
 #include <QStringList>
 
@@ -17,7 +18,12 @@ class IPackrell;
 // once: the manifest and every file but the page and record files first, then the page and
 // record files on a thread of their own. A page file asked for before the thread reached it is
 // unpacked on the spot. The whole archive is checked before anything is written, as a full
-// unpack does; an entry that fails later is missing from the folder, so its page cannot be read.
+// unpack does. An entry that cannot be written (no room, a read error) is held back, not lost:
+// asking for it again, or finishing, tries again.
+//
+// While a folder is being unpacked it carries a mark naming its package; the mark goes only once
+// every file is there, so a folder left by a crash during an open is recognised and completed
+// from its package.
 class QPackageUnpack
 {
 public:
@@ -31,10 +37,23 @@ public:
 
     // The named file of the folder's top level is unpacked when this returns (or has failed).
     void ensure(const QString &name);
-    // Every file is unpacked (or has failed) when this returns.
-    void finish();
+    // Every file is unpacked (or has failed) when this returns; true when none failed.
+    bool finish();
     // Ends the thread as soon as it can; what it did not unpack stays packed.
     void stop();
+    // The file is in the package but could not be written into the folder so far.
+    bool isHeldBack(const QString &name);
+
+    // The mark of a folder being unpacked from archive, written through before anything else.
+    static bool markUnfinished(const QString &folder, const QString &archive);
+    static void markFinished(const QString &folder);
+    // The package a folder was being unpacked from when its unpacking stopped; empty when the
+    // folder holds no such mark.
+    static QString unfinishedPackage(const QString &folder);
+    // Unpacks into a folder left unfinished every file of its package that the folder lacks (the
+    // files there may hold later work, so none is replaced) and takes the mark away when nothing
+    // is missing any more. False when the package is gone or some file could not be unpacked.
+    static bool completeFolder(const QString &folder);
 
 private:
     QPackageUnpack(const QString &folder);
@@ -49,6 +68,8 @@ private:
     // Page and record files still packed, by name, with their index in the archive; in order.
     QHash<QString, qint16> m_pending;
     QStringList m_order;
+    // Those of them that could not be written so far.
+    QSet<QString> m_heldBack;
     std::atomic<bool> m_bStop {false};
     std::thread m_thread;
 };

@@ -30,6 +30,20 @@
 namespace {
 const QString kGalleryFormat = QStringLiteral("application/karveloGallery");
 const QString kGalleryToViewFormat = QStringLiteral("application/karveloGallerytoView");
+// "2, 5, 9-12": page numbers in order, runs joined.
+QString pageRuns(const QList<int> &pages)
+{
+    QStringList runs;
+    for (int i = 0; i < pages.size();) {
+        int j = i;
+        while (j + 1 < pages.size() && pages.at(j + 1) == pages.at(j) + 1)
+            ++j;
+        runs << (j == i ? QString::number(pages.at(i)) : QString("%1-%2").arg(pages.at(i)).arg(pages.at(j)));
+        i = j + 1;
+    }
+    return runs.join(", ");
+}
+
 } // namespace
 
 const QList<ViewShortcutRow> &viewShortcutTable()
@@ -415,6 +429,32 @@ bool QDrawViewBase::event(QEvent *event)
     case TextEditorClosedEventType:
         QTimer::singleShot(3, this, &QDrawViewBase::terminateText);
         break;
+    case UnreadablePagesEventType: {
+        const auto *pages = static_cast<QUnreadablePagesEvent *>(event);
+        QStringList lines;
+        const bool one = pages->unreadable.size() == 1;
+        if (!pages->unreadable.isEmpty() && pages->restored)
+            lines << (one ? tr("Page %1 could not be restored: its file is missing or damaged. It keeps its place and "
+                               "is saved as it is; paging skips it.")
+                          : tr("Pages %1 could not be restored: their files are missing or damaged. They keep their "
+                               "place and are saved as they are; paging skips them."))
+                         .arg(pageRuns(pages->unreadable));
+        else if (!pages->unreadable.isEmpty())
+            lines << (one ? tr("Page %1 of this lesson cannot be read. It keeps its place and is saved as it is in "
+                               "the file; paging skips it.")
+                          : tr("Pages %1 of this lesson cannot be read. They keep their place and are saved as they "
+                               "are in the file; paging skips them."))
+                         .arg(pageRuns(pages->unreadable));
+        if (!pages->heldBack.isEmpty())
+            lines << tr("Pages %1 could not be opened: there is not enough space in %2. They are opened when "
+                        "needed once there is room; until then the lesson cannot be saved.")
+                         .arg(pageRuns(pages->heldBack), pages->folder);
+        const QString text = lines.join("\n\n");
+        // Shown once the open has returned: the document must not change under an open box.
+        QTimer::singleShot(0, this,
+            [this, text] { ShellBoxes::showOk(damagedFileBoxParent(), QMessageBox::Warning, text, tr("OK")); });
+        return true;
+    }
     case DamagedFileEventType:
         ShellBoxes::showOk(damagedFileBoxParent(), QMessageBox::Warning,
             tr("Saved file is corrupted, please choose other files!"), tr("OK"));

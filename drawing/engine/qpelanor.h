@@ -365,8 +365,7 @@ private:
     void resetForOpen(bool endExclusiveTool);
     int readPackagePages(int count, bool show, QProgressDialog *progress);
     bool importPdf(const QString &path, bool show, QProgressDialog *progress, bool *pageFailed);
-    bool showFirstPage();
-    bool insertBlankFirstPage();
+    bool showFirstPage(int index = 0);
     void sendPageEvent(int subType, int value);
     // An opened package shows its first page at once; the pages after it are read from the event
     // loop in short slices, each getting its title, size and thumbnail.
@@ -375,13 +374,16 @@ private:
     void stopPageReader();
     void readPagesSlice();
     // Reads a page that is only listed and draws its thumbnail; its content stays loaded
-    // (unattached) until QDrawDoc::unloadRead or an attach. One that cannot be read is taken out
-    // of the document.
+    // (unattached) until QDrawDoc::unloadRead or an attach. One that cannot be read keeps its
+    // place and its files; the view hears of it once every page has been tried.
     bool readListedPage(IDrawPage *page, int index);
-    void dropUnreadablePage(IDrawPage *page, int index);
+    // Tells the view once which pages could not be read or unpacked, if any.
+    void reportUnreadPages(bool restored);
+    // The index of the next page from index on, stepping by step, that can be shown; -1 if none.
+    int showablePageFrom(int index, int step);
     bool m_bFileBusy = false;
     QTimer *m_pPageReader = nullptr;
-    // The view was told of a damaged page during the present open.
+    // The view was told of the pages that could not be read during the present open.
     bool m_bDamageReported = false;
 
     // Properties and capabilities: state.

@@ -125,9 +125,9 @@ int QPelanor::readPackagePages(int count, bool show, QProgressDialog *progress)
 }
 
 // Makes the document's first page current and shows it; false when it cannot be loaded.
-bool QPelanor::showFirstPage()
+bool QPelanor::showFirstPage(int index)
 {
-    IDrawPage *page = m_pDrawDoc->getPageByIndex(0, true);
+    IDrawPage *page = m_pDrawDoc->getPageByIndex(index, true);
     if (!page)
         return false;
     const QSize size = page->getPageSize();
@@ -136,7 +136,7 @@ bool QPelanor::showFirstPage()
         return false;
     }
     m_pCurPage = page;
-    m_nCurPageIndex = 0;
+    m_nCurPageIndex = index;
     m_sizeCurPage = size;
     resizeMemImage(QSize(int(float(size.width()) * m_fViewZoom), int(float(size.height()) * m_fViewZoom)));
     // A page's template is found in the working folder of this document, not the one before.
@@ -150,21 +150,8 @@ bool QPelanor::showFirstPage()
         event.setBgColor(page->getBgColor());
         sendToView(&event);
     }
-    sendPageEvent(QPageObserverEvent::PageSelected, 0);
+    sendPageEvent(QPageObserverEvent::PageSelected, index);
     m_bFirstDocument = false;
-    return true;
-}
-
-// A restored folder none of whose pages could be read still becomes a usable document: one
-// empty page is added, and the files that are there stay untouched.
-bool QPelanor::insertBlankFirstPage()
-{
-    IDrawPage *page = m_pDrawDoc->insertPage(0, QSize());
-    if (!page)
-        return false;
-    page->updatePreview(m_sizePagePreview);
-    sendPageEvent(QPageObserverEvent::PageInserted, 0);
-    m_pDrawDoc->detachPage(page, 7);
     return true;
 }
 
@@ -214,9 +201,9 @@ bool QPelanor::openFile(const QString &path, bool show, QProgressDialog *progres
 }
 
 // Restores a working folder left by an earlier run. Its files are the user's only copy of
-// unsaved work, so nothing here may delete them: unreadable pages are skipped with a warning
-// and their files stay; a folder whose page list cannot be read is left alone and the new
-// document gets a folder of its own.
+// unsaved work, so nothing here may delete them: a page that cannot be read keeps its place and
+// files, and the view is told which; a folder whose page list cannot be read is left alone and
+// the new document gets a folder of its own.
 int QPelanor::openDoc(const QString &path, bool show, QProgressDialog *progress)
 {
     if (!m_pDrawDoc)
@@ -227,8 +214,9 @@ int QPelanor::openDoc(const QString &path, bool show, QProgressDialog *progress)
     }
     FileBusyGuard busy(m_bFileBusy);
     resetForOpen(false);
+    m_bDamageReported = false;
 
-    const int count = m_pDrawDoc->openDoc(path);
+    m_pDrawDoc->openDoc(path);
     const bool adopted = !path.isEmpty() && QDir::cleanPath(m_pDrawDoc->getDocPath()) == QDir::cleanPath(path);
     if (!adopted) {
         qWarning("The working folder %s cannot be restored: its page list cannot be read. Its files are kept.",
@@ -236,43 +224,67 @@ int QPelanor::openDoc(const QString &path, bool show, QProgressDialog *progress)
         newFile(QSize());
         return 0;
     }
-    if (count > 0)
-        readPackagePages(count, show, progress);
-    m_pDrawDoc->openFileFinish();
-    if (m_pDrawDoc->getPageByIndex(0, false) == nullptr && !insertBlankFirstPage()) {
+    sendPageEvent(QPageObserverEvent::OpeningStarted, 0);
+    m_pDrawDoc->addUnreadPages();
+    const int count = m_pDrawDoc->getPagesCount();
+    setProgressRange(progress, count);
+    for (int i = 0; i < count; ++i) {
+        IDrawPage *page = m_pDrawDoc->getPageByIndex(i, false);
+        if (page && m_pDrawDoc->readUnreadPage(page)) {
+            if (show)
+                page->updatePreview(m_sizePagePreview);
+            m_pDrawDoc->unloadRead(page);
+        } else {
+            qWarning("Page %d of %s cannot be read.", i + 1, qPrintable(path));
+        }
+        if (show)
+            sendPageEvent(QPageObserverEvent::PageInserted, i);
+        setProgressValue(progress, i + 1);
+    }
+    m_pDrawDoc->finishOpening();
+    int first = showablePageFrom(0, 1);
+    // Without a page that reads, an empty one is added after the others, which stay as they are.
+    if (first < 0) {
+        IDrawPage *blank = m_pDrawDoc->insertPage(count, QSize());
+        if (!blank) {
+            newFile(QSize());
+            return 0;
+        }
+        blank->updatePreview(m_sizePagePreview);
+        sendPageEvent(QPageObserverEvent::PageInserted, count);
+        m_pDrawDoc->detachPage(blank, 7);
+        first = count;
+    }
+    if (show && !showFirstPage(first)) {
         newFile(QSize());
         return 0;
     }
-    if (!show)
-        return 1;
-    if (!showFirstPage() && !(insertBlankFirstPage() && showFirstPage()))
-        newFile(QSize());
-    return 0;
+    reportUnreadPages(true);
+    return show ? 0 : 1;
 }
 
 // Only the first page that reads is read now; every page is listed, so the strip, the page
 // count and the page buttons cover the whole document at once, and the others are read from
-// the event loop. A page that cannot be read costs that page: it is left out and the view is
-// told once; a package none of whose pages reads is refused as a whole.
+// the event loop. A page that cannot be read keeps its place and its files and the view is told
+// once; a package none of whose pages reads is refused as a whole.
 bool QPelanor::openPackageShown(QProgressDialog *progress)
 {
     m_bDamageReported = false;
     sendPageEvent(QPageObserverEvent::OpeningStarted, 0);
     m_pDrawDoc->addUnreadPages();
-    setProgressRange(progress, m_pDrawDoc->getPagesCount());
-    int damaged = 0;
-    while (IDrawPage *first = m_pDrawDoc->getPageByIndex(0, false)) {
-        if (m_pDrawDoc->readUnreadPage(first)) {
-            first->updatePreview(m_sizePagePreview);
-            break;
-        }
-        ++damaged;
-        qWarning("Page %d of %s cannot be read.", damaged, qPrintable(m_pDrawDoc->getDocPath()));
-        if (IDrawPage *removed = m_pDrawDoc->removePageById(first->getPageId()))
-            removed->release();
-    }
     const int count = m_pDrawDoc->getPagesCount();
-    if (count == 0) {
+    setProgressRange(progress, count);
+    int first = -1;
+    for (int i = 0; first < 0 && i < count; ++i) {
+        IDrawPage *page = m_pDrawDoc->getPageByIndex(i, false);
+        if (page && m_pDrawDoc->readUnreadPage(page)) {
+            page->updatePreview(m_sizePagePreview);
+            first = i;
+        } else {
+            qWarning("Page %d of %s cannot be read.", i + 1, qPrintable(m_pDrawDoc->getDocPath()));
+        }
+    }
+    if (first < 0) {
         QEvent event {QEvent::Type(DamagedFileEventType)};
         sendToView(&event);
         newFile(QSize());
@@ -282,14 +294,9 @@ bool QPelanor::openPackageShown(QProgressDialog *progress)
         sendPageEvent(QPageObserverEvent::PageInserted, i);
     setProgressValue(progress, count);
     m_pDrawDoc->openFileFinish();
-    if (!showFirstPage()) {
+    if (!showFirstPage(first)) {
         newFile(QSize());
         return false;
-    }
-    if (damaged > 0) {
-        m_bDamageReported = true;
-        QEvent event {QEvent::Type(DamagedFileEventType)};
-        sendToView(&event);
     }
     startPageReader();
     return true;
@@ -319,9 +326,14 @@ void QPelanor::readPagesSlice()
         int index = -1;
         IDrawPage *page = m_pDrawDoc ? m_pDrawDoc->firstUnreadPage(&index) : nullptr;
         if (!page) {
-            stopPageReader();
-            // From now on the working folder holds every file of the document.
+            // From now on the working folder holds every file of the document, or what could not
+            // be unpacked is tried again when it is needed.
             m_pDrawDoc->finishOpening();
+            // Files held back before may have come now: those pages are read too.
+            if (m_pDrawDoc->firstUnreadPage(nullptr))
+                continue;
+            stopPageReader();
+            reportUnreadPages(false);
             sendPageEvent(QPageObserverEvent::PagesRead, getPagesCount());
             return;
         }
@@ -344,7 +356,10 @@ void QPelanor::readRemainingPages()
 bool QPelanor::readListedPage(IDrawPage *page, int index)
 {
     if (!m_pDrawDoc->readUnreadPage(page)) {
-        dropUnreadablePage(page, index);
+        if (m_pDrawDoc->isPageHeldBack(page))
+            qWarning("Page %d of %s cannot be unpacked now.", index + 1, qPrintable(m_pDrawDoc->getDocPath()));
+        else
+            qWarning("Page %d of %s cannot be read.", index + 1, qPrintable(m_pDrawDoc->getDocPath()));
         return false;
     }
     page->updatePreview(m_sizePagePreview);
@@ -353,19 +368,33 @@ bool QPelanor::readListedPage(IDrawPage *page, int index)
     return true;
 }
 
-void QPelanor::dropUnreadablePage(IDrawPage *page, int index)
+void QPelanor::reportUnreadPages(bool restored)
 {
-    qWarning("Page %d of %s cannot be read.", index + 1, qPrintable(m_pDrawDoc->getDocPath()));
-    if (IDrawPage *removed = m_pDrawDoc->removePageById(page->getPageId()))
-        removed->release();
-    if (m_pCurPage)
-        m_nCurPageIndex = m_pDrawDoc->getPageIndexById(m_pCurPage->getPageId());
-    sendPageEvent(QPageObserverEvent::PageRemoved, index);
-    if (m_bDamageReported)
+    if (m_bDamageReported || !m_pDrawDoc)
+        return;
+    QUnreadablePagesEvent event;
+    for (int i = 0; IDrawPage *page = m_pDrawDoc->getPageByIndex(i, false); ++i) {
+        if (m_pDrawDoc->isPageUnreadable(page))
+            event.unreadable.append(i + 1);
+        else if (m_pDrawDoc->isPageHeldBack(page))
+            event.heldBack.append(i + 1);
+    }
+    if (event.unreadable.isEmpty() && event.heldBack.isEmpty())
         return;
     m_bDamageReported = true;
-    QEvent event {QEvent::Type(DamagedFileEventType)};
+    event.restored = restored;
+    event.folder = m_pDrawDoc->getDocPath();
     sendToView(&event);
+}
+
+int QPelanor::showablePageFrom(int index, int step)
+{
+    for (int i = index; m_pDrawDoc && i >= 0 && i < m_pDrawDoc->getPagesCount(); i += step) {
+        IDrawPage *page = m_pDrawDoc->getPageByIndex(i, false);
+        if (page && !m_pDrawDoc->isPageUnreadable(page))
+            return i;
+    }
+    return -1;
 }
 
 bool QPelanor::importPdf(const QString &path, bool show, QProgressDialog *progress, bool *pageFailed)

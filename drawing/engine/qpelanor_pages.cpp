@@ -70,8 +70,10 @@ int QPelanor::selectPageByIndex(int index, bool load)
     IDrawPage *target = m_pDrawDoc->getPageByIndex(index, false);
     if (index == m_nCurPageIndex && target && m_pCurPage && target->getPageId() == m_pCurPage->getPageId())
         return index;
-    // A page of a document still being read is read now; one that cannot be read is left out
+    // A page of a document still being read is read now; one that cannot be read is not shown
     // and the current page stays.
+    if (target && m_pDrawDoc->isPageUnreadable(target))
+        return -1;
     if (target && m_pDrawDoc->isPageUnread(target) && !readListedPage(target, index))
         return -1;
     clearFocus();
@@ -103,24 +105,29 @@ int QPelanor::selectPageByID(int id)
     return selectPageByIndex(m_pDrawDoc->getPageIndexById(id), true);
 }
 
+// Paging steps over pages that cannot be read; where there is nothing else, the page stays.
 int QPelanor::selectFirstPage()
 {
-    return isFirstPage() ? m_nCurPageIndex : selectPageByIndex(0, true);
+    const int target = showablePageFrom(0, 1);
+    return isFirstPage() || target < 0 ? m_nCurPageIndex : selectPageByIndex(target, true);
 }
 
 int QPelanor::selectPrevPage()
 {
-    return isFirstPage() ? m_nCurPageIndex : selectPageByIndex(m_nCurPageIndex - 1, true);
+    const int target = showablePageFrom(m_nCurPageIndex - 1, -1);
+    return isFirstPage() || target < 0 ? m_nCurPageIndex : selectPageByIndex(target, true);
 }
 
 int QPelanor::selectNextPage()
 {
-    return isLastPage() ? m_nCurPageIndex : selectPageByIndex(m_nCurPageIndex + 1, true);
+    const int target = showablePageFrom(m_nCurPageIndex + 1, 1);
+    return isLastPage() || target < 0 ? m_nCurPageIndex : selectPageByIndex(target, true);
 }
 
 int QPelanor::selectLastPage()
 {
-    return isLastPage() ? m_nCurPageIndex : selectPageByIndex(getPagesCount() - 1, true);
+    const int target = showablePageFrom(getPagesCount() - 1, -1);
+    return isLastPage() || target < 0 ? m_nCurPageIndex : selectPageByIndex(target, true);
 }
 
 void QPelanor::showCurPage()

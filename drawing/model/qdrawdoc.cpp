@@ -150,6 +150,8 @@ int QDrawDoc::openPackage(const QString &path)
 
 int QDrawDoc::openFileInStages(const QString &path)
 {
+    // An auto-save still writing may be asking the unpacking of the old folder for a file.
+    QPageWriteJob::wait();
     if (!m_pFolvane)
         return 0;
     m_pFolvane->setUnpackPagesLater(true);
@@ -161,6 +163,8 @@ int QDrawDoc::openFileInStages(const QString &path)
 
 void QDrawDoc::finishOpening()
 {
+    // Ending the unpacking lets go of what an auto-save write may be using right now.
+    QPageWriteJob::wait();
     if (m_pFolvane)
         m_pFolvane->setUnpackPagesLater(false);
 }
@@ -232,6 +236,19 @@ bool QDrawDoc::isPageUnread(IDrawPage *page) const
     return drawPage && drawPage->isUnread();
 }
 
+bool QDrawDoc::isPageUnreadable(IDrawPage *page) const
+{
+    const QDrawPage *drawPage = asDrawPage(page);
+    return drawPage && drawPage->isUnreadable();
+}
+
+bool QDrawDoc::isPageHeldBack(IDrawPage *page) const
+{
+    const QDrawPage *drawPage = asDrawPage(page);
+    return drawPage && drawPage->isUnread() && !drawPage->isUnreadable() && m_pFolvane
+        && m_pFolvane->isPageHeldBack(page->getPageId());
+}
+
 IDrawPage *QDrawDoc::firstUnreadPage(int *index) const
 {
     int position = 0;
@@ -239,7 +256,7 @@ IDrawPage *QDrawDoc::firstUnreadPage(int *index) const
         if (page->isDelete())
             continue;
         const QDrawPage *drawPage = asDrawPage(page);
-        if (drawPage && drawPage->isUnread()) {
+        if (drawPage && drawPage->isUnread() && !drawPage->isUnreadable() && !isPageHeldBack(page)) {
             if (index)
                 *index = position;
             return page;
@@ -252,13 +269,23 @@ IDrawPage *QDrawDoc::firstUnreadPage(int *index) const
 bool QDrawDoc::readUnreadPage(IDrawPage *page)
 {
     QDrawPage *drawPage = asDrawPage(page);
-    if (!drawPage || !drawPage->isUnread() || !m_pFolvane)
+    if (!drawPage || !drawPage->isUnread() || drawPage->isUnreadable() || !m_pFolvane)
         return false;
     // The working package lists the pages that are not deleted in the document's order.
     const int index = getPageIndexById(page->getPageId());
     if (index < 0 || m_pFolvane->getPageIdByIndex(index) != page->getPageId())
         return false;
-    return drawPage->read(m_pFolvane, index, 0);
+    if (drawPage->read(m_pFolvane, index, 0)) {
+        if (!drawPage->getKnownPageSize().isEmpty())
+            return true;
+        // A page of no size cannot be shown or drawn on: it is as damaged as one that is no page.
+        drawPage->detachUnchanged();
+        drawPage->setUnread(true);
+    } else if (m_pFolvane->isPageHeldBack(page->getPageId())) {
+        return false;
+    }
+    drawPage->setUnreadable(true);
+    return false;
 }
 
 void QDrawDoc::unloadRead(IDrawPage *page)

@@ -67,11 +67,18 @@ public:
     // attached. Answers how many were listed.
     int addUnreadPages();
     bool isPageUnread(IDrawPage *page) const;
-    // The first listed page not read yet, null when every page is read; its position in `index`.
+    // A listed page whose file proved unreadable (not a page, cut short, missing, a size that
+    // cannot be drawn): it keeps its place and files and is never loaded.
+    bool isPageUnreadable(IDrawPage *page) const;
+    // An unread page whose files could not be unpacked yet (no room): not damaged, read when asked.
+    bool isPageHeldBack(IDrawPage *page) const;
+    // The first listed page not read yet and not found unreadable or held back, null when there is
+    // none; its position in `index`.
     IDrawPage *firstUnreadPage(int *index) const;
     // Reads an unread page: its file must read as a page, which gives its title and size. The
     // content stays loaded, unattached, for the caller to draw its thumbnail before unloadRead;
-    // false, with the page still unread, when the file cannot be read.
+    // false, with the page still unread, when the file cannot be read: then the page is marked
+    // unreadable unless its files were only held back.
     bool readUnreadPage(IDrawPage *page);
     // Lets go of what readUnreadPage loaded, writing nothing.
     void unloadRead(IDrawPage *page);
@@ -140,6 +147,8 @@ private:
     bool placePage(IDrawPage *page, int index);
     bool checkSavePackage();
     void dropSavePackage();
+    // Puts an unreadable page's files into the save package as they are.
+    bool carryUnreadablePage(IDrawPage *page, int index);
     // Resource items: a fresh package in a folder of its own, and the files of inserted objects.
     IFolvaneument *newItemPackage(QString &folder);
     void releaseItemPackage(IFolvaneument *item, const QString &folder);

@@ -155,10 +155,30 @@ bool QDrawDoc::savePage(int index)
     IDrawPage *page = getPageByIndex(index, false);
     if (!page)
         return false;
-    const bool ok = placePage(page, index);
+    const bool ok = isPageUnreadable(page) ? carryUnreadablePage(page, index) : placePage(page, index);
     if (!ok)
         m_bSavePageFailed = true;
     return ok;
+}
+
+// What could not be read is not ours to judge: its bytes go into the package as the package had
+// them, for a later version or a person to recover.
+bool QDrawDoc::carryUnreadablePage(IDrawPage *page, int index)
+{
+    const int id = page->getPageId();
+    if (m_placedPages.contains(id))
+        return false;
+    m_placedPages.insert(id);
+    if (m_packedStamps.contains(id)) {
+        m_packedStamps.remove(id);
+        if (!m_pSaveFolvane->removePage(id))
+            return false;
+    }
+    if (!m_pSaveFolvane->copyPageFrom(m_pFolvane, id, index))
+        return false;
+    // An empty stamp: copied afresh by every save.
+    m_packedStamps.insert(id, QByteArray());
+    return true;
 }
 
 bool QDrawDoc::saveFileFinish(const QString &path, bool zip)

@@ -115,6 +115,10 @@ public:
     // thumbnail are unknown until it is read, and it may yet prove unreadable.
     void setUnread(bool unread) { m_bUnread = unread; }
     bool isUnread() const { return m_bUnread; }
+    // A listed page whose file proved unreadable: it keeps its place and its files, is never
+    // written, and a save carries its files over byte for byte.
+    void setUnreadable(bool unreadable) { m_bUnreadable = unreadable; }
+    bool isUnreadable() const { return m_bUnreadable; }
     // True once anything of the page may differ from its files: set by every change through the
     // page and by its modified mark, cleared when the page is read afresh from its files.
     bool hasUnwrittenChanges() const;
@@ -151,6 +155,7 @@ private:
     bool m_bModified = false;
     bool m_bDeleted = false;
     bool m_bUnread = false;
+    bool m_bUnreadable = false;
     bool m_bChanged = false;
     QSize m_sizeKnown;
     // The size the content had when it was read from its files.

@@ -7,6 +7,8 @@
 #include <QFileInfo>
 #include <QSet>
 
+#include <cerrno>
+
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -141,12 +143,18 @@ bool QArchiveReader::writeEntry(const QString &base, const Entry &entry, bool re
             return false;
     }
 
+    // Written under a hidden name beside the target and put in place whole, so that a crash or a
+    // full disk never leaves a file cut short under the entry's own name.
+    const QFileInfo targetInfo(target);
+    // Only a regular file is ever replaced: a link or anything else under the name stays.
+    if ((targetInfo.exists() || targetInfo.isSymLink()) && (!replace || targetInfo.isSymLink() || !targetInfo.isFile()))
+        return false;
+    const QString partial = targetInfo.path() + "/." + targetInfo.fileName() + ".part";
     // O_NONBLOCK: a pipe planted under the name must not stall the unpack.
-    const int flags = O_WRONLY | O_CREAT | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC | (replace ? O_TRUNC : O_EXCL);
-    const int fd = ::open(QFile::encodeName(target).constData(), flags, 0644);
+    const int flags = O_WRONLY | O_CREAT | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC | O_TRUNC;
+    const int fd = ::open(QFile::encodeName(partial).constData(), flags, 0644);
     if (fd < 0)
         return false;
-    made.files << target;
     struct stat st;
     bool ok = ::fstat(fd, &st) == 0 && S_ISREG(st.st_mode);
     zip_file_t *file = ok ? zip_fopen_index(m_pZip, entry.index, 0) : nullptr;
@@ -175,9 +183,25 @@ bool QArchiveReader::writeEntry(const QString &base, const Entry &entry, bool re
     }
     if (file && zip_fclose(file) != 0)
         ok = false;
+    // The error of the first failure is what the caller is told, not that of the clean-up.
+    const int error = ok ? 0 : errno;
     if (::close(fd) != 0)
         ok = false;
-    return ok && written == entry.size;
+    ok = ok && written == entry.size;
+    const QByteArray from = QFile::encodeName(partial);
+    const QByteArray to = QFile::encodeName(target);
+    // Without replace a file that appeared under the name meanwhile is kept, as O_EXCL would.
+    if (ok && replace)
+        ok = ::rename(from.constData(), to.constData()) == 0;
+    else if (ok)
+        ok = ::link(from.constData(), to.constData()) == 0;
+    const int placeError = ok ? 0 : errno;
+    if (!replace || !ok)
+        ::unlink(from.constData());
+    if (ok)
+        made.files << target;
+    errno = error ? error : placeError;
+    return ok;
 }
 
 void QArchiveReader::undo(const Made &made)
@@ -271,7 +295,10 @@ bool QArchiveReader::extractOne(const QString &folder, qint64 index)
         return false;
     Made made;
     if (!writeEntry(base, entry, true, made)) {
+        // The caller tells a full disk from a damaged entry by errno.
+        const int error = errno;
         undo(made);
+        errno = error;
         return false;
     }
     return true;

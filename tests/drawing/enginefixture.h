@@ -16,10 +16,10 @@
 #include "qpageobserverevent.h"
 #include "qpelanor.h"
 
-#include <QImage>
-#include <QList>
 #include <QCoreApplication>
 #include <QDeadlineTimer>
+#include <QImage>
+#include <QList>
 #include <QPixmap>
 #include <QWidget>
 
@@ -36,6 +36,8 @@ public:
     };
     QList<Record> records;
     QList<int> plainEvents;
+    // The pages the last notice of unreadable pages named.
+    QList<int> unreadablePages;
     QList<int> subTypes() const
     {
         QList<int> list;
@@ -52,8 +54,10 @@ protected:
             records.append({page->m_subType, page->m_nValue, page->m_bgColor, page->m_curCursor});
             return true;
         }
-        if (e->type() >= 2222 && e->type() <= 2226)
+        if (e->type() >= 2222 && e->type() <= 2227)
             plainEvents.append(e->type());
+        if (e->type() == QEvent::Type(UnreadablePagesEventType))
+            unreadablePages = static_cast<QUnreadablePagesEvent *>(e)->unreadable;
         return QWidget::event(e);
     }
 };

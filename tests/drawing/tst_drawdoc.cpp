@@ -6,8 +6,10 @@
 #include "privateappfolder.h"
 
 #include "ifolvaneument.h"
+#include "iwbfrontpage.h"
 #include "qdrawdoc.h"
 #include "qpagepreview.h"
+#include "qpagewritejob.h"
 
 #include <QGuiApplication>
 #include <QPainter>
@@ -15,6 +17,10 @@
 #include <QScreen>
 #include <QTemporaryDir>
 #include <QtTest>
+
+#include <chrono>
+#include <condition_variable>
+#include <mutex>
 
 class TestDrawDoc : public QObject
 {
@@ -36,6 +42,7 @@ private slots:
     void templateChain();
     void failedSaves_data();
     void failedSaves();
+    void writeHeldAcrossTheEndOfOpening();
 
 private:
     QDrawPage *page(int index) { return static_cast<QDrawPage *>(m_pDoc->getPageByIndex(index, false)); }
@@ -414,6 +421,58 @@ void TestDrawDoc::failedSaves()
     QVERIFY(m_pDoc->isFileModified());
     QVERIFY(old.open(QIODevice::ReadOnly));
     QCOMPARE(old.readAll(), before);
+}
+
+// A working-folder write that asks the package for a page file while the opened package is still
+// being unpacked: the end of the opening waits for that write instead of taking the unpacking
+// away under it. The write holds on for a bounded time, watching whether the opening ended.
+void TestDrawDoc::writeHeldAcrossTheEndOfOpening()
+{
+    for (int i = 1; i < 3; ++i)
+        m_pDoc->insertPage(i, QSize());
+    const QString kvd = m_files.filePath("held.kvd");
+    QVERIFY(m_pDoc->saveFile(kvd, true));
+    m_pDoc->release();
+    m_pDoc = new QDrawDoc;
+    QVERIFY(m_pDoc->init());
+    QCOMPARE(m_pDoc->openFileInStages(kvd), 3);
+    m_pDoc->addUnreadPages();
+    IFolvaneument *package = m_pDoc->getFolvane();
+    const int lastId = package->getPageIdByIndex(2);
+
+    std::mutex mutex;
+    std::condition_variable changed;
+    bool entered = false;
+    bool openingEnded = false;
+    bool endedDuringWrite = true;
+    bool fileThere = false;
+    QPageWriteJob::start(
+        [&] {
+            std::unique_lock<std::mutex> lock(mutex);
+            entered = true;
+            changed.notify_all();
+            endedDuringWrite = changed.wait_for(lock, std::chrono::milliseconds(300), [&] { return openingEnded; });
+            lock.unlock();
+            IWBFrontPage *node = package->getPageById(lastId);
+            fileThere = node && QFileInfo::exists(m_pDoc->getDocPath() + QString("/page%1.svg").arg(lastId));
+            if (node)
+                node->release();
+            return true;
+        },
+        [](bool) {});
+    {
+        std::unique_lock<std::mutex> lock(mutex);
+        changed.wait(lock, [&] { return entered; });
+    }
+    m_pDoc->finishOpening();
+    {
+        std::lock_guard<std::mutex> lock(mutex);
+        openingEnded = true;
+        changed.notify_all();
+    }
+    QPageWriteJob::wait();
+    QVERIFY(!endedDuringWrite);
+    QVERIFY(fileThere);
 }
 
 int main(int argc, char **argv)

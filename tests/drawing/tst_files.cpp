@@ -210,19 +210,19 @@ void TestFiles::openFailures()
 void TestFiles::openDamagedPage_data()
 {
     QTest::addColumn<QList<int>>("damaged");
-    QTest::addColumn<QStringList>("titlesLeft"); // none: the package is refused as a whole
-    QTest::newRow("second page") << QList<int>({1}) << QStringList({"", "Title 2"});
-    QTest::newRow("first page") << QList<int>({0}) << QStringList({"Title 1", "Title 2"});
-    QTest::newRow("every page") << QList<int>({0, 1, 2}) << QStringList();
+    QTest::addColumn<bool>("opens"); // false: the package is refused as a whole
+    QTest::newRow("second page") << QList<int>({1}) << true;
+    QTest::newRow("first page") << QList<int>({0}) << true;
+    QTest::newRow("every page") << QList<int>({0, 1, 2}) << false;
 }
 
-// A page that cannot be read costs that page: it is left out and the view is told once. A
-// package none of whose pages reads is refused and replaced by a new document. The file itself
-// is never touched.
+// A page that cannot be read keeps its place, untitled, and the view is told once; the first page
+// that reads is shown. A package none of whose pages reads is refused and replaced by a new
+// document. The file itself is never touched.
 void TestFiles::openDamagedPage()
 {
     QFETCH(QList<int>, damaged);
-    QFETCH(QStringList, titlesLeft);
+    QFETCH(bool, opens);
     QTemporaryDir tmp;
     IDrawFacade *facade = m_fixture->facade;
     const QString lesson = openedLesson(tmp.path(), 3);
@@ -250,18 +250,23 @@ void TestFiles::openDamagedPage()
 
     m_fixture->view->plainEvents.clear();
     const bool opened = facade->openFile(damagedPath, true, nullptr);
-    QCOMPARE(opened, !titlesLeft.isEmpty());
-    QTRY_COMPARE(m_fixture->view->plainEvents, QList<int>({DamagedFileEventType}));
+    QCOMPARE(opened, opens);
+    QTRY_COMPARE(
+        m_fixture->view->plainEvents, QList<int>({opened ? int(UnreadablePagesEventType) : int(DamagedFileEventType)}));
     if (opened) {
-        QTRY_COMPARE(facade->getPagesCount(), int(titlesLeft.size()));
-        for (int i = 0; i < titlesLeft.size(); ++i)
-            QTRY_COMPARE(doc->getPageByIndex(i, false)->getPageTitle(),
-                titlesLeft.at(i).isEmpty() ? titles.at(0) : titlesLeft.at(i));
+        QCOMPARE(facade->getPagesCount(), 3);
+        for (int index : damaged)
+            titles[index].clear();
+        for (int i = 0; i < 3; ++i)
+            QTRY_COMPARE(doc->getPageByIndex(i, false)->getPageTitle(), titles.at(i));
         QCOMPARE(facade->getFilePathName(), damagedPath);
-        // What could be read is a document like any other: it saves and opens again.
+        // The document saves and opens again with every page in its place.
         QCOMPARE(facade->saveFile(tmp.filePath("rescued.kvd"), true, nullptr), 0);
-        QVERIFY(facade->openFile(tmp.filePath("rescued.kvd"), true, nullptr));
-        QCOMPARE(facade->getPagesCount(), int(titlesLeft.size()));
+        for (int index : damaged)
+            QTest::ignoreMessage(
+                QtWarningMsg, QRegularExpression(QString("Page %1 of .* cannot be read").arg(index + 1)));
+        QVERIFY(m_fixture->openAllRead(tmp.filePath("rescued.kvd")));
+        QCOMPARE(facade->getPagesCount(), 3);
     } else {
         QVERIFY(facade->isFileUntitle());
         QCOMPARE(facade->getPagesCount(), 1);
@@ -344,19 +349,23 @@ void TestFiles::saveFailures()
 void TestFiles::restoreFolder_data()
 {
     QTest::addColumn<QList<int>>("damaged");
-    QTest::addColumn<int>("pagesLeft");
-    QTest::newRow("every page readable") << QList<int>() << 3;
-    QTest::newRow("one unreadable page") << QList<int>({1}) << 2;
-    QTest::newRow("no readable page") << QList<int>({0, 1, 2}) << 1;
+    QTest::addColumn<int>("pages");
+    QTest::addColumn<int>("shown");
+    QTest::newRow("every page readable") << QList<int>() << 3 << 0;
+    QTest::newRow("unreadable first page") << QList<int>({0}) << 3 << 1;
+    QTest::newRow("one unreadable page") << QList<int>({1}) << 3 << 0;
+    // An empty page is added after the three, which keep their places.
+    QTest::newRow("no readable page") << QList<int>({0, 1, 2}) << 4 << 3;
 }
 
-// A working folder left by an earlier run is reopened in place. Unreadable pages are reported
-// once each and skipped; their files stay, and so does the folder, also when not one page could
-// be read (the document then starts with an empty page).
+// A working folder left by an earlier run is reopened in place. Unreadable pages keep their place
+// and their files, the view is told once which they are, and the first page that reads is shown
+// (an empty page added when not one could be read); the folder stays as it was.
 void TestFiles::restoreFolder()
 {
     QFETCH(QList<int>, damaged);
-    QFETCH(int, pagesLeft);
+    QFETCH(int, pages);
+    QFETCH(int, shown);
     QTemporaryDir tmp;
     IDrawFacade *facade = m_fixture->facade;
     QVERIFY(!openedLesson(tmp.path(), 3).isEmpty());
@@ -367,42 +376,48 @@ void TestFiles::restoreFolder()
 
     const QString folder = karveloTempRoot() + "restore-" + QFileInfo(tmp.path()).fileName();
     QVERIFY(copyTree(facade->getDocPath(), folder));
+    QList<int> numbers;
     for (int index : damaged) {
         QVERIFY(writeBytes(folder + QString("/page%1.svg").arg(ids.at(index)), "<svg this is not"));
         QTest::ignoreMessage(
             QtWarningMsg, QRegularExpression(QString("Page %1 of .*%2 cannot be read").arg(index + 1).arg(folder)));
+        numbers << index + 1;
     }
     m_fixture->observer->records.clear();
     m_fixture->view->plainEvents.clear();
 
     QCOMPARE(facade->openDoc(folder, true, nullptr), 0);
     QCOMPARE(facade->getDocPath(), folder);
-    QCOMPARE(facade->getPagesCount(), pagesLeft);
+    QCOMPARE(facade->getPagesCount(), pages);
     QVERIFY(facade->getCurPage());
-    QCOMPARE(facade->getCurPageIndex(), 0);
-    QVERIFY(m_fixture->view->plainEvents.isEmpty());
+    QCOMPARE(facade->getCurPageIndex(), shown);
+    QCOMPARE(m_fixture->view->plainEvents.isEmpty(), damaged.isEmpty());
+    QCOMPARE(m_fixture->view->unreadablePages, numbers);
     QCOMPARE(m_fixture->observer->subTypes().first(), 1);
     QCOMPARE(m_fixture->observer->subTypes().last(), 5);
-    QCOMPARE(m_fixture->observer->subTypes().count(2), pagesLeft);
+    QCOMPARE(m_fixture->observer->subTypes().count(2), pages);
     for (int index : damaged)
         QCOMPARE(fileBytes(folder + QString("/page%1.svg").arg(ids.at(index))), QByteArray("<svg this is not"));
     const QList<PageState> after = pageStates(*m_fixture);
-    int next = 0;
     for (int i = 0; i < 3; ++i) {
         if (damaged.contains(i))
             continue;
-        QCOMPARE(after.at(next).title, before.at(i).title);
-        QCOMPARE(after.at(next).graphics, before.at(i).graphics);
-        ++next;
+        QCOMPARE(after.at(i).title, before.at(i).title);
+        QCOMPARE(after.at(i).graphics, before.at(i).graphics);
     }
-    if (next == 0)
-        QCOMPARE(after.first().graphics, 0);
+    if (pages > 3)
+        QCOMPARE(after.last().graphics, 0);
 
     // The restored document is a normal one: it can be drawn on and saved.
     m_fixture->stroke(line(QPointF(500, 400), QPointF(700, 500), 5));
     QCOMPARE(facade->saveFile(tmp.filePath("restored.kvd"), true, nullptr), 0);
     QCOMPARE(facade->newFile(QSize(800, 600)), 0);
     PathGuard::removeTreeInside(karveloTempRoot(), folder);
+    // The saved package lists every page, the unreadable ones too.
+    m_fixture->view->unreadablePages.clear();
+    QVERIFY(m_fixture->openAllRead(tmp.filePath("restored.kvd")));
+    QCOMPARE(facade->getPagesCount(), pages);
+    QCOMPARE(m_fixture->view->unreadablePages, numbers);
 }
 
 // A working folder whose page list cannot be read is left exactly as it is, even when it has

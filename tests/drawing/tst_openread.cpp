@@ -11,6 +11,10 @@
 #include <QProcess>
 #include <QtTest>
 
+#include <functional>
+
+#include <csignal>
+
 #include <sys/stat.h>
 
 using namespace FilesFixture;
@@ -41,6 +45,35 @@ QMap<QString, QByteArray> filesOnly(const QMap<QString, QByteArray> &entries)
     return files;
 }
 
+// The package unpacked, one file changed (or removed, with null bytes) and packed again with the
+// zip tool, into repacked.kvd beside it.
+QString repacked(const QString &path, const std::function<bool(const QString &folder)> &change)
+{
+    const QString dir = QFileInfo(path).path();
+    const QString unpacked = dir + "/unpacked";
+    if (!QDir().mkpath(unpacked) || QProcess::execute("unzip", {"-q", "-o", path, "-d", unpacked}) != 0
+        || !change(unpacked))
+        return QString();
+    const QString target = dir + "/repacked.kvd";
+    QFile::remove(target);
+    QProcess zip;
+    zip.setWorkingDirectory(unpacked);
+    zip.start("zip", {"-q", "-r", target, "."});
+    if (!zip.waitForFinished(60000) || zip.exitCode() != 0)
+        return QString();
+    QDir(unpacked).removeRecursively();
+    return target;
+}
+
+// A package's files, unpacked with the zip tool: name -> bytes.
+QMap<QString, QByteArray> packageFiles(const QString &path)
+{
+    QTemporaryDir dir;
+    if (QProcess::execute("unzip", {"-q", path, "-d", dir.path()}) != 0)
+        return {};
+    return filesOnly(snapshot(dir.path()));
+}
+
 } // namespace
 
 class TestOpenRead : public QObject
@@ -59,6 +92,10 @@ private slots:
     void unreadPageSelected_data();
     void unreadPageSelected();
     void damagedPageEntry();
+    void damagedPageKeptBySaves_data();
+    void damagedPageKeptBySaves();
+    void crashDuringOpenThenRestore_data();
+    void crashDuringOpenThenRestore();
 
 private:
     // A document of `pages` pages saved as lesson.kvd in the folder and a new document made, so
@@ -232,7 +269,7 @@ void TestOpenRead::unreadPageSelected_data()
 }
 
 // A page chosen before the event loop reached it is read on the spot; one that cannot be read
-// leaves the document and the current page stays.
+// is not shown and the current page stays, but it keeps its place.
 void TestOpenRead::unreadPageSelected()
 {
     QFETCH(bool, damaged);
@@ -258,17 +295,18 @@ void TestOpenRead::unreadPageSelected()
     }
     QVERIFY(facade->openFile(path, true, nullptr));
     QCOMPARE(facade->selectPageByIndex(2), damaged ? -1 : 2);
-    QCOMPARE(facade->getPagesCount(), damaged ? 2 : 3);
+    QCOMPARE(facade->getPagesCount(), 3);
     QCOMPARE(facade->getCurPageIndex(), damaged ? 0 : 2);
     QCOMPARE(facade->getCurPage()->getGraphicsCount(), 1);
     QCOMPARE(facade->getCurPage()->getPageTitle().isEmpty(), false);
-    QCOMPARE(m_fixture->view->plainEvents, damaged ? QList<int>({DamagedFileEventType}) : QList<int>());
     QTRY_VERIFY(pagesRead());
-    QCOMPARE(facade->getPagesCount(), damaged ? 2 : 3);
+    QCOMPARE(facade->getPagesCount(), 3);
+    QCOMPARE(m_fixture->view->plainEvents, damaged ? QList<int>({UnreadablePagesEventType}) : QList<int>());
 }
 
 // The page files of the package being shown are unpacked one by one: a page whose packed bytes
-// are damaged costs that page, where unpacking the whole package at once would refuse it all.
+// are damaged cannot be read but keeps its place, where unpacking the whole package at once
+// would refuse it all.
 void TestOpenRead::damagedPageEntry()
 {
     QTemporaryDir tmp;
@@ -293,10 +331,216 @@ void TestOpenRead::damagedPageEntry()
     QTest::ignoreMessage(QtWarningMsg, QRegularExpression("Page 3 of .* cannot be read"));
     QVERIFY(facade->openFile(path, true, nullptr));
     QTRY_VERIFY(pagesRead());
-    QCOMPARE(facade->getPagesCount(), 2);
+    QCOMPARE(facade->getPagesCount(), 3);
     QCOMPARE(facade->getPageByIndex(1, false)->getPageTitle(), QStringLiteral("Title 1"));
-    QCOMPARE(m_fixture->view->plainEvents, QList<int>({DamagedFileEventType}));
+    QCOMPARE(facade->selectPageByIndex(2), -1);
+    QCOMPARE(m_fixture->view->plainEvents, QList<int>({UnreadablePagesEventType}));
 }
+
+void TestOpenRead::damagedPageKeptBySaves_data()
+{
+    QTest::addColumn<QString>("kind");
+    QTest::newRow("not XML") << "not XML";
+    QTest::newRow("not a page") << "not a page";
+    QTest::newRow("cut short") << "cut short";
+    QTest::newRow("no title") << "no title";
+    QTest::newRow("bad number") << "bad number";
+    QTest::newRow("missing file") << "missing file";
+    QTest::newRow("no size") << "no size";
+}
+
+// A page that cannot be read keeps its place: the count and the numbers stay, paging steps over
+// it, the view hears of it once, and Save As as well as a save over the original carry its
+// bytes into the package as they were.
+void TestOpenRead::damagedPageKeptBySaves()
+{
+    QFETCH(QString, kind);
+    QTemporaryDir tmp;
+    IDrawFacade *facade = m_fixture->facade;
+    const QString saved = savedLesson(tmp.path(), 3);
+    QVERIFY(!saved.isEmpty());
+    QString name;
+    QByteArray damagedBytes;
+    const QString path = repacked(saved, [&](const QString &folder) {
+        const QStringList pages = QDir(folder).entryList({"page*.svg"}, QDir::Files, QDir::Name);
+        if (pages.size() != 3)
+            return false;
+        name = pages.at(1);
+        const QString file = folder + "/" + name;
+        QByteArray bytes = fileBytes(file);
+        if (kind == "missing file")
+            return QFile::remove(file);
+        if (kind == "not XML")
+            bytes = "<svg this is not";
+        else if (kind == "not a page")
+            bytes = "<?xml version=\"1.0\"?><html><body/></html>";
+        else if (kind == "cut short")
+            bytes.truncate(bytes.size() / 2);
+        else if (kind == "no title")
+            bytes = QString::fromUtf8(bytes).remove(QRegularExpression("<title>[^<]*</title>")).toUtf8();
+        else if (kind == "bad number")
+            bytes = QString::fromUtf8(bytes).replace(QRegularExpression("width=\"\\d+\""), "width=\"8x0\"").toUtf8();
+        else if (kind == "no size")
+            bytes = QString::fromUtf8(bytes).replace(QRegularExpression("width=\"\\d+\""), "width=\"0\"").toUtf8();
+        if (bytes == fileBytes(file))
+            return false;
+        damagedBytes = bytes;
+        return writeBytes(file, bytes);
+    });
+    QVERIFY(!path.isEmpty());
+    const QtMessageHandler previous
+        = qInstallMessageHandler([](QtMsgType, const QMessageLogContext &, const QString &) {});
+    const bool opened = facade->openFile(path, true, nullptr);
+    qInstallMessageHandler(previous);
+    QVERIFY(opened);
+    QTRY_VERIFY(pagesRead());
+    QCOMPARE(facade->getPagesCount(), 3);
+    QCOMPARE(facade->selectPageByIndex(1), -1);
+    QCOMPARE(facade->selectPageByIndex(2), 2);
+    QCOMPARE(facade->selectPrevPage(), 0);
+    QCOMPARE(facade->selectNextPage(), 2);
+    QCOMPARE(facade->getPagesCount(), 3);
+    QCOMPARE(m_fixture->view->plainEvents, QList<int>({UnreadablePagesEventType}));
+    const QStringList titles {facade->getPageByIndex(0, false)->getPageTitle(), QStringLiteral("Title 2")};
+    // Drawn on, so that the saves have something of their own to write.
+    m_fixture->stroke(line(QPointF(100, 100), QPointF(300, 200), 6));
+
+    const QByteArray damagedHash = QCryptographicHash::hash(damagedBytes, QCryptographicHash::Sha1);
+    const QMap<QString, QByteArray> original = packageFiles(path);
+    const QString copy = tmp.filePath("copy.kvd");
+    for (const QString &target : {copy, path}) {
+        QCOMPARE(facade->saveFile(target, true, nullptr), 0);
+        const QMap<QString, QByteArray> files = packageFiles(target);
+        QCOMPARE(files.contains(name), kind != "missing file");
+        if (kind != "missing file")
+            QCOMPARE(files.value(name), damagedHash);
+        // The record of the page goes along as it was.
+        const QString record = QString(name).replace(".svg", ".osrec");
+        QCOMPARE(files.value(record), original.value(record));
+        QVERIFY(fileBytes(target).size() > 0);
+    }
+    // Opened again, the saved package has the three pages in their order, the damaged one second.
+    QVERIFY(facade->newFile(QSize(800, 600)) == 0);
+    m_fixture->view->plainEvents.clear();
+    qInstallMessageHandler([](QtMsgType, const QMessageLogContext &, const QString &) {});
+    const bool reopened = m_fixture->openAllRead(path);
+    qInstallMessageHandler(previous);
+    QVERIFY(reopened);
+    QCOMPARE(facade->getPagesCount(), 3);
+    QCOMPARE(facade->getPageByIndex(0, false)->getPageTitle(), titles.at(0));
+    QCOMPARE(facade->getPageByIndex(2, false)->getPageTitle(), titles.at(1));
+    QCOMPARE(m_fixture->view->plainEvents, QList<int>({UnreadablePagesEventType}));
+}
+
+void TestOpenRead::crashDuringOpenThenRestore_data()
+{
+    QTest::addColumn<int>("titled");
+    QTest::addColumn<bool>("packageKept");
+    // The pages from this position on were not unpacked yet when the process died; -1: all were.
+    QTest::addColumn<int>("cutFrom");
+    QTest::newRow("as the open returns") << 0 << true << -1;
+    QTest::newRow("while pages are read") << 3 << true << -1;
+    QTest::newRow("once all are read") << -1 << true << -1;
+    QTest::newRow("pages still packed") << 0 << true << 7;
+    QTest::newRow("pages still packed, package gone") << 0 << false << 7;
+}
+
+// A child process opens the lesson and is killed at a point of the open; the restore of the
+// working folder it leaves brings back every page, or names those it could not.
+void TestOpenRead::crashDuringOpenThenRestore()
+{
+    QFETCH(int, titled);
+    QFETCH(bool, packageKept);
+    QFETCH(int, cutFrom);
+    QTemporaryDir tmp;
+    IDrawFacade *facade = m_fixture->facade;
+    const QString path = savedLesson(tmp.path(), 12);
+    QVERIFY(!path.isEmpty());
+    QVERIFY(m_fixture->openAllRead(path));
+    QStringList titles;
+    for (int i = 0; i < facade->getPagesCount(); ++i)
+        titles << facade->getPageByIndex(i, false)->getPageTitle();
+    QCOMPARE(titles.size(), 12);
+    QCOMPARE(facade->newFile(QSize(800, 600)), 0);
+
+    QProcess child;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert("OPENREAD_CHILD_OPEN", path);
+    env.insert("OPENREAD_CHILD_TITLED", QString::number(titled));
+    child.setProcessEnvironment(env);
+    child.start(QCoreApplication::applicationFilePath(), {});
+    QVERIFY(child.waitForFinished(60000));
+    QCOMPARE(child.exitStatus(), QProcess::CrashExit);
+    const QString folder = QString::fromUtf8(child.readAllStandardOutput()).trimmed();
+    QVERIFY2(QFileInfo(folder).isDir(), qPrintable(folder));
+    if (cutFrom > 0) {
+        // The state of a folder whose unpacking was cut short, made certain: the later pages'
+        // files are not there and the folder still carries the mark naming its package.
+        for (int id = cutFrom - 1; id < 12; ++id)
+            for (const QString &suffix : {".svg", ".osrec"})
+                QFile::remove(folder + "/page" + QString::number(id) + suffix);
+        QVERIFY(writeBytes(folder + "/.unpacking", QFileInfo(path).absoluteFilePath().toUtf8()));
+    }
+    if (!packageKept)
+        QVERIFY(QFile::remove(path));
+
+    m_fixture->view->plainEvents.clear();
+    m_fixture->view->unreadablePages.clear();
+    const QtMessageHandler previous
+        = qInstallMessageHandler([](QtMsgType, const QMessageLogContext &, const QString &) {});
+    facade->openDoc(folder, true, nullptr);
+    qInstallMessageHandler(previous);
+    QCOMPARE(QDir::cleanPath(facade->getDocPath()), QDir::cleanPath(folder));
+    QCOMPARE(facade->getPagesCount(), 12);
+    const QList<int> missing = m_fixture->view->unreadablePages;
+    QCOMPARE(m_fixture->view->plainEvents.isEmpty(), missing.isEmpty());
+    if (packageKept || cutFrom < 0)
+        QCOMPARE(missing, QList<int>());
+    else
+        QCOMPARE(missing, QList<int>({7, 8, 9, 10, 11, 12}));
+    for (int i = 0; i < 12; ++i) {
+        if (missing.contains(i + 1))
+            continue;
+        IDrawPage *page = facade->getPageByIndex(i, false);
+        QCOMPARE(page->getPageTitle(), titles.at(i));
+    }
+}
+
+namespace {
+
+// The child of crashDuringOpenThenRestore: opens the lesson, waits until `titled` pages have
+// their titles (-1: all are read), names its working folder and dies.
+int openAndDie(const QString &path, int titled)
+{
+    EngineFixture fixture;
+    QString error;
+    if (!fixture.open(&error) || fixture.facade->newFile(QSize(800, 600)) != 0)
+        return 1;
+    fixture.observer->records.clear();
+    if (!fixture.facade->openFile(path, true, nullptr))
+        return 2;
+    const auto reached = [&] {
+        int count = 0;
+        for (const EventRecorder::Record &r : std::as_const(fixture.observer->records)) {
+            if (r.subType == QPageObserverEvent::PagesRead)
+                return true;
+            if (r.subType == QPageObserverEvent::TitleChanged)
+                ++count;
+        }
+        return titled >= 0 && count >= titled;
+    };
+    const QDeadlineTimer deadline(30000);
+    while (!reached() && !deadline.hasExpired())
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+    QFile out;
+    out.open(stdout, QIODevice::WriteOnly);
+    out.write(fixture.facade->getDocPath().toUtf8() + "\n");
+    out.flush();
+    ::raise(SIGKILL);
+    return 3;
+}
+
+} // namespace
 
 int main(int argc, char **argv)
 {
@@ -305,6 +549,9 @@ int main(int argc, char **argv)
             argc, argv, &exitCode, {"Pelanor", "Sombrix", "Verrick", "Folvane", "Packrell", "Options"}))
         return exitCode;
     QApplication app(argc, argv);
+    if (qEnvironmentVariableIsSet("OPENREAD_CHILD_OPEN"))
+        return openAndDie(
+            qEnvironmentVariable("OPENREAD_CHILD_OPEN"), qEnvironmentVariableIntValue("OPENREAD_CHILD_TITLED"));
     TestOpenRead test;
     return QTest::qExec(&test, argc, argv);
 }

@@ -167,8 +167,8 @@ void TestPageFiles::pagesThatAreNoPagesRefused_data()
 }
 
 // A page file that is well-formed but no page, or holds a character no XML has, is refused at
-// open as any unreadable page is: reported and left out, the package untouched, and what could be
-// read saves like any other document.
+// open as any unreadable page is: reported, kept in its place, the package untouched, and a save
+// writes the page's bytes back as they were.
 void TestPageFiles::pagesThatAreNoPagesRefused()
 {
     QFETCH(QByteArray, contents);
@@ -191,12 +191,15 @@ void TestPageFiles::pagesThatAreNoPagesRefused()
     m_fixture->view->plainEvents.clear();
     QTest::ignoreMessage(QtWarningMsg, QRegularExpression("Page 2 of .* cannot be read"));
     QVERIFY(m_fixture->openAllRead(spoiled));
-    QCOMPARE(m_fixture->view->plainEvents, QList<int>({DamagedFileEventType}));
-    QCOMPARE(facade->getPagesCount(), 2);
+    QCOMPARE(m_fixture->view->plainEvents, QList<int>({UnreadablePagesEventType}));
+    QCOMPARE(m_fixture->view->unreadablePages, QList<int>({2}));
+    QCOMPARE(facade->getPagesCount(), 3);
     QCOMPARE(fileBytes(spoiled), spoiledBytes);
     QCOMPARE(facade->saveFile(tmp.filePath("rescued.kvd"), true, nullptr), 0);
+    QTest::ignoreMessage(QtWarningMsg, QRegularExpression("Page 2 of .* cannot be read"));
     QVERIFY(m_fixture->openAllRead(tmp.filePath("rescued.kvd")));
-    QCOMPARE(facade->getPagesCount(), 2);
+    QCOMPARE(facade->getPagesCount(), 3);
+    QCOMPARE(m_fixture->view->unreadablePages, QList<int>({2}));
 }
 
 // The first page of a new document has id 0; a page inserted into a package holding only that

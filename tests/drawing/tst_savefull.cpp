@@ -83,6 +83,8 @@ private slots:
     void everyLevelOfAFullDisk();
     void failedWriteBackOfALeftPage_data();
     void failedWriteBackOfALeftPage();
+    void openOnAFullDiskThenSave_data();
+    void openOnAFullDiskThenSave();
 
 private:
     // Takes every block of the small file system but `blocks` with one file.
@@ -276,6 +278,57 @@ void TestSaveFull::failedWriteBackOfALeftPage()
     QCOMPARE(m_fixture->graphics(), before + 1);
     QVERIFY(m_fixture->openAllRead(target));
     QCOMPARE(summaries(*m_fixture), expected);
+}
+
+void TestSaveFull::openOnAFullDiskThenSave_data()
+{
+    QTest::addColumn<int>("percent");
+    // Without room for the first page the open is refused.
+    QTest::addColumn<bool>("opens");
+    QTest::newRow("no room") << 0 << false;
+    QTest::newRow("room for a third") << 30 << true;
+    QTest::newRow("room for most") << 90 << true;
+}
+
+// A lesson opened while its working folder has room for part of its pages loses none of them:
+// once there is room, a save over the same file holds every page; or the open is refused and the
+// file stays as it was.
+void TestSaveFull::openOnAFullDiskThenSave()
+{
+    QFETCH(int, percent);
+    QFETCH(bool, opens);
+    QTemporaryDir outside;
+    const QString target = outside.filePath("lesson.kvd");
+    IDrawFacade *facade = m_fixture->facade;
+    makePages(*m_fixture, 12);
+    QCOMPARE(facade->saveFile(target, true, nullptr), 0);
+    QCOMPARE(facade->newFile(QSize(800, 600)), 0);
+    const qint64 before = freeBlocks();
+    QVERIFY(m_fixture->openAllRead(target));
+    const QStringList titles = pageTitles(*m_fixture);
+    QCOMPARE(titles.size(), 12);
+    const qint64 needed = before - freeBlocks();
+    QVERIFY(needed > 12);
+    QCOMPARE(facade->newFile(QSize(800, 600)), 0);
+    const QByteArray packageBytes = fileBytes(target);
+
+    QVERIFY(leaveFree(needed * percent / 100));
+    const QtMessageHandler previous = qInstallMessageHandler(quiet);
+    const bool opened = m_fixture->openAllRead(target);
+    qInstallMessageHandler(previous);
+    dropFiller();
+    QCOMPARE(opened, opens);
+    if (!opened) {
+        QCOMPARE(fileBytes(target), packageBytes);
+        return;
+    }
+    QCOMPARE(facade->getPagesCount(), 12);
+    QCOMPARE(facade->saveFile(target, true, nullptr), 0);
+    QVERIFY(m_fixture->openAllRead(target));
+    QCOMPARE(pageTitles(*m_fixture), titles);
+    QCOMPARE(summaries(*m_fixture).size(), 12);
+    for (const PageSummary &page : summaries(*m_fixture))
+        QVERIFY2(page.graphics >= 0, qPrintable(page.title));
 }
 
 QTEST_MAIN(TestSaveFull)

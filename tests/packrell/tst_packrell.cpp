@@ -7,6 +7,10 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <fcntl.h>
+#include <sys/file.h>
+#include <unistd.h>
+
 using namespace TestFiles;
 
 namespace {
@@ -29,6 +33,7 @@ class TestPackrell : public QObject
 private slots:
     void zipsAndUnzipsAFolder();
     void rezipHoldsOnlyTheNewEntries();
+    void staleTemporariesOfTheTargetGo();
     void failedZipKeepsTheOldArchive_data();
     void failedZipKeepsTheOldArchive();
     void refusesDangerousArchives_data();
@@ -97,6 +102,33 @@ void TestPackrell::rezipHoldsOnlyTheNewEntries()
     QVERIFY(QDir().mkpath(empty));
     QVERIFY(zipFolder(&packer, empty, archive));
     QCOMPARE(listing(archive), QString());
+}
+
+// A save killed before its rename leaves its hidden temporary archive; the next save of that
+// target removes such leftovers, and nothing else: not another target's, not one a running save
+// holds, not a name that only looks alike.
+void TestPackrell::staleTemporariesOfTheTargetGo()
+{
+    QTemporaryDir tmp;
+    const QString src = tmp.filePath("doc");
+    QVERIFY(writeFile(src + "/page1.svg", "1"));
+    const QStringList kept {".b.kvd.Ab12Cd", ".a.kvd.Ab12C", "a.kvd.Ab12Cd", ".a.kvd.Ab12Cd.keep", ".a.kvd.Held01"};
+    for (const QString &name : kept + QStringList {".a.kvd.Ab12Cd", ".a.kvd.zz99ZZ"})
+        QVERIFY(writeFile(tmp.filePath(name), "partial"));
+    // A save of another process still writing its temporary archive holds a lock on it.
+    const int held = ::open(QFile::encodeName(tmp.filePath(".a.kvd.Held01")).constData(), O_RDONLY | O_CLOEXEC);
+    QVERIFY(held >= 0);
+    QCOMPARE(::flock(held, LOCK_EX | LOCK_NB), 0);
+
+    QPackrell packer;
+    QVERIFY(zipFolder(&packer, src, tmp.filePath("a.kvd")));
+    ::close(held);
+    QStringList expected = kept + QStringList {"a.kvd", "doc"};
+    expected.sort();
+    QStringList entries = QDir(tmp.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot);
+    entries.sort();
+    QCOMPARE(entries, expected);
+    QCOMPARE(listing(tmp.filePath("a.kvd")), QString("page1.svg"));
 }
 
 void TestPackrell::failedZipKeepsTheOldArchive_data()
