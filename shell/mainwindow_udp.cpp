@@ -2,6 +2,7 @@
 // programs on this machine.
 #include "mainwindow.h"
 
+#include "desktopwindowstate.h"
 #include "idrawfacade.h"
 #include "iupdatefacade.h"
 
@@ -120,6 +121,18 @@ void MainWindow::handleToolCommand(int command)
     }
 }
 
+void MainWindow::bringToTeacher()
+{
+    // The hand-over comes from where the teacher works: the window, and the question it may ask,
+    // go there rather than staying on another desktop or behind other windows.
+    QWidget *shown = shownWindow();
+    DesktopWindowState::moveToCurrentDesktop(shown);
+    if (shown->isMinimized())
+        shown->showNormal();
+    shown->raise();
+    shown->activateWindow();
+}
+
 bool MainWindow::handleDocumentPath(const QString &path)
 {
     QString absolute;
@@ -131,6 +144,7 @@ bool MainWindow::handleDocumentPath(const QString &path)
     m_bLockHardToolBar = true;
     if (m_nWorkMode == 0)
         slotToWindowMode();
+    bringToTeacher();
     m_bOpeningDoc = true;
     if (maybeFileSave())
         openDocument(absolute, shownWindow());
