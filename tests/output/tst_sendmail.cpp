@@ -37,6 +37,9 @@
 #include <QTextEdit>
 #include <QUrlQuery>
 
+#include <memory>
+#include <optional>
+
 namespace {
 QStringList g_messages;
 
@@ -206,11 +209,11 @@ void TestSendMail::startServer(SmtpTestServer *server, const QStringList &refuse
 void TestSendMail::okWithComposer(QSendMailWidget &dialog, const QString &to, const QString &subject,
     const QString &body, QStringList *warnings, QStringList *composerHeld)
 {
+    auto attachment = std::make_shared<std::optional<QString>>(); // set when a composer comes up
     QPointer<QTimer> composer = answerModal<QCustSendMailWidget>([=](QCustSendMailWidget *c) {
         if (composerHeld)
             *composerHeld = {c->ledRecipient->text(), c->ledSubject->text(), c->txtBody->toPlainText()};
-        // The composer names the document that goes with the mail.
-        QVERIFY(c->lblAttachment->text().contains(QStringLiteral(".kvd (")));
+        *attachment = c->lblAttachment->text();
         c->ledRecipient->setText(to);
         c->ledSubject->setText(subject);
         c->txtBody->setPlainText(body);
@@ -223,6 +226,9 @@ void TestSendMail::okWithComposer(QSendMailWidget &dialog, const QString &to, co
     dialog.slotOk();
     delete warning;
     delete composer;
+    // A composer that came up named the document that goes with the mail.
+    if (attachment->has_value())
+        QVERIFY2(attachment->value().contains(QStringLiteral(".kvd (")), qPrintable(attachment->value()));
 }
 
 void TestSendMail::emailForm()
