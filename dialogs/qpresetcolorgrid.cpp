@@ -115,7 +115,8 @@ bool QPresetColorGrid::leftPress(QPoint pos, QWidget *colourParent)
         m_current = pickedColor(cell);
         m_picked = true;
     } else if (moreFrame().contains(pos)) {
-        const QColor chosen = QColorDialog::getColor(Qt::green, colourParent);
+        // The dialog starts on the preset's colour, so a small change stays a small step.
+        const QColor chosen = QColorDialog::getColor(m_current.isValid() ? m_current : QColor(Qt::green), colourParent);
         if (chosen.isValid()) {
             match(chosen);
             m_current = chosen;

@@ -59,6 +59,8 @@ QAddCategoryDialog::QAddCategoryDialog(QWidget *parent) : QDialog(parent)
     ok->setObjectName(QStringLiteral("pBtnOk"));
     ok->setGeometry(320, 240, 80, 27);
     connect(ok, &QPushButton::clicked, this, &QAddCategoryDialog::slotOk);
+    // Enter after typing the name makes the category; Cancel was made first and would take it.
+    ok->setDefault(true);
 }
 
 void QAddCategoryDialog::slotOk()

@@ -77,6 +77,11 @@ public:
     bool addResource(QString path, int type, QString filePath, QString name);
     bool addResitemInClassify(QString path, QString filePath, int type);
     bool addDefaultResitem(QString path, QString filePath, int type);
+    // Why the last add was refused, in words for the teacher; empty after an add that worked.
+    QString addRefusal() const { return m_strAddRefusal; }
+    // Why nothing can be added below the display path's library (no index, a damaged one, no
+    // right); empty when adding there is allowed.
+    QString libraryRefusal(const QString &target);
 
     // Packages: one category as a "*.kvc" file. Both answer whether the package was written or
     // added; a failed import leaves nothing behind.
@@ -112,6 +117,10 @@ private:
     int copyChildren(const QDomElement &from, QDomElement to, int depth);
     bool addUnderFreeName(const QString &target, const QString &filePath, int type);
     bool renameItem(QXmlStream *xml, QDomNode item, const QString &folder, const QString &newName);
+    // Records why an add was refused; always false.
+    bool refuseAdd(const char *why);
+    // The refusal for a target the path could not give: no index, no right or no category.
+    bool refuseTarget(const QXmlStream *xml, const QDomNode &category, bool folderOk);
 
     QXmlStream *m_pPublicXml = nullptr;
     QXmlStream *m_pUserXml = nullptr;
@@ -122,6 +131,7 @@ private:
     bool m_bUserBroken = false;
     QString m_strUserName;
     bool m_bAdministrator = false;
+    QString m_strAddRefusal;
 };
 
 #endif // QGALLERYRESOURCEMGR_H

@@ -6,6 +6,7 @@
 #include "sharedtypes.h"
 #include "xmlstream/qxmlstream.h"
 
+#include <QCoreApplication>
 #include <QFile>
 #include <QFileInfo>
 #include <QImage>
@@ -42,19 +43,55 @@ bool nameTakenOnDisk(const QString &folder, const QString &name)
 
 } // namespace
 
+bool QGalleryResourceMgr::refuseAdd(const char *why)
+{
+    m_strAddRefusal = QCoreApplication::translate("QGalleryResourceMgr", why);
+    return false;
+}
+
+bool QGalleryResourceMgr::refuseTarget(const QXmlStream *xml, const QDomNode &category, bool folderOk)
+{
+    if (!xml)
+        return refuseAdd(QT_TRANSLATE_NOOP("QGalleryResourceMgr", "The gallery's index could not be opened."));
+    if (xml == m_pUserXml && m_bUserBroken)
+        return refuseAdd(QT_TRANSLATE_NOOP(
+            "QGalleryResourceMgr", "Your gallery's index is damaged; nothing is added until it is mended."));
+    if (!canWrite(xml))
+        return refuseAdd(
+            QT_TRANSLATE_NOOP("QGalleryResourceMgr", "Only the Administrator can add to the Public Gallery."));
+    if (category.isNull() || !GalleryIndex::isCatalog(category))
+        return refuseAdd(QT_TRANSLATE_NOOP("QGalleryResourceMgr", "The category was not found in the gallery."));
+    if (!folderOk)
+        return refuseAdd(QT_TRANSLATE_NOOP("QGalleryResourceMgr", "The category's folder name is not usable."));
+    return refuseAdd(QT_TRANSLATE_NOOP("QGalleryResourceMgr", "The gallery refused the file."));
+}
+
+QString QGalleryResourceMgr::libraryRefusal(const QString &target)
+{
+    QString path = target;
+    const QXmlStream *xml = getXmlObjFromClassifyPath(&path);
+    if (xml && canWrite(xml))
+        return QString();
+    refuseTarget(xml, QDomNode(), false);
+    return m_strAddRefusal;
+}
+
 bool QGalleryResourceMgr::addItem(QXmlStream *xml, QDomNode category, const QString &folder, int type,
     const QString &filePath, const QString &displayName, const QString &fileName)
 {
     const QString target = folder + "/" + fileName;
     if (!PathGuard::isPlainName(fileName) || fileName.startsWith('.') || !insideRoot(xml, target))
-        return false;
+        return refuseAdd(QT_TRANSLATE_NOOP("QGalleryResourceMgr", "The file's name cannot be used in the gallery."));
     const QString thumbnail = type == RES_TEMPLATE ? thumbnailNameOf(fileName) : QString();
     if (!thumbnail.isEmpty() && nameTakenOnDisk(folder, thumbnail))
-        return false;
+        return refuseAdd(
+            QT_TRANSLATE_NOOP("QGalleryResourceMgr", "A file of the same name is already in the category."));
     // Copied, never moved: the caller's file stays where it is, and a name already taken is never
     // written over.
     if (!QFile::copy(filePath, target))
-        return false;
+        return refuseAdd(QT_TRANSLATE_NOOP("QGalleryResourceMgr",
+            "The file could not be copied into the gallery (it is missing, or its name is taken, or the disk is "
+            "full)."));
     if (!thumbnail.isEmpty()) {
         const QImage image(filePath);
         if (!image.isNull())
@@ -68,13 +105,15 @@ bool QGalleryResourceMgr::addItem(QXmlStream *xml, QDomNode category, const QStr
     if (!thumbnail.isEmpty())
         element.setAttribute(QStringLiteral("thumbnail"), thumbnail);
     category.appendChild(element);
-    if (saveIndex(xml))
+    if (saveIndex(xml)) {
+        m_strAddRefusal.clear();
         return true;
+    }
     category.removeChild(element);
     QFile::remove(target);
     if (!thumbnail.isEmpty())
         QFile::remove(folder + "/" + thumbnail);
-    return false;
+    return refuseAdd(QT_TRANSLATE_NOOP("QGalleryResourceMgr", "The gallery's index could not be saved."));
 }
 
 bool QGalleryResourceMgr::addResource(QString path, int type, QString filePath, QString name)
@@ -84,32 +123,36 @@ bool QGalleryResourceMgr::addResource(QString path, int type, QString filePath, 
     bool folderOk = false;
     const QDomNode category = resolve(xml, path, &folder, &folderOk);
     if (category.isNull() || !folderOk || !canWrite(xml) || !GalleryIndex::isCatalog(category))
-        return false;
+        return refuseTarget(xml, category, folderOk);
     return addItem(xml, category, folder, type, filePath, withoutLastSuffix(name), QFileInfo(filePath).fileName());
 }
 
 bool QGalleryResourceMgr::addResitemInClassify(QString path, QString filePath, int type)
 {
-    if (!m_pPublicXml || !m_pUserXml || filePath.isEmpty())
-        return false;
+    // Only the index the path names is needed: a missing public gallery does not close the
+    // teacher's own.
+    if (filePath.isEmpty())
+        return refuseAdd(QT_TRANSLATE_NOOP("QGalleryResourceMgr", "No file was given."));
     return addUnderFreeName(path, filePath, type);
 }
 
 bool QGalleryResourceMgr::addDefaultResitem(QString path, QString filePath, int type)
 {
-    if (!m_pUserXml || !m_pUserOptions || filePath.isEmpty())
-        return false;
+    if (!m_pUserXml || !m_pUserOptions)
+        return refuseAdd(QT_TRANSLATE_NOOP("QGalleryResourceMgr", "You have no gallery of your own."));
+    if (filePath.isEmpty())
+        return refuseAdd(QT_TRANSLATE_NOOP("QGalleryResourceMgr", "No file was given."));
     QString rest = path;
     QXmlStream *xml = getXmlObjFromClassifyPath(&rest);
     if (!xml)
-        return false;
+        return refuseTarget(xml, QDomNode(), false);
     // The owner follows the index the path chose, so the item never lands in a root other than the
     // one whose first category it names.
     const QString owner = xml == m_pUserXml ? m_strUserName : QStringLiteral("Public Gallery");
     const QDomElement first = xml->getRootNode().firstChildElement();
     const QString name = first.attribute(QStringLiteral("name"));
     if (first.isNull() || name.isEmpty())
-        return false;
+        return refuseAdd(QT_TRANSLATE_NOOP("QGalleryResourceMgr", "The gallery has no category to take the file."));
     return addUnderFreeName(owner + "/" + name, filePath, type);
 }
 
@@ -117,14 +160,14 @@ bool QGalleryResourceMgr::addUnderFreeName(const QString &target, const QString 
 {
     const QFileInfo source(filePath);
     if (!source.isFile())
-        return false;
+        return refuseAdd(QT_TRANSLATE_NOOP("QGalleryResourceMgr", "The file does not exist or cannot be read."));
     QString path = target;
     QXmlStream *xml = getXmlObjFromClassifyPath(&path);
     QString folder;
     bool folderOk = false;
     const QDomNode category = resolve(xml, path, &folder, &folderOk);
     if (category.isNull() || !folderOk || !canWrite(xml) || !GalleryIndex::isCatalog(category))
-        return false;
+        return refuseTarget(xml, category, folderOk);
 
     const QString fileName = source.fileName();
     const int firstDot = fileName.indexOf('.');
@@ -134,7 +177,7 @@ bool QGalleryResourceMgr::addUnderFreeName(const QString &target, const QString 
     const bool resitem = isResitemType(type);
     QString candidate = resitem ? base : fileName;
     if (candidate.isEmpty())
-        return false;
+        return refuseAdd(QT_TRANSLATE_NOOP("QGalleryResourceMgr", "The file's name cannot be used in the gallery."));
 
     // The names in use are gathered once per add: display names of the items, and every file the
     // index names, so that no two elements share a file.

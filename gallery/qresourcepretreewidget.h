@@ -109,7 +109,10 @@ private:
     void hideTools();
     void showTools();
     QTreeWidgetItemCustom *topLevelOf(const QTreeWidgetItem *item) const;
-    bool addUnderRoot(const QString &file, int type, bool toPublic);
+    // The add without a word to the teacher; why says what stopped it.
+    bool fileResource(const QString &file, int type, QString *why);
+    bool addUnderRoot(const QString &file, int type, bool toPublic, QString *why);
+    void showRefusal(const QString &why);
     QString askResourceFile(const QString &filter);
     bool currentInPublicLibrary() const;
     IUserOptions *userOptions() const;
@@ -135,6 +138,7 @@ private:
     QMenu *m_menuAddResource = nullptr;
     QMenu *m_menuContext = nullptr;
     QString m_strCurPath;
+    QString m_strLastAddFolder;
     QPersistentModelIndex m_lastIndex;
     bool m_bShowMenuIcon = false;
     bool m_bSamePressed = false;

@@ -7,6 +7,7 @@
 #include "sharedtypes.h"
 #include "temproot.h"
 
+#include <QDir>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QMessageBox>
@@ -19,14 +20,34 @@ bool QResourcePreTreeWidget::addResource(QString path, int type, QString file, Q
 
 bool QResourcePreTreeWidget::addResource(const QString &file, int type)
 {
-    if (!m_pGalleryMgr || file.isEmpty())
+    QString why;
+    if (fileResource(file, type, &why))
+        return true;
+    // Every refusal is told: an add that seems to do nothing leaves the teacher guessing.
+    showRefusal(why);
+    return false;
+}
+
+void QResourcePreTreeWidget::showRefusal(const QString &why)
+{
+    QMessageBox::warning(this, tr("KARVELO"), tr("The resource was not added to the gallery.") + "\n" + why,
+        QMessageBox::Ok, QMessageBox::Ok);
+}
+
+bool QResourcePreTreeWidget::fileResource(const QString &file, int type, QString *why)
+{
+    if (!m_pGalleryMgr || file.isEmpty()) {
+        *why = tr("No file was given.");
         return false;
+    }
     const QString path = getPathByModelIndex(currentIndex());
     const QStringList parts = path.split(QLatin1Char('/'), Qt::KeepEmptyParts);
     if (m_strCurPath.isEmpty())
         m_strCurPath = getUserName();
-    if (!isAdministrator() && updateActions() == 0)
+    if (!isAdministrator() && updateActions() == 0) {
+        *why = tr("Only the Administrator can add to the Public Gallery.");
         return false;
+    }
     // updateActions computed the path again; the target stays what it was.
     if (path.isEmpty())
         m_strCurPath = getUserName();
@@ -34,34 +55,46 @@ bool QResourcePreTreeWidget::addResource(const QString &file, int type)
         const bool added = m_pGalleryMgr->addResitemInClassify(m_strCurPath, file, type);
         if (added && m_lastIndex.isValid())
             setCurrentCustomItem(static_cast<QTreeWidgetItemCustom *>(itemFromIndex(m_lastIndex)));
+        if (!added)
+            *why = m_pGalleryMgr->addRefusal();
         return added;
     }
-    return addUnderRoot(file, type, currentInPublicLibrary());
+    return addUnderRoot(file, type, currentInPublicLibrary(), why);
 }
 
 // A root is current, or nothing: the library's first category takes the resource, made as
 // "My Library" when the library has none.
-bool QResourcePreTreeWidget::addUnderRoot(const QString &file, int type, bool toPublic)
+bool QResourcePreTreeWidget::addUnderRoot(const QString &file, int type, bool toPublic, QString *why)
 {
     QTreeWidgetItemCustom *root = toPublic ? m_pPublicRoot : m_pUserRoot;
-    if (!root || (!toPublic && root->text(0) != getUserName()))
+    if (!root || (!toPublic && root->text(0) != getUserName())) {
+        *why = toPublic ? tr("The Public Gallery could not be opened.") : tr("Your own gallery could not be opened.");
         return false;
+    }
     const QString rootPath = root->text(0);
     QString target = rootPath;
     if (m_pGalleryMgr->classifyChildCounts(target) == 0) {
-        if (!m_pGalleryMgr->newDefaultNode(target) || target.isEmpty())
+        if (!m_pGalleryMgr->newDefaultNode(target) || target.isEmpty()) {
+            *why = m_pGalleryMgr->libraryRefusal(rootPath);
+            if (why->isEmpty())
+                *why = tr("The gallery's first category could not be made.");
             return false;
+        }
         QTreeWidgetItemCustom *item = newTreeWidgetItem(target, toPublic ? 0 : 1);
         m_strCurPath = rootPath;
         const bool added = m_pGalleryMgr->addResitemInClassify(rootPath + QLatin1Char('/') + target, file, type);
         if (added && item)
             setCurrentCustomItem(item);
+        if (!added)
+            *why = m_pGalleryMgr->addRefusal();
         return added;
     }
-    if (!m_pGalleryMgr->addDefaultResitem(rootPath, file, type))
+    if (!m_pGalleryMgr->addDefaultResitem(rootPath, file, type)) {
+        *why = m_pGalleryMgr->addRefusal();
         return false;
+    }
     if (root->childCount() == 0)
-        return false;
+        return true;
     setCurrentCustomItem(static_cast<QTreeWidgetItemCustom *>(root->child(0)));
     return true;
 }
@@ -73,10 +106,14 @@ QString QResourcePreTreeWidget::makeResitem(const QString &imagePath, const QStr
 
 QString QResourcePreTreeWidget::askResourceFile(const QString &filter)
 {
+    // The teacher's pictures are in their home, never in the program's folder; the next add starts
+    // where the last one found its file.
+    const QString start = m_strLastAddFolder.isEmpty() ? QDir::homePath() : m_strLastAddFolder;
     const QString file = QFileDialog::getOpenFileName(
-        this, tr("Add Resources"), m_strAppDir, filter, nullptr, QFileDialog::DontUseNativeDialog);
+        this, tr("Add Resources"), start, filter, nullptr, QFileDialog::DontUseNativeDialog);
     if (file.isEmpty())
         return QString();
+    m_strLastAddFolder = QFileInfo(file).absolutePath();
     if (!QFileInfo::exists(file)) {
         QMessageBox::warning(
             this, tr("Add Resources"), tr("The file doesn't existed!"), QMessageBox::Yes, QMessageBox::Yes);
@@ -99,7 +136,11 @@ void QResourcePreTreeWidget::addImage()
             const QString package = makeResitem(file, work.path());
             if (!package.isEmpty())
                 addResource(package, RES_IMAGE);
+            else
+                showRefusal(tr("The picture could not be packed as a resource item."));
             PathGuard::removeTreeInside(tempRoot, work.path());
+        } else {
+            showRefusal(tr("No working folder could be made."));
         }
     }
     showTools();

@@ -3,10 +3,13 @@
 #include "qsendmailwidget.h"
 
 #include <QCloseEvent>
+#include <QFileInfo>
 #include <QGridLayout>
 #include <QGuiApplication>
+#include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
+#include <QLocale>
 #include <QPushButton>
 #include <QScreen>
 #include <QTextEdit>
@@ -30,7 +33,7 @@ QCustSendMailWidget::QCustSendMailWidget(QWidget *parent, Qt::WindowFlags flags)
 
     gridLayout_2 = new QGridLayout(this);
     gridLayout_2->setObjectName(QStringLiteral("gridLayout_2"));
-    gridLayout_2->setContentsMargins(0, 7, 0, 0);
+    gridLayout_2->setContentsMargins(9, 9, 9, 9);
     gridLayout = new QGridLayout;
     gridLayout->setObjectName(QStringLiteral("gridLayout"));
     gridLayout->setContentsMargins(0, 0, 0, 0);
@@ -39,32 +42,46 @@ QCustSendMailWidget::QCustSendMailWidget(QWidget *parent, Qt::WindowFlags flags)
     label->setObjectName(QStringLiteral("label"));
     ledRecipient = new QLineEdit(this);
     ledRecipient->setObjectName(QStringLiteral("ledRecipient"));
-    btnSend = new QPushButton(this);
+    // A button that says what it does, beside Cancel: a bare picture of an envelope was not
+    // taken for the way to send.
+    btnSend = new QPushButton(QIcon(QStringLiteral(":/custEmail")), tr("Send"), this);
     btnSend->setObjectName(QStringLiteral("btnSend"));
-    btnSend->setFlat(true);
-    btnSend->setIcon(QIcon(QStringLiteral(":/custEmail")));
-    btnSend->setIconSize(QSize(48, 48));
+    btnSend->setIconSize(QSize(24, 24));
     btnSend->setToolTip(tr("Send"));
-    btnSend->setMaximumSize(100, 100);
+    btnSend->setDefault(true);
+    btnCancel = new QPushButton(tr("Cancel"), this);
+    btnCancel->setObjectName(QStringLiteral("btnCancel"));
     label_2 = new QLabel(tr("Subject:"), this);
     label_2->setObjectName(QStringLiteral("label_2"));
     ledSubject = new QLineEdit(this);
     ledSubject->setObjectName(QStringLiteral("ledSubject"));
+    // The teacher sees what goes with the mail.
+    auto *attachmentLabel = new QLabel(tr("Attachment:"), this);
+    lblAttachment = new QLabel(this);
+    lblAttachment->setObjectName(QStringLiteral("lblAttachment"));
+    lblAttachment->setTextInteractionFlags(Qt::TextSelectableByMouse);
     txtBody = new QTextEdit(this);
     txtBody->setObjectName(QStringLiteral("txtBody"));
 
     gridLayout->addWidget(label, 0, 0);
     gridLayout->addWidget(ledRecipient, 0, 1);
-    gridLayout->addWidget(btnSend, 0, 2, 2, 1);
     gridLayout->addWidget(label_2, 1, 0);
     gridLayout->addWidget(ledSubject, 1, 1);
-    gridLayout->addWidget(txtBody, 2, 0, 1, 3);
+    gridLayout->addWidget(attachmentLabel, 2, 0);
+    gridLayout->addWidget(lblAttachment, 2, 1);
+    gridLayout->addWidget(txtBody, 3, 0, 1, 2);
+    auto *buttons = new QHBoxLayout;
+    buttons->addStretch(1);
+    buttons->addWidget(btnCancel);
+    buttons->addWidget(btnSend);
+    gridLayout->addLayout(buttons, 4, 0, 1, 2);
     gridLayout_2->addLayout(gridLayout, 0, 0);
 
     setTabOrder(ledRecipient, ledSubject);
-    setTabOrder(ledSubject, btnSend);
-    setTabOrder(btnSend, txtBody);
-    setTabOrder(txtBody, ledRecipient);
+    setTabOrder(ledSubject, txtBody);
+    setTabOrder(txtBody, btnSend);
+    setTabOrder(btnSend, btnCancel);
+    setTabOrder(btnCancel, ledRecipient);
 
     // What the Email dialog still holds (after a failed send) is offered again.
     if (m_pSendMail) {
@@ -77,8 +94,18 @@ QCustSendMailWidget::QCustSendMailWidget(QWidget *parent, Qt::WindowFlags flags)
     connect(ledSubject, &QLineEdit::textChanged, this, &QCustSendMailWidget::changeText);
     connect(txtBody, &QTextEdit::textChanged, this, &QCustSendMailWidget::changeBodyText);
     connect(btnSend, &QPushButton::clicked, this, &QCustSendMailWidget::slotOk);
+    connect(btnCancel, &QPushButton::clicked, this, &QDialog::reject);
     ledRecipient->setFocus();
     changeText(QString());
+}
+
+void QCustSendMailWidget::setAttachment(const QString &path)
+{
+    const QFileInfo file(path);
+    lblAttachment->setText(file.isFile()
+            ? QStringLiteral("%1 (%2)").arg(file.fileName(), QLocale().formattedDataSize(file.size()))
+            : file.fileName());
+    lblAttachment->setToolTip(path);
 }
 
 void QCustSendMailWidget::changeText(const QString &)

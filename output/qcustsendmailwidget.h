@@ -17,12 +17,16 @@ class QCustSendMailWidget : public QDialog
     Q_OBJECT
 public:
     explicit QCustSendMailWidget(QWidget *parent, Qt::WindowFlags flags = Qt::WindowFlags());
+    // Shows the file that goes with the mail: its name and size.
+    void setAttachment(const QString &path);
 
     QGridLayout *gridLayout_2 = nullptr;
     QGridLayout *gridLayout = nullptr;
     QLabel *label = nullptr;
     QLineEdit *ledRecipient = nullptr;
     QPushButton *btnSend = nullptr;
+    QPushButton *btnCancel = nullptr;
+    QLabel *lblAttachment = nullptr;
     QLabel *label_2 = nullptr;
     QLineEdit *ledSubject = nullptr;
     QTextEdit *txtBody = nullptr;

@@ -243,6 +243,7 @@ void QSendMailWidget::sendBySmtp(const QString &path)
 {
     {
         QCustSendMailWidget composer(this);
+        composer.setAttachment(path);
         if (composer.exec() != QDialog::Accepted) {
             accept();
             return;

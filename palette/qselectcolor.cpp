@@ -1,6 +1,9 @@
 #include "qselectcolor.h"
 
+#include "idrawfacade.h"
+#include "idrawpage.h"
 #include "ipalettehost.h"
+#include "iupdatefacade.h"
 
 #include <QColorDialog>
 #include <QCoreApplication>
@@ -100,8 +103,30 @@ void QSelectColor::reject()
     QDialog::reject();
 }
 
-QColor QSelectColor::runColorDialog()
+QColor QSelectColor::currentColor(bool fill) const
 {
+    if (!m_pMainWindow)
+        return fill ? m_colorFill : m_colorPen;
+    if (m_pMainWindow->isPickBgColor()) {
+        IDrawFacade *facade = m_pMainWindow->drawFacade();
+        IDrawPage *page = facade ? facade->getCurPage() : nullptr;
+        if (page)
+            return page->getBgColor();
+    }
+    IUpdateFacade *update = m_pMainWindow->updateFacade();
+    if (!update)
+        return fill ? m_colorFill : m_colorPen;
+    return fill ? update->getCurFillColor() : update->getCurPenColor();
+}
+
+QColor QSelectColor::runColorDialog(bool fill)
+{
+    // The dialog starts on the colour in use, so a small change stays a small step.
+    QColor start = currentColor(fill);
+    if (!start.isValid() || start.alpha() == 0)
+        start = Qt::green;
+    else
+        start.setAlpha(255);
     QWidget *parent = nullptr;
     if (m_pMainWindow) {
         m_pMainWindow->hideTheExtool();
@@ -116,7 +141,7 @@ QColor QSelectColor::runColorDialog()
             parent = m_pMainWindow->hostWindow();
     }
     m_bInColorDialog = true;
-    const QColor color = QColorDialog::getColor(Qt::green, parent);
+    const QColor color = QColorDialog::getColor(start, parent);
     m_bInColorDialog = false;
     return color;
 }
@@ -138,7 +163,7 @@ void QSelectColor::mousePressEvent(QMouseEvent *event)
         return;
 
     auto more = [this](bool fill) {
-        const QColor color = runColorDialog();
+        const QColor color = runColorDialog(fill);
         if (!m_bFillEnable && m_pMainWindow) {
             m_pMainWindow->getIsOpenCompiz(QString());
             m_pMainWindow->showTheExtool();

@@ -41,7 +41,9 @@ protected:
     void paintEvent(QPaintEvent *event) override;
 
 private:
-    QColor runColorDialog();
+    QColor runColorDialog(bool fill);
+    // What the pen, the fill or the page background uses now.
+    QColor currentColor(bool fill) const;
     void endBackgroundPick();
     void clearHover();
 

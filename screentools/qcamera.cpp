@@ -295,7 +295,8 @@ void QCamera::captureSave(const QString &)
     dialog->move((desktop.width() - dialog->width()) / 2, (desktop.height() - dialog->height()) / 2);
     IExToolStorage *storage = host ? host->toolStorage() : nullptr;
     if (QWidget *keyboard = storage ? storage->softKeyboard() : nullptr)
-        keyboard->move(SoftKeys::besideSaveDialog(desktop, host->getIsOpenCompiz(QStringLiteral("save"))));
+        keyboard->move(SoftKeys::besideSaveDialog(
+            desktop, keyboard->frameGeometry().size(), host->getIsOpenCompiz(QStringLiteral("save"))));
     if (host)
         host->setFloatBarParent();
     const int outcome = dialog->exec();

@@ -298,9 +298,11 @@ QPoint draggedPosition(QPoint wanted, QSize window, QSize desktop)
         qBound(0, wanted.y(), qMax(0, desktop.height() - window.height())));
 }
 
-QPoint besideSaveDialog(QSize desktop, bool compositing)
+QPoint besideSaveDialog(QSize desktop, QSize keyboard, bool compositing)
 {
-    return QPoint((desktop.width() - 505) / 2, (desktop.height() + 390) / 2 + (compositing ? 0 : 28));
+    const QPoint below((desktop.width() - 505) / 2, (desktop.height() + 390) / 2 + (compositing ? 0 : 28));
+    // On a low screen "below the dialog" runs past the bottom edge; the keys stay reachable.
+    return draggedPosition(below, keyboard, desktop);
 }
 
 } // namespace SoftKeys

@@ -81,9 +81,9 @@ QPoint switchedPosition(QPoint topLeft, int fromLayout, int toLayout, QSize desk
 // A drag's new top-left, kept on the desktop.
 QPoint draggedPosition(QPoint wanted, QSize window, QSize desktop);
 
-// Where a keyboard beside a centred save dialog goes: just below it, lower still when no
-// compositing manager draws the dialog's frame.
-QPoint besideSaveDialog(QSize desktop, bool compositing);
+// Where a keyboard of the given size beside a centred save dialog goes: just below it, lower still
+// when no compositing manager draws the dialog's frame, and never past the desktop's edges.
+QPoint besideSaveDialog(QSize desktop, QSize keyboard, bool compositing);
 
 } // namespace SoftKeys
 

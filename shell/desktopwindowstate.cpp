@@ -4,6 +4,7 @@
 #include <QWidget>
 #include <QWindow>
 
+#include <X11/Xatom.h>
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
 
@@ -33,6 +34,57 @@ std::optional<bool> isIconic(const QWidget *window)
     if (data)
         XFree(data);
     return iconic;
+}
+
+namespace {
+
+// One CARDINAL of a window property; no answer when it is not set.
+std::optional<unsigned long> cardinal(Display *display, Window window, const char *name)
+{
+    const Atom property = XInternAtom(display, name, True);
+    if (property == None)
+        return std::nullopt;
+    Atom type = None;
+    int format = 0;
+    unsigned long count = 0;
+    unsigned long after = 0;
+    unsigned char *data = nullptr;
+    const int status = XGetWindowProperty(
+        display, window, property, 0, 1, False, XA_CARDINAL, &type, &format, &count, &after, &data);
+    std::optional<unsigned long> value;
+    if (status == Success && type == XA_CARDINAL && format == 32 && count == 1 && data)
+        value = reinterpret_cast<const unsigned long *>(data)[0];
+    if (data)
+        XFree(data);
+    return value;
+}
+
+} // namespace
+
+bool moveToCurrentDesktop(const QWidget *window)
+{
+    auto *x11 = qGuiApp ? qGuiApp->nativeInterface<QNativeInterface::QX11Application>() : nullptr;
+    Display *display = x11 ? x11->display() : nullptr;
+    const QWindow *handle = window ? window->windowHandle() : nullptr;
+    if (!display || !handle)
+        return false;
+    const Window root = DefaultRootWindow(display);
+    const Window own = Window(handle->winId());
+    const std::optional<unsigned long> current = cardinal(display, root, "_NET_CURRENT_DESKTOP");
+    const std::optional<unsigned long> on = cardinal(display, own, "_NET_WM_DESKTOP");
+    // 0xFFFFFFFF is "on every desktop".
+    if (!current || !on || *on == *current || *on == 0xFFFFFFFFUL)
+        return false;
+    XEvent event {};
+    event.xclient.type = ClientMessage;
+    event.xclient.window = own;
+    event.xclient.message_type = XInternAtom(display, "_NET_WM_DESKTOP", False);
+    event.xclient.format = 32;
+    event.xclient.data.l[0] = long(*current);
+    event.xclient.data.l[1] = 2; // from a pager-like request: the user asked for it
+    XSendEvent(display, root, False, SubstructureRedirectMask | SubstructureNotifyMask, &event);
+    XFlush(display);
+    return true;
 }
 
 } // namespace DesktopWindowState

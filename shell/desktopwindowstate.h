@@ -12,6 +12,10 @@ namespace DesktopWindowState {
 // Whether the window manager holds the window iconified (its WM_STATE is IconicState). No answer
 // off X11 or for a window without a native window: the caller then trusts Qt's report.
 std::optional<bool> isIconic(const QWidget *window);
+// Asks the window manager to move the window to the virtual desktop the user is on now, when it
+// is on another one; true when it asked. A window on every desktop, or a desktop without virtual
+// desktops, is left where it is.
+bool moveToCurrentDesktop(const QWidget *window);
 } // namespace DesktopWindowState
 
 #endif // DESKTOPWINDOWSTATE_H

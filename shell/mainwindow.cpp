@@ -180,7 +180,7 @@ void MainWindow::userLoaded()
     moveToolBar();
 
     m_pAboutWindow = new QAboutWindow(this);
-    setWindowTitle(QCoreApplication::translate("this", "Untitle-KARVELO"));
+    setUntitledTitle();
     setWindowIcon(QIcon(QStringLiteral(":/logo.png")));
 
     connect(m_pOpacity, &QOpacity::accepted, this, &MainWindow::setOpacity);

@@ -483,6 +483,8 @@ private:
     void stopAutoSaveTimer();
     void bindCommandPort();
     void handleToolCommand(int command);
+    // Brings the window shown to the teacher's desktop and to the front.
+    void bringToTeacher();
     // False when the path was refused before anything happened.
     bool handleDocumentPath(const QString &path);
     void drainPendingDatagrams();

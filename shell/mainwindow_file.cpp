@@ -61,9 +61,13 @@ void MainWindow::setTitleFromDocument()
     if (!m_pDrawFacade)
         return;
     const QString path = m_pDrawFacade->getFilePathName();
-    setWindowTitle(path.mid(path.lastIndexOf('/') + 1) + " - " + tr("KARVELO"));
+    if (m_pDrawFacade->isFileUntitle())
+        setUntitledTitle();
+    else
+        setWindowTitle(path.mid(path.lastIndexOf('/') + 1) + " - " + tr("KARVELO"));
 }
 
+// One form of the title from the start on: name, " - ", program.
 void MainWindow::setUntitledTitle()
 {
     setWindowTitle(QStringLiteral("Untitle") + " - " + tr("KARVELO"));

@@ -103,6 +103,9 @@ const ElementIndex &MainWindow::refreshElements()
 
 void MainWindow::updateToolBar()
 {
+    // Every finished edit ends here: the strip redraws the current page's thumbnail soon after.
+    if (m_pPagePreview)
+        m_pPagePreview->scheduleCurrentThumbnail();
     ++m_nRefreshDepth;
     refreshElements();
     [this] { REFRESH(toolBarTable()); }();

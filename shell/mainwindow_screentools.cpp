@@ -423,7 +423,8 @@ void MainWindow::keyboardBesideSaveDialog()
 {
     QWidget *keyboard = m_pExToolStorage ? m_pExToolStorage->softKeyboard() : nullptr;
     if (keyboard)
-        keyboard->move(SoftKeys::besideSaveDialog(ShellBoxes::desktopSize(), getIsOpenCompiz(QStringLiteral("save"))));
+        keyboard->move(SoftKeys::besideSaveDialog(
+            ShellBoxes::desktopSize(), keyboard->frameGeometry().size(), getIsOpenCompiz(QStringLiteral("save"))));
 }
 
 void MainWindow::keyboardAfterSaveDialog(bool popped)

@@ -2,6 +2,7 @@
 // programs on this machine.
 #include "mainwindow.h"
 
+#include "desktopwindowstate.h"
 #include "idrawfacade.h"
 #include "iupdatefacade.h"
 
@@ -123,6 +124,18 @@ void MainWindow::handleToolCommand(int command)
     }
 }
 
+void MainWindow::bringToTeacher()
+{
+    // The hand-over comes from where the teacher works: the window, and the question it may ask,
+    // go there rather than staying on another desktop or behind other windows.
+    QWidget *shown = shownWindow();
+    DesktopWindowState::moveToCurrentDesktop(shown);
+    if (shown->isMinimized())
+        shown->showNormal();
+    shown->raise();
+    shown->activateWindow();
+}
+
 bool MainWindow::handleDocumentPath(const QString &path)
 {
     QString absolute;
@@ -135,6 +148,7 @@ bool MainWindow::handleDocumentPath(const QString &path)
     endReplay();
     if (m_nWorkMode == 0)
         slotToWindowMode();
+    bringToTeacher();
     m_bOpeningDoc = true;
     if (maybeFileSave())
         openDocument(absolute, shownWindow());

@@ -10,9 +10,14 @@ QFullScreenScroll::QFullScreenScroll(MainWindow *mainWindow) : QScrollArea(nullp
 {
     setMouseTracking(true);
     setWindowIcon(QIcon(QStringLiteral(":/logo.png")));
-    setWindowTitle(QCoreApplication::translate("this", "Untitle-KARVELO"));
-    if (mainWindow)
+    // The full-screen view is the same document: it carries the main window's title, whatever it
+    // becomes.
+    setWindowTitle(mainWindow ? mainWindow->windowTitle()
+                              : QStringLiteral("Untitle - ") + QCoreApplication::translate("MainWindow", "KARVELO"));
+    if (mainWindow) {
         connect(this, &QFullScreenScroll::closeMainWindow, mainWindow, &QWidget::close, Qt::QueuedConnection);
+        connect(mainWindow, &QWidget::windowTitleChanged, this, &QWidget::setWindowTitle);
+    }
 }
 
 void QFullScreenScroll::followView(QWidget *view)

@@ -46,6 +46,31 @@ QPagePreviewWidget::QPagePreviewWidget(QWidget *parent) : QListWidget(parent)
     auto *delegate = new QEditorDelegate(this);
     setItemDelegate(delegate);
     connect(delegate, &QAbstractItemDelegate::commitData, this, &QPagePreviewWidget::hadCompletedData);
+    m_pThumbnailTimer = new QTimer(this);
+    m_pThumbnailTimer->setSingleShot(true);
+    m_pThumbnailTimer->setInterval(300);
+    connect(m_pThumbnailTimer, &QTimer::timeout, this, &QPagePreviewWidget::flushCurrentThumbnail);
+}
+
+void QPagePreviewWidget::scheduleCurrentThumbnail()
+{
+    // Not restarted while it runs: a long run of edits still shows in the strip as it goes.
+    if (!m_pThumbnailTimer->isActive())
+        m_pThumbnailTimer->start();
+}
+
+void QPagePreviewWidget::flushCurrentThumbnail()
+{
+    m_pThumbnailTimer->stop();
+    if (!m_pDrawFacade || m_bRefreshPending)
+        return;
+    const int index = m_pDrawFacade->getCurPageIndex();
+    IDrawPage *page = m_pDrawFacade->getPageByIndex(index, false);
+    // Only the page shown changes under the teacher's hand, and its content is always loaded.
+    if (index != m_nCurIndex || !page)
+        return;
+    page->updatePreview(thumbnailRect().size());
+    updateItem(index);
 }
 
 void QPagePreviewWidget::createActions()

@@ -7,6 +7,7 @@
 class IDrawFacade;
 class QAction;
 class QMimeData;
+class QTimer;
 
 // The page strip of the side panel: one thumbnail per page in page order, the current page
 // framed in red. It observes the drawing core's page events and mirrors them; every change
@@ -31,6 +32,11 @@ public:
     // current item.
     QMimeData *prepareDrag();
     void renamePage(int index, const QString &title);
+    // The current page may have changed: its thumbnail is drawn again shortly, once for a burst of
+    // edits, so that the strip shows what the teacher draws without redrawing on every move.
+    void scheduleCurrentThumbnail();
+    // Draws the current page's thumbnail again now, when one is scheduled.
+    void flushCurrentThumbnail();
 
     int currentIndex() const { return m_nCurIndex; }
     // The number of items once a rebuild still pending has run.
@@ -86,6 +92,7 @@ private:
     int m_nDropRow = -1;
     // Opening a document reports every page; their rebuilds are run once, from the event loop.
     bool m_bRefreshPending = false;
+    QTimer *m_pThumbnailTimer = nullptr;
     int m_nPendingCount = 0;
     QPointer<QWidget> m_pMainWindow;
     IDrawFacade *m_pDrawFacade = nullptr;

@@ -10,6 +10,7 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QImage>
+#include <QPaintEngine>
 #include <QPainter>
 #include <QPixmap>
 
@@ -157,10 +158,46 @@ void QFrontPageBg::paintGrid(QPainter *painter, float zoom) const
     }
 }
 
+bool QFrontPageBg::isResolutionFree(const QPainter *painter)
+{
+    const QPaintEngine *engine = painter ? painter->paintEngine() : nullptr;
+    if (!engine)
+        return false;
+    switch (engine->type()) {
+    case QPaintEngine::Picture:
+    case QPaintEngine::Pdf:
+    case QPaintEngine::SVG:
+        return true;
+    default:
+        return false;
+    }
+}
+
+void QFrontPageBg::drawVectorBg(QPainter *painter, const QRectF &target, float zoom) const
+{
+    painter->save();
+    painter->fillRect(target, m_color);
+    if (isHadTemplate()) {
+        const QImage image = loadTemplate(true);
+        if (!image.isNull())
+            painter->drawImage(templateRect(zoom), image);
+    }
+    if (m_grid.bVisible)
+        paintGrid(painter, zoom);
+    painter->restore();
+}
+
 void QFrontPageBg::drawPageBg(QPainter *painter, QRectF *rect, float zoom, bool bgRefresh)
 {
     if (m_bReplay) {
         drawReplayBg(painter, rect, zoom, bgRefresh);
+        return;
+    }
+    // Paper, a PDF and a recorded picture are drawn later at a resolution of their own: a bitmap
+    // of the page scaled there samples the grid's thin lines unevenly, so the lines go as lines.
+    if (isResolutionFree(painter)) {
+        const QRectF page(0, 0, double(m_pageSize.width()) * zoom, double(m_pageSize.height()) * zoom);
+        drawVectorBg(painter, rect ? scaled(*rect, zoom) : page, zoom);
         return;
     }
     painter->save();

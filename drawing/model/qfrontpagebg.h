@@ -61,6 +61,11 @@ private:
     QImage loadTemplate(bool retryUnderWorkingFolder) const;
     QRect templateRect(float zoom) const;
     void paintGrid(QPainter *painter, float zoom) const;
+    // Whether the painter records or prints, so that what it is given is drawn again at another
+    // resolution (a picture, a PDF, paper).
+    static bool isResolutionFree(const QPainter *painter);
+    // The background drawn straight onto such a painter: colour, template and grid, no cache.
+    void drawVectorBg(QPainter *painter, const QRectF &target, float zoom) const;
     bool saveTemplate(tagIoParam *io, IWBFrontPage *node);
 
     PageFormat m_format = PAGEFORMAT_KVD;

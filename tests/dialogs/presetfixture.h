@@ -79,6 +79,7 @@ public:
             if (!dialog || !dialog->isVisible())
                 return;
             ++answered;
+            opened = dialog->currentColor();
             if (m_answer.isValid()) {
                 dialog->setCurrentColor(m_answer);
                 dialog->accept();
@@ -89,6 +90,7 @@ public:
         m_timer.start(0);
     }
     int answered = 0;
+    QColor opened; // the colour the dialog showed first
 
 private:
     QColor m_answer;

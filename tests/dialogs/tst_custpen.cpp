@@ -192,9 +192,12 @@ void TestCustPen::colourDialogMatching()
     QCustPen dialog(nullptr, {});
     preparePen(dialog, m.get());
     dialog.show();
+    const QColor inUse = dialog.colorGrid().current();
     ColorAnswer colours(answer);
     pick(&dialog, moreBox());
     QCOMPARE(colours.answered, 1);
+    // The dialog opens on the colour in use.
+    QCOMPARE(colours.opened, inUse);
     QCOMPARE(dialog.colorGrid().selected(), frame);
     // Rows 0-3 store their colours opaque, whatever alpha the colour dialog gave.
     QColor opaque = stored;

@@ -13,6 +13,7 @@
 
 #include <QGuiApplication>
 #include <QPainter>
+#include <QPicture>
 #include <QTemporaryDir>
 #include <QtTest>
 
@@ -28,6 +29,8 @@ private slots:
 
     void gridPixels_data();
     void gridPixels();
+    void gridOnPaper_data();
+    void gridOnPaper();
     void ids();
     void roundTrip();
     void roundTripWithGroup();
@@ -127,6 +130,69 @@ void TestDrawPage::gridPixels()
     QCOMPARE(image.pixelColor(step + 1, 7), QColor(Qt::white));
     const int row = qRound(horizontal * zoom);
     QCOMPARE(image.pixelColor(step / 2, row), horizontal ? line : QColor(Qt::white));
+}
+
+namespace {
+// Where the dark columns of one image row are: the centre of each run of dark pixels.
+QList<double> darkColumns(const QImage &image, int y)
+{
+    QList<double> centres;
+    int start = -1;
+    for (int x = 0; x <= image.width(); ++x) {
+        const bool dark = x < image.width() && qGray(image.pixel(x, y)) < 200;
+        if (dark && start < 0)
+            start = x;
+        if (!dark && start >= 0) {
+            centres << (start + x - 1) / 2.0;
+            start = -1;
+        }
+    }
+    return centres;
+}
+} // namespace
+
+// Print preview and paper take the page as a recorded picture drawn again at their own scale: its
+// grid comes out as the image export draws it at that scale, one line per grid line, evenly spaced.
+void TestDrawPage::gridOnPaper_data()
+{
+    QTest::addColumn<float>("scale");
+    QTest::newRow("a page on a sheet, smaller") << 0.37f;
+    QTest::newRow("preview zoomed in") << 1.6f;
+    QTest::newRow("printer resolution") << 2.5f;
+}
+
+void TestDrawPage::gridOnPaper()
+{
+    QFETCH(float, scale);
+    IDrawPage *page = firstPage();
+    tagPageGrid grid;
+    QVERIFY(page->getPageGrid(&grid));
+    grid.nHorizontal = 40;
+    grid.nVertical = 30;
+    grid.nPenStyle = Qt::SolidLine;
+    grid.fWidth = 1.0f;
+    grid.bVisible = true;
+    page->setPageGrid(&grid);
+
+    QPicture picture;
+    page->drawPage(picture, 1.0f, nullptr, false);
+    QImage printed(QSize(800, 600) * scale, QImage::Format_RGB32);
+    printed.fill(Qt::white);
+    {
+        QPainter painter(&printed);
+        painter.scale(scale, scale);
+        painter.drawPicture(0, 0, picture);
+    }
+    const QImage exported = pageImage(page, scale);
+    // A row half way between two horizontal lines.
+    const int y = qRound(20 * scale);
+    const QList<double> want = darkColumns(exported, y);
+    const QList<double> got = darkColumns(printed, y);
+    QCOMPARE(want.size(), 800 / 30 + 1);
+    QCOMPARE(got.size(), want.size());
+    for (int i = 0; i < want.size(); ++i)
+        QVERIFY2(qAbs(got.at(i) - want.at(i)) <= 1.0,
+            qPrintable(QString("line %1 at %2, not %3").arg(i).arg(got.at(i)).arg(want.at(i))));
 }
 
 // Ids count up from 0 per page; inserts by position; lookups of unknown ids answer 0 or null.

@@ -60,6 +60,27 @@ void answerBox(QString *text, QMessageBox::StandardButton button = QMessageBox::
     });
 }
 
+// Answers every message box shown while it lives with Ok, keeping the last one's title and text.
+class BoxWatch : public QObject
+{
+public:
+    BoxWatch()
+    {
+        connect(&m_timer, &QTimer::timeout, this, [this] {
+            auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget());
+            if (!box || !box->isVisible() || !box->button(QMessageBox::Ok))
+                return;
+            seen = box->windowTitle() + ": " + box->text();
+            box->button(QMessageBox::Ok)->click();
+        });
+        m_timer.start(10);
+    }
+    QString seen;
+
+private:
+    QTimer m_timer;
+};
+
 // Unpacks a package with Python's zip reader; false when it cannot read it.
 bool unzip(const QString &package, const QString &folder)
 {
@@ -95,6 +116,8 @@ private slots:
     void baseNames();
     void packageOfAPicture();
     void addImageCommand();
+    void addImageOutcomes_data();
+    void addImageOutcomes();
     void targets_data();
     void targets();
     void addCategory_data();
@@ -245,6 +268,66 @@ void TestGalleryCommands::addImageCommand()
     QCOMPARE(views->host.calls, QStringList({"hide", "show", "hide", "show"}));
 }
 
+// The teacher's own gallery takes a picture whatever the public gallery's state, and every refusal
+// is told with its reason, the index left as it was. The file dialog starts in the teacher's home,
+// then where the last file was found.
+void TestGalleryCommands::addImageOutcomes_data()
+{
+    QTest::addColumn<QString>("breakage");
+    QTest::addColumn<QString>("told"); // empty: the picture was added
+    QTest::newRow("all in place") << ""
+                                  << "";
+    QTest::newRow("no public gallery") << "no public index"
+                                       << "";
+    QTest::newRow("category folder gone")
+        << "no category folder"
+        << "The file could not be copied into the gallery (it is missing, or its name is taken, or the disk is full).";
+    QTest::newRow("personal index damaged") << "damaged personal index"
+                                            << "Your gallery's index is damaged; nothing is added until it is mended.";
+}
+
+void TestGalleryCommands::addImageOutcomes()
+{
+    QFETCH(QString, breakage);
+    QFETCH(QString, told);
+    if (breakage == "no public index")
+        QVERIFY(QFile::remove(m_folder->publicRoot() + "/GalleryIndex.xml"));
+    else if (breakage == "no category folder")
+        QVERIFY(QDir(m_folder->userRoot() + "/G2").removeRecursively());
+    else if (breakage == "damaged personal index")
+        QVERIFY(GalleryFolder::write(m_folder->userRoot() + "/GalleryIndex.xml", "<content><Catalog"));
+    GalleryViews *views = openViews();
+    QVERIFY(views);
+    if (breakage == "damaged personal index")
+        views->tree()->setCurrentCustomItem(views->tree()->userRoot());
+    else
+        views->tree()->setCurrentCustomItem(views->item("bob/Dogs"));
+    const QString indexBefore = userIndex();
+    const QString photo = m_sources.filePath("photo.jpg");
+    QVERIFY(gradient(QSize(64, 48)).save(photo, "JPG"));
+
+    QStringList startFolders;
+    for (int i = 0; i < 2; ++i) {
+        // Watches every row, so that a box where none belongs is seen, not waited on.
+        BoxWatch boxes;
+        whenShown<QFileDialog>([&](QFileDialog *dialog) {
+            startFolders << dialog->directory().absolutePath();
+            dialog->selectFile(photo);
+            static_cast<QDialog *>(dialog)->accept();
+        });
+        entry(views->tree(), "Image")->trigger();
+        QCOMPARE(
+            boxes.seen, told.isEmpty() ? QString() : "KARVELO: The resource was not added to the gallery.\n" + told);
+    }
+    QCOMPARE(startFolders, QStringList({QDir::homePath(), QFileInfo(photo).absolutePath()}));
+    if (told.isEmpty()) {
+        QCOMPARE(views->shown(), QString("Image:photo,photo~0"));
+        QVERIFY(QFileInfo(m_folder->userRoot() + "/G2/photo.resitem").isFile());
+    } else {
+        QCOMPARE(userIndex(), indexBefore);
+    }
+}
+
 void TestGalleryCommands::targets_data()
 {
     QTest::addColumn<QString>("user");
@@ -286,7 +369,15 @@ void TestGalleryCommands::targets()
         tree->setCurrentItem(nullptr); // the focus gave the first item
     const QString picture = m_sources.filePath("tile.png");
     QVERIFY(gradient(QSize(30, 20)).save(picture));
+    // A refusal is told, with its reason.
+    QString told;
+    if (!added)
+        answerBox(&told, QMessageBox::Ok);
     QCOMPARE(tree->addResource(picture, 2), added);
+    QCOMPARE(told,
+        added ? QString()
+              : QString("KARVELO: The resource was not added to the gallery.\n"
+                        "Only the Administrator can add to the Public Gallery."));
     QCOMPARE(QResourcePreTreeWidget::displayPath(tree->currentItem()), shown);
     QCOMPARE(views->shown(), added ? QString("Template:tile") : QString());
 }
@@ -295,24 +386,30 @@ void TestGalleryCommands::addCategory_data()
 {
     QTest::addColumn<QString>("name");
     QTest::addColumn<QString>("warning");
+    QTest::addColumn<bool>("byEnter"); // Enter in the name field instead of a click on Ok
     QTest::newRow("new") << "Birds"
-                         << "";
+                         << "" << false;
+    QTest::newRow("new, Enter") << "Birds"
+                                << "" << true;
     QTest::newRow("other capitals") << "dogs"
-                                    << "";
+                                    << "" << false;
     QTest::newRow("blanks kept") << " Dogs "
-                                 << "";
+                                 << "" << false;
     QTest::newRow("same name") << "Dogs"
-                               << "Add Category: The category name had existed!";
+                               << "Add Category: The category name had existed!" << false;
+    QTest::newRow("same name, Enter") << "Dogs"
+                                      << "Add Category: The category name had existed!" << true;
     QTest::newRow("slash") << "Birds/Owls"
-                           << "Add Category: The category name can't contain \"/\"!";
+                           << "Add Category: The category name can't contain \"/\"!" << false;
     QTest::newRow("empty") << ""
-                           << "Add Category: The category name can't be empty!";
+                           << "Add Category: The category name can't be empty!" << false;
 }
 
 void TestGalleryCommands::addCategory()
 {
     QFETCH(QString, name);
     QFETCH(QString, warning);
+    QFETCH(bool, byEnter);
     GalleryViews *views = openViews();
     QVERIFY(views);
     QResourcePreTreeWidget *tree = views->tree();
@@ -325,7 +422,10 @@ void TestGalleryCommands::addCategory()
         dialog->m_pLedNewCategoryName->setText(name);
         if (!warning.isEmpty())
             answerBox(&seen);
-        dialog->findChild<QPushButton *>("pBtnOk")->click();
+        if (byEnter)
+            QTest::keyClick(dialog->m_pLedNewCategoryName, Qt::Key_Return);
+        else
+            dialog->findChild<QPushButton *>("pBtnOk")->click();
         stayedOpen = dialog->isVisible();
         if (stayedOpen)
             dialog->reject();

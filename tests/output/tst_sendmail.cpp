@@ -37,6 +37,9 @@
 #include <QTextEdit>
 #include <QUrlQuery>
 
+#include <memory>
+#include <optional>
+
 namespace {
 QStringList g_messages;
 
@@ -206,9 +209,11 @@ void TestSendMail::startServer(SmtpTestServer *server, const QStringList &refuse
 void TestSendMail::okWithComposer(QSendMailWidget &dialog, const QString &to, const QString &subject,
     const QString &body, QStringList *warnings, QStringList *composerHeld)
 {
+    auto attachment = std::make_shared<std::optional<QString>>(); // set when a composer comes up
     QPointer<QTimer> composer = answerModal<QCustSendMailWidget>([=](QCustSendMailWidget *c) {
         if (composerHeld)
             *composerHeld = {c->ledRecipient->text(), c->ledSubject->text(), c->txtBody->toPlainText()};
+        *attachment = c->lblAttachment->text();
         c->ledRecipient->setText(to);
         c->ledSubject->setText(subject);
         c->txtBody->setPlainText(body);
@@ -221,6 +226,9 @@ void TestSendMail::okWithComposer(QSendMailWidget &dialog, const QString &to, co
     dialog.slotOk();
     delete warning;
     delete composer;
+    // A composer that came up named the document that goes with the mail.
+    if (attachment->has_value())
+        QVERIFY2(attachment->value().contains(QStringLiteral(".kvd (")), qPrintable(attachment->value()));
 }
 
 void TestSendMail::emailForm()
@@ -257,13 +265,21 @@ void TestSendMail::composerForm()
     composer.show();
     QCOMPARE(composer.windowTitle(), QStringLiteral("Send a mail"));
     QCOMPARE(composer.size(), QSize(518, 347));
-    QCOMPARE(composer.gridLayout_2->contentsMargins(), QMargins(0, 7, 0, 0));
-    QCOMPARE(composer.btnSend->toolTip(), QStringLiteral("Send"));
-    QVERIFY(composer.btnSend->isFlat());
-    QCOMPARE(composer.btnSend->maximumSize(), QSize(100, 100));
+    // Send and Cancel say what they do, and the attachment is shown with its size.
+    QCOMPARE(composer.btnSend->text(), QStringLiteral("Send"));
+    QCOMPARE(composer.btnCancel->text(), QStringLiteral("Cancel"));
+    QVERIFY(composer.btnSend->isVisible() && composer.btnCancel->isVisible());
+    QVERIFY(!composer.btnSend->isFlat());
     QVERIFY(!composer.btnSend->icon().isNull());
-    QCOMPARE(composer.btnSend->iconSize(), QSize(48, 48));
     QVERIFY(!composer.btnSend->isEnabled());
+    QVERIFY(composer.btnSend->isDefault());
+    QTemporaryDir files;
+    const QString attached = files.filePath(QStringLiteral("lesson.kvd"));
+    QFile file(attached);
+    QVERIFY(file.open(QIODevice::WriteOnly) && file.write(QByteArray(2048, 'k')) == 2048);
+    file.close();
+    composer.setAttachment(attached);
+    QCOMPARE(composer.lblAttachment->text(), "lesson.kvd (" + QLocale().formattedDataSize(2048) + ")");
     QTRY_COMPARE(QApplication::focusWidget(), composer.ledRecipient);
 
     // Texts reach the Email dialog as they change; an empty recipient keeps Send off.
@@ -278,6 +294,10 @@ void TestSendMail::composerForm()
     composer.ledRecipient->clear();
     QVERIFY(!composer.btnSend->isEnabled());
     QVERIFY(composer.close());
+    QCOMPARE(composer.result(), int(QDialog::Rejected));
+    composer.show();
+    composer.btnCancel->click();
+    QVERIFY(!composer.isVisible());
     QCOMPARE(composer.result(), int(QDialog::Rejected));
 }
 

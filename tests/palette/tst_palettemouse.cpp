@@ -583,7 +583,8 @@ void PaletteMouseTest::colourMoreDialog_data()
     QTest::newRow("cancelled") << false;
 }
 
-// "More..." opens the colour dialog on green over the full-screen view; a cancel applies nothing.
+// "More..." opens the colour dialog on the pen's colour over the full-screen view; a cancel
+// applies nothing.
 void PaletteMouseTest::colourMoreDialog()
 {
     QFETCH(bool, choose);
@@ -593,7 +594,9 @@ void PaletteMouseTest::colourMoreDialog()
     bar->m_pBtnFullScreenMode->click();
     QTRY_VERIFY(bar->isVisible());
     window->drawFacade()->selectPen(QStringLiteral("normalpen"));
+    window->drawFacade()->setPenColor(QColor(0xc0, 0x20, 0x30));
     const QColor before = window->updateFacade()->getCurPenColor();
+    QCOMPARE(before, QColor(0xc0, 0x20, 0x30));
     bar->showSelectColor();
     QSelectColor *picker = window->selectColor();
     QTRY_VERIFY(picker->isVisible());
@@ -621,7 +624,7 @@ void PaletteMouseTest::colourMoreDialog()
     QMouseEvent event(QEvent::MouseButtonPress, QPointF(more), QPointF(picker->mapToGlobal(more)), Qt::LeftButton,
         Qt::LeftButton, Qt::NoModifier);
     QApplication::sendEvent(picker, &event);
-    QCOMPARE(initial, QColor(Qt::green));
+    QCOMPARE(initial, before);
     QCOMPARE(parent, window->fullScreenView());
     QVERIFY(!picker->isVisible());
     QVERIFY(!window->isPickBgColor());

@@ -142,6 +142,8 @@ private slots:
     void keypadEdges_data();
     void keypadEdges();
     void titleDragStopsAtTheDesktop();
+    void besideSaveDialogStaysOnTheScreen_data();
+    void besideSaveDialogStaysOnTheScreen();
     void closedInKeypadLayoutReturnsAtBottomCentre();
     void closeMarkTogglesThroughTheHost();
     void storage_data();
@@ -447,6 +449,28 @@ void SoftKeyboardTest::keypadEdges()
         QCOMPARE(m_recorder.events.value(0), expectedEvents({sent}).constFirst());
     }
     QCOMPARE(m_keyboard->layout(), switchesTo < 0 ? layout : switchesTo);
+}
+
+// Below the centred save dialog where the screen has room; on a low screen the bottom row (Ctrl,
+// Alt, space, arrows) stays on it.
+void SoftKeyboardTest::besideSaveDialogStaysOnTheScreen_data()
+{
+    QTest::addColumn<QSize>("desktop");
+    QTest::addColumn<bool>("compositing");
+    QTest::addColumn<QPoint>("at");
+    QTest::newRow("1920x1080, frames drawn by the program") << QSize(1920, 1080) << false << QPoint(707, 763);
+    QTest::newRow("1920x1080, compositing") << QSize(1920, 1080) << true << QPoint(707, 735);
+    QTest::newRow("1366x768") << QSize(1366, 768) << false << QPoint(430, 568);
+    QTest::newRow("1024x768, compositing") << QSize(1024, 768) << true << QPoint(259, 568);
+    QTest::newRow("smaller than the keyboard") << QSize(400, 150) << false << QPoint(0, 0);
+}
+
+void SoftKeyboardTest::besideSaveDialogStaysOnTheScreen()
+{
+    QFETCH(QSize, desktop);
+    QFETCH(bool, compositing);
+    QFETCH(QPoint, at);
+    QCOMPARE(SoftKeys::besideSaveDialog(desktop, QSize(505, 200), compositing), at);
 }
 
 void SoftKeyboardTest::titleDragStopsAtTheDesktop()

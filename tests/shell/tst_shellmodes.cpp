@@ -20,6 +20,7 @@
 #include <QMimeData>
 #include <QShortcut>
 #include <QTemporaryDir>
+#include <QTimer>
 #include <QToolBar>
 #include <QUdpSocket>
 #include <QtTest>
@@ -195,6 +196,8 @@ private slots:
     void desktopWindowState_data();
     void desktopWindowState();
     void commandPortSwitchesModes();
+    void handedOverDocumentComesToTheTeacher_data();
+    void handedOverDocumentComesToTheTeacher();
     void strokeOnTheFullScreenView();
     void cursorReachesTheOtherView();
     void shortcutsWaitForTheGesture();
@@ -429,6 +432,85 @@ void ShellModesTest::commandPortSwitchesModes()
     send("ToolID:8");
     QTRY_COMPARE(window.workMode(), 1);
     QVERIFY(!window.isHardToolBarLocked());
+}
+
+void ShellModesTest::handedOverDocumentComesToTheTeacher_data()
+{
+    QTest::addColumn<int>("mode");
+    QTest::newRow("window mode") << 1;
+    QTest::newRow("full-screen mode") << 2;
+}
+
+// A document handed over while the window is on another virtual desktop: the window manager is
+// asked to bring the window to the teacher's desktop before the "save changes?" question comes up.
+void ShellModesTest::handedOverDocumentComesToTheTeacher()
+{
+    QFETCH(int, mode);
+    MainWindow &window = *m_window;
+    QVERIFY(switchTo(window, mode));
+    QWidget *shown = mode == 2 ? static_cast<QWidget *>(window.fullScreenScroll()) : &window;
+    QTRY_VERIFY(shown->isVisible());
+    QVERIFY(settle(shown));
+
+    // The test plays the window manager: the teacher is on desktop 1, the window on desktop 0.
+    Display *d = display();
+    const Window root = DefaultRootWindow(d);
+    const Atom currentDesktop = XInternAtom(d, "_NET_CURRENT_DESKTOP", False);
+    const Atom windowDesktop = XInternAtom(d, "_NET_WM_DESKTOP", False);
+    const long one = 1;
+    const long zero = 0;
+    XChangeProperty(
+        d, root, currentDesktop, XA_CARDINAL, 32, PropModeReplace, reinterpret_cast<const unsigned char *>(&one), 1);
+    XChangeProperty(d, Window(shown->winId()), windowDesktop, XA_CARDINAL, 32, PropModeReplace,
+        reinterpret_cast<const unsigned char *>(&zero), 1);
+    XFlush(d);
+    Display *wm = XOpenDisplay(nullptr);
+    QVERIFY(wm);
+    XSelectInput(wm, DefaultRootWindow(wm), SubstructureNotifyMask);
+    XSync(wm, False);
+    bool asked = false;
+    auto askedToMove = [&] {
+        while (XPending(wm) > 0) {
+            XEvent event;
+            XNextEvent(wm, &event);
+            if (event.type == ClientMessage && event.xclient.message_type == windowDesktop
+                && event.xclient.window == Window(shown->winId()) && event.xclient.data.l[0] == 1)
+                asked = true;
+        }
+        return asked;
+    };
+
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("lesson.kvd"));
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.write("not a package");
+    file.close();
+    window.drawFacade()->setFileModified(true);
+    int questions = 0;
+    bool movedFirst = false;
+    QTimer answer;
+    answer.setInterval(20);
+    connect(&answer, &QTimer::timeout, [&] {
+        auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget());
+        if (!box || !box->isVisible() || !box->button(QMessageBox::Cancel))
+            return;
+        movedFirst = askedToMove();
+        ++questions;
+        box->button(QMessageBox::Cancel)->click();
+    });
+    answer.start();
+    QUdpSocket sender;
+    sender.writeDatagram(QFile::encodeName(path), QHostAddress::LocalHost, 4444);
+    QTRY_COMPARE(questions, 1);
+    answer.stop();
+    XDeleteProperty(d, root, currentDesktop);
+    XDeleteProperty(d, Window(shown->winId()), windowDesktop);
+    XFlush(d);
+    XCloseDisplay(wm);
+    QVERIFY(movedFirst);
+    QVERIFY(window.drawFacade()->isFileModified());
+    window.drawFacade()->setFileModified(false);
 }
 
 void ShellModesTest::strokeOnTheFullScreenView()

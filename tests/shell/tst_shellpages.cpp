@@ -13,6 +13,7 @@
 #include "qfullscreen.h"
 #include "qfullscreenscroll.h"
 #include "qpageobserverevent.h"
+#include "qpagepreviewwidget.h"
 #include "qpagetopiceditframe.h"
 #include "qreplayconfig.h"
 #include "qreplaypage.h"
@@ -127,6 +128,7 @@ private slots:
     void templateFromFile();
     void mediaFromFile();
     void movePage();
+    void currentThumbnailFollowsEdits();
     void sendEmailRunsItsDialog();
     void exportNames_data();
     void exportNames();
@@ -276,6 +278,43 @@ void ShellPagesTest::mediaFromFile()
     QCOMPARE(chosen, (QStringList {a, b}));
     QVERIFY(!window.isHardToolBarLocked());
     QCOMPARE(window.drawFacade()->getCurPage()->getGraphicsCount(), before + 2);
+}
+
+// The strip shows what is put on the page shown while the teacher stays on it, and loses it again
+// on an undo.
+void ShellPagesTest::currentThumbnailFollowsEdits()
+{
+    MainWindow &window = *m_window;
+    QPagePreviewWidget *strip = window.pagePreview();
+    QVERIFY(strip);
+    QTemporaryDir dir;
+    QImage big(300, 200, QImage::Format_RGB32);
+    big.fill(Qt::red);
+    const QString picture = dir.filePath(QStringLiteral("big.png"));
+    QVERIFY(big.save(picture));
+    auto redPixels = [&] {
+        strip->flushPendingRefresh();
+        const QListWidgetItem *row = strip->item(window.drawFacade()->getCurPageIndex());
+        const QImage shown = row ? row->icon().pixmap(QPagePreviewWidget::thumbnailRect().size()).toImage() : QImage();
+        int red = 0;
+        // Below the menu glyph of the current item, inside its red frame.
+        for (int y = 20; y < shown.height() - 3; ++y)
+            for (int x = 3; x < shown.width() - 3; ++x)
+                red += qRed(shown.pixel(x, y)) > 200 && qGreen(shown.pixel(x, y)) < 80 ? 1 : 0;
+        return red;
+    };
+    strip->flushCurrentThumbnail();
+    const int before = redPixels();
+    ModalAnswer<QFileDialog> answer([&](QFileDialog *dialog) {
+        dialog->setDirectory(dir.path());
+        selectFileName(dialog, QStringLiteral("big.png"));
+        static_cast<QDialog *>(dialog)->accept();
+    });
+    window.slotMediaFromFile();
+    QCOMPARE(answer.count, 1);
+    QTRY_VERIFY(redPixels() > before + 20);
+    window.slotUndo();
+    QTRY_COMPARE(redPixels(), before);
 }
 
 void ShellPagesTest::movePage()

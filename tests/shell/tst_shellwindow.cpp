@@ -8,6 +8,7 @@
 #include "privateappfolder.h"
 #include "qcustbutton.h"
 #include "qform.h"
+#include "qfullscreenscroll.h"
 #include "qloadwindow.h"
 #include "qmyapplication.h"
 #include "qselectcolor.h"
@@ -192,7 +193,7 @@ void ShellWindowTest::loginAsAdministrator()
     QTest::mouseClick(login->btLoad, Qt::LeftButton);
     QVERIFY(facadeLog().contains(QStringLiteral("load Administrator ") + MD5(QStringLiteral("pw")).toString()));
     QVERIFY(window.isBuilt());
-    QCOMPARE(window.windowTitle(), QStringLiteral("Untitle-KARVELO"));
+    QCOMPARE(window.windowTitle(), QStringLiteral("Untitle - KARVELO"));
     QVERIFY(!window.isHardToolBarLocked());
     QVERIFY(window.close());
     const QStringList log = facadeLog();
@@ -254,8 +255,12 @@ void ShellWindowTest::documentArgumentLogsInAsGuest()
     MainWindow window;
     buildGuestWindow(window);
     QVERIFY(facadeLog().contains(QStringLiteral("load Guest ")));
+    // One form of the title, in the window and in its full-screen view, following the document.
+    QVERIFY(window.fullScreenScroll());
+    QCOMPARE(window.fullScreenScroll()->windowTitle(), QStringLiteral("Untitle - KARVELO"));
     QVERIFY(window.openDocument(path, &window));
     QCOMPARE(window.windowTitle(), QStringLiteral("lesson.kvd - KARVELO"));
+    QCOMPARE(window.fullScreenScroll()->windowTitle(), QStringLiteral("lesson.kvd - KARVELO"));
     QCOMPARE(window.workMode(), 1);
     QVERIFY(window.close());
 }
@@ -476,7 +481,7 @@ void ShellWindowTest::commandPortOpensCheckedDocuments()
     window.slotLockHardToolBar();
     send(QFile::encodeName(path));
     QTRY_VERIFY(!port->hasPendingDatagrams());
-    QCOMPARE(window.windowTitle(), QStringLiteral("Untitle-KARVELO"));
+    QCOMPARE(window.windowTitle(), QStringLiteral("Untitle - KARVELO"));
     window.slotUnLockHardToolBar();
     send(QFile::encodeName(path));
     QTRY_COMPARE(window.windowTitle(), name + " - KARVELO");
@@ -532,7 +537,7 @@ void ShellWindowTest::commandPortListensOnLoopbackOnly()
     QVERIFY(sender.bind(outside, 0));
     sender.writeDatagram(QFile::encodeName(path), outside, 4444);
     QTest::qWait(300);
-    QCOMPARE(window.windowTitle(), QStringLiteral("Untitle-KARVELO"));
+    QCOMPARE(window.windowTitle(), QStringLiteral("Untitle - KARVELO"));
     QVERIFY(facadeLog().filter(QStringLiteral("openFile")).isEmpty());
     QVERIFY(window.close());
 }
@@ -568,7 +573,8 @@ void ShellWindowTest::oversizeDatagramIsIgnoredWhole()
     QCOMPARE(sender.writeDatagram(payload, QHostAddress::LocalHost, 4444), qint64(size));
     QTRY_VERIFY(!port->hasPendingDatagrams());
     QCOMPARE(facadeLog().filter(QStringLiteral("openFile")).size(), opened ? 1 : 0);
-    QCOMPARE(window.windowTitle(), opened ? QStringLiteral("sized.kvd - KARVELO") : QStringLiteral("Untitle-KARVELO"));
+    QCOMPARE(
+        window.windowTitle(), opened ? QStringLiteral("sized.kvd - KARVELO") : QStringLiteral("Untitle - KARVELO"));
     window.drawFacade()->setFileModified(false);
     QVERIFY(window.close());
 }
