@@ -34,7 +34,7 @@ template<typename T> IGraphicBase *make()
 }
 
 // In the order in which names are compared. Names are exact, capitals included: they are what
-// the page files store. Kinds not listed here are not built yet and give null.
+// the page files store. Every kind a page file can hold is listed; any other name gives null.
 struct Kind
 {
     const char *name;

@@ -14,8 +14,10 @@ class QString;
 class QWidget;
 
 // What the main window offers the floating palette and its pickers. They live below the shell
-// and reach the window only through this: typed calls for what they use often, and the window
-// itself as a QWidget for closing, hiding, parenting, and the slots and flags reached by name.
+// and reach the window only through this: typed calls for the work-mode steps and the commands
+// that take an argument, and the window itself as a QWidget for closing, hiding, parenting, and
+// the command slots without arguments and the flags reached by name (which the tests resolve
+// against the real window).
 // Virtual: the main window is several hosts at once, and a cast to IDrawFacadeHost must find one.
 class IPaletteHost : public virtual IDrawFacadeHost
 {
@@ -49,6 +51,22 @@ public:
     virtual bool getIsOpenCompiz(const QString &hint) = 0;
     virtual bool slotToControlMode() = 0;
     virtual bool slotToWindowMode() = 0;
+    virtual bool slotToFullscreenMode() = 0;
+    // plain: the annotation page gets no desktop picture.
+    virtual bool slotToAnnotationMode(bool plain) = 0;
+    // Leaves the side preview and puts the tool bars and all side tabs back.
+    virtual void showWindowNormal() = 0;
+    // The main window and the full-screen view leave the screen.
+    virtual bool hideAllWindow() = 0;
+    // Switches the magnifier, the screen shade and the spotlight off.
+    virtual void cleanAllIndependenceTool() = 0;
+    // A pen kind by name ("normalpen", "transpen", "brushpen", "flatpen"); a running magnifier
+    // gives way so the pen can draw.
+    virtual void selectPen(const QString &name) = 0;
+    // In full screen: the page strip (0) or the gallery (1) beside the drawing; again to leave.
+    virtual void sideWidgetPreview(int index) = 0;
+    // The gallery's default category with its resources listed.
+    virtual void selectUserGallery() = 0;
     // Chooses the line-style picker's form and marks for the current tool.
     virtual void showLineStyle() = 0;
 };

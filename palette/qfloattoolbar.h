@@ -95,13 +95,9 @@ public:
     // Whether close() went through: from then on refresh, mode entry and dispatch do nothing.
     bool isClosed() const { return m_bClosed; }
 
-    // The palette's calls of the main window. A command slot the main window has is called by
-    // its name; one it has not yet is done here in its thin form on the drawing facade, or
-    // announced once as not available.
+    // Calls a command slot of the main window without arguments by name; false, with one
+    // warning per name, for a name hostSlotSignatures() does not list or the window lacks.
     bool callMain(const char *slot);
-    bool callMainWithBool(const char *slot, bool argument);
-    bool callMainWithInt(const char *slot, int argument);
-    bool callMainWithString(const char *slot, const QString &argument);
     bool mainHas(const char *signature) const;
     bool pickBgColor() const;
     void setPickBgColor(bool on);
@@ -110,11 +106,9 @@ public:
     int extToolCount() const;
     bool mainFlag(const char *name) const;
     // Every slot (normalised signature) and flag of the main window reached by name; the
-    // compiler cannot check them, so the tests run them against the real window.
+    // compiler cannot check them, so the tests resolve them against the real window.
     static QList<QByteArray> hostSlotSignatures();
     static QList<QByteArray> hostFlagNames();
-    // Whether the palette does the command itself while the main window lacks its slot.
-    static bool hasThinForm(const QByteArray &signature);
     int pageStripCount() const;
     QWidget *fullScreenView() const;
     bool sidePreview() const;
@@ -210,10 +204,7 @@ private:
     void openMenuPopu(int releaseY);
     void runPopupRows(QPushButton *button, const QString &key, int gap);
     void recordUsed(const QString &key);
-    bool runThinSlot(const QByteArray &slot);
-    void notAvailable(const QByteArray &slot);
-    void thinToFullscreenMode();
-    void thinToAnnotationMode(bool flag);
+    void mainLacks(const QByteArray &signature);
 
     bool m_bClosed = false;
     // An annotation start waits 250 ms with events running; a second start meanwhile is ignored.

@@ -168,7 +168,7 @@ void QFloatToolBar::btnFloatBarClicked()
         else
             callMain("slotInsertPageAfter");
     } else if (key == QLatin1String("pagePreview") || key == QLatin1String("resPreview")) {
-        callMainWithInt("sideWidgetPreview", key == QLatin1String("pagePreview") ? 0 : 1);
+        m_pMainWindow->sideWidgetPreview(key == QLatin1String("pagePreview") ? 0 : 1);
     } else if (key == QLatin1String("firstPage") || key == QLatin1String("lastPage")) {
         callMain(key == QLatin1String("firstPage") ? "slotFirstPage" : "slotLastPage");
         updateEditMenu();
@@ -179,8 +179,8 @@ void QFloatToolBar::btnFloatBarClicked()
             updateZoom();
         }
     } else if (key == QLatin1String("mediaFromRes") || key == QLatin1String("templFromRes")) {
-        callMainWithInt("sideWidgetPreview", 1);
-        callMain("selectUserGallery");
+        m_pMainWindow->sideWidgetPreview(1);
+        m_pMainWindow->selectUserGallery();
     } else if (key == QLatin1String("background")) {
         setPickBgColor(true);
         showSelectColor();
@@ -212,7 +212,7 @@ void QFloatToolBar::btnFloatBarClicked()
             on_btnAnnotationModel_clicked();
         if (gone())
             return;
-        callMainWithString("selectPen", QLatin1String(row.penName));
+        m_pMainWindow->selectPen(QLatin1String(row.penName));
         m_pMainWindow->setGeometriceImage();
         if (QAbstractButton *pen = penButton()) {
             pen->setIcon(QIcon(QLatin1String(row.icon)));
@@ -374,11 +374,9 @@ void QFloatToolBar::slotBtnExtendToolClick()
 
 QList<QByteArray> QFloatToolBar::hostSlotSignatures()
 {
-    QList<QByteArray> list {"slotNew()", "slotUndo()", "slotRedo()", "slotInsertPageAfter()", "sideWidgetPreview(int)",
-        "slotFirstPage()", "slotLastPage()", "slotZoom50()", "slotZoom75()", "slotZoom100()", "slotZoom150()",
-        "slotZoom200()", "slotEraser1()", "slotEraser2()", "slotEraser3()", "slotEraser4()", "selectPen(QString)",
-        "showWindowNormal()", "slotToFullscreenMode()", "hideAllWindow()", "cleanAllIndependenceTool()",
-        "slotToAnnotationMode(bool)", "selectUserGallery()"};
+    QList<QByteArray> list {"slotNew()", "slotUndo()", "slotRedo()", "slotInsertPageAfter()", "slotFirstPage()",
+        "slotLastPage()", "slotZoom50()", "slotZoom75()", "slotZoom100()", "slotZoom150()", "slotZoom200()",
+        "slotEraser1()", "slotEraser2()", "slotEraser3()", "slotEraser4()"};
     for (const CommandRow &row : kSlotRows) {
         const QByteArray signature = QByteArray(row.slot) + "()";
         if (!list.contains(signature))

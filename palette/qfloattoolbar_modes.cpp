@@ -119,8 +119,8 @@ void QFloatToolBar::on_btnFullScreenModel_clicked()
         m_pBtnFullScreenMode->setChecked(true);
         return;
     }
-    callMain("showWindowNormal");
-    callMain("slotToFullscreenMode");
+    m_pMainWindow->showWindowNormal();
+    m_pMainWindow->slotToFullscreenMode();
     if (!m_bClosed)
         move(insideRightBottom(pos(), size()));
 }
@@ -135,10 +135,10 @@ void QFloatToolBar::on_btnAnnotationModel_clicked()
     if (m_bAnnotationStarting || m_bClosed)
         return;
     m_bAnnotationStarting = true;
-    callMain("showWindowNormal");
-    callMain("hideAllWindow");
+    m_pMainWindow->showWindowNormal();
+    m_pMainWindow->hideAllWindow();
     m_pMainWindow->hideTheExtool();
-    callMain("cleanAllIndependenceTool");
+    m_pMainWindow->cleanAllIndependenceTool();
     m_ptSavedPos = pos();
     move(m_ptSavedPos.x(), -400);
     m_pBtnChangeSide->hide();
@@ -160,7 +160,7 @@ void QFloatToolBar::startAnnotation()
         m_bAnnotationStarting = false;
         return;
     }
-    callMainWithBool("slotToAnnotationMode", false);
+    m_pMainWindow->slotToAnnotationMode(false);
     if (m_bClosed) {
         m_bAnnotationStarting = false;
         return;

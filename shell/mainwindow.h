@@ -125,6 +125,7 @@ public:
     bool isSidePreview() const override { return m_bSidePreview; }
     bool isHardToolBarLocked() const { return m_bLockHardToolBar; }
     bool isToolBarTop() const { return m_bToolBarTop; }
+    bool isSideAutoHide() const { return m_bSideAutoHide; }
     QLoadWindow *loadWindow() const { return m_pLoadWindow; }
 
     // Documents named from outside (command line, command port): an existing regular file
@@ -148,18 +149,14 @@ public:
     QTimer *autoSaveTimer() const { return m_pAutoSaveTimer; }
     QTimer *autoSaveRetryTimer() const { return m_pAutoSaveRetry; }
     // Work modes.
-    void showWindowNormal();
-    bool hideAllWindow();
     void setFloatBarParent() override;
     void setFloatBarParentNull() override;
     void setViewCursor(const QCursor &cursor, int toForm);
     void changeToCanDrawMode() override;
-    void cleanAllIndependenceTool();
     void updateClockStatus(QWidget *scroll, QWidget *view);
     // The palette, when it exists.
     void updateFloatBarBtn();
     // Command helpers.
-    void selectPen(const QString &name);
     void popupObjectMenu(QPoint globalPos);
     void setGeometriceImage() override;
     // Connects the menu actions of the holder to their slots, as the window's build does.
@@ -251,9 +248,14 @@ public slots:
     void slotSaveAs();
     bool slotToWindowMode() override;
     bool slotToControlMode() override;
-    bool slotToFullscreenMode();
-    bool slotToAnnotationMode(bool plain);
+    bool slotToFullscreenMode() override;
+    bool slotToAnnotationMode(bool plain) override;
     bool slotToAnnotationMode();
+    // The palette's steps around a mode switch and its pen rows (IPaletteHost).
+    void showWindowNormal() override;
+    bool hideAllWindow() override;
+    void cleanAllIndependenceTool() override;
+    void selectPen(const QString &name) override;
     void slotFullscreen();
     void slotControlMode();
 
@@ -397,6 +399,7 @@ public slots:
     void slotColor();
     void slotOpacity();
     void moveToolBar();
+    void slotDockPos();
     void hideSideForm();
     void showAboutWindow();
     void showTabWidget(int index);
@@ -407,9 +410,8 @@ public slots:
     // The resource tab with the user's own library selected (mainwindow_gallery.cpp).
     void slotMediaFromRes();
     void slotTemplFromRes();
-    void selectUserGallery();
-    // In full screen: the page strip (0) or the gallery (1) beside the drawing; again to leave.
-    void sideWidgetPreview(int index);
+    void selectUserGallery() override;
+    void sideWidgetPreview(int index) override;
     void moveSplitter(int pos, int index);
     void slotLockHardToolBar() { m_bLockHardToolBar = true; }
     void slotUnLockHardToolBar() { m_bLockHardToolBar = false; }
@@ -461,6 +463,7 @@ private slots:
 
 protected:
     bool event(QEvent *event) override;
+    void enterEvent(QEnterEvent *event) override;
     void mousePressEvent(QMouseEvent *event) override;
     void paintEvent(QPaintEvent *event) override;
     void resizeEvent(QResizeEvent *event) override;
@@ -474,6 +477,7 @@ private:
     void closeFloatBar();
     void deleteFloatBar();
     void creatSideWidget();
+    void showAutoHideBox();
     void restoreOrStartDocument();
     void armAutoSave();
     void commitAutoSave(IAutoSaveOptions *autoSave);
@@ -495,7 +499,10 @@ private:
     QWidget *shownWindow() const;
     QWidget *storageMagnifier() const;
     // The running shade's share of the window's layout changes (mainwindow_screentools.cpp).
-    void shadeFollowsSplitter();
+    // noted: the shade's place taken before the layout changed, in the window's parent's terms.
+    void shadeFollowsSplitter(QPoint noted);
+    void shadeFollowsPress(QPoint noted);
+    QPoint shadePlace() const;
     // A running magnifier keeps its close button in view and, with a new picture, its lens.
     void magnifierFollowsView(bool newPicture);
     void shadeFitsView();

@@ -9,6 +9,7 @@
 #include "qcusttabwidget.h"
 #include "qmenutoolbar.h"
 #include "qpagepreviewwidget.h"
+#include "qscreenshade.h"
 #include "shellboxes.h"
 
 #include <QAction>
@@ -43,7 +44,7 @@ void MainWindow::creatSideWidget()
     m_pTabWidget->setTabPosition(QTabWidget::West);
     auto *pageTab = new QWidget;
     pageTab->setObjectName(QStringLiteral("tab"));
-    auto *pageLayout = new QVBoxLayout(pageTab);
+    auto *pageLayout = new QHBoxLayout(pageTab);
     pageLayout->setContentsMargins(0, 0, 0, 0);
     m_pPagePreview = new QPagePreviewWidget(pageTab);
     m_pPagePreview->setObjectName(QStringLiteral("pagePreview"));
@@ -130,13 +131,24 @@ void MainWindow::showTabWidget(int index)
                 m_nSideWidth = 200;
             setSideWidgetWidht(m_nSideWidth);
         }
-    } else if (current > 34) {
+    } else if (current > 34 && !(m_bSidePreview && !m_bSideEast)) {
         setSideWidgetWidht(current);
     } else {
+        // The side preview docked west always opens at the standard width.
         setSideWidgetWidht(kOpenWidth);
     }
     repaint();
+    showAutoHideBox();
+    if (auto *shade = qobject_cast<QScreenShade *>(storageShade()))
+        shade->moveBtn();
+}
+
+void MainWindow::showAutoHideBox()
+{
+    // Last in the side layout, below whichever tabs the panel holds now.
     m_pAutoHideBox->show();
+    m_pSideLayout->removeWidget(m_pAutoHideBox);
+    m_pSideLayout->addWidget(m_pAutoHideBox);
 }
 
 void MainWindow::showSideTab(int tab)
@@ -169,13 +181,14 @@ void MainWindow::moveSplitter(int pos, int index)
     Q_UNUSED(index)
     if (!m_bBuilt)
         return;
+    const QPoint shadeAt = shadePlace();
     if (m_pSideWidget->width() > 169) {
-        m_pAutoHideBox->show();
+        showAutoHideBox();
     } else {
         setSideWidgetWidht(kCollapsed);
         m_pAutoHideBox->hide();
     }
-    shadeFollowsSplitter();
+    shadeFollowsSplitter(shadeAt);
     const int deskHeight = ShellBoxes::desktopSize().height();
     if (m_nSplitterMoves <= 1) {
         m_pSideWidget->setMaximumSize(kOpenWidth, deskHeight);
@@ -196,7 +209,7 @@ void MainWindow::moveToolBar()
         addToolBar(Qt::BottomToolBarArea, m_pToolBar);
         if (dockPos) {
             dockPos->setIcon(QIcon(QStringLiteral(":/up.png")));
-            dockPos->setText(QCoreApplication::translate("this", "Lean on the Top"));
+            dockPos->setText(tr("Lean on the Top"));
         }
         insertToolBarBreak(m_pMenuBar);
         m_bToolBarTop = false;
@@ -206,7 +219,7 @@ void MainWindow::moveToolBar()
         addToolBarBreak(Qt::TopToolBarArea);
         if (dockPos) {
             dockPos->setIcon(QIcon(QStringLiteral(":/down.png")));
-            dockPos->setText(QCoreApplication::translate("this", "Lean on the Bottom"));
+            dockPos->setText(tr("Lean on the Bottom"));
         }
         insertToolBarBreak(m_pToolBar);
         m_bToolBarTop = true;
@@ -215,6 +228,11 @@ void MainWindow::moveToolBar()
     if (QMenuToolBar *holder = menuToolBar())
         holder->menubar->setDefaultUp(!m_bToolBarTop);
     repaint();
+}
+
+void MainWindow::slotDockPos()
+{
+    qDebug("slot");
 }
 
 void MainWindow::showAboutWindow()
@@ -252,6 +270,7 @@ void MainWindow::paintEvent(QPaintEvent *event)
 void MainWindow::mousePressEvent(QMouseEvent *event)
 {
     QMainWindow::mousePressEvent(event);
+    const QPoint shadeAt = shadePlace();
     if (!m_bBuilt || event->button() != Qt::LeftButton)
         return;
     if (m_pSideWidget->width() > 170)
@@ -268,6 +287,14 @@ void MainWindow::mousePressEvent(QMouseEvent *event)
         else
             sideFormtoEast();
     }
+    shadeFollowsPress(shadeAt);
+}
+
+void MainWindow::enterEvent(QEnterEvent *event)
+{
+    QMainWindow::enterEvent(event);
+    if (m_pDrawFacade)
+        updateToolBar();
 }
 
 void MainWindow::resizeEvent(QResizeEvent *event)

@@ -138,14 +138,33 @@ QWidget *MainWindow::storageSpotlight() const
     return m_pExToolStorage ? m_pExToolStorage->spotlight() : nullptr;
 }
 
-void MainWindow::shadeFollowsSplitter()
+QPoint MainWindow::shadePlace() const
 {
+    const QWidget *shade = storageShade();
+    return shade ? mapToParent(shade->pos()) : QPoint();
+}
+
+void MainWindow::shadeFollowsSplitter(QPoint noted)
+{
+    if (auto *shade = qobject_cast<QScreenShade *>(storageShade())) {
+        if (!m_bSideEast)
+            changeScreenShadeSize(m_pScrollArea);
+        const int side = m_pSideWidget ? m_pSideWidget->width() : 0;
+        if (side > 32 && side < 400)
+            shade->move(noted.x() - x(), shade->y());
+        shade->moveBtn();
+    }
     magnifierFollowsView(false);
+}
+
+void MainWindow::shadeFollowsPress(QPoint noted)
+{
     auto *shade = qobject_cast<QScreenShade *>(storageShade());
-    if (!shade)
+    if (!shade || !m_bSideAutoHide)
         return;
-    if (!m_bSideEast)
-        changeScreenShadeSize(m_pScrollArea);
+    // The collapsed panel gave the view its room: the shade covers all of it again.
+    changeScreenShadeSize(m_pScrollArea);
+    shade->move(noted.x() - x(), shade->y());
     shade->moveBtn();
 }
 

@@ -3,6 +3,7 @@
 // entries and the button states.
 #include "fakeupdatefacade.h"
 #include "idrawpage.h"
+#include "iextoolstorage.h"
 #include "palettefixture.h"
 #include "privateappfolder.h"
 #include "qhotkeypopu.h"
@@ -99,6 +100,7 @@ private slots:
     void lastButtonRefresh_data();
     void lastButtonRefresh();
     void colourClickFlattens();
+    void penRowClosesTheMagnifier();
 };
 
 void PaletteDispatchTest::init()
@@ -701,6 +703,24 @@ void PaletteDispatchTest::colourClickFlattens()
     QVERIFY(!bar->m_pBtnColor->isEnabled());
     QCOMPARE(bar->m_pBtnColor->icon().pixmap(24, 24).toImage().pixelColor(5, 5), QColor(Qt::blue));
     bar->m_pUpdateFacade = real;
+}
+
+// A pen row in full screen, where no mode change comes first: a running magnifier gives way.
+void PaletteDispatchTest::penRowClosesTheMagnifier()
+{
+    auto window = guestWindow();
+    QVERIFY(window);
+    QFloatToolBar *bar = window->floatBar();
+    bar->m_pBtnFullScreenMode->click();
+    QCOMPARE(bar->m_nMode, 2);
+    KeyButton(bar, QStringLiteral("magnifier")).click();
+    IExToolStorage *storage = window->exToolStorage();
+    QVERIFY(storage);
+    QTRY_VERIFY(storage->magnifierScreen() && storage->magnifierScreen()->isVisible());
+    KeyButton(bar, QStringLiteral("transPen1")).click();
+    QTRY_VERIFY(!storage->magnifierScreen() || !storage->magnifierScreen()->isVisible());
+    QCOMPARE(window->updateFacade()->getCurCmdSubType(), QStringLiteral("transpen"));
+    QCOMPARE(bar->m_nMode, 2);
 }
 
 int main(int argc, char **argv)

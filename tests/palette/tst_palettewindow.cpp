@@ -1,12 +1,15 @@
 // The palette on the main window under a real X server: its place after the login, the
 // per-mode lists, folding, the restore question, the work modes and closing.
+#include "hostlink.h"
 #include "palettefixture.h"
 #include "privateappfolder.h"
+#include "qfullscreenscroll.h"
 #include "qmyapplication.h"
 
 #include <QLabel>
 #include <QPointer>
 #include <QScreen>
+#include <QTabWidget>
 #include <QVBoxLayout>
 
 using namespace PaletteFixture;
@@ -32,6 +35,8 @@ private slots:
     void modes_data();
     void modes();
     void annotationStart();
+    void annotationFromTheView_data();
+    void annotationFromTheView();
     void secondAnnotationStartIgnored();
     void exitClosesEverything();
     void exitCancelledCompletesThePress();
@@ -43,8 +48,8 @@ void PaletteWindowTest::init()
     bChangeFlag = false;
 }
 
-// The slots and flags the palette reaches by name exist on the real main window; a slot the
-// window lacks must have the palette's own thin form.
+// Every slot and flag the palette and the measuring tools reach by name exists on the real main
+// window and its palette: a rename there fails here, not silently for the teacher.
 void PaletteWindowTest::namesOnHost()
 {
     auto window = guestWindow();
@@ -52,13 +57,20 @@ void PaletteWindowTest::namesOnHost()
     const QMetaObject *meta = window->metaObject();
     for (const QByteArray &signature : QFloatToolBar::hostSlotSignatures()) {
         QCOMPARE(QMetaObject::normalizedSignature(signature), signature);
-        QVERIFY2(meta->indexOfMethod(signature) >= 0 || QFloatToolBar::hasThinForm(signature), signature.constData());
+        QVERIFY2(meta->indexOfMethod(signature) >= 0, signature.constData());
     }
     for (const QByteArray &flag : QFloatToolBar::hostFlagNames()) {
         const int index = meta->indexOfProperty(flag);
         QVERIFY2(index >= 0, flag.constData());
         QCOMPARE(meta->property(index).metaType(), QMetaType::fromType<bool>());
     }
+    QVERIFY(meta->indexOfMethod(HostLink::kToolClosedSignature) >= 0);
+    QCOMPARE(QMetaObject::normalizedSignature(HostLink::kToolClosedSignature),
+        QByteArray(HostLink::kToolClosed) + "(QString)");
+    QObject *palette = window->property(HostLink::kPaletteProperty).value<QObject *>();
+    QCOMPARE(palette, static_cast<QObject *>(window->floatBar()));
+    QVERIFY(palette->metaObject()->indexOfMethod(HostLink::kPaletteRefreshSignature) >= 0);
+    QCOMPARE(QByteArray(HostLink::kPaletteRefreshSignature), QByteArray(HostLink::kPaletteRefresh) + "()");
     // The host hands out the window itself and what it shows.
     IPaletteHost *host = window.get();
     QCOMPARE(host->hostWindow(), static_cast<QWidget *>(window.get()));
@@ -455,8 +467,7 @@ void PaletteWindowTest::modes()
     for (int i = 0; i < modeButtons.size(); ++i)
         QCOMPARE(modeButtons.at(i)->isChecked(), modeOf.at(i) == mode);
     QTRY_COMPARE(before.isNull() || before->isHidden(), rebuilt);
-    if (mode <= 1 || bar->mainHas("slotToFullscreenMode()"))
-        QCOMPARE(window->workMode(), mode);
+    QCOMPARE(window->workMode(), mode);
     if (start == 2 && mode == 2)
         QCOMPARE(window->workMode(), mainBefore);
 }
@@ -497,6 +508,68 @@ void PaletteWindowTest::annotationStart()
     QCOMPARE(facade->getPagesCount(), pagesBefore + 1);
     QCOMPARE(facade->getCurPageIndex(), pagesBefore);
     QVERIFY(window->updateFacade()->isPageEmpty());
+}
+
+void PaletteWindowTest::annotationFromTheView_data()
+{
+    QTest::addColumn<QString>("preview"); // the palette key that opens a side preview first, or none
+    QTest::newRow("full-screen view") << QString();
+    QTest::newRow("page preview") << "pagePreview";
+}
+
+// The annotation button pressed over the full-screen view or its side preview: every window of
+// the program leaves the screen before the desktop is taken, and the preview is over.
+void PaletteWindowTest::annotationFromTheView()
+{
+    QFETCH(QString, preview);
+    const QColor colour(30, 160, 90);
+    QWidget patch;
+    patch.setWindowFlags(Qt::FramelessWindowHint);
+    QPalette palette = patch.palette();
+    palette.setColor(QPalette::Window, colour);
+    patch.setPalette(palette);
+    patch.setAutoFillBackground(true);
+    patch.setGeometry(100, 300, 200, 150);
+    patch.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&patch));
+    const QPoint spot = patch.geometry().center();
+    auto desktopAtSpot = [spot] { return QGuiApplication::primaryScreen()->grabWindow(0).toImage().pixelColor(spot); };
+    QTRY_COMPARE(desktopAtSpot(), colour);
+
+    auto window = guestWindow();
+    QVERIFY(window);
+    QFloatToolBar *bar = window->floatBar();
+    bar->m_pBtnFullScreenMode->click();
+    QCOMPARE(window->workMode(), 2);
+    QWidget *view = window->fullScreenScroll();
+    QTRY_VERIFY(view->isVisible());
+    if (preview.isEmpty()) {
+        // The program covers the patch now.
+        QTRY_VERIFY(desktopAtSpot() != colour);
+    } else {
+        KeyButton(bar, preview).click();
+        QVERIFY(window->isSidePreview());
+        QTRY_VERIFY(window->isVisible());
+    }
+
+    bool viewShownDuring = true;
+    bool windowShownDuring = true;
+    QTimer::singleShot(100, [&]() {
+        viewShownDuring = view->isVisible();
+        windowShownDuring = window->isVisible();
+    });
+    bar->m_pBtnAnnotationMode->click();
+    QVERIFY(!viewShownDuring);
+    QVERIFY(!windowShownDuring);
+    QCOMPARE(window->workMode(), 3);
+    QCOMPARE(bar->m_nMode, 3);
+    QVERIFY(!window->isSidePreview());
+    QVERIFY(view->isVisible());
+    QCOMPARE(window->drawFacade()->getImage()->toImage().pixelColor(spot), colour);
+    // The preview's tool bars and tabs are back for the window mode.
+    auto *tabs = window->findChild<QTabWidget *>(QStringLiteral("tabWidget"));
+    QVERIFY(tabs);
+    QCOMPARE(tabs->count(), 3);
 }
 
 void PaletteWindowTest::secondAnnotationStartIgnored()

@@ -23,6 +23,7 @@
 #include <QShortcut>
 #include <QToolBar>
 #include <QToolButton>
+#include <QTranslator>
 #include <QtTest>
 
 #if defined(__SANITIZE_ADDRESS__)
@@ -492,6 +493,25 @@ void ShellMenusTest::dockPositionMovesMenus()
     QCOMPARE(dock->text(), QStringLiteral("Lean on the Bottom"));
     QVERIFY(!holder()->menubar->isDefaultUp());
     QCOMPARE(m_window->toolBarArea(menuBar), Qt::TopToolBarArea);
+
+    // Both texts are the main window's to translate.
+    class WindowTexts : public QTranslator
+    {
+    public:
+        bool isEmpty() const override { return false; }
+        QString translate(const char *context, const char *source, const char *, int) const override
+        {
+            return qstrcmp(context, "MainWindow") == 0 && qstrncmp(source, "Lean on", 7) == 0
+                ? QStringLiteral("[%1]").arg(QLatin1String(source))
+                : QString();
+        }
+    } texts;
+    QCoreApplication::installTranslator(&texts);
+    dock->trigger();
+    QCOMPARE(dock->text(), QStringLiteral("[Lean on the Top]"));
+    dock->trigger();
+    QCOMPARE(dock->text(), QStringLiteral("[Lean on the Bottom]"));
+    QCoreApplication::removeTranslator(&texts);
 }
 
 void ShellMenusTest::toolMenuListsStoredPrograms()

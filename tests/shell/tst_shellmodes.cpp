@@ -2,15 +2,18 @@
 // the full-screen view, the command slots and the wiring of menu actions.
 #include "idrawfacade.h"
 #include "idrawpage.h"
+#include "iextoolstorage.h"
 #include "iupdatefacade.h"
 #include "iwbfrontpage.h"
 #include "mainwindow.h"
 #include "privateappfolder.h"
+#include "qfloattoolbar.h"
 #include "qform.h"
 #include "qfullscreen.h"
 #include "qfullscreenscroll.h"
 #include "qpageobserverevent.h"
 #include "qpagepreviewwidget.h"
+#include "qscreenshade.h"
 #include "toolrefresh.h"
 
 #include <QAbstractButton>
@@ -18,7 +21,11 @@
 #include <QAction>
 #include <QMessageBox>
 #include <QMimeData>
+#include <QPushButton>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QShortcut>
+#include <QSplitter>
 #include <QTemporaryDir>
 #include <QTimer>
 #include <QToolBar>
@@ -113,10 +120,9 @@ bool switchTo(MainWindow &window, int mode)
     case 2:
         return window.slotToFullscreenMode();
     default:
-        // As the palette's annotation button: the windows go first, then the switch.
-        window.showWindowNormal();
-        window.hideAllWindow();
-        return window.slotToAnnotationMode(true);
+        // The palette's annotation button: the windows go first, then the switch.
+        window.floatBar()->m_pBtnAnnotationMode->click();
+        return window.workMode() == 3;
     }
 }
 
@@ -210,6 +216,10 @@ private slots:
     void wiredActionsReachTheCore();
     void pageGridToggleAndExtension();
     void annotationBackgroundAfterOpen();
+    void shadeFollowsTheSidePanel_data();
+    void shadeFollowsTheSidePanel();
+    void sidePreviewTabOpensAtItsWidth();
+    void enteringTheWindowRefreshesTheTools();
 
 private:
     MainWindow *m_window = nullptr;
@@ -839,9 +849,8 @@ void ShellModesTest::annotationBackgroundAfterOpen()
     MainWindow &window = *m_window;
     IDrawFacade *facade = window.drawFacade();
     facade->newFile(QSize(-1, -1));
-    window.showWindowNormal();
-    window.hideAllWindow();
-    QVERIFY(window.slotToAnnotationMode(false));
+    window.floatBar()->m_pBtnAnnotationMode->click();
+    QCOMPARE(window.workMode(), 3);
     patch.hide();
     QVERIFY(facade->getCurPage()->isHadTemplate());
     facade->insertPage(1);
@@ -861,6 +870,112 @@ void ShellModesTest::annotationBackgroundAfterOpen()
     QVERIFY(first == again);
     QCOMPARE(again.pixelColor(patch.geometry().center()), colour);
     facade->setFileModified(false);
+}
+
+void ShellModesTest::shadeFollowsTheSidePanel_data()
+{
+    QTest::addColumn<bool>("press"); // else a drag of the splitter
+    QTest::addColumn<bool>("autoHide");
+    QTest::addColumn<bool>("collapsed");
+    QTest::addColumn<bool>("refitted");
+    QTest::newRow("drag") << false << false << false << true;
+    QTest::newRow("drag, auto-hide") << false << true << false << true;
+    QTest::newRow("press") << true << false << false << false;
+    QTest::newRow("press, auto-hide") << true << true << true << true;
+}
+
+// The window-mode shade over the view while the side panel changes: it keeps the place the teacher
+// slid it to, covers the view's new room and keeps its buttons in the corner in view.
+void ShellModesTest::shadeFollowsTheSidePanel()
+{
+    QFETCH(bool, press);
+    QFETCH(bool, autoHide);
+    QFETCH(bool, collapsed);
+    QFETCH(bool, refitted);
+    MainWindow &window = *m_window;
+    QTRY_VERIFY(window.isVisible());
+    if (window.isSideAutoHide() != autoHide)
+        window.hideSideForm();
+    auto restore = qScopeGuard([&window] {
+        if (window.isSideAutoHide())
+            window.hideSideForm();
+        if (window.property("m_bShadeOn").toBool())
+            window.slotScreenShade();
+        window.setSideWidgetWidht(205);
+    });
+    window.setSideWidgetWidht(205);
+    window.slotScreenShade();
+    auto *shade = qobject_cast<QScreenShade *>(window.exToolStorage()->screenShade());
+    QVERIFY(shade);
+    QScrollArea *area = window.scrollArea();
+    QCOMPARE(shade->parentWidget(), static_cast<QWidget *>(area));
+    QTRY_VERIFY(shade->isVisible());
+    shade->setGeometry(0, 60, 100, 100);
+    shade->moveBtn();
+
+    if (press) {
+        const QPoint spot(window.width() / 2, window.height() - 3);
+        QTest::mousePress(&window, Qt::LeftButton, Qt::NoModifier, spot);
+        QTest::mouseRelease(&window, Qt::LeftButton, Qt::NoModifier, spot);
+    } else {
+        QSplitterHandle *handle = window.findChild<QSplitter *>(QStringLiteral("splitter"))->handle(1);
+        const QPoint from = handle->mapToGlobal(handle->rect().center());
+        xtestStroke({from, from + QPoint(-8, 0), from + QPoint(-15, 0)});
+        QTRY_VERIFY(window.sideWidget()->width() < 200 && window.sideWidget()->width() > 170);
+    }
+    if (collapsed)
+        QTRY_COMPARE(window.sideWidget()->width(), 32);
+    else
+        QVERIFY(window.sideWidget()->width() > 32);
+    QCOMPARE(shade->pos(), QPoint(0, 60));
+    if (!refitted) {
+        QCOMPARE(shade->size(), QSize(100, 100));
+        return;
+    }
+    // Each scroll bar in view takes its 15 pixels, the horizontal one from the width.
+    const int width = area->width() - (area->horizontalScrollBar()->visibleRegion().isEmpty() ? 0 : 15);
+    const int height = area->height() - (area->verticalScrollBar()->visibleRegion().isEmpty() ? 0 : 15);
+    QCOMPARE(shade->size(), QSize(width, height));
+    const QRect visible = shade->visibleRegion().boundingRect();
+    QVERIFY(visible.width() > 100);
+    const QPoint corner = shade->closeButton()->geometry().topLeft();
+    QVERIFY2(
+        corner.x() > visible.right() - 40 && corner.x() < visible.right(), qPrintable(QString::number(corner.x())));
+    QVERIFY(corner.y() > visible.bottom() - 40 && corner.y() < visible.bottom());
+}
+
+// A tab chosen during the side preview docked west opens the panel at its standard width.
+void ShellModesTest::sidePreviewTabOpensAtItsWidth()
+{
+    MainWindow &window = *m_window;
+    window.slotToFullscreenMode();
+    window.sideWidgetPreview(0);
+    QVERIFY(window.isSidePreview());
+    window.setSideWidgetWidht(300);
+    QTRY_COMPARE(window.sideWidget()->width(), 300);
+    window.slotPagePreview();
+    QTRY_COMPARE(window.sideWidget()->width(), 205);
+    window.slotToWindowMode();
+    QVERIFY(!window.isSidePreview());
+}
+
+// The pointer coming back over the window brings its tools up to date with the drawing core.
+void ShellModesTest::enteringTheWindowRefreshesTheTools()
+{
+    MainWindow &window = *m_window;
+    QWidget holder;
+    auto *undo = new QAction(&holder);
+    undo->setObjectName(QStringLiteral("actUndo"));
+    QObject *menus = window.actionHolder();
+    window.setActionHolder(&holder);
+    auto back = qScopeGuard([&window, menus] { window.setActionHolder(menus); });
+    window.slotNormalPen1();
+    stroke(window.form(), QPoint(300, 300), QPoint(360, 380));
+    QVERIFY(window.updateFacade()->isCanUndo());
+    undo->setEnabled(false);
+    QEnterEvent enter(QPointF(10, 10), QPointF(10, 10), window.mapToGlobal(QPointF(10, 10)));
+    QCoreApplication::sendEvent(&window, &enter);
+    QVERIFY(undo->isEnabled());
 }
 
 int main(int argc, char **argv)
