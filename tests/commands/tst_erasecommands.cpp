@@ -817,8 +817,14 @@ void TestEraseCommands::changedPensFarApart()
     const QStringList after = current();
     QVERIFY(after != before);
     checkImages("release");
-    if (clusters)
+    // The point eraser repainted its cuts as it went: the release repaints only pens that went.
+    if (clusters && subType == "erase-rect")
         QVERIFY(erase->changedAreas().pieces().size() > 1);
+    // Cut in place, never shifted, not even by a rounding.
+    for (int id : ids) {
+        if (IGraphicBase *pen = m_fixture.page()->getGraphic(id))
+            QVERIFY(pen->getTranslate().x() == 0.0 && pen->getTranslate().y() == 0.0);
+    }
     if (scene == "joined") {
         // Pens that stay where they were repaint around the cuts, not over their whole bounds.
         QRectF pensBound;
@@ -834,6 +840,8 @@ void TestEraseCommands::changedPensFarApart()
     QVERIFY(cmd->unexecute(m_fixture.engine.get(), nullptr, 0));
     QCOMPARE(current(), before);
     checkImages("undo");
+    if (clusters)
+        QVERIFY(erase->changedAreas().pieces().size() > 1);
     QVERIFY(cmd->execute(m_fixture.engine.get(), nullptr, 2));
     QCOMPARE(current(), after);
     checkImages("redo");
