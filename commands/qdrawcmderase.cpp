@@ -542,7 +542,9 @@ void QDrawCmdErase::finishRelease(IDrawPage *page)
             continue;
         }
         const QPointF newCentre = bound.center();
-        if (newCentre.x() != oldCentre.x() || newCentre.y() != oldCentre.y()) {
+        // A pen drawn in its own frame stays put without a shift; one computed would only move it
+        // by the rounding of its float translation.
+        if (drawnAboutCentre(g) && (newCentre.x() != oldCentre.x() || newCentre.y() != oldCentre.y())) {
             keepInPlace(g, oldCentre, newCentre);
             m_rectUpdate = m_rectUpdate.united(g->getRotateBound());
         }

@@ -143,6 +143,14 @@ bool QPageSource::pairNodes(QDomNode dom, QXmlCompactTree::Node emptied, QList<Q
     }
 }
 
+bool QPageSource::pairsWith(const QDomNode &root, QXmlCompactTree::Node emptied) const
+{
+    if (m_tree.isEmpty())
+        return false;
+    QList<QDomNode> domNodes(m_tree.nodeCount());
+    return pairNodes(root, emptied, domNodes);
+}
+
 QDomNode QPageSource::domNode(QXmlCompactTree::Node node) const
 {
     return m_domNodes.value(node);

@@ -36,6 +36,9 @@ public:
     QXmlStream *takeDomEmptying(QXmlCompactTree::Node emptied);
     // The DOM node of a compact node, once the DOM is made.
     QDomNode domNode(QXmlCompactTree::Node node) const;
+    // Whether a DOM holds exactly the tree's nodes, none below emptied: the check every DOM made
+    // here passes. Public so that DOMs no file can produce are tried too.
+    bool pairsWith(const QDomNode &root, QXmlCompactTree::Node emptied = QXmlCompactTree::kNull) const;
 
     // The reads of QXmlStream on compact nodes, with the same answers: out is defaultValue and the
     // answer false when the element has no such attribute.

@@ -124,9 +124,12 @@ private slots:
     void strokeDoublingBack();
     void mirroredPenRepaintsOnlyTheStrip_data();
     void mirroredPenRepaintsOnlyTheStrip();
+    void eachStepRepaintsItsCuts_data();
+    void eachStepRepaintsItsCuts();
 
 private:
     void checkImages(const char *step);
+    void checkBack(const char *step, int tolerance = 0);
     void setEraser(int size) { m_fixture.engine->eraser.nSize = size; }
 
     EraseFixture m_fixture;
@@ -156,6 +159,29 @@ void TestEraseCommands::checkImages(const char *step)
 {
     QVERIFY2(m_fixture.back() == m_fixture.fresh(), step);
     QVERIFY2(m_fixture.shown() == m_fixture.back(), step);
+}
+
+// The back image is the page drawn afresh: exactly, or with each colour channel within the
+// tolerance. A mirrored pen repainted in a piece of the page comes out a few shades off along its
+// soft edges; a cut left unrepainted is off by its whole ink.
+void TestEraseCommands::checkBack(const char *step, int tolerance)
+{
+    const QImage back = m_fixture.back().convertToFormat(QImage::Format_RGB32);
+    const QImage fresh = m_fixture.fresh().convertToFormat(QImage::Format_RGB32);
+    if (tolerance == 0 || back.size() != fresh.size()) {
+        QVERIFY2(back == fresh, step);
+        return;
+    }
+    for (int y = 0; y < back.height(); ++y) {
+        const auto *a = reinterpret_cast<const QRgb *>(back.constScanLine(y));
+        const auto *b = reinterpret_cast<const QRgb *>(fresh.constScanLine(y));
+        for (int x = 0; x < back.width(); ++x) {
+            const int off = std::max(
+                {qAbs(qRed(a[x]) - qRed(b[x])), qAbs(qGreen(a[x]) - qGreen(b[x])), qAbs(qBlue(a[x]) - qBlue(b[x]))});
+            if (off > tolerance)
+                QFAIL(qPrintable(QStringLiteral("%1: (%2, %3) off by %4").arg(step).arg(x).arg(y).arg(off)));
+        }
+    }
 }
 
 void TestEraseCommands::drags_data()
@@ -817,8 +843,14 @@ void TestEraseCommands::changedPensFarApart()
     const QStringList after = current();
     QVERIFY(after != before);
     checkImages("release");
-    if (clusters)
+    // The point eraser repainted its cuts as it went: the release repaints only pens that went.
+    if (clusters && subType == "erase-rect")
         QVERIFY(erase->changedAreas().pieces().size() > 1);
+    // Cut in place, never shifted, not even by a rounding.
+    for (int id : ids) {
+        if (IGraphicBase *pen = m_fixture.page()->getGraphic(id))
+            QVERIFY(pen->getTranslate().x() == 0.0 && pen->getTranslate().y() == 0.0);
+    }
     if (scene == "joined") {
         // Pens that stay where they were repaint around the cuts, not over their whole bounds.
         QRectF pensBound;
@@ -834,6 +866,8 @@ void TestEraseCommands::changedPensFarApart()
     QVERIFY(cmd->unexecute(m_fixture.engine.get(), nullptr, 0));
     QCOMPARE(current(), before);
     checkImages("undo");
+    if (clusters)
+        QVERIFY(erase->changedAreas().pieces().size() > 1);
     QVERIFY(cmd->execute(m_fixture.engine.get(), nullptr, 2));
     QCOMPARE(current(), after);
     checkImages("redo");
@@ -927,10 +961,13 @@ void TestEraseCommands::mirroredPenRepaintsOnlyTheStrip()
     param.m_strSubType = "erase-point";
     QVERIFY(cmd && cmd->init(param));
     QList<QRectF> updates;
+    // The release repaints a mirrored pen whole: the steps before it must be right already.
     cmd->mousePress(at);
     updates << cmd->getUpdateRect();
+    checkBack("press", 64);
     cmd->mouseMove(to);
     updates << cmd->getUpdateRect();
+    checkBack("move", 64);
     cmd->mouseRelease(to);
     QVERIFY(cmd->execute(m_fixture.engine.get(), nullptr, 0));
     QVERIFY(EraseFixture::strokes(m_fixture.page()->getGraphic(pen->getGraphicID())) != before);
@@ -952,6 +989,63 @@ void TestEraseCommands::mirroredPenRepaintsOnlyTheStrip()
                            .arg(strip.width())
                            .arg(strip.height())));
     }
+    cmd->release();
+}
+
+void TestEraseCommands::eachStepRepaintsItsCuts_data()
+{
+    QTest::addColumn<QString>("pens");
+    QTest::addColumn<float>("width");
+    QTest::addColumn<float>("zoom");
+    for (float zoom : {1.0f, 2.0f}) {
+        const int z = int(zoom);
+        QTest::addRow("plain pen, zoom %d", z) << "plain" << 3.0f << zoom;
+        QTest::addRow("thin pen, zoom %d", z) << "plain" << 1.0f << zoom;
+        QTest::addRow("wide pen, zoom %d", z) << "plain" << 14.0f << zoom;
+        QTest::addRow("moved pen, zoom %d", z) << "moved" << 3.0f << zoom;
+        QTest::addRow("pen mirrored top to bottom, zoom %d", z) << "vflip" << 3.0f << zoom;
+        QTest::addRow("pen mirrored left to right, zoom %d", z) << "hflip" << 3.0f << zoom;
+        QTest::addRow("two pens cut by each step, zoom %d", z) << "two" << 3.0f << zoom;
+    }
+}
+
+// A point-eraser drag repaints the back image where each step cut, as it goes: after the press
+// and after every move the back image is the page drawn afresh.
+void TestEraseCommands::eachStepRepaintsItsCuts()
+{
+    QFETCH(QString, pens);
+    QFETCH(float, width);
+    QFETCH(float, zoom);
+    m_fixture.engine->m_fZoom = zoom;
+    QList<QPointF> wave;
+    for (int x = 100; x <= 500; x += 20)
+        wave << QPointF(x, 150 + (x % 40 == 0 ? 9 : -9) + (x - 100) * 0.3);
+    IGraphicBase *pen = m_fixture.pen("normalpen", {wave}, width);
+    if (pens == "two")
+        m_fixture.pen("normalpen", {wave}, width)->translate(QPointF(0, 12));
+    if (pens == "moved")
+        pen->translate(QPointF(60, -40));
+    pen->setVFlip(pens == "vflip");
+    pen->setHFlip(pens == "hflip");
+    m_fixture.refresh();
+    setEraser(16);
+
+    IDrawCommand *cmd = m_fixture.objects.verrick()->newDrawCommand("erase");
+    QCmdParam param(static_cast<IPelanor *>(m_fixture.engine.get()));
+    param.m_strType = "erase";
+    param.m_strSubType = "erase-point";
+    QVERIFY(cmd && cmd->init(param));
+    // Along the pen as the page shows it, a stroke's length apart, so each step cuts anew.
+    const int tolerance = pens.endsWith("flip") ? 64 : 0;
+    cmd->mousePress(onPage(pen, wave.at(3)));
+    checkBack("press", tolerance);
+    for (int i = 4; i < 12; ++i) {
+        cmd->mouseMove(onPage(pen, wave.at(i)) + QPointF(0, pens == "two" ? 6 : 0));
+        checkBack(qPrintable(QStringLiteral("move %1").arg(i)), tolerance);
+    }
+    cmd->mouseRelease(onPage(pen, wave.at(11)));
+    QVERIFY(cmd->execute(m_fixture.engine.get(), nullptr, 0));
+    checkImages("release");
     cmd->release();
 }
 

@@ -310,6 +310,9 @@ void TestPresetStore::pictureCopy_data()
                                                                             << "sky~1.png";
             QTest::addRow("%s %s, a folder of that name", kind, way) << kind << browsed << "folder"
                                                                      << "sky~1.png";
+            // Another picture may be put where a link points: a link never holds the picture.
+            QTest::addRow("%s %s, a link of that name to the same bytes", kind, way) << kind << browsed << "samelink"
+                                                                                     << "sky~1.png";
         }
     }
 }
@@ -357,6 +360,9 @@ void TestPresetStore::pictureCopy()
             otherBytes = bytesOf(folder + "/sky.png");
         } else if (obstacle == "folder") {
             QVERIFY(QDir(folder).mkpath("sky.png"));
+        } else if (obstacle == "samelink") {
+            QVERIFY(QFile::copy(source, outside.filePath("sky.png")));
+            QVERIFY(QFile::link(outside.filePath("sky.png"), folder + "/sky.png"));
         }
         if (browsed) {
             answerer.filePick = source;

@@ -207,11 +207,12 @@ void TestOpenRead::leavingAPage()
     QVERIFY(!path.isEmpty());
     QVERIFY(facade->openFile(path, true, nullptr));
     QTRY_VERIFY(pagesRead());
-    for (int i : {1, 2, 0})
-        QCOMPARE(facade->selectPageByIndex(i), i);
     const QString folder = facade->getDocPath();
     const QMap<QString, quint64> before = inodes(folder);
     QVERIFY(!before.isEmpty());
+    // Pages read for their first visit are as unchanged as pages never visited.
+    for (int i : {1, 2, 0})
+        QCOMPARE(facade->selectPageByIndex(i), i);
 
     const QString pageFile = QString("page%1.svg").arg(facade->getCurPage()->getPageId());
     if (edit == "stroke")

@@ -385,6 +385,17 @@ QDrawPage *TestPageBands::pageOf(const QString &kind) const
         return coveredPage(kind.mid(6));
     if (kind == QLatin1String("groups"))
         return groupedPage();
+    if (kind == QLatin1String("seams")) {
+        // Frames whose edges step by half a unit over the seams of six and of sixteen bands (80
+        // and 30 rows): one of them ends a unit before each seam, another starts a unit after it.
+        auto *page = new QDrawPage(true);
+        page->setPageSize(QSize(640, 480));
+        for (int i = 0; i < 25; ++i) {
+            const QPointF from(10 + 25 * i, 26 + 0.5 * i);
+            page->addGraphic(shape("rectangle", from, from + QPointF(16, 52), QColor(200, 120, 40)), true, false);
+        }
+        return page;
+    }
     if (kind == QLatin1String("one group")) {
         // Everything in one group, as grouping a whole selection leaves it.
         QDrawPage *page = handwritingPage();
@@ -533,6 +544,7 @@ void TestPageBands::framesAsOnOnePainter_data()
                 << QString(kind) << zoom << QRectF(37.4, 51.6, 410.2, 300.3) << !turned;
         }
     }
+    QTest::newRow("edges beside the seams, zoom 1") << "seams" << 1.0f << QRectF() << true;
 }
 
 void TestPageBands::framesAsOnOnePainter()

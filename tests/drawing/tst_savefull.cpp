@@ -174,6 +174,7 @@ void TestSaveFull::saveWithFree(qint64 blocks, const QString &target, const QStr
     m_fixture->stroke(line(QPointF(30, 30 + blocks % 400), QPointF(300, 60 + blocks % 400), 6));
     QVERIFY(facade->isFileModified());
     const int graphics = m_fixture->graphics();
+    const QList<PageSummary> pages = summaries(*m_fixture);
     const QByteArray oldBytes = fileBytes(target);
     const QMap<QString, QByteArray> folderBefore = snapshot(folder);
 
@@ -199,6 +200,8 @@ void TestSaveFull::saveWithFree(qint64 blocks, const QString &target, const QStr
     QVERIFY2(m_fixture->openAllRead(target), qPrintable("the package does not open " + level));
     QCOMPARE(pageTitles(*m_fixture), titles);
     QCOMPARE(m_fixture->graphics(), graphics);
+    // Every page as it was saved: a page that could not be written fails the save.
+    QCOMPARE(summaries(*m_fixture), pages);
 }
 
 // From no free block up to enough for the whole save: coarse steps first, then every level

@@ -7,6 +7,7 @@
 #include "qresourcepretreewidget.h"
 #include "qtoolboxlist.h"
 #include "qtreewidgetitemcustom.h"
+#include "whenshown.h"
 
 #include <QApplication>
 #include <QImage>
@@ -88,21 +89,5 @@ struct GalleryViews
     FakeUser user;
     RecordingHost host;
 };
-
-// Runs answer on the next modal dialog or popup of type T once it is up.
-template<typename T> void whenShown(std::function<void(T *)> answer, int tries = 200)
-{
-    QTimer::singleShot(10, [answer, tries] {
-        T *widget = qobject_cast<T *>(QApplication::activeModalWidget());
-        if (!widget)
-            widget = qobject_cast<T *>(QApplication::activePopupWidget());
-        if (!widget) {
-            if (tries > 0)
-                whenShown<T>(answer, tries - 1);
-            return;
-        }
-        answer(widget);
-    });
-}
 
 #endif // GALLERYVIEWS_H

@@ -82,6 +82,7 @@ private slots:
     void namesInTheWay_data();
     void namesInTheWay();
     void failedCopyAddsNothing();
+    void failedIndexWriteAddsNothing();
     void defaultCategory_data();
     void defaultCategory();
     void listing();
@@ -186,17 +187,26 @@ void TestGalleryAdd::namesInTheWay_data()
     QTest::addColumn<int>("type");
     QTest::addColumn<QString>("inTheWay");
     QTest::addColumn<QString>("storedAs");
+    QTest::addColumn<QString>("listed"); // a file the index names under another name, not on disk
 
     QTest::newRow("stray file") << "photo.png" << int(RES_TEMPLATE) << "photo.png"
-                                << "photo~0.png";
+                                << "photo~0.png"
+                                << "";
     QTest::newRow("stray thumbnail") << "photo.png" << int(RES_TEMPLATE) << "photo_small.png"
-                                     << "photo~0.png";
+                                     << "photo~0.png"
+                                     << "";
     QTest::newRow("stray resource item") << "R.resitem" << int(RES_RESITEM) << "R.resitem"
-                                         << "R~0.resitem";
+                                         << "R~0.resitem"
+                                         << "";
     QTest::newRow("package index name") << "Index.xml" << int(RES_ATTACHMENT) << ""
-                                        << "Index~0.xml";
+                                        << "Index~0.xml"
+                                        << "";
     QTest::newRow("nothing in the way") << "clip.wav" << int(RES_AUDIO) << ""
-                                        << "clip.wav";
+                                        << "clip.wav"
+                                        << "";
+    QTest::newRow("named by the index, file missing") << "dog.png" << int(RES_TEMPLATE) << ""
+                                                      << "dog~0.png"
+                                                      << "dog.png";
 }
 
 void TestGalleryAdd::namesInTheWay()
@@ -205,13 +215,25 @@ void TestGalleryAdd::namesInTheWay()
     QFETCH(int, type);
     QFETCH(QString, inTheWay);
     QFETCH(QString, storedAs);
+    QFETCH(QString, listed);
 
     const QString source = m_sources.path() + "/" + fileName;
     QVERIFY(patternImage().save(source, "PNG"));
     if (!inTheWay.isEmpty())
         QVERIFY(GalleryFolder::write(library() + "/" + inTheWay, "stray"));
+    QStringList files {storedAs};
+    if (!listed.isEmpty()) {
+        // Closed first: a store writes its index back as it closes.
+        m_store.reset();
+        m_folder->writeUser(
+            QStringLiteral(R"(<Catalog name="My Library" file="G1"><node name="Rex" type="2" file="%1"/></Catalog>)")
+                .arg(listed)
+                .toUtf8());
+        open();
+        files.prepend(listed);
+    }
     QVERIFY((*m_store)->addResitemInClassify("bob/My Library", source, type));
-    QCOMPARE(itemAttributes(userIndex(), "file"), QStringList {storedAs});
+    QCOMPARE(itemAttributes(userIndex(), "file"), files);
     QCOMPARE(GalleryFolder::read(library() + "/" + storedAs), GalleryFolder::read(source));
     if (!inTheWay.isEmpty())
         QCOMPARE(GalleryFolder::read(library() + "/" + inTheWay), QByteArray("stray"));
@@ -227,6 +249,18 @@ void TestGalleryAdd::failedCopyAddsNothing()
     QVERIFY(!(*m_store)->addResitemInClassify("bob/My Library", m_sources.path() + "/missing.png", RES_TEMPLATE));
     QVERIFY(!(*m_store)->addResitemInClassify("bob/My Library", "", RES_TEMPLATE));
     QCOMPARE(GalleryFolder::read(userIndex()), before);
+}
+
+// An item whose index entry cannot be written is not added: no success, no file left behind.
+void TestGalleryAdd::failedIndexWriteAddsNothing()
+{
+    const QString source = m_sources.path() + "/photo.png";
+    QVERIFY(patternImage().save(source));
+    // A folder where the index was: the store read it, but cannot write it again.
+    QVERIFY(QFile::remove(userIndex()));
+    QVERIFY(QDir().mkpath(userIndex()));
+    QVERIFY(!(*m_store)->addResitemInClassify("bob/My Library", source, RES_TEMPLATE));
+    QCOMPARE(QDir(library()).entryList(QDir::Files), QStringList());
 }
 
 void TestGalleryAdd::defaultCategory_data()

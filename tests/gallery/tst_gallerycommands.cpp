@@ -618,7 +618,7 @@ void TestGalleryCommands::importRefusals()
     const QString before = userIndex();
     QString seen;
     answerFileDialog(path);
-    QTimer::singleShot(300, [&seen] { answerBox(&seen); });
+    answerBox(&seen);
     entry(tree, "Import to Resource Library")->trigger();
     QTRY_COMPARE(seen, warning);
     QCOMPARE(userIndex(), before);
@@ -635,7 +635,7 @@ void TestGalleryCommands::exportFailureIsReported()
     // A folder that is a file: nothing can be written below it.
     QVERIFY(GalleryFolder::write(m_sources.filePath("plain"), "x"));
     answerFileDialog(m_sources.filePath("plain/dogs.kvc"));
-    QTimer::singleShot(300, [&seen] { answerBox(&seen); });
+    answerBox(&seen);
     entry(views->tree(), "Export from Resource Library")->trigger();
     QTRY_COMPARE(seen, QString("KARVELO: The resources could not be exported!"));
 }

@@ -5,6 +5,7 @@
 #include "tagresourceitems.h"
 
 #include <QAbstractButton>
+#include <QDrag>
 
 #include <QLineEdit>
 #include <QMenu>
@@ -394,8 +395,16 @@ void TestGalleryLists::dragNeedsOneQuickStep()
     QVERIFY(list->isPressed());
     QVERIFY(!views->box()->isChildDragging());
 
-    // The drag runs modally; a key ends it wherever the platform runs one.
-    QTimer::singleShot(50, list, [list] { QTest::keyClick(list, Qt::Key_Escape); });
+    // The drag runs modally; a key ends it wherever the platform runs one, once it runs.
+    auto *escape = new QTimer(list);
+    connect(escape, &QTimer::timeout, list, [list, escape] {
+        if (!list->findChild<QDrag *>())
+            return;
+        escape->deleteLater();
+        escape->stop();
+        QTest::keyClick(list, Qt::Key_Escape);
+    });
+    escape->start(5);
     QTest::mouseMove(list->viewport(), start + QPoint(40 * step + 3 * QApplication::startDragDistance(), 0));
     QVERIFY(!list->isPressed());
     QVERIFY(!views->box()->isChildDragging());
@@ -468,8 +477,12 @@ void TestGalleryLists::deletion()
     QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, rowCentre(1));
     QVERIFY(views->tree()->store()->removeResource("bob/My Library", 1));
     QString error;
-    answerBox(QMessageBox::Yes, &question);
-    QTimer::singleShot(300, [&error] { answerBox(QMessageBox::Yes, &error); });
+    // The question first, then the warning: the second box is looked for once the first is answered.
+    whenShown<QMessageBox>([&question, &error](QMessageBox *box) {
+        question = box->windowTitle() + ": " + box->text();
+        box->button(QMessageBox::Yes)->click();
+        answerBox(QMessageBox::Yes, &error);
+    });
     list->slotDelResource();
     QTRY_COMPARE(error, QString("KARVELO: Error to remove resource!"));
     QCOMPARE(views->shown(), QString("Template:red,blue"));

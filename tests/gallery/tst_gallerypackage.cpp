@@ -308,6 +308,11 @@ void TestGalleryPackage::hostile_data()
     QTest::newRow("category folder not G and digits")
         << index.arg(R"(<Catalog name=\"up\" file=\"..\"><node name=\"y\" type=\"1\" file=\"canary\"/></Catalog>)")
         << true << QStringList {};
+    QTest::newRow("hidden file names") << index.arg(
+        R"(<node name=\"h\" type=\"1\" file=\".h.png\"/>)"
+        R"(<node name=\"t\" type=\"2\" file=\"t.png\" thumbnail=\".t_small.png\"/>)"
+        R"(<node name=\"ok\" type=\"1\" file=\"ok.png\"/>)")
+                                       << true << QStringList {"node(file=ok.png,name=ok,type=1)"};
     QTest::newRow("item named as the package index")
         << index.arg(R"(<node name=\"i\" type=\"8\" file=\"index.XML\"/>)") << true << QStringList {};
     QTest::newRow("empty and duplicate category names")

@@ -18,6 +18,8 @@
 #include <QTreeWidget>
 #include <QtTest>
 
+#include <memory>
+
 namespace {
 
 // Answers the next modal box by the text of one of its buttons, from a zero-delay timer.
@@ -217,6 +219,9 @@ void TestHyperLinkWidget::targets_data()
     QTest::newRow("desktop entry") << 2 << "FILES/app.desktop" << false << 3 << "";
     QTest::newRow("attachment") << 3 << "1" << false << 4 << "attachment://ATT/alpha.txt";
     QTest::newRow("no attachment row") << 3 << "-1" << false << 4 << "";
+    // Put there for this row only: an attachment that is a program is never a link's target.
+    QTest::newRow("executable attachment") << 3 << "run.sh" << false << 4 << "";
+    QTest::newRow("desktop entry attachment") << 3 << "app.desktop" << false << 4 << "";
 }
 
 void TestHyperLinkWidget::targets()
@@ -245,6 +250,30 @@ void TestHyperLinkWidget::targets()
     for (int i = 0; i < m_liveIds.size(); ++i)
         target.replace("ID" + QString::number(i), QString::number(m_liveIds.at(i)));
 
+    bool number = false;
+    int attachmentRow = input.toInt(&number);
+    std::unique_ptr<QFile> program;
+    const auto removeProgram = qScopeGuard([&program] {
+        if (program)
+            program->remove();
+    });
+    if (row == 3 && !number) {
+        program = std::make_unique<QFile>(attachments() + input);
+        QVERIFY(program->open(QIODevice::WriteOnly));
+        program->write(
+            input.endsWith(".desktop") ? "[Desktop Entry]\nType=Application\nExec=xterm\n" : "#!/bin/sh\necho run\n");
+        program->close();
+        if (!input.endsWith(".desktop"))
+            QVERIFY(program->setPermissions(program->permissions() | QFileDevice::ExeOwner));
+        cleanup();
+        init();
+        auto *model = child<QTableView>("tableAttach")->model();
+        attachmentRow = -1;
+        for (int r = 0; r < model->rowCount(); ++r)
+            if (model->index(r, 0).data().toString() == input)
+                attachmentRow = r;
+        QVERIFY(attachmentRow >= 0);
+    }
     auto *list = child<QListWidget>("listWidget");
     list->setCurrentRow(row);
     if (row == 0)
@@ -253,9 +282,9 @@ void TestHyperLinkWidget::targets()
         child<QTreeWidget>("trePage")->setCurrentItem(child<QTreeWidget>("trePage")->topLevelItem(input.toInt()));
     if (row == 2)
         child<QLineEdit>("ledFilePath")->setText(input);
-    if (row == 3 && input.toInt() >= 0) {
+    if (row == 3 && attachmentRow >= 0) {
         auto *table = child<QTableView>("tableAttach");
-        table->setCurrentIndex(table->model()->index(input.toInt(), 0));
+        table->setCurrentIndex(table->model()->index(attachmentRow, 0));
         emit table->clicked(table->currentIndex());
     }
     child<QRadioButton>(object ? "rabObject" : "radIcon")->setChecked(true);

@@ -2,6 +2,7 @@
 #define TESTHOST_H
 
 #include "qmodulelibrary.h"
+#include "whenshown.h"
 
 #include <QApplication>
 #include <QMenu>
@@ -91,31 +92,25 @@ inline QStringList checkedItems(QWidget *window)
 }
 
 // Runs once the modal menu is up: records its items (submenus with their items) and closes it.
-inline void closeMenuSoon(QStringList *texts, int triesLeft = 200)
+inline void closeMenuSoon(QStringList *texts)
 {
-    QTimer::singleShot(triesLeft == 200 ? 0 : 10, [texts, triesLeft] {
-        QMenu *menu = qobject_cast<QMenu *>(QApplication::activePopupWidget());
-        if (!menu) {
-            if (triesLeft > 0)
-                closeMenuSoon(texts, triesLeft - 1);
-            else
-                texts->append(QStringLiteral("<no menu>"));
-            return;
-        }
-        const QList<QAction *> actions = menu->actions();
-        for (QAction *action : actions) {
-            if (!action->menu()) {
-                texts->append(action->text());
-                continue;
+    whenShown<QMenu>(
+        [texts](QMenu *menu) {
+            const QList<QAction *> actions = menu->actions();
+            for (QAction *action : actions) {
+                if (!action->menu()) {
+                    texts->append(action->text());
+                    continue;
+                }
+                QStringList items;
+                const QList<QAction *> inner = action->menu()->actions();
+                for (QAction *entry : inner)
+                    items << entry->text();
+                texts->append(action->menu()->title() + ": " + items.join('|'));
             }
-            QStringList items;
-            const QList<QAction *> inner = action->menu()->actions();
-            for (QAction *entry : inner)
-                items << entry->text();
-            texts->append(action->menu()->title() + ": " + items.join('|'));
-        }
-        menu->close();
-    });
+            menu->close();
+        },
+        [texts] { texts->append(QStringLiteral("<no menu>")); });
 }
 
 // One measuring tool's module and the window its entry point made, as the main window holds

@@ -2,7 +2,9 @@
 // give the same page: the same title and objects, and the same text once it is changed and saved.
 
 #include "iwbobject.h"
+#include "qpagesource.h"
 #include "qwbfrontpage.h"
+#include "xmlstream/qxmlstream.h"
 
 #include <QFile>
 #include <QTemporaryDir>
@@ -90,6 +92,8 @@ private slots:
     void sameReadBothWays();
     void blankTitlesKept_data();
     void blankTitlesKept();
+    void pairedWithTheDom_data();
+    void pairedWithTheDom();
 };
 
 void TestPageSource::sameReadBothWays_data()
@@ -176,6 +180,51 @@ void TestPageSource::blankTitlesKept()
     QVERIFY(retitled.setPageTitle(QStringLiteral("Page 2")));
     QVERIFY(retitled.saveFile());
     QVERIFY(fileBytes(path).contains("<title>Page 2</title>"));
+}
+
+void TestPageSource::pairedWithTheDom_data()
+{
+    QTest::addColumn<QByteArray>("dom"); // the page's bytes read again through the DOM
+    QTest::addColumn<bool>("emptyTitle"); // the title's content left out of the DOM
+    QTest::addColumn<bool>("paired");
+    const QByteArray same = R"(<svg a="1"><title>T</title><g class="f"><p/></g></svg>)";
+    QTest::newRow("the same bytes") << same << false << true;
+    QTest::newRow("an attribute's value")
+        << QByteArray(R"(<svg a="2"><title>T</title><g class="f"><p/></g></svg>)") << false << false;
+    QTest::newRow("an attribute more") << QByteArray(R"(<svg a="1" b="1"><title>T</title><g class="f"><p/></g></svg>)")
+                                       << false << false;
+    QTest::newRow("an element's name") << QByteArray(R"(<svg a="1"><name>T</name><g class="f"><p/></g></svg>)") << false
+                                       << false;
+    QTest::newRow("a text") << QByteArray(R"(<svg a="1"><title>U</title><g class="f"><p/></g></svg>)") << false
+                            << false;
+    QTest::newRow("a child where the tree has none")
+        << QByteArray(R"(<svg a="1"><title>T</title><g class="f"><p><q/></p></g></svg>)") << false << false;
+    QTest::newRow("a sibling more") << QByteArray(R"(<svg a="1"><title>T</title><g class="f"><p/></g><h/></svg>)")
+                                    << false << false;
+    QTest::newRow("a sibling less") << QByteArray(R"(<svg a="1"><title>T</title></svg>)") << false << false;
+    QTest::newRow("emptied, and empty") << QByteArray(R"(<svg a="1"><title/><g class="f"><p/></g></svg>)") << true
+                                        << true;
+    QTest::newRow("emptied, with content") << same << true << false;
+}
+
+// A DOM made from the page's bytes is used only when it holds exactly what the compact tree read;
+// whatever differs refuses it.
+void TestPageSource::pairedWithTheDom()
+{
+    QFETCH(QByteArray, dom);
+    QFETCH(bool, emptyTitle);
+    QFETCH(bool, paired);
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("page1.svg"));
+    QVERIFY(writeFile(path, R"(<svg a="1"><title>T</title><g class="f"><p/></g></svg>)"));
+    QPageSource source;
+    QVERIFY(source.load(path));
+    QXmlStream other;
+    QVERIFY(other.loadFromXmlBytes(path, dom));
+    const QXmlCompactTree &tree = source.tree();
+    const QXmlCompactTree::Node title = tree.firstChild(tree.root());
+    QVERIFY(tree.nameIs(title, QStringLiteral("title")));
+    QCOMPARE(source.pairsWith(other.getRootNode(), emptyTitle ? title : QXmlCompactTree::kNull), paired);
 }
 
 QTEST_GUILESS_MAIN(TestPageSource)

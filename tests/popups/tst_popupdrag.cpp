@@ -20,6 +20,8 @@ private slots:
     void payloadRead();
     void pictureAndHotSpot_data();
     void pictureAndHotSpot();
+    void workAfterTheDrag_data();
+    void workAfterTheDrag();
 };
 
 void PopupDragTest::init()
@@ -185,6 +187,48 @@ void PopupDragTest::pictureAndHotSpot()
     QVERIFY(probe.seen.started);
     QCOMPARE(probe.seen.pixmapSize, pixmap);
     QCOMPARE(probe.seen.hotSpot, hotSpot);
+}
+
+void PopupDragTest::workAfterTheDrag_data()
+{
+    QTest::addColumn<int>("drags"); // drags running when the drop hands its work over
+    QTest::addColumn<QStringList>("order");
+    QTest::newRow("a drop with no drag running") << 0 << QStringList {"work", "dropped"};
+    QTest::newRow("a drop during a drag") << 1 << QStringList {"dropped", "work", "drag ended"};
+    QTest::newRow("a drag started from a drop")
+        << 2 << QStringList {"dropped", "inner drag ended", "work", "drag ended"};
+}
+
+// Work a drop hands over runs at once outside any drag, else once the outermost drag returned.
+void PopupDragTest::workAfterTheDrag()
+{
+    QFETCH(int, drags);
+    QFETCH(QStringList, order);
+    QWidget outer;
+    QWidget inner;
+    QStringList log;
+    const auto drop = [&log] {
+        DragPayload::afterDrag([&log] { log << "work"; });
+        log << "dropped";
+    };
+    if (drags == 0) {
+        drop();
+    } else if (drags == 1) {
+        DragProbe probe(&outer, drop);
+        DragPayload::exec(&outer, QStringLiteral("undo"), QPixmap(), QPoint());
+        log << "drag ended";
+    } else {
+        // Qt ends a drag started inside another at once: the work waits for the outer one still.
+        DragProbe probe(&outer, [&] {
+            drop();
+            DragPayload::exec(&inner, QStringLiteral("redo"), QPixmap(), QPoint());
+            log << "inner drag ended";
+        });
+        DragPayload::exec(&outer, QStringLiteral("undo"), QPixmap(), QPoint());
+        log << "drag ended";
+    }
+    QCOMPARE(log, order);
+    QVERIFY(!DragPayload::running());
 }
 
 int main(int argc, char **argv)

@@ -43,7 +43,7 @@ public:
     }
     bool isScreenCapture() override { return false; }
     bool setScreenCapture(bool, bool) override { return true; }
-    bool isPopKeyboardOnSave() override { return false; }
+    bool isPopKeyboardOnSave() override { return popKeyboardOnSave; }
     bool setPopKeyboardOnSave(bool, bool) override { return true; }
     void getShadePicture(QStringList &list) override { list.append(shadePicture); }
     bool setShadePicture(const QStringList &list, bool) override
@@ -54,6 +54,7 @@ public:
 
     int shape = 0;
     float opacity = 0.5f;
+    bool popKeyboardOnSave = false;
     QString shadePicture;
     QStringList calls;
 };

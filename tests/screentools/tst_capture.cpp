@@ -55,6 +55,8 @@ private slots:
     void unwritableWorkingFile();
     void saving_data();
     void saving();
+    void keyboardDuringSave_data();
+    void keyboardDuringSave();
     void shutDownRemovesTheWorkingFile();
     void goneInsideAWait_data();
     void goneInsideAWait();
@@ -152,6 +154,10 @@ void CaptureTest::saveTarget_data()
                                  << "The JPEG image format(*.jpeg)"
                                  << "x.jpeg"
                                  << "jpeg";
+    QTest::newRow("jpeg typed") << "x.jpeg"
+                                << "The PNG image format(*.png)"
+                                << "x.jpeg"
+                                << "jpeg";
     QTest::newRow("jpg before jpeg") << "x"
                                      << "The JPG image format(*.jpg)"
                                      << "x.jpg"
@@ -434,6 +440,38 @@ void CaptureTest::saving()
     QCOMPARE(warning, fails ? QStringLiteral("The picture could not be saved!") : QString());
     QVERIFY(!QFileInfo::exists(dir.filePath(QStringLiteral("missing"))));
     QCOMPARE(headOf(dir.filePath(QStringLiteral("plain"))), QByteArray("kept"));
+}
+
+void CaptureTest::keyboardDuringSave_data()
+{
+    QTest::addColumn<bool>("closedByUser");
+    QTest::newRow("left open") << false;
+    QTest::newRow("closed by the user during the dialog") << true;
+}
+
+// With the keyboard popped up for the save dialog, the dialog's end takes it away again, unless
+// the user closed it meanwhile: then it stays closed.
+void CaptureTest::keyboardDuringSave()
+{
+    QFETCH(bool, closedByUser);
+    m_host->options.popKeyboardOnSave = true;
+    QCameraScreen *screen = launch();
+    beginSection(screen, false);
+    drag(screen, {{10, 10}, {90, 50}});
+    m_host->calls.clear();
+    int popped = -1;
+    answerDialog<QFileDialog>(this, [&](QFileDialog *dialog) {
+        popped = int(m_host->calls.count(QStringLiteral("slotKeyboard")));
+        // What the keyboard's own close button tells the main window.
+        if (closedByUser)
+            m_host->setKeyboardClosedByUser(true);
+        dialog->reject();
+    });
+    screen->camera()->slotsSave();
+    QCOMPARE(popped, 1);
+    // Toggled once more, to take it away, only when it is still up.
+    QCOMPARE(int(m_host->calls.count(QStringLiteral("slotKeyboard"))), closedByUser ? 1 : 2);
+    QVERIFY(!m_host->isKeyboardClosedByUser());
 }
 
 // Shut-down removes the working picture; a second launch shows the same control window again.
