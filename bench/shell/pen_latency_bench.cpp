@@ -8,7 +8,8 @@
 // the screen; every drag is also checked to have kept every position. Run from the program's
 // folder (the real plug-ins beside it):
 //   xvfb-run -a -s "-screen 0 1920x1080x24" pen_latency_bench [runs] [--window]
-// draws on the full-screen view, or with --window on the window mode's view beside the page strip.
+// draws on the full-screen view, or with --window on the window mode's view beside the page strip
+// (that needs a window manager, e.g. openbox, to show the window maximised under the pointer).
 #include "idrawfacade.h"
 #include "idrawpage.h"
 #include "igraphicbase.h"
@@ -222,7 +223,7 @@ private:
         wait.start();
         int count = before;
         int positions = 0;
-        while (count == before && wait.elapsed() < 60000) {
+        while (count == before && wait.elapsed() < 10000) {
             QThread::msleep(5);
             onGui([&] {
                 IDrawPage *page = m_window->drawFacade()->getCurPage();
