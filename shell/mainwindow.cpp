@@ -359,6 +359,11 @@ void MainWindow::setViewHeights()
 
 void MainWindow::pageChanged()
 {
+    // The hand tool may have moved a view off its place; the scroll area then places it again
+    // at the page's top, in the middle when the page is narrower than the area.
+    for (QWidget *view : {static_cast<QWidget *>(m_pForm), static_cast<QWidget *>(m_pFullScreen)})
+        if (view)
+            view->move(0, 0);
     for (QScrollArea *area : {m_pScrollArea, static_cast<QScrollArea *>(m_pFullScreenScroll)}) {
         if (!area)
             continue;
@@ -366,9 +371,6 @@ void MainWindow::pageChanged()
         area->horizontalScrollBar()->setValue(0);
         area->setAlignment(Qt::AlignCenter);
     }
-    for (QWidget *view : {static_cast<QWidget *>(m_pForm), static_cast<QWidget *>(m_pFullScreen)})
-        if (view)
-            view->move(0, 0);
 }
 
 void MainWindow::slotFirstPage()

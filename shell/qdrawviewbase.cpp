@@ -193,8 +193,25 @@ void QDrawViewBase::terminateText()
         m_pDrawFacade->selTerminateEidtText();
 }
 
+namespace {
+
+// A frame of a 60 Hz screen, in milliseconds.
+constexpr int kViewFrameMs = 16;
+
+} // namespace
+
+void QDrawViewBase::showInkOncePerFrame()
+{
+    if (m_sincePaint.isValid() && m_sincePaint.elapsed() < kViewFrameMs)
+        return;
+    m_sincePaint.start();
+    // The marked area waits as the window's update request behind the queued moves.
+    QCoreApplication::sendPostedEvents(window(), QEvent::UpdateRequest);
+}
+
 void QDrawViewBase::paintEvent(QPaintEvent *event)
 {
+    m_sincePaint.start();
     const QRect r = event->rect();
     QPainter painter(this);
     if (m_pDrawFacade) {
@@ -281,6 +298,8 @@ void QDrawViewBase::mouseMoveEvent(QMouseEvent *event)
         return;
     if (m_pDrawFacade && !(update && update->isRunCompasses()))
         m_pDrawFacade->mouseMoveEvent(0, event->position(), 0);
+    if (m_bLeftDown)
+        showInkOncePerFrame();
     afterCoreMove();
     if (m_bButtonHeld && update && update->isRunMovePage())
         moveWithHandTool(event);
@@ -314,9 +333,11 @@ void QDrawViewBase::mouseMoveEvent(QMouseEvent *event)
 
     if (onLink) {
         setCursor(Qt::PointingHandCursor);
-    } else if (!update
-        || !(update->isSelectArrow() || update->isSelectMultiArrow()
-            || update->getCurCmdType() == QLatin1String("compasses"))) {
+    } else if ((!update
+                   || !(update->isSelectArrow() || update->isSelectMultiArrow()
+                       || update->getCurCmdType() == QLatin1String("compasses")))
+        && cursor() != m_cursor) {
+        // Setting a drawn cursor again writes to the X server: not once per move.
         setCursor(m_cursor);
     }
 }

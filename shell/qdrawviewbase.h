@@ -2,6 +2,7 @@
 #define QDRAWVIEWBASE_H
 
 #include <QCursor>
+#include <QElapsedTimer>
 #include <QPointer>
 #include <QWidget>
 
@@ -118,6 +119,8 @@ protected:
     void connectShortcuts();
     void disconnectShortcuts();
     void forwardRelease(QMouseEvent *event);
+    // Paints what the pen marked when a frame has passed since the last paint.
+    void showInkOncePerFrame();
     void screenToolsFollowResize(QScrollArea *area);
     static QString droppedPath(const QMimeData *mime);
     static QString kindOf(const QString &path);
@@ -137,6 +140,7 @@ protected:
     bool m_bJustExtended = false;
     bool m_bButtonHeld = false;
     QCursor m_cursor {Qt::ArrowCursor};
+    QElapsedTimer m_sincePaint;
     QList<QShortcut *> m_shortcuts;
 };
 

@@ -41,7 +41,12 @@ protected:
     bool replayTakesPress() override;
     ExtendResult extendByPress(const QPoint &point) override;
     void onLeftRelease(QMouseEvent *event) override;
-    void afterCoreMove() override { activateWindow(); }
+    void afterCoreMove() override
+    {
+        // Activating asks the X server: only when the view lost the focus.
+        if (!isActiveWindow())
+            activateWindow();
+    }
     void moveWithHandTool(QMouseEvent *event) override;
     bool ignoresKeysDuringGesture() const override { return false; }
     bool acceptsDroppedKind(const QString &kind) const override;

@@ -1,7 +1,7 @@
 // The page strip while a 200-page document opens, one full rebuild of it and one page switch;
 // then the tool-state refresh with every action of the refresh tables present, on pages
-// holding 0, about 1,000 and about 10,000 objects; the timed auto-save on pages of 1,000 and
-// 10,000 objects and the Tool menu's external tools. Prints its figures. Run under an X server
+// holding 0, about 1,000 and about 10,000 objects; the timed auto-save's GUI pause on pages of
+// 1,000 and 10,000 objects and the Tool menu's external tools. Prints its figures. Run under an X server
 // from the program's folder (the real Pelanor.so beside it):  xvfb-run -a shell_bench
 #include "idrawfacade.h"
 #include "iexttooloptions.h"
@@ -22,6 +22,7 @@
 #include <QTemporaryDir>
 #include <QToolButton>
 
+#include <algorithm>
 #include <cstdio>
 #include <ctime>
 
@@ -204,7 +205,10 @@ double cpuMs()
     return ts.tv_sec * 1e3 + ts.tv_nsec / 1e6;
 }
 
-// The timed auto-save runs on the GUI thread: the pen waits while the page is written.
+// The timed auto-save writes the page on a worker thread: what the pen feels is the GUI
+// thread's pause, the call itself and the longest turn of the event loop until the write has
+// ended and been taken back. Each call is made with no write running, so that none waits for
+// the one before.
 void benchAutoSave()
 {
     MainWindow window;
@@ -216,28 +220,44 @@ void benchAutoSave()
     window.userLoaded();
     window.slotGeometrice1();
     IDrawFacade *facade = window.drawFacade();
+    // Turns the event loop for `ms`; the longest turn.
+    auto turnFor = [](int ms) {
+        double longest = 0;
+        QElapsedTimer span;
+        span.start();
+        while (span.elapsed() < ms) {
+            QElapsedTimer turn;
+            turn.start();
+            QCoreApplication::processEvents(QEventLoop::AllEvents);
+            longest = std::max(longest, turn.nsecsElapsed() / 1e6);
+        }
+        return longest;
+    };
     int drawn = 0;
     for (int target : {1000, 10000}) {
         drawStrokes(facade, target - drawn);
         drawn = target;
         const int runs = 5;
-        qint64 total = 0;
+        QList<double> pauses;
         double cpu = 0;
         for (int i = 0; i < runs; ++i) {
             // One more object, so the page has something unsaved each time.
             drawStrokes(facade, 1);
             ++drawn;
+            turnFor(1500); // the write before has ended
             const double cpuBefore = cpuMs();
             QElapsedTimer clock;
             clock.start();
             window.slotSaveFileFirer();
-            total += clock.nsecsElapsed();
+            const double call = clock.nsecsElapsed() / 1e6;
             cpu += cpuMs() - cpuBefore;
+            pauses.append(std::max(call, turnFor(1500)));
         }
+        std::sort(pauses.begin(), pauses.end());
         IDrawPage *page = facade->getCurPage();
-        // The processor time says more than the wall time on a busy machine.
-        printf("slotSaveFileFirer(), %5d objects on the page   %8.3f ms per call (cpu %8.3f ms)\n",
-            page ? page->getGraphicsCount() : -1, total / 1e6 / runs, cpu / runs);
+        printf("slotSaveFileFirer(), %5d objects on the page   GUI pause %8.3f ms median, %8.3f ms longest (call "
+               "cpu %8.3f ms)\n",
+            page ? page->getGraphicsCount() : -1, pauses.at(runs / 2), pauses.last(), cpu / runs);
     }
 
     IExtToolOptions *tools = facade->getOptionsMgr() ? facade->getOptionsMgr()->getExtToolOptions() : nullptr;

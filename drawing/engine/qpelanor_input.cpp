@@ -109,7 +109,9 @@ void QPelanor::mouseMoveEvent(int button, QPointF point, unsigned int flags)
     m_rectUpdate = m_pDrawCmd->getUpdateRect();
     if (!m_rectUpdate.isEmpty()) {
         m_rectUpdate.adjust(-5, -5, 5, 5);
-        repaintPageArea(m_rectUpdate, true);
+        // Marked, not painted: the moves that queue up behind one paint are shown together, in
+        // one trip to the X server, and the view paints at least once a frame while they come.
+        repaintPageArea(m_rectUpdate, false);
     }
 }
 

@@ -28,6 +28,8 @@
 #include <QFileDialog>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QTemporaryDir>
 #include <QUdpSocket>
 
@@ -129,6 +131,7 @@ private slots:
     void mediaFromFile();
     void movePage();
     void currentThumbnailFollowsEdits();
+    void turnedPageStaysCentred();
     void sendEmailRunsItsDialog();
     void exportNames_data();
     void exportNames();
@@ -332,6 +335,33 @@ void ShellPagesTest::movePage()
     QVERIFY(!window.updateFacade()->isRunMovePage());
     QVERIFY(window.updateFacade()->isSelectArrow());
     window.setExToolStorage(nullptr);
+}
+
+// A page narrower than the view is shown in its middle after a page turn, as on opening; the
+// turn starts at the page's top.
+void ShellPagesTest::turnedPageStaysCentred()
+{
+    MainWindow &window = *m_window;
+    IDrawFacade *facade = window.drawFacade();
+    window.slotToWindowMode();
+    QScrollArea *area = window.scrollArea();
+    QTRY_VERIFY(area->isVisible());
+    facade->setViewZoom(0.25f);
+    QVERIFY(facade->insertPage(facade->getCurPageIndex() + 1));
+    QWidget *view = area->widget();
+    QTRY_VERIFY(view->width() < area->viewport()->width() - 20);
+    facade->selectPageByIndex(facade->getCurPageIndex() == 0 ? 1 : 0);
+    // In its place at once: nothing that comes later need put it back.
+    const int centred = (area->viewport()->width() - view->width()) / 2;
+    QVERIFY2(
+        qAbs(view->x() - centred) <= 1, qPrintable(QString("page at x %1, centred at %2").arg(view->x()).arg(centred)));
+    QCoreApplication::processEvents();
+    const int after = (area->viewport()->width() - view->width()) / 2; // the scroll bars may have changed
+    QVERIFY2(
+        qAbs(view->x() - after) <= 1, qPrintable(QString("page at x %1, centred at %2").arg(view->x()).arg(after)));
+    QCOMPARE(area->verticalScrollBar()->value(), 0);
+    facade->setViewZoom(1.0f);
+    QVERIFY(facade->deletePage(1));
 }
 
 void ShellPagesTest::exportNames_data()

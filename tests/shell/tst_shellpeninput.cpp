@@ -15,6 +15,7 @@
 #include <X11/Xlib.h>
 #include <X11/extensions/XTest.h>
 
+#include <algorithm>
 #include <dlfcn.h>
 
 #if defined(__SANITIZE_ADDRESS__)
@@ -69,6 +70,24 @@ QList<QPointF> newestStroke(IDrawPage *page)
     return points;
 }
 
+// Counts the pointer moves a widget is handed and, for each paint, how many it had by then.
+class MoveAndPaintLog : public QObject
+{
+public:
+    int moves = 0;
+    QList<int> paintedAfter;
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (event->type() == QEvent::MouseMove)
+            ++moves;
+        else if (event->type() == QEvent::Paint)
+            paintedAfter.append(moves);
+        return QObject::eventFilter(watched, event);
+    }
+};
+
 } // namespace
 
 class ShellPenInputTest : public QObject
@@ -78,6 +97,7 @@ private slots:
     void initTestCase();
     void cleanupTestCase();
     void burstOfMovesIsInkedWhole();
+    void longRunOfMovesIsShownEveryFrame();
 
 private:
     MainWindow *m_window = nullptr;
@@ -131,6 +151,8 @@ void ShellPenInputTest::burstOfMovesIsInkedWhole()
     }
     const QPoint origin = view->mapToGlobal(QPoint(0, 0));
     const int before = facade->getCurPage()->getGraphicsCount();
+    MoveAndPaintLog log;
+    view->installEventFilter(&log);
     Display *d = display();
     XTestFakeMotionEvent(d, -1, origin.x() + points.first().x(), origin.y() + points.first().y(), 0);
     XFlush(d);
@@ -141,7 +163,12 @@ void ShellPenInputTest::burstOfMovesIsInkedWhole()
     XTestFakeButtonEvent(d, 1, False, 0);
     XFlush(d);
     QTRY_COMPARE_WITH_TIMEOUT(facade->getCurPage()->getGraphicsCount(), before + 1, 60000);
+    view->removeEventFilter(&log);
     const QList<QPointF> inked = newestStroke(facade->getCurPage());
+    // The moves that queued up are drawn together: a paint and a trip to the X server for each
+    // one would leave the ink ever further behind the pen.
+    QVERIFY2(log.paintedAfter.size() < points.size() / 10,
+        qPrintable(QString("%1 paints for %2 moves").arg(log.paintedAfter.size()).arg(points.size())));
 
     // The same points straight into the core.
     facade->mousePressEvent(0, QPointF(points.first()), 0);
@@ -153,6 +180,47 @@ void ShellPenInputTest::burstOfMovesIsInkedWhole()
     QCOMPARE(expected.size(), points.size());
     QCOMPARE(inked.size(), expected.size());
     QCOMPARE(inked, expected);
+}
+
+// Moves that keep coming for longer than a few frames (here all queued at once behind a full
+// page) are not all taken before anything is shown: the ink follows at least once a frame.
+void ShellPenInputTest::longRunOfMovesIsShownEveryFrame()
+{
+    MainWindow &window = *m_window;
+    IDrawFacade *facade = window.drawFacade();
+    if (facade->getCurPage()->getGraphicsCount() < 10000)
+        fillPage(facade->getCurPage(), 10000);
+    window.slotNormalPen1();
+    window.slotToFullscreenMode();
+    QFullScreen *view = window.fullScreen();
+    QTRY_VERIFY(view->isVisible());
+    const int before = facade->getCurPage()->getGraphicsCount();
+
+    const int count = 4000;
+    QTest::mousePress(view, Qt::LeftButton, Qt::NoModifier, QPoint(100, 500));
+    for (int i = 1; i <= count; ++i) {
+        const QPointF at(100 + (i % 400) * 2, 500 + (i / 400) * 10 + (i % 2) * 3);
+        QCoreApplication::postEvent(view,
+            new QMouseEvent(
+                QEvent::MouseMove, at, view->mapToGlobal(at), Qt::NoButton, Qt::LeftButton, Qt::NoModifier));
+    }
+    MoveAndPaintLog log;
+    view->installEventFilter(&log);
+    QElapsedTimer handling;
+    handling.start();
+    QTRY_COMPARE_WITH_TIMEOUT(log.moves, count, 60000);
+    const qint64 ms = handling.elapsed();
+    view->removeEventFilter(&log);
+    QTest::mouseRelease(
+        view, Qt::LeftButton, Qt::NoModifier, QPoint(100 + (count % 400) * 2, 500 + (count / 400) * 10));
+    QTRY_COMPARE(facade->getCurPage()->getGraphicsCount(), before + 1);
+    facade->doUndo();
+
+    // Taking the moves spans several frames; some ink shows before the last of them is taken.
+    QVERIFY2(ms > 100, qPrintable(QString("the moves took only %1 ms").arg(ms)));
+    const bool shownDuring = std::any_of(
+        log.paintedAfter.cbegin(), log.paintedAfter.cend(), [&](int moves) { return moves > 0 && moves < count; });
+    QVERIFY2(shownDuring, qPrintable(QString("no paint during %1 ms of moves").arg(ms)));
 }
 
 int main(int argc, char **argv)
