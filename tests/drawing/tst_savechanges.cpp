@@ -13,11 +13,28 @@ using namespace FilesFixture;
 
 namespace {
 
+// The interpreter that "python3" on the path stands for, asked once: a wrapper script in front of
+// it would otherwise start again for every listing, which on a busy machine takes seconds.
+QString pythonProgram()
+{
+    static const QString program = [] {
+        QProcess proc;
+        proc.start("python3", {"-c", "import sys; print(sys.executable)"});
+        if (proc.waitForFinished(60000) && proc.exitCode() == 0) {
+            const QString path = QString::fromUtf8(proc.readAllStandardOutput()).trimmed();
+            if (QFileInfo(path).isExecutable())
+                return path;
+        }
+        return QStringLiteral("python3");
+    }();
+    return program;
+}
+
 // Every entry of a zip file with the hash of its contents, as Python's reader sees them.
 QString entries(const QString &archive)
 {
     QProcess python;
-    python.start("python3",
+    python.start(pythonProgram(),
         {"-c",
             "import sys, zipfile, hashlib\n"
             "z = zipfile.ZipFile(sys.argv[1])\n"

@@ -12,12 +12,29 @@
 // writer of zip files.
 namespace TestFiles {
 
+// The interpreter that "python3" on the path stands for, asked once: a wrapper script in front of
+// it would otherwise start again for every snippet, which on a busy machine is most of the time.
+inline QString pythonProgram()
+{
+    static const QString program = [] {
+        QProcess proc;
+        proc.start("python3", {"-c", "import sys; print(sys.executable)"});
+        if (proc.waitForFinished(60000) && proc.exitCode() == 0) {
+            const QString path = QString::fromUtf8(proc.readAllStandardOutput()).trimmed();
+            if (QFileInfo(path).isExecutable())
+                return path;
+        }
+        return QStringLiteral("python3");
+    }();
+    return program;
+}
+
 // Runs a Python snippet that sees args as sys.argv[1:]; gives what it printed, or a text
 // starting with "python failed" when it failed.
 inline QString python(const QString &code, const QStringList &args)
 {
     QProcess proc;
-    proc.start("python3", QStringList {"-c", "import sys, zipfile, os, stat\n" + code} + args);
+    proc.start(pythonProgram(), QStringList {"-c", "import sys, zipfile, os, stat\n" + code} + args);
     if (!proc.waitForFinished(60000) || proc.exitCode() != 0)
         return "python failed: " + QString::fromUtf8(proc.readAllStandardError());
     return QString::fromUtf8(proc.readAllStandardOutput()).trimmed();
