@@ -4,6 +4,7 @@
 // What the save tests share: a lesson of five pages with pictures made through the loaded
 // plug-in, and the entries of a saved package listed for comparing.
 
+#include "pythonprogram.h"
 #include "enginefixture.h"
 #include "filesfixture.h"
 #include "tagresourceitem.h"
@@ -18,7 +19,7 @@ namespace SavedLesson {
 inline QString entries(const QString &archive)
 {
     QProcess python;
-    python.start("python3",
+    python.start(pythonProgram(),
         {"-c",
             "import sys, zipfile, hashlib\n"
             "z = zipfile.ZipFile(sys.argv[1])\n"

@@ -97,8 +97,9 @@ class TestEditOps : public QObject
     Q_OBJECT
 
 private slots:
+    void initTestCase();
+    void cleanupTestCase();
     void init();
-    void cleanup();
 
     void capabilities_data();
     void capabilities();
@@ -125,21 +126,29 @@ private:
     EngineFixture *m_fixture = nullptr;
 };
 
-void TestEditOps::init()
+// The plug-ins and the view are loaded once; every case starts on a new document.
+void TestEditOps::initTestCase()
 {
     m_fixture = new EngineFixture;
     QString error;
     QVERIFY2(m_fixture->open(&error), qPrintable(error));
-    QCOMPARE(f()->newFile(QSize(800, 600)), 0);
     m_fixture->view->show();
     QVERIFY(QTest::qWaitForWindowExposed(m_fixture->view));
-    QGuiApplication::clipboard()->clear();
 }
 
-void TestEditOps::cleanup()
+void TestEditOps::cleanupTestCase()
 {
     delete m_fixture;
     m_fixture = nullptr;
+}
+
+void TestEditOps::init()
+{
+    QVERIFY(m_fixture);
+    f()->setFileModified(false);
+    QCOMPARE(f()->newFile(QSize(800, 600)), 0);
+    f()->selectArrow("mulitarrow");
+    QGuiApplication::clipboard()->clear();
 }
 
 QList<IGraphicBase *> TestEditOps::graphics() const

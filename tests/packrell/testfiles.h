@@ -1,6 +1,8 @@
 #ifndef TESTFILES_H
 #define TESTFILES_H
 
+#include "pythonprogram.h"
+
 #include <QDir>
 #include <QDirIterator>
 #include <QFile>
@@ -17,7 +19,7 @@ namespace TestFiles {
 inline QString python(const QString &code, const QStringList &args)
 {
     QProcess proc;
-    proc.start("python3", QStringList {"-c", "import sys, zipfile, os, stat\n" + code} + args);
+    proc.start(pythonProgram(), QStringList {"-c", "import sys, zipfile, os, stat\n" + code} + args);
     if (!proc.waitForFinished(60000) || proc.exitCode() != 0)
         return "python failed: " + QString::fromUtf8(proc.readAllStandardError());
     return QString::fromUtf8(proc.readAllStandardOutput()).trimmed();
