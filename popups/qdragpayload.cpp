@@ -2,6 +2,7 @@
 
 #include <QDataStream>
 #include <QDrag>
+#include <QIODevice>
 #include <QList>
 #include <QMimeData>
 
