@@ -2,6 +2,7 @@
 
 #include "qtreewidgetitemcustom.h"
 
+#include <QCoreApplication>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>

@@ -107,6 +107,8 @@ private:
     bool saveIndex(QXmlStream *xml);
     // A path below the root folder of xml, and not the root itself.
     bool insideRoot(const QXmlStream *xml, const QString &path) const;
+    // Whether the item's file, as file names it, lies in the library.
+    bool staysInLibrary(const QXmlStream *xml, const QDomNode &item, const QString &file) const;
     bool findItem(QXmlStream *xml, QDomNode &item, const QString &path, const QString &name, int index, QString *folder,
         bool skipCategories);
     // Copies filePath into the category as fileName with the element that names it; false, and

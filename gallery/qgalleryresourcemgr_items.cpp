@@ -71,6 +71,17 @@ bool QGalleryResourceMgr::getNodeFromIndex(QXmlStream *xml, QDomNode &item, QStr
     return findItem(xml, item, path, QString(), index, folder, false);
 }
 
+// An item's file is a plain name in its category's folder, inside the library: an index that names
+// another place ("../", an absolute path) hands out nothing to insert.
+bool QGalleryResourceMgr::staysInLibrary(const QXmlStream *xml, const QDomNode &item, const QString &file) const
+{
+    const QString name = GalleryIndex::attr(item, QStringLiteral("file"));
+    if (PathGuard::isPlainName(name) && !name.startsWith('.') && insideRoot(xml, file))
+        return true;
+    qWarning("The gallery item file %s lies outside the library; it is not used.", qPrintable(name));
+    return false;
+}
+
 bool QGalleryResourceMgr::getFileInfoByResName(QString path, QString name, int &type, QString &file, QSize &size)
 {
     QXmlStream *xml = getXmlObjFromClassifyPath(&path);
@@ -79,7 +90,7 @@ bool QGalleryResourceMgr::getFileInfoByResName(QString path, QString name, int &
     if (!xml || !getNodeFromResName(xml, item, path, name, &folder))
         return false;
     describeItem(item, folder, type, file, size);
-    return true;
+    return staysInLibrary(xml, item, file);
 }
 
 bool QGalleryResourceMgr::getFileInfoByIndex(
@@ -91,6 +102,8 @@ bool QGalleryResourceMgr::getFileInfoByIndex(
     if (!xml || !getNodeFromIndex(xml, item, path, index, &folder))
         return false;
     describeItem(item, folder, type, file, size);
+    if (!staysInLibrary(xml, item, file))
+        return false;
     name = GalleryIndex::attr(item, QStringLiteral("name"));
     if (name.isEmpty())
         name = GalleryIndex::attr(item, QStringLiteral("file"));

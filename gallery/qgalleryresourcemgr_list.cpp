@@ -8,9 +8,35 @@
 #include "xmlstream/qxmlstream.h"
 
 #include <QFileInfo>
+#include <QImageReader>
 #include <QTemporaryDir>
 
 namespace {
+
+// Thumbnails are shown at 100 x 75; twice that keeps them sharp on dense screens.
+constexpr int kThumbnailBoundWidth = 200;
+constexpr int kThumbnailBoundHeight = 150;
+// A small compressed picture may claim gigabytes once decoded: a picture is read scaled to the
+// thumbnail while it is decoded, and one whose reader cannot do that must fit in this.
+// (QImageReader's own allocation limit is process-wide, so the bound is kept here.)
+constexpr qint64 kThumbnailDecodeBytes = 32 * 1024 * 1024;
+
+// A picture read no larger than its thumbnail; a null image when it cannot be read or is too large.
+QImage *readThumbnail(const QString &path)
+{
+    QImageReader reader(path);
+    const QSize full = reader.size();
+    if (full.width() > kThumbnailBoundWidth || full.height() > kThumbnailBoundHeight) {
+        const qint64 bytes = qint64(full.width()) * qint64(full.height()) * 4;
+        if (!reader.supportsOption(QImageIOHandler::ScaledSize) && bytes > kThumbnailDecodeBytes) {
+            qWarning("The thumbnail %s is too large to be shown.", qPrintable(path));
+            return new QImage;
+        }
+        const QSize scaled = full.scaled(kThumbnailBoundWidth, kThumbnailBoundHeight, Qt::KeepAspectRatio);
+        reader.setScaledSize(scaled.expandedTo(QSize(1, 1)));
+    }
+    return new QImage(reader.read());
+}
 
 // The top-level "preview.png" of a resource-item package, taken out into a private folder so that
 // an item of the category that is itself named "preview.png" is never touched.
@@ -28,7 +54,7 @@ QImage *previewOfPackage(IPackrell *archiver, const QString &package, const QStr
         PathGuard::removeTreeInside(scratch, preview);
         return nullptr;
     }
-    auto *image = new QImage(preview);
+    QImage *image = readThumbnail(preview);
     QFile::remove(preview);
     return image;
 }
@@ -85,7 +111,7 @@ void QGalleryResourceMgr::getFileInfoByClassifyName(QString path, QList<tagResou
             if (usable(thumbnail)) {
                 record->thumbnail = folder + "/" + thumbnail;
                 if (QFileInfo::exists(record->thumbnail))
-                    record->image = new QImage(record->thumbnail);
+                    record->image = readThumbnail(record->thumbnail);
             }
         }
         if (e.hasAttribute(QStringLiteral("file")) && usable(file)) {

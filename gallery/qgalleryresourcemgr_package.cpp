@@ -15,6 +15,8 @@
 #include <QTemporaryDir>
 #include <QXmlStreamReader>
 
+#include <limits>
+
 #include <unistd.h>
 
 namespace {
@@ -48,13 +50,35 @@ void copyPackageAttributes(const QDomElement &from, QDomElement &to)
     }
 }
 
-// Name~n raised by one ("Animals~1" -> "Animals~2", "Trees~x" -> "Trees~1"), or "~1" appended.
+// Name~n raised by one ("Animals~1" -> "Animals~2", "Trees~x" -> "Trees~1"), or "~1" appended;
+// also to a counter at its largest value, which cannot be raised.
 QString nextPackageName(const QString &name)
 {
     const int tilde = name.lastIndexOf('~');
     if (tilde < 0)
         return name + "~1";
-    return name.left(tilde + 1) + QString::number(name.mid(tilde + 1).toLongLong() + 1);
+    const qint64 counter = name.mid(tilde + 1).toLongLong();
+    if (counter == std::numeric_limits<qint64>::max())
+        return name + "~1";
+    return name.left(tilde + 1) + QString::number(counter + 1);
+}
+
+// The name of a category shown below the index's "content" holding "/", which would split its
+// display path; empty when there is none.
+QString slashedCategoryName(const QDomElement &parent, int depth = 0)
+{
+    for (QDomElement e = parent.firstChildElement(); !e.isNull(); e = e.nextSiblingElement()) {
+        if (!GalleryIndex::isCatalog(e))
+            continue;
+        if (e.attribute(QStringLiteral("name")).contains('/'))
+            return e.attribute(QStringLiteral("name"));
+        if (depth < QXmlStream::maxDepth()) {
+            const QString below = slashedCategoryName(e, depth + 1);
+            if (!below.isEmpty())
+                return below;
+        }
+    }
+    return QString();
 }
 
 QString uniqueAmong(const QDomNode &parent, QString name, const QDomNode &except = QDomNode())
@@ -269,8 +293,19 @@ bool QGalleryResourceMgr::importResourcesToGallery(
             qWarning("the package index of %s is nested too deeply\n", qPrintable(fileName));
             return giveUp();
         }
-        package.loadFromXmlFile(indexPath);
+        if (!package.loadFromXmlBytes(indexPath, bytes)) {
+            qWarning(
+                "the package index of %s is damaged or cut off: the package is not imported\n", qPrintable(fileName));
+            return giveUp();
+        }
         package.closeFile(false);
+        const QString slashed = slashedCategoryName(package.getRootNode().toElement());
+        if (!slashed.isEmpty()) {
+            qWarning("the package %s names a category \"%s\"; a category name holds no \"/\": the package is not "
+                     "imported\n",
+                qPrintable(fileName), qPrintable(slashed));
+            return giveUp();
+        }
     }
 
     QDomElement added = target.ownerDocument().createElement(GalleryIndex::catalogTag());

@@ -140,7 +140,8 @@ bool QHyperLinkWidget::setHyperlink(tagHyperlink *link)
     }
     case HardDisk:
         ledAddress->clear();
-        ledFilePath->setText(target.section('/', 2));
+        // Made here it carries "file://"; read from a document it is the bare path.
+        ledFilePath->setText(target.startsWith(QLatin1String("file://")) ? target.mid(7) : target);
         break;
     case Attachment: {
         if (target.section(':', 0, 0) == QLatin1String("attachment")) {

@@ -121,6 +121,12 @@ void QToolBoxList::addItemsToWidget(QImage *image, const QString &caption, int x
 {
     if (!image)
         return;
+    // Only the thumbnail is ever drawn again: a larger picture is not kept.
+    if (image->width() > 2 * kThumbWidth || image->height() > 2 * kThumbHeight) {
+        const QImage small
+            = image->scaled(2 * kThumbWidth, 2 * kThumbHeight, Qt::KeepAspectRatio, Qt::SmoothTransformation);
+        *image = small;
+    }
     m_nCurIndex = 0;
     m_nLastIndex = 0;
     auto *item = new QListWidgetItemCustom(caption, this);

@@ -137,7 +137,11 @@ bool QGraphicBase::read(tagIoParam *io)
             }
         } else if (text.contains(FileScheme)) {
             m_pHyperlink->nKind = 3;
-            m_pHyperlink->strTarget = QString(text).remove(FileScheme);
+            // Removed until none is left: one pass would turn "fifile://le://" into a fresh "file://".
+            QString target = text;
+            while (target.contains(FileScheme))
+                target.remove(FileScheme);
+            m_pHyperlink->strTarget = target;
         } else if (text.contains(QLatin1String("page://"))) {
             m_pHyperlink->nKind = 2;
             m_pHyperlink->strTarget = text;

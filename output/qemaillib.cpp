@@ -336,6 +336,13 @@ bool QEmailLib::startTls(const QString &host)
         m_strLastError = tr("The mail server did not start an encrypted connection: %1").arg(replyText(reply));
         return false;
     }
+    // Bytes after the answer were sent before encryption, by the server or by anyone on the way:
+    // taken as the first answers inside TLS they would steer the session.
+    if (m_pSocket->bytesAvailable() > 0) {
+        m_strLastError = tr("The mail server sent data before the encrypted connection started; the password was "
+                            "not sent.");
+        return false;
+    }
     m_pSocket->setPeerVerifyName(host);
     m_pSocket->startClientEncryption();
     const Wait wait = waitUntil([this] { return m_pSocket->isEncrypted(); }, QDeadlineTimer(ReadSeconds * 1000));

@@ -361,14 +361,7 @@ void QFloatToolBar::slotBtnExtendToolClick()
     QList<tagLaunchToolInfo *> list;
     tools->readTools(list);
     const int count = qMin(tools->getToolCount(), int(list.size()));
-    const QString name = button->objectName();
-    for (int i = 0; i < count; ++i) {
-        const tagLaunchToolInfo *tool = list.at(i);
-        if (tool->strName != name)
-            continue;
-        ToolLauncher::launch(name, tool->strPath);
-        break;
-    }
+    ToolLauncher::launchNamed(list, count, button->objectName());
     qDeleteAll(list);
 }
 

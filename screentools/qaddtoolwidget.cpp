@@ -84,6 +84,7 @@ void QAddToolWidget::init(QWidget *manager)
 
 void QAddToolWidget::setToolName(const QString &name)
 {
+    m_strOriginalName = name;
     if (m_pLedToolName)
         m_pLedToolName->setText(name);
 }
@@ -107,6 +108,12 @@ void QAddToolWidget::slotOK()
     // The button may be pressed by a shortcut while disabled: the rule holds here too.
     if (!isAcceptable(m_pLedToolName->text(), m_pLedToolPath->text()))
         return;
+    // The name is what a launch looks a tool up by: two of one name would start the same program.
+    const QString name = m_pLedToolName->text();
+    if (name != m_strOriginalName && m_pManager->hasToolName(name)) {
+        warn(QT_TRANSLATE_NOOP("Dialog", "A tool with this name already exists!"));
+        return;
+    }
     m_pManager->setPending(m_pLedToolName->text(), m_pLedToolPath->text());
     accept();
 }

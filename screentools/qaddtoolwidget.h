@@ -44,6 +44,8 @@ private:
     QLabel *m_pLabToolName = nullptr;
     QLabel *m_pLabToolPath = nullptr;
     QLineEdit *m_pLedToolName = nullptr;
+    // The name of the tool being edited, which it may keep.
+    QString m_strOriginalName;
     QLineEdit *m_pLedToolPath = nullptr;
     QPushButton *m_pBtnBrowse = nullptr;
     QPushButton *m_pBtnCancel = nullptr;

@@ -7,8 +7,10 @@
 #include "iscreentooloptions.h"
 #include "qcamerascreen.h"
 #include "qsoftkeyboard_keys.h"
+#include "replacingsave.h"
 
 #include <QBitmap>
+#include <QBuffer>
 #include <QCoreApplication>
 #include <QDir>
 #include <QFileDialog>
@@ -19,7 +21,6 @@
 #include <QPainter>
 #include <QPushButton>
 #include <QRegion>
-#include <QSaveFile>
 #include <QScreen>
 #include <QScrollArea>
 
@@ -324,17 +325,33 @@ void QCamera::captureSave(const QString &)
     if (outcome == QDialog::Accepted && !name.isEmpty() && m_pCameraScreen) {
         QString format;
         const QString target = CaptureGeometry::saveTarget(name, filter, &format);
-        QSaveFile file(target);
-        const QPixmap picture = m_pCameraScreen->result();
-        if (file.open(QIODevice::WriteOnly) && picture.save(&file, format.toLatin1().constData()) && file.commit()) {
-            updateSaveBtn(true);
-        } else {
-            file.cancelWriting();
-            qWarning("The picture could not be saved to %s", qPrintable(target));
-            QMessageBox::warning(mainWindow, QStringLiteral("KARVELO"),
-                QCoreApplication::translate("QCamera", "The picture could not be saved!"));
-            if (!self || !mainWindow)
+        // The dialog asked about the name typed; an added extension may name another file.
+        bool replace = true;
+        if (target != name && ReplacingSave::wouldReplace(target)) {
+            const QPointer<QMessageBox> box = new QMessageBox(QMessageBox::Warning, QStringLiteral("KARVELO"),
+                ReplacingSave::replaceQuestion(target), QMessageBox::No | QMessageBox::Yes, mainWindow);
+            box->setObjectName(QStringLiteral("replaceQuestion"));
+            box->setDefaultButton(QMessageBox::Yes);
+            const int answer = box->exec();
+            delete box.data();
+            if (!self || !mainWindow || !m_pCameraScreen)
                 return;
+            replace = answer == QMessageBox::Yes;
+        }
+        if (replace) {
+            QByteArray bytes;
+            QBuffer buffer(&bytes);
+            const QPixmap picture = m_pCameraScreen->result();
+            if (buffer.open(QIODevice::WriteOnly) && picture.save(&buffer, format.toLatin1().constData())
+                && ReplacingSave::writeReplacing(target, bytes)) {
+                updateSaveBtn(true);
+            } else {
+                qWarning("The picture could not be saved to %s", qPrintable(target));
+                QMessageBox::warning(mainWindow, QStringLiteral("KARVELO"),
+                    QCoreApplication::translate("QCamera", "The picture could not be saved!"));
+                if (!self || !mainWindow)
+                    return;
+            }
         }
     }
     if (host) {

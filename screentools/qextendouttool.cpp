@@ -125,6 +125,14 @@ bool QExtendOutTool::hasToolPath(const QString &path) const
     return false;
 }
 
+bool QExtendOutTool::hasToolName(const QString &name) const
+{
+    for (const tagLaunchToolInfo *tool : m_listTools)
+        if (tool->strName == name)
+            return true;
+    return false;
+}
+
 void QExtendOutTool::enableRowButtons(bool enabled)
 {
     m_pBtnEdit->setEnabled(enabled);

@@ -28,6 +28,8 @@ public:
     void setPending(const QString &name, const QString &path);
     // Whether a record has exactly that path.
     bool hasToolPath(const QString &path) const;
+    // Whether a listed tool has this name.
+    bool hasToolName(const QString &name) const;
     const QList<tagLaunchToolInfo *> &tools() const { return m_listTools; }
 
 public slots:

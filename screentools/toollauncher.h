@@ -1,8 +1,12 @@
 #ifndef TOOLLAUNCHER_H
 #define TOOLLAUNCHER_H
 
+#include "taglaunchtoolinfo.h"
+
 #include <QDesktopServices>
+#include <QDir>
 #include <QFileInfo>
+#include <QList>
 #include <QProcess>
 #include <QStringList>
 #include <QUrl>
@@ -23,6 +27,11 @@ inline bool isDocument(const QString &path)
 
 inline bool launch(const QString &name, const QString &path)
 {
+    // A relative path would be resolved against whatever folder is current now.
+    if (!QDir::isAbsolutePath(path)) {
+        qWarning("The tool %s names no absolute path; it is not started.", qPrintable(name));
+        return false;
+    }
     const QFileInfo info(path);
     if (isDocument(path)) {
         if (info.isFile())
@@ -34,6 +43,23 @@ inline bool launch(const QString &name, const QString &path)
         return QProcess::startDetached(info.absoluteFilePath(), {});
     qWarning("The tool %s names no program that can be started: %s", qPrintable(name), qPrintable(path));
     return false;
+}
+
+// Starts the tool of that name among the first count of list. A name that two tools share says
+// nothing about which one is meant: neither is started.
+inline bool launchNamed(const QList<tagLaunchToolInfo *> &list, int count, const QString &name)
+{
+    const tagLaunchToolInfo *found = nullptr;
+    for (int i = 0; i < count && i < list.size(); ++i) {
+        if (list.at(i)->strName != name)
+            continue;
+        if (found) {
+            qWarning("Two tools are named %s; neither is started.", qPrintable(name));
+            return false;
+        }
+        found = list.at(i);
+    }
+    return found && launch(name, found->strPath);
 }
 
 } // namespace ToolLauncher

@@ -1,6 +1,7 @@
 // The program karvelo: one instance per user on the display, the login, the main window.
 #include "idrawfacade.h"
 #include "mainwindow.h"
+#include "printabletext.h"
 #include "qmyapplication.h"
 #include "shellboxes.h"
 
@@ -71,7 +72,8 @@ int main(int argc, char *argv[])
         if (MainWindow::isOpenableDocument(QFile::decodeName(argument), &path))
             window.openStartDocument(path);
         else
-            qWarning("%s is not a \"kvd\" or \"pdf\" file; an empty document is shown.", argument.constData());
+            qWarning("%s is not a \"kvd\" or \"pdf\" file; an empty document is shown.",
+                printableText(QString::fromLocal8Bit(argument)).constData());
     }
     app.exec();
     return 0;

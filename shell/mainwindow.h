@@ -193,7 +193,8 @@ public:
     void changeScreenShadeSize(QScrollArea *area);
     void loadSearchlightConfig();
     void addExtendTool();
-    // Starts the first listed external tool of exactly that name; false when none started.
+    // Starts the one listed external tool of exactly that name; false when none started, or when
+    // two share the name.
     bool launchExtendToolNamed(const QString &name);
     // The screen-tool storage; the window owns it. Null until the screen tools exist.
     void setExToolStorage(IExToolStorage *storage);

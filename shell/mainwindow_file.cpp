@@ -7,6 +7,7 @@
 #include "ioptionsmgr.h"
 #include "iscreentooloptions.h"
 #include "qform.h"
+#include "replacingsave.h"
 #include "shellboxes.h"
 
 #include <QDir>
@@ -280,9 +281,8 @@ bool MainWindow::saveFileAs()
     const QString suffix = lowerSuffix(fileName);
     if (suffix != QLatin1String("kvd") && suffix != QLatin1String("pdf")) {
         fileName += filter == QLatin1String("PDF Files (*.pdf)") ? QStringLiteral(".pdf") : QStringLiteral(".kvd");
-        if (QFileInfo::exists(fileName)) {
-            QMessageBox box(QMessageBox::Warning, tr("KARVELO"),
-                fileName.mid(fileName.lastIndexOf('/') + 1) + " already exists.\n" + "Do you want to replace it?",
+        if (ReplacingSave::wouldReplace(fileName)) {
+            QMessageBox box(QMessageBox::Warning, tr("KARVELO"), ReplacingSave::replaceQuestion(fileName),
                 QMessageBox::No | QMessageBox::Yes, shownWindow());
             box.setObjectName(QStringLiteral("replaceQuestion"));
             box.setDefaultButton(QMessageBox::Yes);

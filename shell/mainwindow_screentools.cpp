@@ -599,13 +599,7 @@ bool MainWindow::launchExtendToolNamed(const QString &name)
     m_pExtToolOptions->readTools(list);
     const int count = qMin(m_pExtToolOptions->getToolCount(), int(list.size()));
     m_nExtToolCount = count;
-    bool started = false;
-    for (int i = 0; i < count; ++i) {
-        if (list.at(i)->strName == name) {
-            started = ToolLauncher::launch(name, list.at(i)->strPath);
-            break;
-        }
-    }
+    const bool started = ToolLauncher::launchNamed(list, count, name);
     qDeleteAll(list);
     return started;
 }

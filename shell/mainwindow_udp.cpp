@@ -5,6 +5,7 @@
 #include "desktopwindowstate.h"
 #include "idrawfacade.h"
 #include "iupdatefacade.h"
+#include "printabletext.h"
 
 #include <QFile>
 #include <QNetworkDatagram>
@@ -141,7 +142,8 @@ bool MainWindow::handleDocumentPath(const QString &path)
     QString absolute;
     // Checked before the save question, so a wrong path never disturbs the open document.
     if (!isOpenableDocument(path, &absolute)) {
-        qWarning("A document handed over was refused: %s is not a \"kvd\" or \"pdf\" file.", qPrintable(path));
+        qWarning("A document handed over was refused: %s is not a \"kvd\" or \"pdf\" file.",
+            printableText(path).constData());
         return false;
     }
     m_bLockHardToolBar = true;

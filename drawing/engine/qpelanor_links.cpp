@@ -53,12 +53,13 @@ QUrl QPelanor::linkUrl(const tagHyperlink &link) const
         return QUrl();
     }
     case 3: {
-        if (!target.startsWith(kFilePrefix))
+        // A link made in the dialog carries one "file://"; read from a file it is the bare path.
+        // What is left must be an absolute local path: a "file://" still inside came from a crafted text.
+        const QString path = target.startsWith(kFilePrefix) ? target.mid(kFilePrefix.size()) : target;
+        if (!path.startsWith(QLatin1Char('/')) || path.contains(kFilePrefix))
             return QUrl();
-        const QString path = target.mid(kFilePrefix.size());
-        if (path.isEmpty())
-            return QUrl();
-        // Opened through the desktop, a program or a desktop entry would run.
+        // Opened through the desktop, a program, an installer or a desktop entry would run. A
+        // folder is shown in the file manager, which starts nothing.
         if (isRunnableFile(path)) {
             qWarning("a link to a runnable file is not followed: %s", qPrintable(path));
             return QUrl();

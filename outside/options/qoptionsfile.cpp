@@ -27,6 +27,21 @@ BoundedXml::Result readDocument(const QString &path, QDomDocument *doc)
     return BoundedXml::Read;
 }
 
+// The document is always written as UTF-8: a declaration naming another encoding (a file written
+// by another program) would make every later reading garble what is not ASCII.
+void declareUtf8(QDomDocument &doc)
+{
+    const QDomProcessingInstruction declaration = doc.firstChild().toProcessingInstruction();
+    if (declaration.isNull() || declaration.target() != QLatin1String("xml"))
+        return;
+    const QString data = declaration.data();
+    if (!data.contains(QLatin1String("encoding")))
+        return;
+    doc.replaceChild(
+        doc.createProcessingInstruction(QStringLiteral("xml"), QStringLiteral("version='1.0' encoding='UTF-8'")),
+        declaration);
+}
+
 } // namespace
 
 void QOptionsFile::addSection(QOptionsSection *section)
@@ -54,9 +69,9 @@ void QOptionsFile::open(const QString &path, const QString &root)
         break;
     }
     OptionsXml::ValueAudit audit;
-    const QDomElement root = doc.documentElement();
+    const QDomElement stored = doc.documentElement();
     for (QOptionsSection *section : std::as_const(m_listSections))
-        section->readStored(root.firstChildElement(section->sectionName()));
+        section->readStored(stored.firstChildElement(section->sectionName()));
     if (audit.count() > 0)
         qWarning("Options file %s holds %d impossible values or overlong lists; defaults are used for them.",
             qPrintable(path), audit.count());
@@ -114,6 +129,7 @@ bool QOptionsFile::commit(const QOptionsSection *section, const QOptionsChange &
         doc = wholeDocument();
         break;
     }
+    declareUtf8(doc);
     QByteArray bytes = doc.toByteArray(4);
     // A crafted file at the bounds can grow beyond them by this change: this run's settings replace it,
     // rather than a file the next login refuses.

@@ -11,8 +11,9 @@ const int kSaltBytes = 16;
 const int kMinSaltBytes = 8;
 const int kMaxSaltBytes = 1024;
 const int kHashBytes = 32;
-// A record claiming more than this is damaged (or made to stall every login).
-const int kMaxIterations = 10000000;
+// A record claiming more than this is damaged, or made to stall every login: ten times what this
+// program writes, a few seconds at most.
+const int kMaxIterations = 10 * QPasswordHash::kIterations;
 
 // Digests are hex: one spelling, whatever case the caller used.
 QByteArray derive(const QString &digest, const QByteArray &salt, int iterations)

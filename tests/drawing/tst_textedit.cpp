@@ -60,6 +60,8 @@ private slots:
 
     void followLinks_data();
     void followLinks();
+    void fileLinkSurvivesSaveAndReopen_data();
+    void fileLinkSurvivesSaveAndReopen();
     void pageLinks();
     void setLinkNeedsCurrentObject();
     void insertLinkSwitchesToArrow();
@@ -517,6 +519,13 @@ void TestTextEdit::followLinks_data()
     QTest::newRow("file") << 3 << "file:///tmp/notes#1.txt"
                           << "file:///tmp/notes%231.txt";
     QTest::newRow("file kind, web target") << 3 << "http://example.org/" << QString();
+    QTest::newRow("file, as read from a document") << 3 << "@ATT@/attachments/sheet.txt"
+                                                   << "file://@ATT@/attachments/sheet.txt";
+    QTest::newRow("file, folder") << 3 << "file://@ATT@/attachments"
+                                  << "file://@ATT@/attachments";
+    QTest::newRow("file, crafted double prefix") << 3 << "fifile://le://@ATT@/attachments/sheet.txt" << QString();
+    QTest::newRow("file, prefix left inside") << 3 << "file://file://@ATT@/attachments/sheet.txt" << QString();
+    QTest::newRow("file, relative") << 3 << "file://attachments/sheet.txt" << QString();
     QTest::newRow("attachment") << 4 << "attachment://@ATT@/attachments/sheet.txt"
                                 << "@ATT@/attachments/sheet.txt";
     QTest::newRow("attachment outside") << 4 << "attachment://@ATT@/attachments/../page.xml" << QString();
@@ -524,6 +533,14 @@ void TestTextEdit::followLinks_data()
     QTest::newRow("attachment folder") << 4 << "attachment://@ATT@/attachments" << QString();
     QTest::newRow("file, program") << 3 << "file://@ATT@/attachments/tool" << QString();
     QTest::newRow("file, desktop entry") << 3 << "file://@ATT@/attachments/app.desktop" << QString();
+    // Judged by what the file holds, not only by its name.
+    QTest::newRow("file, program named as text") << 3 << "file://@ATT@/attachments/elf.txt" << QString();
+    QTest::newRow("file, desktop entry named as PDF") << 3 << "file://@ATT@/attachments/entry.pdf" << QString();
+    QTest::newRow("file, script named as text") << 3 << "@ATT@/attachments/script.txt" << QString();
+    // Installers and packages of every kind, and launchers.
+    for (const char *name : {"setup.msi", "app.jar", "app.jnlp", "app.flatpakref", "tool.deb", "tool.rpm", "site.url",
+             "tool.exe", "tool.AppImage"})
+        QTest::newRow(name) << 3 << QString("@ATT@/attachments/") + name << QString();
     QTest::newRow("attachment, shell script") << 4 << "attachment://@ATT@/attachments/run.sh" << QString();
     QTest::newRow("attachment, execute bit") << 4 << "attachment://@ATT@/attachments/tool" << QString();
     QTest::newRow("no kind") << 0 << "http://example.org/" << QString();
@@ -546,8 +563,16 @@ void TestTextEdit::followLinks()
     QVERIFY(outside.open(QIODevice::WriteOnly));
     outside.close();
     // Files that would run if the desktop opened them.
-    const QList<std::pair<QString, QByteArray>> runnable = {{"tool", "data"},
-        {"app.desktop", "[Desktop Entry]\nType=Application\nExec=xterm\n"}, {"run.sh", "#!/bin/sh\necho run\n"}};
+    QFile self(QCoreApplication::applicationFilePath());
+    QVERIFY(self.open(QIODevice::ReadOnly));
+    const QByteArray elf = self.read(4096);
+    const QByteArray entry("[Desktop Entry]\nType=Application\nExec=xterm\n");
+    QList<std::pair<QString, QByteArray>> runnable = {{"tool", "data"}, {"app.desktop", entry},
+        {"run.sh", "#!/bin/sh\necho run\n"}, {"elf.txt", elf}, {"entry.pdf", entry},
+        {"script.txt", "#!/bin/sh\necho run\n"}, {"site.url", "[InternetShortcut]\nURL=file:///bin/sh\n"}};
+    for (const char *name :
+        {"setup.msi", "app.jar", "app.jnlp", "app.flatpakref", "tool.deb", "tool.rpm", "tool.exe", "tool.AppImage"})
+        runnable.append({QString(name), QByteArray("data")});
     for (const auto &[name, bytes] : runnable) {
         QFile file(docPath + "/attachments/" + name);
         QVERIFY(file.open(QIODevice::WriteOnly));
@@ -556,7 +581,7 @@ void TestTextEdit::followLinks()
     QVERIFY(QFile::setPermissions(docPath + "/attachments/tool", QFileDevice::ReadOwner | QFileDevice::ExeOwner));
     const QString canonicalDoc = QFileInfo(docPath).canonicalFilePath();
     target.replace("@ATT@", docPath);
-    opened.replace("@ATT@", canonicalDoc);
+    opened.replace("@ATT@", kind == 4 ? canonicalDoc : docPath);
 
     IGraphicBase *shape = engine()->getSombrix()->newGraphic("rectangle");
     QVERIFY(shape);
@@ -573,6 +598,58 @@ void TestTextEdit::followLinks()
     QCOMPARE(m_opened.size(), 1);
     const QUrl expected = kind == 4 ? QUrl::fromLocalFile(opened) : QUrl(opened);
     QCOMPARE(m_opened.first(), expected);
+}
+
+void TestTextEdit::fileLinkSurvivesSaveAndReopen_data()
+{
+    QTest::addColumn<QString>("target"); // @DIR@: a folder of the test
+    QTest::addColumn<bool>("opens");
+    // As the link dialog makes it.
+    QTest::newRow("file link") << "file://@DIR@/sheet.txt" << true;
+    QTest::newRow("runnable file") << "file://@DIR@/tool.txt" << false;
+}
+
+// A file link is stored with one "file://" and read back as the bare path; a click on it after
+// the document was reopened still opens the file, through the runnable check.
+void TestTextEdit::fileLinkSurvivesSaveAndReopen()
+{
+    QFETCH(QString, target);
+    QFETCH(bool, opens);
+    if (!hasCommand("new-hyperlink"))
+        QSKIP("the command plug-in does not make links yet");
+    QTemporaryDir folder;
+    QFile sheet(folder.filePath("sheet.txt"));
+    QVERIFY(sheet.open(QIODevice::WriteOnly));
+    sheet.write("notes");
+    sheet.close();
+    QFile tool(folder.filePath("tool.txt"));
+    QVERIFY(tool.open(QIODevice::WriteOnly));
+    tool.write("#!/bin/sh\necho run\n");
+    tool.close();
+    target.replace("@DIR@", folder.path());
+
+    tagHyperlink link;
+    link.nKind = 3;
+    link.nArea = 1;
+    link.strTarget = target;
+    link.pos = QPoint(200, 200);
+    QVERIFY(m_fixture->facade->insertHyperlink(&link));
+    QCOMPARE(m_fixture->graphics(), 1);
+    const QString path = folder.filePath("lesson.kvd");
+    QCOMPARE(m_fixture->facade->saveFile(path, true, nullptr), 0);
+    QCOMPARE(m_fixture->facade->newFile(QSize(800, 600)), 0);
+    QVERIFY(m_fixture->facade->openFile(path, true, nullptr));
+    QCOMPARE(m_fixture->graphics(), 1);
+
+    IGraphicBase *reopened = graphicAt(0);
+    tagHyperlink read;
+    QVERIFY(reopened->getHyperlink(&read));
+    QCOMPARE(read.nKind, 3);
+    engine()->activeHyperlink(reopened);
+    if (opens)
+        QCOMPARE(m_opened, QList<QUrl> {QUrl::fromLocalFile(folder.filePath("sheet.txt"))});
+    else
+        QVERIFY(m_opened.isEmpty());
 }
 
 void TestTextEdit::pageLinks()

@@ -1,4 +1,5 @@
 #include "pathguard.h"
+#include "printabletext.h"
 #include "qmodulelibrary.h"
 #include "storedimage.h"
 #include "temproot.h"
@@ -23,6 +24,8 @@ private slots:
     void removeTreeStaysInsideAndKeepsLinkTargets();
     void storedPictures_data();
     void storedPictures();
+    void printableText_data();
+    void printableText();
 };
 
 void TestFoundation::loadsEntryPointAndUnloads()
@@ -178,6 +181,32 @@ void TestFoundation::storedPictures()
     QCOMPARE(!StoredImage::resolve(user, stored).isEmpty(), shown || stored.contains("huge"));
     if (shown)
         QCOMPARE(img.pixel(3, 3), QColor(Qt::red).rgb());
+}
+
+void TestFoundation::printableText_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QByteArray>("printed");
+    QTest::newRow("plain") << "/home/t/Stunde 3.kvd" << QByteArray("/home/t/Stunde 3.kvd");
+    QTest::newRow("non-ASCII kept") << QString::fromUtf8("/tmp/Übung.txt")
+                                    << QString::fromUtf8("/tmp/Übung.txt").toUtf8();
+    QTest::newRow("terminal title") << "\x1b]0;owned\x07"
+                                       "a.txt"
+                                    << QByteArray("\\x1b]0;owned\\x07a.txt");
+    QTest::newRow("forged line") << "a.txt\nA document handed over" << QByteArray("a.txt\\x0aA document handed over");
+    QTest::newRow("carriage return and DEL") << "a\r\x7f" << QByteArray("a\\x0d\\x7f");
+    QTest::newRow("C1 control") << QString(QChar(0x9b)) + "2J" << QByteArray("\\x9b2J");
+    QTest::newRow("backslash doubled") << "a\\x1b" << QByteArray("a\\\\x1b");
+    QTest::newRow("line separator") << QString(QChar(0x2028)) << QByteArray("\\u2028");
+    QTest::newRow("direction override") << QString(QChar(0x202e)) + "txt.exe" << QByteArray("\\u202etxt.exe");
+}
+
+// Text from outside printed to a terminal can neither drive it nor start a line of its own.
+void TestFoundation::printableText()
+{
+    QFETCH(QString, text);
+    QFETCH(QByteArray, printed);
+    QCOMPARE(::printableText(text), printed);
 }
 
 QTEST_GUILESS_MAIN(TestFoundation)

@@ -57,6 +57,24 @@ struct Records
     }
 };
 
+// The peak resident memory of this process in kB, after resetting it when reset is set.
+qint64 peakResidentKb(bool reset)
+{
+    if (reset) {
+        QFile refs("/proc/self/clear_refs");
+        if (!refs.open(QIODevice::WriteOnly) || refs.write("5") != 1)
+            return -1;
+    }
+    QFile status("/proc/self/status");
+    if (!status.open(QIODevice::ReadOnly))
+        return -1;
+    for (const QByteArray &line : status.readAll().split('\n')) {
+        if (line.startsWith("VmHWM:"))
+            return line.mid(6).trimmed().split(' ').value(0).toLongLong();
+    }
+    return -1;
+}
+
 QStringList itemAttributes(const QString &indexPath, const QString &attribute)
 {
     QDomDocument doc;
@@ -90,6 +108,7 @@ private slots:
     void listingFillsNames();
     void listingWithoutPlugin();
     void treeListsCurrentCategory();
+    void hugeThumbnailsAreReadSmall();
 
 private:
     QString userIndex() const { return m_folder->userRoot() + "/GalleryIndex.xml"; }
@@ -404,6 +423,42 @@ void TestGalleryAdd::treeListsCurrentCategory()
     QCOMPARE(views.shown(), QString("Template:photo"));
     tree->setCurrentCustomItem(tree->publicRoot());
     QCOMPARE(views.shown(), QString());
+}
+
+// One-colour pictures of 4000 x 4000 pixels compress to a few kB and would take 64 MB each once
+// decoded: opening a category of them holds no more than a few tens of MB.
+void TestGalleryAdd::hugeThumbnailsAreReadSmall()
+{
+    m_store.reset();
+    {
+        QImage huge(4000, 4000, QImage::Format_RGB32);
+        huge.fill(Qt::darkCyan);
+        QVERIFY(huge.save(library() + "/huge.png"));
+    }
+    QByteArray body = R"(<Catalog name="My Library" file="G1">)";
+    for (int i = 0; i < 8; ++i) {
+        const QString name = QString("huge%1.png").arg(i);
+        if (i > 0)
+            QVERIFY(QFile::copy(library() + "/huge.png", library() + "/" + name));
+        body += QString(R"(<node name="n%1" type="2" file="%2" thumbnail="%2"/>)")
+                    .arg(i)
+                    .arg(i > 0 ? name : "huge.png")
+                    .toUtf8();
+    }
+    body += "</Catalog>";
+    m_folder->writeUser(body);
+    GalleryViews views(*m_folder, "bob", false);
+    const qint64 before = peakResidentKb(true);
+    if (before < 0)
+        QSKIP("this system does not let a process reset its peak memory");
+    views.tree()->setCurrentCustomItem(views.item("bob/My Library"));
+    const qint64 grown = peakResidentKb(false) - before;
+    QCOMPARE(views.shown(), QString("Template:n0,n1,n2,n3,n4,n5,n6,n7"));
+    QVERIFY2(grown < 40 * 1024, qPrintable(QString("the peak grew by %1 kB").arg(grown)));
+    // Still a picture of the right colour, not a blank.
+    const QImage *shownImage = views.box()->list(1)->images().value(0);
+    QVERIFY(shownImage && !shownImage->isNull());
+    QCOMPARE(shownImage->pixelColor(0, 0), QColor(Qt::darkCyan));
 }
 
 QTEST_MAIN(TestGalleryAdd)

@@ -14,6 +14,8 @@ private slots:
     void byIndex();
     void byName_data();
     void byName();
+    void fileOutsideLibrary_data();
+    void fileOutsideLibrary();
     void rename();
     void refusedRenames_data();
     void refusedRenames();
@@ -145,6 +147,35 @@ void TestGalleryItems::byName()
         QCOMPARE(gotType, type);
         QCOMPARE(gotFile, m_folder->userRoot() + file);
     }
+}
+
+void TestGalleryItems::fileOutsideLibrary_data()
+{
+    QTest::addColumn<QByteArray>("item"); // the one item of the category "Top/Inner"
+    QTest::addColumn<bool>("found");
+    QTest::newRow("plain") << QByteArray(R"(<node name="n" type="1" file="x.png"/>)") << true;
+    QTest::newRow("climbing out") << QByteArray(R"(<node name="n" type="1" file="../../../../canary"/>)") << false;
+    QTest::newRow("absolute") << QByteArray(R"(<node name="n" type="1" file="/etc/passwd"/>)") << false;
+    QTest::newRow("up into the library") << QByteArray(R"(<node name="n" type="1" file="../x.png"/>)") << false;
+}
+
+// An index that names a file elsewhere hands out no path that could be inserted into a page.
+void TestGalleryItems::fileOutsideLibrary()
+{
+    QFETCH(QByteArray, item);
+    QFETCH(bool, found);
+    m_store.reset();
+    m_folder->writeUser(R"(<Catalog name="Top" file="G1" type="0"><Catalog name="Inner" file="G2" type="0">)" + item
+        + "</Catalog></Catalog>");
+    QVERIFY(GalleryFolder::write(category() + "/G2/x.png", "x"));
+    m_store = std::make_unique<OpenStore>(m_folder->app(), m_user.get());
+    int type = -1;
+    QString name, file;
+    QSize size;
+    QCOMPARE((*m_store)->getFileInfoByIndex("bob/Top/Inner", 0, type, name, file, size), found);
+    QCOMPARE((*m_store)->getFileInfoByResName("bob/Top/Inner", "n", type, file, size), found);
+    if (found)
+        QCOMPARE(file, category() + "/G2/x.png");
 }
 
 void TestGalleryItems::rename()

@@ -74,6 +74,7 @@ private slots:
     void fit();
     void thumbnails();
     void blankThumbnailForUnreadablePicture();
+    void largePictureKeptAsThumbnail();
     void payload();
     void sections_data();
     void sections();
@@ -193,6 +194,19 @@ void TestGalleryLists::blankThumbnailForUnreadablePicture()
     const QImage icon = list->item(0)->icon().pixmap(QSize(100, 75)).toImage();
     QCOMPARE(icon.pixelColor(50, 37).alpha(), 0);
     QVERIFY(!records.list.at(0)->image);
+}
+
+// Whoever lists a category, the box keeps no more than the thumbnail of a large picture.
+void TestGalleryLists::largePictureKeptAsThumbnail()
+{
+    QResourcePreToolBox box;
+    Records records;
+    records.add(2, "large", new QImage(solid(Qt::darkCyan, QSize(2000, 1000))));
+    box.showResources(records.list);
+    const QImage *kept = box.list(QResourcePreToolBox::Template)->images().value(0);
+    QVERIFY(kept);
+    QCOMPARE(kept->size(), QSize(200, 100));
+    QCOMPARE(kept->pixelColor(100, 50), QColor(Qt::darkCyan));
 }
 
 void TestGalleryLists::payload()

@@ -319,6 +319,19 @@ void TestGalleryPackage::hostile_data()
         << index.arg(
                R"(<Catalog name=\"\" file=\"G1\"/><Catalog name=\"d\" file=\"G2\"/><Catalog name=\"d\" file=\"G3\"/>)")
         << true << QStringList {"Catalog(file=G2,name=d)", "Catalog(file=G3,name=d~1)"};
+    QTest::newRow("counter at its largest value")
+        << index.arg(R"(<Catalog name=\"d~9223372036854775807\" file=\"G1\"/>)"
+                     R"(<Catalog name=\"d~9223372036854775807\" file=\"G2\"/>)")
+        << true
+        << QStringList {"Catalog(file=G1,name=d~9223372036854775807)", "Catalog(file=G2,name=d~9223372036854775807~1)"};
+    // A "/" would show the category at another node of the tree.
+    QTest::newRow("category name with a slash")
+        << index.arg(R"(<Catalog name=\"a\" file=\"G1\"><Catalog name=\"b/c\" file=\"G1\"/></Catalog>)") << false
+        << QStringList {};
+    QTest::newRow("cut-off index") << "z.writestr('Index.xml', '<?xml version=\"1.0\"?><content><node name=\"x\" "
+                                      "type=\"1\" file=\"x.png\"/><Catalog name=\"a\" file=\"G1\">')\n"
+                                      "z.writestr('x.png', 'x')"
+                                   << false << QStringList {};
 }
 
 void TestGalleryPackage::hostile()

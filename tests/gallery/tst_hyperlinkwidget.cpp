@@ -351,6 +351,7 @@ void TestHyperLinkWidget::showsLink_data()
     QTest::newRow("page") << 2 << "page://ID1" << true << " 2:  P3";
     QTest::newRow("unknown page") << 2 << "page://99999" << false << " 2:  P3"; // the earlier selection stays
     QTest::newRow("file") << 3 << "file:///etc/hostname" << false << "/etc/hostname";
+    QTest::newRow("file as read from a document") << 3 << "/etc/hostname" << false << "/etc/hostname";
     QTest::newRow("attachment") << 4 << "attachment://ATT/Zulu.txt" << true << "Zulu.txt";
 }
 

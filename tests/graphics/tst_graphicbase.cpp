@@ -479,6 +479,11 @@ void TestGraphicBase::readLink_data()
                                              << "";
     QTest::newRow("file") << "file:///home/t/a.pdf" << 3 << "/home/t/a.pdf"
                           << "";
+    // One pass would leave a fresh "file://" behind.
+    QTest::newRow("file, crafted double prefix") << "fifile://le:///usr/bin" << 3 << "/usr/bin"
+                                                 << "";
+    QTest::newRow("file, nested prefixes") << "fifilfile://e://le:///a" << 3 << "/a"
+                                           << "";
     QTest::newRow("page") << "page://4" << 2 << "page://4"
                           << "";
     QTest::newRow("web") << "http://example.org/x" << 1 << "http://example.org/x"

@@ -180,6 +180,7 @@ private slots:
     void impossibleValuesReadAsDefaults_data();
     void impossibleValuesReadAsDefaults();
     void overlongListsAreCut();
+    void otherEncodingWrittenBackAsUtf8();
     void damagedWhileLoggedIn();
     void linksInTheUserFolder_data();
     void linksInTheUserFolder();
@@ -242,6 +243,8 @@ void TestOptionsGuards::damagedPasswordRecord_data()
         row("iterations not a number", algorithm + "iterations=\"many\" " + salt + " " + hash);
         row("no iterations", algorithm + salt + " " + hash);
         row("negative iterations", algorithm + "iterations=\"-1000\" " + salt + " " + hash);
+        // Each login would take as long as the record asks.
+        row("iterations beyond the bound", algorithm + "iterations=\"350001\" " + salt + " " + hash);
         row("unknown algorithm", "algorithm=\"md5\" " + iterations + salt + " " + hash);
         row("only an empty hash", "hash=\"\"");
         row("only a salt", salt);
@@ -527,6 +530,31 @@ void TestOptionsGuards::overlongListsAreCut()
     QCOMPARE(m->load("Guest", ""), 0);
     QCOMPARE(m->getExtToolOptions()->getToolCount(), 256);
     QCOMPARE(m->getFloatBarOptions()->getControlCount(), 256);
+}
+
+// A file in another encoding reads right, and once this program stores a change it holds UTF-8
+// under a declaration that says so: the next reading sees the same names.
+void TestOptionsGuards::otherEncodingWrittenBackAsUtf8()
+{
+    QVERIFY(writeAll(guestOptions(),
+        "<?xml version=\"1.0\" encoding=\"ISO-8859-1\"?>\n<options><extTools><tool shown=\"1\" name=\"\xdc"
+        "bung\" path=\"/usr/bin/calc\"/></extTools></options>\n"));
+    const auto toolName = [](IOptionsMgr *m) {
+        QList<tagLaunchToolInfo *> tools;
+        m->getExtToolOptions()->readTools(tools);
+        const QString name = tools.isEmpty() ? QString() : tools.first()->strName;
+        qDeleteAll(tools);
+        return name;
+    };
+    for (int store = 0; store < 2; ++store) {
+        OptionsSession m(m_entry);
+        QCOMPARE(m->load("Guest", ""), 0);
+        QCOMPARE(toolName(m.get()), QString::fromUtf8("Übung"));
+        QVERIFY(m->getLayoutOptions()->setToolBarSide(1 - store, true));
+    }
+    const QByteArray written = readAll(guestOptions());
+    QVERIFY(!written.contains("ISO-8859-1"));
+    QVERIFY(written.contains(QString::fromUtf8("Übung").toUtf8()));
 }
 
 // A file damaged by someone else after the login is kept aside before this run's settings replace it.

@@ -29,6 +29,8 @@ parser.add_argument("--refuse-rcpt", action="append", default=[])
 parser.add_argument("--data-reply", default="250 OK", help="reply to the end of data; 'none' never answers")
 parser.add_argument("--ehlo", default="", help="'final-auth' or 'long-auth' replace the EHLO reply")
 parser.add_argument("--refuse-greeting", action="store_true")
+parser.add_argument("--inject-after-starttls", action="store_true",
+                    help="send a reply of its own in the same packet as the answer to STARTTLS")
 parser.add_argument("--refuse-user", default="", help="AUTH LOGIN refuses this user name before asking the password")
 args = parser.parse_args()
 
@@ -122,6 +124,9 @@ class RecordingSMTP(SMTP):
     """Records the commands the server did not recognise (a password sent as a command shows here)."""
 
     async def push(self, status):
+        if args.inject_after_starttls and isinstance(status, str) and status.startswith("220") \
+                and self.session is not None and self.session.ssl is None and self.session.host_name:
+            status += "\r\n250 injected"
         if isinstance(status, str) and status.startswith('500 Error: command "'):
             record_of(self)["unknown_commands"].append(status.split('"')[1])
             save(self)

@@ -51,6 +51,7 @@ private slots:
     void login_data();
     void login();
     void untrustedCertificate();
+    void replyInjectedBeforeEncryption();
     void refusals_data();
     void refusals();
     void serverStopsAnswering();
@@ -292,6 +293,27 @@ void TestEmailLib::untrustedCertificate()
     QVERIFY2(server.start(records(), options, &error), qPrintable(error));
     QCOMPARE(send(server.localhost(), Send(), &error), -1);
     QVERIFY2(error.contains("certificate"), qPrintable(error));
+    const QList<QJsonObject> sessions = server.sessions();
+    QCOMPARE(sessions.size(), 1);
+    QCOMPARE(loginsOf(sessions.first()), QStringList());
+    QVERIFY(!sessions.first().value("mail_from").isString());
+}
+
+// A reply that arrives with the answer to STARTTLS, before encryption, is anyone's: the session
+// ends there, and neither the password nor the message goes out.
+void TestEmailLib::replyInjectedBeforeEncryption()
+{
+    SmtpTestServer::Options options;
+    options.user = "teacher";
+    options.password = "secret";
+    options.cert = m_cert;
+    options.key = m_key;
+    options.injectAfterStartTls = true;
+    SmtpTestServer server;
+    QString error;
+    QVERIFY2(server.start(records(), options, &error), qPrintable(error));
+    QCOMPARE(send(server.localhost(), Send(), &error), -1);
+    QVERIFY2(error.contains("before the encrypted connection"), qPrintable(error));
     const QList<QJsonObject> sessions = server.sessions();
     QCOMPARE(sessions.size(), 1);
     QCOMPARE(loginsOf(sessions.first()), QStringList());

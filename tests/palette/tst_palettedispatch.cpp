@@ -433,8 +433,9 @@ void PaletteDispatchTest::launcher_data()
                           << "warning";
     QTest::newRow("missing program") << QStringList {"gone"} << QStringList {"-missing"} << "gone"
                                      << "warning";
+    // Which of the two is meant cannot be told: neither starts.
     QTest::newRow("two with one name") << QStringList {"twin", "twin"} << QStringList {"a.sh", "b.sh"} << "twin"
-                                       << "marker 0";
+                                       << "twins";
     QTest::newRow("calculator") << QStringList {"calculator"} << QStringList {"calc.sh"} << "calculator"
                                 << "marker 0";
 }
@@ -470,6 +471,8 @@ void PaletteDispatchTest::launcher()
     QDesktopServices::setUrlHandler(QStringLiteral("file"), &recorder, "open");
     if (outcome == QLatin1String("warning"))
         QTest::ignoreMessage(QtWarningMsg, QRegularExpression(QStringLiteral("The (tool|document) ")));
+    if (outcome == QLatin1String("twins"))
+        QTest::ignoreMessage(QtWarningMsg, "Two tools are named twin; neither is started.");
     KeyButton button(bar, key);
     button.click();
     QDesktopServices::unsetUrlHandler(QStringLiteral("file"));
@@ -483,6 +486,9 @@ void PaletteDispatchTest::launcher()
         QCOMPARE(recorder.urls, QList<QUrl>({QUrl::fromLocalFile(tools.at(0).second)}));
     } else {
         QVERIFY(recorder.urls.isEmpty());
+        // The refusal comes before anything is started.
+        for (const QString &marker : std::as_const(markers))
+            QVERIFY(!QFile::exists(marker));
     }
 }
 

@@ -54,6 +54,8 @@ private slots:
     void fullScreen();
     void unwritableWorkingFile();
     void saving_data();
+    void replacing_data();
+    void replacing();
     void saving();
     void keyboardDuringSave_data();
     void keyboardDuringSave();
@@ -472,6 +474,67 @@ void CaptureTest::keyboardDuringSave()
     // Toggled once more, to take it away, only when it is still up.
     QCOMPARE(int(m_host->calls.count(QStringLiteral("slotKeyboard"))), closedByUser ? 1 : 2);
     QVERIFY(!m_host->isKeyboardClosedByUser());
+}
+
+void CaptureTest::replacing_data()
+{
+    QTest::addColumn<bool>("link");
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<int>("answer");
+    QTest::addColumn<bool>("replaced");
+    const int none = 0;
+    QTest::newRow("extension added, kept") << false << "notes" << int(QMessageBox::No) << false;
+    QTest::newRow("extension added, replaced") << false << "notes" << int(QMessageBox::Yes) << true;
+    QTest::newRow("link, extension added") << true << "notes" << int(QMessageBox::Yes) << true;
+    QTest::newRow("link, typed in full") << true << "notes.png" << none << true;
+}
+
+// A name that becomes an existing file once its extension is added is replaced only when the
+// user says so; a link at that name is replaced itself, and the file it points to stays.
+void CaptureTest::replacing()
+{
+    QFETCH(bool, link);
+    QFETCH(QString, typed);
+    QFETCH(int, answer);
+    QFETCH(bool, replaced);
+    QTemporaryDir dir;
+    QTemporaryDir elsewhere;
+    const QString notes = dir.filePath(QStringLiteral("notes.png"));
+    const QString outside = elsewhere.filePath(QStringLiteral("kept.png"));
+    QFile old(link ? outside : notes);
+    QVERIFY(old.open(QIODevice::WriteOnly));
+    old.write("kept");
+    old.close();
+    if (link)
+        QVERIFY(QFile::link(outside, notes));
+    QCameraScreen *screen = launch();
+    beginSection(screen, false);
+    drag(screen, {{10, 10}, {90, 50}});
+    QString question;
+    answerDialog<QFileDialog>(this, [&](QFileDialog *dialog) {
+        if (answer != 0)
+            answerDialog<QMessageBox>(this, [&](QMessageBox *box) {
+                question = box->text();
+                box->done(answer);
+            });
+        dialog->selectNameFilter(QStringLiteral("The PNG image format(*.png)"));
+        dialog->setDirectory(dir.path());
+        dialog->findChild<QLineEdit *>(QStringLiteral("fileNameEdit"))->setText(typed);
+        for (QAbstractItemView *view : dialog->findChildren<QAbstractItemView *>())
+            if (view->selectionModel())
+                view->selectionModel()->clearSelection();
+        QMetaObject::invokeMethod(dialog, "done", Q_ARG(int, QDialog::Accepted));
+    });
+    screen->camera()->slotsSave();
+    QCOMPARE(
+        question, answer != 0 ? QStringLiteral("notes.png already exists.\nDo you want to replace it?") : QString());
+    QCOMPARE(headOf(notes), replaced ? kPngMagic : QByteArray("kept"));
+    QCOMPARE(QFileInfo(notes).isSymLink(), link && !replaced);
+    if (link)
+        QCOMPARE(headOf(outside), QByteArray("kept"));
+    // No stray working file is left beside the picture.
+    QCOMPARE(QDir(dir.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
+        QStringList {QStringLiteral("notes.png")});
 }
 
 // Shut-down removes the working picture; a second launch shows the same control window again.

@@ -108,6 +108,10 @@ private slots:
     void deleteAnswers();
     void okRule_data();
     void okRule();
+    void launchNeedsOneToolAtAnAbsolutePath_data();
+    void launchNeedsOneToolAtAnAbsolutePath();
+    void duplicateNameRefused_data();
+    void duplicateNameRefused();
     void browse_data();
     void browse();
 
@@ -388,6 +392,77 @@ void ExtendOutToolTest::okRule()
     add.slotOK();
     QCOMPARE(accepted.size(), enabled ? 1 : 0);
     QVERIFY(QDir::setCurrent(current));
+}
+
+void ExtendOutToolTest::launchNeedsOneToolAtAnAbsolutePath_data()
+{
+    QTest::addColumn<QString>("path"); // @DIR@: the test folder
+    QTest::addColumn<QString>("twin"); // a second tool of the same name, when not empty
+    QTest::addColumn<bool>("started");
+    QTest::newRow("absolute") << "@DIR@/tool.sh" << QString() << true;
+    QTest::newRow("relative") << "tool.sh" << QString() << false;
+    QTest::newRow("relative document") << "notes.pdf" << QString() << false;
+    QTest::newRow("two of one name") << "@DIR@/tool.sh"
+                                     << "/usr/bin/other" << false;
+}
+
+// A stored relative path would start whatever lies under that name in the current folder, and two
+// tools of one name leave open which program is meant: neither starts.
+void ExtendOutToolTest::launchNeedsOneToolAtAnAbsolutePath()
+{
+    QFETCH(QString, path);
+    QFETCH(QString, twin);
+    QFETCH(bool, started);
+    path.replace("@DIR@", m_dir.path());
+    QList<Tool> tools {{true, QStringLiteral("Run"), path}};
+    if (!twin.isEmpty())
+        tools.append({true, QStringLiteral("Run"), twin});
+    store(tools);
+    QFile::copy(m_plain, m_dir.filePath(QStringLiteral("notes.pdf")));
+    const QString current = QDir::currentPath();
+    QVERIFY(QDir::setCurrent(m_dir.path()));
+    if (!started)
+        QTest::ignoreMessage(
+            QtWarningMsg, QRegularExpression(twin.isEmpty() ? "no absolute path" : "Two tools are named Run"));
+    QCOMPARE(m_window->launchExtendToolNamed(QStringLiteral("Run")), started);
+    QVERIFY(QDir::setCurrent(current));
+}
+
+void ExtendOutToolTest::duplicateNameRefused_data()
+{
+    QTest::addColumn<bool>("editing"); // the dialog edits the tool "Calc" rather than adding one
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<bool>("accepted");
+    QTest::newRow("new name") << false << "Run" << true;
+    QTest::newRow("name of another tool") << false << "Calc" << false;
+    QTest::newRow("edited tool keeps its name") << true << "Calc" << true;
+    QTest::newRow("edited tool takes another's name") << true << "Notes" << false;
+}
+
+// A launch finds a tool by its name: the dialog lets no second tool take a name already listed.
+void ExtendOutToolTest::duplicateNameRefused()
+{
+    QFETCH(bool, editing);
+    QFETCH(QString, name);
+    QFETCH(bool, accepted);
+    QExtendOutTool manager(nullptr, Qt::WindowFlags());
+    manager.init(m_window);
+    QAddToolWidget add(&manager);
+    add.init(&manager);
+    if (editing)
+        add.setToolName(QStringLiteral("Calc"));
+    add.findChild<QLineEdit *>(QStringLiteral("ledToolName"))->setText(name);
+    add.findChild<QLineEdit *>(QStringLiteral("ledToolPath"))->setText(m_script);
+    QString warning;
+    if (!accepted)
+        whenShown<QMessageBox>(QStringLiteral("toolWarning"), [&warning](QMessageBox *box) {
+            warning = box->text();
+            box->reject();
+        });
+    QSignalSpy done(&add, &QDialog::accepted);
+    add.slotOK();
+    QCOMPARE(done.size(), accepted ? 1 : 0);
+    QCOMPARE(warning, accepted ? QString() : QStringLiteral("A tool with this name already exists!"));
 }
 
 void ExtendOutToolTest::browse_data()

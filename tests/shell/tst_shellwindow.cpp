@@ -476,6 +476,12 @@ void ShellWindowTest::commandPortOpensCheckedDocuments()
     QTRY_VERIFY(!port->hasPendingDatagrams());
     send(QFile::encodeName(dir.filePath(QStringLiteral("missing.kvd"))));
     QTRY_VERIFY(!port->hasPendingDatagrams());
+    // A refused name is printed escaped: it can neither retitle the terminal nor forge a line.
+    QTest::ignoreMessage(QtWarningMsg,
+        qPrintable("A document handed over was refused: " + dir.path()
+            + "/x\\x1b]0;owned\\x07\\x0aforged.kvd is not a \"kvd\" or \"pdf\" file."));
+    send(QFile::encodeName(dir.path()) + "/x\x1b]0;owned\x07\nforged.kvd");
+    QTRY_VERIFY(!port->hasPendingDatagrams());
     QCOMPARE(stray.count(), 0);
     // Dropped while a dialog holds the window.
     window.slotLockHardToolBar();

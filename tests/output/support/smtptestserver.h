@@ -30,6 +30,7 @@ public:
         QString ehlo;
         bool refuseGreeting = false;
         QString refuseUser;
+        bool injectAfterStartTls = false;
     };
 
     bool start(const QString &recordDir, const Options &options, QString *error)
@@ -51,6 +52,8 @@ public:
             arguments << "--ehlo" << options.ehlo;
         if (!options.refuseUser.isEmpty())
             arguments << "--refuse-user" << options.refuseUser;
+        if (options.injectAfterStartTls)
+            arguments << "--inject-after-starttls";
         if (options.refuseGreeting)
             arguments << "--refuse-greeting";
         return m_process.start(arguments, error);
