@@ -193,6 +193,8 @@ void TestOpenRead::leavingAPage_data()
     // Set on the page directly, as the annotation's plain colour is: no command, no mark.
     QTest::newRow("background set on the page") << "background" << true;
     QTest::newRow("renamed") << "rename" << true;
+    // Written when left; the next visit reads it afresh and leaves it as unchanged as any other.
+    QTest::newRow("a stroke, then visited again") << "revisit" << true;
 }
 
 // Leaving a page writes it back only when something on it changed; visiting pages rewrites
@@ -215,7 +217,7 @@ void TestOpenRead::leavingAPage()
         QCOMPARE(facade->selectPageByIndex(i), i);
 
     const QString pageFile = QString("page%1.svg").arg(facade->getCurPage()->getPageId());
-    if (edit == "stroke")
+    if (edit == "stroke" || edit == "revisit")
         m_fixture->stroke(line(QPointF(400, 100), QPointF(600, 300), 6));
     else if (edit == "background")
         facade->getCurPage()->setBgColor(QColor("#fefeff"));
@@ -226,6 +228,11 @@ void TestOpenRead::leavingAPage()
 
     QMap<QString, quint64> after = inodes(folder);
     QCOMPARE(after.value(pageFile) != before.value(pageFile), written);
+    if (edit == "revisit") {
+        QCOMPARE(facade->selectPageByIndex(0), 0);
+        QCOMPARE(facade->selectPageByIndex(1), 1);
+        QCOMPARE(inodes(folder), after);
+    }
     // Whatever else changed, no other page or record file was written again.
     for (auto it = before.cbegin(); it != before.cend(); ++it)
         if (it.key() != pageFile && !it.key().endsWith(".osrec") && it.key().startsWith("page"))

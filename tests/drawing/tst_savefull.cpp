@@ -160,10 +160,15 @@ void TestSaveFull::dropFiller()
 void TestSaveFull::everyLevelOfAFullDisk_data()
 {
     QTest::addColumn<bool>("packageOnSmallDisk");
+    QTest::addColumn<int>("pages");
+    QTest::addColumn<int>("lastPagePoints");
     // Only the working folders fill up: pages and manifest run out of room, the archive never.
-    QTest::newRow("working folders full") << false;
+    QTest::newRow("working folders full") << false << 80 << 0;
     // The archive shares the room with them.
-    QTest::newRow("package on the full disk too") << true;
+    QTest::newRow("package on the full disk too") << true << 80 << 0;
+    // The last page written takes many blocks, what is written after it few: some levels have
+    // room for everything but that page.
+    QTest::newRow("a large last page") << false << 8 << 4000;
 }
 
 // One stroke and one save with `blocks` blocks free, and the package it leaves opened again.
@@ -210,15 +215,24 @@ void TestSaveFull::saveWithFree(qint64 blocks, const QString &target, const QStr
 void TestSaveFull::everyLevelOfAFullDisk()
 {
     QFETCH(bool, packageOnSmallDisk);
+    QFETCH(int, pages);
+    QFETCH(int, lastPagePoints);
     QTemporaryDir outside;
     const QString folder = packageOnSmallDisk ? m_strSmall + "/packages" : outside.path();
     QVERIFY(QDir().mkpath(folder));
     const QString target = folder + "/lesson.kvd";
-    makePages(*m_fixture, 80);
+    makePages(*m_fixture, pages);
+    if (lastPagePoints > 0) {
+        QCOMPARE(m_fixture->facade->selectPageByIndex(pages - 1), pages - 1);
+        m_fixture->facade->getCurPage()->addGraphic(
+            makeStroke(
+                m_fixture->engine()->getSombrix(), line(QPointF(20, 500), QPointF(780, 520), lastPagePoints), 3.0f),
+            true, true);
+    }
     QCOMPARE(m_fixture->facade->saveFile(target, true, nullptr), 0);
     QVERIFY(m_fixture->openAllRead(target));
     const QStringList titles = pageTitles(*m_fixture);
-    QCOMPARE(titles.size(), 80);
+    QCOMPARE(titles.size(), pages);
 
     constexpr qint64 Step = 16;
     bool saved = false;
