@@ -187,12 +187,59 @@ void QFrontPageBg::drawVectorBg(QPainter *painter, const QRectF &target, float z
     painter->restore();
 }
 
+namespace {
+
+// The page's cache is a pixmap drawn on the GUI thread; the replay's draws on the replay's
+// thread, where only images may be used.
+QPixmap *newBgCache(QPixmap *, int w, int h)
+{
+    return new QPixmap(w, h);
+}
+
+QImage *newBgCache(QImage *, int w, int h)
+{
+    return new QImage(w, h, QImage::Format_ARGB32_Premultiplied);
+}
+
+void drawBgCache(QPainter *painter, const QRectF &target, const QPixmap &cache)
+{
+    painter->drawPixmap(target, cache, target);
+}
+
+void drawBgCache(QPainter *painter, const QRectF &target, const QImage &cache)
+{
+    painter->drawImage(target, cache, target);
+}
+
+void drawBgCache(QPainter *painter, const QPixmap &cache)
+{
+    painter->drawPixmap(0, 0, cache);
+}
+
+void drawBgCache(QPainter *painter, const QImage &cache)
+{
+    painter->drawImage(0, 0, cache);
+}
+
+} // namespace
+
 void QFrontPageBg::drawPageBg(QPainter *painter, QRectF *rect, float zoom, bool bgRefresh)
 {
     if (m_bReplay) {
         drawReplayBg(painter, rect, zoom, bgRefresh);
         return;
     }
+    drawCachedBg(painter, rect, zoom, bgRefresh, m_pCache);
+}
+
+void QFrontPageBg::drawReplayBg(QPainter *painter, QRectF *rect, float zoom, bool bgRefresh)
+{
+    drawCachedBg(painter, rect, zoom, bgRefresh, m_pReplayCache);
+}
+
+template<typename Cache>
+void QFrontPageBg::drawCachedBg(QPainter *painter, QRectF *rect, float zoom, bool bgRefresh, Cache *&cache)
+{
     // Paper, a PDF and a recorded picture are drawn later at a resolution of their own: a bitmap
     // of the page scaled there samples the grid's thin lines unevenly, so the lines go as lines.
     if (isResolutionFree(painter)) {
@@ -208,96 +255,48 @@ void QFrontPageBg::drawPageBg(QPainter *painter, QRectF *rect, float zoom, bool 
     bool rebuilt = false;
 
     if (isHadTemplate() && drawable) {
-        if (m_pCache && m_pCache->size() != QSize(W, H)) {
-            delete m_pCache;
-            m_pCache = nullptr;
+        if (cache && cache->size() != QSize(W, H)) {
+            delete cache;
+            cache = nullptr;
         }
-        if (!m_pCache || bgRefresh) {
+        if (!cache || bgRefresh) {
             rebuilt = true;
-            if (!m_pCache)
-                m_pCache = new QPixmap(W, H);
-            m_pCache->fill(m_color);
+            if (!cache)
+                cache = newBgCache(cache, W, H);
+            cache->fill(m_color);
             const QImage image = loadTemplate(true);
             if (!image.isNull()) {
-                QPainter p(m_pCache);
+                QPainter p(cache);
                 p.drawImage(templateRect(zoom), image);
             }
         }
     }
-    if (m_grid.bVisible && drawable && !(m_pCache && !bgRefresh && !rebuilt)) {
-        if (!isHadTemplate() && m_pCache && m_pCache->size() != QSize(W, H)) {
-            delete m_pCache;
-            m_pCache = nullptr;
+    if (m_grid.bVisible && drawable && !(cache && !bgRefresh && !rebuilt)) {
+        if (!isHadTemplate() && cache && cache->size() != QSize(W, H)) {
+            delete cache;
+            cache = nullptr;
         }
-        if (!m_pCache) {
-            m_pCache = new QPixmap(W, H);
+        if (!cache) {
+            cache = newBgCache(cache, W, H);
             if (!isHadTemplate())
-                m_pCache->fill(m_color);
+                cache->fill(m_color);
         } else if (!isHadTemplate()) {
-            m_pCache->fill(m_color);
+            cache->fill(m_color);
         }
-        QPainter p(m_pCache);
+        QPainter p(cache);
         paintGrid(&p, zoom);
     }
     if (!isHadTemplate() && !m_grid.bVisible) {
-        delete m_pCache;
-        m_pCache = nullptr;
+        delete cache;
+        cache = nullptr;
     }
 
-    if (!m_pCache)
+    if (!cache)
         painter->fillRect(rect ? target : QRectF(0, 0, W, H), m_color);
     else if (rect)
-        painter->drawPixmap(target, *m_pCache, target);
+        drawBgCache(painter, target, *cache);
     else
-        painter->drawPixmap(0, 0, *m_pCache);
-    painter->restore();
-}
-
-void QFrontPageBg::drawReplayBg(QPainter *painter, QRectF *rect, float zoom, bool bgRefresh)
-{
-    painter->save();
-    const QRectF target = rect ? scaled(*rect, zoom) : QRectF();
-    const int W = SafeNumbers::toInt(float(m_pageSize.width()) * zoom);
-    const int H = SafeNumbers::toInt(float(m_pageSize.height()) * zoom);
-    const bool drawable = W > 0 && H > 0 && qint64(W) * H <= MaxCachePixels;
-    bool rebuilt = false;
-
-    if (isHadTemplate() && drawable) {
-        if (m_pReplayCache && m_pReplayCache->size() != QSize(W, H)) {
-            delete m_pReplayCache;
-            m_pReplayCache = nullptr;
-        }
-        if (!m_pReplayCache || bgRefresh) {
-            if (!m_pReplayCache)
-                m_pReplayCache = new QImage(W, H, QImage::Format_ARGB32_Premultiplied);
-            m_pReplayCache->fill(Qt::white);
-            const QImage image = loadTemplate(true);
-            if (!image.isNull()) {
-                rebuilt = true;
-                QPainter p(m_pReplayCache);
-                p.drawImage(templateRect(zoom), image);
-            }
-        }
-    }
-    if (m_grid.bVisible && drawable && !(m_pReplayCache && !bgRefresh && !rebuilt)) {
-        if (!isHadTemplate() && m_pReplayCache && m_pReplayCache->size() != QSize(W, H)) {
-            delete m_pReplayCache;
-            m_pReplayCache = nullptr;
-        }
-        if (!m_pReplayCache)
-            m_pReplayCache = new QImage(W, H, QImage::Format_ARGB32_Premultiplied);
-        QPainter p(m_pReplayCache);
-        if (!isHadTemplate())
-            p.fillRect(QRect(0, 0, W, H), m_color);
-        paintGrid(&p, zoom);
-    }
-
-    if (!m_pReplayCache)
-        painter->fillRect(rect ? target : QRectF(0, 0, W, H), m_color);
-    else if (rect)
-        painter->drawImage(target, *m_pReplayCache, target);
-    else
-        painter->drawImage(0, 0, *m_pReplayCache);
+        drawBgCache(painter, *cache);
     painter->restore();
 }
 

@@ -66,6 +66,9 @@ private:
     static bool isResolutionFree(const QPainter *painter);
     // The background drawn straight onto such a painter: colour, template and grid, no cache.
     void drawVectorBg(QPainter *painter, const QRectF &target, float zoom) const;
+    // The page and the replay draw the same background, each through a cache of its own.
+    template<typename Cache>
+    void drawCachedBg(QPainter *painter, QRectF *rect, float zoom, bool bgRefresh, Cache *&cache);
     bool saveTemplate(tagIoParam *io, IWBFrontPage *node);
 
     PageFormat m_format = PAGEFORMAT_KVD;

@@ -8,6 +8,7 @@
 #include "pathguard.h"
 #include "qdrawdoc.h"
 #include "qfrontpage.h"
+#include "qfrontpagebg.h"
 #include "qpagepreview.h"
 #include "tagioparam.h"
 
@@ -16,6 +17,8 @@
 #include <QPicture>
 #include <QTemporaryDir>
 #include <QtTest>
+
+#include <memory>
 
 class TestDrawPage : public QObject
 {
@@ -31,6 +34,8 @@ private slots:
     void gridPixels();
     void gridOnPaper_data();
     void gridOnPaper();
+    void replayBackgroundAsPage_data();
+    void replayBackgroundAsPage();
     void ids();
     void roundTrip();
     void roundTripWithGroup();
@@ -193,6 +198,80 @@ void TestDrawPage::gridOnPaper()
     for (int i = 0; i < want.size(); ++i)
         QVERIFY2(qAbs(got.at(i) - want.at(i)) <= 1.0,
             qPrintable(QString("line %1 at %2, not %3").arg(i).arg(got.at(i)).arg(want.at(i))));
+}
+
+// The replay draws the page's background on its own thread through a cache of its own: what it
+// shows is the page's background, pixel for pixel, whatever the page holds and however often
+// either is drawn.
+void TestDrawPage::replayBackgroundAsPage_data()
+{
+    QTest::addColumn<QColor>("colour");
+    QTest::addColumn<QString>("templ");
+    QTest::addColumn<bool>("grid");
+    QTest::addColumn<int>("format");
+    QTest::newRow("grid") << QColor(255, 250, 205) << QString() << true << int(PAGEFORMAT_KVD);
+    QTest::newRow("template and grid") << QColor(Qt::white) << "picture" << true << int(PAGEFORMAT_KVD);
+    QTest::newRow("smaller template on a coloured page")
+        << QColor(200, 230, 255) << "picture" << false << int(PAGEFORMAT_KVD + 1);
+    QTest::newRow("template that cannot be read, and a grid")
+        << QColor(220, 255, 220) << "missing" << true << int(PAGEFORMAT_KVD);
+    QTest::newRow("plain colour") << QColor(90, 90, 160) << QString() << false << int(PAGEFORMAT_KVD);
+}
+
+void TestDrawPage::replayBackgroundAsPage()
+{
+    QFETCH(QColor, colour);
+    QFETCH(QString, templ);
+    QFETCH(bool, grid);
+    QFETCH(int, format);
+    QTemporaryDir dir;
+    QString path;
+    if (templ == QLatin1String("picture")) {
+        QImage picture(60, 40, QImage::Format_ARGB32);
+        picture.fill(QColor(200, 40, 40, 160));
+        path = dir.filePath("templ.png");
+        QVERIFY(picture.save(path));
+    } else if (templ == QLatin1String("missing")) {
+        path = dir.filePath("gone.png");
+    }
+    auto background = [&](bool replay) {
+        auto bg = std::make_unique<QFrontPageBg>();
+        bg->setPageSize(QSize(160, 120));
+        bg->setPageFormatId(PageFormat(format));
+        bg->setBgColor(colour);
+        if (!path.isEmpty())
+            bg->setBgTemplate(path, QSize(60, 40));
+        tagPageGrid lines;
+        lines.nHorizontal = 30;
+        lines.nVertical = 25;
+        lines.nPenStyle = Qt::SolidLine;
+        lines.fWidth = 1.0f;
+        lines.color = QColor(0, 0, 200);
+        lines.bVisible = grid;
+        bg->setPageGrid(&lines);
+        bg->setReplayFlag(replay);
+        return bg;
+    };
+    const auto page = background(false);
+    const auto replay = background(true);
+    // Drawn twice each: the first builds the caches, the second draws from them.
+    for (bool refresh : {true, false}) {
+        for (float zoom : {1.0f, 1.5f}) {
+            QImage shown(QSize(160, 120) * zoom, QImage::Format_ARGB32_Premultiplied);
+            QImage replayed(shown.size(), shown.format());
+            shown.fill(Qt::black);
+            replayed.fill(Qt::black);
+            {
+                QPainter painter(&shown);
+                page->drawPageBg(&painter, nullptr, zoom, refresh);
+            }
+            {
+                QPainter painter(&replayed);
+                replay->drawPageBg(&painter, nullptr, zoom, refresh);
+            }
+            QVERIFY2(shown == replayed, qPrintable(QString("zoom %1, refresh %2").arg(zoom).arg(refresh)));
+        }
+    }
 }
 
 // Ids count up from 0 per page; inserts by position; lookups of unknown ids answer 0 or null.
