@@ -17,6 +17,7 @@
 #include <QElapsedTimer>
 #include <QFileInfo>
 #include <QProgressDialog>
+#include <QScopedValueRollback>
 #include <QThread>
 #include <QTimer>
 #include <QWidget>
@@ -30,19 +31,6 @@ constexpr int PdfPagePauseMs = 500;
 // The pages after the first are read in slices of about this length, so that input is never
 // held up for longer than a frame.
 constexpr int PageReaderSliceMs = 8;
-
-// Marks the engine busy with a file for the lifetime of one operation.
-class FileBusyGuard
-{
-public:
-    explicit FileBusyGuard(bool &flag) : m_flag(flag) { m_flag = true; }
-    ~FileBusyGuard() { m_flag = false; }
-    FileBusyGuard(const FileBusyGuard &) = delete;
-    FileBusyGuard &operator=(const FileBusyGuard &) = delete;
-
-private:
-    bool &m_flag;
-};
 
 void setProgressRange(QProgressDialog *progress, int count)
 {
@@ -163,7 +151,7 @@ bool QPelanor::openFile(const QString &path, bool show, QProgressDialog *progres
         qWarning("Another document is being opened or saved; %s is not opened.", qPrintable(path));
         return false;
     }
-    FileBusyGuard busy(m_bFileBusy);
+    const QScopedValueRollback<bool> busy(m_bFileBusy, true); // the engine is busy with a file
     resetForOpen(true);
 
     bool pageFailed = false;
@@ -212,7 +200,7 @@ int QPelanor::openDoc(const QString &path, bool show, QProgressDialog *progress)
         qWarning("Another document is being opened or saved; %s is not restored.", qPrintable(path));
         return -1;
     }
-    FileBusyGuard busy(m_bFileBusy);
+    const QScopedValueRollback<bool> busy(m_bFileBusy, true); // the engine is busy with a file
     resetForOpen(false);
     m_bDamageReported = false;
 
@@ -482,7 +470,7 @@ int QPelanor::saveFile(const QString &path, bool packaged, QProgressDialog *prog
     }
     // A page still to be read may prove unreadable: it leaves the document before the save.
     readRemainingPages();
-    FileBusyGuard busy(m_bFileBusy);
+    const QScopedValueRollback<bool> busy(m_bFileBusy, true); // the engine is busy with a file
     if (packaged)
         closeExclusiveTool();
     if (m_pCurPage && m_pCurPage->isModify())
