@@ -8,6 +8,7 @@
 #include "enginefixture.h"
 #include "ifolvaneument.h"
 #include "igraphicbase.h"
+#include "pythonprogram.h"
 #include "tagfilegraphicinfo.h"
 #include "temproot.h"
 
@@ -98,7 +99,7 @@ with zipfile.ZipFile(src, 'w', zipfile.ZIP_DEFLATED) as z:
         z.writestr(info, data)
 sys.exit(0 if hits else 3)
 )";
-    return QProcess::execute("python3", {"-c", QString::fromLatin1(script), path, suffix, from, to}) == 0;
+    return QProcess::execute(pythonProgram(), {"-c", QString::fromLatin1(script), path, suffix, from, to}) == 0;
 }
 
 // The file an object shows, whatever record its kind hands out.

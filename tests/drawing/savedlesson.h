@@ -4,9 +4,9 @@
 // What the save tests share: a lesson of five pages with pictures made through the loaded
 // plug-in, and the entries of a saved package listed for comparing.
 
-#include "pythonprogram.h"
 #include "enginefixture.h"
 #include "filesfixture.h"
+#include "pythonprogram.h"
 #include "tagresourceitem.h"
 
 #include <QImage>

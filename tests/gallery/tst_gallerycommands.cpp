@@ -1,6 +1,7 @@
 // The tree's commands against a real store and the real zip plug-in: adding resources and
 // resource items made from pictures, and the category commands.
 #include "galleryviews.h"
+#include "pythonprogram.h"
 #include "resitemmaker.h"
 #include "temproot.h"
 
@@ -85,7 +86,7 @@ private:
 bool unzip(const QString &package, const QString &folder)
 {
     QProcess python;
-    python.start("python3",
+    python.start(pythonProgram(),
         {"-c", "import sys, zipfile; zipfile.ZipFile(sys.argv[1]).extractall(sys.argv[2])", package, folder});
     return python.waitForFinished(30000) && python.exitStatus() == QProcess::NormalExit && python.exitCode() == 0;
 }

@@ -1,4 +1,5 @@
 #include "galleryfixture.h"
+#include "pythonprogram.h"
 #include "qgalleryresourcemgr.h"
 #include "qresourcepretreewidget.h"
 #include "qtreewidgetitemcustom.h"
@@ -48,7 +49,7 @@ bool pythonZip(const QString &archive, const QString &code, const QString &canar
                            "z = zipfile.ZipFile(sys.argv[1], 'w')\n"
         + code + "\nz.close()\n";
     QProcess python;
-    python.start("python3", {"-c", script, archive, canary});
+    python.start(pythonProgram(), {"-c", script, archive, canary});
     return python.waitForFinished(60000) && python.exitCode() == 0;
 }
 
