@@ -43,11 +43,13 @@ function(karvelo_add_plugin NAME)
     target_link_options(${NAME} PRIVATE -Wl,--exclude-libs,ALL -Wl,--no-undefined)
 endfunction()
 
-# karvelo_add_test(NAME SOURCES ... [LIBS ...] [X11] [LABELS ...] [TIMEOUT s])
+# karvelo_add_test(NAME SOURCES ... [LIBS ...] [X11] [LABELS ...] [TIMEOUT s] [SHARDS n])
 # A QtTest program in build/bin. Each run gets a fresh HOME and XDG folders under the build tree.
+# With SHARDS the program runs as n tests, NAME_1 .. NAME_n, side by side: each takes every n-th
+# row of the program's tables (KARVELO_ROW_SHARD, read by tests/support/rowshard.h).
 # X11 tests run under xvfb-run; all others on the offscreen platform.
 function(karvelo_add_test NAME)
-    cmake_parse_arguments(ARG "X11" "TIMEOUT" "SOURCES;LIBS;LABELS" ${ARGN})
+    cmake_parse_arguments(ARG "X11" "TIMEOUT;SHARDS" "SOURCES;LIBS;LABELS" ${ARGN})
     add_executable(${NAME} ${ARG_SOURCES})
     target_link_libraries(${NAME} PRIVATE karvelo_interfaces Qt6::Test ${ARG_LIBS})
     # The header-only helpers every test may use (answering dialogs, ...).
@@ -58,7 +60,6 @@ function(karvelo_add_test NAME)
     target_compile_definitions(${NAME} PRIVATE
         KARVELO_BIN_DIR="${KARVELO_BIN_DIR}"
         KARVELO_TEST_DATA="${PROJECT_SOURCE_DIR}/tests/data")
-    set(home ${CMAKE_BINARY_DIR}/testhome/${NAME})
     set(labels ${ARG_LABELS})
     if(ARG_X11)
         set(cmd xvfb-run -a -s "-screen 0 1280x1024x24" $<TARGET_FILE:${NAME}>)
@@ -68,17 +69,33 @@ function(karvelo_add_test NAME)
         set(cmd $<TARGET_FILE:${NAME}>)
         set(platform offscreen)
     endif()
-    add_test(NAME ${NAME}
-        COMMAND ${CMAKE_COMMAND} -E env bash ${PROJECT_SOURCE_DIR}/cmake/fresh-home.sh ${home} ${cmd})
     set(timeout 300)
     if(ARG_TIMEOUT)
         set(timeout ${ARG_TIMEOUT})
     endif()
-    set_tests_properties(${NAME} PROPERTIES
-        TIMEOUT ${timeout}
-        WORKING_DIRECTORY ${KARVELO_BIN_DIR}
-        ENVIRONMENT "QT_QPA_PLATFORM=${platform};HOME=${home};XDG_CACHE_HOME=${home}/cache;XDG_CONFIG_HOME=${home}/config;XDG_DATA_HOME=${home}/data;XDG_RUNTIME_DIR=${home}/runtime;LSAN_OPTIONS=suppressions=${PROJECT_SOURCE_DIR}/cmake/lsan.supp:print_suppressions=0;ASAN_OPTIONS=detect_leaks=1:abort_on_error=0;UBSAN_OPTIONS=print_stacktrace=1")
-    if(labels)
-        set_tests_properties(${NAME} PROPERTIES LABELS "${labels}")
+    set(runs ${NAME})
+    if(ARG_SHARDS)
+        set(runs)
+        foreach(i RANGE 1 ${ARG_SHARDS})
+            list(APPEND runs ${NAME}_${i})
+        endforeach()
     endif()
+    set(shard 0)
+    foreach(run IN LISTS runs)
+        set(home ${CMAKE_BINARY_DIR}/testhome/${run})
+        add_test(NAME ${run}
+            COMMAND ${CMAKE_COMMAND} -E env bash ${PROJECT_SOURCE_DIR}/cmake/fresh-home.sh ${home} ${cmd})
+        set(env "QT_QPA_PLATFORM=${platform};HOME=${home};XDG_CACHE_HOME=${home}/cache;XDG_CONFIG_HOME=${home}/config;XDG_DATA_HOME=${home}/data;XDG_RUNTIME_DIR=${home}/runtime;LSAN_OPTIONS=suppressions=${PROJECT_SOURCE_DIR}/cmake/lsan.supp:print_suppressions=0;ASAN_OPTIONS=detect_leaks=1:abort_on_error=0;UBSAN_OPTIONS=print_stacktrace=1")
+        if(ARG_SHARDS)
+            list(APPEND env "KARVELO_ROW_SHARD=${shard}/${ARG_SHARDS}")
+            math(EXPR shard "${shard} + 1")
+        endif()
+        set_tests_properties(${run} PROPERTIES
+            TIMEOUT ${timeout}
+            WORKING_DIRECTORY ${KARVELO_BIN_DIR}
+            ENVIRONMENT "${env}")
+        if(labels)
+            set_tests_properties(${run} PROPERTIES LABELS "${labels}")
+        endif()
+    endforeach()
 endfunction()

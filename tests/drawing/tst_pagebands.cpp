@@ -6,6 +6,7 @@
 #include "qbandpainter.h"
 #include "qfocusgraphicsmgr.h"
 #include "qpagetopic.h"
+#include "rowshard.h"
 #include "sharedtypes.h"
 #include "tagfilegraphicinfo.h"
 
@@ -462,6 +463,7 @@ void TestPageBands::sameImageOnAnyThreadCount_data()
     QTest::addColumn<QRectF>("area");
     // Covers paint in bands only where their image lands on whole pixels.
     QTest::addColumn<bool>("banded");
+    RowShard shard;
     for (const char *kind : {"handwriting", "groups", "one group", "text", "texture", "title", "cover", "cover turned",
              "cover scaled", "cover half units", "image scaled", "image turned", "image mirrored", "sigil scaled",
              "sigil turned", "image in turned group"}) {
@@ -479,7 +481,8 @@ void TestPageBands::sameImageOnAnyThreadCount_data()
             if (((covered && !wholeCover) || turned) && zoom != 1.0f)
                 return;
             const bool banded = !turned && (!covered || (wholeCover && zoom == std::floor(zoom)));
-            QTest::addRow("%s, %s", kind, name) << QString(kind) << zoom << area << banded;
+            if (shard.take())
+                QTest::addRow("%s, %s", kind, name) << QString(kind) << zoom << area << banded;
         };
         row("whole page, zoom 1", 1.0f, QRectF());
         row("whole page, zoom 2", 2.0f, QRectF());
@@ -538,16 +541,20 @@ void TestPageBands::framesAsOnOnePainter_data()
     QTest::addColumn<float>("zoom");
     QTest::addColumn<QRectF>("clip");
     QTest::addColumn<bool>("banded");
+    RowShard shard;
     for (const char *kind : {"handwriting", "text", "groups"}) {
         // Both have turned objects.
         const bool turned = qstrcmp(kind, "handwriting") != 0;
         for (float zoom : {1.0f, 1.5f, 0.75f, 2.0f, 0.5f, 3.0f}) {
-            QTest::addRow("%s, zoom %g", kind, double(zoom)) << QString(kind) << zoom << QRectF() << !turned;
-            QTest::addRow("%s, clip, zoom %g", kind, double(zoom))
-                << QString(kind) << zoom << QRectF(37.4, 51.6, 410.2, 300.3) << !turned;
+            if (shard.take())
+                QTest::addRow("%s, zoom %g", kind, double(zoom)) << QString(kind) << zoom << QRectF() << !turned;
+            if (shard.take())
+                QTest::addRow("%s, clip, zoom %g", kind, double(zoom))
+                    << QString(kind) << zoom << QRectF(37.4, 51.6, 410.2, 300.3) << !turned;
         }
     }
-    QTest::newRow("edges beside the seams, zoom 1") << "seams" << 1.0f << QRectF() << true;
+    if (shard.take())
+        QTest::newRow("edges beside the seams, zoom 1") << "seams" << 1.0f << QRectF() << true;
 }
 
 void TestPageBands::framesAsOnOnePainter()
@@ -605,10 +612,13 @@ void TestPageBands::topObjectsOverThePageBelow_data()
         bool drawn;
     } kinds[] = {{"handwriting", true}, {"groups", true}, {"text", true}, {"image scaled", false},
         {"sigil scaled", false}, {"texture", false}, {"cover", true}, {"title", true}};
+    RowShard shard;
     for (const auto &k : kinds) {
-        QTest::addRow("%s, whole page, zoom 1", k.kind) << QString(k.kind) << 1.0f << QRectF() << k.drawn;
-        QTest::addRow("%s, area, zoom 1.5", k.kind)
-            << QString(k.kind) << 1.5f << QRectF(37.4, 51.6, 410.2, 300.3) << k.drawn;
+        if (shard.take())
+            QTest::addRow("%s, whole page, zoom 1", k.kind) << QString(k.kind) << 1.0f << QRectF() << k.drawn;
+        if (shard.take())
+            QTest::addRow("%s, area, zoom 1.5", k.kind)
+                << QString(k.kind) << 1.5f << QRectF(37.4, 51.6, 410.2, 300.3) << k.drawn;
     }
 }
 

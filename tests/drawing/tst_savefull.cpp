@@ -5,6 +5,7 @@
 // and leaves the old package and its folder as they were; once space is back the next save works.
 #include "enginefixture.h"
 #include "filesfixture.h"
+#include "rowshard.h"
 #include "temproot.h"
 
 #include <QApplication>
@@ -162,13 +163,17 @@ void TestSaveFull::everyLevelOfAFullDisk_data()
     QTest::addColumn<bool>("packageOnSmallDisk");
     QTest::addColumn<int>("pages");
     QTest::addColumn<int>("lastPagePoints");
+    RowShard shard;
     // Only the working folders fill up: pages and manifest run out of room, the archive never.
-    QTest::newRow("working folders full") << false << 80 << 0;
+    if (shard.take())
+        QTest::newRow("working folders full") << false << 80 << 0;
     // The archive shares the room with them.
-    QTest::newRow("package on the full disk too") << true << 80 << 0;
+    if (shard.take())
+        QTest::newRow("package on the full disk too") << true << 80 << 0;
     // The last page written takes many blocks, what is written after it few: some levels have
     // room for everything but that page.
-    QTest::newRow("a large last page") << false << 8 << 4000;
+    if (shard.take())
+        QTest::newRow("a large last page") << false << 8 << 4000;
 }
 
 // One stroke and one save with `blocks` blocks free, and the package it leaves opened again.
