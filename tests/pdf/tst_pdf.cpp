@@ -590,29 +590,35 @@ void TestPdf::exportMatchesDirect()
 
 void TestPdf::joinFails_data()
 {
-    QTest::addColumn<bool>("damagedPart");
+    QTest::addColumn<QByteArray>("secondPart"); // empty: a good part
     QTest::addColumn<qint64>("room");
-    QTest::newRow("damaged part") << true << qint64(1);
-    QTest::newRow("no room at all") << false << qint64(0);
-    QTest::newRow("room for the start") << false << qint64(600);
+    const qint64 plenty = 1 << 20;
+    QTest::newRow("damaged part") << QByteArray("%PDF-1.4\nnot really\n") << plenty;
+    QTest::newRow("part without pages") << QByteArray(
+        "%PDF-1.4\n1 0 obj <</Type /Catalog /Pages 2 0 R>> endobj\n"
+        "2 0 obj <</Type /Pages /Kids [] /Count 0>> endobj\ntrailer <</Root 1 0 R>>\n%%EOF\n")
+                                        << plenty;
+    QTest::newRow("no room at all") << QByteArray() << qint64(0);
+    QTest::newRow("room for the start") << QByteArray() << qint64(600);
 }
 
-// A part that cannot be read or an output that fails part-way fails the join.
+// A part that cannot be read, one that lost its pages, or an output that fails part-way fails
+// the join.
 void TestPdf::joinFails()
 {
-    QFETCH(bool, damagedPart);
+    QFETCH(QByteArray, secondPart);
     QFETCH(qint64, room);
     QTemporaryDir tmp;
     QVERIFY(makePdf(tmp.filePath("a.pdf"), {QSizeF(300, 225), QSizeF(200, 100)}));
     QVERIFY(makePdf(tmp.filePath("b.pdf"), {QSizeF(225, 300)}));
     QByteArrayList parts {fileBytes(tmp.filePath("a.pdf")), fileBytes(tmp.filePath("b.pdf"))};
-    // The same parts join when there is room.
+    // The good parts join when there is room.
     FullDevice roomy(1 << 20);
     QVERIFY(joinPdfs(parts, &roomy));
-    QVERIFY(roomy.taken > room);
-    if (damagedPart)
-        parts[1] = "%PDF-1.4\nnot really\n";
-    FullDevice full(damagedPart ? 1 << 20 : room);
+    QVERIFY(roomy.taken > qMin(room, qint64(1000)));
+    if (!secondPart.isEmpty())
+        parts[1] = secondPart;
+    FullDevice full(room);
     QTest::ignoreMessage(QtWarningMsg, QRegularExpression("cannot join the parts of the export"));
     QVERIFY(!joinPdfs(parts, &full));
 }
