@@ -4,8 +4,8 @@
 // Writing a PDF page (paths turned into text, compressed) costs far more than drawing it, so
 // the pages are drawn here, one at a time, into recordings, and runs of them are written on
 // worker threads into PDFs of their own, which are then joined in page order. A recording
-// replays text a fraction of a pixel off its place, so a page with text is drawn again, here,
-// straight into a PDF of its own kind, as before.
+// replays text a fraction of a pixel off its place, and a pixmap belongs to this thread, so a
+// page with text or a pixmap is drawn again, here, straight into a PDF of its own, as before.
 #include "qpdfengine.h"
 
 #include "idrawfacade.h"
@@ -95,12 +95,14 @@ QByteArray writeRun(const Run &run, const QString &title)
     return ok ? bytes : QByteArray();
 }
 
-// Whether a recording holds text. It walks the recording's records (tag "QPIC", version, then
-// the first record with the bounding box and record count, then code, length, data), and says
-// yes also when the recording does not read as expected, which only costs speed.
-bool hasText(const QPicture &picture)
+// Whether a recording holds text or a pixmap. It walks the recording's records (tag "QPIC",
+// version, then the first record with the bounding box and record count, then code, length,
+// data), and says yes also when the recording does not read as expected, which only costs speed.
+bool needsThisThread(const QPicture &picture)
 {
+    constexpr quint8 PixmapRecord = 17;
     constexpr quint8 TextRecord = 21;
+    constexpr quint8 TiledPixmapRecord = 24;
     const QByteArray bytes = QByteArray::fromRawData(picture.data(), picture.size());
     QDataStream in(bytes);
     char tag[4];
@@ -123,7 +125,7 @@ bool hasText(const QPicture &picture)
         length = shortLength;
         if (shortLength == 255)
             in >> length;
-        if (in.status() != QDataStream::Ok || code == TextRecord)
+        if (in.status() != QDataStream::Ok || code == TextRecord || code == PixmapRecord || code == TiledPixmapRecord)
             return true;
         if (in.skipRawData(int(length)) != int(length))
             return true;
@@ -256,7 +258,7 @@ QByteArrayList writePages(IDrawFacade *facade, const QString &title, QProgressDi
         page->drawPage(&painter, nullptr, true, 1.0f);
         painter.end();
         ++recorded;
-        if (hasText(recording.picture)) {
+        if (needsThisThread(recording.picture)) {
             flushRun();
             if (!direct)
                 direct = std::make_unique<DirectPart>(title);
