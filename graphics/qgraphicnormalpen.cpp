@@ -17,13 +17,14 @@ namespace {
 // Vector output (PDF) writes every path point as text: there each stroke is drawn as one path
 // with its points on a grid of 1/NormalPenVectorGrid pixel, counted from the stroke's first
 // point, which the writer prints as short whole numbers, instead of one sub-path of nine-digit
-// numbers per piece.
+// numbers per piece. A recording (QPicture) is vector output too: pages are recorded to be
+// replayed into a PDF or onto a printer.
 constexpr qreal NormalPenVectorGrid = 8;
 
 bool normalPenToVector(QPainter *painter)
 {
     const QPaintEngine *engine = painter->paintEngine();
-    return engine && engine->type() == QPaintEngine::Pdf;
+    return engine && (engine->type() == QPaintEngine::Pdf || engine->type() == QPaintEngine::Picture);
 }
 
 QPointF onVectorGrid(QPointF p, QPointF origin)

@@ -117,10 +117,12 @@ int main(int argc, char **argv)
         LargeDocument::releaseSombrix(sombrix);
         return saved ? 0 : 1;
     }
-    // The export before each stroke became one path and pages were loaded one at a time, measured
-    // with this benchmark on the same machine; and the goal for 200 pages.
+    // The export before each stroke became one path and pages were loaded one at a time, and
+    // before pages were written on several threads, measured with this benchmark on the same
+    // machine; and the goal for 200 pages.
     std::printf("before: export   50 pages  28 pages/s   PDF  7711435 bytes   +10.8 MiB over the open document\n"
                 "before: export  200 pages  29 pages/s   PDF 30836465 bytes   +37.3 MiB over the open document\n"
+                "before: export  200 pages on one thread  5993 ms   PDF 12049461 bytes   +4.0 MiB (load 10)\n"
                 "goal:   export  200 pages  open + export <= 925 ms   PDF <= 8.8 MB\n");
     std::fflush(stdout);
     int rc = 0;

@@ -1,10 +1,12 @@
 // The pdf plug-in as the drawing core loads it: the page-size mapping and its cap, PDF pages
 // rendered into image files, damaged input, and the export: pen strokes as one path each that
-// look as on screen, one page loaded at a time, and a damaged page or an unwritable target that
-// fails without touching the file there.
+// look as on screen, one page loaded at a time, pages written on several threads that render
+// exactly as pages written one after another, and a damaged page, an unwritable target or a
+// failed join that fails without touching the file there.
 #include "igraphicbase.h"
 #include "ipdfengine.h"
 #include "isombrix.h"
+#include "pdfjoin.h"
 #include "qgparam.h"
 #include "qmodulelibrary.h"
 #include "qpdfengine.h"
@@ -13,11 +15,13 @@
 
 #include <QApplication>
 #include <QPainter>
+#include <QPainterPath>
 #include <QPdfWriter>
 #include <QRegularExpression>
 #include <QtTest>
 
 #include <cmath>
+#include <functional>
 #include <limits>
 
 namespace {
@@ -87,6 +91,62 @@ private:
     QSize m_size;
     QList<IGraphicBase *> m_graphics;
 };
+
+// A page drawn by a function: text, images and shapes other than pen strokes.
+class PaintedPage : public StubDrawPageBase
+{
+public:
+    PaintedPage(QSize size, std::function<void(QPainter *)> paint) : m_size(size), m_paint(std::move(paint)) { }
+    QSize getPageSize() override { return m_size; }
+    void drawPage(QPainter *painter, QRectF *, bool, float) override { m_paint(painter); }
+
+private:
+    QSize m_size;
+    std::function<void(QPainter *)> m_paint;
+};
+
+// A device that takes `room` bytes and then fails, as a full disk does.
+class FullDevice : public QIODevice
+{
+public:
+    explicit FullDevice(qint64 room) : m_room(room) { open(QIODevice::WriteOnly); }
+    qint64 taken = 0;
+
+protected:
+    qint64 readData(char *, qint64) override { return -1; }
+    qint64 writeData(const char *, qint64 len) override
+    {
+        if (taken + len > m_room) {
+            setErrorString(QStringLiteral("No space left on device"));
+            return -1;
+        }
+        taken += len;
+        return len;
+    }
+
+private:
+    qint64 m_room;
+};
+
+// The pages drawn one after another into one writer, as a reference for the export.
+bool writeDirect(const QString &path, const QList<IDrawPage *> &pages)
+{
+    QPdfWriter writer(path);
+    writer.setResolution(IPdfEngine::PixelsPerInch);
+    writer.setPageMargins(QMarginsF(0, 0, 0, 0));
+    QPainter painter;
+    for (int i = 0; i < pages.size(); ++i) {
+        const QSize size = pages.at(i)->getPageSize();
+        writer.setPageSize(
+            QPageSize(QSizeF(size) * IPdfEngine::PointsPerPixel, QPageSize::Point, QString(), QPageSize::ExactMatch));
+        if (i == 0 ? !painter.begin(&writer) : !writer.newPage())
+            return false;
+        painter.save();
+        pages.at(i)->drawPage(&painter, nullptr, true, 1.0f);
+        painter.restore();
+    }
+    return painter.end();
+}
 
 // A document of those pages; counts the pages loaded for drawing and let go again.
 class PagesFacade : public StubDrawFacadeBase
@@ -195,6 +255,10 @@ private slots:
     void exportStrokes();
     void exportFails_data();
     void exportFails();
+    void exportMatchesDirect_data();
+    void exportMatchesDirect();
+    void joinFails_data();
+    void joinFails();
 
 private:
     QModuleLibrary m_library {QStringLiteral("pdf")};
@@ -377,9 +441,11 @@ void TestPdf::exportStrokes()
     const QList<QByteArray> pages = contentStreams(fileBytes(target));
     QCOMPARE(pages.size(), 2);
     for (const QByteArray &content : pages) {
-        // Clipping adds a rectangle of its own, closed by "W n" or "W* n".
+        // Clipping adds a rectangle of its own, closed by "W n" or "W* n", and so may the white
+        // page filled as a path, closed by "f" or "f*".
         const int clips = int(content.count("W n\n") + content.count("W* n\n"));
-        QCOMPARE(countOperator(content, "m") - clips, int(strokes.size()));
+        const int fills = countOperator(content, "f") + countOperator(content, "f*");
+        QCOMPARE(countOperator(content, "m") - clips - fills, int(strokes.size()));
         QCOMPARE(countOperator(content, "S"), int(strokes.size()));
     }
 
@@ -436,6 +502,125 @@ void TestPdf::exportFails()
     QCOMPARE(fileBytes(tmp.filePath("old.pdf")), before);
     QCOMPARE(QDir(tmp.path()).entryList(QDir::Files), QStringList({"file", "old.pdf"}));
     QVERIFY(QDir(tmp.filePath("folder")).isEmpty());
+}
+
+// Pages as rows of (size, content); the content differs from page to page so that a page out
+// of place shows.
+using PageList = QList<QPair<QSize, std::function<void(QPainter *)>>>;
+Q_DECLARE_METATYPE(PageList)
+
+void TestPdf::exportMatchesDirect_data()
+{
+    QTest::addColumn<PageList>("pages");
+    PageList mixed;
+    for (int i = 0; i < 11; ++i) {
+        const QSize size = i % 3 == 0 ? QSize(400, 300) : QSize(300 + 10 * i, 420);
+        mixed.append({size, [i, size](QPainter *p) {
+                          p->fillRect(QRect(QPoint(0, 0), size), Qt::white);
+                          p->setRenderHint(QPainter::Antialiasing);
+                          p->setPen(QPen(QColor::fromHsv(i * 30, 255, 200), 1.5 + i % 4));
+                          QPainterPath path(QPointF(20, 30 + 7 * i));
+                          for (const QPointF &point : wiggle(QPointF(20, 60 + 9 * i), 25 + i, i % 2))
+                              path.lineTo(point);
+                          p->drawPath(path);
+                          p->drawEllipse(QRectF(150, 150, 20 + 5 * i, 30));
+                      }});
+    }
+    QTest::newRow("strokes on pages of several sizes") << mixed;
+    QImage image(40, 30, QImage::Format_ARGB32);
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x)
+            image.setPixel(x, y, qRgba(x * 6, y * 8, 120, 128 + x));
+    PageList drawn;
+    for (int i = 0; i < 4; ++i) {
+        drawn.append({QSize(400, 300), [i, image](QPainter *p) {
+                          p->fillRect(QRect(0, 0, 400, 300), QColor(250, 250, 235));
+                          p->drawImage(QRectF(30 + 10 * i, 40, 120, 90), image);
+                          QFont font(QStringLiteral("DejaVu Sans"));
+                          font.setPointSizeF(14 + i);
+                          p->setFont(font);
+                          p->setPen(Qt::darkBlue);
+                          p->drawText(QPointF(40, 200), QStringLiteral("Page %1: äöü ß").arg(i + 1));
+                          p->setClipRect(QRect(200, 20, 80, 80));
+                          p->fillRect(QRect(180, 0, 200, 200), Qt::red);
+                      }});
+    }
+    QTest::newRow("text, an image and a clip") << drawn;
+}
+
+// However the pages are shared out among threads, every page of the export renders exactly as
+// the same page written straight into one PDF: same size, same pixels, same place.
+void TestPdf::exportMatchesDirect()
+{
+    QFETCH(PageList, pages);
+    QTemporaryDir tmp;
+    std::vector<std::unique_ptr<PaintedPage>> owned;
+    PagesFacade facade;
+    for (const auto &[size, paint] : pages) {
+        owned.push_back(std::make_unique<PaintedPage>(size, paint));
+        facade.pages.append(owned.back().get());
+    }
+    const QString direct = tmp.filePath("direct.pdf");
+    QVERIFY(writeDirect(direct, facade.pages));
+    m_pdf->setDrawFacade(&facade);
+    const QString exported = tmp.filePath("exported.pdf");
+    QVERIFY(m_pdf->exportPdf(exported, nullptr));
+    m_pdf->setDrawFacade(nullptr);
+    QCOMPARE(facade.loaded, 1);
+    QCOMPARE(facade.ended, int(pages.size()));
+
+    QList<QImage> reference;
+    QVERIFY(m_pdf->openPdf(direct));
+    m_pdf->setImageFolder(tmp.filePath("direct"));
+    for (int n = 1; n <= pages.size(); ++n) {
+        QVERIFY(m_pdf->renderPage(n));
+        reference.append(QImage(tmp.filePath(QString("direct%1.png").arg(n))));
+    }
+    QVERIFY(m_pdf->openPdf(exported));
+    QCOMPARE(m_pdf->getPageCount(), int(pages.size()));
+    m_pdf->setImageFolder(tmp.filePath("exported"));
+    for (int n = 1; n <= pages.size(); ++n) {
+        QVERIFY(m_pdf->renderPage(n));
+        const QImage page(tmp.filePath(QString("exported%1.png").arg(n)));
+        QCOMPARE(page.size(), reference.at(n - 1).size());
+        QVERIFY2(page == reference.at(n - 1), qPrintable(QString("page %1 differs").arg(n)));
+    }
+    m_pdf->closePdf();
+}
+
+void TestPdf::joinFails_data()
+{
+    QTest::addColumn<QByteArray>("secondPart"); // empty: a good part
+    QTest::addColumn<qint64>("room");
+    const qint64 plenty = 1 << 20;
+    QTest::newRow("damaged part") << QByteArray("%PDF-1.4\nnot really\n") << plenty;
+    QTest::newRow("part without pages") << QByteArray(
+        "%PDF-1.4\n1 0 obj <</Type /Catalog /Pages 2 0 R>> endobj\n"
+        "2 0 obj <</Type /Pages /Kids [] /Count 0>> endobj\ntrailer <</Root 1 0 R>>\n%%EOF\n")
+                                        << plenty;
+    QTest::newRow("no room at all") << QByteArray() << qint64(0);
+    QTest::newRow("room for the start") << QByteArray() << qint64(600);
+}
+
+// A part that cannot be read, one that lost its pages, or an output that fails part-way fails
+// the join.
+void TestPdf::joinFails()
+{
+    QFETCH(QByteArray, secondPart);
+    QFETCH(qint64, room);
+    QTemporaryDir tmp;
+    QVERIFY(makePdf(tmp.filePath("a.pdf"), {QSizeF(300, 225), QSizeF(200, 100)}));
+    QVERIFY(makePdf(tmp.filePath("b.pdf"), {QSizeF(225, 300)}));
+    QByteArrayList parts {fileBytes(tmp.filePath("a.pdf")), fileBytes(tmp.filePath("b.pdf"))};
+    // The good parts join when there is room.
+    FullDevice roomy(1 << 20);
+    QVERIFY(joinPdfs(parts, &roomy));
+    QVERIFY(roomy.taken > qMin(room, qint64(1000)));
+    if (!secondPart.isEmpty())
+        parts[1] = secondPart;
+    FullDevice full(room);
+    QTest::ignoreMessage(QtWarningMsg, QRegularExpression("cannot join the parts of the export"));
+    QVERIFY(!joinPdfs(parts, &full));
 }
 
 int main(int argc, char **argv)
