@@ -31,6 +31,8 @@ public:
     virtual QAbstractButton *penToolButton() const = 0;
     virtual int workMode() const = 0;
     virtual bool isSidePreview() const = 0;
+    // Items in the window's page strip; "delete page" is offered unless it holds exactly one.
+    virtual int pageStripCount() const = 0;
     // The one flag that sends the next picked colour to the page background.
     virtual bool isPickBgColor() const = 0;
     virtual void setPickBgColor(bool pick) = 0;

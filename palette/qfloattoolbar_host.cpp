@@ -80,7 +80,9 @@ bool QFloatToolBar::mainFlag(const char *name) const
 
 int QFloatToolBar::pageStripCount() const
 {
-    // The page strip comes with the side panel's pages; until then the engine's count.
+    // The window's strip decides; a palette without a window (tests, early start) asks the engine.
+    if (m_pMainWindow)
+        return m_pMainWindow->pageStripCount();
     return m_pDrawFacade ? m_pDrawFacade->getPagesCount() : 0;
 }
 

@@ -123,6 +123,7 @@ public:
     int workMode() const override { return m_nWorkMode; }
     bool isBuilt() const { return m_bBuilt; }
     bool isSidePreview() const override { return m_bSidePreview; }
+    int pageStripCount() const override;
     bool isHardToolBarLocked() const { return m_bLockHardToolBar; }
     bool isToolBarTop() const { return m_bToolBarTop; }
     bool isSideAutoHide() const { return m_bSideAutoHide; }

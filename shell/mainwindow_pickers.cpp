@@ -21,6 +21,7 @@
 #include "qmenutoolbar.h"
 #include "qopacity.h"
 #include "qpagegridstyledialog.h"
+#include "qpagepreviewwidget.h"
 #include "qselectcolor.h"
 #include "qtextcust.h"
 #include "shellboxes.h"
@@ -73,6 +74,12 @@ void MainWindow::setGeometriceImage()
 QWidget *MainWindow::fullScreenView() const
 {
     return m_pFullScreen;
+}
+
+int MainWindow::pageStripCount() const
+{
+    // Refreshes a strip that is waiting for the event loop, so the answer matches what it will show.
+    return m_pPagePreview ? m_pPagePreview->itemCount() : 0;
 }
 
 QAbstractButton *MainWindow::penToolButton() const

@@ -4,6 +4,7 @@
 #include "palettefixture.h"
 #include "privateappfolder.h"
 #include "qmyapplication.h"
+#include "qpagepreviewwidget.h"
 #include "qpopupfamily.h"
 
 using namespace PaletteFixture;
@@ -152,6 +153,21 @@ void PaletteUpdatersTest::pageCount()
     bar->updateEditMenu();
     QVERIFY(!deletePage->isEnabled());
     window->drawFacade()->insertPage(1);
+    bar->updateEditMenu();
+    QVERIFY(deletePage->isEnabled());
+    // The window's page strip decides, not the engine: a strip holding one item of two pages
+    // offers no delete, and one holding two items for one page does.
+    QPagePreviewWidget *strip = window->pagePreview();
+    QVERIFY(strip);
+    QCOMPARE(strip->itemCount(), 2);
+    delete strip->takeItem(1);
+    bar->updateEditMenu();
+    QVERIFY(!deletePage->isEnabled());
+    window->drawFacade()->deletePage(1);
+    QCOMPARE(window->drawFacade()->getPagesCount(), 1);
+    QCOMPARE(strip->itemCount(), 1);
+    strip->addItem(QStringLiteral("stale"));
+    QCOMPARE(strip->itemCount(), 2);
     bar->updateEditMenu();
     QVERIFY(deletePage->isEnabled());
     // "save" follows the document's modified flag.
