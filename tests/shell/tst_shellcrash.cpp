@@ -8,6 +8,7 @@
 #include "ownermark.h"
 #include "privateappfolder.h"
 #include "qform.h"
+#include "rowshard.h"
 #include "shelltesthelpers.h"
 #include "temproot.h"
 
@@ -23,6 +24,15 @@
 #endif
 
 namespace {
+
+// Every child is a whole sanitized program start: the rows and the two single checks are spread
+// over the shards in one sequence, so each shard starts about half of the children. Every table
+// has at least as many rows as there are shards (a shard with an empty table would fail).
+RowShard &shard()
+{
+    static RowShard rows;
+    return rows;
+}
 
 void report(const QString &key, const QString &value)
 {
@@ -205,16 +215,21 @@ void ShellCrashTest::crashAndRestore_data()
     QTest::addColumn<QString>("steps");
     QTest::addColumn<QString>("answer");
     QTest::addColumn<int>("objects");
-    QTest::newRow("stroke before any auto-save") << "stroke"
-                                                 << "Restore" << 0;
-    QTest::newRow("after the timer wrote") << "stroke,timer"
-                                           << "Restore" << 1;
-    QTest::newRow("after a save, strokes and the timer") << "stroke,save,stroke,timer"
-                                                         << "Restore" << 2;
-    QTest::newRow("after a failed open") << "failedopen,stroke,timer"
-                                         << "Restore" << 1;
-    QTest::newRow("declined") << "stroke,timer"
-                              << "Cancel" << 0;
+    if (shard().take())
+        QTest::newRow("stroke before any auto-save") << "stroke"
+                                                     << "Restore" << 0;
+    if (shard().take())
+        QTest::newRow("after the timer wrote") << "stroke,timer"
+                                               << "Restore" << 1;
+    if (shard().take())
+        QTest::newRow("after a save, strokes and the timer") << "stroke,save,stroke,timer"
+                                                             << "Restore" << 2;
+    if (shard().take())
+        QTest::newRow("after a failed open") << "failedopen,stroke,timer"
+                                             << "Restore" << 1;
+    if (shard().take())
+        QTest::newRow("declined") << "stroke,timer"
+                                  << "Cancel" << 0;
 }
 
 void ShellCrashTest::crashAndRestore()
@@ -251,6 +266,8 @@ void ShellCrashTest::crashAndRestore()
 
 void ShellCrashTest::cleanCloseOffersNothing()
 {
+    if (!shard().take())
+        QSKIP("another shard's");
     const auto first = child(QStringLiteral("start:Restore"), false);
     QCOMPARE(first.value(QStringLiteral("offered")), QStringLiteral("0"));
     const auto second = child(QStringLiteral("start:Restore"), false);
@@ -259,6 +276,8 @@ void ShellCrashTest::cleanCloseOffersNothing()
 
 void ShellCrashTest::restoreBeforeTheNamedDocument()
 {
+    if (!shard().take())
+        QSKIP("another shard's");
     // A package to name at start-up.
     const auto saving = child(QStringLiteral("work:stroke,save"), true);
     QVERIFY(QFile::exists(m_dir.filePath(QStringLiteral("lesson.kvd"))));
@@ -277,8 +296,10 @@ void ShellCrashTest::anotherLoginsCrashCopySurvives_data()
 {
     QTest::addColumn<QString>("guestStart");
     QTest::addColumn<bool>("staleRestorePath");
-    QTest::newRow("a start with a document") << "start:Cancel:lesson.kvd" << false;
-    QTest::newRow("a restore path naming that folder") << "start:Cancel" << true;
+    if (shard().take())
+        QTest::newRow("a start with a document") << "start:Cancel:lesson.kvd" << false;
+    if (shard().take())
+        QTest::newRow("a restore path naming that folder") << "start:Cancel" << true;
 }
 
 void ShellCrashTest::anotherLoginsCrashCopySurvives()
@@ -312,10 +333,14 @@ void ShellCrashTest::markOfAnotherNameIsNotOurs_data()
     QTest::addColumn<QString>("mark"); // the mark's contents
     QTest::addColumn<bool>("link"); // a link to a file of those contents stands in the mark's place
     QTest::addColumn<bool>("ours");
-    QTest::newRow("own mark") << "Guest" << false << true;
-    QTest::newRow("a longer name") << "Guests" << false << false;
-    QTest::newRow("a shorter name") << "Gues" << false << false;
-    QTest::newRow("link to this login's name") << "Guest" << true << false;
+    if (shard().take())
+        QTest::newRow("own mark") << "Guest" << false << true;
+    if (shard().take())
+        QTest::newRow("a longer name") << "Guests" << false << false;
+    if (shard().take())
+        QTest::newRow("a shorter name") << "Gues" << false << false;
+    if (shard().take())
+        QTest::newRow("link to this login's name") << "Guest" << true << false;
 }
 
 void ShellCrashTest::markOfAnotherNameIsNotOurs()
