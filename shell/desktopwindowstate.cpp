@@ -4,39 +4,44 @@
 #include <QWidget>
 #include <QWindow>
 
+#include <utility>
+
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
 
 namespace DesktopWindowState {
 
-std::optional<bool> isIconic(const QWidget *window)
+namespace {
+
+// The display and X window of a shown widget; no display when there is none (another platform).
+std::pair<Display *, Window> nativeWindow(const QWidget *window)
 {
     auto *x11 = qGuiApp ? qGuiApp->nativeInterface<QNativeInterface::QX11Application>() : nullptr;
     Display *display = x11 ? x11->display() : nullptr;
     const QWindow *handle = window ? window->windowHandle() : nullptr;
     if (!display || !handle)
-        return std::nullopt;
-    // Only a window manager sets WM_STATE: while nobody has, no window was ever iconified.
-    const Atom wmState = XInternAtom(display, "WM_STATE", True);
-    if (wmState == None)
-        return false;
+        return {nullptr, None};
+    return {display, Window(handle->winId())};
+}
+
+// The first 32-bit item of a window property of the given type; no answer when it is not set.
+std::optional<unsigned long> firstItem(Display *display, Window window, Atom property, Atom wanted, long length)
+{
     Atom type = None;
     int format = 0;
     unsigned long count = 0;
     unsigned long after = 0;
     unsigned char *data = nullptr;
     const int status = XGetWindowProperty(
-        display, Window(handle->winId()), wmState, 0, 2, False, wmState, &type, &format, &count, &after, &data);
-    bool iconic = false;
-    if (status == Success && type == wmState && format == 32 && count >= 1 && data)
-        iconic = reinterpret_cast<const long *>(data)[0] == IconicState;
+        display, window, property, 0, length, False, wanted, &type, &format, &count, &after, &data);
+    std::optional<unsigned long> value;
+    if (status == Success && type == wanted && format == 32 && count >= 1 && data)
+        value = reinterpret_cast<const unsigned long *>(data)[0];
     if (data)
         XFree(data);
-    return iconic;
+    return value;
 }
-
-namespace {
 
 // One CARDINAL of a window property; no answer when it is not set.
 std::optional<unsigned long> cardinal(Display *display, Window window, const char *name)
@@ -44,32 +49,30 @@ std::optional<unsigned long> cardinal(Display *display, Window window, const cha
     const Atom property = XInternAtom(display, name, True);
     if (property == None)
         return std::nullopt;
-    Atom type = None;
-    int format = 0;
-    unsigned long count = 0;
-    unsigned long after = 0;
-    unsigned char *data = nullptr;
-    const int status = XGetWindowProperty(
-        display, window, property, 0, 1, False, XA_CARDINAL, &type, &format, &count, &after, &data);
-    std::optional<unsigned long> value;
-    if (status == Success && type == XA_CARDINAL && format == 32 && count == 1 && data)
-        value = reinterpret_cast<const unsigned long *>(data)[0];
-    if (data)
-        XFree(data);
-    return value;
+    return firstItem(display, window, property, XA_CARDINAL, 1);
 }
 
 } // namespace
 
+std::optional<bool> isIconic(const QWidget *window)
+{
+    const auto [display, own] = nativeWindow(window);
+    if (!display)
+        return std::nullopt;
+    // Only a window manager sets WM_STATE: while nobody has, no window was ever iconified.
+    const Atom wmState = XInternAtom(display, "WM_STATE", True);
+    if (wmState == None)
+        return false;
+    const std::optional<unsigned long> state = firstItem(display, own, wmState, wmState, 2);
+    return state && *state == IconicState;
+}
+
 bool moveToCurrentDesktop(const QWidget *window)
 {
-    auto *x11 = qGuiApp ? qGuiApp->nativeInterface<QNativeInterface::QX11Application>() : nullptr;
-    Display *display = x11 ? x11->display() : nullptr;
-    const QWindow *handle = window ? window->windowHandle() : nullptr;
-    if (!display || !handle)
+    const auto [display, own] = nativeWindow(window);
+    if (!display)
         return false;
     const Window root = DefaultRootWindow(display);
-    const Window own = Window(handle->winId());
     const std::optional<unsigned long> current = cardinal(display, root, "_NET_CURRENT_DESKTOP");
     const std::optional<unsigned long> on = cardinal(display, own, "_NET_WM_DESKTOP");
     // 0xFFFFFFFF is "on every desktop".
