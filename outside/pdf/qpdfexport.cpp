@@ -6,8 +6,8 @@
 // writing the pages it gets into a PDF file of its own; the pages of those parts are then joined
 // in page order. A recording replays text a fraction of a pixel off its place, and a pixmap
 // belongs to this thread, so a page with text or a pixmap is drawn again, here, straight into a
-// part of its own, as before. Only about two recordings per worker exist at once, and the parts
-// wait on disk, so a long lesson costs no more memory than a short one.
+// part of its own, as before. A worker holds one recording at a time and the parts wait on disk,
+// so the pages held while they are written do not grow with the length of the lesson.
 #include "qpdfengine.h"
 
 #include "idrawfacade.h"
@@ -363,6 +363,7 @@ bool writePages(
     const int count = facade->getPagesCount();
     if (progress)
         progress->setRange(0, count);
+    // One core is left to this thread, which records the pages.
     const int workers = qBound(1, QThread::idealThreadCount() - 1, MaxWorkers);
     PartWriters writers(workers, title, folder);
     std::unique_ptr<DirectPart> direct;
