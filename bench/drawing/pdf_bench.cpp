@@ -120,10 +120,13 @@ int main(int argc, char **argv)
     // The export before each stroke became one path and pages were loaded one at a time, and
     // before pages were written on several threads, measured with this benchmark on the same
     // machine; and the goal for 200 pages.
-    std::printf("before: export   50 pages  28 pages/s   PDF  7711435 bytes   +10.8 MiB over the open document\n"
-                "before: export  200 pages  29 pages/s   PDF 30836465 bytes   +37.3 MiB over the open document\n"
-                "before: export  200 pages on one thread  5993 ms   PDF 12049461 bytes   +4.0 MiB (load 10)\n"
-                "goal:   export  200 pages  open + export <= 925 ms   PDF <= 8.8 MB\n");
+    std::printf(
+        "before: export   50 pages  28 pages/s   PDF  7711435 bytes   +10.8 MiB over the open document\n"
+        "before: export  200 pages  29 pages/s   PDF 30836465 bytes   +37.3 MiB over the open document\n"
+        "before: export  200 pages on one thread  5993 ms   PDF 12049461 bytes   +4.0 MiB (load 10)\n"
+        "before: export  200 pages, finished parts held in memory  2547 ms   PDF 11935981 bytes   peak 77.1 MiB\n"
+        "goal:   export  200 pages  open + export <= 925 ms   PDF <= 8.8 MB\n"
+        "goal:   export  200 pages  <= 2750 ms   peak <= 45 MiB\n");
     std::fflush(stdout);
     int rc = 0;
     for (const int count : {50, 200}) {

@@ -2,18 +2,20 @@
 // objects go into the PDF as vector paths; only page templates are images.
 //
 // Writing a PDF page (paths turned into text, compressed) costs far more than drawing it, so
-// the pages are drawn here, one at a time, into recordings, and runs of them are written on
-// worker threads into PDFs of their own, which are then joined in page order. A recording
-// replays text a fraction of a pixel off its place, and a pixmap belongs to this thread, so a
-// page with text or a pixmap is drawn again, here, straight into a PDF of its own, as before.
+// the pages are drawn here, one at a time, into recordings, and handed to worker threads, each
+// writing the pages it gets into a PDF file of its own; the pages of those parts are then joined
+// in page order. A recording replays text a fraction of a pixel off its place, and a pixmap
+// belongs to this thread, so a page with text or a pixmap is drawn again, here, straight into a
+// part of its own, as before. A worker holds one recording at a time and the parts wait on disk,
+// so the pages held while they are written do not grow with the length of the lesson.
 #include "qpdfengine.h"
 
 #include "idrawfacade.h"
 #include "idrawpage.h"
 #include "pdfjoin.h"
 
-#include <QBuffer>
 #include <QDataStream>
+#include <QFile>
 #include <QFileInfo>
 #include <QPageSize>
 #include <QPainter>
@@ -21,12 +23,15 @@
 #include <QPicture>
 #include <QProgressDialog>
 #include <QSaveFile>
+#include <QTemporaryDir>
 #include <QThread>
 
+#include <condition_variable>
 #include <cstring>
 #include <deque>
-#include <future>
 #include <memory>
+#include <mutex>
+#include <thread>
 #include <vector>
 
 namespace {
@@ -50,50 +55,6 @@ private:
     IDrawFacade *m_pFacade;
     IDrawPage *m_pPage;
 };
-
-struct RecordedPage
-{
-    QSize size;
-    QPicture picture;
-};
-
-using Run = std::vector<RecordedPage>;
-
-QPageSize pdfPageSize(QSize pixels)
-{
-    return QPageSize(QSizeF(pixels.width() * IPdfEngine::PointsPerPixel, pixels.height() * IPdfEngine::PointsPerPixel),
-        QPageSize::Point, QString(), QPageSize::ExactMatch);
-}
-
-// A run of recorded pages as a PDF of its own; empty when it cannot be written. Runs on a worker
-// thread: it touches nothing but its own writer, buffer and pictures.
-QByteArray writeRun(const Run &run, const QString &title)
-{
-    QByteArray bytes;
-    QBuffer buffer(&bytes);
-    if (!buffer.open(QIODevice::WriteOnly))
-        return QByteArray();
-    bool ok = true;
-    {
-        QPdfWriter writer(&buffer);
-        writer.setResolution(IPdfEngine::PixelsPerInch);
-        writer.setPageMargins(QMarginsF(0, 0, 0, 0));
-        writer.setCreator(QStringLiteral("KARVELO"));
-        writer.setTitle(title);
-        QPainter painter;
-        for (size_t i = 0; i < run.size() && ok; ++i) {
-            writer.setPageSize(pdfPageSize(run[i].size));
-            if (i == 0 ? !painter.begin(&writer) : !writer.newPage()) {
-                ok = false;
-                break;
-            }
-            painter.drawPicture(QPointF(0, 0), run[i].picture);
-        }
-        if (painter.isActive() && !painter.end())
-            ok = false;
-    }
-    return ok ? bytes : QByteArray();
-}
 
 // Whether a recording holds text or a pixmap. It walks the recording's records (tag "QPIC",
 // version, then the first record with the bounding box and record count, then code, length,
@@ -133,28 +94,234 @@ bool needsThisThread(const QPicture &picture)
     return in.status() != QDataStream::Ok;
 }
 
-// Pages per run: enough runs to keep every thread busy to the end, few enough that the parts'
-// own overhead stays small.
-int pagesPerRun(int count, int threads)
+struct RecordedPage
 {
-    return qBound(1, count / (threads * 4), 4);
+    QSize size;
+    QPicture picture;
+};
+
+QPageSize pdfPageSize(QSize pixels)
+{
+    return QPageSize(QSizeF(pixels.width() * IPdfEngine::PointsPerPixel, pixels.height() * IPdfEngine::PointsPerPixel),
+        QPageSize::Point, QString(), QPageSize::ExactMatch);
 }
 
-// Pages drawn straight into a PDF on this thread, as they were before recordings.
+void setUpWriter(QPdfWriter *writer, const QString &title)
+{
+    writer->setResolution(IPdfEngine::PixelsPerInch);
+    writer->setPageMargins(QMarginsF(0, 0, 0, 0));
+    writer->setCreator(QStringLiteral("KARVELO"));
+    writer->setTitle(title);
+}
+
+// Why a file could not be written. A write cut short by a full disk leaves no reason of its own.
+QString fileError(const QFileDevice &file)
+{
+    if (file.error() == QFileDevice::WriteError)
+        return QStringLiteral("%1 (the disk may be full)").arg(file.errorString());
+    return file.errorString();
+}
+
+// The writer goes on past failed writes; the file remembers them. The error, or empty when the
+// whole file is there.
+QString closePart(QFile &file, bool painted)
+{
+    bool written = painted && file.flush() && file.error() == QFileDevice::NoError;
+    QString error = file.error() == QFileDevice::NoError ? QString() : fileError(file);
+    file.close();
+    if (written && file.error() != QFileDevice::NoError) {
+        written = false;
+        error = fileError(file);
+    }
+    if (written)
+        return QString();
+    return error.isEmpty() ? QStringLiteral("the pages could not be drawn") : error;
+}
+
+// Where a page of the document went: which part, and its place in that part.
+struct PagePlace
+{
+    int part;
+    int index;
+};
+
+// Worker threads, each writing the recordings it is handed, in turn, into a part of its own.
+class PartWriters
+{
+public:
+    PartWriters(int workers, const QString &title, const QString &folder) : m_writers(size_t(workers))
+    {
+        for (int w = 0; w < workers; ++w) {
+            m_writers[size_t(w)].path = QStringLiteral("%1/part%2.pdf").arg(folder).arg(w + 1);
+            m_writers[size_t(w)].thread = std::thread([this, w, title]() { work(w, title); });
+        }
+    }
+    // Pages still waiting are let go unwritten; every thread ends before its pictures go.
+    ~PartWriters()
+    {
+        {
+            const std::lock_guard<std::mutex> lock(m_mutex);
+            m_abandoned = true;
+        }
+        for (Writer &writer : m_writers)
+            writer.work.notify_one();
+        for (Writer &writer : m_writers)
+            if (writer.thread.joinable())
+                writer.thread.join();
+    }
+    PartWriters(const PartWriters &) = delete;
+    PartWriters &operator=(const PartWriters &) = delete;
+
+    // Hands the page to a writer with nothing to do, first waiting until there is one: so each
+    // holds one recording at most. Where the page goes; false when a part has failed.
+    bool add(RecordedPage page, PagePlace *place)
+    {
+        std::unique_lock<std::mutex> lock(m_mutex);
+        Writer *least = nullptr;
+        m_room.wait(lock, [&]() {
+            least = nullptr;
+            for (Writer &writer : m_writers)
+                if (!least || writer.load() < least->load())
+                    least = &writer;
+            return m_failed || least->load() == 0;
+        });
+        if (m_failed)
+            return false;
+        *place = {int(least - m_writers.data()), least->pages++};
+        least->queue.push_back(std::move(page));
+        lock.unlock();
+        least->work.notify_one();
+        return true;
+    }
+    // Lets the recordings already written go. Here rather than on the workers: freeing them
+    // there fights this thread's allocations for the heap they came from.
+    void reclaim()
+    {
+        std::vector<QPicture> spent;
+        {
+            const std::lock_guard<std::mutex> lock(m_mutex);
+            spent.swap(m_spent);
+        }
+    }
+    // Waits until every page handed over is written and each part is closed. False with a
+    // warning when a part failed.
+    bool finish()
+    {
+        {
+            const std::lock_guard<std::mutex> lock(m_mutex);
+            m_closing = true;
+        }
+        for (Writer &writer : m_writers)
+            writer.work.notify_one();
+        for (Writer &writer : m_writers)
+            writer.thread.join();
+        for (const Writer &writer : m_writers) {
+            if (!writer.error.isEmpty()) {
+                qWarning(
+                    "pdf: the pages could not be written to %s: %s", qPrintable(writer.path), qPrintable(writer.error));
+                return false;
+            }
+        }
+        return !m_failed;
+    }
+    int parts() const { return int(m_writers.size()); }
+    QString path(int part) const { return m_writers[size_t(part)].path; }
+    int pages(int part) const { return m_writers[size_t(part)].pages; }
+
+private:
+    struct Writer
+    {
+        std::deque<RecordedPage> queue;
+        bool busy = false;
+        int pages = 0; // handed over
+        QString path;
+        QString error;
+        std::thread thread;
+        std::condition_variable work; // a page to write, or the end
+        int load() const { return int(queue.size()) + (busy ? 1 : 0); }
+    };
+
+    // The next page for writer `w`, in place of the one it wrote; false when there is none left.
+    bool take(int w, RecordedPage *page)
+    {
+        Writer &writer = m_writers[size_t(w)];
+        std::unique_lock<std::mutex> lock(m_mutex);
+        if (!page->picture.isNull())
+            m_spent.push_back(std::move(page->picture));
+        page->picture = QPicture();
+        writer.busy = false;
+        m_room.notify_all();
+        writer.work.wait(lock, [&]() { return m_abandoned || m_closing || !writer.queue.empty(); });
+        if (m_abandoned || writer.queue.empty())
+            return false;
+        *page = std::move(writer.queue.front());
+        writer.queue.pop_front();
+        writer.busy = true;
+        return true;
+    }
+    void fail(int w, const QString &error)
+    {
+        const std::lock_guard<std::mutex> lock(m_mutex);
+        m_writers[size_t(w)].error = error;
+        m_writers[size_t(w)].busy = false;
+        m_failed = true;
+        m_room.notify_all();
+    }
+    // A worker's thread: it touches nothing but its own writer, file and pictures.
+    void work(int w, const QString &title)
+    {
+        QFile file(m_writers[size_t(w)].path);
+        if (!file.open(QIODevice::WriteOnly)) {
+            fail(w, file.errorString());
+            return;
+        }
+        QString error;
+        {
+            QPdfWriter writer(&file);
+            setUpWriter(&writer, title);
+            QPainter painter;
+            int written = 0;
+            bool ok = true;
+            RecordedPage page;
+            while (ok && take(w, &page)) {
+                writer.setPageSize(pdfPageSize(page.size));
+                ok = written == 0 ? painter.begin(&writer) : writer.newPage();
+                if (ok)
+                    painter.drawPicture(QPointF(0, 0), page.picture);
+                ++written;
+            }
+            if (written > 0 && painter.isActive() && !painter.end())
+                ok = false;
+            if (written > 0 || !ok)
+                error = closePart(file, ok);
+        }
+        if (!error.isEmpty())
+            fail(w, error);
+    }
+
+    std::vector<Writer> m_writers;
+    std::mutex m_mutex;
+    std::condition_variable m_room; // a writer with room, or a failure
+    std::vector<QPicture> m_spent;
+    bool m_closing = false;
+    bool m_abandoned = false;
+    bool m_failed = false;
+};
+
+// Pages drawn straight into a part on this thread, as they were before recordings.
 class DirectPart
 {
 public:
-    explicit DirectPart(const QString &title) : m_buffer(&m_bytes), m_writer(&m_buffer)
+    DirectPart(const QString &title, const QString &path) : m_file(path), m_writer(&m_file)
     {
         // The writer opens nothing itself; it writes from the first page on.
-        m_buffer.open(QIODevice::WriteOnly);
-        m_writer.setResolution(IPdfEngine::PixelsPerInch);
-        m_writer.setPageMargins(QMarginsF(0, 0, 0, 0));
-        m_writer.setCreator(QStringLiteral("KARVELO"));
-        m_writer.setTitle(title);
+        m_opened = m_file.open(QIODevice::WriteOnly);
+        setUpWriter(&m_writer, title);
     }
     bool add(IDrawPage *page, QSize size)
     {
+        if (!m_opened)
+            return false;
         m_writer.setPageSize(pdfPageSize(size));
         if (m_pages == 0 ? !m_painter.begin(&m_writer) : !m_writer.newPage())
             return false;
@@ -165,79 +332,52 @@ public:
         return true;
     }
     int pages() const { return m_pages; }
-    // The finished PDF; empty when it could not be written.
-    QByteArray finish() { return m_painter.isActive() && m_painter.end() ? m_bytes : QByteArray(); }
+    QString path() const { return m_file.fileName(); }
+    // False with a warning when the part is not whole.
+    bool finish()
+    {
+        const QString error
+            = m_opened ? closePart(m_file, m_painter.isActive() && m_painter.end()) : m_file.errorString();
+        if (error.isEmpty())
+            return true;
+        qWarning("pdf: the pages could not be written to %s: %s", qPrintable(path()), qPrintable(error));
+        return false;
+    }
 
 private:
-    QByteArray m_bytes;
-    QBuffer m_buffer;
+    QFile m_file;
     QPdfWriter m_writer;
     QPainter m_painter;
+    bool m_opened = false;
     int m_pages = 0;
 };
 
-// Draws every page into runs written on worker threads; the PDFs of the runs, in page order, or
-// an empty list when a page cannot be drawn or written or Cancel was pressed.
-QByteArrayList writePages(IDrawFacade *facade, const QString &title, QProgressDialog *progress)
+// Writers beyond what this thread records pages for would only hold more pages in memory.
+constexpr int MaxWorkers = 4;
+
+// Draws every page into parts in the folder `folder` and hands their pages to `join` in page
+// order. False when a page cannot be drawn or written or Cancel was pressed.
+bool writePages(
+    IDrawFacade *facade, const QString &title, QProgressDialog *progress, const QString &folder, PdfJoin *join)
 {
     const int count = facade->getPagesCount();
     if (progress)
         progress->setRange(0, count);
-    const int threads = qMax(1, QThread::idealThreadCount());
-    const int perRun = pagesPerRun(count, threads);
-    // Bounds the pages held as recordings to about one run per thread.
-    const size_t maxPending = size_t(threads) + 1;
-
-    QByteArrayList parts;
-    std::deque<std::pair<std::future<QByteArray>, int>> pending;
-    int written = 0;
-    bool ok = true;
-    // Takes the oldest part's PDF; a part that failed fails the export.
-    const auto collect = [&]() {
-        std::pair<std::future<QByteArray>, int> oldest = std::move(pending.front());
-        pending.pop_front();
-        const QByteArray part = oldest.first.get();
-        if (part.isEmpty()) {
-            qWarning("pdf: pages %d to %d could not be written", written + 1, written + oldest.second);
-            ok = false;
-            return;
-        }
-        parts.append(part);
-        written += oldest.second;
-        if (progress)
-            progress->setValue(written);
-    };
-    const auto queue = [&](std::future<QByteArray> part, int pages) {
-        while (pending.size() >= maxPending && ok)
-            collect();
-        if (ok)
-            pending.emplace_back(std::move(part), pages);
-    };
-
-    Run run;
+    // One core is left to this thread, which records the pages.
+    const int workers = qBound(1, QThread::idealThreadCount() - 1, MaxWorkers);
+    PartWriters writers(workers, title, folder);
     std::unique_ptr<DirectPart> direct;
-    const auto flushRun = [&]() {
-        if (run.empty())
-            return;
-        const int pages = int(run.size());
-        queue(std::async(std::launch::async, [r = std::move(run), title]() { return writeRun(r, title); }), pages);
-        run = Run();
-    };
-    const auto flushDirect = [&]() {
-        if (!direct)
-            return;
-        std::promise<QByteArray> done;
-        done.set_value(direct->finish());
-        queue(done.get_future(), direct->pages());
-        direct.reset();
-    };
+    const int directPart = workers;
+    std::vector<PagePlace> order;
+    order.reserve(size_t(qMax(0, count)));
 
-    int recorded = 0;
+    bool ok = true;
     for (int i = 0; i < count && ok; ++i) {
         if (progress && progress->wasCanceled()) {
             ok = false;
             break;
         }
+        writers.reclaim();
         // The count includes pages flagged deleted, which have no position: those come last.
         const PrintedPage loaded(facade, i);
         IDrawPage *page = loaded.page();
@@ -257,36 +397,41 @@ QByteArrayList writePages(IDrawFacade *facade, const QString &title, QProgressDi
         }
         page->drawPage(&painter, nullptr, true, 1.0f);
         painter.end();
-        ++recorded;
+        PagePlace place {directPart, 0};
         if (needsThisThread(recording.picture)) {
-            flushRun();
             if (!direct)
-                direct = std::make_unique<DirectPart>(title);
-            if (!direct->add(page, size))
+                direct = std::make_unique<DirectPart>(title, QStringLiteral("%1/direct.pdf").arg(folder));
+            place.index = direct->pages();
+            if (!direct->add(page, size)) {
+                qWarning("pdf: page %d could not be written to %s", i + 1, qPrintable(direct->path()));
                 ok = false;
+            }
+        } else if (!writers.add(std::move(recording), &place)) {
+            // The writer that failed tells why.
+            ok = false;
+        }
+        order.push_back(place);
+        if (progress)
+            progress->setValue(i + 1);
+    }
+    // Also after a failure or Cancel, so that a part that failed tells why.
+    const bool written = writers.finish() && (!direct || direct->finish());
+    if (!written || !ok || order.empty())
+        return false;
+    std::vector<int> joined(size_t(workers + 1), -1);
+    for (int part = 0; part <= workers; ++part) {
+        const int pages = part == directPart ? (direct ? direct->pages() : 0) : writers.pages(part);
+        if (pages == 0)
             continue;
-        }
-        flushDirect();
-        run.push_back(std::move(recording));
-        if (int(run.size()) >= perRun)
-            flushRun();
+        const QString path = part == directPart ? direct->path() : writers.path(part);
+        joined[size_t(part)] = join->addFile(path, pages);
+        if (joined[size_t(part)] < 0)
+            return false;
     }
-    if (ok) {
-        flushRun();
-        flushDirect();
-    }
-    // Every worker finishes before its pictures go, also after a failure or Cancel.
-    while (!pending.empty()) {
-        if (ok)
-            collect();
-        else {
-            pending.front().first.wait();
-            pending.pop_front();
-        }
-    }
-    if (!ok || recorded == 0)
-        return QByteArrayList();
-    return parts;
+    for (const PagePlace &place : order)
+        if (!join->addPage(joined[size_t(place.part)], place.index))
+            return false;
+    return true;
 }
 
 } // namespace
@@ -301,13 +446,24 @@ bool QPdfEngine::exportPdf(const QString &path, QProgressDialog *progress)
         qWarning("pdf: cannot write %s: %s", qPrintable(path), qPrintable(file.errorString()));
         return false;
     }
-    const QByteArrayList parts = writePages(m_pDrawFacade, QFileInfo(path).completeBaseName(), progress);
-    if (parts.isEmpty() || !joinPdfs(parts, &file)) {
+    // The parts wait on disk, not in memory, until they are joined: beside the target, where
+    // the whole PDF must fit anyway. The folder goes with everything in it, also on failure.
+    QTemporaryDir parts(QFileInfo(path).absolutePath() + QStringLiteral("/.karvelo-export-XXXXXX"));
+    if (!parts.isValid()) {
+        qWarning("pdf: cannot write %s: %s", qPrintable(path), qPrintable(parts.errorString()));
         file.cancelWriting();
         return false;
     }
-    if (!file.commit()) {
-        qWarning("pdf: cannot write %s: %s", qPrintable(path), qPrintable(file.errorString()));
+    PdfJoin join;
+    if (!writePages(m_pDrawFacade, QFileInfo(path).completeBaseName(), progress, parts.path(), &join)
+        || !join.write(&file)) {
+        file.cancelWriting();
+        return false;
+    }
+    // The commit would not tell when the last of what waits in the file's buffer does not fit.
+    if (!file.flush() || !file.commit()) {
+        qWarning("pdf: cannot write %s: %s", qPrintable(path), qPrintable(fileError(file)));
+        file.cancelWriting();
         return false;
     }
     return true;

@@ -18,11 +18,15 @@
 #include <QPainterPath>
 #include <QPdfWriter>
 #include <QRegularExpression>
+#include <QSaveFile>
 #include <QtTest>
 
 #include <cmath>
+#include <csignal>
 #include <functional>
 #include <limits>
+
+#include <sys/resource.h>
 
 namespace {
 
@@ -47,6 +51,40 @@ QByteArray fileBytes(const QString &path)
     QFile file(path);
     return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
 }
+
+// Everything in the folder, hidden entries too.
+QStringList entries(const QString &folder)
+{
+    return QDir(folder).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot, QDir::Name);
+}
+
+// Files written by this process may grow to `bytes` at most while it lives, as on a disk that
+// is nearly full; a write beyond fails instead of stopping the process.
+class FileSizeLimit
+{
+public:
+    explicit FileSizeLimit(rlim_t bytes)
+    {
+        m_signal = std::signal(SIGXFSZ, SIG_IGN);
+        getrlimit(RLIMIT_FSIZE, &m_old);
+        rlimit limit = m_old;
+        limit.rlim_cur = bytes;
+        m_set = setrlimit(RLIMIT_FSIZE, &limit) == 0;
+    }
+    ~FileSizeLimit()
+    {
+        setrlimit(RLIMIT_FSIZE, &m_old);
+        std::signal(SIGXFSZ, m_signal);
+    }
+    FileSizeLimit(const FileSizeLimit &) = delete;
+    FileSizeLimit &operator=(const FileSizeLimit &) = delete;
+    bool isSet() const { return m_set; }
+
+private:
+    rlimit m_old {};
+    void (*m_signal)(int) = nullptr;
+    bool m_set = false;
+};
 
 // A page of pen strokes made by the object plug-in; with no size it stands for a page whose
 // content could not be loaded.
@@ -255,6 +293,8 @@ private slots:
     void exportStrokes();
     void exportFails_data();
     void exportFails();
+    void exportFullDisk_data();
+    void exportFullDisk();
     void exportMatchesDirect_data();
     void exportMatchesDirect();
     void joinFails_data();
@@ -399,7 +439,7 @@ void TestPdf::exportWithoutPages()
     m_pdf->setDrawFacade(&facade);
     QVERIFY(!m_pdf->exportPdf(target, nullptr));
     QCOMPARE(fileBytes(target), before);
-    QCOMPARE(QDir(tmp.path()).entryList(QDir::Files), QStringList({"old.pdf"}));
+    QCOMPARE(entries(tmp.path()), QStringList({"old.pdf"}));
     m_pdf->setDrawFacade(nullptr);
 }
 
@@ -500,8 +540,65 @@ void TestPdf::exportFails()
     m_pdf->setDrawFacade(nullptr);
     QCOMPARE(facade.ended, facade.begun);
     QCOMPARE(fileBytes(tmp.filePath("old.pdf")), before);
-    QCOMPARE(QDir(tmp.path()).entryList(QDir::Files), QStringList({"file", "old.pdf"}));
+    QCOMPARE(entries(tmp.path()), QStringList({"file", "folder", "old.pdf"}));
     QVERIFY(QDir(tmp.filePath("folder")).isEmpty());
+}
+
+void TestPdf::exportFullDisk_data()
+{
+    QTest::addColumn<double>("room"); // for each file, as a share of the whole PDF
+    QTest::addColumn<QString>("message"); // a pattern
+    QTest::newRow("no room for a part") << 0.01 << "the pages could not be written to .*part.*disk may be full";
+    // The end of the PDF may wait in the file's buffer until it is committed.
+    QTest::newRow("room for the parts, not the whole")
+        << 0.9 << "cannot join the parts of the export|cannot write .*old\\.pdf.*disk may be full";
+}
+
+// A disk that fills up while the pages are written, or while they are joined, fails the export
+// with a message; what was at the target stays, no temporary file or folder is left, and every
+// page loaded is let go.
+void TestPdf::exportFullDisk()
+{
+    QFETCH(double, room);
+    QFETCH(QString, message);
+    QTemporaryDir tmp;
+    const QString target = tmp.filePath("old.pdf");
+    QVERIFY(makePdf(target, {QSizeF(300, 225)}));
+    const QByteArray before = fileBytes(target);
+    // Pages written on the workers and pages with text written here, of about the same size,
+    // so that no part comes near the whole however many workers there are.
+    std::vector<std::unique_ptr<PaintedPage>> owned;
+    PagesFacade facade;
+    for (int i = 0; i < 12; ++i) {
+        owned.push_back(std::make_unique<PaintedPage>(QSize(400, 300), [i](QPainter *p) {
+            p->setPen(QPen(Qt::black, 1.5));
+            for (int line = 0; line < 25; ++line) {
+                QPainterPath path(QPointF(5, 10 + 11 * line));
+                for (const QPointF &point : wiggle(QPointF(5 + i, 10 + 11 * line), 40, false))
+                    path.lineTo(point);
+                p->drawPath(path);
+            }
+            if (i % 2)
+                p->drawText(QPointF(30, 290), QStringLiteral("%1").arg(i + 1));
+        }));
+        facade.pages.append(owned.back().get());
+    }
+    m_pdf->setDrawFacade(&facade);
+    const QString whole = tmp.filePath("whole.pdf");
+    QVERIFY(m_pdf->exportPdf(whole, nullptr));
+    const qint64 size = QFileInfo(whole).size();
+    QVERIFY(QFile::remove(whole));
+    facade.begun = facade.ended = 0;
+    {
+        FileSizeLimit limit(rlim_t(size * room));
+        QVERIFY(limit.isSet());
+        QTest::ignoreMessage(QtWarningMsg, QRegularExpression(message));
+        QVERIFY(!m_pdf->exportPdf(target, nullptr));
+    }
+    m_pdf->setDrawFacade(nullptr);
+    QCOMPARE(facade.ended, facade.begun);
+    QCOMPARE(fileBytes(target), before);
+    QCOMPARE(entries(tmp.path()), QStringList({"old.pdf"}));
 }
 
 // Pages as rows of (size, content); the content differs from page to page so that a page out
@@ -546,6 +643,24 @@ void TestPdf::exportMatchesDirect_data()
                       }});
     }
     QTest::newRow("text, an image and a clip") << drawn;
+    // Pages drawn here and pages written on the workers take turns, so the parts' pages must be
+    // woven back in order.
+    PageList woven;
+    for (int i = 0; i < 19; ++i) {
+        woven.append({QSize(400, 300), [i](QPainter *p) {
+                          p->fillRect(QRect(0, 0, 400, 300), Qt::white);
+                          p->setPen(QPen(QColor::fromHsv(i * 19, 255, 180), 2));
+                          QPainterPath path(QPointF(10, 20 + 12 * i));
+                          for (const QPointF &point : wiggle(QPointF(10 + 9 * i, 40 + 11 * i), 30, false))
+                              path.lineTo(point);
+                          p->drawPath(path);
+                          if (i % 3 == 1) {
+                              p->setFont(QFont(QStringLiteral("DejaVu Sans"), 12));
+                              p->drawText(QPointF(30, 280), QStringLiteral("%1").arg(i + 1));
+                          }
+                      }});
+    }
+    QTest::newRow("text pages among stroke pages") << woven;
 }
 
 // However the pages are shared out among threads, every page of the export renders exactly as
@@ -590,37 +705,74 @@ void TestPdf::exportMatchesDirect()
 
 void TestPdf::joinFails_data()
 {
-    QTest::addColumn<QByteArray>("secondPart"); // empty: a good part
+    QTest::addColumn<QByteArray>("secondPart"); // empty: the good part; "missing": no file at all
+    QTest::addColumn<int>("secondPages"); // the pages written into it
     QTest::addColumn<qint64>("room");
     const qint64 plenty = 1 << 20;
-    QTest::newRow("damaged part") << QByteArray("%PDF-1.4\nnot really\n") << plenty;
+    QTest::newRow("damaged part") << QByteArray("%PDF-1.4\nnot really\n") << 1 << plenty;
     QTest::newRow("part without pages") << QByteArray(
         "%PDF-1.4\n1 0 obj <</Type /Catalog /Pages 2 0 R>> endobj\n"
         "2 0 obj <</Type /Pages /Kids [] /Count 0>> endobj\ntrailer <</Root 1 0 R>>\n%%EOF\n")
-                                        << plenty;
-    QTest::newRow("no room at all") << QByteArray() << qint64(0);
-    QTest::newRow("room for the start") << QByteArray() << qint64(600);
+                                        << 1 << plenty;
+    QTest::newRow("part that lost a page") << QByteArray() << 2 << plenty;
+    QTest::newRow("part with a damaged cross-reference table") << QByteArray("xref") << 1 << plenty;
+    QTest::newRow("part gone") << QByteArray("missing") << 1 << plenty;
+    QTest::newRow("no room at all") << QByteArray() << 1 << qint64(0);
+    QTest::newRow("room for the start") << QByteArray() << 1 << qint64(600);
 }
 
-// A part that cannot be read, one that lost its pages, or an output that fails part-way fails
-// the join.
+// A part that cannot be read, one that is damaged or has other pages than were written into
+// it, or an output that fails part-way fails the join.
 void TestPdf::joinFails()
 {
     QFETCH(QByteArray, secondPart);
+    QFETCH(int, secondPages);
     QFETCH(qint64, room);
     QTemporaryDir tmp;
-    QVERIFY(makePdf(tmp.filePath("a.pdf"), {QSizeF(300, 225), QSizeF(200, 100)}));
-    QVERIFY(makePdf(tmp.filePath("b.pdf"), {QSizeF(225, 300)}));
-    QByteArrayList parts {fileBytes(tmp.filePath("a.pdf")), fileBytes(tmp.filePath("b.pdf"))};
-    // The good parts join when there is room.
-    FullDevice roomy(1 << 20);
-    QVERIFY(joinPdfs(parts, &roomy));
-    QVERIFY(roomy.taken > qMin(room, qint64(1000)));
-    if (!secondPart.isEmpty())
-        parts[1] = secondPart;
-    FullDevice full(room);
+    const QString first = tmp.filePath("a.pdf");
+    QString second = tmp.filePath("b.pdf");
+    QVERIFY(makePdf(first, {QSizeF(300, 225), QSizeF(200, 100)}));
+    QVERIFY(makePdf(second, {QSizeF(225, 300)}));
+    // The good parts join when there is room, their pages in the order asked for.
+    {
+        PdfJoin join;
+        const int a = join.addFile(first, 2);
+        const int b = join.addFile(second, 1);
+        QVERIFY(a >= 0 && b >= 0);
+        QVERIFY(join.addPage(a, 1) && join.addPage(b, 0) && join.addPage(a, 0));
+        QSaveFile out(tmp.filePath("joined.pdf"));
+        QVERIFY(out.open(QIODevice::WriteOnly));
+        QVERIFY(join.write(&out));
+        QVERIFY(out.commit());
+        QVERIFY(m_pdf->openPdf(tmp.filePath("joined.pdf")));
+        QCOMPARE(m_pdf->getPageCount(), 3);
+        QCOMPARE(m_pdf->getPageSize(1), QPdfEngine::imageSize(QSizeF(200, 100)));
+        QCOMPARE(m_pdf->getPageSize(2), QPdfEngine::imageSize(QSizeF(225, 300)));
+        QCOMPARE(m_pdf->getPageSize(3), QPdfEngine::imageSize(QSizeF(300, 225)));
+        m_pdf->closePdf();
+    }
+    if (secondPart == "missing") {
+        second = tmp.filePath("gone.pdf");
+    } else if (secondPart == "xref") {
+        // The table's keyword lost; the objects themselves are all there.
+        QByteArray bytes = fileBytes(second);
+        const qsizetype at = bytes.lastIndexOf("\nxref\n");
+        QVERIFY(at > 0);
+        bytes[at + 4] = 'g';
+        QFile file(second);
+        QVERIFY(file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size());
+    } else if (!secondPart.isEmpty()) {
+        QFile file(second);
+        QVERIFY(file.open(QIODevice::WriteOnly) && file.write(secondPart) == secondPart.size());
+    }
+    PdfJoin join;
     QTest::ignoreMessage(QtWarningMsg, QRegularExpression("cannot join the parts of the export"));
-    QVERIFY(!joinPdfs(parts, &full));
+    const int a = join.addFile(first, 2);
+    const int b = join.addFile(second, secondPages);
+    bool joined = a >= 0 && b >= 0 && join.addPage(a, 0) && join.addPage(b, 0) && join.addPage(a, 1);
+    FullDevice full(room);
+    joined = joined && join.write(&full);
+    QVERIFY(!joined);
 }
 
 int main(int argc, char **argv)
