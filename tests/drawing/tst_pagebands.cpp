@@ -61,7 +61,7 @@ private:
     IGraphicBase *pen(const QString &kind, const QList<QPointF> &points, float width, QColor color) const;
     IGraphicBase *shape(const QString &kind, QPointF from, QPointF to, QColor fill) const;
     QDrawPage *handwritingPage(int strokes = 24) const;
-    QDrawPage *groupedPage() const;
+    QDrawPage *groupedPage(int strokes) const;
     QDrawPage *coveredPage(const QString &change) const;
     QDrawPage *mixedPage(const QString &kind) const;
     QDrawPage *picturedPage(const QString &kind) const;
@@ -151,12 +151,12 @@ QDrawPage *TestPageBands::handwritingPage(int strokes) const
 
 // The objects of the handwriting page in groups of five (members keep their order), every third
 // group inside another, some groups moved, turned, scaled and mirrored, a few objects left out.
-QDrawPage *TestPageBands::groupedPage() const
+// With 24 strokes a turned group holds filled rectangles, which the raster engine draws as wide
+// lines cut to the clip; with 60 none does.
+QDrawPage *TestPageBands::groupedPage(int strokes) const
 {
-    // All sixty strokes: a page of fewer groups shows banded pixels a unit off the one-thread
-    // image, which is still to be mended.
     const std::unique_ptr<QDrawPage, void (*)(QDrawPage *)> loose(
-        handwritingPage(60), [](QDrawPage *p) { p->release(); });
+        handwritingPage(strokes), [](QDrawPage *p) { p->release(); });
     QList<IGraphicBase *> objects;
     loose->removeAllGraphics(objects);
     auto *page = new QDrawPage(true);
@@ -387,7 +387,9 @@ QDrawPage *TestPageBands::pageOf(const QString &kind) const
     if (kind.startsWith(QLatin1String("cover")))
         return coveredPage(kind.mid(6));
     if (kind == QLatin1String("groups"))
-        return groupedPage();
+        return groupedPage(60);
+    if (kind == QLatin1String("groups, turned rectangles"))
+        return groupedPage(24);
     if (kind == QLatin1String("seams")) {
         // Frames whose edges step by half a unit over the seams of six and of sixteen bands (80
         // and 30 rows): one of them ends a unit before each seam, another starts a unit after it.
@@ -464,9 +466,9 @@ void TestPageBands::sameImageOnAnyThreadCount_data()
     // Covers paint in bands only where their image lands on whole pixels.
     QTest::addColumn<bool>("banded");
     RowShard shard;
-    for (const char *kind : {"handwriting", "groups", "one group", "text", "texture", "title", "cover", "cover turned",
-             "cover scaled", "cover half units", "image scaled", "image turned", "image mirrored", "sigil scaled",
-             "sigil turned", "image in turned group"}) {
+    for (const char *kind : {"handwriting", "groups", "groups, turned rectangles", "one group", "text", "texture",
+             "title", "cover", "cover turned", "cover scaled", "cover half units", "image scaled", "image turned",
+             "image mirrored", "sigil scaled", "sigil turned", "image in turned group"}) {
         const bool covered = qstrncmp(kind, "cover", 5) == 0;
         const bool wholeCover = qstrcmp(kind, "cover") == 0;
         // Turned pictures keep the page on one thread.
