@@ -231,6 +231,12 @@ QDrawPage *TestPageBands::coveredPage(const QString &change) const
             points << QPointF(40 + p * 19, 60 + c * 200 + (p % 2 ? 25 : 0));
         page->addGraphic(pen(QStringLiteral("normalpen"), points, 4.5f, QColor(200, 30, 30, 180)), true, false);
     }
+    if (change == QLatin1String("under a turned rectangle")) {
+        // Over the right edge of the repainted area, where the first cover widened the clip.
+        IGraphicBase *g = shape(QStringLiteral("rectangle"), QPointF(400, 120), QPointF(470, 300), QColor(90, 20, 160));
+        g->rotate(31.0f);
+        page->addGraphic(g, true, false);
+    }
     return page;
 }
 
@@ -401,6 +407,18 @@ QDrawPage *TestPageBands::pageOf(const QString &kind) const
         }
         return page;
     }
+    if (kind == QLatin1String("turned rectangles")) {
+        // Filled, each turned on its own, across the seams, between the strokes.
+        QDrawPage *page = handwritingPage();
+        for (int i = 0; i < 6; ++i) {
+            const QPointF from(25 + 100 * i, 40 + 55 * i);
+            IGraphicBase *g = shape(QStringLiteral("rectangle"), from, from + QPointF(90, 130 - 9 * i),
+                QColor(200 - 30 * i, 80, 40 * i, i % 2 ? 255 : 140));
+            g->rotate(11.0f + 23.5f * float(i));
+            page->addGraphic(g, true, false);
+        }
+        return page;
+    }
     if (kind == QLatin1String("one group")) {
         // Everything in one group, as grouping a whole selection leaves it.
         QDrawPage *page = handwritingPage();
@@ -466,9 +484,10 @@ void TestPageBands::sameImageOnAnyThreadCount_data()
     // Covers paint in bands only where their image lands on whole pixels.
     QTest::addColumn<bool>("banded");
     RowShard shard;
-    for (const char *kind : {"handwriting", "groups", "groups, turned rectangles", "one group", "text", "texture",
-             "title", "cover", "cover turned", "cover scaled", "cover half units", "image scaled", "image turned",
-             "image mirrored", "sigil scaled", "sigil turned", "image in turned group"}) {
+    for (const char *kind : {"handwriting", "groups", "groups, turned rectangles", "turned rectangles", "one group",
+             "text", "texture", "title", "cover", "cover turned", "cover scaled", "cover half units",
+             "cover under a turned rectangle", "image scaled", "image turned", "image mirrored", "sigil scaled",
+             "sigil turned", "image in turned group"}) {
         const bool covered = qstrncmp(kind, "cover", 5) == 0;
         const bool wholeCover = qstrcmp(kind, "cover") == 0;
         // Turned pictures keep the page on one thread.
