@@ -310,11 +310,13 @@ QDrawPage *TestPageBands::mixedPage(const QString &kind) const
         group->rotate(-8.0f);
         page->addGraphic(group, true, false);
     }
-    if (kind == QLatin1String("title")) {
+    if (kind.endsWith(QLatin1String("title"))) {
         auto *topic = new QPageTopic;
         QList<IGraphicBase *> title {
             shape(QStringLiteral("rectangle"), QPointF(5, 3), QPointF(630, 58), QColor(250, 240, 200)),
             text(QStringLiteral("A title over the page"), QPointF(20, 8), 0)};
+        if (kind == QLatin1String("turned title"))
+            title.first()->rotate(6.0f);
         topic->addGraphics(title);
         page->setTopic(topic);
     }
@@ -388,7 +390,7 @@ QDrawPage *TestPageBands::pageOf(const QString &kind) const
 {
     if (kind.startsWith(QLatin1String("image")) || kind.startsWith(QLatin1String("sigil")))
         return picturedPage(kind);
-    if (kind == QLatin1String("text") || kind == QLatin1String("texture") || kind == QLatin1String("title"))
+    if (kind == QLatin1String("text") || kind == QLatin1String("texture") || kind.endsWith(QLatin1String("title")))
         return mixedPage(kind);
     if (kind.startsWith(QLatin1String("cover")))
         return coveredPage(kind.mid(6));
@@ -485,14 +487,15 @@ void TestPageBands::sameImageOnAnyThreadCount_data()
     QTest::addColumn<bool>("banded");
     RowShard shard;
     for (const char *kind : {"handwriting", "groups", "groups, turned rectangles", "turned rectangles", "one group",
-             "text", "texture", "title", "cover", "cover turned", "cover scaled", "cover half units",
+             "text", "texture", "title", "turned title", "cover", "cover turned", "cover scaled", "cover half units",
              "cover under a turned rectangle", "image scaled", "image turned", "image mirrored", "sigil scaled",
              "sigil turned", "image in turned group"}) {
         const bool covered = qstrncmp(kind, "cover", 5) == 0;
         const bool wholeCover = qstrcmp(kind, "cover") == 0;
-        // Turned pictures keep the page on one thread.
+        // Turned pictures, and a title area that holds a turned rectangle, keep the page on one
+        // thread.
         const bool turned = qstrcmp(kind, "image turned") == 0 || qstrcmp(kind, "sigil turned") == 0
-            || qstrcmp(kind, "image in turned group") == 0;
+            || qstrcmp(kind, "image in turned group") == 0 || qstrcmp(kind, "turned title") == 0;
         // Text is slow to draw: its pages take fewer zooms.
         const bool few = qstrcmp(kind, "text") == 0 || qstrcmp(kind, "title") == 0;
         const auto row = [&](const char *name, float zoom, const QRectF &area) {
