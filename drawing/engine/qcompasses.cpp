@@ -263,8 +263,7 @@ QRectF QCompasses::coveredArea() const
             own = own.united(label.translated(x, a.y()).adjusted(-4, -4, 4, 4));
         }
     }
-    // The outlines are a unit wide and smoothed: a unit more on every side.
-    return graphicsTransform().mapRect(own).adjusted(-2, -2, 2, 2);
+    return graphicsTransform().mapRect(own);
 }
 
 QRectF QCompasses::drawingArea() const

@@ -59,8 +59,8 @@ public:
     QPointF pencilOnPage() const;
     // The own-frame corners of a drawn part (1 to 6), turned about the hinge as drawn.
     QPolygonF partPolygon(int part) const;
-    // What Draw() may paint, in page units: every part and the radius line and label, with the
-    // edge pixels of their outlines.
+    // What Draw() paints, in page units: every part and the radius line and label, to the middle
+    // of their outlines (a view marks a few pixels around what it is given).
     QRectF coveredArea() const;
     // What the arc or sector being drawn has changed on the page image, in page units (empty
     // when none is being drawn).

@@ -636,7 +636,8 @@ void TestCompasses::dragPaintsOnlyWhatChanged_data()
     // Opened wide, the arc runs far from where the compasses stood and stand.
     QTest::addColumn<float>("radius");
     QTest::newRow("moved") << 3 << 0.0 << QPointF(150, 90) << false << 100.0f;
-    QTest::newRow("moved with the radius shown") << 3 << 0.0 << QPointF(-120, 70) << true << 100.0f;
+    // Nearly closed, the label reaches beyond the legs.
+    QTest::newRow("moved with the radius shown") << 3 << 0.0 << QPointF(-120, 70) << true << 20.0f;
     QTest::newRow("turned") << 5 << -50.0 << QPointF() << false << 100.0f;
     QTest::newRow("drawing an arc") << 6 << 80.0 << QPointF() << false << 100.0f;
     QTest::newRow("drawing a wide arc") << 6 << -160.0 << QPointF() << false << 300.0f;
