@@ -12,6 +12,7 @@
 #include <QAction>
 #include <QActionGroup>
 #include <QCoreApplication>
+#include <QFontMetricsF>
 #include <QGuiApplication>
 #include <QMenu>
 #include <QMouseEvent>
@@ -222,10 +223,8 @@ QPointF QCompasses::pencilOnPage() const
     return turn(tip, m_pointNeedle, -m_fAngle / DegreesPerRadian) + m_pointOffset;
 }
 
-void QCompasses::SetGraphicsTransform(QPainter *painter)
+QTransform QCompasses::graphicsTransform() const
 {
-    if (m_fAngle == 0.0f && m_pointOffset.isNull())
-        return;
     QTransform transform;
     transform.translate(m_pointOffset.x(), m_pointOffset.y());
     if (m_fAngle != 0.0f) {
@@ -234,7 +233,42 @@ void QCompasses::SetGraphicsTransform(QPainter *painter)
         transform.rotate(m_fAngle);
         transform.translate(-c.x(), -c.y());
     }
-    painter->setTransform(transform, true);
+    return transform;
+}
+
+void QCompasses::SetGraphicsTransform(QPainter *painter)
+{
+    if (m_fAngle == 0.0f && m_pointOffset.isNull())
+        return;
+    painter->setTransform(graphicsTransform(), true);
+}
+
+QRectF QCompasses::coveredArea() const
+{
+    const double hx = m_pointHinge.x();
+    const double hy = m_pointHinge.y();
+    QRectF own = QRectF(SafeNumbers::toInt(hx - 5), SafeNumbers::toInt(hy - 60), 13, 40)
+                     .united(QRectF(SafeNumbers::toInt(hx - 10), SafeNumbers::toInt(hy - 10), 20, 20));
+    for (int part : {1, 2, 3, 4, 5, 6, 8, 10})
+        own = own.united(partPolygon(part).boundingRect());
+    if (m_nShowRadius != 0) {
+        // The line, its arrow heads and the label that starts on the needle's row.
+        const QPointF a = m_pointNeedle;
+        const QPointF b = turn(QPointF(m_pointHinge.x(), m_pointHinge.y() + m_fLegLength), m_pointHinge, halfOpening());
+        own = own.united(QRectF(a, b).normalized().adjusted(-6, -6, 6, 6));
+        const QString text = radiusText();
+        if (!text.isEmpty()) {
+            const double x = m_fRadius > 0 ? a.x() + (b.x() - a.x()) / 2 - text.size() : b.x() + 10;
+            const QRectF label = QFontMetricsF(QFont(QStringLiteral("Arial"), 12)).boundingRect(text);
+            own = own.united(label.translated(x, a.y()).adjusted(-4, -4, 4, 4));
+        }
+    }
+    return graphicsTransform().mapRect(own);
+}
+
+QRectF QCompasses::drawingArea() const
+{
+    return m_pDrawCommand ? m_pDrawCommand->getUpdateRect() : QRectF();
 }
 
 void QCompasses::Draw(QPainter *painter, float zoom)
@@ -299,15 +333,20 @@ void QCompasses::drawRadius(QPainter *painter)
     }
     painter->setRenderHint(QPainter::TextAntialiasing, true);
     painter->setFont(QFont(QStringLiteral("Arial"), 12));
+    const QString text = radiusText();
+    const double x = m_fRadius > 0 ? a.x() + (b.x() - a.x()) / 2 - text.size() : b.x() + 10;
+    painter->drawText(QPointF(x, a.y()), text);
+}
+
+QString QCompasses::radiusText() const
+{
     int heightMM = 0;
     int heightPixels = 0;
     if (const QScreen *screen = QGuiApplication::primaryScreen()) {
         heightMM = SafeNumbers::toInt(screen->physicalSize().height());
         heightPixels = screen->geometry().height();
     }
-    const QString text = radiusLabel(m_fRadius, m_nShowRadius, heightMM, heightPixels);
-    const double x = m_fRadius > 0 ? a.x() + (b.x() - a.x()) / 2 - text.size() : b.x() + 10;
-    painter->drawText(QPointF(x, a.y()), text);
+    return radiusLabel(m_fRadius, m_nShowRadius, heightMM, heightPixels);
 }
 
 QPoint QCompasses::LP2GP(QPoint point)

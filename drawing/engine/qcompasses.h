@@ -59,6 +59,12 @@ public:
     QPointF pencilOnPage() const;
     // The own-frame corners of a drawn part (1 to 6), turned about the hinge as drawn.
     QPolygonF partPolygon(int part) const;
+    // What Draw() paints, in page units: every part and the radius line and label, to the middle
+    // of their outlines (a view marks a few pixels around what it is given).
+    QRectF coveredArea() const;
+    // What the arc or sector being drawn has changed on the page image, in page units (empty
+    // when none is being drawn).
+    QRectF drawingArea() const;
 
     // The radius label: unit 1 pixels, 4 centimetres (with the screen's height in millimetres
     // and in pixels), anything else no text.
@@ -74,7 +80,9 @@ private slots:
     void changeToPie();
 
 private:
+    QTransform graphicsTransform() const;
     void SetGraphicsTransform(QPainter *painter);
+    QString radiusText() const;
     QPoint LP2GP(QPoint point);
     bool SolidShapeHitTest(const QPointF *points, int count, QPointF point);
     int PointPosToLine(QPointF point, QPointF a, QPointF b);

@@ -68,10 +68,19 @@ void QPelanor::mouseMoveEvent(QMouseEvent *event)
         return;
     const QPoint pagePoint = pointFromViewToDrawPage(event->pos());
     m_pCompasses->MoveTest(m_pViewWidget, pagePoint);
+    // Only a drag changes what the compasses show.
+    const bool dragged = m_pCompasses->dragMode() != 0;
+    const QRectF before = m_pCompasses->coveredArea();
     QMouseEvent mapped = toPage(event, pagePoint);
     m_pCompasses->mouseMoveEvent(&mapped);
-    if (m_pViewWidget)
-        m_pViewWidget->repaint();
+    if (!dragged || !m_pCompasses)
+        return;
+    // Where they stood, where they stand and the arc being drawn, each on its own (a long move
+    // leaves the page between them alone), marked rather than painted: the moves that queue up
+    // behind one paint are shown together, as the pen's are.
+    repaintPageArea(before, false);
+    repaintPageArea(m_pCompasses->coveredArea(), false);
+    repaintPageArea(m_pCompasses->drawingArea(), false);
 }
 
 void QPelanor::mouseReleaseEvent(QMouseEvent *event)

@@ -30,6 +30,11 @@ enum class BandDrawing {
     // their texture file at every draw: drawn on the calling thread into one band after the
     // other, between the bands' parallel stages.
     CallingThread,
+    // Turned filled rectangles, and the short lines of a turned fill: the raster engine draws
+    // them as wide lines that it first cuts to the clip, so that their edge pixels depend on
+    // where the clip ends. Drawn once, on the calling thread, by a painter over the whole image
+    // whose clip is the one a paint on one thread has, between the bands' parallel stages.
+    WholeImage,
     // Labels, covers that do not land on whole pixels, unknown kinds and groups holding any of
     // them: the page paints on one thread.
     OneThreadOnly
@@ -57,6 +62,10 @@ BandDrawing bandDrawingOf(IGraphicBase *graphic, int &objects, int depth = 0, bo
     // clip, so that a band would give some of them other values than one paint does.
     if (turned && (kind == QLatin1String("image") || kind == QLatin1String("sigil")))
         return BandDrawing::OneThreadOnly;
+    static const QStringList rectanglesWhenTurned {QStringLiteral("rectangle"), QStringLiteral("polygon"),
+        QStringLiteral("parallelogram"), QStringLiteral("trapezia"), QStringLiteral("Flood"), QStringLiteral("text")};
+    if (turned && rectanglesWhenTurned.contains(kind))
+        return BandDrawing::WholeImage;
     if (anyThread.contains(kind))
         return BandDrawing::AnyThread;
     if (oneAtATime.contains(kind))
@@ -148,7 +157,7 @@ bool QFrontPage::paintInBands(QPixmap &pixmap, float zoom, QRectF *rect, bool bg
         int ignored = 0;
         for (IGraphicBase *g : m_pTopic->graphics()) {
             const BandDrawing drawing = bandDrawingOf(g, ignored);
-            if (drawing == BandDrawing::OneThreadOnly || isPicture(g))
+            if (drawing >= BandDrawing::WholeImage || isPicture(g))
                 return false;
         }
     }
@@ -159,6 +168,7 @@ bool QFrontPage::paintInBands(QPixmap &pixmap, float zoom, QRectF *rect, bool bg
     // What a paint on one thread may reach: a texture stroke draws a little beyond the area, and
     // a cover keeps the clip it widened for its edges, so that the objects after it do too.
     QRectF reach = scaled;
+    bool clipWidened = false;
     for (IGraphicBase *g : m_listGraphics.mid(first)) {
         if (!isShownIn(g, area))
             continue;
@@ -172,6 +182,10 @@ bool QFrontPage::paintInBands(QPixmap &pixmap, float zoom, QRectF *rect, bool bg
         } else {
             drawing = bandDrawingOf(g, objects);
         }
+        // The whole-image painter starts from the clip of the area; a clip an object before it
+        // widened would be lost.
+        if (drawing == BandDrawing::WholeImage && clipWidened)
+            return false;
         if (cover || isPicture(g) || g->getGraphicSubType() == QLatin1String("Texturepen")) {
             // All widen the clip by their larger scale factor (at least a unit) to the left and
             // above, twice that to the right and below, within their bound.
@@ -179,6 +193,7 @@ bool QFrontPage::paintInBands(QPixmap &pixmap, float zoom, QRectF *rect, bool bg
             const qreal m = qMax<qreal>(1, qMax(s.width(), s.height()));
             const QRectF widened = area.adjusted(-m, -m, 2 * m, 2 * m) & bound;
             reach |= QRectF(widened.x() * zoom, widened.y() * zoom, widened.width() * zoom, widened.height() * zoom);
+            clipWidened = true;
         }
         if (drawing == BandDrawing::OneThreadOnly)
             return false;
@@ -220,6 +235,14 @@ bool QFrontPage::paintInBands(QPixmap &pixmap, float zoom, QRectF *rect, bool bg
             }
         });
         for (qsizetype first = 0; first < shown.size();) {
+            if (shown.at(first).drawing == BandDrawing::WholeImage) {
+                QPainter painter(&image);
+                painter.setClipRect(scaled);
+                painter.scale(zoom, zoom);
+                QRectF clip = area;
+                shown.at(first++).graphic->draw(&painter, &clip, true);
+                continue;
+            }
             if (shown.at(first).drawing == BandDrawing::CallingThread) {
                 const ShownObject &object = shown.at(first++);
                 stages.inTurn([&](QPainter *painter, const QRect &band) {
@@ -230,7 +253,7 @@ bool QFrontPage::paintInBands(QPixmap &pixmap, float zoom, QRectF *rect, bool bg
                 continue;
             }
             qsizetype end = first;
-            while (end < shown.size() && shown.at(end).drawing != BandDrawing::CallingThread)
+            while (end < shown.size() && shown.at(end).drawing < BandDrawing::CallingThread)
                 ++end;
             stages.inParallel([&](QPainter *painter, const QRect &band) {
                 for (qsizetype i = first; i < end; ++i) {

@@ -60,6 +60,62 @@ double distance(QPointF a, QPointF b)
     return std::hypot(a.x() - b.x(), a.y() - b.y());
 }
 
+// A view that paints as the program's does, the page image and then the compasses, and keeps
+// what each paint leaves in an image of its own, as the window does: pixels outside a paint's
+// region keep what they showed before.
+class PaintingView : public EventRecorder
+{
+public:
+    IDrawFacade *facade = nullptr;
+    QImage shown;
+    QList<QRegion> painted;
+
+    // What one paint of the whole view shows now.
+    QImage wholePaint() const
+    {
+        QImage image(size(), QImage::Format_ARGB32_Premultiplied);
+        image.fill(Qt::white);
+        QPainter painter(&image);
+        paintView(&painter);
+        return image;
+    }
+
+protected:
+    void paintEvent(QPaintEvent *event) override
+    {
+        painted.append(event->region());
+        if (shown.size() != size()) {
+            shown = QImage(size(), QImage::Format_ARGB32_Premultiplied);
+            shown.fill(Qt::white);
+        }
+        QPainter painter(&shown);
+        painter.setClipRegion(event->region());
+        paintView(&painter);
+    }
+
+private:
+    void paintView(QPainter *painter) const
+    {
+        if (const QPixmap *image = facade->getImage())
+            painter->drawPixmap(0, 0, *image);
+        facade->paintEvent(painter);
+    }
+};
+
+// The first pixel where got differs from want ("" when none).
+QString firstDifference(const QImage &got, const QImage &want)
+{
+    for (int y = 0; y < want.height(); ++y)
+        for (int x = 0; x < want.width(); ++x)
+            if (got.pixel(x, y) != want.pixel(x, y))
+                return QStringLiteral("pixel %1,%2 is %3, a whole paint shows %4")
+                    .arg(x)
+                    .arg(y)
+                    .arg(got.pixel(x, y), 0, 16)
+                    .arg(want.pixel(x, y), 0, 16);
+    return QString();
+}
+
 } // namespace
 
 class TestCompasses : public QObject
@@ -89,6 +145,8 @@ private slots:
     void cornerClickReachesTheView();
     void drawing_data();
     void drawing();
+    void dragPaintsOnlyWhatChanged_data();
+    void dragPaintsOnlyWhatChanged();
     void radiusLabel_data();
     void radiusLabel();
     void noRadiusLineAtZero();
@@ -564,6 +622,96 @@ void TestCompasses::drawing()
     QVERIFY(!compasses()->isTransparent());
     image = render();
     QVERIFY(qAbs(image.pixelColor(leg).red() - 232) <= 2);
+}
+
+// A drag marks where the compasses stood, where they stand and the arc being drawn: the moves
+// queued behind one paint are shown by that paint, which leaves no trail behind, shows what a
+// whole paint shows and does not take in the whole view.
+void TestCompasses::dragPaintsOnlyWhatChanged_data()
+{
+    QTest::addColumn<int>("part");
+    QTest::addColumn<double>("turn");
+    QTest::addColumn<QPointF>("move");
+    QTest::addColumn<bool>("label");
+    // Opened wide, the arc runs far from where the compasses stood and stand.
+    QTest::addColumn<float>("radius");
+    QTest::newRow("moved") << 3 << 0.0 << QPointF(150, 90) << false << 100.0f;
+    // Nearly closed, the label reaches beyond the legs.
+    QTest::newRow("moved with the radius shown") << 3 << 0.0 << QPointF(-120, 70) << true << 20.0f;
+    QTest::newRow("turned") << 5 << -50.0 << QPointF() << false << 100.0f;
+    QTest::newRow("drawing an arc") << 6 << 80.0 << QPointF() << false << 100.0f;
+    QTest::newRow("drawing a wide arc") << 6 << -160.0 << QPointF() << false << 300.0f;
+    QTest::newRow("opened") << 4 << 0.0 << QPointF(70, 0) << true << 100.0f;
+    QTest::newRow("lengthened") << 1 << 0.0 << QPointF(0, -90) << false << 100.0f;
+}
+
+void TestCompasses::dragPaintsOnlyWhatChanged()
+{
+    QFETCH(int, part);
+    QFETCH(double, turn);
+    QFETCH(QPointF, move);
+    QFETCH(bool, label);
+    QFETCH(float, radius);
+    if (radius != compasses()->radius())
+        setRadius(radius);
+    PaintingView view;
+    view.facade = f();
+    view.resize(800, 600);
+    f()->setViewWidget(&view);
+    view.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&view));
+    QTRY_VERIFY(!view.painted.isEmpty());
+    if (label)
+        QVERIFY(QMetaObject::invokeMethod(compasses(), "slotsShowRadiusPixel"));
+    view.painted.clear();
+    view.update();
+    QTRY_VERIFY(!view.painted.isEmpty());
+    QCOMPARE(firstDifference(view.shown, view.wholePaint()), QString());
+
+    const QPointF h = compasses()->hinge();
+    const double L = compasses()->legLength();
+    QPointF from;
+    switch (part) {
+    case 1:
+        from = toPage(h + QPointF(0, -40));
+        break;
+    case 3:
+        from = toPage(h + QPointF(-14, -16));
+        break;
+    case 4:
+        from = toPage(onLeg(QPointF(h.x() + 28, h.y() + L - 60), true));
+        break;
+    case 5:
+        from = toPage(onLeg(QPointF(h.x() + 7, h.y() + L / 2), true));
+        break;
+    default:
+        from = toPage(onLeg(QPointF(h.x() + 50, h.y() + L - 105), true));
+        break;
+    }
+    QCOMPARE(compasses()->HitTest(from.toPoint()), part);
+    const QImage before = view.wholePaint();
+    const QPointF needle = compasses()->needleOnPage();
+    mouse(QEvent::MouseButtonPress, from);
+    view.painted.clear();
+    constexpr int moves = 4;
+    for (int i = 1; i <= moves; ++i)
+        mouse(QEvent::MouseMove, rotated(from, needle, turn * i / moves) + move * i / moves);
+    QTRY_VERIFY(!view.painted.isEmpty());
+    QCoreApplication::processEvents();
+    const QImage after = view.wholePaint();
+    QVERIFY(after != before);
+    QCOMPARE(firstDifference(view.shown, after), QString());
+    QVERIFY2(view.painted.size() < moves, qPrintable(QStringLiteral("%1 paints").arg(view.painted.size())));
+    QRegion all;
+    for (const QRegion &region : std::as_const(view.painted))
+        all += region;
+    qint64 area = 0;
+    for (const QRect &r : all)
+        area += qint64(r.width()) * r.height();
+    QVERIFY2(
+        area < qint64(view.width()) * view.height() * 3 / 4, qPrintable(QStringLiteral("%1 pixels painted").arg(area)));
+    mouse(QEvent::MouseButtonRelease, rotated(from, needle, turn) + move);
+    f()->setViewWidget(m_fixture->view);
 }
 
 void TestCompasses::radiusLabel_data()

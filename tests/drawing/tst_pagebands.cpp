@@ -61,7 +61,7 @@ private:
     IGraphicBase *pen(const QString &kind, const QList<QPointF> &points, float width, QColor color) const;
     IGraphicBase *shape(const QString &kind, QPointF from, QPointF to, QColor fill) const;
     QDrawPage *handwritingPage(int strokes = 24) const;
-    QDrawPage *groupedPage() const;
+    QDrawPage *groupedPage(int strokes) const;
     QDrawPage *coveredPage(const QString &change) const;
     QDrawPage *mixedPage(const QString &kind) const;
     QDrawPage *picturedPage(const QString &kind) const;
@@ -151,12 +151,12 @@ QDrawPage *TestPageBands::handwritingPage(int strokes) const
 
 // The objects of the handwriting page in groups of five (members keep their order), every third
 // group inside another, some groups moved, turned, scaled and mirrored, a few objects left out.
-QDrawPage *TestPageBands::groupedPage() const
+// With 24 strokes a turned group holds filled rectangles, which the raster engine draws as wide
+// lines cut to the clip; with 60 none does.
+QDrawPage *TestPageBands::groupedPage(int strokes) const
 {
-    // All sixty strokes: a page of fewer groups shows banded pixels a unit off the one-thread
-    // image, which is still to be mended.
     const std::unique_ptr<QDrawPage, void (*)(QDrawPage *)> loose(
-        handwritingPage(60), [](QDrawPage *p) { p->release(); });
+        handwritingPage(strokes), [](QDrawPage *p) { p->release(); });
     QList<IGraphicBase *> objects;
     loose->removeAllGraphics(objects);
     auto *page = new QDrawPage(true);
@@ -231,6 +231,12 @@ QDrawPage *TestPageBands::coveredPage(const QString &change) const
             points << QPointF(40 + p * 19, 60 + c * 200 + (p % 2 ? 25 : 0));
         page->addGraphic(pen(QStringLiteral("normalpen"), points, 4.5f, QColor(200, 30, 30, 180)), true, false);
     }
+    if (change == QLatin1String("under a turned rectangle")) {
+        // Over the right edge of the repainted area, where the first cover widened the clip.
+        IGraphicBase *g = shape(QStringLiteral("rectangle"), QPointF(400, 120), QPointF(470, 300), QColor(90, 20, 160));
+        g->rotate(31.0f);
+        page->addGraphic(g, true, false);
+    }
     return page;
 }
 
@@ -304,11 +310,13 @@ QDrawPage *TestPageBands::mixedPage(const QString &kind) const
         group->rotate(-8.0f);
         page->addGraphic(group, true, false);
     }
-    if (kind == QLatin1String("title")) {
+    if (kind.endsWith(QLatin1String("title"))) {
         auto *topic = new QPageTopic;
         QList<IGraphicBase *> title {
             shape(QStringLiteral("rectangle"), QPointF(5, 3), QPointF(630, 58), QColor(250, 240, 200)),
             text(QStringLiteral("A title over the page"), QPointF(20, 8), 0)};
+        if (kind == QLatin1String("turned title"))
+            title.first()->rotate(6.0f);
         topic->addGraphics(title);
         page->setTopic(topic);
     }
@@ -382,12 +390,14 @@ QDrawPage *TestPageBands::pageOf(const QString &kind) const
 {
     if (kind.startsWith(QLatin1String("image")) || kind.startsWith(QLatin1String("sigil")))
         return picturedPage(kind);
-    if (kind == QLatin1String("text") || kind == QLatin1String("texture") || kind == QLatin1String("title"))
+    if (kind == QLatin1String("text") || kind == QLatin1String("texture") || kind.endsWith(QLatin1String("title")))
         return mixedPage(kind);
     if (kind.startsWith(QLatin1String("cover")))
         return coveredPage(kind.mid(6));
     if (kind == QLatin1String("groups"))
-        return groupedPage();
+        return groupedPage(60);
+    if (kind == QLatin1String("groups, turned rectangles"))
+        return groupedPage(24);
     if (kind == QLatin1String("seams")) {
         // Frames whose edges step by half a unit over the seams of six and of sixteen bands (80
         // and 30 rows): one of them ends a unit before each seam, another starts a unit after it.
@@ -396,6 +406,18 @@ QDrawPage *TestPageBands::pageOf(const QString &kind) const
         for (int i = 0; i < 25; ++i) {
             const QPointF from(10 + 25 * i, 26 + 0.5 * i);
             page->addGraphic(shape("rectangle", from, from + QPointF(16, 52), QColor(200, 120, 40)), true, false);
+        }
+        return page;
+    }
+    if (kind == QLatin1String("turned rectangles")) {
+        // Filled, each turned on its own, across the seams, between the strokes.
+        QDrawPage *page = handwritingPage();
+        for (int i = 0; i < 6; ++i) {
+            const QPointF from(25 + 100 * i, 40 + 55 * i);
+            IGraphicBase *g = shape(QStringLiteral("rectangle"), from, from + QPointF(90, 130 - 9 * i),
+                QColor(200 - 30 * i, 80, 40 * i, i % 2 ? 255 : 140));
+            g->rotate(11.0f + 23.5f * float(i));
+            page->addGraphic(g, true, false);
         }
         return page;
     }
@@ -464,14 +486,16 @@ void TestPageBands::sameImageOnAnyThreadCount_data()
     // Covers paint in bands only where their image lands on whole pixels.
     QTest::addColumn<bool>("banded");
     RowShard shard;
-    for (const char *kind : {"handwriting", "groups", "one group", "text", "texture", "title", "cover", "cover turned",
-             "cover scaled", "cover half units", "image scaled", "image turned", "image mirrored", "sigil scaled",
+    for (const char *kind : {"handwriting", "groups", "groups, turned rectangles", "turned rectangles", "one group",
+             "text", "texture", "title", "turned title", "cover", "cover turned", "cover scaled", "cover half units",
+             "cover under a turned rectangle", "image scaled", "image turned", "image mirrored", "sigil scaled",
              "sigil turned", "image in turned group"}) {
         const bool covered = qstrncmp(kind, "cover", 5) == 0;
         const bool wholeCover = qstrcmp(kind, "cover") == 0;
-        // Turned pictures keep the page on one thread.
+        // Turned pictures, and a title area that holds a turned rectangle, keep the page on one
+        // thread.
         const bool turned = qstrcmp(kind, "image turned") == 0 || qstrcmp(kind, "sigil turned") == 0
-            || qstrcmp(kind, "image in turned group") == 0;
+            || qstrcmp(kind, "image in turned group") == 0 || qstrcmp(kind, "turned title") == 0;
         // Text is slow to draw: its pages take fewer zooms.
         const bool few = qstrcmp(kind, "text") == 0 || qstrcmp(kind, "title") == 0;
         const auto row = [&](const char *name, float zoom, const QRectF &area) {
