@@ -144,7 +144,8 @@ void QFolvaneument::noteOpenedPackage(const QString &path, const QByteArray &ide
         = {QStringLiteral("manifest.xml"), QStringLiteral("preview.png"), QStringLiteral(".unpacking")};
     bool resources = false;
     for (const QString &name : std::as_const(files)) {
-        if (name.isEmpty() || name.endsWith('/'))
+        // Folders are there already, whether their names end with "/" or not.
+        if (name.isEmpty() || name.endsWith('/') || fileIdentity(base + "/" + name) == "dir")
             continue;
         const QString folder = name.section('/', 0, 0);
         if (name.contains('/')
