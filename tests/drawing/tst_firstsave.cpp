@@ -22,7 +22,15 @@ const QByteArray Marker = "<!-- as packed -->\n";
 enum class Edit { StrokePlain, StrokePictured, PageMoved };
 
 // What happens between the open and the save.
-enum class Change { None, PackageTouched, PackageReplaced, PackageDeleted, WorkingPageTouched, SavedElsewhere };
+enum class Change {
+    None,
+    ForeignFile,
+    PackageTouched,
+    PackageReplaced,
+    PackageDeleted,
+    WorkingPageTouched,
+    SavedElsewhere
+};
 
 // Three plain pages after makeLesson's five: indexes 5, 6 and 7, each with a stroke.
 void addPlainPages(EngineFixture &fixture)
@@ -65,24 +73,24 @@ QByteArray python(const QString &script, const QStringList &arguments)
 }
 
 // Rewrites the archive in place: "mark:NAME" gets the marker appended, "cut:NAME" loses its
-// second half.
+// second half, "add:NAME" is a new entry.
 bool rewriteArchive(const QString &archive, const QStringList &changes)
 {
-    return python("import sys, zipfile, os\n"
-                  "src = sys.argv[1]; tmp = src + '.new'\n"
-                  "todo = dict(c.split(':', 1)[::-1] for c in sys.argv[2:])\n"
-                  "with zipfile.ZipFile(src) as zin, zipfile.ZipFile(tmp, 'w') as zout:\n"
-                  "    for info in zin.infolist():\n"
-                  "        data = zin.read(info.filename)\n"
-                  "        how = todo.get(info.filename)\n"
-                  "        if how == 'mark': data += b'"
-            + QString::fromLatin1(Marker.trimmed())
-            + "\\n'\n"
-              "        if how == 'cut': data = data[:len(data) // 2]\n"
-              "        zout.writestr(info, data)\n"
-              "os.replace(tmp, src)\n"
-              "print('ok')\n",
-        QStringList {archive} + changes)
+    const char *script = "import sys, zipfile, os\n"
+                         "src, marker = sys.argv[1], sys.argv[2].encode()\n"
+                         "todo = dict(c.split(':', 1)[::-1] for c in sys.argv[3:])\n"
+                         "with zipfile.ZipFile(src) as zin, zipfile.ZipFile(src + '.new', 'w') as zout:\n"
+                         "    for info in zin.infolist():\n"
+                         "        data = zin.read(info.filename)\n"
+                         "        how = todo.get(info.filename)\n"
+                         "        if how == 'mark': data += marker\n"
+                         "        if how == 'cut': data = data[:len(data) // 2]\n"
+                         "        zout.writestr(info, data)\n"
+                         "    for name in [n for n, how in todo.items() if how == 'add']:\n"
+                         "        zout.writestr(name, b'not a page')\n"
+                         "os.replace(src + '.new', src)\n"
+                         "print('ok')\n";
+    return python(QString::fromLatin1(script), QStringList {archive, QString::fromLatin1(Marker)} + changes)
         .startsWith("ok");
 }
 
@@ -201,6 +209,7 @@ void TestFirstSave::carriedOnlyAsOpened_data()
     QTest::addColumn<bool>("carried");
     QTest::newRow("untouched") << Change::None << true;
     QTest::newRow("saved elsewhere") << Change::SavedElsewhere << true;
+    QTest::newRow("package holds a file of no page") << Change::ForeignFile << false;
     QTest::newRow("package touched") << Change::PackageTouched << false;
     QTest::newRow("package replaced by a copy") << Change::PackageReplaced << false;
     QTest::newRow("package deleted") << Change::PackageDeleted << false;
@@ -222,7 +231,11 @@ void TestFirstSave::carriedOnlyAsOpened()
     const QString plain = QStringLiteral("page%1.svg").arg(pageId(*m_fixture, 3));
     const QString pictured = QStringLiteral("page%1.svg").arg(pageId(*m_fixture, 4));
     const QString damaged = QStringLiteral("page%1.svg").arg(pageId(*m_fixture, 7));
-    QVERIFY(rewriteArchive(lesson, {"mark:" + plain, "mark:" + pictured, "cut:" + damaged}));
+    QStringList rewrites {"mark:" + plain, "mark:" + pictured, "cut:" + damaged};
+    // A file a page may name in a way no look into the page would find.
+    if (change == Change::ForeignFile)
+        rewrites.append("add:notes/board.png");
+    QVERIFY(rewriteArchive(lesson, rewrites));
     const QByteArray packedPlain = entryBytes(lesson, plain);
     const QByteArray packedDamaged = entryBytes(lesson, damaged);
     QVERIFY(packedPlain.endsWith(Marker));
@@ -237,6 +250,7 @@ void TestFirstSave::carriedOnlyAsOpened()
     const QByteArray before = fileBytes(lesson);
     switch (change) {
     case Change::None:
+    case Change::ForeignFile:
         break;
     case Change::SavedElsewhere:
         target = tmp.filePath("elsewhere.kvd");
