@@ -199,13 +199,14 @@ QByteArray QFolvaneument::readUnpackedFile(const QString &name)
     ensureUnpacked(name);
     const QString path = filePath(name);
     const QByteArray unpacked = unpackedIdentity(name);
-    if (unpacked.isEmpty() || fileIdentity(path) != unpacked)
+    if (unpacked.isEmpty())
         return QByteArray();
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly))
         return QByteArray();
     QByteArray bytes = file.readAll();
-    // Written while it was read: not the file that was checked.
+    // Checked once read: a file written since it was unpacked, or while it was read, is not the
+    // package's.
     if (file.error() != QFileDevice::NoError || fileIdentity(path) != unpacked)
         return QByteArray();
     return bytes;
