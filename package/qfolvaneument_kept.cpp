@@ -220,9 +220,6 @@ IFolvaneument::Carry QFolvaneument::carryUnpackedPage(IFolvaneument *source, int
         return Carry::NotKept;
     const QString page = pageFileName(pageId);
     const QString record = recordFileName(pageId);
-    // A page written afresh gets both files listed; a copy must not list less.
-    if (!from->m_manifest.getPagesList().contains(page) || !from->m_manifest.getRecordsList().contains(record))
-        return Carry::NotKept;
     const QByteArray pageBytes = from->readUnpackedFile(page);
     const QByteArray recordBytes = pageBytes.isEmpty() ? QByteArray() : from->readUnpackedFile(record);
     if (pageBytes.isEmpty() || recordBytes.isEmpty())
