@@ -140,8 +140,7 @@ void QFolvaneument::noteOpenedPackage(const QString &path, const QByteArray &ide
                 files.append(entry.mid(base.size() + 1));
         }
     }
-    const QStringList topLevel
-        = {QStringLiteral("manifest.xml"), QStringLiteral("preview.png"), QStringLiteral(".unpacking")};
+    const QStringList topLevel = {QStringLiteral("manifest.xml"), QStringLiteral("preview.png")};
     bool resources = false;
     for (const QString &name : std::as_const(files)) {
         // Folders are there already, whether their names end with "/" or not.

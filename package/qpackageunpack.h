@@ -48,7 +48,7 @@ public:
     QByteArray unpackedIdentity(const QString &name);
     // Every page and record file unpacked so far, with that identity.
     QHash<QString, QByteArray> unpackedIdentities();
-    // The names of the package's entries, in order; folders end with "/".
+    // The names of the package's entries, folders among them, in order.
     QStringList entryNames() const { return m_names; }
 
     // The mark of a folder being unpacked from archive, written through before anything else.
