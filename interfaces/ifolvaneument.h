@@ -85,6 +85,18 @@ public:
     // bytes must survive a save. False when a file could not be copied.
     virtual bool copyPageFrom(IFolvaneument * /*source*/, int /*pageId*/, int /*index*/) { return false; }
 
+    enum class Carry { Copied, NotKept, Failed };
+    // Puts the page of another package of this kind into this one at index, its files copied byte
+    // for byte, when they are provably what that package was opened from: each file as it was
+    // unpacked, the package file on disk still the one opened, and nothing in them that needs
+    // another file of it (a picture, a sound). NotKept, with nothing changed, when any of that
+    // does not hold: the page is then written from its contents. Failed when a file could not be
+    // written.
+    virtual Carry carryUnpackedPage(IFolvaneument * /*source*/, int /*pageId*/, int /*index*/)
+    {
+        return Carry::NotKept;
+    }
+
 protected:
     ~IFolvaneument() = default;
 };

@@ -1,5 +1,6 @@
 #include "qfolvaneument.h"
 
+#include "fileidentity.h"
 #include "idrawpage.h"
 #include "ipackrell.h"
 #include "pathguard.h"
@@ -106,6 +107,7 @@ bool QFolvaneument::isWorkingFolderCandidate(const QString &folder) const
 void QFolvaneument::deleteWorkingFolder()
 {
     stopUnpack();
+    forgetOpenedPackage();
     dropWriteBatch();
     // Deletes only below the temporary root and never follows a link out of it.
     if (!m_strDocPath.isEmpty())
@@ -202,6 +204,9 @@ bool QFolvaneument::openFile(const QString &path)
 
     const QString folder = freeUnpackFolder(path);
     QDir().mkdir(folder);
+    // Taken before a byte is read: a package changed while it is unpacked is not the one read.
+    const QString opened = info.absoluteFilePath();
+    const QByteArray openedIdentity = fileIdentity(opened);
     // Marked before anything is unpacked: a crash from here on leaves a folder that is known to be
     // unfinished, and a restore completes it from the package.
     bool unpacked = QPackageUnpack::markUnfinished(folder, path);
@@ -232,6 +237,7 @@ bool QFolvaneument::openFile(const QString &path)
         PathGuard::removeTreeInside(karveloTempRoot(), folder);
         return false;
     }
+    noteOpenedPackage(opened, openedIdentity);
     return true;
 }
 
@@ -244,6 +250,7 @@ bool QFolvaneument::openDocument(const QString &folder)
     // package; pages that cannot be had stay missing and are reported when they are read.
     if (!m_pUnpack && !QPackageUnpack::unfinishedPackage(folder).isEmpty())
         QPackageUnpack::completeFolder(folder);
+    forgetOpenedPackage();
     m_strDocPath = folder;
     m_manifest.closeFile(false);
     // A folder whose manifest cannot be read is not adopted: it may hold the only copy of
@@ -534,6 +541,7 @@ void QFolvaneument::finishUnpack()
 {
     if (!m_pUnpack || !m_pUnpack->finish())
         return;
+    m_unpackedFiles.insert(m_pUnpack->unpackedIdentities());
     delete m_pUnpack;
     m_pUnpack = nullptr;
     QPackageUnpack::markFinished(m_strDocPath);
@@ -556,6 +564,11 @@ bool QFolvaneument::copyFolderFile(const QString &from, const QString &name)
     const QByteArray bytes = in.readAll();
     if (in.error() != QFileDevice::NoError)
         return false;
+    return writeFolderFile(name, bytes);
+}
+
+bool QFolvaneument::writeFolderFile(const QString &name, const QByteArray &bytes)
+{
     const QString target = filePath(name);
     const auto write = [&bytes](QIODevice &device) { return device.write(bytes) == bytes.size(); };
     if (QXmlWriteBatch::isBatched(target))

@@ -54,6 +54,7 @@ public:
     void setUnpackPagesLater(bool later) override;
     bool isPageHeldBack(int pageId) override;
     bool copyPageFrom(IFolvaneument *source, int pageId, int index) override;
+    Carry carryUnpackedPage(IFolvaneument *source, int pageId, int index) override;
 
     static QString pageFileName(int pageId);
     static QString recordFileName(int pageId);
@@ -71,6 +72,14 @@ private:
     bool removeFolderFile(const QString &entry);
     bool endWriteBatch();
     bool copyFolderFile(const QString &from, const QString &name);
+    bool writeFolderFile(const QString &name, const QByteArray &bytes);
+    // What carryUnpackedPage trusts: the package file opened and the page files as unpacked.
+    void noteOpenedPackage(const QString &path, const QByteArray &identity);
+    void forgetOpenedPackage();
+    bool isOpenedPackageUnchanged() const;
+    QByteArray unpackedIdentity(const QString &name);
+    // The file of this folder, read whole, when it is still as it was unpacked; empty otherwise.
+    QByteArray readUnpackedFile(const QString &name);
     void dropWriteBatch();
     // The page or record file is in the working folder (or could not be unpacked).
     void ensureUnpacked(const QString &name);
@@ -91,6 +100,15 @@ private:
     bool m_bUnpackPagesLater = false;
     // Relative path -> identity of every file and folder recordFiles found.
     QHash<QString, QByteArray> m_recordedFiles;
+    // The package file this folder was unpacked from, its identity then, and that of each page
+    // and record file as unpacked (the rest are with m_pUnpack while it runs). A package holding
+    // files a carried page could not take along is never carried from; one holding pictures or
+    // other resources has each page checked for a reference to them.
+    QString m_strOpenedPackage;
+    QByteArray m_openedIdentity;
+    QHash<QString, QByteArray> m_unpackedFiles;
+    bool m_bCarryable = false;
+    bool m_bHoldsResources = false;
 };
 
 #endif // QFOLVANEUMENT_H

@@ -2,8 +2,10 @@
 // while it is exactly what a save wrote: a file changed or deleted by anyone else is written
 // again from its page, and a file no save wrote is not packed.
 
+#include "fileidentity.h"
 #include "pathguard.h"
 #include "qfolvaneument.h"
+#include "qpackageunpack.h"
 
 #include <QDir>
 #include <QDirIterator>
@@ -12,26 +14,10 @@
 #include <QRegularExpression>
 #include <QSet>
 
-#include <sys/stat.h>
+#include <algorithm>
+#include <iterator>
 
 namespace {
-
-// What tells a file apart from any other written since: every write of ours puts a new file in
-// place, and a change in place moves the modification and status-change times. Folders are
-// known by being folders; their times move with every file written into them.
-QByteArray identity(const QString &path)
-{
-    struct stat st;
-    if (::lstat(QFile::encodeName(path).constData(), &st) != 0)
-        return QByteArray();
-    if (S_ISDIR(st.st_mode))
-        return QByteArrayLiteral("dir");
-    return QByteArray::number(qulonglong(st.st_mode)) + ':' + QByteArray::number(qulonglong(st.st_dev)) + ':'
-        + QByteArray::number(qulonglong(st.st_ino)) + ':' + QByteArray::number(qlonglong(st.st_size)) + ':'
-        + QByteArray::number(qlonglong(st.st_mtim.tv_sec)) + '.' + QByteArray::number(qlonglong(st.st_mtim.tv_nsec))
-        + ':' + QByteArray::number(qlonglong(st.st_ctim.tv_sec)) + '.'
-        + QByteArray::number(qlonglong(st.st_ctim.tv_nsec));
-}
 
 // Every entry below folder, links not followed, as full paths in the order met (a folder
 // before what it holds).
@@ -65,7 +51,7 @@ bool QFolvaneument::recordFiles()
     const QString base = QDir::cleanPath(m_strDocPath);
     QHash<QString, QByteArray> recorded;
     for (const QString &path : entriesBelow(base)) {
-        const QByteArray id = identity(path);
+        const QByteArray id = fileIdentity(path);
         if (id.isEmpty())
             return false;
         recorded.insert(path.mid(base.size() + 1), id);
@@ -104,7 +90,7 @@ bool QFolvaneument::checkRecordedFiles(QList<int> &changedPages)
             continue;
         }
         seen.insert(relative);
-        if (identity(path) != recorded.value())
+        if (fileIdentity(path) != recorded.value())
             changed(relative);
     }
     for (auto it = m_recordedFiles.constBegin(); it != m_recordedFiles.constEnd(); ++it)
@@ -121,4 +107,135 @@ bool QFolvaneument::checkRecordedFiles(QList<int> &changedPages)
         }
     }
     return trusted;
+}
+
+// The first save after an open carries the pages nobody touched from the opened package instead
+// of reading and writing each again: for a long lesson that is most of the save's time.
+namespace {
+
+const char *const ResourceFolders[] = {"images", "sounds", "avmedia", "flash", "fillblocks", "attachments"};
+
+bool isPageFileName(const QString &name)
+{
+    return pageOfFile(name) >= 0;
+}
+
+} // namespace
+
+void QFolvaneument::noteOpenedPackage(const QString &path, const QByteArray &identity)
+{
+    forgetOpenedPackage();
+    if (identity.isEmpty() || m_strDocPath.isEmpty())
+        return;
+    const QString base = QDir::cleanPath(m_strDocPath);
+    // The package's own names: while pages are unpacked in the background, the folder also holds
+    // the unpacking's unfinished files.
+    QStringList files;
+    if (m_pUnpack) {
+        files = m_pUnpack->entryNames();
+    } else {
+        for (const QString &entry : entriesBelow(base)) {
+            const QFileInfo info(entry);
+            if (!info.isDir() || info.isSymLink())
+                files.append(entry.mid(base.size() + 1));
+        }
+    }
+    const QStringList topLevel = {QStringLiteral("manifest.xml"), QStringLiteral("preview.png")};
+    bool resources = false;
+    for (const QString &name : std::as_const(files)) {
+        // Folders are there already, whether their names end with "/" or not.
+        if (name.isEmpty() || name.endsWith('/') || fileIdentity(base + "/" + name) == "dir")
+            continue;
+        const QString folder = name.section('/', 0, 0);
+        if (name.contains('/')
+            && std::any_of(std::begin(ResourceFolders), std::end(ResourceFolders),
+                [&folder](const char *resourceFolder) { return folder == QLatin1String(resourceFolder); })) {
+            resources = true;
+            continue;
+        }
+        // A file anywhere else may be named by a page in a way a copy of the page cannot follow.
+        if (!topLevel.contains(name) && !isPageFileName(name))
+            return;
+    }
+    m_strOpenedPackage = path;
+    m_openedIdentity = identity;
+    m_bCarryable = true;
+    m_bHoldsResources = resources;
+    // Unpacked all at once: nothing has touched the page files yet.
+    if (!m_pUnpack) {
+        for (const QString &name : std::as_const(files)) {
+            if (isPageFileName(name))
+                m_unpackedFiles.insert(name, fileIdentity(base + "/" + name));
+        }
+    }
+}
+
+void QFolvaneument::forgetOpenedPackage()
+{
+    m_strOpenedPackage.clear();
+    m_openedIdentity.clear();
+    m_unpackedFiles.clear();
+    m_bCarryable = false;
+    m_bHoldsResources = false;
+}
+
+// Another program may have put another lesson under the name since: its pages are not those read.
+bool QFolvaneument::isOpenedPackageUnchanged() const
+{
+    return m_bCarryable && !m_openedIdentity.isEmpty() && fileIdentity(m_strOpenedPackage) == m_openedIdentity;
+}
+
+QByteArray QFolvaneument::unpackedIdentity(const QString &name)
+{
+    const QByteArray identity = m_unpackedFiles.value(name);
+    if (!identity.isEmpty() || !m_pUnpack)
+        return identity;
+    return m_pUnpack->unpackedIdentity(name);
+}
+
+QByteArray QFolvaneument::readUnpackedFile(const QString &name)
+{
+    ensureUnpacked(name);
+    const QString path = filePath(name);
+    const QByteArray unpacked = unpackedIdentity(name);
+    if (unpacked.isEmpty())
+        return QByteArray();
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return QByteArray();
+    QByteArray bytes = file.readAll();
+    // Checked once read: a file written since it was unpacked, or while it was read, is not the
+    // package's.
+    if (file.error() != QFileDevice::NoError || fileIdentity(path) != unpacked)
+        return QByteArray();
+    return bytes;
+}
+
+IFolvaneument::Carry QFolvaneument::carryUnpackedPage(IFolvaneument *source, int pageId, int index)
+{
+    auto *from = dynamic_cast<QFolvaneument *>(source);
+    if (!from || from == this || m_strDocPath.isEmpty() || !m_manifest.isOpen() || from->m_strDocPath.isEmpty()
+        || !from->isOpenedPackageUnchanged())
+        return Carry::NotKept;
+    const QString page = pageFileName(pageId);
+    const QString record = recordFileName(pageId);
+    const QByteArray pageBytes = from->readUnpackedFile(page);
+    const QByteArray recordBytes = pageBytes.isEmpty() ? QByteArray() : from->readUnpackedFile(record);
+    if (pageBytes.isEmpty() || recordBytes.isEmpty())
+        return Carry::NotKept;
+    // A page naming a resource is written afresh, which copies the resource along with it.
+    if (from->m_bHoldsResources) {
+        for (const char *folder : ResourceFolders) {
+            const QByteArray prefix = QByteArray(folder) + '/';
+            if (pageBytes.contains(prefix) || recordBytes.contains(prefix))
+                return Carry::NotKept;
+        }
+    }
+    if (!writeFolderFile(page, pageBytes) || !writeFolderFile(record, recordBytes)) {
+        qWarning("Cannot copy %s into %s.", qPrintable(page), qPrintable(m_strDocPath));
+        return Carry::Failed;
+    }
+    m_manifest.insertFrontPage(index, page);
+    m_manifest.insertRecPage(index, record);
+    return saveManifest() ? Carry::Copied : Carry::Failed;
 }

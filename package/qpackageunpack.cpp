@@ -1,5 +1,6 @@
 #include "qpackageunpack.h"
 
+#include "fileidentity.h"
 #include "ipackrell.h"
 
 #include <QDir>
@@ -81,6 +82,7 @@ QPackageUnpack *QPackageUnpack::start(const QString &archive, const QString &fol
     }
     IPackrell *packer = unpack->m_pPacker;
     const QStringList names = packer->openArchiveForReading(archive) ? packer->checkedEntryNames() : QStringList();
+    unpack->m_names = names;
     // Entries past the reach of a single-entry unpack are unpacked with the whole archive.
     if (names.isEmpty() || names.size() > 32767) {
         const bool whole = !names.isEmpty() && packer->extractArchive(archive, folder);
@@ -113,6 +115,8 @@ void QPackageUnpack::unpackLocked(const QString &name)
         return;
     errno = 0;
     if (m_pPacker->extractEntry(m_strFolder, it.value())) {
+        // Taken before anyone can ask for the file: it is what the package holds.
+        m_unpacked.insert(name, fileIdentity(m_strFolder + "/" + name));
         m_heldBack.remove(name);
         m_pending.erase(it);
         return;
@@ -175,6 +179,18 @@ bool QPackageUnpack::isHeldBack(const QString &name)
 {
     QMutexLocker lock(&m_mutex);
     return m_heldBack.contains(name);
+}
+
+QByteArray QPackageUnpack::unpackedIdentity(const QString &name)
+{
+    QMutexLocker lock(&m_mutex);
+    return m_unpacked.value(name);
+}
+
+QHash<QString, QByteArray> QPackageUnpack::unpackedIdentities()
+{
+    QMutexLocker lock(&m_mutex);
+    return m_unpacked;
 }
 
 bool QPackageUnpack::markUnfinished(const QString &folder, const QString &archive)

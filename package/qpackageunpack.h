@@ -43,6 +43,13 @@ public:
     void stop();
     // The file is in the package but could not be written into the folder so far.
     bool isHeldBack(const QString &name);
+    // The identity (fileIdentity) a page or record file had the moment it was unpacked; empty
+    // when it was not unpacked one by one.
+    QByteArray unpackedIdentity(const QString &name);
+    // Every page and record file unpacked so far, with that identity.
+    QHash<QString, QByteArray> unpackedIdentities();
+    // The names of the package's entries, folders among them, in order.
+    QStringList entryNames() const { return m_names; }
 
     // The mark of a folder being unpacked from archive, written through before anything else.
     static bool markUnfinished(const QString &folder, const QString &archive);
@@ -70,6 +77,8 @@ private:
     QStringList m_order;
     // Those of them that could not be written so far.
     QSet<QString> m_heldBack;
+    QHash<QString, QByteArray> m_unpacked;
+    QStringList m_names;
     std::atomic<bool> m_bStop {false};
     std::thread m_thread;
 };

@@ -1,7 +1,8 @@
 // A save from the program's tool bar against the drawing core's own save of the same document:
 // the lesson opened in the real window, every page read, one stroke drawn, then Save as the tool
 // bar runs it (progress dialog and all) until the file on disk stops changing; then one more
-// stroke and the core's packaged save alone. Each `runs` times, the median and the range.
+// stroke and the core's packaged save alone. Each `runs` times, the median and the range; the
+// first Save after the open, which finds no package kept from an earlier save, also on its own.
 //   save_bench lesson.kvd [runs]
 // Run under an X server from the program's folder (the real plug-ins beside it):
 //   xvfb-run -a -s "-screen 0 1920x1080x24" save_bench lesson.kvd
@@ -139,6 +140,8 @@ int main(int argc, char **argv)
         core.append(clock.nsecsElapsed() / 1e6);
         untilStill(path, clock);
     }
+    std::printf("%-44s %8.0f ms (returned after %.0f ms)\n", "first Save after the open, until still", program.first(),
+        returned.first());
     printRuns("Save from the tool bar, until the file is still", program);
     printRuns("Save from the tool bar, until it returns", returned);
     printRuns("the core's packaged save alone", core);

@@ -118,8 +118,9 @@ bool QDrawDoc::checkSavePackage()
 }
 
 // Puts the page at index into the save package. The copy an earlier save wrote stays when the
-// page is not in memory and its files have not been written since; anything else is written
-// afresh. A page in memory may have changed without a mark, so it is always written.
+// page is not in memory and its files have not been written since; one not in memory whose files
+// are still those of the opened package is copied from there; anything else is written afresh.
+// A page in memory may have changed without a mark, so it is always written.
 bool QDrawDoc::placePage(IDrawPage *page, int index)
 {
     const int id = page->getPageId();
@@ -138,6 +139,18 @@ bool QDrawDoc::placePage(IDrawPage *page, int index)
         m_packedStamps.remove(id);
         if (!m_pSaveFolvane->removePage(id))
             return false;
+    }
+    // A page untouched since the open is copied as the opened package had it.
+    if (!stamp.isEmpty() && index != 0) {
+        switch (m_pSaveFolvane->carryUnpackedPage(m_pFolvane, id, index)) {
+        case IFolvaneument::Carry::Copied:
+            m_packedStamps.insert(id, stamp);
+            return true;
+        case IFolvaneument::Carry::Failed:
+            return false;
+        case IFolvaneument::Carry::NotKept:
+            break;
+        }
     }
     if (!writePage(m_pSaveFolvane, page, index, index == 0))
         return false;

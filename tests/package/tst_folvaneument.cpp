@@ -93,6 +93,8 @@ private slots:
     void linksInWorkingFolderAreNotFollowed();
     void savePageWithoutWorkingFolder();
     void withoutPackrell();
+    void carryUnpackedPage_data();
+    void carryUnpackedPage();
 
 private:
     IFolvaneument *newDoc() { return m_entry ? m_entry() : nullptr; }
@@ -720,6 +722,62 @@ void TestFolvaneument::withoutPackrell()
     QCOMPARE(readFile(tmp.filePath("lesson.kvd")), QByteArray("old"));
     QTest::ignoreMessage(QtWarningMsg, message);
     QVERIFY(!doc->openFile(tmp.filePath("lesson.kvd")));
+}
+
+void TestFolvaneument::carryUnpackedPage_data()
+{
+    QTest::addColumn<bool>("inStages");
+    QTest::addColumn<QString>("change");
+    QTest::addColumn<bool>("carried");
+    for (const bool stages : {false, true}) {
+        const char *how = stages ? "unpacked in stages, " : "unpacked whole, ";
+        QTest::newRow(QByteArray(how).append("untouched").constData()) << stages << QString() << true;
+        QTest::newRow(QByteArray(how).append("package touched").constData()) << stages << "package" << false;
+        QTest::newRow(QByteArray(how).append("record rewritten").constData()) << stages << "record" << false;
+    }
+}
+
+// A page of an opened package goes into another package as its bytes only while the package file
+// and the page's unpacked files are exactly what was opened; the copy is listed as a written page is.
+void TestFolvaneument::carryUnpackedPage()
+{
+    QFETCH(bool, inStages);
+    QFETCH(QString, change);
+    QFETCH(bool, carried);
+    QTemporaryDir tmp;
+    const QString kvd = tmp.filePath("lesson.kvd");
+    QVERIFY(makePackage(kvd, {4, 9}));
+
+    Doc opened(newDoc());
+    opened->setUnpackPagesLater(inStages);
+    QVERIFY(opened->openFile(kvd));
+    const QString folder = opened->getDocPath();
+    Doc save(newDoc());
+    QVERIFY(save->newFile(folder + "/temp/kvd", false));
+    QVERIFY(save->startSaveFile(tmp.filePath("saved.kvd")));
+    if (change == "package") {
+        QFile file(kvd);
+        QVERIFY(file.open(QIODevice::ReadWrite));
+        QVERIFY(file.setFileTime(QDateTime::currentDateTime().addSecs(-60), QFileDevice::FileModificationTime));
+    } else if (change == "record") {
+        // Rewritten the way every write of ours is: a new file in its place.
+        QTRY_VERIFY(QFileInfo::exists(folder + "/page9.osrec"));
+        const QByteArray bytes = readFile(folder + "/page9.osrec");
+        QVERIFY(!bytes.isEmpty());
+        QVERIFY(QFile::remove(folder + "/page9.osrec"));
+        QVERIFY(writeFile(folder + "/page9.osrec", bytes));
+    }
+
+    QCOMPARE(save->carryUnpackedPage(opened.get(), 9, 0),
+        carried ? IFolvaneument::Carry::Copied : IFolvaneument::Carry::NotKept);
+    save->finishSaveFile();
+    QCOMPARE(QFileInfo::exists(save->getDocPath() + "/page9.svg"), carried);
+    QCOMPARE(manifestList(save->getDocPath(), "pages"), carried ? QStringList {"page9.svg"} : QStringList {});
+    if (!carried)
+        return;
+    QCOMPARE(manifestList(save->getDocPath(), "records"), QStringList {"page9.osrec"});
+    for (const char *name : {"page9.svg", "page9.osrec"})
+        QCOMPARE(readFile(save->getDocPath() + "/" + name), readFile(folder + "/" + name));
 }
 
 QTEST_MAIN(TestFolvaneument)
