@@ -17,6 +17,7 @@
 
 #include <QAction>
 #include <QElapsedTimer>
+#include <QFileInfo>
 #include <QImage>
 #include <QPainter>
 #include <QTemporaryDir>
@@ -207,8 +208,9 @@ double cpuMs()
 
 // The timed auto-save writes the page on a worker thread: what the pen feels is the GUI
 // thread's pause, the call itself and the longest turn of the event loop until the write has
-// ended and been taken back. Each call is made with no write running, so that none waits for
-// the one before.
+// ended and been taken back. Measured twice: a call made with no write running, and a call made
+// while the write of the call before still runs (a large page on a busy machine, where the write
+// takes longer than the pen waits between two saves).
 void benchAutoSave()
 {
     MainWindow window;
@@ -220,44 +222,87 @@ void benchAutoSave()
     window.userLoaded();
     window.slotGeometrice1();
     IDrawFacade *facade = window.drawFacade();
-    // Turns the event loop for `ms`; the longest turn.
-    auto turnFor = [](int ms) {
+    // The page's record file as the last write left it, the part a write writes last: each write
+    // has one command more than the one before.
+    auto recordFile = [facade] {
+        IDrawPage *page = facade->getCurPage();
+        const QFileInfo info(
+            QStringLiteral("%1/page%2.osrec").arg(facade->getDocPath()).arg(page ? page->getPageId() : 0));
+        return qMakePair(info.size(), info.lastModified());
+    };
+    // Turns the event loop until the record file has changed `writes` times, then 300 ms more for
+    // the taking back; the longest turn. A file quiet for 20 s after a change ends it too (the
+    // first of two writes had ended before the second call).
+    auto turnUntilWritten = [&recordFile](int writes) {
         double longest = 0;
+        auto last = recordFile();
+        int changes = 0;
         QElapsedTimer span;
         span.start();
-        while (span.elapsed() < ms) {
+        QElapsedTimer quiet;
+        quiet.start();
+        qint64 endedAt = -1;
+        while (span.elapsed() < 120000 && (endedAt < 0 || span.elapsed() < endedAt + 300)) {
             QElapsedTimer turn;
             turn.start();
-            QCoreApplication::processEvents(QEventLoop::AllEvents);
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
             longest = std::max(longest, turn.nsecsElapsed() / 1e6);
+            if (endedAt >= 0)
+                continue;
+            const auto now = recordFile();
+            if (now != last) {
+                last = now;
+                ++changes;
+                quiet.restart();
+            }
+            if (changes >= writes || (changes > 0 && quiet.elapsed() > 20000))
+                endedAt = span.elapsed();
         }
         return longest;
+    };
+    auto call = [&window](double *cpu) {
+        const double cpuBefore = cpuMs();
+        QElapsedTimer clock;
+        clock.start();
+        window.slotSaveFileFirer();
+        *cpu += cpuMs() - cpuBefore;
+        return clock.nsecsElapsed() / 1e6;
+    };
+    auto report = [facade](const char *when, QList<double> pauses, double cpu) {
+        std::sort(pauses.begin(), pauses.end());
+        IDrawPage *page = facade->getCurPage();
+        printf("slotSaveFileFirer(), %5d objects, %-17s GUI pause %8.3f ms median, %8.3f ms longest (call cpu "
+               "%8.3f ms)\n",
+            page ? page->getGraphicsCount() : -1, when, pauses.at(pauses.size() / 2), pauses.last(),
+            cpu / pauses.size());
     };
     int drawn = 0;
     for (int target : {1000, 10000}) {
         drawStrokes(facade, target - drawn);
         drawn = target;
         const int runs = 5;
-        QList<double> pauses;
-        double cpu = 0;
+        QList<double> idle;
+        QList<double> behind;
+        double idleCpu = 0;
+        double behindCpu = 0;
         for (int i = 0; i < runs; ++i) {
-            // One more object, so the page has something unsaved each time.
+            // One more object before each call, so the page has something unsaved each time.
             drawStrokes(facade, 1);
             ++drawn;
-            turnFor(1500); // the write before has ended
-            const double cpuBefore = cpuMs();
-            QElapsedTimer clock;
-            clock.start();
-            window.slotSaveFileFirer();
-            const double call = clock.nsecsElapsed() / 1e6;
-            cpu += cpuMs() - cpuBefore;
-            pauses.append(std::max(call, turnFor(1500)));
+            const double pause = call(&idleCpu);
+            idle.append(std::max(pause, turnUntilWritten(1)));
+
+            drawStrokes(facade, 1);
+            ++drawn;
+            double first = 0;
+            call(&first);
+            drawStrokes(facade, 1);
+            ++drawn;
+            const double second = call(&behindCpu);
+            behind.append(std::max(second, turnUntilWritten(2)));
         }
-        std::sort(pauses.begin(), pauses.end());
-        IDrawPage *page = facade->getCurPage();
-        printf("slotSaveFileFirer(), %5d objects on the page   GUI pause %8.3f ms median, %8.3f ms longest (call "
-               "cpu %8.3f ms)\n",
-            page ? page->getGraphicsCount() : -1, pauses.at(runs / 2), pauses.last(), cpu / runs);
+        report("no write running", idle, idleCpu);
+        report("behind a write", behind, behindCpu);
     }
 
     IExtToolOptions *tools = facade->getOptionsMgr() ? facade->getOptionsMgr()->getExtToolOptions() : nullptr;

@@ -1,5 +1,7 @@
 #include "qpagewritejob.h"
 
+#include <QDeadlineTimer>
+#include <QList>
 #include <QObject>
 #include <QThread>
 
@@ -26,6 +28,10 @@ struct PageWriteInFlight
     // wait or the next finished signal, outside its own call.
     QObject *receiver = nullptr;
     QObject *spentReceiver = nullptr;
+    // Workers whose write has ended but which may still be on their way out: the finished signal
+    // comes before the thread's end, and waiting for that end on a busy machine would hold the
+    // GUI thread for a scheduler's turn. Deleted once ended, at the latest by the next wait().
+    QList<QThread *> spentThreads;
     // The write that begins when the running one has ended.
     std::optional<QueuedPageWrite> next;
 };
@@ -49,6 +55,19 @@ void launchPageWrite(std::function<bool()> work, std::function<void(bool)> done)
     write.thread->start();
 }
 
+// Deletes the spent workers that have ended; with `all`, waits for each to end first.
+void reapSpentThreads(bool all)
+{
+    PageWriteInFlight &write = pageWriteInFlight();
+    for (qsizetype i = write.spentThreads.size() - 1; i >= 0; --i) {
+        QThread *thread = write.spentThreads.at(i);
+        if (all ? thread->wait() : thread->wait(QDeadlineTimer(0))) {
+            delete thread;
+            write.spentThreads.remove(i);
+        }
+    }
+}
+
 void finishPageWrite(bool fromSignal)
 {
     PageWriteInFlight &write = pageWriteInFlight();
@@ -56,10 +75,17 @@ void finishPageWrite(bool fromSignal)
         delete write.spentReceiver;
         write.spentReceiver = nullptr;
     }
+    reapSpentThreads(!fromSignal);
     if (!write.thread)
         return;
-    write.thread->wait();
-    delete write.thread;
+    // From the signal the work has returned: what it wrote is there, and the worker touches
+    // nothing of the write any more.
+    if (fromSignal) {
+        write.spentThreads.append(write.thread);
+    } else {
+        write.thread->wait();
+        delete write.thread;
+    }
     write.thread = nullptr;
     if (fromSignal) {
         // An earlier receiver's call has long returned; this one is still in its own.
