@@ -17,10 +17,12 @@
 
 #include <QAction>
 #include <QElapsedTimer>
+#include <QEventLoop>
 #include <QFileInfo>
 #include <QImage>
 #include <QPainter>
 #include <QTemporaryDir>
+#include <QTimer>
 #include <QToolButton>
 
 #include <algorithm>
@@ -207,8 +209,8 @@ double cpuMs()
 }
 
 // The timed auto-save writes the page on a worker thread: what the pen feels is the GUI
-// thread's pause, the call itself and the longest turn of the event loop until the write has
-// ended and been taken back. Measured twice: a call made with no write running, and a call made
+// thread's pause, the call itself and the longest wait of an event until the write has ended
+// and been taken back. Measured twice: a call made with no write running, and a call made
 // while the write of the call before still runs (a large page on a busy machine, where the write
 // takes longer than the pen waits between two saves).
 void benchAutoSave()
@@ -230,34 +232,44 @@ void benchAutoSave()
             QStringLiteral("%1/page%2.osrec").arg(facade->getDocPath()).arg(page ? page->getPageId() : 0));
         return qMakePair(info.size(), info.lastModified());
     };
-    // Turns the event loop until the record file has changed `writes` times, then 300 ms more for
-    // the taking back; the longest turn. A file quiet for 20 s after a change ends it too (the
-    // first of two writes had ended before the second call).
-    auto turnUntilWritten = [&recordFile](int writes) {
+    // Runs the event loop, which sleeps between events as the program's does, until the record
+    // file has changed `writes` times, then 300 ms more for the taking back. The pause is the
+    // longest lateness of a 2 ms timer: how long a pen event would have waited. A file quiet for
+    // 20 s after a change ends it too (the first of two writes had ended before the second call).
+    auto runUntilWritten = [&recordFile](int writes) {
+        constexpr int beatMs = 2;
+        QEventLoop loop;
+        QTimer beat;
+        beat.setTimerType(Qt::PreciseTimer);
+        beat.setInterval(beatMs);
         double longest = 0;
         auto last = recordFile();
         int changes = 0;
+        qint64 endedAt = -1;
         QElapsedTimer span;
         span.start();
         QElapsedTimer quiet;
         quiet.start();
-        qint64 endedAt = -1;
-        while (span.elapsed() < 120000 && (endedAt < 0 || span.elapsed() < endedAt + 300)) {
-            QElapsedTimer turn;
-            turn.start();
-            QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
-            longest = std::max(longest, turn.nsecsElapsed() / 1e6);
-            if (endedAt >= 0)
-                continue;
-            const auto now = recordFile();
-            if (now != last) {
-                last = now;
-                ++changes;
-                quiet.restart();
+        QElapsedTimer sinceBeat;
+        sinceBeat.start();
+        QObject::connect(&beat, &QTimer::timeout, &loop, [&] {
+            longest = std::max(longest, sinceBeat.nsecsElapsed() / 1e6 - beatMs);
+            if (endedAt < 0) {
+                const auto now = recordFile();
+                if (now != last) {
+                    last = now;
+                    ++changes;
+                    quiet.restart();
+                }
+                if (changes >= writes || (changes > 0 && quiet.elapsed() > 20000))
+                    endedAt = span.elapsed();
             }
-            if (changes >= writes || (changes > 0 && quiet.elapsed() > 20000))
-                endedAt = span.elapsed();
-        }
+            if ((endedAt >= 0 && span.elapsed() >= endedAt + 300) || span.elapsed() > 120000)
+                loop.quit();
+            sinceBeat.restart();
+        });
+        beat.start();
+        loop.exec();
         return longest;
     };
     auto call = [&window](double *cpu) {
@@ -290,7 +302,7 @@ void benchAutoSave()
             drawStrokes(facade, 1);
             ++drawn;
             const double pause = call(&idleCpu);
-            idle.append(std::max(pause, turnUntilWritten(1)));
+            idle.append(std::max(pause, runUntilWritten(1)));
 
             drawStrokes(facade, 1);
             ++drawn;
@@ -299,7 +311,7 @@ void benchAutoSave()
             drawStrokes(facade, 1);
             ++drawn;
             const double second = call(&behindCpu);
-            behind.append(std::max(second, turnUntilWritten(2)));
+            behind.append(std::max(second, runUntilWritten(2)));
         }
         report("no write running", idle, idleCpu);
         report("behind a write", behind, behindCpu);
