@@ -233,9 +233,10 @@ void benchAutoSave()
         return qMakePair(info.size(), info.lastModified());
     };
     // Runs the event loop, which sleeps between events as the program's does, until the record
-    // file has changed `writes` times, then 300 ms more for the taking back. The pause is the
-    // longest lateness of a 2 ms timer: how long a pen event would have waited. A file quiet for
-    // 20 s after a change ends it too (the first of two writes had ended before the second call).
+    // file has changed `writes` times, then 300 ms more for the taking back; with no write, for
+    // 1 s, which shows what the machine's load alone costs. The pause is the longest lateness of
+    // a 2 ms timer: how long a pen event would have waited. A file quiet for 20 s after a change
+    // ends it too (the first of two writes had ended before the second call).
     auto runUntilWritten = [&recordFile](int writes) {
         constexpr int beatMs = 2;
         QEventLoop loop;
@@ -254,7 +255,9 @@ void benchAutoSave()
         sinceBeat.start();
         QObject::connect(&beat, &QTimer::timeout, &loop, [&] {
             longest = std::max(longest, sinceBeat.nsecsElapsed() / 1e6 - beatMs);
-            if (endedAt < 0) {
+            if (endedAt < 0 && writes == 0) {
+                endedAt = 700;
+            } else if (endedAt < 0) {
                 const auto now = recordFile();
                 if (now != last) {
                     last = now;
@@ -293,11 +296,16 @@ void benchAutoSave()
         drawStrokes(facade, target - drawn);
         drawn = target;
         const int runs = 5;
+        QList<double> quiet;
         QList<double> idle;
         QList<double> behind;
         double idleCpu = 0;
         double behindCpu = 0;
         for (int i = 0; i < runs; ++i) {
+            drawStrokes(facade, 1);
+            ++drawn;
+            quiet.append(runUntilWritten(0));
+
             // One more object before each call, so the page has something unsaved each time.
             drawStrokes(facade, 1);
             ++drawn;
@@ -313,6 +321,7 @@ void benchAutoSave()
             const double second = call(&behindCpu);
             behind.append(std::max(second, runUntilWritten(2)));
         }
+        report("no call at all", quiet, 0);
         report("no write running", idle, idleCpu);
         report("behind a write", behind, behindCpu);
     }
