@@ -17,9 +17,12 @@
 
 #include <QAction>
 #include <QElapsedTimer>
+#include <QEventLoop>
+#include <QFileInfo>
 #include <QImage>
 #include <QPainter>
 #include <QTemporaryDir>
+#include <QTimer>
 #include <QToolButton>
 
 #include <algorithm>
@@ -206,9 +209,10 @@ double cpuMs()
 }
 
 // The timed auto-save writes the page on a worker thread: what the pen feels is the GUI
-// thread's pause, the call itself and the longest turn of the event loop until the write has
-// ended and been taken back. Each call is made with no write running, so that none waits for
-// the one before.
+// thread's pause, the call itself and the longest wait of an event until the write has ended
+// and been taken back. Measured twice: a call made with no write running, and a call made
+// while the write of the call before still runs (a large page on a busy machine, where the write
+// takes longer than the pen waits between two saves).
 void benchAutoSave()
 {
     MainWindow window;
@@ -220,44 +224,106 @@ void benchAutoSave()
     window.userLoaded();
     window.slotGeometrice1();
     IDrawFacade *facade = window.drawFacade();
-    // Turns the event loop for `ms`; the longest turn.
-    auto turnFor = [](int ms) {
+    // The page's record file as the last write left it, the part a write writes last: each write
+    // has one command more than the one before.
+    auto recordFile = [facade] {
+        IDrawPage *page = facade->getCurPage();
+        const QFileInfo info(
+            QStringLiteral("%1/page%2.osrec").arg(facade->getDocPath()).arg(page ? page->getPageId() : 0));
+        return qMakePair(info.size(), info.lastModified());
+    };
+    // Runs the event loop, which sleeps between events as the program's does, until the record
+    // file has changed `writes` times, then 300 ms more for the taking back; with no write, for
+    // 1 s, which shows what the machine's load alone costs. The pause is the longest lateness of
+    // a 2 ms timer: how long a pen event would have waited. A file quiet for 20 s after a change
+    // ends it too (the first of two writes had ended before the second call).
+    auto runUntilWritten = [&recordFile](int writes) {
+        constexpr int beatMs = 2;
+        QEventLoop loop;
+        QTimer beat;
+        beat.setTimerType(Qt::PreciseTimer);
+        beat.setInterval(beatMs);
         double longest = 0;
+        auto last = recordFile();
+        int changes = 0;
+        qint64 endedAt = -1;
         QElapsedTimer span;
         span.start();
-        while (span.elapsed() < ms) {
-            QElapsedTimer turn;
-            turn.start();
-            QCoreApplication::processEvents(QEventLoop::AllEvents);
-            longest = std::max(longest, turn.nsecsElapsed() / 1e6);
-        }
+        QElapsedTimer quiet;
+        quiet.start();
+        QElapsedTimer sinceBeat;
+        sinceBeat.start();
+        QObject::connect(&beat, &QTimer::timeout, &loop, [&] {
+            longest = std::max(longest, sinceBeat.nsecsElapsed() / 1e6 - beatMs);
+            if (endedAt < 0 && writes == 0) {
+                endedAt = 700;
+            } else if (endedAt < 0) {
+                const auto now = recordFile();
+                if (now != last) {
+                    last = now;
+                    ++changes;
+                    quiet.restart();
+                }
+                if (changes >= writes || (changes > 0 && quiet.elapsed() > 20000))
+                    endedAt = span.elapsed();
+            }
+            if ((endedAt >= 0 && span.elapsed() >= endedAt + 300) || span.elapsed() > 120000)
+                loop.quit();
+            sinceBeat.restart();
+        });
+        beat.start();
+        loop.exec();
         return longest;
+    };
+    auto call = [&window](double *cpu) {
+        const double cpuBefore = cpuMs();
+        QElapsedTimer clock;
+        clock.start();
+        window.slotSaveFileFirer();
+        *cpu += cpuMs() - cpuBefore;
+        return clock.nsecsElapsed() / 1e6;
+    };
+    auto report = [facade](const char *when, QList<double> pauses, double cpu) {
+        std::sort(pauses.begin(), pauses.end());
+        IDrawPage *page = facade->getCurPage();
+        printf("slotSaveFileFirer(), %5d objects, %-17s GUI pause %8.3f ms median, %8.3f ms longest (call cpu "
+               "%8.3f ms)\n",
+            page ? page->getGraphicsCount() : -1, when, pauses.at(pauses.size() / 2), pauses.last(),
+            cpu / pauses.size());
     };
     int drawn = 0;
     for (int target : {1000, 10000}) {
         drawStrokes(facade, target - drawn);
         drawn = target;
         const int runs = 5;
-        QList<double> pauses;
-        double cpu = 0;
+        QList<double> quiet;
+        QList<double> idle;
+        QList<double> behind;
+        double idleCpu = 0;
+        double behindCpu = 0;
         for (int i = 0; i < runs; ++i) {
-            // One more object, so the page has something unsaved each time.
             drawStrokes(facade, 1);
             ++drawn;
-            turnFor(1500); // the write before has ended
-            const double cpuBefore = cpuMs();
-            QElapsedTimer clock;
-            clock.start();
-            window.slotSaveFileFirer();
-            const double call = clock.nsecsElapsed() / 1e6;
-            cpu += cpuMs() - cpuBefore;
-            pauses.append(std::max(call, turnFor(1500)));
+            quiet.append(runUntilWritten(0));
+
+            // One more object before each call, so the page has something unsaved each time.
+            drawStrokes(facade, 1);
+            ++drawn;
+            const double pause = call(&idleCpu);
+            idle.append(std::max(pause, runUntilWritten(1)));
+
+            drawStrokes(facade, 1);
+            ++drawn;
+            double first = 0;
+            call(&first);
+            drawStrokes(facade, 1);
+            ++drawn;
+            const double second = call(&behindCpu);
+            behind.append(std::max(second, runUntilWritten(2)));
         }
-        std::sort(pauses.begin(), pauses.end());
-        IDrawPage *page = facade->getCurPage();
-        printf("slotSaveFileFirer(), %5d objects on the page   GUI pause %8.3f ms median, %8.3f ms longest (call "
-               "cpu %8.3f ms)\n",
-            page ? page->getGraphicsCount() : -1, pauses.at(runs / 2), pauses.last(), cpu / runs);
+        report("no call at all", quiet, 0);
+        report("no write running", idle, idleCpu);
+        report("behind a write", behind, behindCpu);
     }
 
     IExtToolOptions *tools = facade->getOptionsMgr() ? facade->getOptionsMgr()->getExtToolOptions() : nullptr;

@@ -6,6 +6,7 @@
 #include "iuseroptions.h"
 #include "ownermark.h"
 #include "pathguard.h"
+#include "qpagewritejob.h"
 #include "qpelanor.h"
 #include "qupdatefacade.h"
 #include "temproot.h"
@@ -350,6 +351,8 @@ void QDrawFacade::removeDoc(QString path)
 {
     if (path.isEmpty())
         return;
+    // A page write still running or waiting its turn would write into the folder as it goes.
+    QPageWriteJob::wait();
     const QString root = karveloTempRoot();
     if (!PathGuard::isInside(root, path)) {
         qWarning("QDrawFacade::removeDoc: refusing to remove %s outside the working folders", qPrintable(path));

@@ -104,7 +104,8 @@ public:
     bool read(IFolvaneument *doc, int index, unsigned int flags) override;
 
     // Writes the page file and record of the working folder like detach(doc, 0), from copies of
-    // the parts on a worker thread; edits made meanwhile stay in the page, which stays modified.
+    // the parts taken now, on a worker thread; edits made meanwhile stay in the page, which stays
+    // modified. Behind a write still running it waits its turn instead of holding the caller.
     // False when the write could not be started; a failed write is reported when it ends.
     bool saveInBackground(IFolvaneument *doc);
 

@@ -3,6 +3,7 @@
 // replaced while a write runs, and a write held back by the pen is made once it is lifted.
 #include "filesfixture.h"
 
+#include <QRegularExpression>
 #include <QTest>
 
 using namespace FilesFixture;
@@ -20,6 +21,7 @@ private slots:
     void documentReplacedDuringWrite_data();
     void documentReplacedDuringWrite();
     void penDownWriteMadeOnLift();
+    void workingFoldersClearedAfterWrite();
 
 private:
     QString pageFile() const;
@@ -181,6 +183,23 @@ void TestAutoSave::penDownWriteMadeOnLift()
     // Nothing changed since: a write on the GUI thread gives the same file.
     QVERIFY(facade->saveDocFile());
     QCOMPARE(fileBytes(pageFile()), written);
+}
+
+// Closing the program clears the working folders while a write may still run: the write ends
+// first, whole, and nothing of it is left behind or reported as failed.
+void TestAutoSave::workingFoldersClearedAfterWrite()
+{
+    IDrawFacade *facade = m_fixture->facade;
+    facade->setCurCmdType("shape", "rectangle");
+    drawStrokes(300, 0, 2);
+    const QString folder = facade->getDocPath();
+    QVERIFY(QFileInfo(folder).isDir());
+    QTest::failOnWarning(QRegularExpression("could not be written"));
+    QVERIFY(facade->autoSaveDocFile());
+    facade->clearTempDir();
+    QVERIFY(!QFileInfo::exists(folder));
+    m_fixture->close();
+    QVERIFY(!QFileInfo::exists(folder));
 }
 
 QTEST_MAIN(TestAutoSave)
