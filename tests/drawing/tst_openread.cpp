@@ -485,7 +485,7 @@ void TestOpenRead::crashDuringOpenThenRestore()
         // The state of a folder whose unpacking was cut short, made certain: the later pages'
         // files are not there and the folder still carries the mark naming its package.
         for (int id = cutFrom - 1; id < 12; ++id)
-            for (const QString &suffix : {".svg", ".osrec"})
+            for (const char *suffix : {".svg", ".osrec"})
                 QFile::remove(folder + "/page" + QString::number(id) + suffix);
         QVERIFY(writeBytes(folder + "/.unpacking", QFileInfo(path).absoluteFilePath().toUtf8()));
     }
