@@ -8,6 +8,7 @@
 #include "fakecommands.h"
 #include "igraphicbase.h"
 #include "isombrix.h"
+#include "qdrawdoc.h"
 #include "qdrawpage.h"
 #include "qgparam.h"
 #include "qmodulelibrary.h"
@@ -48,6 +49,19 @@ public:
         m_pSombrix = nullptr;
     }
     ISombrix *sombrix() const { return m_pSombrix; }
+
+    // A new document of one page whose folder the pages write to, as the engine sets it; null
+    // when it cannot be made.
+    static QDrawDoc *newDocument(QSize size)
+    {
+        auto *doc = new QDrawDoc;
+        if (!doc->init() || !doc->newFile(size)) {
+            doc->release();
+            return nullptr;
+        }
+        QDrawPage::m_strCurDocPath = doc->getDocPath();
+        return doc;
+    }
 
     // A filled rectangle dragged from one corner to the other.
     IGraphicBase *rectangle(QPointF from, QPointF to, QColor fill = Qt::blue) const

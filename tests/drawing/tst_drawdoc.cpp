@@ -68,10 +68,8 @@ void TestDrawDoc::cleanupTestCase()
 
 void TestDrawDoc::init()
 {
-    m_pDoc = new QDrawDoc;
-    QVERIFY(m_pDoc->init());
-    QVERIFY(m_pDoc->newFile(QSize(640, 480)));
-    QDrawPage::m_strCurDocPath = m_pDoc->getDocPath();
+    m_pDoc = DrawingFixture::newDocument(QSize(640, 480));
+    QVERIFY(m_pDoc);
 }
 
 void TestDrawDoc::cleanup()

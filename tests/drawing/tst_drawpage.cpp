@@ -76,15 +76,14 @@ void TestDrawPage::cleanupTestCase()
 
 void TestDrawPage::init()
 {
-    m_pDoc = new QDrawDoc;
-    QVERIFY(m_pDoc->init());
-    QVERIFY(m_pDoc->newFile(QSize(800, 600)));
-    QDrawPage::m_strCurDocPath = m_pDoc->getDocPath();
+    m_pDoc = DrawingFixture::newDocument(QSize(800, 600));
+    QVERIFY(m_pDoc);
 }
 
 void TestDrawPage::cleanup()
 {
-    m_pDoc->release();
+    if (m_pDoc)
+        m_pDoc->release();
     m_pDoc = nullptr;
     QCOMPARE(FakeCommand::s_nAlive, 0);
 }
