@@ -259,10 +259,14 @@ void TestSaveFull::everyLevelOfAFullDisk()
 void TestSaveFull::failedWriteBackOfALeftPage_data()
 {
     QTest::addColumn<QString>("meanwhile");
-    QTest::newRow("saved next") << QString();
+    RowShard shard;
+    if (shard.take())
+        QTest::newRow("saved next") << QString();
     // Printing loads and unloads every page without writing it.
-    QTest::newRow("printed first") << "print";
-    QTest::newRow("visited again first") << "visit";
+    if (shard.take())
+        QTest::newRow("printed first") << "print";
+    if (shard.take())
+        QTest::newRow("visited again first") << "visit";
 }
 
 // A page left while the disk is full cannot be written back; once there is room it is saved
@@ -307,9 +311,13 @@ void TestSaveFull::openOnAFullDiskThenSave_data()
     QTest::addColumn<int>("percent");
     // Without room for the first page the open is refused.
     QTest::addColumn<bool>("opens");
-    QTest::newRow("no room") << 0 << false;
-    QTest::newRow("room for a third") << 30 << true;
-    QTest::newRow("room for most") << 90 << true;
+    RowShard shard;
+    if (shard.take())
+        QTest::newRow("no room") << 0 << false;
+    if (shard.take())
+        QTest::newRow("room for a third") << 30 << true;
+    if (shard.take())
+        QTest::newRow("room for most") << 90 << true;
 }
 
 // A lesson opened while its working folder has room for part of its pages loses none of them:
