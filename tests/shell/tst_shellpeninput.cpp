@@ -196,25 +196,33 @@ void ShellPenInputTest::longRunOfMovesIsShownEveryFrame()
     QTRY_VERIFY(view->isVisible());
     const int before = facade->getCurPage()->getGraphicsCount();
 
-    const int count = 4000;
-    QTest::mousePress(view, Qt::LeftButton, Qt::NoModifier, QPoint(100, 500));
-    for (int i = 1; i <= count; ++i) {
-        const QPointF at(100 + (i % 400) * 2, 500 + (i / 400) * 10 + (i % 2) * 3);
-        QCoreApplication::postEvent(view,
-            new QMouseEvent(
-                QEvent::MouseMove, at, view->mapToGlobal(at), Qt::NoButton, Qt::LeftButton, Qt::NoModifier));
-    }
+    // A fast machine takes a short run within a few frames: the run doubles until it spans them.
+    int count = 2000;
+    qint64 ms = 0;
     MoveAndPaintLog log;
-    view->installEventFilter(&log);
-    QElapsedTimer handling;
-    handling.start();
-    QTRY_COMPARE_WITH_TIMEOUT(log.moves, count, 60000);
-    const qint64 ms = handling.elapsed();
-    view->removeEventFilter(&log);
-    QTest::mouseRelease(
-        view, Qt::LeftButton, Qt::NoModifier, QPoint(100 + (count % 400) * 2, 500 + (count / 400) * 10));
-    QTRY_COMPARE(facade->getCurPage()->getGraphicsCount(), before + 1);
-    facade->doUndo();
+    while (ms <= 100 && count < 64000) {
+        count *= 2;
+        log.moves = 0;
+        log.paintedAfter.clear();
+        QTest::mousePress(view, Qt::LeftButton, Qt::NoModifier, QPoint(100, 500));
+        for (int i = 1; i <= count; ++i) {
+            const QPointF at(100 + (i % 400) * 2, 500 + (i / 400 % 60) * 10 + (i % 2) * 3);
+            QCoreApplication::postEvent(view,
+                new QMouseEvent(
+                    QEvent::MouseMove, at, view->mapToGlobal(at), Qt::NoButton, Qt::LeftButton, Qt::NoModifier));
+        }
+        view->installEventFilter(&log);
+        QElapsedTimer handling;
+        handling.start();
+        QTRY_COMPARE_WITH_TIMEOUT(log.moves, count, 60000);
+        ms = handling.elapsed();
+        view->removeEventFilter(&log);
+        QTest::mouseRelease(
+            view, Qt::LeftButton, Qt::NoModifier, QPoint(100 + (count % 400) * 2, 500 + (count / 400 % 60) * 10));
+        QTRY_COMPARE(facade->getCurPage()->getGraphicsCount(), before + 1);
+        facade->doUndo();
+        QCOMPARE(facade->getCurPage()->getGraphicsCount(), before);
+    }
 
     // Taking the moves spans several frames; some ink shows before the last of them is taken.
     QVERIFY2(ms > 100, qPrintable(QString("the moves took only %1 ms").arg(ms)));
