@@ -85,6 +85,13 @@ bool QConfigWindow::isMailLegal()
 {
     if (cbSendType->isChecked())
         return true;
+    // A page that holds no account at all is not half filled in: a teacher who only looked at it
+    // may leave it, and one who never sends mail never has to invent a server.
+    bool holdsEntry = false;
+    for (const QLineEdit *field : {leSMTPSever, leSenderEmail, leUsername, lePassword, leSenderName})
+        holdsEntry = holdsEntry || !field->text().isEmpty();
+    if (!holdsEntry)
+        return true;
     if (leSMTPSever->text().isEmpty()) {
         showWarning(tr("Please enter SMTP server information !"));
         return false;

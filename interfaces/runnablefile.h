@@ -1,6 +1,7 @@
 #ifndef RUNNABLEFILE_H
 #define RUNNABLEFILE_H
 
+#include <QFile>
 #include <QFileInfo>
 #include <QMimeDatabase>
 #include <QString>
@@ -40,12 +41,46 @@ inline bool isRunnableType(const QMimeType &type)
     return false;
 }
 
+// Whether a type is a document or picture that the desktop only shows: PDF, office documents and
+// pictures. Macro-enabled office types are not among them.
+inline bool isShownDocumentType(const QMimeType &type)
+{
+    static const QStringList kDocuments
+        = {QStringLiteral("application/pdf"), QStringLiteral("application/rtf"), QStringLiteral("application/msword"),
+            QStringLiteral("application/vnd.ms-excel"), QStringLiteral("application/vnd.ms-powerpoint")};
+    static const QLatin1String kFamilies[]
+        = {QLatin1String("image/"), QLatin1String("application/vnd.oasis.opendocument."),
+            QLatin1String("application/vnd.openxmlformats-officedocument.")};
+    const QString name = type.name();
+    if (kDocuments.contains(name))
+        return true;
+    for (const QLatin1String &family : kFamilies) {
+        if (name.startsWith(family))
+            return true;
+    }
+    return false;
+}
+
+// Whether the first bytes make a file the system itself would start: a script with "#!", an ELF
+// program, or a Windows program that an installed loader may run. The type found by content is
+// not enough here, since a PDF may begin anywhere in its first kilobyte.
+inline bool startsAsProgram(const QString &path)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return true; // what cannot be read cannot be judged
+    const QByteArray head = file.read(4);
+    return head.startsWith("#!") || head.startsWith("\177ELF") || head.startsWith("MZ");
+}
+
 } // namespace RunnableFile
 
 // Whether opening a file through the desktop could run or install something. The file is judged
-// by its content as well as by its name, since a program renamed ".txt" is still a program, and
-// any file with an execute bit counts. Links to such files are never followed. A folder is not
-// runnable: the desktop shows it in the file manager, which starts nothing.
+// by its content as well as by its name, since a program renamed ".txt" is still a program. An
+// execute bit counts unless name and content both make the file a PDF, office document or picture
+// and it does not begin as a program: USB sticks and shares give every file that bit. Links to
+// such files are never followed. A folder is not runnable: the desktop shows it in the file
+// manager, which starts nothing.
 inline bool isRunnableFile(const QString &path)
 {
     const QFileInfo info(path);
@@ -53,9 +88,12 @@ inline bool isRunnableFile(const QString &path)
         return false;
     if (info.isDir())
         return false;
-    if (info.isExecutable())
-        return true;
     const QMimeDatabase types;
+    if (info.isExecutable()
+        && (!RunnableFile::isShownDocumentType(types.mimeTypeForFile(info, QMimeDatabase::MatchExtension))
+            || !RunnableFile::isShownDocumentType(types.mimeTypeForFile(info, QMimeDatabase::MatchContent))
+            || RunnableFile::startsAsProgram(info.filePath())))
+        return true;
     return RunnableFile::isRunnableType(types.mimeTypeForFile(info, QMimeDatabase::MatchExtension))
         || RunnableFile::isRunnableType(types.mimeTypeForFile(info, QMimeDatabase::MatchContent))
         || RunnableFile::isRunnableType(types.mimeTypeForFile(info));

@@ -1,6 +1,6 @@
 #include "qmailmessagewriter.h"
 
-#include <QUrl>
+#include <QList>
 
 namespace QMailMessageWriter {
 
@@ -35,29 +35,86 @@ QString canonicalLineEnds(QString text)
     return text.replace(QLatin1Char('\n'), QLatin1String("\r\n"));
 }
 
-// Encoded words of at most 45 bytes of UTF-8 each (60 base64 characters), never splitting a
-// character, so each word stays under the 75 characters a reader accepts.
-QByteArray encodedWords(const QString &value)
+// Encoded words of at most 39 bytes of UTF-8 each (52 base64 characters, 64 in all), never
+// splitting a character: each word fits on a folded line of 78 characters with what stands
+// around it, and stays under the 75 characters a reader accepts.
+QList<QByteArray> encodedWords(const QString &value)
 {
     const QByteArray utf8 = value.toUtf8();
-    QByteArray out;
+    QList<QByteArray> out;
     int start = 0;
     while (start < utf8.size()) {
-        int end = qMin(start + 45, int(utf8.size()));
+        int end = qMin(start + 39, int(utf8.size()));
         while (end < utf8.size() && (uchar(utf8.at(end)) & 0xc0) == 0x80)
             --end;
-        if (!out.isEmpty())
-            out += ' ';
         out += "=?utf-8?B?" + utf8.mid(start, end - start).toBase64() + "?=";
         start = end;
     }
     return out;
 }
 
+// Printable ASCII in pieces at its blanks: each piece after the first starts at a character that
+// is not a blank, so joining them with one blank gives the text back and a fold before a piece
+// never leaves a line of blanks only.
+QList<QByteArray> blankSeparated(const QByteArray &text)
+{
+    QList<QByteArray> out;
+    qsizetype start = 0;
+    for (qsizetype i = 0; i + 1 < text.size(); ++i) {
+        if (text.at(i) == ' ' && text.at(i + 1) != ' ') {
+            out += text.mid(start, i - start);
+            start = i + 1;
+        }
+    }
+    out += text.mid(start);
+    return out;
+}
+
+// Joins the pieces of one header with blanks, folding (CR LF and the blank) before a piece that
+// would carry the line past 78 characters. Every piece is far shorter than the 998 a line may
+// hold, so no line comes near that limit.
+QByteArray folded(const QList<QByteArray> &pieces)
+{
+    constexpr int width = 78;
+    QByteArray out;
+    qsizetype lineLength = 0;
+    for (qsizetype i = 0; i < pieces.size(); ++i) {
+        const QByteArray &piece = pieces.at(i);
+        if (i == 0) {
+            out = piece;
+            lineLength = piece.size();
+        } else if (!piece.isEmpty() && lineLength + 1 + piece.size() > width) {
+            out += "\r\n " + piece;
+            lineLength = 1 + piece.size();
+        } else {
+            out += ' ' + piece;
+            lineLength += 1 + piece.size();
+        }
+    }
+    return out;
+}
+
+// A piece of printable ASCII longer than this cannot be folded: the value goes as encoded words.
+constexpr int kLongestPlainPiece = 900;
+
+// The pieces of a header value, in the form headerText describes.
+QList<QByteArray> valuePieces(const QString &value)
+{
+    const QString clean = withoutLineBreaks(value);
+    if (!isPrintableAscii(clean))
+        return encodedWords(clean);
+    const QList<QByteArray> pieces = blankSeparated(clean.toLatin1());
+    for (const QByteArray &piece : pieces) {
+        if (piece.size() > kLongestPlainPiece)
+            return encodedWords(clean);
+    }
+    return pieces;
+}
+
 // A quoted parameter value: quotes and backslashes escaped, control characters dropped.
 QByteArray quoted(const QByteArray &value)
 {
-    QByteArray out("\"");
+    QByteArray out;
     for (const char c : value) {
         if (uchar(c) < 0x20 || uchar(c) == 0x7f)
             continue;
@@ -65,7 +122,68 @@ QByteArray quoted(const QByteArray &value)
             out += '\\';
         out += c;
     }
-    return out + '"';
+    return out;
+}
+
+// A parameter whose value is a quoted string, in pieces that may be folded: the blanks between
+// encoded words or inside a plain name may become folds, and unfolding gives the same value.
+QList<QByteArray> quotedParameter(const QByteArray &attribute, const QList<QByteArray> &pieces)
+{
+    QList<QByteArray> out;
+    for (const QByteArray &piece : pieces)
+        out += quoted(piece);
+    if (out.isEmpty())
+        out += QByteArray();
+    out.first().prepend(attribute + "=\"");
+    out.last().append('"');
+    return out;
+}
+
+// RFC 2231 percent encoding of one UTF-8 sequence: the characters QUrl leaves as they are stay.
+QByteArray percentEncoded(const QByteArray &bytes)
+{
+    static const char hex[] = "0123456789ABCDEF";
+    QByteArray out;
+    for (const char c : bytes) {
+        const uchar u = uchar(c);
+        if ((u >= 'A' && u <= 'Z') || (u >= 'a' && u <= 'z') || (u >= '0' && u <= '9') || u == '-' || u == '.'
+            || u == '_' || u == '~') {
+            out += c;
+        } else {
+            out += '%';
+            out += hex[u >> 4];
+            out += hex[u & 15];
+        }
+    }
+    return out;
+}
+
+// The RFC 2231 form of a file name in UTF-8. A short name is one "filename*" parameter; a long
+// one is split into numbered continuations, never inside a character, each on a line of its own
+// once folded.
+QList<QByteArray> extendedFileName(const QString &name)
+{
+    constexpr int segmentLength = 54; // with "filename*NN*=utf-8''" and ";" under 78
+    const QByteArray utf8 = name.toUtf8();
+    QList<QByteArray> segments {QByteArray()};
+    for (qsizetype i = 0; i < utf8.size();) {
+        qsizetype end = i + 1;
+        while (end < utf8.size() && (uchar(utf8.at(end)) & 0xc0) == 0x80)
+            ++end;
+        const QByteArray character = percentEncoded(utf8.mid(i, end - i));
+        if (segments.last().size() + character.size() > segmentLength)
+            segments += QByteArray();
+        segments.last() += character;
+        i = end;
+    }
+    if (segments.size() == 1)
+        return {"filename*=utf-8''" + segments.first()};
+    QList<QByteArray> out;
+    for (qsizetype n = 0; n < segments.size(); ++n) {
+        out += "filename*" + QByteArray::number(n) + "*=" + (n == 0 ? QByteArray("utf-8''") : QByteArray())
+            + segments.at(n) + (n + 1 < segments.size() ? ";" : "");
+    }
+    return out;
 }
 } // namespace
 
@@ -118,8 +236,14 @@ QByteArray base64Lines(const QByteArray &input, int lineInput)
 
 QByteArray headerText(const QString &value)
 {
-    const QString clean = withoutLineBreaks(value);
-    return isPrintableAscii(clean) ? clean.toLatin1() : encodedWords(clean);
+    return valuePieces(value).join(' ');
+}
+
+QByteArray headerLine(const QByteArray &name, const QString &value)
+{
+    QList<QByteArray> pieces = valuePieces(value);
+    pieces.prepend(name + ':');
+    return folded(pieces);
 }
 
 QByteArray headerBlock(const QString &fromName, const QString &to, const QString &subject)
@@ -127,9 +251,9 @@ QByteArray headerBlock(const QString &fromName, const QString &to, const QString
     QByteArray out;
     out += "MIME-Version: 1.0\r\n";
     out += "Content-Type: multipart/mixed; boundary=\"" + boundary() + "\"\r\n";
-    out += "from: " + headerText(fromName) + kCrLf;
-    out += "to: " + headerText(to) + kCrLf;
-    out += "subject: " + headerText(subject) + kCrLf;
+    out += headerLine("from", fromName) + kCrLf;
+    out += headerLine("to", to) + kCrLf;
+    out += headerLine("subject", subject) + kCrLf;
     out += kCrLf;
     out += delimiter() + kCrLf;
     return out;
@@ -149,14 +273,20 @@ QByteArray attachmentHeaders(const QString &fileName)
             clean += c;
     }
     const bool ascii = isPrintableAscii(clean);
-    const QByteArray plainName = quoted(ascii ? clean.toLatin1() : encodedWords(clean));
+    // A plain name is at most a file name long (255 bytes), so its pieces stay far below 998.
+    const QList<QByteArray> namePieces = ascii ? blankSeparated(clean.toLatin1()) : encodedWords(clean);
+    QList<QByteArray> type {"Content-Type:", "text/plain;"};
+    type += quotedParameter("name", namePieces);
+    QList<QByteArray> disposition {"Content-disposition:", "attachment;"};
+    disposition += quotedParameter("filename", namePieces);
+    if (!ascii) {
+        disposition.last().append(';');
+        disposition += extendedFileName(clean);
+    }
     QByteArray out;
     out += kCrLf + delimiter() + kCrLf;
-    out += "Content-Type: text/plain; name=" + plainName + kCrLf;
-    out += "Content-disposition: attachment; filename=" + plainName;
-    if (!ascii)
-        out += "; filename*=utf-8''" + QUrl::toPercentEncoding(clean);
-    out += kCrLf;
+    out += folded(type) + kCrLf;
+    out += folded(disposition) + kCrLf;
     out += "Content-Transfer-Encoding: base64\r\n\r\n";
     return out;
 }

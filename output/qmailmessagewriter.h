@@ -24,14 +24,20 @@ QByteArray base64Lines(const QByteArray &input, int lineInput);
 QByteArray headerBlock(const QString &fromName, const QString &to, const QString &subject);
 // The text part: its two headers and the body as UTF-8 in base64.
 QByteArray textPart(const QString &body);
-// The delimiter and the headers of one attachment part, up to its first data line.
+// The delimiter and the headers of one attachment part, up to its first data line. The name is
+// folded as headerLine does; beyond the quoted name a name that is not ASCII also goes as an
+// RFC 2231 "filename*", in numbered continuations when it is long.
 QByteArray attachmentHeaders(const QString &fileName);
 // The close delimiter and the end of data.
 QByteArray closing();
 
-// A header value: printable ASCII stays as it is; anything else becomes RFC 2047 encoded words.
-// Line breaks are removed either way, so a value can never start a header of its own.
+// A header value on one line: printable ASCII stays as it is; anything else, and ASCII with a
+// run of 900 characters without a blank, becomes RFC 2047 encoded words. Line breaks are
+// removed either way, so a value can never start a header of its own.
 QByteArray headerText(const QString &value);
+// "name: value" with the value as headerText gives it, folded at its blanks so that a line
+// holds at most 78 characters where the value allows and never more than 998. No final CR LF.
+QByteArray headerLine(const QByteArray &name, const QString &value);
 
 // One plain local@domain address: no blanks, "<", ">", "," or control characters.
 bool isPlainAddress(const QString &address);

@@ -45,19 +45,22 @@ inline bool launch(const QString &name, const QString &path)
     return false;
 }
 
-// Starts the tool of that name among the first count of list. A name that two tools share says
-// nothing about which one is meant: neither is started.
+// Starts the tool of that name among the first count of list. The add dialog refuses a name in
+// use, but an older or hand-edited list may still hold two: the first in list order starts, as it
+// always did, and the duplicate is named so the teacher can tidy the list.
 inline bool launchNamed(const QList<tagLaunchToolInfo *> &list, int count, const QString &name)
 {
     const tagLaunchToolInfo *found = nullptr;
     for (int i = 0; i < count && i < list.size(); ++i) {
         if (list.at(i)->strName != name)
             continue;
-        if (found) {
-            qWarning("Two tools are named %s; neither is started.", qPrintable(name));
-            return false;
+        if (!found) {
+            found = list.at(i);
+            continue;
         }
-        found = list.at(i);
+        qWarning("Two tools are named %s; only the first (%s) is started, not %s.", qPrintable(name),
+            qPrintable(found->strPath), qPrintable(list.at(i)->strPath));
+        break;
     }
     return found && launch(name, found->strPath);
 }

@@ -265,6 +265,13 @@ void TestConfigWindow::pageSwitching_data()
                                << QVariant(500);
     QTest::newRow("same row twice") << 3 << flare(49) << 3 << "toolPage" << QStringList() << true << "flare"
                                     << QVariant(100);
+    // The mail checks ask for a whole account only once the page holds part of one.
+    QTest::newRow("mail page only looked at")
+        << 6 << DialogStep([](QWidget *) {}) << 1 << "page" << QStringList() << false << "mailbox" << QVariant(false);
+    QTest::newRow("mail page with a sender name only")
+        << 6 << DialogStep([](QWidget *d) { typeInto(find<QLineEdit>(d, "leSenderName"), QStringLiteral("Ms T")); })
+        << 1 << "setupPage" << QStringList {"Please enter SMTP server information !"} << true << "sender"
+        << QVariant(QString());
     QTest::newRow("capture alone is no change")
         << 3 << DialogStep([](QWidget *d) { find<QCheckBox>(d, "cbScreenCapture")->setChecked(true); }) << 1 << "page"
         << QStringList() << false << "capture" << QVariant(false);
@@ -337,6 +344,7 @@ void TestConfigWindow::mailChecks_data()
     QTest::addColumn<QString>("message");
 
     QTest::newRow("default mailbox, all empty") << true << true << "all" << QString();
+    QTest::newRow("own server, nothing typed") << false << true << "all" << QString();
     QTest::newRow("no server") << false << false << "leSMTPSever"
                                << "Please enter SMTP server information !";
     QTest::newRow("no sender") << false << false << "leSenderEmail"

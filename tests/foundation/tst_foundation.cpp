@@ -1,6 +1,7 @@
 #include "pathguard.h"
 #include "printabletext.h"
 #include "qmodulelibrary.h"
+#include "runnablefile.h"
 #include "storedimage.h"
 #include "temproot.h"
 
@@ -26,6 +27,8 @@ private slots:
     void storedPictures();
     void printableText_data();
     void printableText();
+    void runnableFiles_data();
+    void runnableFiles();
 };
 
 void TestFoundation::loadsEntryPointAndUnloads()
@@ -207,6 +210,56 @@ void TestFoundation::printableText()
     QFETCH(QString, text);
     QFETCH(QByteArray, printed);
     QCOMPARE(::printableText(text), printed);
+}
+
+// Files a link might point at, with and without an execute bit (USB sticks and shares set it on
+// every file): what is a document or picture by name and by content may be opened; a program
+// stays refused whatever its name says.
+void TestFoundation::runnableFiles_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QByteArray>("content"); // "ELF": the first kilobytes of this test program
+    QTest::addColumn<bool>("executeBit");
+    QTest::addColumn<bool>("runnable");
+    const QByteArray pdf("%PDF-1.4\n1 0 obj << /Type /Catalog >> endobj\ntrailer << /Root 1 0 R >>\n%%EOF\n");
+    const QByteArray png("\x89PNG\r\n\x1a\n\0\0\0\rIHDR\0\0\0\x01\0\0\0\x01\x08\x02\0\0\0", 29);
+    const QByteArray jpeg("\xff\xd8\xff\xe0\0\x10JFIF\0\x01\x01\0\0\x01\0\x01\0\0", 20);
+    QTest::newRow("PDF") << "sheet.pdf" << pdf << false << false;
+    QTest::newRow("PDF with the bit") << "sheet.pdf" << pdf << true << false;
+    QTest::newRow("PNG with the bit") << "map.png" << png << true << false;
+    QTest::newRow("JPEG with the bit") << "photo.jpg" << jpeg << true << false;
+    QTest::newRow("picture named as PDF, with the bit") << "odd.pdf" << png << true << false;
+    QTest::newRow("text with the bit") << "notes.txt" << QByteArray("notes\n") << true << true;
+    QTest::newRow("PDF without a suffix, with the bit") << "sheet" << pdf << true << true;
+    QTest::newRow("program named as PDF") << "sheet.pdf" << QByteArray("ELF") << false << true;
+    QTest::newRow("program named as PDF, with the bit") << "sheet.pdf" << QByteArray("ELF") << true << true;
+    // A PDF may start anywhere in its first kilobyte, so this is a PDF by content too.
+    QTest::newRow("script holding a PDF, with the bit")
+        << "sheet.pdf" << QByteArray("#!/bin/sh\necho run\nexit\n") + pdf << true << true;
+    QTest::newRow("Windows program holding a PDF, with the bit")
+        << "sheet.pdf" << QByteArray("MZ\x90\0", 4) + pdf << true << true;
+}
+
+void TestFoundation::runnableFiles()
+{
+    QFETCH(QString, name);
+    QFETCH(QByteArray, content);
+    QFETCH(bool, executeBit);
+    QFETCH(bool, runnable);
+    if (content == "ELF") {
+        QFile self(QCoreApplication::applicationFilePath());
+        QVERIFY(self.open(QIODevice::ReadOnly));
+        content = self.read(4096);
+    }
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    QFile file(dir.filePath(name));
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    QCOMPARE(file.write(content), content.size());
+    file.close();
+    const QFileDevice::Permissions readWrite = QFileDevice::ReadOwner | QFileDevice::WriteOwner;
+    QVERIFY(file.setPermissions(executeBit ? readWrite | QFileDevice::ExeOwner : readWrite));
+    QCOMPARE(isRunnableFile(file.fileName()), runnable);
 }
 
 QTEST_GUILESS_MAIN(TestFoundation)

@@ -9,10 +9,12 @@ import argparse
 import asyncio
 import base64
 import email
+import email.header
 import email.policy
 import itertools
 import json
 import os
+import re
 import ssl
 import sys
 
@@ -109,6 +111,11 @@ def parsed(raw):
     try:
         msg = email.message_from_bytes(raw, policy=email.policy.default)
         out = {"headers": [[k, str(v)] for k, v in msg.items()], "body": None, "attachments": []}
+        # Each header as a plain reader of RFC 2047 text reads it, unfolded, without the address
+        # parsing of the standard policy.
+        plain = email.message_from_bytes(raw, policy=email.policy.compat32)
+        out["texts"] = [[k, str(email.header.make_header(email.header.decode_header(re.sub(r"\r?\n(?=[ \t])", "", v))))]
+                        for k, v in plain.items()]
         for part in msg.iter_parts():
             if part.get_filename() is None:
                 out["body"] = part.get_content()

@@ -56,6 +56,8 @@ private slots:
     void refusals();
     void serverStopsAnswering();
     void emptyTexts();
+    void longNamesFoldAndDecodeBack_data();
+    void longNamesFoldAndDecodeBack();
     void slowAndLongReplies_data();
     void slowAndLongReplies();
     void cancel();
@@ -399,6 +401,93 @@ void TestEmailLib::emptyTexts()
     const QJsonObject parsed = server.sessions().first().value("parsed").toObject();
     QCOMPARE(parsed.value("body").toString(), QString());
     QCOMPARE(parsed.value("headers").toArray().size(), 5);
+}
+
+// Long names and subjects as legal file names and teacher's texts make them: every header line
+// stays within the 998 characters a server may demand (within 78 where there is a place to fold),
+// and a standard reader gets the name and the subject back.
+void TestEmailLib::longNamesFoldAndDecodeBack_data()
+{
+    QTest::addColumn<QString>("fileName");
+    QTest::addColumn<QString>("subject");
+    QTest::addColumn<QString>("fromName");
+    QTest::addColumn<int>("headerWidth"); // the longest header line allowed
+
+    QString accented = QString(120, QChar(0xe9)) + ".kvd";
+    QString cjk;
+    for (int i = 0; i < 80; ++i)
+        cjk += QChar(0x4e00 + i * 37);
+    cjk += ".kvd";
+    const QString words = QStringLiteral("Unit %1 of the spring term, fractions and decimals. ");
+    QString asciiSubject;
+    for (int i = 0; asciiSubject.size() < 1500; ++i)
+        asciiSubject += words.arg(i);
+    QString mixed = QString::fromUtf8("\xc3\x9c"
+                                      "bung ");
+    while (mixed.size() < 600)
+        mixed += QString::fromUtf8("Gr\xc3\xb6\xc3\x9f"
+                                   "e und Br\xc3\xbc"
+                                   "che ");
+    QTest::newRow("120 accented letters") << accented << accented << "Ms Teacher" << 78;
+    QTest::newRow("80 CJK letters") << cjk << cjk << cjk << 78;
+    QTest::newRow("ASCII with blanks") << QString(60, 'a') + " " + QString(60, 'b') + " " + QString(60, 'c') + " "
+            + QString(50, 'd') + ".kvd" << asciiSubject
+                                       << "Ms Teacher" << 78;
+    QTest::newRow("long text with umlauts")
+        << QString::fromUtf8("\xc3\xa4 ").repeated(80) + ".kvd" << mixed << mixed << 78;
+    // A word of 1,200 letters cannot be folded: it goes as encoded words. A plain file name is at
+    // most 255 bytes and stays on its line.
+    QTest::newRow("no blank anywhere") << QString(250, 'x') + ".kvd" << QString(1200, 'y') << QString(999, 'z') << 998;
+}
+
+void TestEmailLib::longNamesFoldAndDecodeBack()
+{
+    QFETCH(QString, fileName);
+    QFETCH(QString, subject);
+    QFETCH(QString, fromName);
+    QFETCH(int, headerWidth);
+    SmtpTestServer server;
+    QString error;
+    QVERIFY2(server.start(records(), SmtpTestServer::Options(), &error), qPrintable(error));
+    const QByteArray contents = bytesOfSize(300, 7);
+    const QString path = writeFile(fileName, contents);
+    QVERIFY(!path.isEmpty());
+    QEmailLib lib;
+    lib.setNeedLogin(false);
+    lib.set_image_filename(path);
+    QCOMPARE(lib.send_mail_to_user(
+                 server.address(), QString(), QString(), "pupil@x.org", "The lesson.", subject, fromName, kSender),
+        0);
+
+    const QJsonObject session = server.sessions().first();
+    const QByteArray raw = SmtpTestServer::messageOf(session);
+    bool inHeaders = true;
+    for (const QByteArray &line : raw.split('\n')) {
+        const QByteArray text = line.endsWith('\r') ? line.chopped(1) : line;
+        QVERIFY2(text.size() <= 998, text.left(100).constData());
+        if (inHeaders)
+            QVERIFY2(text.size() <= headerWidth, text.constData());
+        if (text.startsWith("--"))
+            inHeaders = true;
+        else if (text.isEmpty())
+            inHeaders = false;
+        // A folded line goes on with a blank, never with blanks alone.
+        if (text.startsWith(' '))
+            QVERIFY2(!text.trimmed().isEmpty(), "a line of blanks only");
+    }
+    const QJsonObject parsed = session.value("parsed").toObject();
+    QVERIFY2(!parsed.contains("error"), qPrintable(parsed.value("error").toString()));
+    QCOMPARE(parsed.value("headers").toArray().size(), 5);
+    QMap<QString, QString> headers;
+    for (const QJsonValue &header : parsed.value("texts").toArray())
+        headers.insert(header.toArray().at(0).toString(), header.toArray().at(1).toString());
+    QCOMPARE(headers.value("subject"), subject);
+    QCOMPARE(headers.value("from"), fromName);
+    QCOMPARE(parsed.value("body").toString(), QStringLiteral("The lesson."));
+    const QJsonArray attachments = parsed.value("attachments").toArray();
+    QCOMPARE(attachments.size(), 1);
+    QCOMPARE(attachments.at(0).toObject().value("filename").toString(), fileName);
+    QCOMPARE(QByteArray::fromBase64(attachments.at(0).toObject().value("data").toString().toLatin1()), contents);
 }
 
 void TestEmailLib::slowAndLongReplies_data()

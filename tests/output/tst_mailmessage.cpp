@@ -35,6 +35,8 @@ private slots:
     void attachmentLines();
     void headerText_data();
     void headerText();
+    void headerLineFolds_data();
+    void headerLineFolds();
     void headerBlockKeepsFiveLines();
     void attachmentName_data();
     void attachmentName();
@@ -136,6 +138,40 @@ void TestMailMessage::headerText()
     QCOMPARE(decodeHeader(out), readBack);
 }
 
+void TestMailMessage::headerLineFolds_data()
+{
+    QTest::addColumn<QString>("value");
+    QTest::addColumn<int>("lines");
+    QTest::addColumn<int>("width");
+    QTest::newRow("short") << "Week 3" << 1 << 78;
+    QTest::newRow("ASCII words") << QStringLiteral("fractions and decimals ").repeated(10) << 4 << 78;
+    QTest::newRow("two blanks at a fold") << QString(70, 'a') + "  " + QString(70, 'b') << 3 << 78;
+    QTest::newRow("accented") << QString(120, QChar(0xe9)) << 7 << 78;
+    QTest::newRow("one long word") << QString(1200, 'y') << 31 << 78;
+    QTest::newRow("longest plain word") << QString(900, 'y') << 2 << 998;
+}
+
+// "subject: " and the value, folded: the lines, their width, and unfolding gives headerText back.
+void TestMailMessage::headerLineFolds()
+{
+    QFETCH(QString, value);
+    QFETCH(int, lines);
+    QFETCH(int, width);
+    const QByteArray line = QMailMessageWriter::headerLine("subject", value);
+    const QList<QByteArray> parts = line.split('\n');
+    QCOMPARE(parts.size(), lines);
+    for (int i = 0; i < parts.size(); ++i) {
+        const QByteArray text = i + 1 < parts.size() ? parts.at(i).chopped(1) : parts.at(i);
+        QVERIFY2(text.size() <= width, text.constData());
+        QVERIFY(i + 1 == parts.size() || parts.at(i).endsWith('\r'));
+        QVERIFY(i == 0 || (text.startsWith(' ') && !text.trimmed().isEmpty()));
+    }
+    QByteArray unfolded = line;
+    unfolded.replace("\r\n", "");
+    QCOMPARE(unfolded, "subject: " + QMailMessageWriter::headerText(value));
+    QCOMPARE(decodeHeader(QMailMessageWriter::headerText(value)), value);
+}
+
 void TestMailMessage::headerBlockKeepsFiveLines()
 {
     const QByteArray block
@@ -165,8 +201,29 @@ void TestMailMessage::attachmentName_data()
                                         << QByteArray("Content-disposition: attachment; filename=\"ab.kvd\"");
     QTest::newRow("greek") << QString::fromUtf8("\xce\xb1.kvd")
                            << QByteArray("Content-Type: text/plain; name=\"=?utf-8?B?zrEua3Zk?=\"")
-                           << QByteArray("Content-disposition: attachment; filename=\"=?utf-8?B?zrEua3Zk?=\"; "
+                           << QByteArray("Content-disposition: attachment; filename=\"=?utf-8?B?zrEua3Zk?=\";\r\n "
                                          "filename*=utf-8''%CE%B1.kvd");
+    // Long names: the quoted name is folded between its encoded words, the extended one split
+    // into numbered parts that never cut a character.
+    const QString longGreek = QString(30, QChar(0x3b1)) + ".kvd";
+    QTest::newRow("long greek")
+        << longGreek
+        << QByteArray("Content-Type: text/plain;\r\n"
+                      " name=\"=?utf-8?B?zrHOsc6xzrHOsc6xzrHOsc6xzrHOsc6xzrHOsc6xzrHOsc6xzrE=?=\r\n"
+                      " =?utf-8?B?zrHOsc6xzrHOsc6xzrHOsc6xzrHOsS5rdmQ=?=\"")
+        << QByteArray("Content-disposition: attachment;\r\n"
+                      " filename=\"=?utf-8?B?zrHOsc6xzrHOsc6xzrHOsc6xzrHOsc6xzrHOsc6xzrHOsc6xzrE=?=\r\n"
+                      " =?utf-8?B?zrHOsc6xzrHOsc6xzrHOsc6xzrHOsS5rdmQ=?=\";\r\n"
+                      " filename*0*=utf-8''%CE%B1%CE%B1%CE%B1%CE%B1%CE%B1%CE%B1%CE%B1%CE%B1%CE%B1;\r\n"
+                      " filename*1*=%CE%B1%CE%B1%CE%B1%CE%B1%CE%B1%CE%B1%CE%B1%CE%B1%CE%B1;\r\n"
+                      " filename*2*=%CE%B1%CE%B1%CE%B1%CE%B1%CE%B1%CE%B1%CE%B1%CE%B1%CE%B1;\r\n"
+                      " filename*3*=%CE%B1%CE%B1%CE%B1.kvd");
+    const QByteArray a40(40, 'a');
+    const QByteArray b40(40, 'b');
+    QTest::newRow("plain name with blanks")
+        << QString::fromLatin1(a40 + ' ' + b40 + ".kvd")
+        << QByteArray("Content-Type: text/plain; name=\"" + a40 + "\r\n " + b40 + ".kvd\"")
+        << QByteArray("Content-disposition: attachment;\r\n filename=\"" + a40 + "\r\n " + b40 + ".kvd\"");
 }
 
 void TestMailMessage::attachmentName()

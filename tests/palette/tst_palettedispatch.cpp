@@ -433,7 +433,7 @@ void PaletteDispatchTest::launcher_data()
                           << "warning";
     QTest::newRow("missing program") << QStringList {"gone"} << QStringList {"-missing"} << "gone"
                                      << "warning";
-    // Which of the two is meant cannot be told: neither starts.
+    // A list that still holds two of one name: the first starts, the second is named in a warning.
     QTest::newRow("two with one name") << QStringList {"twin", "twin"} << QStringList {"a.sh", "b.sh"} << "twin"
                                        << "twins";
     QTest::newRow("calculator") << QStringList {"calculator"} << QStringList {"calc.sh"} << "calculator"
@@ -472,11 +472,13 @@ void PaletteDispatchTest::launcher()
     if (outcome == QLatin1String("warning"))
         QTest::ignoreMessage(QtWarningMsg, QRegularExpression(QStringLiteral("The (tool|document) ")));
     if (outcome == QLatin1String("twins"))
-        QTest::ignoreMessage(QtWarningMsg, "Two tools are named twin; neither is started.");
+        QTest::ignoreMessage(QtWarningMsg,
+            qPrintable(QStringLiteral("Two tools are named twin; only the first (%1) is started, not %2.")
+                           .arg(tools.at(0).second, tools.at(1).second)));
     KeyButton button(bar, key);
     button.click();
     QDesktopServices::unsetUrlHandler(QStringLiteral("file"));
-    if (outcome == QLatin1String("marker 0")) {
+    if (outcome == QLatin1String("marker 0") || outcome == QLatin1String("twins")) {
         QTRY_VERIFY(QFile::exists(markers.at(0)));
         if (markers.size() > 1) {
             QTest::qWait(200);

@@ -108,8 +108,8 @@ private slots:
     void deleteAnswers();
     void okRule_data();
     void okRule();
-    void launchNeedsOneToolAtAnAbsolutePath_data();
-    void launchNeedsOneToolAtAnAbsolutePath();
+    void launchTakesTheFirstToolAtAnAbsolutePath_data();
+    void launchTakesTheFirstToolAtAnAbsolutePath();
     void duplicateNameRefused_data();
     void duplicateNameRefused();
     void browse_data();
@@ -394,7 +394,7 @@ void ExtendOutToolTest::okRule()
     QVERIFY(QDir::setCurrent(current));
 }
 
-void ExtendOutToolTest::launchNeedsOneToolAtAnAbsolutePath_data()
+void ExtendOutToolTest::launchTakesTheFirstToolAtAnAbsolutePath_data()
 {
     QTest::addColumn<QString>("path"); // @DIR@: the test folder
     QTest::addColumn<QString>("twin"); // a second tool of the same name, when not empty
@@ -402,18 +402,23 @@ void ExtendOutToolTest::launchNeedsOneToolAtAnAbsolutePath_data()
     QTest::newRow("absolute") << "@DIR@/tool.sh" << QString() << true;
     QTest::newRow("relative") << "tool.sh" << QString() << false;
     QTest::newRow("relative document") << "notes.pdf" << QString() << false;
+    // An older or hand-edited list may hold two tools of one name: the first in list order starts
+    // and a warning names the other; the second never stands in for a first that cannot start.
     QTest::newRow("two of one name") << "@DIR@/tool.sh"
-                                     << "/usr/bin/other" << false;
+                                     << "/usr/bin/other" << true;
+    QTest::newRow("two of one name, the first relative") << "tool.sh"
+                                                         << "@DIR@/tool.sh" << false;
 }
 
-// A stored relative path would start whatever lies under that name in the current folder, and two
-// tools of one name leave open which program is meant: neither starts.
-void ExtendOutToolTest::launchNeedsOneToolAtAnAbsolutePath()
+// A stored relative path would start whatever lies under that name in the current folder: it is
+// not started.
+void ExtendOutToolTest::launchTakesTheFirstToolAtAnAbsolutePath()
 {
     QFETCH(QString, path);
     QFETCH(QString, twin);
     QFETCH(bool, started);
     path.replace("@DIR@", m_dir.path());
+    twin.replace("@DIR@", m_dir.path());
     QList<Tool> tools {{true, QStringLiteral("Run"), path}};
     if (!twin.isEmpty())
         tools.append({true, QStringLiteral("Run"), twin});
@@ -421,9 +426,13 @@ void ExtendOutToolTest::launchNeedsOneToolAtAnAbsolutePath()
     QFile::copy(m_plain, m_dir.filePath(QStringLiteral("notes.pdf")));
     const QString current = QDir::currentPath();
     QVERIFY(QDir::setCurrent(m_dir.path()));
+    if (!twin.isEmpty()) {
+        QTest::ignoreMessage(QtWarningMsg,
+            qPrintable(
+                QStringLiteral("Two tools are named Run; only the first (%1) is started, not %2.").arg(path, twin)));
+    }
     if (!started)
-        QTest::ignoreMessage(
-            QtWarningMsg, QRegularExpression(twin.isEmpty() ? "no absolute path" : "Two tools are named Run"));
+        QTest::ignoreMessage(QtWarningMsg, QRegularExpression("no absolute path"));
     QCOMPARE(m_window->launchExtendToolNamed(QStringLiteral("Run")), started);
     QVERIFY(QDir::setCurrent(current));
 }
