@@ -50,6 +50,8 @@ private slots:
     void staleTemporariesOfTheTargetGo_data();
     void staleTemporariesOfTheTargetGo();
     void killedSaveLeavesWhatTheNextSaveRemoves();
+    void archiveReplacesALinkAtTheTarget_data();
+    void archiveReplacesALinkAtTheTarget();
     void longestNameSaves();
     void failedZipKeepsTheOldArchive_data();
     void failedZipKeepsTheOldArchive();
@@ -215,6 +217,33 @@ void TestPackrell::killedSaveLeavesWhatTheNextSaveRemoves()
     QVERIFY(zipFolder(&packer, src, target));
     QVERIFY(!QFileInfo::exists(leftOver));
     QCOMPARE(QDir(tmp.path()).entryList(QDir::Files | QDir::Hidden), QStringList({"a.kvd"}));
+}
+
+void TestPackrell::archiveReplacesALinkAtTheTarget_data()
+{
+    QTest::addColumn<QString>("linkTo");
+    QTest::newRow("link to a file") << "../outside/keep.kvd";
+    QTest::newRow("dangling link") << "../outside/none.kvd";
+}
+
+// A link under the target's name (a package saved as, a gallery exported) is replaced by the
+// archive: the file it points to keeps its bytes, and nothing is made where a dangling one points.
+void TestPackrell::archiveReplacesALinkAtTheTarget()
+{
+    QFETCH(QString, linkTo);
+    QTemporaryDir tmp;
+    const QString src = tmp.filePath("doc");
+    QVERIFY(writeFile(src + "/page1.svg", "1"));
+    QVERIFY(writeFile(tmp.filePath("outside/keep.kvd"), "the teacher's"));
+    QVERIFY(QDir().mkpath(tmp.filePath("out")));
+    const QString target = tmp.filePath("out/a.kvd");
+    QVERIFY(QFile::link(linkTo, target));
+    QPackrell packer;
+    QVERIFY(zipFolder(&packer, src, target));
+    QVERIFY(!QFileInfo(target).isSymLink());
+    QCOMPARE(listing(target), QString("page1.svg"));
+    QCOMPARE(readFile(tmp.filePath("outside/keep.kvd")), QByteArray("the teacher's"));
+    QCOMPARE(tree(tmp.filePath("outside")), QStringList({"keep.kvd"}));
 }
 
 // A file with the longest name a folder takes is saved: its temporary's name is shortened.
