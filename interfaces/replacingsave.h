@@ -33,10 +33,10 @@ inline QString replaceQuestion(const QString &path)
     return path.mid(path.lastIndexOf('/') + 1) + " already exists.\n" + "Do you want to replace it?";
 }
 
-// A file written under a marked name beside path and renamed over path once it is whole, as
-// QSaveFile does, but with the name itself replaced: a link at path is replaced by the file, the
-// file it pointed to (or the place a dangling one names) stays as it was, and a failure or a
-// crash leaves path untouched.
+// A file written beside path and renamed over path once it is whole, as QSaveFile does, but with
+// the name itself replaced: a link at path is replaced by the file, the file it pointed to (or the
+// place a dangling one names) stays as it was, and a failure or a crash leaves path untouched.
+// Where the system allows, the file has no name until the commit gives it our marked one.
 class File
 {
 public:

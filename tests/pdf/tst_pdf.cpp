@@ -34,6 +34,7 @@
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/time.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 namespace {
@@ -307,6 +308,7 @@ private slots:
     void exportOverLinks();
     void exportRemovesKilledExports_data();
     void exportRemovesKilledExports();
+    void killedExportLeavesWhatTheNextExportRemoves();
     void exportKeepsTheTitle();
     void exportFullDisk_data();
     void exportFullDisk();
@@ -735,6 +737,46 @@ void TestPdf::exportRemovesKilledExports()
     QCOMPARE(fileBytes(keep), QByteArray("%PDF-1.4\n"));
     if (!gone)
         QCOMPARE(entries(folder), QStringList({"part1.pdf", "part2.pdf"}));
+}
+
+// An export killed on its way leaves its folder of parts beside the target (the unfinished PDF
+// has no name until it is whole); the next export there keeps the folder while it could be a
+// running export's and removes it once it is older than that.
+void TestPdf::killedExportLeavesWhatTheNextExportRemoves()
+{
+    QTemporaryDir tmp;
+    const QString target = tmp.filePath("lesson.pdf");
+    const QList<QList<QPointF>> strokes {wiggle(QPointF(30, 60), 30, false)};
+    StrokesPage page(m_sombrix, strokes, QSize(400, 300));
+    PaintedPage killed(QSize(400, 300), [](QPainter *) { ::_exit(0); });
+    PagesFacade facade;
+    facade.pages = {&page, &killed};
+    m_pdf->setDrawFacade(&facade);
+    const pid_t child = ::fork();
+    QVERIFY(child >= 0);
+    if (child == 0) {
+        m_pdf->exportPdf(target, nullptr);
+        ::_exit(1);
+    }
+    int status = 0;
+    QCOMPARE(::waitpid(child, &status, 0), child);
+    QVERIFY(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+    const QStringList left = entries(tmp.path());
+    QVERIFY2(left.size() == 1 && left.at(0).startsWith(".karvelo-export-"), qPrintable(left.join(' ')));
+
+    facade.pages = {&page};
+    QVERIFY(m_pdf->exportPdf(target, nullptr));
+    QCOMPARE(entries(tmp.path()), left + QStringList {"lesson.pdf"});
+    const struct timeval then = {time_t(QDateTime::currentSecsSinceEpoch() - 2 * 24 * 3600), 0};
+    const struct timeval times[2] = {then, then};
+    QStringList aged {tmp.filePath(left.at(0))};
+    for (const QString &part : entries(tmp.filePath(left.at(0))))
+        aged << tmp.filePath(left.at(0) + "/" + part);
+    for (const QString &path : std::as_const(aged))
+        QCOMPARE(::utimes(QFile::encodeName(path).constData(), times), 0);
+    QVERIFY(m_pdf->exportPdf(target, nullptr));
+    m_pdf->setDrawFacade(nullptr);
+    QCOMPARE(entries(tmp.path()), QStringList({"lesson.pdf"}));
 }
 
 // The PDF is titled with the name it is saved under, also once its parts are joined.
