@@ -460,9 +460,10 @@ QString pageRuns(const QList<int> &pages)
     return runs.join(QStringLiteral(", "));
 }
 
-// Tells the teacher which pages are not in the PDF, or that none could be read. The box runs on
-// its own and is Qt's alone: nothing of this library's code is left waiting in it once the
-// library is closed.
+// Tells the teacher which pages are not in the PDF, or that none could be read. The box stays
+// open after the export has returned and this library is closed, so it holds nothing of the
+// library's: no slot, and no string whose characters lie in the library's constant data, as
+// those of a QStringLiteral do. Every string handed to it is made at run time.
 void tellUnreadable(QWidget *view, const QList<int> &unreadable, bool exported)
 {
     if (unreadable.isEmpty() || !view)
@@ -476,7 +477,8 @@ void tellUnreadable(QWidget *view, const QList<int> &unreadable, bool exported)
               : QCoreApplication::translate("QPdfEngine",
                   "Pages %1 of this lesson cannot be read and are left out of the PDF; the other pages are in it.")
                     .arg(pageRuns(unreadable));
-    auto *box = new QMessageBox(QMessageBox::Warning, QStringLiteral("KARVELO"), text, QMessageBox::Ok, view->window());
+    auto *box
+        = new QMessageBox(QMessageBox::Warning, QString::fromLatin1("KARVELO"), text, QMessageBox::Ok, view->window());
     box->setAttribute(Qt::WA_DeleteOnClose);
     box->open();
 }

@@ -7,6 +7,7 @@
 #include "pythonprogram.h"
 
 #include <QApplication>
+#include <QMessageBox>
 #include <QPainter>
 #include <QPdfWriter>
 #include <QProcess>
@@ -324,6 +325,17 @@ void TestPdfFiles::saveAsPdfLeavesOutUnreadable()
     const QString path = tmp.filePath("lesson.pdf");
     QTest::ignoreMessage(QtWarningMsg, "pdf: page 2 could not be loaded for the export and is left out");
     QCOMPARE(facade->saveFile(path, true, nullptr), 0);
+    // The teacher is told over the view, by a box that lives on after the pdf library is closed.
+    QMessageBox *box = nullptr;
+    for (QWidget *widget : QApplication::topLevelWidgets())
+        box = box ? box : qobject_cast<QMessageBox *>(widget);
+    QVERIFY(box);
+    QTRY_VERIFY(box->isVisible());
+    QCOMPARE(box->windowTitle(), QStringLiteral("KARVELO"));
+    QCOMPARE(box->text(),
+        QStringLiteral("Page 2 of this lesson cannot be read and is left out of the PDF; the other pages are in it."));
+    QVERIFY(!box->grab().isNull());
+    box->close();
     std::unique_ptr<Poppler::Document> document = Poppler::Document::load(path);
     QVERIFY(document);
     QCOMPARE(document->numPages(), 2);
