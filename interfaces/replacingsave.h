@@ -1,12 +1,17 @@
 #ifndef REPLACINGSAVE_H
 #define REPLACINGSAVE_H
 
+#include "markedtemporary.h"
+
 #include <QByteArray>
 #include <QFileInfo>
 #include <QString>
 #include <QTemporaryFile>
 
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
+#include <memory>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -28,29 +33,98 @@ inline QString replaceQuestion(const QString &path)
     return path.mid(path.lastIndexOf('/') + 1) + " already exists.\n" + "Do you want to replace it?";
 }
 
-// Writes bytes to a new file in path's folder and renames it over path: a link at path is replaced
-// by the file, the file it pointed to stays as it was, and a failure leaves path untouched. The new
-// file gets the permissions a newly made file gets.
+// A file written beside path and renamed over path once it is whole, as QSaveFile does, but with
+// the name itself replaced: a link at path is replaced by the file, the file it pointed to (or the
+// place a dangling one names) stays as it was, and a failure or a crash leaves path untouched.
+// Where the system allows, the file has no name until the commit gives it our marked one.
+class File
+{
+public:
+    enum class Permissions {
+        // The mode of the regular file that is replaced, or that of a new file.
+        KeepReplaced,
+        // The mode a newly made file gets.
+        New
+    };
+
+    explicit File(const QString &path, Permissions permissions = Permissions::KeepReplaced)
+        : m_strPath(path), m_permissions(permissions)
+    {
+    }
+    ~File() { cancel(); }
+    File(const File &) = delete;
+    File &operator=(const File &) = delete;
+
+    // False when path names a folder or its folder cannot take a new file.
+    bool open()
+    {
+        cancel();
+        const QFileInfo target(m_strPath);
+        if (target.fileName().isEmpty() || (target.isDir() && !target.isSymLink())) {
+            m_strError = QStringLiteral("%1 is a folder").arg(m_strPath);
+            return false;
+        }
+        const QString folder = target.absolutePath();
+        const QString prefix = MarkedTemporary::filePrefix(target.fileName(), QStringLiteral("save"));
+        MarkedTemporary::removeStaleFiles(folder, prefix);
+        m_pFile = std::make_unique<QTemporaryFile>(MarkedTemporary::pattern(folder, prefix));
+        if (!m_pFile->open() || !MarkedTemporary::hold(m_pFile->handle())) {
+            m_strError = m_pFile->errorString();
+            m_pFile.reset();
+            return false;
+        }
+        return true;
+    }
+    // Where the bytes go, while the file is open.
+    QFileDevice *device() const { return m_pFile.get(); }
+    QString errorString() const { return m_pFile ? m_pFile->errorString() : m_strError; }
+    // Puts the whole file in place of path. False, with path untouched, when any write failed.
+    bool commit()
+    {
+        if (!m_pFile)
+            return false;
+        struct stat old;
+        const QByteArray to = QFile::encodeName(m_strPath);
+        mode_t mode = 0;
+        if (m_permissions == Permissions::KeepReplaced && ::lstat(to.constData(), &old) == 0 && S_ISREG(old.st_mode)) {
+            mode = old.st_mode & 07777;
+        } else {
+            const mode_t mask = ::umask(0);
+            ::umask(mask);
+            mode = 0666 & ~mask;
+        }
+        const bool written = m_pFile->error() == QFileDevice::NoError && m_pFile->flush()
+            && ::fsync(m_pFile->handle()) == 0 && ::fchmod(m_pFile->handle(), mode) == 0;
+        if (!written) {
+            m_strError = m_pFile->errorString();
+            cancel();
+            return false;
+        }
+        // rename(2) replaces the directory entry itself, a link included, in one step.
+        if (std::rename(QFile::encodeName(m_pFile->fileName()).constData(), to.constData()) != 0) {
+            m_strError = QString::fromLocal8Bit(std::strerror(errno));
+            cancel();
+            return false;
+        }
+        m_pFile->setAutoRemove(false);
+        m_pFile.reset();
+        return true;
+    }
+    // Drops what was written; path stays as it was.
+    void cancel() { m_pFile.reset(); }
+
+private:
+    QString m_strPath;
+    Permissions m_permissions;
+    std::unique_ptr<QTemporaryFile> m_pFile;
+    QString m_strError;
+};
+
+// Writes bytes in place of path (see File). The new file gets the permissions a newly made file gets.
 inline bool writeReplacing(const QString &path, const QByteArray &bytes)
 {
-    const QFileInfo target(path);
-    if (target.fileName().isEmpty() || target.isDir())
-        return false;
-    QTemporaryFile file(target.absolutePath() + "/." + target.fileName() + ".XXXXXX");
-    if (!file.open())
-        return false;
-    const mode_t mask = ::umask(0);
-    ::umask(mask);
-    const bool written = file.write(bytes) == bytes.size() && file.flush() && ::fsync(file.handle()) == 0
-        && ::fchmod(file.handle(), 0666 & ~mask) == 0;
-    file.close();
-    if (!written)
-        return false;
-    // rename(2) replaces the directory entry itself, a link included, in one step.
-    if (std::rename(QFile::encodeName(file.fileName()).constData(), QFile::encodeName(path).constData()) != 0)
-        return false;
-    file.setAutoRemove(false);
-    return true;
+    File file(path, File::Permissions::New);
+    return file.open() && file.device()->write(bytes) == bytes.size() && file.commit();
 }
 
 } // namespace ReplacingSave

@@ -6,6 +6,7 @@
 #include "igallerytarget.h"
 #include "pathguard.h"
 #include "qexportihrwidget.h"
+#include "replacingsave.h"
 #include "shellboxes.h"
 #include "temproot.h"
 
@@ -123,9 +124,8 @@ void MainWindow::exportPages(int kind)
     bool appended = false;
     const QString fileName
         = exportFileName(kind, chosen, kind == 0 ? dialog.selectedNameFilter() : QString(), &appended);
-    if (appended && QFileInfo::exists(fileName)) {
-        QMessageBox box(QMessageBox::Warning, tr("KARVELO"),
-            fileName.mid(fileName.lastIndexOf('/') + 1) + " already exists.\n" + "Do you want to replace it?",
+    if (appended && ReplacingSave::wouldReplace(fileName)) {
+        QMessageBox box(QMessageBox::Warning, tr("KARVELO"), ReplacingSave::replaceQuestion(fileName),
             QMessageBox::No | QMessageBox::Yes, shownWindow());
         box.setObjectName(QStringLiteral("replaceQuestion"));
         box.setDefaultButton(QMessageBox::Yes);

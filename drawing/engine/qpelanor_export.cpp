@@ -5,10 +5,10 @@
 #include "igraphicbase.h"
 #include "qdrawdoc.h"
 #include "qpelanor.h"
+#include "replacingsave.h"
 
 #include <QDir>
 #include <QFileInfo>
-#include <QSaveFile>
 #include <QTextStream>
 #include <QUrl>
 
@@ -39,15 +39,16 @@ struct ExportPath
     QString baseName;
 };
 
-// Written whole or not at all: an existing file of that name stays as it was on failure.
+// Written whole or not at all: an existing file of that name stays as it was on failure, and a
+// link of that name is replaced, never written through.
 bool savePicture(const QPixmap &picture, const QString &path, const QString &format)
 {
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly) || !picture.save(&file, format.toLatin1().constData())) {
+    ReplacingSave::File file(path);
+    if (!file.open() || !picture.save(file.device(), format.toLatin1().constData()) || !file.commit()) {
         qWarning("Cannot write the picture %s.", qPrintable(path));
         return false;
     }
-    return file.commit();
+    return true;
 }
 
 QString htmlText(int count, const QString &prefix)
@@ -142,7 +143,7 @@ bool QPelanor::exportAsImage(const QString &path, const QList<int> &pages)
         if (!page)
             return false;
         QString name = parts.folder + parts.baseName + "~" + QString::number(n) + parts.extension;
-        while (QFileInfo::exists(name))
+        while (ReplacingSave::wouldReplace(name))
             name = parts.folder + parts.baseName + "~" + QString::number(++n) + parts.extension;
         const bool ok = savePicture(exportPicture(page), name, parts.format);
         releaseExportPage(page);
@@ -174,10 +175,10 @@ bool QPelanor::exportAsHtml(const QString &path, const QList<int> &pages, int)
     // The address is relative to the web page; blanks and letters beyond ASCII are encoded so
     // that every browser finds the pictures.
     const QString prefix = QString::fromLatin1(QUrl::toPercentEncoding(parts.baseName)) + ".files/image";
-    QSaveFile file(parts.folder + parts.baseName + parts.extension);
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Text))
+    ReplacingSave::File file(parts.folder + parts.baseName + parts.extension);
+    if (!file.open())
         return false;
-    QTextStream stream(&file);
+    QTextStream stream(file.device());
     stream << htmlText(pages.size(), prefix);
     stream.flush();
     if (stream.status() != QTextStream::Ok)

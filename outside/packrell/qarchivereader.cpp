@@ -150,8 +150,11 @@ bool QArchiveReader::writeEntry(const QString &base, const Entry &entry, bool re
     if ((targetInfo.exists() || targetInfo.isSymLink()) && (!replace || targetInfo.isSymLink() || !targetInfo.isFile()))
         return false;
     const QString partial = targetInfo.path() + "/." + targetInfo.fileName() + ".part";
-    // O_NONBLOCK: a pipe planted under the name must not stall the unpack.
-    const int flags = O_WRONLY | O_CREAT | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC | O_TRUNC;
+    // Always a new file: whatever lies under the name (a hard link to another file, a link, a
+    // pipe) is taken away, never written into.
+    if (::unlink(QFile::encodeName(partial).constData()) != 0 && errno != ENOENT)
+        return false;
+    const int flags = O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC;
     const int fd = ::open(QFile::encodeName(partial).constData(), flags, 0644);
     if (fd < 0)
         return false;

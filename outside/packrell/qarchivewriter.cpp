@@ -1,15 +1,15 @@
 #include "qarchivewriter.h"
 
+#include "markedtemporary.h"
+
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QRegularExpression>
 #include <QTemporaryFile>
 
 #include <cerrno>
 #include <cstdio>
 #include <fcntl.h>
-#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 #include <zip.h>
@@ -151,27 +151,6 @@ zip_int64_t fileTarget(void *userdata, void *data, zip_uint64_t len, zip_source_
     }
 }
 
-// Temporary archives that a save killed before its rename left beside the target, ".NAME.XXXXXX":
-// each running save holds a lock on its own, so one that can be locked is nobody's any more.
-void removeStaleTemporaries(const QString &folder, const QString &name)
-{
-    const QRegularExpression pattern("^\\." + QRegularExpression::escape(name) + "\\.[A-Za-z0-9]{6}$");
-    const QStringList entries = QDir(folder).entryList(QDir::Files | QDir::Hidden | QDir::System);
-    for (const QString &entry : entries) {
-        if (!pattern.match(entry).hasMatch())
-            continue;
-        const QByteArray path = QFile::encodeName(folder + "/" + entry);
-        const int fd = ::open(path.constData(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
-        if (fd < 0)
-            continue;
-        struct stat st;
-        if (::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && st.st_uid == ::geteuid()
-            && ::flock(fd, LOCK_EX | LOCK_NB) == 0)
-            ::unlink(path.constData());
-        ::close(fd);
-    }
-}
-
 } // namespace
 
 QArchiveWriter::~QArchiveWriter()
@@ -189,8 +168,10 @@ bool QArchiveWriter::begin(const QString &target)
     if (!parent.isDir())
         return false;
 
-    removeStaleTemporaries(parent.absoluteFilePath(), QFileInfo(absTarget).fileName());
-    QTemporaryFile temp(parent.absoluteFilePath() + "/." + QFileInfo(absTarget).fileName() + ".XXXXXX");
+    // A save killed before its rename leaves its archive; only ones with our mark are ever removed.
+    const QString prefix = MarkedTemporary::filePrefix(QFileInfo(absTarget).fileName(), QStringLiteral("save"));
+    MarkedTemporary::removeStaleFiles(parent.absoluteFilePath(), prefix);
+    QTemporaryFile temp(MarkedTemporary::pattern(parent.absoluteFilePath(), prefix));
     temp.setAutoRemove(false);
     if (!temp.open())
         return false;
@@ -198,7 +179,7 @@ bool QArchiveWriter::begin(const QString &target)
     m_fd = ::fcntl(temp.handle(), F_DUPFD_CLOEXEC, 0);
     temp.close();
     // Held until the descriptor closes: marks the file as in use for the clean-up above.
-    if (m_fd >= 0 && ::flock(m_fd, LOCK_EX | LOCK_NB) != 0) {
+    if (m_fd >= 0 && !MarkedTemporary::hold(m_fd)) {
         ::close(m_fd);
         m_fd = -1;
     }

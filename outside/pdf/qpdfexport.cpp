@@ -12,17 +12,20 @@
 
 #include "idrawfacade.h"
 #include "idrawpage.h"
+#include "markedtemporary.h"
 #include "pdfjoin.h"
+#include "replacingsave.h"
 
+#include <QCoreApplication>
 #include <QDataStream>
 #include <QFile>
 #include <QFileInfo>
+#include <QMessageBox>
 #include <QPageSize>
 #include <QPainter>
 #include <QPdfWriter>
 #include <QPicture>
 #include <QProgressDialog>
-#include <QSaveFile>
 #include <QTemporaryDir>
 #include <QThread>
 
@@ -356,9 +359,11 @@ private:
 constexpr int MaxWorkers = 4;
 
 // Draws every page into parts in the folder `folder` and hands their pages to `join` in page
-// order. False when a page cannot be drawn or written or Cancel was pressed.
-bool writePages(
-    IDrawFacade *facade, const QString &title, QProgressDialog *progress, const QString &folder, PdfJoin *join)
+// order. A page that cannot be read is left out and its number (from 1) added to `unreadable`.
+// False when a page cannot be drawn or written, no page can be read, or Cancel was pressed.
+enum class Pages { Written, NoneReadable, Failed };
+Pages writePages(IDrawFacade *facade, const QString &title, QProgressDialog *progress, const QString &folder,
+    PdfJoin *join, QList<int> *unreadable)
 {
     const int count = facade->getPagesCount();
     if (progress)
@@ -385,9 +390,12 @@ bool writePages(
             break;
         const QSize size = page->getPageSize();
         if (size.isEmpty()) {
-            qWarning("pdf: page %d could not be loaded for the export", i + 1);
-            ok = false;
-            break;
+            // The rest of the lesson is still worth having; the teacher is told which pages are missing.
+            qWarning("pdf: page %d could not be loaded for the export and is left out", i + 1);
+            unreadable->append(i + 1);
+            if (progress)
+                progress->setValue(i + 1);
+            continue;
         }
         RecordedPage recording {size, QPicture()};
         QPainter painter;
@@ -416,8 +424,12 @@ bool writePages(
     }
     // Also after a failure or Cancel, so that a part that failed tells why.
     const bool written = writers.finish() && (!direct || direct->finish());
+    if (written && ok && order.empty() && !unreadable->isEmpty()) {
+        qWarning("pdf: no page of the lesson can be read; nothing is exported");
+        return Pages::NoneReadable;
+    }
     if (!written || !ok || order.empty())
-        return false;
+        return Pages::Failed;
     std::vector<int> joined(size_t(workers + 1), -1);
     for (int part = 0; part <= workers; ++part) {
         const int pages = part == directPart ? (direct ? direct->pages() : 0) : writers.pages(part);
@@ -426,12 +438,49 @@ bool writePages(
         const QString path = part == directPart ? direct->path() : writers.path(part);
         joined[size_t(part)] = join->addFile(path, pages);
         if (joined[size_t(part)] < 0)
-            return false;
+            return Pages::Failed;
     }
     for (const PagePlace &place : order)
         if (!join->addPage(joined[size_t(place.part)], place.index))
-            return false;
-    return true;
+            return Pages::Failed;
+    return Pages::Written;
+}
+
+// "3, 5-7, 9" for pages 3, 5, 6, 7 and 9.
+QString pageRuns(const QList<int> &pages)
+{
+    QStringList runs;
+    for (qsizetype i = 0; i < pages.size();) {
+        qsizetype end = i;
+        while (end + 1 < pages.size() && pages.at(end + 1) == pages.at(end) + 1)
+            ++end;
+        runs << (end == i ? QString::number(pages.at(i)) : QStringLiteral("%1-%2").arg(pages.at(i)).arg(pages.at(end)));
+        i = end + 1;
+    }
+    return runs.join(QStringLiteral(", "));
+}
+
+// Tells the teacher which pages are not in the PDF, or that none could be read. The box stays
+// open after the export has returned and this library is closed, so it holds nothing of the
+// library's: no slot, and no string whose characters lie in the library's constant data, as
+// those of a QStringLiteral do. Every string handed to it is made at run time.
+void tellUnreadable(QWidget *view, const QList<int> &unreadable, bool exported)
+{
+    if (unreadable.isEmpty() || !view)
+        return;
+    const bool one = unreadable.size() == 1;
+    const QString text = !exported
+        ? QCoreApplication::translate("QPdfEngine", "No page of this lesson can be read, so no PDF was written.")
+        : one ? QCoreApplication::translate("QPdfEngine",
+              "Page %1 of this lesson cannot be read and is left out of the PDF; the other pages are in it.")
+                    .arg(unreadable.first())
+              : QCoreApplication::translate("QPdfEngine",
+                  "Pages %1 of this lesson cannot be read and are left out of the PDF; the other pages are in it.")
+                    .arg(pageRuns(unreadable));
+    auto *box
+        = new QMessageBox(QMessageBox::Warning, QString::fromLatin1("KARVELO"), text, QMessageBox::Ok, view->window());
+    box->setAttribute(Qt::WA_DeleteOnClose);
+    box->open();
 }
 
 } // namespace
@@ -440,31 +489,42 @@ bool QPdfEngine::exportPdf(const QString &path, QProgressDialog *progress)
 {
     if (!m_pDrawFacade || path.isEmpty())
         return false;
-    // The file that is there stays until the whole PDF is written.
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly)) {
+    // The file that is there stays until the whole PDF is written; a link there is replaced,
+    // never written through.
+    ReplacingSave::File file(path);
+    if (!file.open()) {
         qWarning("pdf: cannot write %s: %s", qPrintable(path), qPrintable(file.errorString()));
         return false;
     }
     // The parts wait on disk, not in memory, until they are joined: beside the target, where
-    // the whole PDF must fit anyway. The folder goes with everything in it, also on failure.
-    QTemporaryDir parts(QFileInfo(path).absolutePath() + QStringLiteral("/.karvelo-export-XXXXXX"));
-    if (!parts.isValid()) {
+    // the whole PDF must fit anyway. The folder goes with everything in it, also on failure;
+    // one that a killed export left there goes at the next export to that folder.
+    const QString folder = QFileInfo(path).absolutePath();
+    const QString prefix = MarkedTemporary::folderPrefix(QStringLiteral("export"));
+    MarkedTemporary::removeStaleFolders(folder, prefix);
+    QTemporaryDir parts(MarkedTemporary::pattern(folder, prefix));
+    const MarkedTemporary::FolderHold inUse(parts.path());
+    if (!parts.isValid() || !inUse.isHeld()) {
         qWarning("pdf: cannot write %s: %s", qPrintable(path), qPrintable(parts.errorString()));
-        file.cancelWriting();
         return false;
     }
     PdfJoin join;
-    if (!writePages(m_pDrawFacade, QFileInfo(path).completeBaseName(), progress, parts.path(), &join)
-        || !join.write(&file)) {
-        file.cancelWriting();
+    QList<int> unreadable;
+    const Pages result
+        = writePages(m_pDrawFacade, QFileInfo(path).completeBaseName(), progress, parts.path(), &join, &unreadable);
+    if (result == Pages::NoneReadable)
+        tellUnreadable(m_pViewWidget, unreadable, false);
+    if (result != Pages::Written || !join.write(file.device()))
         return false;
-    }
     // The commit would not tell when the last of what waits in the file's buffer does not fit.
-    if (!file.flush() || !file.commit()) {
-        qWarning("pdf: cannot write %s: %s", qPrintable(path), qPrintable(fileError(file)));
-        file.cancelWriting();
+    if (!file.device()->flush()) {
+        qWarning("pdf: cannot write %s: %s", qPrintable(path), qPrintable(fileError(*file.device())));
         return false;
     }
+    if (!file.commit()) {
+        qWarning("pdf: cannot write %s: %s", qPrintable(path), qPrintable(file.errorString()));
+        return false;
+    }
+    tellUnreadable(m_pViewWidget, unreadable, true);
     return true;
 }

@@ -52,6 +52,8 @@ private slots:
     void htmlEncodedAddresses();
     void exportsUnloadPages_data();
     void exportsUnloadPages();
+    void exportsReplaceLinks_data();
+    void exportsReplaceLinks();
 
 private:
     EngineFixture *m_fixture = nullptr;
@@ -262,6 +264,66 @@ void TestExports::exportsUnloadPages()
     QVERIFY(m_fixture->doc()->attachPage(left, 7));
     QCOMPARE(left->getGraphicsCount(), 2);
     m_fixture->doc()->detachPage(left, 7);
+}
+
+void TestExports::exportsReplaceLinks_data()
+{
+    QTest::addColumn<QString>("kind");
+    QTest::addColumn<QString>("name"); // the chosen name, in out/
+    QTest::addColumn<QString>("link"); // the link's name in out/
+    QTest::addColumn<QString>("linkTo");
+    QTest::addColumn<QString>("written"); // the file the export writes, in out/
+    for (const QString &to : {QString("../outside/keep.txt"), QString("../outside/none")}) {
+        const QString what = to.endsWith("keep.txt") ? " over a link" : " over a dangling link";
+        QTest::newRow(qPrintable("picture" + what)) << "picture"
+                                                    << "lesson.png"
+                                                    << "lesson.png" << to << "lesson.png";
+        QTest::newRow(qPrintable("web page" + what)) << "html"
+                                                     << "lesson.html"
+                                                     << "lesson.html" << to << "lesson.html";
+        QTest::newRow(qPrintable("pages item" + what)) << "resitem"
+                                                       << "lesson.resitem"
+                                                       << "lesson.resitem" << to << "lesson.resitem";
+        // A link holds the first number: the pages take the next ones and the link stays.
+        QTest::newRow(qPrintable("numbered pictures" + what)) << "pictures"
+                                                              << "lesson.png"
+                                                              << "lesson~0.png" << to << "lesson~1.png";
+    }
+}
+
+// A link under the name an export writes is replaced by the file, never written through: the
+// file it points to keeps its bytes and nothing is made where a dangling one points.
+void TestExports::exportsReplaceLinks()
+{
+    QFETCH(QString, kind);
+    QFETCH(QString, name);
+    QFETCH(QString, link);
+    QFETCH(QString, linkTo);
+    QFETCH(QString, written);
+    QTemporaryDir tmp;
+    QVERIFY(QDir(tmp.path()).mkpath("out") && QDir(tmp.path()).mkpath("outside"));
+    const QString keep = tmp.filePath("outside/keep.txt");
+    QVERIFY(writeBytes(keep, "the teacher's"));
+    const QString linkPath = tmp.filePath("out/" + link);
+    QVERIFY(QFile::link(linkTo, linkPath));
+    const QString target = tmp.filePath("out/" + name);
+    IDrawFacade *f = m_fixture->facade;
+    if (kind == "picture")
+        QVERIFY(f->exportAsImage(target, {0}));
+    else if (kind == "pictures")
+        QVERIFY(f->exportAsImage(target, {0, 1}));
+    else if (kind == "html")
+        QVERIFY(f->exportAsHtml(target, {0}, 0));
+    else
+        QVERIFY(f->exportPagesAsResitem(target, {0}));
+    QCOMPARE(fileBytes(keep), QByteArray("the teacher's"));
+    QCOMPARE(QDir(tmp.filePath("outside")).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
+        QStringList({"keep.txt"}));
+    const QFileInfo result(tmp.filePath("out/" + written));
+    QVERIFY(result.isFile() && !result.isSymLink());
+    QVERIFY(result.size() > 0);
+    // The numbered pictures leave the link where it was.
+    QCOMPARE(QFileInfo(linkPath).isSymLink(), link != written);
 }
 
 int main(int argc, char **argv)

@@ -4,8 +4,10 @@
 #include "enginefixture.h"
 #include "filesfixture.h"
 #include "privateappfolder.h"
+#include "pythonprogram.h"
 
 #include <QApplication>
+#include <QMessageBox>
 #include <QPainter>
 #include <QPdfWriter>
 #include <QProcess>
@@ -87,6 +89,7 @@ private slots:
     void importFailures();
     void hostEventsDuringImport();
     void saveAsPdf();
+    void saveAsPdfLeavesOutUnreadable();
 
 private:
     EngineFixture *m_fixture = nullptr;
@@ -290,6 +293,58 @@ void TestPdfFiles::saveAsPdf()
     QVERIFY(document);
     QCOMPARE(document->numPages(), 2);
     QVERIFY(inkAround(document->page(0)->renderToImage(96, 96), QPoint(650, 125)) > 0);
+}
+
+// A lesson with a page that cannot be read saves as a PDF of the pages that can, in their order.
+void TestPdfFiles::saveAsPdfLeavesOutUnreadable()
+{
+    QTemporaryDir tmp;
+    IDrawFacade *facade = m_fixture->facade;
+    makePages(*m_fixture, 3);
+    const QString lesson = tmp.filePath("lesson.kvd");
+    QCOMPARE(facade->saveFile(lesson, true, nullptr), 0);
+    const int damaged = facade->getPageByIndex(1, false)->getPageId();
+    QCOMPARE(facade->newFile(QSize(800, 600)), 0);
+    // The page's file cut in half inside the package.
+    QProcess python;
+    python.start(pythonProgram(),
+        {"-c",
+            "import sys, zipfile, os\n"
+            "src, name = sys.argv[1], sys.argv[2]\n"
+            "with zipfile.ZipFile(src) as zin, zipfile.ZipFile(src + '.new', 'w') as zout:\n"
+            "    for info in zin.infolist():\n"
+            "        data = zin.read(info.filename)\n"
+            "        zout.writestr(info, data[:len(data) // 2] if info.filename == name else data)\n"
+            "os.replace(src + '.new', src)\n",
+            lesson, QString("page%1.svg").arg(damaged)});
+    QVERIFY(python.waitForFinished(60000) && python.exitCode() == 0);
+    QTest::ignoreMessage(QtWarningMsg, QRegularExpression("Page 2 of .* cannot be read"));
+    QVERIFY(m_fixture->openAllRead(lesson));
+    QCOMPARE(m_fixture->view->unreadablePages, QList<int>({2}));
+
+    const QString path = tmp.filePath("lesson.pdf");
+    QTest::ignoreMessage(QtWarningMsg, "pdf: page 2 could not be loaded for the export and is left out");
+    QCOMPARE(facade->saveFile(path, true, nullptr), 0);
+    // The teacher is told over the view, by a box that lives on after the pdf library is closed.
+    QMessageBox *box = nullptr;
+    for (QWidget *widget : QApplication::topLevelWidgets())
+        box = box ? box : qobject_cast<QMessageBox *>(widget);
+    QVERIFY(box);
+    QTRY_VERIFY(box->isVisible());
+    QCOMPARE(box->windowTitle(), QStringLiteral("KARVELO"));
+    QCOMPARE(box->text(),
+        QStringLiteral("Page 2 of this lesson cannot be read and is left out of the PDF; the other pages are in it."));
+    QVERIFY(!box->grab().isNull());
+    box->close();
+    std::unique_ptr<Poppler::Document> document = Poppler::Document::load(path);
+    QVERIFY(document);
+    QCOMPARE(document->numPages(), 2);
+    // Page 0's stroke runs from (50, 50) to (300, 200), page 1's from (40, 300) to (240, 400) and
+    // page 2's from (80, 300) to (280, 400).
+    QVERIFY(inkAround(document->page(0)->renderToImage(96, 96), QPoint(175, 125)) > 0);
+    const QImage second = document->page(1)->renderToImage(96, 96);
+    QVERIFY(inkAround(second, QPoint(180, 350)) > 0);
+    QCOMPARE(inkAround(second, QPoint(140, 350)), 0);
 }
 
 int main(int argc, char **argv)

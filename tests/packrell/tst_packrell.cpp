@@ -1,14 +1,18 @@
 #include "ipackrell.h"
 #include "qarchivereader.h"
+#include "qarchivewriter.h"
 #include "qmodulelibrary.h"
 #include "qpackrell.h"
 #include "testfiles.h"
 
+#include <QDateTime>
 #include <QTemporaryDir>
 #include <QTest>
 
 #include <fcntl.h>
 #include <sys/file.h>
+#include <sys/time.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 using namespace TestFiles;
@@ -24,6 +28,16 @@ bool zipFolder(IPackrell *packer, const QString &folder, const QString &archive)
     return ok;
 }
 
+enum Lock { NoLock, SaveLock, PosixLock };
+
+// Sets the file's modification time `seconds` back.
+bool ageFile(const QString &path, qint64 seconds)
+{
+    const struct timeval now = {time_t(QDateTime::currentSecsSinceEpoch() - seconds), 0};
+    const struct timeval times[2] = {now, now};
+    return ::utimes(QFile::encodeName(path).constData(), times) == 0;
+}
+
 } // namespace
 
 class TestPackrell : public QObject
@@ -33,7 +47,12 @@ class TestPackrell : public QObject
 private slots:
     void zipsAndUnzipsAFolder();
     void rezipHoldsOnlyTheNewEntries();
+    void staleTemporariesOfTheTargetGo_data();
     void staleTemporariesOfTheTargetGo();
+    void killedSaveLeavesWhatTheNextSaveRemoves();
+    void archiveReplacesALinkAtTheTarget_data();
+    void archiveReplacesALinkAtTheTarget();
+    void longestNameSaves();
     void failedZipKeepsTheOldArchive_data();
     void failedZipKeepsTheOldArchive();
     void refusesDangerousArchives_data();
@@ -44,6 +63,8 @@ private slots:
     void neverWritesThroughLinksInDestination_data();
     void neverWritesThroughLinksInDestination();
     void singleEntryNeverFollowsALink();
+    void partFileIsMadeNew_data();
+    void partFileIsMadeNew();
     void storesPackedFilesAsTheyAre();
     void readsSingleEntries();
     void pluginHandsOutArchivers();
@@ -104,31 +125,139 @@ void TestPackrell::rezipHoldsOnlyTheNewEntries()
     QCOMPARE(listing(archive), QString());
 }
 
-// A save killed before its rename leaves its hidden temporary archive; the next save of that
-// target removes such leftovers, and nothing else: not another target's, not one a running save
-// holds, not a name that only looks alike.
+void TestPackrell::staleTemporariesOfTheTargetGo_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<bool>("old"); // older than any running save
+    QTest::addColumn<int>("lock");
+    QTest::addColumn<bool>("gone");
+    QTest::newRow("killed save's temporary") << ".a.kvd.karvelo-save-Ab12Cd" << true << int(NoLock) << true;
+    QTest::newRow("another killed save's") << ".a.kvd.karvelo-save-zz99ZZ" << true << int(NoLock) << true;
+    QTest::newRow("teacher's backup") << ".a.kvd.backup" << true << int(NoLock) << false;
+    QTest::newRow("teacher's before") << ".a.kvd.before" << true << int(NoLock) << false;
+    QTest::newRow("unmarked, six letters") << ".a.kvd.Ab12Cd" << true << int(NoLock) << false;
+    QTest::newRow("unmarked, under a POSIX lock") << ".a.kvd.Held01" << true << int(PosixLock) << false;
+    QTest::newRow("another target's") << ".b.kvd.karvelo-save-Ab12Cd" << true << int(NoLock) << false;
+    QTest::newRow("a letter short") << ".a.kvd.karvelo-save-Ab12C" << true << int(NoLock) << false;
+    QTest::newRow("not hidden") << "a.kvd.karvelo-save-Ab12Cd" << true << int(NoLock) << false;
+    QTest::newRow("more after the letters") << ".a.kvd.karvelo-save-Ab12Cd.keep" << true << int(NoLock) << false;
+    QTest::newRow("held by a running save") << ".a.kvd.karvelo-save-Held01" << true << int(SaveLock) << false;
+    QTest::newRow("just made by a starting save") << ".a.kvd.karvelo-save-New001" << false << int(NoLock) << false;
+}
+
+// A save killed before its rename leaves its hidden temporary archive, named with our mark; the
+// next save of that target removes it, and nothing else: no file of the teacher's or another
+// program's whatever its name, not another target's, not one a running save holds or has just
+// made.
 void TestPackrell::staleTemporariesOfTheTargetGo()
 {
+    QFETCH(QString, name);
+    QFETCH(bool, old);
+    QFETCH(int, lock);
+    QFETCH(bool, gone);
     QTemporaryDir tmp;
     const QString src = tmp.filePath("doc");
     QVERIFY(writeFile(src + "/page1.svg", "1"));
-    const QStringList kept {".b.kvd.Ab12Cd", ".a.kvd.Ab12C", "a.kvd.Ab12Cd", ".a.kvd.Ab12Cd.keep", ".a.kvd.Held01"};
-    for (const QString &name : kept + QStringList {".a.kvd.Ab12Cd", ".a.kvd.zz99ZZ"})
-        QVERIFY(writeFile(tmp.filePath(name), "partial"));
-    // A save of another process still writing its temporary archive holds a lock on it.
-    const int held = ::open(QFile::encodeName(tmp.filePath(".a.kvd.Held01")).constData(), O_RDONLY | O_CLOEXEC);
+    const QString path = tmp.filePath(name);
+    QVERIFY(writeFile(path, "partial"));
+    if (old)
+        QVERIFY(ageFile(path, 2 * 24 * 3600));
+    const int held = ::open(QFile::encodeName(path).constData(), O_RDWR | O_CLOEXEC);
     QVERIFY(held >= 0);
-    QCOMPARE(::flock(held, LOCK_EX | LOCK_NB), 0);
+    if (lock == SaveLock) {
+        QCOMPARE(::flock(held, LOCK_EX | LOCK_NB), 0);
+    } else if (lock == PosixLock) {
+        struct flock region = {};
+        region.l_type = F_WRLCK;
+        region.l_whence = SEEK_SET;
+        QCOMPARE(::fcntl(held, F_SETLK, &region), 0);
+    }
 
     QPackrell packer;
     QVERIFY(zipFolder(&packer, src, tmp.filePath("a.kvd")));
     ::close(held);
-    QStringList expected = kept + QStringList {"a.kvd", "doc"};
+    QCOMPARE(QFileInfo::exists(path), !gone);
+    if (!gone)
+        QCOMPARE(readFile(path), QByteArray("partial"));
+    QStringList expected {"a.kvd", "doc"};
+    if (!gone)
+        expected << name;
     expected.sort();
     QStringList entries = QDir(tmp.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot);
     entries.sort();
     QCOMPARE(entries, expected);
     QCOMPARE(listing(tmp.filePath("a.kvd")), QString("page1.svg"));
+}
+
+// The temporary archive of a save killed on its way is found by the next saves: kept while it
+// could still be a running save's, removed once it is older than that.
+void TestPackrell::killedSaveLeavesWhatTheNextSaveRemoves()
+{
+    QTemporaryDir tmp;
+    const QString src = tmp.filePath("doc");
+    QVERIFY(writeFile(src + "/page1.svg", "1"));
+    const QString target = tmp.filePath("a.kvd");
+    const pid_t child = ::fork();
+    QVERIFY(child >= 0);
+    if (child == 0) {
+        QArchiveWriter writer;
+        ::_exit(writer.begin(target) ? 0 : 1);
+    }
+    int status = 0;
+    QCOMPARE(::waitpid(child, &status, 0), child);
+    QVERIFY(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+    const QStringList left = QDir(tmp.path()).entryList({".a.kvd.karvelo-save-*"}, QDir::Files | QDir::Hidden);
+    QCOMPARE(left.size(), 1);
+    const QString leftOver = tmp.filePath(left.first());
+
+    QPackrell packer;
+    QVERIFY(zipFolder(&packer, src, target));
+    QVERIFY(QFileInfo::exists(leftOver));
+    QVERIFY(ageFile(leftOver, 2 * 24 * 3600));
+    QVERIFY(zipFolder(&packer, src, target));
+    QVERIFY(!QFileInfo::exists(leftOver));
+    QCOMPARE(QDir(tmp.path()).entryList(QDir::Files | QDir::Hidden), QStringList({"a.kvd"}));
+}
+
+void TestPackrell::archiveReplacesALinkAtTheTarget_data()
+{
+    QTest::addColumn<QString>("linkTo");
+    QTest::newRow("link to a file") << "../outside/keep.kvd";
+    QTest::newRow("dangling link") << "../outside/none.kvd";
+}
+
+// A link under the target's name (a package saved as, a gallery exported) is replaced by the
+// archive: the file it points to keeps its bytes, and nothing is made where a dangling one points.
+void TestPackrell::archiveReplacesALinkAtTheTarget()
+{
+    QFETCH(QString, linkTo);
+    QTemporaryDir tmp;
+    const QString src = tmp.filePath("doc");
+    QVERIFY(writeFile(src + "/page1.svg", "1"));
+    QVERIFY(writeFile(tmp.filePath("outside/keep.kvd"), "the teacher's"));
+    QVERIFY(QDir().mkpath(tmp.filePath("out")));
+    const QString target = tmp.filePath("out/a.kvd");
+    QVERIFY(QFile::link(linkTo, target));
+    QPackrell packer;
+    QVERIFY(zipFolder(&packer, src, target));
+    QVERIFY(!QFileInfo(target).isSymLink());
+    QCOMPARE(listing(target), QString("page1.svg"));
+    QCOMPARE(readFile(tmp.filePath("outside/keep.kvd")), QByteArray("the teacher's"));
+    QCOMPARE(tree(tmp.filePath("outside")), QStringList({"keep.kvd"}));
+}
+
+// A file with the longest name a folder takes is saved: its temporary's name is shortened.
+void TestPackrell::longestNameSaves()
+{
+    QTemporaryDir tmp;
+    const QString src = tmp.filePath("doc");
+    QVERIFY(writeFile(src + "/page1.svg", "1"));
+    const QString name = QString(251, QChar(0xe4)).left(125) + ".kvd";
+    QCOMPARE(QFile::encodeName(name).size(), 254);
+    QPackrell packer;
+    QVERIFY(zipFolder(&packer, src, tmp.filePath(name)));
+    QCOMPARE(listing(tmp.filePath(name)), QString("page1.svg"));
+    QCOMPARE(QDir(tmp.path()).entryList(QDir::Files | QDir::Hidden), QStringList({name}));
 }
 
 void TestPackrell::failedZipKeepsTheOldArchive_data()
@@ -325,6 +454,43 @@ void TestPackrell::singleEntryNeverFollowsALink()
     packer.closeArchiveForReading();
     QCOMPARE(readFile(dest + "/keep.png"), QByteArray("kept"));
     QVERIFY(QFileInfo(dest + "/preview.png").isSymLink());
+}
+
+void TestPackrell::partFileIsMadeNew_data()
+{
+    QTest::addColumn<bool>("whole");
+    QTest::newRow("whole unpack") << true;
+    QTest::newRow("one entry") << false;
+}
+
+// A hard link planted under the hidden name an entry is first written to: the unpack writes a new
+// file, and the file linked there, elsewhere, keeps its bytes.
+void TestPackrell::partFileIsMadeNew()
+{
+    QFETCH(bool, whole);
+    QTemporaryDir tmp;
+    const QString archive = tmp.filePath("item.resitem");
+    QCOMPARE(python("z = zipfile.ZipFile(sys.argv[1], 'w')\nz.writestr('preview.png', 'new')\nz.close()", {archive}),
+        QString());
+    const QString dest = tmp.filePath("cat");
+    QVERIFY(QDir().mkpath(dest));
+    const QString outside = tmp.filePath("outside.txt");
+    QVERIFY(writeFile(outside, "kept"));
+    QVERIFY(::link(QFile::encodeName(outside).constData(), QFile::encodeName(dest + "/.preview.png.part").constData())
+        == 0);
+    auto *packer = new QPackrell;
+    bool unpacked = false;
+    if (whole) {
+        unpacked = packer->extractArchive(archive, dest);
+    } else if (packer->openArchiveForReading(archive)) {
+        unpacked = packer->extractEntry(dest, packer->locateEntry("preview.png", 0));
+        packer->closeArchiveForReading();
+    }
+    packer->releaseArchiver();
+    QVERIFY(unpacked);
+    QCOMPARE(readFile(outside), QByteArray("kept"));
+    QCOMPARE(readFile(dest + "/preview.png"), QByteArray("new"));
+    QCOMPARE(tree(dest), QStringList({"preview.png"}));
 }
 
 void TestPackrell::storesPackedFilesAsTheyAre()

@@ -14,6 +14,8 @@
 #include "stubfacadebase.h"
 
 #include <QApplication>
+#include <QDateTime>
+#include <QMessageBox>
 #include <QPainter>
 #include <QPainterPath>
 #include <QPdfWriter>
@@ -26,7 +28,14 @@
 #include <functional>
 #include <limits>
 
+#include <fcntl.h>
+#include <poppler-qt6.h>
+#include <sys/file.h>
 #include <sys/resource.h>
+#include <sys/stat.h>
+#include <sys/time.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 namespace {
 
@@ -293,6 +302,14 @@ private slots:
     void exportStrokes();
     void exportFails_data();
     void exportFails();
+    void exportLeavesOutUnreadable_data();
+    void exportLeavesOutUnreadable();
+    void exportOverLinks_data();
+    void exportOverLinks();
+    void exportRemovesKilledExports_data();
+    void exportRemovesKilledExports();
+    void killedExportLeavesWhatTheNextExportRemoves();
+    void exportKeepsTheTitle();
     void exportFullDisk_data();
     void exportFullDisk();
     void exportMatchesDirect_data();
@@ -505,22 +522,18 @@ void TestPdf::exportStrokes()
 
 void TestPdf::exportFails_data()
 {
-    QTest::addColumn<bool>("damagedPage");
     QTest::addColumn<QString>("target");
     QTest::addColumn<QString>("message");
-    QTest::newRow("damaged page") << true << "old.pdf"
-                                  << "page 2 could not be loaded";
-    QTest::newRow("target in a file") << false << "file/old.pdf"
+    QTest::newRow("target in a file") << "file/old.pdf"
                                       << "cannot write";
-    QTest::newRow("target is a folder") << false << "folder"
+    QTest::newRow("target is a folder") << "folder"
                                         << "cannot write";
 }
 
-// A page that cannot be loaded or a target that cannot be written fails the export; what was at
-// the target stays, no temporary file is left, and every page loaded is let go.
+// A target that cannot be written fails the export; what was at the target stays, no temporary
+// file is left, and every page loaded is let go.
 void TestPdf::exportFails()
 {
-    QFETCH(bool, damagedPage);
     QFETCH(QString, target);
     QFETCH(QString, message);
     QTemporaryDir tmp;
@@ -531,9 +544,8 @@ void TestPdf::exportFails()
 
     const QList<QList<QPointF>> strokes {wiggle(QPointF(30, 60), 30, false)};
     StrokesPage good(m_sombrix, strokes, QSize(400, 300));
-    StrokesPage damaged(m_sombrix, strokes, QSize());
     PagesFacade facade;
-    facade.pages = {&good, damagedPage ? &damaged : &good, &good};
+    facade.pages = {&good, &good, &good};
     m_pdf->setDrawFacade(&facade);
     QTest::ignoreMessage(QtWarningMsg, QRegularExpression(QRegularExpression::escape(message)));
     QVERIFY(!m_pdf->exportPdf(tmp.filePath(target), nullptr));
@@ -542,6 +554,251 @@ void TestPdf::exportFails()
     QCOMPARE(fileBytes(tmp.filePath("old.pdf")), before);
     QCOMPARE(entries(tmp.path()), QStringList({"file", "folder", "old.pdf"}));
     QVERIFY(QDir(tmp.filePath("folder")).isEmpty());
+}
+
+void TestPdf::exportLeavesOutUnreadable_data()
+{
+    QTest::addColumn<QString>("pages"); // r: a page that reads, u: one that does not
+    QTest::addColumn<QString>("message"); // what the teacher is told; empty: nothing
+    QTest::newRow("all read") << "rrr" << QString();
+    QTest::newRow("one in the middle") << "rur"
+                                       << "Page 2 of this lesson cannot be read and is left out of the PDF; the "
+                                          "other pages are in it.";
+    QTest::newRow("first and a run") << "urruuur"
+                                     << "Pages 1, 4-6 of this lesson cannot be read and are left out of the PDF; "
+                                        "the other pages are in it.";
+    QTest::newRow("none") << "uu"
+                          << "No page of this lesson can be read, so no PDF was written.";
+}
+
+// A page that cannot be read costs that page, not the export: the others are written in their
+// order and the teacher is told which pages are missing. With no page to write, the file at the
+// target stays and the teacher is told why. Every page loaded is let go.
+void TestPdf::exportLeavesOutUnreadable()
+{
+    QFETCH(QString, pages);
+    QFETCH(QString, message);
+    QTemporaryDir tmp;
+    const QString target = tmp.filePath("old.pdf");
+    QVERIFY(makePdf(target, {QSizeF(300, 225)}));
+    const QByteArray before = fileBytes(target);
+    std::vector<std::unique_ptr<PaintedPage>> owned;
+    PagesFacade facade;
+    QList<QSize> readable;
+    for (int i = 0; i < pages.size(); ++i) {
+        // Each readable page of a width of its own, so that the order shows.
+        const QSize size = pages.at(i) == 'r' ? QSize(300 + 20 * i, 200) : QSize();
+        if (size.isValid())
+            readable.append(size);
+        owned.push_back(std::make_unique<PaintedPage>(size, [](QPainter *p) { p->drawLine(10, 10, 100, 100); }));
+        facade.pages.append(owned.back().get());
+    }
+    QWidget view;
+    m_pdf->setViewWidget(&view);
+    m_pdf->setDrawFacade(&facade);
+    for (int i = 0; i < pages.size(); ++i)
+        if (pages.at(i) == 'u')
+            QTest::ignoreMessage(QtWarningMsg,
+                qPrintable(QString("pdf: page %1 could not be loaded for the export "
+                                   "and is left out")
+                               .arg(i + 1)));
+    if (readable.isEmpty())
+        QTest::ignoreMessage(QtWarningMsg, "pdf: no page of the lesson can be read; nothing is exported");
+    QCOMPARE(m_pdf->exportPdf(target, nullptr), !readable.isEmpty());
+    m_pdf->setDrawFacade(nullptr);
+    m_pdf->setViewWidget(nullptr);
+    QCOMPARE(facade.ended, facade.begun);
+    QCOMPARE(facade.begun, int(pages.size()));
+
+    QStringList told;
+    for (QWidget *widget : QApplication::topLevelWidgets()) {
+        if (auto *box = qobject_cast<QMessageBox *>(widget)) {
+            told << box->text();
+            delete box;
+        }
+    }
+    QCOMPARE(told, message.isEmpty() ? QStringList() : QStringList {message});
+    if (readable.isEmpty()) {
+        QCOMPARE(fileBytes(target), before);
+    } else {
+        QVERIFY(m_pdf->openPdf(target));
+        QCOMPARE(m_pdf->getPageCount(), int(readable.size()));
+        for (int n = 1; n <= readable.size(); ++n)
+            QCOMPARE(m_pdf->getPageSize(n), readable.at(n - 1));
+        m_pdf->closePdf();
+    }
+    QCOMPARE(entries(tmp.path()), QStringList({"old.pdf"}));
+}
+
+void TestPdf::exportOverLinks_data()
+{
+    QTest::addColumn<QString>("linkTo"); // empty: a regular file of the teacher's is there
+    QTest::newRow("link to a file") << "../outside/keep.txt";
+    QTest::newRow("dangling link") << "../outside/none.pdf";
+    QTest::newRow("regular file") << QString();
+}
+
+// A link under the chosen name is replaced by the PDF, never written through: the file it points
+// to keeps its bytes, a dangling one stays dangling. A regular file there keeps its permissions.
+void TestPdf::exportOverLinks()
+{
+    QFETCH(QString, linkTo);
+    QTemporaryDir tmp;
+    QVERIFY(QDir(tmp.path()).mkpath("out") && QDir(tmp.path()).mkpath("outside"));
+    const QString keep = tmp.filePath("outside/keep.txt");
+    QFile file(keep);
+    QVERIFY(file.open(QIODevice::WriteOnly) && file.write("the teacher's") == 13);
+    file.close();
+    const QString target = tmp.filePath("out/lesson.pdf");
+    if (linkTo.isEmpty()) {
+        QVERIFY(QFile::copy(keep, target));
+        QVERIFY(::chmod(QFile::encodeName(target).constData(), 0604) == 0);
+    } else {
+        QVERIFY(::symlink(QFile::encodeName(linkTo).constData(), QFile::encodeName(target).constData()) == 0);
+    }
+    const QList<QList<QPointF>> strokes {wiggle(QPointF(30, 60), 30, false)};
+    StrokesPage page(m_sombrix, strokes, QSize(400, 300));
+    PagesFacade facade;
+    facade.pages = {&page};
+    m_pdf->setDrawFacade(&facade);
+    QVERIFY(m_pdf->exportPdf(target, nullptr));
+    m_pdf->setDrawFacade(nullptr);
+    QVERIFY(!QFileInfo(target).isSymLink());
+    QVERIFY(fileBytes(target).startsWith("%PDF-"));
+    QCOMPARE(fileBytes(keep), QByteArray("the teacher's"));
+    QCOMPARE(entries(tmp.filePath("outside")), QStringList({"keep.txt"}));
+    QCOMPARE(entries(tmp.filePath("out")), QStringList({"lesson.pdf"}));
+    struct stat st;
+    QCOMPARE(::stat(QFile::encodeName(target).constData(), &st), 0);
+    if (linkTo.isEmpty()) {
+        QCOMPARE(st.st_mode & 07777, mode_t(0604));
+    } else {
+        const mode_t mask = ::umask(0);
+        ::umask(mask);
+        QCOMPARE(st.st_mode & 07777, mode_t(0666 & ~mask));
+    }
+}
+
+void TestPdf::exportRemovesKilledExports_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<bool>("old");
+    QTest::addColumn<bool>("held");
+    QTest::addColumn<bool>("gone");
+    QTest::newRow("killed export's") << ".karvelo-export-Ab12Cd" << true << false << true;
+    QTest::newRow("running export's") << ".karvelo-export-Held01" << true << true << false;
+    QTest::newRow("just made") << ".karvelo-export-New001" << false << false << false;
+    QTest::newRow("a folder of the teacher's") << ".karvelo-exports" << true << false << false;
+    QTest::newRow("unmarked") << ".lesson.pdf.Ab12Cd" << true << false << false;
+}
+
+// A killed export leaves its folder of parts beside the target: the next export to that folder
+// removes it, links in it removed and not followed, and leaves every other folder alone.
+void TestPdf::exportRemovesKilledExports()
+{
+    QFETCH(QString, name);
+    QFETCH(bool, old);
+    QFETCH(bool, held);
+    QFETCH(bool, gone);
+    QTemporaryDir tmp;
+    const QString folder = tmp.filePath(name);
+    QVERIFY(QDir(tmp.path()).mkdir(name));
+    QFile part(folder + "/part1.pdf");
+    QVERIFY(part.open(QIODevice::WriteOnly) && part.write("%PDF-1.4\n") == 9);
+    part.close();
+    const QString keep = tmp.filePath("keep.txt");
+    QVERIFY(QFile::copy(folder + "/part1.pdf", keep));
+    QVERIFY(QFile::link(keep, folder + "/part2.pdf"));
+    if (old) {
+        const struct timeval then = {time_t(QDateTime::currentSecsSinceEpoch() - 2 * 24 * 3600), 0};
+        const struct timeval times[2] = {then, then};
+        for (const QString &path : {folder + "/part1.pdf", folder})
+            QCOMPARE(::utimes(QFile::encodeName(path).constData(), times), 0);
+        QCOMPARE(::lutimes(QFile::encodeName(folder + "/part2.pdf").constData(), times), 0);
+    }
+    const int fd = ::open(QFile::encodeName(folder).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    QVERIFY(fd >= 0);
+    if (held)
+        QCOMPARE(::flock(fd, LOCK_EX | LOCK_NB), 0);
+
+    const QList<QList<QPointF>> strokes {wiggle(QPointF(30, 60), 30, false)};
+    StrokesPage page(m_sombrix, strokes, QSize(400, 300));
+    PagesFacade facade;
+    facade.pages = {&page};
+    m_pdf->setDrawFacade(&facade);
+    QVERIFY(m_pdf->exportPdf(tmp.filePath("lesson.pdf"), nullptr));
+    m_pdf->setDrawFacade(nullptr);
+    ::close(fd);
+    QStringList expected {"keep.txt", "lesson.pdf"};
+    if (!gone)
+        expected << name;
+    expected.sort();
+    QCOMPARE(entries(tmp.path()), expected);
+    QCOMPARE(fileBytes(keep), QByteArray("%PDF-1.4\n"));
+    if (!gone)
+        QCOMPARE(entries(folder), QStringList({"part1.pdf", "part2.pdf"}));
+}
+
+// An export killed on its way leaves its folder of parts beside the target (the unfinished PDF
+// has no name until it is whole); the next export there keeps the folder while it could be a
+// running export's and removes it once it is older than that.
+void TestPdf::killedExportLeavesWhatTheNextExportRemoves()
+{
+    QTemporaryDir tmp;
+    const QString target = tmp.filePath("lesson.pdf");
+    const QList<QList<QPointF>> strokes {wiggle(QPointF(30, 60), 30, false)};
+    StrokesPage page(m_sombrix, strokes, QSize(400, 300));
+    PaintedPage killed(QSize(400, 300), [](QPainter *) { ::_exit(0); });
+    PagesFacade facade;
+    facade.pages = {&page, &killed};
+    m_pdf->setDrawFacade(&facade);
+    const pid_t child = ::fork();
+    QVERIFY(child >= 0);
+    if (child == 0) {
+        m_pdf->exportPdf(target, nullptr);
+        ::_exit(1);
+    }
+    int status = 0;
+    QCOMPARE(::waitpid(child, &status, 0), child);
+    QVERIFY(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+    const QStringList left = entries(tmp.path());
+    QVERIFY2(left.size() == 1 && left.at(0).startsWith(".karvelo-export-"), qPrintable(left.join(' ')));
+
+    facade.pages = {&page};
+    QVERIFY(m_pdf->exportPdf(target, nullptr));
+    QCOMPARE(entries(tmp.path()), left + QStringList {"lesson.pdf"});
+    const struct timeval then = {time_t(QDateTime::currentSecsSinceEpoch() - 2 * 24 * 3600), 0};
+    const struct timeval times[2] = {then, then};
+    QStringList aged {tmp.filePath(left.at(0))};
+    for (const QString &part : entries(tmp.filePath(left.at(0))))
+        aged << tmp.filePath(left.at(0) + "/" + part);
+    for (const QString &path : std::as_const(aged))
+        QCOMPARE(::utimes(QFile::encodeName(path).constData(), times), 0);
+    QVERIFY(m_pdf->exportPdf(target, nullptr));
+    m_pdf->setDrawFacade(nullptr);
+    QCOMPARE(entries(tmp.path()), QStringList({"lesson.pdf"}));
+}
+
+// The PDF is titled with the name it is saved under, also once its parts are joined.
+void TestPdf::exportKeepsTheTitle()
+{
+    QTemporaryDir tmp;
+    const QList<QList<QPointF>> strokes {wiggle(QPointF(30, 60), 30, false)};
+    StrokesPage first(m_sombrix, strokes, QSize(400, 300));
+    PaintedPage text(QSize(400, 300), [](QPainter *p) { p->drawText(QPointF(30, 60), QStringLiteral("Text")); });
+    StrokesPage last(m_sombrix, strokes, QSize(400, 300));
+    PagesFacade facade;
+    facade.pages = {&first, &text, &last};
+    m_pdf->setDrawFacade(&facade);
+    const QString title = QString::fromUtf8("Lesson \xC3\xBC 3");
+    const QString target = tmp.filePath(title + ".pdf");
+    QVERIFY(m_pdf->exportPdf(target, nullptr));
+    m_pdf->setDrawFacade(nullptr);
+    const std::unique_ptr<Poppler::Document> document(Poppler::Document::load(target));
+    QVERIFY(document);
+    QCOMPARE(document->numPages(), 3);
+    QCOMPARE(document->info(QStringLiteral("Title")), title);
+    QCOMPARE(document->info(QStringLiteral("Creator")), QStringLiteral("KARVELO"));
 }
 
 void TestPdf::exportFullDisk_data()

@@ -426,6 +426,11 @@ void ShellPagesTest::exportQuestions_data()
     QTest::newRow("appended name exists, Yes")
         << "slotExportImage"
         << "board" << png << int(QMessageBox::Yes) << QStringList {replace} << true;
+    // A link under the name, even one to nothing, is replaced too: it is asked about.
+    QTest::newRow("appended name is a dangling link, No")
+        << "slotExportImage"
+        << "dangling" << png << int(QMessageBox::No)
+        << QStringList {QStringLiteral("dangling.png already exists.\nDo you want to replace it?")} << false;
     // A name given with its extension is the user's choice: no question of the program's own.
     QTest::newRow("name with extension") << "slotExportImage"
                                          << "board.PNG" << png << int(QMessageBox::Yes) << QStringList {} << false;
@@ -472,9 +477,12 @@ void ShellPagesTest::exportQuestions()
         QFile file(dir.filePath(QStringLiteral("afile")));
         QVERIFY(file.open(QIODevice::WriteOnly));
     }
+    QVERIFY(QFile::link(dir.filePath(QStringLiteral("nowhere.png")), dir.filePath(QStringLiteral("dangling.png"))));
     ExportScript script(name.startsWith('/') ? name : dir.filePath(name), filter, QMessageBox::StandardButton(answer));
     QVERIFY(QMetaObject::invokeMethod(m_window, slot.toLatin1().constData(), Qt::DirectConnection));
     QCOMPARE(script.boxes, boxes);
+    QVERIFY(QFileInfo(dir.filePath(QStringLiteral("dangling.png"))).isSymLink());
+    QVERIFY(!QFileInfo::exists(dir.filePath(QStringLiteral("nowhere.png"))));
     // An earlier export of the same name survives unless the teacher agreed to replace it.
     if (replaced)
         QVERIFY(fileBytes(existing).startsWith("\x89PNG"));
