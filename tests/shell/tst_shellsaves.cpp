@@ -1,6 +1,6 @@
 // Saves from the main window with the real drawing core and pdf plug-in: a document opened from a
-// PDF is saved as a package under the PDF's name and never over the PDF, and a PDF written by Save
-// As is a copy that leaves the document as it was.
+// PDF is saved as a package under the PDF's name and never over the PDF, a PDF written by Save As
+// is a copy that leaves the document as it was, and a timed auto-save that fails is told once.
 #include "idrawfacade.h"
 #include "idrawpage.h"
 #include "mainwindow.h"
@@ -10,6 +10,7 @@
 
 #include <QPainter>
 #include <QPdfWriter>
+#include <QScopeGuard>
 #include <QTemporaryDir>
 
 #if defined(__SANITIZE_ADDRESS__)
@@ -39,6 +40,39 @@ std::function<void(QFileDialog *)> chooseFile(const QString &path, const QString
         static_cast<QDialog *>(dialog)->accept();
     };
 }
+
+int g_failedWrites = 0;
+QtMessageHandler g_previousHandler = nullptr;
+void countFailedWrites(QtMsgType type, const QMessageLogContext &context, const QString &text)
+{
+    if (text.contains(QLatin1String("could not be written to the working folder")))
+        ++g_failedWrites;
+    g_previousHandler(type, context, text);
+}
+
+// Acknowledges every notice of a failed auto-save and keeps its text.
+class FailureNotices : public QObject
+{
+public:
+    FailureNotices()
+    {
+        m_timer.setInterval(20);
+        connect(&m_timer, &QTimer::timeout, this, [this] {
+            auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget());
+            if (!box || !box->isVisible() || box->objectName() != QLatin1String("autoSaveFailedBox"))
+                return;
+            texts << box->text();
+            titles << box->windowTitle();
+            box->buttons().constFirst()->click();
+        });
+        m_timer.start();
+    }
+    QStringList texts;
+    QStringList titles;
+
+private:
+    QTimer m_timer;
+};
 
 // Acknowledges every report of a failed save, so that a save that goes wrong fails the test
 // instead of holding it.
@@ -75,6 +109,7 @@ private slots:
     void saveOfAnOpenedPdfAsksForAPackage();
     void pdfCopyLeavesTheDocument_data();
     void pdfCopyLeavesTheDocument();
+    void failedAutoSaveIsToldOnce();
 
 private:
     void newWindow();
@@ -280,6 +315,60 @@ void ShellSavesTest::pdfCopyLeavesTheDocument()
     m_window->slotNew();
     QVERIFY(m_window->openDocument(lesson, m_window));
     QCOMPARE(objectsOnPage(), strokes);
+}
+
+// A timed auto-save whose write fails (a folder where the page file goes stands for a full disk)
+// is told once in a box; the page stays unsaved, and once a write succeeds the next failure is
+// told again.
+void ShellSavesTest::failedAutoSaveIsToldOnce()
+{
+    IDrawFacade *facade = m_window->drawFacade();
+    drawOneStroke(QPoint(60, 60), QPoint(160, 120));
+    const QString pageFile
+        = facade->getDocPath() + QStringLiteral("/page%1.svg").arg(facade->getCurPage()->getPageId());
+    const auto blockPageFile = [&] {
+        QFile::remove(pageFile);
+        QVERIFY(QDir().mkdir(pageFile));
+    };
+    // Writing the page on this thread waits for the worker's write, whose end the window then takes up.
+    const auto writesEnded = [&] {
+        facade->saveDocFile();
+        QCoreApplication::processEvents();
+    };
+    g_failedWrites = 0;
+    g_previousHandler = qInstallMessageHandler(countFailedWrites);
+    const auto restoreHandler = qScopeGuard([] { qInstallMessageHandler(g_previousHandler); });
+    FailureNotices notices;
+
+    blockPageFile();
+    m_window->slotSaveFileFirer();
+    QTRY_COMPARE(notices.texts.size(), 1);
+    QCOMPARE(g_failedWrites, 1);
+    QCOMPARE(notices.titles.constFirst(), QStringLiteral("KARVELO"));
+    QVERIFY2(notices.texts.constFirst().contains(QLatin1String("page 1")), qPrintable(notices.texts.constFirst()));
+    QVERIFY(facade->getCurPage()->isModify());
+    QVERIFY(facade->isFileModified());
+
+    // The next tick fails the same way: nothing more is shown.
+    m_window->slotSaveFileFirer();
+    QTRY_COMPARE(g_failedWrites, 2);
+    writesEnded();
+    QCOMPARE(notices.texts.size(), 1);
+
+    // Room again: the next tick writes the page.
+    QVERIFY(QDir().rmdir(pageFile));
+    m_window->slotSaveFileFirer();
+    QTRY_VERIFY(QFileInfo(pageFile).isFile());
+    writesEnded();
+    QCOMPARE(g_failedWrites, 2);
+    QCOMPARE(notices.texts.size(), 1);
+
+    // A failure after a success is told again.
+    drawOneStroke(QPoint(60, 160), QPoint(160, 220));
+    blockPageFile();
+    m_window->slotSaveFileFirer();
+    QTRY_COMPARE(notices.texts.size(), 2);
+    QVERIFY(QDir().rmdir(pageFile));
 }
 
 int main(int argc, char **argv)
