@@ -16,7 +16,25 @@ enum KarveloEventType {
     TextEditorClosedEventType = 2224,
     DamagedFileEventType = 2225,
     PageInsertedEventType = 2226,
-    UnreadablePagesEventType = 2227 // QUnreadablePagesEvent
+    UnreadablePagesEventType = 2227, // QUnreadablePagesEvent
+    AutoSaveWrittenEventType = 2228 // QAutoSaveWrittenEvent
+};
+
+// Sent to the view when a timed auto-save's write of a page into the working folder has ended,
+// from the event loop or from inside whatever waits for the write: the view only takes note.
+class QAutoSaveWrittenEvent : public QEvent
+{
+public:
+    QAutoSaveWrittenEvent(bool written, int page, const QString &folder)
+        : QEvent(QEvent::Type(AutoSaveWrittenEventType)), written(written), page(page), folder(folder)
+    {
+    }
+    ~QAutoSaveWrittenEvent() override = default;
+
+    bool written;
+    // The page's number from 1 when the write was asked for.
+    int page;
+    QString folder;
 };
 
 // Sent to the view once an opened or restored document has been read through: the pages (numbers

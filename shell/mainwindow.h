@@ -149,6 +149,8 @@ public:
     static int autoSavePeriod(int storedMinutes);
     QTimer *autoSaveTimer() const { return m_pAutoSaveTimer; }
     QTimer *autoSaveRetryTimer() const { return m_pAutoSaveRetry; }
+    // The end of a timed auto-save's write of page (from 1) into the working folder.
+    void autoSaveFinished(bool written, int page, const QString &folder);
     // Work modes.
     void setFloatBarParent() override;
     void setFloatBarParentNull() override;
@@ -487,6 +489,7 @@ private:
     void markWorkingFolder(bool mine);
     void startAutoSaveTimer(int storedMinutes);
     void stopAutoSaveTimer();
+    void tellAutoSaveFailure();
     void bindCommandPort();
     void handleToolCommand(int command);
     // Brings the window shown to the teacher's desktop and to the front.
@@ -645,6 +648,9 @@ private:
     QTimer *m_pAutoSaveTimer = nullptr;
     QTimer *m_pAutoSaveRetry = nullptr;
     bool m_bAutoSaveWarned = false;
+    // A failed auto-save has been told (or is about to be); reset by one that writes.
+    bool m_bAutoSaveFailureTold = false;
+    QString m_strAutoSaveFailure;
     QLoadWindow *m_pLoadWindow = nullptr;
     bool m_bToolBarTop = false;
     int m_nToolBarSide = 0;

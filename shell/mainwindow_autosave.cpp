@@ -13,6 +13,7 @@
 #include "shellboxes.h"
 #include "temproot.h"
 
+#include <QDir>
 #include <QMessageBox>
 #include <QProgressDialog>
 #include <QPushButton>
@@ -187,8 +188,44 @@ void MainWindow::slotSaveFileFirer()
             m_pAutoSaveRetry->start(kRetryMs);
         return;
     }
-    m_pDrawFacade->autoSaveDocFile();
+    // The write may end later on a worker; its end comes back through autoSaveFinished.
+    if (!m_pDrawFacade->autoSaveDocFile())
+        autoSaveFinished(false, m_pDrawFacade->getCurPageIndex() + 1, m_pDrawFacade->getDocPath());
     markWorkingFolder(true);
+}
+
+void MainWindow::autoSaveFinished(bool written, int page, const QString &folder)
+{
+    if (written) {
+        m_bAutoSaveFailureTold = false;
+        return;
+    }
+    // Told once: every later tick would fail the same way until there is room again.
+    if (m_bAutoSaveFailureTold)
+        return;
+    m_bAutoSaveFailureTold = true;
+    m_strAutoSaveFailure
+        = tr("The automatic save could not write page %1 to %2.\nThe changes are still open but not safe yet: "
+             "free some space there, or save the lesson to another place.")
+              .arg(page)
+              .arg(QDir::toNativeSeparators(folder));
+    // Told from the event loop, not from inside whatever waited for the write.
+    QTimer::singleShot(0, this, &MainWindow::tellAutoSaveFailure);
+}
+
+void MainWindow::tellAutoSaveFailure()
+{
+    // A running command's dialog is answered first; the notice follows it.
+    if (m_bLockHardToolBar) {
+        QTimer::singleShot(kRetryMs, this, &MainWindow::tellAutoSaveFailure);
+        return;
+    }
+    QMessageBox box(QMessageBox::Warning, tr("KARVELO"), m_strAutoSaveFailure, QMessageBox::NoButton, shownWindow());
+    box.setObjectName(QStringLiteral("autoSaveFailedBox"));
+    box.setWindowIcon(QIcon(QStringLiteral(":/logo.png")));
+    box.addButton(tr("OK"), QMessageBox::AcceptRole);
+    ShellBoxes::placeMessageBox(&box);
+    box.exec();
 }
 
 void MainWindow::slotAutoSave()

@@ -27,6 +27,13 @@ QString lowerSuffix(const QString &path)
     return dot < 0 ? QString() : path.mid(dot + 1).toLower();
 }
 
+// A document opened from a PDF is named after the PDF but has no package yet: saving it in place
+// would replace the teacher's PDF with pictures of its pages.
+bool openedFromPdf(IDrawFacade *facade)
+{
+    return lowerSuffix(facade->getFilePathName()) == QLatin1String("pdf");
+}
+
 QProgressDialog *makeProgress(const QString &label, QWidget *parent, bool cancel)
 {
     auto *progress = new QProgressDialog(label, QString(), 0, 10, parent, Qt::FramelessWindowHint);
@@ -143,9 +150,10 @@ bool MainWindow::maybeFileSave()
     if (answer == QMessageBox::Cancel)
         return false;
     if (answer == QMessageBox::Save) {
-        if (m_pDrawFacade->isFileUntitle()) {
+        if (m_pDrawFacade->isFileUntitle() || openedFromPdf(m_pDrawFacade)) {
             lock.release();
-            return saveFileAs();
+            // A PDF written from here is a copy: the document itself is still unsaved.
+            return saveFileAs() && !m_pDrawFacade->isFileModified();
         }
         // A failed save must not let the caller drop the document.
         return saveCurrentFile(nullptr);
@@ -224,7 +232,7 @@ void MainWindow::slotSave()
     if (!m_pDrawFacade)
         return;
     HardToolBarLock lock(this);
-    if (m_pDrawFacade->isFileUntitle()) {
+    if (m_pDrawFacade->isFileUntitle() || openedFromPdf(m_pDrawFacade)) {
         saveFileAs();
         return;
     }
@@ -250,6 +258,7 @@ bool MainWindow::saveFileAs()
     QString fileName = tr("Untitle");
     if (!m_pDrawFacade->isFileUntitle())
         fileName = QFileInfo(m_pDrawFacade->getFilePathName()).baseName();
+    const bool fromPdf = openedFromPdf(m_pDrawFacade);
 
     QFileDialog dialog(dialogParent());
     dialog.setObjectName(QStringLiteral("saveAsDialog"));
@@ -264,6 +273,14 @@ bool MainWindow::saveFileAs()
     dialog.setAcceptMode(QFileDialog::AcceptSave);
     dialog.setFileMode(QFileDialog::AnyFile);
     dialog.setNameFilters({QStringLiteral("KVD Files (*.kvd)"), QStringLiteral("PDF Files (*.pdf)")});
+    if (fromPdf) {
+        // The lesson gets a package of its own beside the PDF, under the PDF's name.
+        const QFileInfo pdf(m_pDrawFacade->getFilePathName());
+        if (pdf.dir().exists())
+            dialog.setDirectory(pdf.absolutePath());
+        dialog.selectNameFilter(QStringLiteral("KVD Files (*.kvd)"));
+        dialog.selectFile(pdf.completeBaseName() + QStringLiteral(".kvd"));
+    }
     dialog.setViewMode(QFileDialog::Detail);
     ShellBoxes::centre(&dialog);
     keyboardBesideSaveDialog();

@@ -476,6 +476,12 @@ bool QDrawViewBase::event(QEvent *event)
             [this, text] { ShellBoxes::showOk(damagedFileBoxParent(), QMessageBox::Warning, text, tr("OK")); });
         return true;
     }
+    case AutoSaveWrittenEventType: {
+        const auto *written = static_cast<QAutoSaveWrittenEvent *>(event);
+        if (m_pMainWindow)
+            m_pMainWindow->autoSaveFinished(written->written, written->page, written->folder);
+        return true;
+    }
     case DamagedFileEventType:
         ShellBoxes::showOk(damagedFileBoxParent(), QMessageBox::Warning,
             tr("Saved file is corrupted, please choose other files!"), tr("OK"));

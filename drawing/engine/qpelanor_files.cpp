@@ -16,6 +16,7 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFileInfo>
+#include <QPointer>
 #include <QProgressDialog>
 #include <QScopedValueRollback>
 #include <QThread>
@@ -531,7 +532,16 @@ bool QPelanor::autoSaveDocFile()
         return true;
     if (!m_pCurPage->isModify())
         return true;
-    return m_pDrawDoc->autoSavePage(m_pCurPage);
+    // The write ends later, perhaps once this engine or view is gone. The event is sent, never
+    // posted: a posted one could outlive this plug-in's code.
+    const QPointer<QWidget> view(m_pViewWidget);
+    const int number = m_nCurPageIndex + 1;
+    const QString folder = m_pDrawDoc->getDocPath();
+    return m_pDrawDoc->autoSavePage(m_pCurPage, [view, number, folder](bool written) {
+        QAutoSaveWrittenEvent event(written, number, folder);
+        if (view)
+            QCoreApplication::sendEvent(view, &event);
+    });
 }
 
 void QPelanor::retryDeferredAutoSave()

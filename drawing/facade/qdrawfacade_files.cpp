@@ -54,23 +54,26 @@ bool QDrawFacade::endPrintPage(IDrawPage *page)
     return m_pPelanor && m_pPelanor->endPrintPage(page);
 }
 
-// 0 saved, -1 not saved. A failed PDF export leaves the document modified, under its old name,
-// and the file that was at the target as it was.
+// 0 saved, -1 not saved. A PDF is a copy for others: exporting one leaves the document's own
+// package name and modified mark as they were (an untitled document stays untitled), and a
+// failed export leaves the file that was at the target as it was. A document opened from a PDF
+// has no package yet; it is saved only under a name given for it, never over the PDF.
 int QDrawFacade::saveFile(const QString &path, bool flag, QProgressDialog *progress)
 {
     if (!m_pPelanor)
         return -1;
-    const QString current = m_pPelanor->getFilePathName();
-    const bool toPdf = facadeLowerSuffix(path) == QLatin1String("pdf")
-        || (path.isEmpty() && facadeLowerSuffix(current) == QLatin1String("pdf"));
-    if (!toPdf)
+    if (path.isEmpty() && facadeLowerSuffix(m_pPelanor->getFilePathName()) == QLatin1String("pdf")) {
+        qWarning("The document was opened from %s; it is saved only under a name given for it.",
+            qPrintable(m_pPelanor->getFilePathName()));
+        return -1;
+    }
+    if (facadeLowerSuffix(path) != QLatin1String("pdf"))
         return m_pPelanor->saveFile(path, flag, progress);
     if (m_pPelanor->isFileBusy()) {
         qWarning("Another document is being opened or saved; the document is not saved now.");
         return -1;
     }
 
-    const QString target = path.isEmpty() ? current : path;
     // The pages the export loads come from the working folder: bring the current one up to date.
     m_pPelanor->saveDocFile();
 
@@ -90,17 +93,15 @@ int QDrawFacade::saveFile(const QString &path, bool flag, QProgressDialog *progr
     pdf->setDrawFacade(this);
     // The progress dialog lets events in: no other open or save may change the document meanwhile.
     m_pPelanor->setFileBusy(true);
-    const bool exported = pdf->exportPdf(target, progress);
+    const bool exported = pdf->exportPdf(path, progress);
     m_pPelanor->setFileBusy(false);
     // Its code lives in the library: deleted before the library closes.
     delete pdf;
     m_pPdfEngine = nullptr;
     library.unload();
     if (!exported) {
-        qWarning("The document could not be exported to %s.", qPrintable(target));
+        qWarning("The document could not be exported to %s.", qPrintable(path));
         return -1;
     }
-    m_pPelanor->setFileModified(false);
-    m_pPelanor->setFilePathName(target);
     return 0;
 }

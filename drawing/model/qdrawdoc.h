@@ -13,6 +13,8 @@
 #include <QSize>
 #include <QString>
 
+#include <functional>
+
 class IFolvaneument;
 class IGraphicBase;
 class IResMgr;
@@ -91,8 +93,9 @@ public:
     bool savePage(int index);
     bool saveFileFinish(const QString &path, bool zip);
     bool saveFile(const QString &path, bool packaged);
-    // The timed auto-save of a page into the working folder, written on a worker thread.
-    bool autoSavePage(IDrawPage *page);
+    // The timed auto-save of a page into the working folder, written on a worker thread; finished
+    // gets the write's result when it ends (QDrawPage::saveInBackground).
+    bool autoSavePage(IDrawPage *page, std::function<void(bool)> finished = {});
     bool isFileUntitle() const;
     void setFileModified(bool modified) { m_bModified = modified; }
     bool isFileModified() const { return m_bModified; }

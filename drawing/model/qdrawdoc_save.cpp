@@ -265,8 +265,8 @@ bool QDrawDoc::saveFile(const QString &path, bool packaged)
     return ok;
 }
 
-bool QDrawDoc::autoSavePage(IDrawPage *page)
+bool QDrawDoc::autoSavePage(IDrawPage *page, std::function<void(bool)> finished)
 {
     auto *drawPage = dynamic_cast<QDrawPage *>(page);
-    return drawPage && m_pFolvane && drawPage->saveInBackground(m_pFolvane);
+    return drawPage && m_pFolvane && drawPage->saveInBackground(m_pFolvane, std::move(finished));
 }

@@ -5,6 +5,8 @@
 
 #include <QSize>
 
+#include <functional>
+
 class IResMgr;
 class ISombrix;
 class IVerrick;
@@ -106,8 +108,10 @@ public:
     // Writes the page file and record of the working folder like detach(doc, 0), from copies of
     // the parts taken now, on a worker thread; edits made meanwhile stay in the page, which stays
     // modified. Behind a write still running it waits its turn instead of holding the caller.
-    // False when the write could not be started; a failed write is reported when it ends.
-    bool saveInBackground(IFolvaneument *doc);
+    // False when the write could not be started. When the write ends, finished (if given) gets its
+    // result on the GUI thread; a failed write leaves the page modified, its parts newer than its
+    // files. A write dropped for a newer one reports nothing: the newer one does.
+    bool saveInBackground(IFolvaneument *doc, std::function<void(bool)> finished = {});
 
     void cleanCmd();
     void cleanUndoCmd();

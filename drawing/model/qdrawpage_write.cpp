@@ -7,7 +7,7 @@
 #include "qpagewritejob.h"
 #include "qrecordpage.h"
 
-bool QDrawPage::saveInBackground(IFolvaneument *doc)
+bool QDrawPage::saveInBackground(IFolvaneument *doc, std::function<void(bool)> finished)
 {
     if (!doc || (!m_pContent && !m_pRecord))
         return false;
@@ -28,15 +28,21 @@ bool QDrawPage::saveInBackground(IFolvaneument *doc)
     };
     QPageWriteJob::queue(
         [doc, pageId, tempPath, content, record] { return writeParts(doc, pageId, tempPath, content, record, 0, 0); },
-        [this, doc, releaseCopies](bool written) {
+        [this, doc, releaseCopies, finished = std::move(finished)](bool written) {
             releaseCopies();
             if (!written) {
                 qWarning("The page %d could not be written to the working folder.", m_nPageId);
-                return;
+                // The files may now hold part of the write or nothing of it: what is in memory
+                // is the page, and only a later successful write lets go of it.
+                m_bUnwritten = true;
+                setModify(true);
+            } else {
+                m_bUnwritten = false;
+                if (m_pPreview)
+                    m_pPreview->attach(QPagePreview::fileName(doc->getDocPath(), m_nPageId));
             }
-            m_bUnwritten = false;
-            if (m_pPreview)
-                m_pPreview->attach(QPagePreview::fileName(doc->getDocPath(), m_nPageId));
+            if (finished)
+                finished(written);
         },
         releaseCopies);
     return true;

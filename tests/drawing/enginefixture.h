@@ -38,6 +38,8 @@ public:
     QList<int> plainEvents;
     // The pages the last notice of unreadable pages named.
     QList<int> unreadablePages;
+    // Each ended auto-save write: whether it wrote, and the page's number.
+    QList<QPair<bool, int>> autoSaves;
     QList<int> subTypes() const
     {
         QList<int> list;
@@ -58,6 +60,11 @@ protected:
             plainEvents.append(e->type());
         if (e->type() == QEvent::Type(UnreadablePagesEventType))
             unreadablePages = static_cast<QUnreadablePagesEvent *>(e)->unreadable;
+        if (e->type() == QEvent::Type(AutoSaveWrittenEventType)) {
+            const auto *written = static_cast<QAutoSaveWrittenEvent *>(e);
+            autoSaves.append({written->written, written->page});
+            return true;
+        }
         return QWidget::event(e);
     }
 };

@@ -22,6 +22,7 @@ private slots:
     void documentReplacedDuringWrite();
     void penDownWriteMadeOnLift();
     void workingFoldersClearedAfterWrite();
+    void failedWriteIsToldAndMadeAgain();
 
 private:
     QString pageFile() const;
@@ -200,6 +201,31 @@ void TestAutoSave::workingFoldersClearedAfterWrite()
     QVERIFY(!QFileInfo::exists(folder));
     m_fixture->close();
     QVERIFY(!QFileInfo::exists(folder));
+}
+
+// A write that fails (no room in the working folder; here a folder where the page file goes) is
+// told to the view with the page's number, not only logged; the page stays modified, and the
+// next tick, once there is room, writes it with every stroke.
+void TestAutoSave::failedWriteIsToldAndMadeAgain()
+{
+    IDrawFacade *facade = m_fixture->facade;
+    EventRecorder *view = m_fixture->view;
+    facade->selectPen(QStringLiteral("normalpen"));
+    drawStrokes(3);
+    const QString file = pageFile();
+    QVERIFY(QFile::remove(file));
+    QVERIFY(QDir().mkdir(file));
+    QTest::ignoreMessage(QtWarningMsg, QRegularExpression("page \\d+ could not be written to the working folder"));
+    QVERIFY(facade->autoSaveDocFile());
+    QTRY_COMPARE(view->autoSaves.size(), 1);
+    QCOMPARE(view->autoSaves.constFirst(), qMakePair(false, 1));
+    QVERIFY(m_fixture->page()->isModify());
+
+    QVERIFY(QDir().rmdir(file));
+    QVERIFY(facade->autoSaveDocFile());
+    QTRY_COMPARE(view->autoSaves.size(), 2);
+    QCOMPARE(view->autoSaves.constLast(), qMakePair(true, 1));
+    QCOMPARE(fileBytes(file).count("<polyline"), 3);
 }
 
 QTEST_MAIN(TestAutoSave)

@@ -290,8 +290,8 @@ void TestFiles::saveFailures_data()
     QTest::newRow("package with a page flagged deleted") << false << "other.kvd" << false << false << true;
     QTest::newRow("PDF whose folder is a file") << false << "blocker/lesson.pdf" << false << false << false;
     QTest::newRow("PDF without the pdf plug-in") << false << "lesson.pdf" << true << false << false;
-    QTest::newRow("PDF document again, no pdf plug-in") << true << "" << true << false << false;
-    QTest::newRow("PDF document again, export cancelled") << true << "" << false << true << false;
+    // Opened from a PDF there is no package yet: a save with no name is refused, never an export.
+    QTest::newRow("document named after a PDF, saved with no name") << true << "" << false << false << false;
 }
 
 // Every failed save answers -1, keeps the document modified under its old name and leaves the
@@ -311,6 +311,8 @@ void TestFiles::saveFailures()
     if (pdfDocument) {
         old = tmp.filePath("lesson.pdf");
         QCOMPARE(facade->saveFile(old, true, nullptr), 0);
+        // As an open of that PDF leaves it: the document is named after the PDF.
+        m_fixture->doc()->setFilePathName(old);
     }
     QCOMPARE(facade->getFilePathName(), old);
     m_fixture->stroke(line(QPointF(400, 100), QPointF(600, 300), 6));

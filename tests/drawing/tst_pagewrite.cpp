@@ -89,6 +89,8 @@ private slots:
     void saveBehindARunningWrite();
     void failedWriteKeepsNewerParts_data();
     void failedWriteKeepsNewerParts();
+    void backgroundWriteReportsItsEnd_data();
+    void backgroundWriteReportsItsEnd();
 
 private:
     QDrawPage *page() { return static_cast<QDrawPage *>(m_pDoc->getPageByIndex(0, false)); }
@@ -244,6 +246,47 @@ void TestPageWrite::failedWriteKeepsNewerParts()
     QCOMPARE(p->getGraphicsCount(), 1);
     if (fails)
         QVERIFY(QDir().rmdir(svg));
+}
+
+void TestPageWrite::backgroundWriteReportsItsEnd_data()
+{
+    QTest::addColumn<bool>("fails");
+    QTest::newRow("the write fails") << true;
+    QTest::newRow("the write succeeds") << false;
+}
+
+// The end of a background write is told to whoever asked for it. A failed one leaves the page
+// marked unsaved even when its mark was taken meanwhile (as leaving the page does before it
+// writes it), and its parts stay in memory, newer than its files, until a write succeeds.
+void TestPageWrite::backgroundWriteReportsItsEnd()
+{
+    QFETCH(bool, fails);
+    QDrawPage *p = page();
+    IFolvaneument *doc = package();
+    draw(0);
+    const QString svg = partFile("svg");
+    if (fails) {
+        QVERIFY(QFile::remove(svg));
+        QVERIFY(QDir().mkdir(svg));
+    }
+    QList<bool> ended;
+    QVERIFY(p->saveInBackground(doc, [&ended](bool written) { ended.append(written); }));
+    p->setModify(false);
+    if (fails)
+        QTest::ignoreMessage(QtWarningMsg, QRegularExpression("page \\d+ could not be written to the working folder"));
+    QTRY_VERIFY(!QPageWriteJob::isRunning());
+    QCOMPARE(ended, QList<bool>({!fails}));
+    QCOMPARE(p->isModify(), fails);
+    QCOMPARE(QFileInfo(svg).isFile(), !fails);
+
+    // Every attachment given back: only parts the files hold are let go.
+    while (p->getAttachCount() > 0)
+        QVERIFY(p->detach(doc, 1));
+    QCOMPARE(p->isContentLoaded(), fails);
+    if (fails)
+        QVERIFY(QDir().rmdir(svg));
+    QVERIFY(p->attach(doc, 7));
+    QCOMPARE(p->getGraphicsCount(), 1);
 }
 
 int main(int argc, char **argv)

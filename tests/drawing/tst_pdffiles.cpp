@@ -27,8 +27,9 @@ QRect squareOf(int n)
     return QRect(40 + 80 * (n - 1), 40, 80, 80);
 }
 
-// A PDF of `count` pages of 300 x 225 points, which the import makes 400 x 300 pixels.
-bool makePdf(const QString &path, int count)
+// A PDF of `count` pages of 300 x 225 points, which the import makes 400 x 300 pixels, with a
+// line of text on each page when one is given.
+bool makePdf(const QString &path, int count, const QString &text = QString())
 {
     QPdfWriter writer(path);
     writer.setResolution(96);
@@ -39,6 +40,8 @@ bool makePdf(const QString &path, int count)
         if (n > 1 && !writer.newPage())
             return false;
         painter.fillRect(squareOf(n), Qt::black);
+        if (!text.isEmpty())
+            painter.drawText(QPointF(40, 200), text);
     }
     return painter.end();
 }
@@ -90,6 +93,8 @@ private slots:
     void hostEventsDuringImport();
     void saveAsPdf();
     void saveAsPdfLeavesOutUnreadable();
+    void pdfCopyLeavesTheDocument_data();
+    void pdfCopyLeavesTheDocument();
 
 private:
     EngineFixture *m_fixture = nullptr;
@@ -254,16 +259,17 @@ void TestPdfFiles::hostEventsDuringImport()
 }
 
 // A document saved as PDF: one PDF page per page at 0.75 point per page pixel, ink where the
-// strokes are and nowhere else; saving again with no path writes the same file anew.
+// strokes are and nowhere else. The PDF is a copy: the document stays untitled and modified.
 void TestPdfFiles::saveAsPdf()
 {
     QTemporaryDir tmp;
     IDrawFacade *facade = m_fixture->facade;
     makePages(*m_fixture, 2);
+    QVERIFY(facade->isFileModified());
     const QString path = tmp.filePath("lesson.pdf");
     QCOMPARE(facade->saveFile(path, true, nullptr), 0);
-    QVERIFY(!facade->isFileModified());
-    QCOMPARE(facade->getFilePathName(), path);
+    QVERIFY(facade->isFileModified());
+    QVERIFY(facade->isFileUntitle());
 
     const QString info = pdfinfo(path);
     QCOMPARE(infoValue(info, "Pages"), QString("2"));
@@ -284,15 +290,64 @@ void TestPdfFiles::saveAsPdf()
         QCOMPARE(inkAround(image, strokes[1 - i]), 0);
         QCOMPARE(inkAround(image, QPoint(700, 550), 20), 0);
     }
+}
 
-    m_fixture->stroke(line(QPointF(600, 100), QPointF(700, 150), 5));
+void TestPdfFiles::pdfCopyLeavesTheDocument_data()
+{
+    QTest::addColumn<bool>("fromPdf");
+    QTest::newRow("opened from a text PDF") << true;
+    QTest::newRow("saved as a package") << false;
+}
+
+// Neither a save with no name nor a PDF written as a copy touches the PDF the document was opened
+// from, nor renames the document; the package then saved has the new ink as a stroke of its own.
+void TestPdfFiles::pdfCopyLeavesTheDocument()
+{
+    QFETCH(bool, fromPdf);
+    QTemporaryDir tmp;
+    IDrawFacade *facade = m_fixture->facade;
+    const QString opened = tmp.filePath(fromPdf ? "sheet.pdf" : "sheet.kvd");
+    if (fromPdf) {
+        QVERIFY(makePdf(opened, 2, QStringLiteral("Fractions")));
+        QVERIFY(facade->openFile(opened, true, nullptr));
+    } else {
+        makePages(*m_fixture, 2);
+        QCOMPARE(facade->saveFile(opened, true, nullptr), 0);
+    }
+    const QByteArray original = fileBytes(opened);
+    const int before = m_fixture->graphics();
+    facade->selectPen(QStringLiteral("normalpen"));
+    m_fixture->stroke(line(QPointF(200, 200), QPointF(300, 250), 5));
+    QCOMPARE(m_fixture->graphics(), before + 1);
     QVERIFY(facade->isFileModified());
-    QCOMPARE(facade->saveFile(QString(), true, nullptr), 0);
+
+    const QString copy = tmp.filePath("copy.pdf");
+    QCOMPARE(facade->saveFile(copy, true, nullptr), 0);
+    QVERIFY(fileBytes(copy).startsWith("%PDF"));
+    QCOMPARE(facade->getFilePathName(), opened);
+    QVERIFY(facade->isFileModified());
+    QCOMPARE(fileBytes(opened), original);
+
+    const QString package = fromPdf ? tmp.filePath("sheet.kvd") : opened;
+    if (fromPdf) {
+        // Opened from a PDF there is no package yet: a save needs a name.
+        QTest::ignoreMessage(QtWarningMsg, QRegularExpression("saved only under a name given for it"));
+        QCOMPARE(facade->saveFile(QString(), true, nullptr), -1);
+        QCOMPARE(fileBytes(opened), original);
+        QVERIFY(facade->isFileModified());
+        QCOMPARE(facade->saveFile(package, true, nullptr), 0);
+    } else {
+        QCOMPARE(facade->saveFile(QString(), true, nullptr), 0);
+        QVERIFY(fileBytes(opened) != original);
+    }
     QVERIFY(!facade->isFileModified());
-    document = Poppler::Document::load(path);
-    QVERIFY(document);
-    QCOMPARE(document->numPages(), 2);
-    QVERIFY(inkAround(document->page(0)->renderToImage(96, 96), QPoint(650, 125)) > 0);
+    QCOMPARE(facade->getFilePathName(), package);
+
+    QCOMPARE(facade->newFile(QSize(800, 600)), 0);
+    QVERIFY(m_fixture->openAllRead(package));
+    QCOMPARE(facade->getPagesCount(), 2);
+    QCOMPARE(m_fixture->graphics(), before + 1);
+    QVERIFY(m_fixture->inkIn(QRectF(240, 215, 20, 20)) > 0);
 }
 
 // A lesson with a page that cannot be read saves as a PDF of the pages that can, in their order.

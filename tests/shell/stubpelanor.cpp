@@ -107,8 +107,10 @@ public:
         file.write(pdf ? QByteArray("%PDF-1.4\n") : kMarker);
         if (!file.commit())
             return 1;
-        if (!pdf)
-            m_strPath = QFileInfo(target).absoluteFilePath();
+        // A PDF is a copy: the document keeps its name and its changes.
+        if (pdf)
+            return 0;
+        m_strPath = QFileInfo(target).absoluteFilePath();
         m_bModified = false;
         return 0;
     }

@@ -1,0 +1,387 @@
+// Saves from the main window with the real drawing core and pdf plug-in: a document opened from a
+// PDF is saved as a package under the PDF's name and never over the PDF, a PDF written by Save As
+// is a copy that leaves the document as it was, and a timed auto-save that fails is told once.
+#include "idrawfacade.h"
+#include "idrawpage.h"
+#include "mainwindow.h"
+#include "privateappfolder.h"
+#include "qform.h"
+#include "shelltesthelpers.h"
+
+#include <QPainter>
+#include <QPdfWriter>
+#include <QScopeGuard>
+#include <QTemporaryDir>
+
+#if defined(__SANITIZE_ADDRESS__)
+#include <sanitizer/lsan_interface.h>
+#endif
+
+namespace {
+
+// A one-page worksheet with a line of text, as a teacher gets it.
+bool makeTextPdf(const QString &path)
+{
+    QPdfWriter writer(path);
+    writer.setResolution(96);
+    writer.setPageSize(QPageSize(QSizeF(300, 225), QPageSize::Point, QString(), QPageSize::ExactMatch));
+    writer.setPageMargins(QMarginsF(0, 0, 0, 0));
+    QPainter painter(&writer);
+    painter.drawText(QPointF(40, 200), QStringLiteral("Fractions, sheet 3"));
+    return painter.end();
+}
+
+// Answers the file dialog with a name and a filter.
+std::function<void(QFileDialog *)> chooseFile(const QString &path, const QString &filter)
+{
+    return [path, filter](QFileDialog *dialog) {
+        dialog->selectNameFilter(filter);
+        selectFileName(dialog, path);
+        static_cast<QDialog *>(dialog)->accept();
+    };
+}
+
+int g_failedWrites = 0;
+QtMessageHandler g_previousHandler = nullptr;
+void countFailedWrites(QtMsgType type, const QMessageLogContext &context, const QString &text)
+{
+    if (text.contains(QLatin1String("could not be written to the working folder")))
+        ++g_failedWrites;
+    g_previousHandler(type, context, text);
+}
+
+// Acknowledges every notice of a failed auto-save and keeps its text.
+class FailureNotices : public QObject
+{
+public:
+    FailureNotices()
+    {
+        m_timer.setInterval(20);
+        connect(&m_timer, &QTimer::timeout, this, [this] {
+            auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget());
+            if (!box || !box->isVisible() || box->objectName() != QLatin1String("autoSaveFailedBox"))
+                return;
+            texts << box->text();
+            titles << box->windowTitle();
+            box->buttons().constFirst()->click();
+        });
+        m_timer.start();
+    }
+    QStringList texts;
+    QStringList titles;
+
+private:
+    QTimer m_timer;
+};
+
+// Acknowledges every report of a failed save, so that a save that goes wrong fails the test
+// instead of holding it.
+class SaveFailures : public QObject
+{
+public:
+    SaveFailures()
+    {
+        m_timer.setInterval(20);
+        connect(&m_timer, &QTimer::timeout, this, [this] {
+            auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget());
+            if (!box || !box->isVisible() || box->objectName() != QLatin1String("saveFailedBox"))
+                return;
+            ++count;
+            box->buttons().constFirst()->click();
+        });
+        m_timer.start();
+    }
+    int count = 0;
+
+private:
+    QTimer m_timer;
+};
+
+} // namespace
+
+class ShellSavesTest : public QObject
+{
+    Q_OBJECT
+private slots:
+    void init();
+    void cleanup();
+    void saveOfAnOpenedPdfAsksForAPackage_data();
+    void saveOfAnOpenedPdfAsksForAPackage();
+    void pdfCopyLeavesTheDocument_data();
+    void pdfCopyLeavesTheDocument();
+    void failedAutoSaveIsToldOnce();
+
+private:
+    void newWindow();
+    void drawOneStroke(QPoint from, QPoint to);
+    int objectsOnPage() const
+    {
+        IDrawPage *page = m_window->drawFacade()->getCurPage();
+        return page ? page->getGraphicsCount() : -1;
+    }
+    void pressCtrlS();
+
+    MainWindow *m_window = nullptr;
+};
+
+void ShellSavesTest::newWindow()
+{
+    delete m_window;
+    m_window = new MainWindow;
+    QVERIFY2(m_window->init(), qPrintable(m_window->errorString()));
+#if defined(__SANITIZE_ADDRESS__)
+    // The facade object itself outlives its release(): not this program's leak.
+    __lsan_ignore_object(m_window->drawFacade());
+#endif
+    QCOMPARE(m_window->drawFacade()->load(QStringLiteral("Guest"), QString()), 0);
+    m_window->userLoaded();
+    QVERIFY(m_window->isBuilt());
+    m_window->slotToWindowMode();
+}
+
+void ShellSavesTest::init()
+{
+    newWindow();
+}
+
+void ShellSavesTest::cleanup()
+{
+    if (m_window->drawFacade()) {
+        m_window->drawFacade()->setFileModified(false);
+        m_window->close();
+    }
+    delete m_window;
+    m_window = nullptr;
+}
+
+void ShellSavesTest::drawOneStroke(QPoint from, QPoint to)
+{
+    m_window->slotNormalPen1();
+    QForm *view = m_window->form();
+    QTRY_VERIFY(view->isVisible());
+    const int before = objectsOnPage();
+    drawStroke(view, from, to);
+    QCOMPARE(objectsOnPage(), before + 1);
+    QVERIFY(m_window->drawFacade()->isFileModified());
+}
+
+void ShellSavesTest::pressCtrlS()
+{
+    m_window->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(m_window));
+    m_window->form()->setFocus();
+    QTest::keySequence(m_window->form(), QKeySequence(QStringLiteral("Ctrl+S")));
+}
+
+void ShellSavesTest::saveOfAnOpenedPdfAsksForAPackage_data()
+{
+    QTest::addColumn<QString>("way");
+    QTest::newRow("Ctrl+S") << "Ctrl+S";
+    QTest::newRow("the question at New") << "New";
+    QTest::newRow("the question at exit") << "exit";
+}
+
+void ShellSavesTest::saveOfAnOpenedPdfAsksForAPackage()
+{
+    QFETCH(QString, way);
+    QTemporaryDir dir;
+    const QString pdf = dir.filePath(QStringLiteral("sheet.pdf"));
+    QVERIFY(makeTextPdf(pdf));
+    const QByteArray original = fileBytes(pdf);
+    QVERIFY(m_window->openDocument(pdf, m_window));
+    QCOMPARE(m_window->windowTitle(), QStringLiteral("sheet.pdf - KARVELO"));
+    drawOneStroke(QPoint(60, 60), QPoint(160, 120));
+    const auto save = [&] {
+        if (way == QLatin1String("Ctrl+S"))
+            pressCtrlS();
+        else if (way == QLatin1String("New"))
+            m_window->slotNew();
+        else
+            m_window->close();
+    };
+
+    // The teacher is asked for a package, proposed beside the PDF under its name, and cancels.
+    QString proposed;
+    QString filter;
+    SaveFailures failures;
+    {
+        BoxAnswer question(QMessageBox::Save);
+        ModalAnswer<QFileDialog> dialog([&](QFileDialog *d) {
+            proposed = d->selectedFiles().value(0);
+            filter = d->selectedNameFilter();
+            d->reject();
+        });
+        save();
+        QCOMPARE(dialog.count, 1);
+        QCOMPARE(question.count, way == QLatin1String("Ctrl+S") ? 0 : 1);
+    }
+    QCOMPARE(proposed, dir.filePath(QStringLiteral("sheet.kvd")));
+    QCOMPARE(filter, QStringLiteral("KVD Files (*.kvd)"));
+    QCOMPARE(fileBytes(pdf), original);
+    QVERIFY(m_window->isVisible());
+    QVERIFY(m_window->drawFacade()->isFileModified());
+    QCOMPARE(m_window->windowTitle(), QStringLiteral("sheet.pdf - KARVELO"));
+
+    // Taking the proposal writes the package; the PDF stays as it came.
+    {
+        BoxAnswer question(QMessageBox::Save);
+        ModalAnswer<QFileDialog> dialog([](QFileDialog *d) { static_cast<QDialog *>(d)->accept(); });
+        save();
+        QCOMPARE(dialog.count, 1);
+    }
+    QCOMPARE(fileBytes(pdf), original);
+    QCOMPARE(failures.count, 0);
+    const QString package = dir.filePath(QStringLiteral("sheet.kvd"));
+    QVERIFY(QFileInfo(package).isFile());
+    if (way == QLatin1String("exit")) {
+        QVERIFY(!m_window->isVisible());
+        newWindow();
+    } else if (way == QLatin1String("New")) {
+        QVERIFY(m_window->drawFacade()->isFileUntitle());
+        QCOMPARE(m_window->windowTitle(), QStringLiteral("Untitle - KARVELO"));
+    } else {
+        QVERIFY(!m_window->drawFacade()->isFileModified());
+        QCOMPARE(m_window->drawFacade()->getFilePathName(), package);
+        QCOMPARE(m_window->windowTitle(), QStringLiteral("sheet.kvd - KARVELO"));
+    }
+    // The stroke is in the package as a stroke of its own.
+    QVERIFY(m_window->openDocument(package, m_window));
+    QCOMPARE(objectsOnPage(), 1);
+}
+
+void ShellSavesTest::pdfCopyLeavesTheDocument_data()
+{
+    QTest::addColumn<bool>("packaged");
+    QTest::newRow("a lesson with a package") << true;
+    QTest::newRow("an untitled lesson") << false;
+}
+
+// Save As "PDF Files" writes a copy: the lesson keeps its package name (or stays untitled) and
+// its changes; Ctrl+S then writes the package, with the new ink still editable.
+void ShellSavesTest::pdfCopyLeavesTheDocument()
+{
+    QFETCH(bool, packaged);
+    QTemporaryDir dir;
+    const QString lesson = dir.filePath(QStringLiteral("lesson.kvd"));
+    if (packaged) {
+        drawOneStroke(QPoint(60, 60), QPoint(160, 120));
+        ModalAnswer<QFileDialog> dialog(chooseFile(lesson, QStringLiteral("KVD Files (*.kvd)")));
+        m_window->slotSaveAs();
+        QCOMPARE(dialog.count, 1);
+        QCOMPARE(m_window->windowTitle(), QStringLiteral("lesson.kvd - KARVELO"));
+    }
+    const QByteArray saved = fileBytes(lesson);
+    drawOneStroke(QPoint(200, 300), QPoint(320, 360));
+    const int strokes = objectsOnPage();
+    const QString title = m_window->windowTitle();
+    {
+        ModalAnswer<QFileDialog> dialog(
+            chooseFile(dir.filePath(QStringLiteral("copy")), QStringLiteral("PDF Files (*.pdf)")));
+        m_window->slotSaveAs();
+        QCOMPARE(dialog.count, 1);
+    }
+    QVERIFY(fileBytes(dir.filePath(QStringLiteral("copy.pdf"))).startsWith("%PDF"));
+    QCOMPARE(m_window->windowTitle(), title);
+    QCOMPARE(m_window->windowTitle(),
+        packaged ? QStringLiteral("lesson.kvd - KARVELO") : QStringLiteral("Untitle - KARVELO"));
+    QVERIFY(m_window->drawFacade()->isFileModified());
+    QCOMPARE(m_window->drawFacade()->isFileUntitle(), !packaged);
+    QCOMPARE(fileBytes(lesson), saved);
+
+    // A PDF chosen for an untitled lesson in the question at exit is a copy too: the lesson is
+    // still unsaved and stays open.
+    if (!packaged) {
+        BoxAnswer question(QMessageBox::Save);
+        ModalAnswer<QFileDialog> dialog(
+            chooseFile(dir.filePath(QStringLiteral("other")), QStringLiteral("PDF Files (*.pdf)")));
+        QVERIFY(!m_window->close());
+        QCOMPARE(question.count, 1);
+        QCOMPARE(dialog.count, 1);
+        QVERIFY(QFileInfo(dir.filePath(QStringLiteral("other.pdf"))).isFile());
+        QVERIFY(m_window->isVisible());
+        QVERIFY(m_window->drawFacade()->isFileModified());
+        QCOMPARE(m_window->windowTitle(), title);
+    }
+
+    {
+        ModalAnswer<QFileDialog> dialog(chooseFile(lesson, QStringLiteral("KVD Files (*.kvd)")));
+        pressCtrlS();
+        // A lesson with a package is saved in place; an untitled one is asked for a name.
+        QCOMPARE(dialog.count, packaged ? 0 : 1);
+    }
+    QVERIFY(!m_window->drawFacade()->isFileModified());
+    QCOMPARE(m_window->windowTitle(), QStringLiteral("lesson.kvd - KARVELO"));
+    QVERIFY(fileBytes(lesson) != saved);
+    m_window->slotNew();
+    QVERIFY(m_window->openDocument(lesson, m_window));
+    QCOMPARE(objectsOnPage(), strokes);
+}
+
+// A timed auto-save whose write fails (a folder where the page file goes stands for a full disk)
+// is told once in a box; the page stays unsaved, and once a write succeeds the next failure is
+// told again.
+void ShellSavesTest::failedAutoSaveIsToldOnce()
+{
+    IDrawFacade *facade = m_window->drawFacade();
+    drawOneStroke(QPoint(60, 60), QPoint(160, 120));
+    const QString pageFile
+        = facade->getDocPath() + QStringLiteral("/page%1.svg").arg(facade->getCurPage()->getPageId());
+    const auto blockPageFile = [&] {
+        QFile::remove(pageFile);
+        QVERIFY(QDir().mkdir(pageFile));
+    };
+    // Writing the page on this thread waits for the worker's write, whose end the window then takes up.
+    const auto writesEnded = [&] {
+        facade->saveDocFile();
+        QCoreApplication::processEvents();
+    };
+    g_failedWrites = 0;
+    g_previousHandler = qInstallMessageHandler(countFailedWrites);
+    const auto restoreHandler = qScopeGuard([] { qInstallMessageHandler(g_previousHandler); });
+    FailureNotices notices;
+
+    blockPageFile();
+    m_window->slotSaveFileFirer();
+    QTRY_COMPARE(notices.texts.size(), 1);
+    QCOMPARE(g_failedWrites, 1);
+    QCOMPARE(notices.titles.constFirst(), QStringLiteral("KARVELO"));
+    QVERIFY2(notices.texts.constFirst().contains(QLatin1String("page 1")), qPrintable(notices.texts.constFirst()));
+    QVERIFY(facade->getCurPage()->isModify());
+    QVERIFY(facade->isFileModified());
+
+    // The next tick fails the same way: nothing more is shown.
+    m_window->slotSaveFileFirer();
+    QTRY_COMPARE(g_failedWrites, 2);
+    writesEnded();
+    QCOMPARE(notices.texts.size(), 1);
+
+    // Room again: the next tick writes the page.
+    QVERIFY(QDir().rmdir(pageFile));
+    m_window->slotSaveFileFirer();
+    QTRY_VERIFY(QFileInfo(pageFile).isFile());
+    writesEnded();
+    QCOMPARE(g_failedWrites, 2);
+    QCOMPARE(notices.texts.size(), 1);
+
+    // A failure after a success is told again.
+    drawOneStroke(QPoint(60, 160), QPoint(160, 220));
+    blockPageFile();
+    m_window->slotSaveFileFirer();
+    QTRY_COMPARE(notices.texts.size(), 2);
+    QVERIFY(QDir().rmdir(pageFile));
+}
+
+int main(int argc, char **argv)
+{
+    int rc = 0;
+    if (PrivateAppFolder::runFromPrivateFolder(argc, argv, &rc,
+            {"Pelanor", "Sombrix", "Verrick", "Folvane", "Packrell", "Options", "Protractor", "Tallimer", "Clock",
+                "pdf"}))
+        return rc;
+    QApplication app(argc, argv);
+    Q_INIT_RESOURCE(shell);
+    ShellSavesTest test;
+    return QTest::qExec(&test, argc, argv);
+}
+
+#include "tst_shellsaves.moc"
