@@ -148,7 +148,8 @@ void QPelanor::mouseReleaseEvent(int button, QPointF point, unsigned int flags)
         m_pDrawDoc->pushCmd(command, m_pCurPage, true);
     else
         command->release();
-    repaintPageArea(m_rectUpdate, true);
+    // What storing drew again over the ink shows with the next paint.
+    repaintPageArea(m_rectUpdate, false);
 }
 
 bool QPelanor::executeCommand(const QString &name, QCmdParam *param, unsigned int flags)
