@@ -5,7 +5,8 @@
 //   burst   2,000 moves sent at once
 //   200 Hz  200 moves 5 ms apart
 // each the median (and the range) of `runs` drags, timed from the last move sent to its ink on
-// the screen; every drag is also checked to have kept every position. Run from the program's
+// the screen, and the pen-up: from the release sent to the ink at the stroke's end point, which
+// only the release draws. Every drag is also checked to have kept every position. Run from the program's
 // folder (the real plug-ins beside it):
 //   xvfb-run -a -s "-screen 0 1920x1080x24" pen_latency_bench [runs] [--window]
 // draws on the full-screen view, or with --window on the window mode's view beside the page strip
@@ -154,22 +155,31 @@ protected:
             });
             filled = strokes;
             for (const Drag &drag : drags) {
-                QList<double> ms;
+                QList<double> ms, up;
                 int whole = 0;
                 for (int run = 0; run < m_runs; ++run) {
                     bool kept = false;
-                    const double latency = dragOnce(d, drag, &kept);
+                    double penUp = -1;
+                    const double latency = dragOnce(d, drag, &kept, &penUp);
                     if (latency >= 0)
                         ms.append(latency);
+                    if (penUp >= 0)
+                        up.append(penUp);
                     whole += kept ? 1 : 0;
                 }
                 std::sort(ms.begin(), ms.end());
+                std::sort(up.begin(), up.end());
                 if (ms.isEmpty())
-                    std::printf("%6d strokes  %-22s  no ink seen\n", strokes, drag.name);
+                    std::printf("%6d strokes  %-22s  no ink seen", strokes, drag.name);
                 else
                     std::printf("%6d strokes  %-22s  last move to ink %7.1f ms median (%.1f-%.1f), %d of %d drags "
-                                "kept every position\n",
+                                "kept every position",
                         strokes, drag.name, ms.at(ms.size() / 2), ms.first(), ms.last(), whole, m_runs);
+                if (up.isEmpty())
+                    std::printf("; no end point seen after the release\n");
+                else
+                    std::printf("; pen-up to end point %6.1f ms median (%.1f-%.1f), %lld of %d seen\n",
+                        up.at(up.size() / 2), up.first(), up.last(), static_cast<long long>(up.size()), m_runs);
                 std::fflush(stdout);
             }
         }
@@ -181,8 +191,9 @@ private:
     template<typename F> void onGui(F f) { QMetaObject::invokeMethod(qApp, f, Qt::BlockingQueuedConnection); }
 
     // One drag; the milliseconds from the last move sent to its ink, -1 when none showed within
-    // two seconds. `kept` says whether the stroke holds every position.
-    double dragOnce(Display *d, const Drag &drag, bool *kept)
+    // two seconds. `kept` says whether the stroke holds every position; `penUp` gets the
+    // milliseconds from the release sent to the ink at the end point, -1 when none showed.
+    double dragOnce(Display *d, const Drag &drag, bool *kept, double *penUp)
     {
         QPoint origin;
         int before = 0;
@@ -216,8 +227,17 @@ private:
                 break;
             }
         }
+        // The end point is 40 pixels past the last move's ink: only the release draws it.
         XTestFakeButtonEvent(d, 1, False, 0);
-        XSync(d, False);
+        XFlush(d);
+        const qint64 released = nowNs();
+        *penUp = -1;
+        while (nowNs() - released < 2000000000LL) {
+            if (inkAt(d, points.last())) {
+                *penUp = (nowNs() - released) / 1e6;
+                break;
+            }
+        }
         // The stroke is in the page once the release is handled; then it is taken back out.
         QElapsedTimer wait;
         wait.start();
@@ -243,10 +263,18 @@ private:
         return latency;
     }
 
+    // The drags modified the document: the mark is cleared before the quit closes the window,
+    // which would otherwise ask to save it; the window's close releases the facade.
     void finish()
     {
         QMetaObject::invokeMethod(
-            qApp, [] { qApp->quit(); }, Qt::QueuedConnection);
+            qApp,
+            [window = m_window] {
+                if (IDrawFacade *facade = window->drawFacade())
+                    facade->setFileModified(false);
+                qApp->quit();
+            },
+            Qt::QueuedConnection);
     }
 
     MainWindow *m_window;
@@ -299,7 +327,6 @@ int main(int argc, char **argv)
     QTimer::singleShot(500, &app, [&] { driver.start(); });
     app.exec();
     driver.wait();
-    window.drawFacade()->setFileModified(false);
     window.close();
     sombrix->release();
     return 0;

@@ -141,11 +141,15 @@ void QPelanor::mouseReleaseEvent(int button, QPointF point, unsigned int flags)
     m_pDrawCmd = nullptr;
     command->mouseRelease(pagePoint);
     m_rectUpdate = command->getUpdateRect();
+    // The last piece of ink and the end point go to the screen before the stroke is stored:
+    // storing it costs more the more the page holds, and the pen is already up.
+    repaintPageArea(m_rectUpdate, true);
     if (command->execute(this, nullptr, 0))
         m_pDrawDoc->pushCmd(command, m_pCurPage, true);
     else
         command->release();
-    repaintPageArea(m_rectUpdate, true);
+    // What storing drew again over the ink shows with the next paint.
+    repaintPageArea(m_rectUpdate, false);
 }
 
 bool QPelanor::executeCommand(const QString &name, QCmdParam *param, unsigned int flags)

@@ -83,6 +83,7 @@ private slots:
     void strokeJoining();
     void finishedStrokeDrawsAsThePage_data();
     void finishedStrokeDrawsAsThePage();
+    void strokeEndShownBeforeItIsStored();
     void failedInitKeepsNoCommand();
     void drawCommandNames_data();
     void drawCommandNames();
@@ -109,7 +110,7 @@ void TestEngine::init()
     // build with the tests' stand-in.
     const QString name = QTest::currentTestFunction();
     if (kRealCommands && name != "penStrokeUndoRedo" && name != "strokeJoining" && name != "zoomResizesImages"
-        && name != "finishedStrokeDrawsAsThePage")
+        && name != "finishedStrokeDrawsAsThePage" && name != "strokeEndShownBeforeItIsStored")
         QSKIP("covered with the tests' command plug-in");
     m_fixture = new EngineFixture;
     QString error;
@@ -407,6 +408,71 @@ void TestEngine::finishedStrokeDrawsAsThePage()
     checkImages("undo");
     f->doRedo();
     checkImages("redo");
+}
+
+// Notes, at the first paint of the view that shows ink at a point, what the page and the history
+// held then.
+class FirstInkPaint : public QObject
+{
+public:
+    FirstInkPaint(EngineFixture *fixture, QPoint at) : m_fixture(fixture), m_at(at)
+    {
+        m_fixture->view->installEventFilter(this);
+    }
+    bool seen = false;
+    int graphics = -1;
+    int history = -1;
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (seen || watched != m_fixture->view || event->type() != QEvent::Paint
+            || !static_cast<QPaintEvent *>(event)->region().contains(m_at))
+            return false;
+        if (m_fixture->pageImage().pixelColor(m_at).rgb() == m_fixture->page()->getBgColor().rgb())
+            return false;
+        seen = true;
+        graphics = m_fixture->graphics();
+        history = m_fixture->doc()->getHistoryCount();
+        return false;
+    }
+
+private:
+    EngineFixture *m_fixture;
+    QPoint m_at;
+};
+
+// Only the release draws the stroke's last stretch and end point; they reach the view before the
+// stroke is stored, whose cost grows with the page, and the undo step is there once the release
+// is handled.
+void TestEngine::strokeEndShownBeforeItIsStored()
+{
+    if (!kRealCommands)
+        QSKIP("the tests' command plug-in draws nothing on the release");
+    IDrawFacade *f = m_fixture->facade;
+    f->selectPen("normalpen");
+    QWidget *view = m_fixture->view;
+    view->show();
+    QVERIFY(QTest::qWaitForWindowExposed(view));
+    const QPoint end(300, 260);
+    FirstInkPaint watch(m_fixture, end);
+    f->mousePressEvent(0, QPointF(100, 100), 0);
+    // Each move inks up to the middle of its last two positions: the end point waits for the release.
+    for (int x = 150; x <= 300; x += 50)
+        f->mouseMoveEvent(0, QPointF(x, 100), 0);
+    f->mouseMoveEvent(0, QPointF(end), 0);
+    view->repaint();
+    QVERIFY(!watch.seen);
+    f->mouseReleaseEvent(0, QPointF(end), 0);
+    QVERIFY2(watch.seen, "the end point was not painted while the release was handled");
+    QCOMPARE(watch.graphics, 0);
+    QCOMPARE(watch.history, 0);
+    QCOMPARE(m_fixture->graphics(), 1);
+    QCOMPARE(m_fixture->doc()->getHistoryCount(), 1);
+    checkImages("stroke");
+    f->doUndo();
+    QCOMPARE(m_fixture->graphics(), 0);
+    checkImages("undo");
 }
 
 void TestEngine::failedInitKeepsNoCommand()
