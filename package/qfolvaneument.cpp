@@ -547,9 +547,11 @@ void QFolvaneument::finishUnpack()
     QPackageUnpack::markFinished(m_strDocPath);
 }
 
+// A page whose own file can no longer be had is lost, not held back, whatever its record is.
 bool QFolvaneument::isPageHeldBack(int pageId)
 {
-    return m_pUnpack && (m_pUnpack->isHeldBack(pageFileName(pageId)) || m_pUnpack->isHeldBack(recordFileName(pageId)));
+    return m_pUnpack && !m_pUnpack->isLost(pageFileName(pageId))
+        && (m_pUnpack->isHeldBack(pageFileName(pageId)) || m_pUnpack->isHeldBack(recordFileName(pageId)));
 }
 
 bool QFolvaneument::copyFolderFile(const QString &from, const QString &name)

@@ -125,6 +125,7 @@ void QPackageUnpack::unpackLocked(const QString &name)
     if (!isPassingFailure(error)) {
         // The package's own bytes are bad: no later try would read them.
         m_heldBack.remove(name);
+        m_lost.insert(name);
         m_pending.erase(it);
         qWarning("%s cannot be unpacked from the document.", qPrintable(name));
         return;
@@ -179,6 +180,12 @@ bool QPackageUnpack::isHeldBack(const QString &name)
 {
     QMutexLocker lock(&m_mutex);
     return m_heldBack.contains(name);
+}
+
+bool QPackageUnpack::isLost(const QString &name)
+{
+    QMutexLocker lock(&m_mutex);
+    return m_lost.contains(name);
 }
 
 QByteArray QPackageUnpack::unpackedIdentity(const QString &name)

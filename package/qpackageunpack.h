@@ -43,6 +43,9 @@ public:
     void stop();
     // The file is in the package but could not be written into the folder so far.
     bool isHeldBack(const QString &name);
+    // The file is in the package's list but can no longer be had from it (its bytes are damaged,
+    // or the package changed since the open).
+    bool isLost(const QString &name);
     // The identity (fileIdentity) a page or record file had the moment it was unpacked; empty
     // when it was not unpacked one by one.
     QByteArray unpackedIdentity(const QString &name);
@@ -77,6 +80,7 @@ private:
     QStringList m_order;
     // Those of them that could not be written so far.
     QSet<QString> m_heldBack;
+    QSet<QString> m_lost;
     QHash<QString, QByteArray> m_unpacked;
     QStringList m_names;
     std::atomic<bool> m_bStop {false};

@@ -348,6 +348,12 @@ bool QPelanor::readListedPage(IDrawPage *page, int index)
             qWarning("Page %d of %s cannot be unpacked now.", index + 1, qPrintable(m_pDrawDoc->getDocPath()));
         else
             qWarning("Page %d of %s cannot be read.", index + 1, qPrintable(m_pDrawDoc->getDocPath()));
+        // Once the reader is done, a page held back till now that proved unreadable is told of
+        // here; the reader tells of its own at its end.
+        if (m_pDrawDoc->isPageUnreadable(page) && !(m_pPageReader && m_pPageReader->isActive())) {
+            m_bDamageReported = false;
+            reportUnreadPages(false);
+        }
         return false;
     }
     page->updatePreview(m_sizePagePreview);
@@ -373,6 +379,14 @@ void QPelanor::reportUnreadPages(bool restored)
     event.restored = restored;
     event.folder = m_pDrawDoc->getDocPath();
     sendToView(&event);
+}
+
+int QPelanor::unreadablePages() const
+{
+    int count = 0;
+    for (int i = 0; IDrawPage *page = m_pDrawDoc ? m_pDrawDoc->getPageByIndex(i, false) : nullptr; ++i)
+        count += m_pDrawDoc->isPageUnreadable(page) ? 1 : 0;
+    return count;
 }
 
 int QPelanor::showablePageFrom(int index, int step)
@@ -480,6 +494,7 @@ int QPelanor::saveFile(const QString &path, bool packaged, QProgressDialog *prog
     // must leave the document as it was, still modified and under its old name.
     const QString previousPath = m_pDrawDoc->getFilePathName();
     const bool previousModified = m_pDrawDoc->isFileModified();
+    const int unreadableBefore = unreadablePages();
     bool saved = false;
     if (packaged) {
         saved = m_pDrawDoc->saveFileStart(path);
@@ -493,6 +508,11 @@ int QPelanor::saveFile(const QString &path, bool packaged, QProgressDialog *prog
         saved = saved && finished;
     } else {
         saved = m_pDrawDoc->saveFile(path, false);
+    }
+    // A page held back at the open that its package no longer holds proved unreadable just now.
+    if (unreadablePages() > unreadableBefore) {
+        m_bDamageReported = false;
+        reportUnreadPages(false);
     }
     if (!saved) {
         m_pDrawDoc->setFilePathName(previousPath);
