@@ -95,6 +95,7 @@ private slots:
     void damagedPageEntry();
     void damagedPageKeptBySaves_data();
     void damagedPageKeptBySaves();
+    void unreadablePageThatCannotBeCarried();
     void crashDuringOpenThenRestore_data();
     void crashDuringOpenThenRestore();
 
@@ -356,6 +357,7 @@ void TestOpenRead::damagedPageKeptBySaves_data()
     QTest::newRow("bad number") << "bad number";
     QTest::newRow("missing file") << "missing file";
     QTest::newRow("no size") << "no size";
+    QTest::newRow("empty file") << "empty file";
 }
 
 // A page that cannot be read keeps its place: the count and the numbers stay, paging steps over
@@ -389,6 +391,8 @@ void TestOpenRead::damagedPageKeptBySaves()
             bytes = QString::fromUtf8(bytes).remove(QRegularExpression("<title>[^<]*</title>")).toUtf8();
         else if (kind == "bad number")
             bytes = QString::fromUtf8(bytes).replace(QRegularExpression("width=\"\\d+\""), "width=\"8x0\"").toUtf8();
+        else if (kind == "empty file")
+            bytes.clear();
         else if (kind == "no size")
             bytes = QString::fromUtf8(bytes).replace(QRegularExpression("width=\"\\d+\""), "width=\"0\"").toUtf8();
         if (bytes == fileBytes(file))
@@ -439,6 +443,42 @@ void TestOpenRead::damagedPageKeptBySaves()
     QCOMPARE(facade->getPageByIndex(0, false)->getPageTitle(), titles.at(0));
     QCOMPARE(facade->getPageByIndex(2, false)->getPageTitle(), titles.at(1));
     QCOMPARE(m_fixture->view->plainEvents, QList<int>({UnreadablePagesEventType}));
+}
+
+// An unreadable page goes into a save as its bytes; when they cannot be read either (a link stands
+// where its file was, which fails even for root), the save fails as a whole and changes nothing.
+void TestOpenRead::unreadablePageThatCannotBeCarried()
+{
+    QTemporaryDir tmp;
+    IDrawFacade *facade = m_fixture->facade;
+    const QString saved = savedLesson(tmp.path(), 3);
+    QVERIFY(!saved.isEmpty());
+    QString name;
+    const QString path = repacked(saved, [&](const QString &folder) {
+        const QStringList pages = QDir(folder).entryList({"page*.svg"}, QDir::Files, QDir::Name);
+        name = pages.value(1);
+        return pages.size() == 3 && writeBytes(folder + "/" + name, "<svg this is not");
+    });
+    QVERIFY(!path.isEmpty());
+    const QtMessageHandler previous
+        = qInstallMessageHandler([](QtMsgType, const QMessageLogContext &, const QString &) {});
+    const bool opened = m_fixture->openAllRead(path);
+    QVERIFY(opened);
+    m_fixture->stroke(line(QPointF(100, 100), QPointF(300, 200), 6));
+    const QString file = facade->getDocPath() + "/" + name;
+    const QString elsewhere = tmp.filePath("elsewhere.svg");
+    QVERIFY(QFile::rename(file, elsewhere));
+    QVERIFY(QFile::link(elsewhere, file));
+    const QByteArray before = fileBytes(path);
+    const QString copy = tmp.filePath("copy.kvd");
+    const int overOriginal = facade->saveFile(path, true, nullptr);
+    const int underAnotherName = facade->saveFile(copy, true, nullptr);
+    qInstallMessageHandler(previous);
+    QCOMPARE(overOriginal, -1);
+    QCOMPARE(underAnotherName, -1);
+    QCOMPARE(fileBytes(path), before);
+    QVERIFY(!QFileInfo::exists(copy));
+    QVERIFY(facade->isFileModified());
 }
 
 void TestOpenRead::crashDuringOpenThenRestore_data()

@@ -346,6 +346,10 @@ void TestSaveFull::openOnAFullDiskThenSave()
     QVERIFY(leaveFree(needed * percent / 100));
     const QtMessageHandler previous = qInstallMessageHandler(quiet);
     const bool opened = m_fixture->openAllRead(target);
+    // Pages asked for while there is no room for them cannot be shown yet.
+    int shown = 0;
+    for (int i = 0; opened && i < 12; ++i)
+        shown += facade->selectPageByIndex(i) == i ? 1 : 0;
     qInstallMessageHandler(previous);
     dropFiller();
     QCOMPARE(opened, opens);
@@ -354,6 +358,11 @@ void TestSaveFull::openOnAFullDiskThenSave()
         return;
     }
     QCOMPARE(facade->getPagesCount(), 12);
+    QVERIFY(shown < 12);
+    // Held back is not damaged: none was named unreadable, and with room every page shows.
+    QCOMPARE(m_fixture->view->unreadablePages, QList<int>());
+    for (int i = 0; i < 12; ++i)
+        QCOMPARE(facade->selectPageByIndex(i), i);
     QCOMPARE(facade->saveFile(target, true, nullptr), 0);
     QVERIFY(m_fixture->openAllRead(target));
     QCOMPARE(pageTitles(*m_fixture), titles);
