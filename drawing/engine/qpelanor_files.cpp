@@ -348,11 +348,12 @@ bool QPelanor::readListedPage(IDrawPage *page, int index)
             qWarning("Page %d of %s cannot be unpacked now.", index + 1, qPrintable(m_pDrawDoc->getDocPath()));
         else
             qWarning("Page %d of %s cannot be read.", index + 1, qPrintable(m_pDrawDoc->getDocPath()));
-        // Once the reader is done, a page held back till now that proved unreadable is told of
-        // here; the reader tells of its own at its end.
+        // A page held back till now proved unreadable once the reader was done: its package
+        // changed. The reader goes over the pages still held back, so that one notice at its end
+        // names every page that is lost.
         if (m_pDrawDoc->isPageUnreadable(page) && !(m_pPageReader && m_pPageReader->isActive())) {
             m_bDamageReported = false;
-            reportUnreadPages(false);
+            startPageReader();
         }
         return false;
     }

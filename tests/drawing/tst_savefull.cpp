@@ -86,6 +86,7 @@ private slots:
     void failedWriteBackOfALeftPage();
     void openOnAFullDiskThenSave_data();
     void openOnAFullDiskThenSave();
+    void heldBackPagesOfAPackageOverwritten_data();
     void heldBackPagesOfAPackageOverwritten();
 
 private:
@@ -374,11 +375,19 @@ void TestSaveFull::openOnAFullDiskThenSave()
 // Pages held back by a full disk whose package is then overwritten in place by another version
 // can no longer be had: once there is room, they are named as unreadable and keep their place,
 // and the rest of the lesson saves, over the file and under another name, again and again.
+void TestSaveFull::heldBackPagesOfAPackageOverwritten_data()
+{
+    QTest::addColumn<bool>("paged");
+    RowShard shard;
+    if (shard.take())
+        QTest::newRow("saved at once") << false;
+    if (shard.take())
+        QTest::newRow("paged through first") << true;
+}
+
 void TestSaveFull::heldBackPagesOfAPackageOverwritten()
 {
-    RowShard shard;
-    if (!shard.take())
-        QSKIP("another shard's");
+    QFETCH(bool, paged);
     QTemporaryDir outside;
     const QString target = outside.filePath("lesson.kvd");
     IDrawFacade *facade = m_fixture->facade;
@@ -420,6 +429,13 @@ void TestSaveFull::heldBackPagesOfAPackageOverwritten()
 
     const QString copy = outside.filePath("copy.kvd");
     qInstallMessageHandler(quiet);
+    if (paged) {
+        // Paging meets a lost page: one notice names them all once the reader went over the rest.
+        for (int i = 1; i < 12; ++i)
+            facade->selectPageByIndex(i);
+        QTRY_COMPARE(m_fixture->view->plainEvents, QList<int>({UnreadablePagesEventType}));
+        QCOMPARE(facade->selectPageByIndex(0), 0);
+    }
     QCOMPARE(facade->saveFile(target, true, nullptr), 0);
     QCOMPARE(facade->saveFile(copy, true, nullptr), 0);
     qInstallMessageHandler(previous);
