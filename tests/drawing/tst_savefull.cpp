@@ -378,16 +378,20 @@ void TestSaveFull::openOnAFullDiskThenSave()
 void TestSaveFull::heldBackPagesOfAPackageOverwritten_data()
 {
     QTest::addColumn<bool>("paged");
+    QTest::addColumn<bool>("copyFirst");
     RowShard shard;
     if (shard.take())
-        QTest::newRow("saved at once") << false;
+        QTest::newRow("saved at once") << false << false;
     if (shard.take())
-        QTest::newRow("paged through first") << true;
+        QTest::newRow("saved under another name first") << false << true;
+    if (shard.take())
+        QTest::newRow("paged through first") << true << false;
 }
 
 void TestSaveFull::heldBackPagesOfAPackageOverwritten()
 {
     QFETCH(bool, paged);
+    QFETCH(bool, copyFirst);
     QTemporaryDir outside;
     const QString target = outside.filePath("lesson.kvd");
     IDrawFacade *facade = m_fixture->facade;
@@ -436,8 +440,8 @@ void TestSaveFull::heldBackPagesOfAPackageOverwritten()
         QTRY_COMPARE(m_fixture->view->plainEvents, QList<int>({UnreadablePagesEventType}));
         QCOMPARE(facade->selectPageByIndex(0), 0);
     }
-    QCOMPARE(facade->saveFile(target, true, nullptr), 0);
-    QCOMPARE(facade->saveFile(copy, true, nullptr), 0);
+    for (const QString &saved : copyFirst ? QStringList {copy, target} : QStringList {target, copy})
+        QCOMPARE(facade->saveFile(saved, true, nullptr), 0);
     qInstallMessageHandler(previous);
     const QList<int> unreadable = m_fixture->view->unreadablePages;
     QVERIFY(!unreadable.isEmpty());
