@@ -204,12 +204,14 @@ bool QFolvaneument::openFile(const QString &path)
 
     const QString folder = freeUnpackFolder(path);
     QDir().mkdir(folder);
-    // Taken before a byte is read: a package changed while it is unpacked is not the one read.
-    const QString opened = info.absoluteFilePath();
+    // Taken before a byte is read: a package changed while it is unpacked is not the one read. A
+    // link is known by the file it leads to, which is what is read.
+    const QString canonical = info.canonicalFilePath();
+    const QString opened = canonical.isEmpty() ? info.absoluteFilePath() : canonical;
     const QByteArray openedIdentity = fileIdentity(opened);
     // Marked before anything is unpacked: a crash from here on leaves a folder that is known to be
-    // unfinished, and a restore completes it from the package.
-    bool unpacked = QPackageUnpack::markUnfinished(folder, path);
+    // unfinished, and a restore completes it from the package, as long as it is still this one.
+    bool unpacked = QPackageUnpack::markUnfinished(folder, opened, openedIdentity);
     if (!unpacked) {
         qWarning("Not enough space to open %s in %s.", qPrintable(path), qPrintable(folder));
     } else if (m_bUnpackPagesLater) {
@@ -248,7 +250,7 @@ bool QFolvaneument::openDocument(const QString &folder)
     endWriteBatch();
     // A folder left while its package was still being unpacked gets what it lacks from the
     // package; pages that cannot be had stay missing and are reported when they are read.
-    if (!m_pUnpack && !QPackageUnpack::unfinishedPackage(folder).isEmpty())
+    if (!m_pUnpack && QPackageUnpack::isUnfinished(folder))
         QPackageUnpack::completeFolder(folder);
     forgetOpenedPackage();
     m_strDocPath = folder;
@@ -547,9 +549,11 @@ void QFolvaneument::finishUnpack()
     QPackageUnpack::markFinished(m_strDocPath);
 }
 
+// A page whose own file can no longer be had is lost, not held back, whatever its record is.
 bool QFolvaneument::isPageHeldBack(int pageId)
 {
-    return m_pUnpack && (m_pUnpack->isHeldBack(pageFileName(pageId)) || m_pUnpack->isHeldBack(recordFileName(pageId)));
+    return m_pUnpack && !m_pUnpack->isLost(pageFileName(pageId))
+        && (m_pUnpack->isHeldBack(pageFileName(pageId)) || m_pUnpack->isHeldBack(recordFileName(pageId)));
 }
 
 bool QFolvaneument::copyFolderFile(const QString &from, const QString &name)

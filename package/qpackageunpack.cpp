@@ -94,7 +94,8 @@ QPackageUnpack *QPackageUnpack::start(const QString &archive, const QString &fol
     }
     for (int i = 0; i < names.size(); ++i) {
         const QString &name = names.at(i);
-        if (name.isEmpty())
+        // A package's own mark would stand in for the one naming it.
+        if (name.isEmpty() || name == UnfinishedMark)
             continue;
         if (isPageFile(name)) {
             unpack->m_pending.insert(name, qint16(i));
@@ -125,6 +126,7 @@ void QPackageUnpack::unpackLocked(const QString &name)
     if (!isPassingFailure(error)) {
         // The package's own bytes are bad: no later try would read them.
         m_heldBack.remove(name);
+        m_lost.insert(name);
         m_pending.erase(it);
         qWarning("%s cannot be unpacked from the document.", qPrintable(name));
         return;
@@ -181,6 +183,12 @@ bool QPackageUnpack::isHeldBack(const QString &name)
     return m_heldBack.contains(name);
 }
 
+bool QPackageUnpack::isLost(const QString &name)
+{
+    QMutexLocker lock(&m_mutex);
+    return m_lost.contains(name);
+}
+
 QByteArray QPackageUnpack::unpackedIdentity(const QString &name)
 {
     QMutexLocker lock(&m_mutex);
@@ -193,11 +201,11 @@ QHash<QString, QByteArray> QPackageUnpack::unpackedIdentities()
     return m_unpacked;
 }
 
-bool QPackageUnpack::markUnfinished(const QString &folder, const QString &archive)
+bool QPackageUnpack::markUnfinished(const QString &folder, const QString &archive, const QByteArray &identity)
 {
     QSaveFile mark(folder + "/" + UnfinishedMark);
-    return mark.open(QIODevice::WriteOnly) && mark.write(QFileInfo(archive).absoluteFilePath().toUtf8()) >= 0
-        && mark.commit();
+    const QByteArray bytes = identity + '\n' + QFileInfo(archive).absoluteFilePath().toUtf8();
+    return mark.open(QIODevice::WriteOnly) && mark.write(bytes) == bytes.size() && mark.commit();
 }
 
 void QPackageUnpack::markFinished(const QString &folder)
@@ -205,8 +213,16 @@ void QPackageUnpack::markFinished(const QString &folder)
     QFile::remove(folder + "/" + UnfinishedMark);
 }
 
-QString QPackageUnpack::unfinishedPackage(const QString &folder)
+bool QPackageUnpack::isUnfinished(const QString &folder)
 {
+    const QFileInfo mark(folder + "/" + UnfinishedMark);
+    return mark.exists() || mark.isSymLink();
+}
+
+QString QPackageUnpack::unfinishedPackage(const QString &folder, QByteArray *identity)
+{
+    if (identity)
+        identity->clear();
     const QString path = folder + "/" + UnfinishedMark;
     if (QFileInfo(path).isSymLink())
         return QString();
@@ -215,14 +231,32 @@ QString QPackageUnpack::unfinishedPackage(const QString &folder)
         return QString();
     // A path, not a document: anything longer is not a mark of ours.
     const QByteArray bytes = mark.read(8192);
-    return QString::fromUtf8(bytes).trimmed();
+    // The identity (digits, colons and points) on a line of its own, then the path, which may hold
+    // any character; a mark of an older version holds the absolute path alone.
+    static const QRegularExpression identityLine(QStringLiteral("^\\d[\\d:.]*$"));
+    const int end = bytes.indexOf('\n');
+    const QByteArray first = end < 0 ? QByteArray() : bytes.left(end);
+    if (end < 0 || !identityLine.match(QString::fromLatin1(first)).hasMatch())
+        return QString::fromUtf8(bytes).trimmed();
+    if (identity)
+        *identity = first;
+    return QString::fromUtf8(bytes.mid(end + 1));
 }
 
 bool QPackageUnpack::completeFolder(const QString &folder)
 {
-    const QString archive = unfinishedPackage(folder);
-    if (archive.isEmpty() || !QFileInfo(archive).isFile()) {
+    QByteArray identity;
+    const QString archive = unfinishedPackage(folder, &identity);
+    // Read against the folder the program happens to run in, a relative path could name anything.
+    if (archive.isEmpty() || !QFileInfo(archive).isAbsolute() || !QFileInfo(archive).isFile()) {
         qWarning("The package %s of the working folder %s is not there; what was unpacked is kept.",
+            qPrintable(archive), qPrintable(folder));
+        return false;
+    }
+    // Another version of the lesson in its place would mix two versions page by page.
+    if (identity.isEmpty() || fileIdentity(archive) != identity) {
+        qWarning("The package %s is no longer the one the working folder %s was opened from; what was unpacked is "
+                 "kept and nothing is taken from it.",
             qPrintable(archive), qPrintable(folder));
         return false;
     }
@@ -235,9 +269,10 @@ bool QPackageUnpack::completeFolder(const QString &folder)
     if (names.isEmpty() || names.size() > 32767)
         return false;
     bool complete = true;
+    QStringList added;
     for (int i = 0; i < names.size(); ++i) {
         const QString &name = names.at(i);
-        if (name.isEmpty() || name.endsWith('/'))
+        if (name.isEmpty() || name.endsWith('/') || name == UnfinishedMark)
             continue;
         const QFileInfo there(folder + "/" + name);
         if (there.exists() || there.isSymLink())
@@ -245,7 +280,17 @@ bool QPackageUnpack::completeFolder(const QString &folder)
         if (!packrell.packer->extractEntry(folder, qint16(i))) {
             qWarning("%s cannot be unpacked from the document.", qPrintable(name));
             complete = false;
+            continue;
         }
+        added << there.filePath();
+    }
+    // Changed while it was read: what came from it may be of either version, so none of it stays.
+    if (fileIdentity(archive) != identity) {
+        for (const QString &file : std::as_const(added))
+            QFile::remove(file);
+        qWarning("The package %s changed while the working folder %s was completed from it; nothing is taken from it.",
+            qPrintable(archive), qPrintable(folder));
+        return false;
     }
     if (complete)
         markFinished(folder);

@@ -43,6 +43,9 @@ public:
     void stop();
     // The file is in the package but could not be written into the folder so far.
     bool isHeldBack(const QString &name);
+    // The file is in the package's list but can no longer be had from it (its bytes are damaged,
+    // or the package changed since the open).
+    bool isLost(const QString &name);
     // The identity (fileIdentity) a page or record file had the moment it was unpacked; empty
     // when it was not unpacked one by one.
     QByteArray unpackedIdentity(const QString &name);
@@ -51,15 +54,21 @@ public:
     // The names of the package's entries, folders among them, in order.
     QStringList entryNames() const { return m_names; }
 
-    // The mark of a folder being unpacked from archive, written through before anything else.
-    static bool markUnfinished(const QString &folder, const QString &archive);
+    // The mark of a folder being unpacked from archive, written through before anything else: the
+    // package's absolute path and its identity (fileIdentity) as the open took it before reading.
+    static bool markUnfinished(const QString &folder, const QString &archive, const QByteArray &identity);
     static void markFinished(const QString &folder);
-    // The package a folder was being unpacked from when its unpacking stopped; empty when the
-    // folder holds no such mark.
-    static QString unfinishedPackage(const QString &folder);
+    // The folder carries the mark of an unpacking that never finished.
+    static bool isUnfinished(const QString &folder);
+    // The package a folder was being unpacked from when its unpacking stopped, and the identity it
+    // had then (empty in a mark of an older version, which kept none); empty when the folder holds
+    // no such mark.
+    static QString unfinishedPackage(const QString &folder, QByteArray *identity = nullptr);
     // Unpacks into a folder left unfinished every file of its package that the folder lacks (the
     // files there may hold later work, so none is replaced) and takes the mark away when nothing
-    // is missing any more. False when the package is gone or some file could not be unpacked.
+    // is missing any more. Only the very package the open read is taken from: one that is gone,
+    // was changed or replaced since, or is not named by an absolute path gives nothing, and what
+    // the folder lacks stays missing. False then, or when some file could not be unpacked.
     static bool completeFolder(const QString &folder);
 
 private:
@@ -77,6 +86,7 @@ private:
     QStringList m_order;
     // Those of them that could not be written so far.
     QSet<QString> m_heldBack;
+    QSet<QString> m_lost;
     QHash<QString, QByteArray> m_unpacked;
     QStringList m_names;
     std::atomic<bool> m_bStop {false};

@@ -14,6 +14,7 @@
 #include "temproot.h"
 
 #include <QDir>
+#include <QFileInfo>
 #include <QMessageBox>
 #include <QProgressDialog>
 #include <QPushButton>
@@ -52,6 +53,15 @@ void MainWindow::restoreOrStartDocument()
     // A folder another login auto-saved is that login's crash copy: never offered, never deleted here.
     if (!path.isEmpty() && OwnerMark::isTakenByOther(path, loginName())) {
         qWarning("The stored restore path is a working folder of another login; nothing is offered.");
+        autoSave->setRestorePath(QString());
+        commitAutoSave(autoSave);
+        path.clear();
+    }
+    // A folder that is gone, or holds no lesson (an open that died before it unpacked one), has
+    // nothing to give back: restoring it would pass an empty document off as the teacher's work.
+    const QFileInfo manifest(path + QStringLiteral("/manifest.xml"));
+    if (!path.isEmpty() && (!manifest.isFile() || manifest.isSymLink())) {
+        qWarning("The stored restore path %s holds no lesson; nothing is offered.", qPrintable(path));
         autoSave->setRestorePath(QString());
         commitAutoSave(autoSave);
         path.clear();

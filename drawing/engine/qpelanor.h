@@ -379,6 +379,8 @@ private:
     bool readListedPage(IDrawPage *page, int index);
     // Tells the view once which pages could not be read or unpacked, if any.
     void reportUnreadPages(bool restored);
+    // How many listed pages proved unreadable.
+    int unreadablePages() const;
     // The index of the next page from index on, stepping by step, that can be shown; -1 if none.
     int showablePageFrom(int index, int step);
     bool m_bFileBusy = false;

@@ -349,6 +349,13 @@ bool QPelanor::readListedPage(IDrawPage *page, int index)
             qWarning("Page %d of %s cannot be unpacked now.", index + 1, qPrintable(m_pDrawDoc->getDocPath()));
         else
             qWarning("Page %d of %s cannot be read.", index + 1, qPrintable(m_pDrawDoc->getDocPath()));
+        // A page held back till now proved unreadable once the reader was done: its package
+        // changed. The reader goes over the pages still held back, so that one notice at its end
+        // names every page that is lost.
+        if (m_pDrawDoc->isPageUnreadable(page) && !(m_pPageReader && m_pPageReader->isActive())) {
+            m_bDamageReported = false;
+            startPageReader();
+        }
         return false;
     }
     page->updatePreview(m_sizePagePreview);
@@ -374,6 +381,14 @@ void QPelanor::reportUnreadPages(bool restored)
     event.restored = restored;
     event.folder = m_pDrawDoc->getDocPath();
     sendToView(&event);
+}
+
+int QPelanor::unreadablePages() const
+{
+    int count = 0;
+    for (int i = 0; IDrawPage *page = m_pDrawDoc ? m_pDrawDoc->getPageByIndex(i, false) : nullptr; ++i)
+        count += m_pDrawDoc->isPageUnreadable(page) ? 1 : 0;
+    return count;
 }
 
 int QPelanor::showablePageFrom(int index, int step)
@@ -481,6 +496,7 @@ int QPelanor::saveFile(const QString &path, bool packaged, QProgressDialog *prog
     // must leave the document as it was, still modified and under its old name.
     const QString previousPath = m_pDrawDoc->getFilePathName();
     const bool previousModified = m_pDrawDoc->isFileModified();
+    const int unreadableBefore = unreadablePages();
     bool saved = false;
     if (packaged) {
         saved = m_pDrawDoc->saveFileStart(path);
@@ -494,6 +510,11 @@ int QPelanor::saveFile(const QString &path, bool packaged, QProgressDialog *prog
         saved = saved && finished;
     } else {
         saved = m_pDrawDoc->saveFile(path, false);
+    }
+    // A page held back at the open that its package no longer holds proved unreadable just now.
+    if (unreadablePages() > unreadableBefore) {
+        m_bDamageReported = false;
+        reportUnreadPages(false);
     }
     if (!saved) {
         m_pDrawDoc->setFilePathName(previousPath);

@@ -168,6 +168,10 @@ bool QDrawDoc::savePage(int index)
     IDrawPage *page = getPageByIndex(index, false);
     if (!page)
         return false;
+    // A page held back at the open is unpacked now that it is needed. One its package no longer
+    // holds as it was is unreadable from now on and goes in as such: the rest of the lesson saves.
+    if (isPageHeldBack(page) && readUnreadPage(page))
+        unloadRead(page);
     const bool ok = isPageUnreadable(page) ? carryUnreadablePage(page, index) : placePage(page, index);
     if (!ok)
         m_bSavePageFailed = true;

@@ -8,6 +8,9 @@
 #include <QApplication>
 #include <QtTest>
 
+#include <fcntl.h>
+#include <sys/stat.h>
+
 using namespace FilesFixture;
 using namespace SavedLesson;
 
@@ -19,6 +22,7 @@ enum class Damage {
     PageEmptied,
     PageDeleted,
     PageFromAnotherPage,
+    PageRewrittenTimesKept,
     RecordDeleted,
     Strays,
     PictureTruncated,
@@ -63,6 +67,8 @@ void TestKeptPackage::keptPackageChanged_data()
     QTest::newRow("page file emptied") << Damage::PageEmptied;
     QTest::newRow("page file deleted") << Damage::PageDeleted;
     QTest::newRow("page file holds another page") << Damage::PageFromAnotherPage;
+    // Only the status-change time tells this one from the file the save left.
+    QTest::newRow("page file rewritten in place, size and times put back") << Damage::PageRewrittenTimesKept;
     QTest::newRow("record deleted") << Damage::RecordDeleted;
     QTest::newRow("stray files") << Damage::Strays;
     QTest::newRow("picture truncated") << Damage::PictureTruncated;
@@ -111,6 +117,19 @@ void TestKeptPackage::keptPackageChanged()
     case Damage::PageFromAnotherPage:
         QVERIFY(writeBytes(page, fileBytes(pageFile(3, "svg"))));
         break;
+    case Damage::PageRewrittenTimesKept: {
+        struct stat st;
+        QCOMPARE(::stat(QFile::encodeName(page).constData(), &st), 0);
+        QByteArray bytes = fileBytes(page);
+        const int at = bytes.indexOf("svg");
+        QVERIFY(at >= 0);
+        bytes.replace(at, 3, "SVG");
+        QVERIFY(writeBytes(page, bytes));
+        const struct timespec times[2] = {st.st_atim, st.st_mtim};
+        QCOMPARE(::utimensat(AT_FDCWD, QFile::encodeName(page).constData(), times, 0), 0);
+        QCOMPARE(QFileInfo(page).size(), qint64(st.st_size));
+        break;
+    }
     case Damage::RecordDeleted:
         QVERIFY(QFile::remove(pageFile(2, "osrec")));
         break;

@@ -9,6 +9,7 @@
 
 #include <QApplication>
 #include <QProcess>
+#include <QThread>
 #include <QtTest>
 
 #include <functional>
@@ -94,6 +95,7 @@ private slots:
     void damagedPageEntry();
     void damagedPageKeptBySaves_data();
     void damagedPageKeptBySaves();
+    void unreadablePageThatCannotBeCarried();
     void crashDuringOpenThenRestore_data();
     void crashDuringOpenThenRestore();
 
@@ -355,6 +357,7 @@ void TestOpenRead::damagedPageKeptBySaves_data()
     QTest::newRow("bad number") << "bad number";
     QTest::newRow("missing file") << "missing file";
     QTest::newRow("no size") << "no size";
+    QTest::newRow("empty file") << "empty file";
 }
 
 // A page that cannot be read keeps its place: the count and the numbers stay, paging steps over
@@ -388,6 +391,8 @@ void TestOpenRead::damagedPageKeptBySaves()
             bytes = QString::fromUtf8(bytes).remove(QRegularExpression("<title>[^<]*</title>")).toUtf8();
         else if (kind == "bad number")
             bytes = QString::fromUtf8(bytes).replace(QRegularExpression("width=\"\\d+\""), "width=\"8x0\"").toUtf8();
+        else if (kind == "empty file")
+            bytes.clear();
         else if (kind == "no size")
             bytes = QString::fromUtf8(bytes).replace(QRegularExpression("width=\"\\d+\""), "width=\"0\"").toUtf8();
         if (bytes == fileBytes(file))
@@ -440,25 +445,67 @@ void TestOpenRead::damagedPageKeptBySaves()
     QCOMPARE(m_fixture->view->plainEvents, QList<int>({UnreadablePagesEventType}));
 }
 
+// An unreadable page goes into a save as its bytes; when they cannot be read either (a link stands
+// where its file was, which fails even for root), the save fails as a whole and changes nothing.
+void TestOpenRead::unreadablePageThatCannotBeCarried()
+{
+    QTemporaryDir tmp;
+    IDrawFacade *facade = m_fixture->facade;
+    const QString saved = savedLesson(tmp.path(), 3);
+    QVERIFY(!saved.isEmpty());
+    QString name;
+    const QString path = repacked(saved, [&](const QString &folder) {
+        const QStringList pages = QDir(folder).entryList({"page*.svg"}, QDir::Files, QDir::Name);
+        name = pages.value(1);
+        return pages.size() == 3 && writeBytes(folder + "/" + name, "<svg this is not");
+    });
+    QVERIFY(!path.isEmpty());
+    const QtMessageHandler previous
+        = qInstallMessageHandler([](QtMsgType, const QMessageLogContext &, const QString &) {});
+    const bool opened = m_fixture->openAllRead(path);
+    QVERIFY(opened);
+    m_fixture->stroke(line(QPointF(100, 100), QPointF(300, 200), 6));
+    const QString file = facade->getDocPath() + "/" + name;
+    const QString elsewhere = tmp.filePath("elsewhere.svg");
+    QVERIFY(QFile::rename(file, elsewhere));
+    QVERIFY(QFile::link(elsewhere, file));
+    const QByteArray before = fileBytes(path);
+    const QString copy = tmp.filePath("copy.kvd");
+    const int overOriginal = facade->saveFile(path, true, nullptr);
+    const int underAnotherName = facade->saveFile(copy, true, nullptr);
+    qInstallMessageHandler(previous);
+    QCOMPARE(overOriginal, -1);
+    QCOMPARE(underAnotherName, -1);
+    QCOMPARE(fileBytes(path), before);
+    QVERIFY(!QFileInfo::exists(copy));
+    QVERIFY(facade->isFileModified());
+}
+
 void TestOpenRead::crashDuringOpenThenRestore_data()
 {
     QTest::addColumn<int>("titled");
-    QTest::addColumn<bool>("packageKept");
+    // What becomes of the package before the restart: "kept", "gone", or "replaced" by another
+    // version of the lesson.
+    QTest::addColumn<QString>("package");
     // The pages from this position on were not unpacked yet when the process died; -1: all were.
     QTest::addColumn<int>("cutFrom");
-    QTest::newRow("as the open returns") << 0 << true << -1;
-    QTest::newRow("while pages are read") << 3 << true << -1;
-    QTest::newRow("once all are read") << -1 << true << -1;
-    QTest::newRow("pages still packed") << 0 << true << 7;
-    QTest::newRow("pages still packed, package gone") << 0 << false << 7;
+    QTest::newRow("as the open returns") << 0 << "kept" << -1;
+    QTest::newRow("while pages are read") << 3 << "kept" << -1;
+    QTest::newRow("once all are read") << -1 << "kept" << -1;
+    // The pages before the cut were read, so that their files are certainly there.
+    QTest::newRow("pages still packed") << 6 << "kept" << 7;
+    QTest::newRow("pages still packed, package gone") << 6 << "gone" << 7;
+    QTest::newRow("pages still packed, another version in its place") << 6 << "replaced" << 7;
 }
 
-// A child process opens the lesson and is killed at a point of the open; the restore of the
-// working folder it leaves brings back every page, or names those it could not.
+// A child process opens the lesson, draws on the first page, lets the auto-save write it and is
+// killed at a point of the open; the restore of the working folder it leaves brings back every
+// page, the auto-saved one as drawn, or names those it could not restore. Pages are only ever
+// taken from the package the open read, never from another version in its place.
 void TestOpenRead::crashDuringOpenThenRestore()
 {
     QFETCH(int, titled);
-    QFETCH(bool, packageKept);
+    QFETCH(QString, package);
     QFETCH(int, cutFrom);
     QTemporaryDir tmp;
     IDrawFacade *facade = m_fixture->facade;
@@ -469,6 +516,12 @@ void TestOpenRead::crashDuringOpenThenRestore()
     for (int i = 0; i < facade->getPagesCount(); ++i)
         titles << facade->getPageByIndex(i, false)->getPageTitle();
     QCOMPARE(titles.size(), 12);
+    const int graphics = m_fixture->graphics();
+    // The other version: each page renamed.
+    for (int i = 0; i < 12; ++i)
+        QVERIFY(facade->renamePage(i, QStringLiteral("Other %1").arg(i)));
+    const QString other = tmp.filePath("other.kvd");
+    QCOMPARE(facade->saveFile(other, true, nullptr), 0);
     QCOMPARE(facade->newFile(QSize(800, 600)), 0);
 
     QProcess child;
@@ -481,16 +534,19 @@ void TestOpenRead::crashDuringOpenThenRestore()
     QCOMPARE(child.exitStatus(), QProcess::CrashExit);
     const QString folder = QString::fromUtf8(child.readAllStandardOutput()).trimmed();
     QVERIFY2(QFileInfo(folder).isDir(), qPrintable(folder));
+    // The mark is the open's own, there until every page was read.
+    QCOMPARE(QFileInfo::exists(folder + "/.unpacking"), titled >= 0);
     if (cutFrom > 0) {
         // The state of a folder whose unpacking was cut short, made certain: the later pages'
-        // files are not there and the folder still carries the mark naming its package.
+        // files are not there.
         for (int id = cutFrom - 1; id < 12; ++id)
             for (const char *suffix : {".svg", ".osrec"})
                 QFile::remove(folder + "/page" + QString::number(id) + suffix);
-        QVERIFY(writeBytes(folder + "/.unpacking", QFileInfo(path).absoluteFilePath().toUtf8()));
     }
-    if (!packageKept)
+    if (package != "kept")
         QVERIFY(QFile::remove(path));
+    if (package == "replaced")
+        QVERIFY(QFile::rename(other, path));
 
     m_fixture->view->plainEvents.clear();
     m_fixture->view->unreadablePages.clear();
@@ -502,7 +558,7 @@ void TestOpenRead::crashDuringOpenThenRestore()
     QCOMPARE(facade->getPagesCount(), 12);
     const QList<int> missing = m_fixture->view->unreadablePages;
     QCOMPARE(m_fixture->view->plainEvents.isEmpty(), missing.isEmpty());
-    if (packageKept || cutFrom < 0)
+    if (package == "kept" || cutFrom < 0)
         QCOMPARE(missing, QList<int>());
     else
         QCOMPARE(missing, QList<int>({7, 8, 9, 10, 11, 12}));
@@ -512,12 +568,17 @@ void TestOpenRead::crashDuringOpenThenRestore()
         IDrawPage *page = facade->getPageByIndex(i, false);
         QCOMPARE(page->getPageTitle(), titles.at(i));
     }
+    QCOMPARE(facade->getCurPageIndex(), 0);
+    QCOMPARE(m_fixture->graphics(), graphics + 1);
 }
 
 namespace {
 
-// The child of crashDuringOpenThenRestore: opens the lesson, waits until `titled` pages have
-// their titles (-1: all are read), names its working folder and dies.
+// The child of crashDuringOpenThenRestore: opens the lesson and reads `titled` pages after the
+// first by going to each (-1: all are read from the event loop, which ends the unpacking); then
+// draws on the first page, has the auto-save write it, names its working folder and dies. Until
+// it dies the event loop does not run again, so the pages not read yet stay as the open left
+// them, and so does the folder's mark.
 int openAndDie(const QString &path, int titled)
 {
     EngineFixture fixture;
@@ -527,19 +588,30 @@ int openAndDie(const QString &path, int titled)
     fixture.observer->records.clear();
     if (!fixture.facade->openFile(path, true, nullptr))
         return 2;
-    const auto reached = [&] {
-        int count = 0;
-        for (const EventRecorder::Record &r : std::as_const(fixture.observer->records)) {
+    const auto allRead = [&] {
+        for (const EventRecorder::Record &r : std::as_const(fixture.observer->records))
             if (r.subType == QPageObserverEvent::PagesRead)
                 return true;
-            if (r.subType == QPageObserverEvent::TitleChanged)
-                ++count;
-        }
-        return titled >= 0 && count >= titled;
+        return false;
     };
     const QDeadlineTimer deadline(30000);
-    while (!reached() && !deadline.hasExpired())
+    while (titled < 0 && !allRead() && !deadline.hasExpired())
         QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+    for (int i = 1; i <= titled; ++i)
+        if (fixture.facade->selectPageByIndex(i) != i)
+            return 4;
+    if (fixture.facade->selectPageByIndex(0) != 0)
+        return 4;
+    const QString page
+        = fixture.facade->getDocPath() + QString("/page%1.svg").arg(fixture.facade->getCurPage()->getPageId());
+    const QByteArray before = fileBytes(page);
+    fixture.facade->selectPen(QStringLiteral("normalpen"));
+    fixture.stroke(line(QPointF(100, 400), QPointF(300, 500), 6));
+    fixture.facade->autoSaveDocFile();
+    // Written by a worker thread: the crash comes once the page is in the folder.
+    const QDeadlineTimer written(30000);
+    while (fileBytes(page) == before && !written.hasExpired())
+        QThread::msleep(2);
     QFile out;
     out.open(stdout, QIODevice::WriteOnly);
     out.write(fixture.facade->getDocPath().toUtf8() + "\n");

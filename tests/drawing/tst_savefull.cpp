@@ -86,6 +86,8 @@ private slots:
     void failedWriteBackOfALeftPage();
     void openOnAFullDiskThenSave_data();
     void openOnAFullDiskThenSave();
+    void heldBackPagesOfAPackageOverwritten_data();
+    void heldBackPagesOfAPackageOverwritten();
 
 private:
     // Takes every block of the small file system but `blocks` with one file.
@@ -345,6 +347,10 @@ void TestSaveFull::openOnAFullDiskThenSave()
     QVERIFY(leaveFree(needed * percent / 100));
     const QtMessageHandler previous = qInstallMessageHandler(quiet);
     const bool opened = m_fixture->openAllRead(target);
+    // Pages asked for while there is no room for them cannot be shown yet.
+    int shown = 0;
+    for (int i = 0; opened && i < 12; ++i)
+        shown += facade->selectPageByIndex(i) == i ? 1 : 0;
     qInstallMessageHandler(previous);
     dropFiller();
     QCOMPARE(opened, opens);
@@ -353,12 +359,110 @@ void TestSaveFull::openOnAFullDiskThenSave()
         return;
     }
     QCOMPARE(facade->getPagesCount(), 12);
+    QVERIFY(shown < 12);
+    // Held back is not damaged: none was named unreadable, and with room every page shows.
+    QCOMPARE(m_fixture->view->unreadablePages, QList<int>());
+    for (int i = 0; i < 12; ++i)
+        QCOMPARE(facade->selectPageByIndex(i), i);
     QCOMPARE(facade->saveFile(target, true, nullptr), 0);
     QVERIFY(m_fixture->openAllRead(target));
     QCOMPARE(pageTitles(*m_fixture), titles);
     QCOMPARE(summaries(*m_fixture).size(), 12);
     for (const PageSummary &page : summaries(*m_fixture))
         QVERIFY2(page.graphics >= 0, qPrintable(page.title));
+}
+
+// Pages held back by a full disk whose package is then overwritten in place by another version
+// can no longer be had: once there is room, they are named as unreadable and keep their place,
+// and the rest of the lesson saves, over the file and under another name, again and again.
+void TestSaveFull::heldBackPagesOfAPackageOverwritten_data()
+{
+    QTest::addColumn<bool>("paged");
+    QTest::addColumn<bool>("copyFirst");
+    RowShard shard;
+    if (shard.take())
+        QTest::newRow("saved at once") << false << false;
+    if (shard.take())
+        QTest::newRow("saved under another name first") << false << true;
+    if (shard.take())
+        QTest::newRow("paged through first") << true << false;
+}
+
+void TestSaveFull::heldBackPagesOfAPackageOverwritten()
+{
+    QFETCH(bool, paged);
+    QFETCH(bool, copyFirst);
+    QTemporaryDir outside;
+    const QString target = outside.filePath("lesson.kvd");
+    IDrawFacade *facade = m_fixture->facade;
+    makePages(*m_fixture, 12);
+    QCOMPARE(facade->saveFile(target, true, nullptr), 0);
+    // Another version: a long stroke on the first page moves every later entry.
+    m_fixture->stroke(line(QPointF(20, 500), QPointF(780, 520), 3000));
+    const QString other = outside.filePath("other.kvd");
+    QCOMPARE(facade->saveFile(other, true, nullptr), 0);
+    QCOMPARE(facade->newFile(QSize(800, 600)), 0);
+    const qint64 before = freeBlocks();
+    QVERIFY(m_fixture->openAllRead(target));
+    const QStringList titles = pageTitles(*m_fixture);
+    const qint64 needed = before - freeBlocks();
+    QCOMPARE(facade->newFile(QSize(800, 600)), 0);
+
+    QVERIFY(leaveFree(needed * 30 / 100));
+    const QtMessageHandler previous = qInstallMessageHandler(quiet);
+    QVERIFY(m_fixture->openAllRead(target));
+    qInstallMessageHandler(previous);
+    IDrawDoc *doc = m_fixture->engine()->getDrawDoc();
+    // Held back: not in the working folder.
+    int heldBack = 0;
+    for (int i = 0; IDrawPage *page = doc->getPageByIndex(i, false); ++i)
+        heldBack += QFileInfo::exists(facade->getDocPath() + QString("/page%1.svg").arg(page->getPageId())) ? 0 : 1;
+    QVERIFY(heldBack > 0);
+    {
+        // Truncated and written again where it is, as an editor or a copy tool does.
+        QFile file(target);
+        QVERIFY(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        const QByteArray bytes = fileBytes(other);
+        QCOMPARE(file.write(bytes), bytes.size());
+    }
+    dropFiller();
+    const int graphics = m_fixture->graphics();
+    m_fixture->stroke(line(QPointF(30, 30), QPointF(300, 60), 6));
+    m_fixture->view->plainEvents.clear();
+    m_fixture->view->unreadablePages.clear();
+
+    const QString copy = outside.filePath("copy.kvd");
+    qInstallMessageHandler(quiet);
+    if (paged) {
+        // Paging meets a lost page: one notice names them all once the reader went over the rest.
+        for (int i = 1; i < 12; ++i)
+            facade->selectPageByIndex(i);
+        QTRY_COMPARE(m_fixture->view->plainEvents, QList<int>({UnreadablePagesEventType}));
+        QCOMPARE(facade->selectPageByIndex(0), 0);
+    }
+    for (const QString &saved : copyFirst ? QStringList {copy, target} : QStringList {target, copy})
+        QCOMPARE(facade->saveFile(saved, true, nullptr), 0);
+    qInstallMessageHandler(previous);
+    const QList<int> unreadable = m_fixture->view->unreadablePages;
+    QVERIFY(!unreadable.isEmpty());
+    QVERIFY(unreadable.size() <= heldBack);
+    QCOMPARE(m_fixture->view->plainEvents, QList<int>({UnreadablePagesEventType}));
+    QCOMPARE(facade->getPagesCount(), 12);
+    for (int index : unreadable)
+        QCOMPARE(facade->selectPageByIndex(index - 1), -1);
+
+    for (const QString &saved : {target, copy}) {
+        qInstallMessageHandler(quiet);
+        const bool reopened = m_fixture->openAllRead(saved);
+        qInstallMessageHandler(previous);
+        QVERIFY(reopened);
+        QCOMPARE(facade->getPagesCount(), 12);
+        QCOMPARE(m_fixture->graphics(), graphics + 1);
+        const QList<PageSummary> pages = summaries(*m_fixture);
+        for (int i = 0; i < 12; ++i)
+            if (!unreadable.contains(i + 1))
+                QCOMPARE(pages.at(i).title, titles.at(i));
+    }
 }
 
 QTEST_MAIN(TestSaveFull)

@@ -526,6 +526,8 @@ void TestTextEdit::followLinks_data()
     QTest::newRow("file, crafted double prefix") << 3 << "fifile://le://@ATT@/attachments/sheet.txt" << QString();
     QTest::newRow("file, prefix left inside") << 3 << "file://file://@ATT@/attachments/sheet.txt" << QString();
     QTest::newRow("file, relative") << 3 << "file://attachments/sheet.txt" << QString();
+    // Absolute once the prefix is gone, and a prefix still inside.
+    QTest::newRow("file, prefix inside the path") << 3 << "file://@ATT@/attachments/file://sheet.txt" << QString();
     QTest::newRow("attachment") << 4 << "attachment://@ATT@/attachments/sheet.txt"
                                 << "@ATT@/attachments/sheet.txt";
     QTest::newRow("attachment outside") << 4 << "attachment://@ATT@/attachments/../page.xml" << QString();

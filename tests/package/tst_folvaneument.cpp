@@ -14,6 +14,10 @@
 #include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QThread>
+
+#include <fcntl.h>
+#include <sys/stat.h>
 
 using namespace TestFiles;
 
@@ -56,6 +60,20 @@ QStringList manifestList(const QString &folder, const QString &identifier)
     return out;
 }
 
+// A copy of a folder, hidden files and sub-folders included: what a crash leaves of a working
+// folder that its document would delete on the way out.
+bool copyTree(const QString &from, const QString &to)
+{
+    if (!QDir().mkpath(to))
+        return false;
+    for (const QString &name : tree(from)) {
+        const QFileInfo info(from + "/" + name);
+        if (info.isDir() ? !QDir().mkpath(to + "/" + name) : !QFile::copy(info.filePath(), to + "/" + name))
+            return false;
+    }
+    return true;
+}
+
 const QStringList FullLayout
     = {"attachments", "avmedia", "fillblocks", "flash", "images", "manifest.xml", "previews", "sounds", "temp"};
 
@@ -95,6 +113,11 @@ private slots:
     void withoutPackrell();
     void carryUnpackedPage_data();
     void carryUnpackedPage();
+    void markLastsAsLongAsTheUnpack_data();
+    void markLastsAsLongAsTheUnpack();
+    void restoreTakesOnlyFromTheOpenedPackage_data();
+    void restoreTakesOnlyFromTheOpenedPackage();
+    void packagesOwnMarkIsNeverUnpacked();
 
 private:
     IFolvaneument *newDoc() { return m_entry ? m_entry() : nullptr; }
@@ -778,6 +801,144 @@ void TestFolvaneument::carryUnpackedPage()
     QCOMPARE(manifestList(save->getDocPath(), "records"), QStringList {"page9.osrec"});
     for (const char *name : {"page9.svg", "page9.osrec"})
         QCOMPARE(readFile(save->getDocPath() + "/" + name), readFile(folder + "/" + name));
+}
+
+void TestFolvaneument::markLastsAsLongAsTheUnpack_data()
+{
+    QTest::addColumn<bool>("inStages");
+    QTest::newRow("unpacked whole") << false;
+    QTest::newRow("unpacked in stages") << true;
+}
+
+// The open marks its folder before anything is unpacked, naming the package as opened; the mark
+// goes once every file is there, and not before.
+void TestFolvaneument::markLastsAsLongAsTheUnpack()
+{
+    QFETCH(bool, inStages);
+    QTemporaryDir tmp;
+    const QString kvd = tmp.filePath("lesson.kvd");
+    QVERIFY(makePackage(kvd, {1, 2, 3}));
+    Doc doc(newDoc());
+    doc->setUnpackPagesLater(inStages);
+    QVERIFY(doc->openFile(kvd));
+    const QString mark = doc->getDocPath() + "/.unpacking";
+    if (inStages) {
+        QTRY_VERIFY(QFileInfo::exists(doc->getDocPath() + "/page3.osrec"));
+        const QList<QByteArray> lines = readFile(mark).split('\n');
+        QCOMPARE(lines.size(), 2);
+        QCOMPARE(QString::fromUtf8(lines.at(1)), QFileInfo(kvd).canonicalFilePath());
+        struct stat st;
+        QCOMPARE(::stat(QFile::encodeName(kvd).constData(), &st), 0);
+        // Size, modification time and inode of the package as it was read.
+        QCOMPARE(lines.at(0).split(':').value(2), QByteArray::number(qulonglong(st.st_ino)));
+        QCOMPARE(lines.at(0).split(':').value(3), QByteArray::number(qlonglong(st.st_size)));
+        QVERIFY(lines.at(0).split(':').value(4).startsWith(QByteArray::number(qlonglong(st.st_mtim.tv_sec)) + '.'));
+        doc->setUnpackPagesLater(false);
+    }
+    QVERIFY(!QFileInfo::exists(mark));
+    QCOMPARE(doc->getPagesCount(), 3);
+}
+
+void TestFolvaneument::restoreTakesOnlyFromTheOpenedPackage_data()
+{
+    QTest::addColumn<QString>("change");
+    QTest::addColumn<bool>("restored");
+    QTest::newRow("package as opened") << QString() << true;
+    QTest::newRow("another version in its place") << "replaced" << false;
+    QTest::newRow("rewritten in place, size and times put back") << "rewritten" << false;
+    QTest::newRow("package gone") << "gone" << false;
+    QTest::newRow("mark of an older version") << "old mark" << false;
+    QTest::newRow("mark with a relative path") << "relative" << false;
+}
+
+// A folder left by a crash during an open in stages is completed from its package only while
+// that is the very file the open read: the pages it lacks come back, and a page written there
+// after the open (the auto-save's) stays as written. Otherwise it lacks them still, and the mark
+// stays for a later try.
+void TestFolvaneument::restoreTakesOnlyFromTheOpenedPackage()
+{
+    QFETCH(QString, change);
+    QFETCH(bool, restored);
+    QTemporaryDir tmp;
+    const QString kvd = tmp.filePath("lesson.kvd");
+    QVERIFY(makePackage(kvd, {1, 2, 3, 4}));
+    QVERIFY(makePackage(tmp.filePath("other.kvd"), {1, 2, 3, 4, 5}));
+    const QString left = m_strRoot + "left";
+    {
+        Doc opened(newDoc());
+        opened->setUnpackPagesLater(true);
+        QVERIFY(opened->openFile(kvd));
+        QTRY_VERIFY(QFileInfo::exists(opened->getDocPath() + "/page4.osrec"));
+        QVERIFY(copyTree(opened->getDocPath(), left));
+    }
+    const QByteArray page3 = readFile(left + "/page3.svg");
+    for (const char *name : {"page3.osrec", "page4.svg", "page4.osrec"})
+        QVERIFY(QFile::remove(left + "/" + name));
+    // The auto-save wrote page 1 after the open; page 3 is as unpacked.
+    const QByteArray edited = readFile(left + "/page1.svg").replace("Page", "Edit");
+    QVERIFY(writeFile(left + "/page1.svg", edited));
+
+    if (change == "replaced") {
+        QVERIFY(QFile::remove(kvd));
+        QVERIFY(QFile::copy(tmp.filePath("other.kvd"), kvd));
+    } else if (change == "rewritten") {
+        // The same bytes written again where they are, with the old times put back: only the
+        // status-change time tells.
+        struct stat st;
+        QCOMPARE(::stat(QFile::encodeName(kvd).constData(), &st), 0);
+        const QByteArray bytes = readFile(kvd);
+        QThread::msleep(20);
+        QVERIFY(writeFile(kvd, bytes));
+        const struct timespec times[2] = {st.st_atim, st.st_mtim};
+        QCOMPARE(::utimensat(AT_FDCWD, QFile::encodeName(kvd).constData(), times, 0), 0);
+    } else if (change == "gone") {
+        QVERIFY(QFile::remove(kvd));
+    } else if (change == "old mark") {
+        QVERIFY(writeFile(left + "/.unpacking", QFileInfo(kvd).absoluteFilePath().toUtf8()));
+    } else if (change == "relative") {
+        const QByteArray mark = readFile(left + "/.unpacking");
+        QVERIFY(writeFile(left + "/.unpacking", mark.left(mark.indexOf('\n') + 1) + "lesson.kvd"));
+        QVERIFY(QDir::setCurrent(tmp.path()));
+    }
+
+    Doc restore(newDoc());
+    if (!restored)
+        QTest::ignoreMessage(QtWarningMsg, QRegularExpression("The package .* (is not there|is no longer the one)"));
+    const bool adopted = restore->openDocument(left);
+    QDir::setCurrent(QCoreApplication::applicationDirPath());
+    QVERIFY(adopted);
+    QCOMPARE(readFile(left + "/page1.svg"), edited);
+    QCOMPARE(readFile(left + "/page3.svg"), page3);
+    for (const char *name : {"page3.osrec", "page4.svg", "page4.osrec"})
+        QCOMPARE(QFileInfo::exists(left + "/" + name), restored);
+    QVERIFY(!QFileInfo::exists(left + "/page5.svg"));
+    QCOMPARE(QFileInfo::exists(left + "/.unpacking"), !restored);
+    QCOMPARE(restore->getPagesCount(), 4);
+}
+
+// A package may carry an entry of the mark's name: it is never unpacked, so the mark in the folder
+// keeps naming the package being opened, and a later restore takes from nothing else.
+void TestFolvaneument::packagesOwnMarkIsNeverUnpacked()
+{
+    QTemporaryDir tmp;
+    const QString kvd = tmp.filePath("lesson.kvd");
+    QVERIFY(makePackage(kvd, {1, 2}));
+    const QString planted = tmp.filePath("planted.kvd");
+    QVERIFY(makePackage(planted, {1, 2, 3}));
+    QCOMPARE(
+        python("z = zipfile.ZipFile(sys.argv[1], 'a')\nz.writestr('.unpacking', sys.argv[2])\nz.close()\nprint('ok')",
+            {kvd, planted}),
+        QString("ok"));
+    Doc doc(newDoc());
+    doc->setUnpackPagesLater(true);
+    QVERIFY(doc->openFile(kvd));
+    const QString folder = doc->getDocPath();
+    QTRY_VERIFY(QFileInfo::exists(folder + "/page2.osrec"));
+    QCOMPARE(
+        QString::fromUtf8(readFile(folder + "/.unpacking").split('\n').value(1)), QFileInfo(kvd).canonicalFilePath());
+    doc->setUnpackPagesLater(false);
+    QVERIFY(!QFileInfo::exists(folder + "/.unpacking"));
+    QCOMPARE(doc->getPagesCount(), 2);
 }
 
 QTEST_MAIN(TestFolvaneument)

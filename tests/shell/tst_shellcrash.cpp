@@ -173,6 +173,8 @@ private slots:
     void anotherLoginsCrashCopySurvives();
     void markOfAnotherNameIsNotOurs_data();
     void markOfAnotherNameIsNotOurs();
+    void offeredOnlyForALesson_data();
+    void offeredOnlyForALesson();
 
 private:
     QMap<QString, QString> child(
@@ -353,6 +355,7 @@ void ShellCrashTest::markOfAnotherNameIsNotOurs()
     PathGuard::removeTreeInside(root, folder);
     QVERIFY(QDir().mkpath(folder));
     QVERIFY(QFile(folder + QStringLiteral("/page0.svg")).open(QIODevice::WriteOnly));
+    QVERIFY(QFile(folder + QStringLiteral("/manifest.xml")).open(QIODevice::WriteOnly));
     QFile contents(link ? m_dir.filePath(QStringLiteral("mark.txt")) : OwnerMark::pathIn(folder));
     QVERIFY(contents.open(QIODevice::WriteOnly));
     contents.write(mark.toUtf8());
@@ -364,6 +367,36 @@ void ShellCrashTest::markOfAnotherNameIsNotOurs()
     QCOMPARE(guest.value(QStringLiteral("offered")), ours ? QStringLiteral("1") : QStringLiteral("0"));
     QCOMPARE(QFileInfo::exists(folder + QStringLiteral("/page0.svg")), !ours);
     PathGuard::removeTreeInside(root, folder);
+}
+
+void ShellCrashTest::offeredOnlyForALesson_data()
+{
+    QTest::addColumn<bool>("folder"); // the folder is there, with this login's mark and a page file
+    if (shard().take())
+        QTest::newRow("folder gone") << false;
+    if (shard().take())
+        QTest::newRow("folder without a lesson") << true;
+}
+
+// An open killed early leaves the restore path naming the start document's folder, which the open
+// had deleted, or a folder with no lesson in it: nothing is offered, and the start is a plain new
+// document.
+void ShellCrashTest::offeredOnlyForALesson()
+{
+    QFETCH(bool, folder);
+    const QString root = karveloTempRoot();
+    const QString path = root + QStringLiteral("newDocument7");
+    PathGuard::removeTreeInside(root, path);
+    if (folder) {
+        QVERIFY(QDir().mkpath(path));
+        QVERIFY(QFile(path + QStringLiteral("/page0.svg")).open(QIODevice::WriteOnly));
+        QVERIFY(OwnerMark::write(root, path, QStringLiteral("Guest")));
+    }
+    const auto guest = child(QStringLiteral("start:Restore"), false, QStringLiteral("Guest"), path);
+    QCOMPARE(guest.value(QStringLiteral("offered")), QStringLiteral("0"));
+    QCOMPARE(guest.value(QStringLiteral("objects")), QStringLiteral("0"));
+    QVERIFY(guest.value(QStringLiteral("restorePath")) != path);
+    PathGuard::removeTreeInside(root, path);
 }
 
 int main(int argc, char **argv)

@@ -616,6 +616,7 @@ void ShellWindowTest::restoreOnlyFromWorkingFolders()
     QFETCH(bool, inside);
     const QString working = karveloTempRoot() + "left-by-a-crash";
     QVERIFY(QDir().mkpath(working));
+    QVERIFY(QFile(working + "/manifest.xml").open(QIODevice::WriteOnly));
     QTemporaryDir elsewhere;
     const QString stored = inside ? working : elsewhere.path();
     MainWindow window;
