@@ -150,6 +150,11 @@ function(karvelo_share_test_headers)
     get_property(tests GLOBAL PROPERTY KARVELO_TEST_TARGETS)
     set(stub ${CMAKE_BINARY_DIR}/tests/karvelo_test_pch.cpp)
     file(CONFIGURE OUTPUT ${stub} CONTENT "// Only carries the precompiled headers of the tests.\n")
+    # ccache keeps compiles that use a precompiled header only when told to.
+    set(launcher)
+    if(CMAKE_CXX_COMPILER_LAUNCHER MATCHES "ccache")
+        set(launcher env CCACHE_SLOPPINESS=pch_defines,time_macros ${CMAKE_CXX_COMPILER_LAUNCHER})
+    endif()
     foreach(test IN LISTS tests)
         karvelo_usage_closure(${test} reached)
         set(group gui)
@@ -173,8 +178,14 @@ function(karvelo_share_test_headers)
             # QtTest's module header brings all of QtCore and, by the macros, QtTest's gui and
             # widget parts: more headers would make the header slower to load than they save.
             target_precompile_headers(${donor} PRIVATE <QtTest>)
+            if(launcher)
+                set_target_properties(${donor} PROPERTIES CXX_COMPILER_LAUNCHER "${launcher}")
+            endif()
         endif()
         target_precompile_headers(${test} REUSE_FROM ${donor})
+        if(launcher)
+            set_target_properties(${test} PROPERTIES CXX_COMPILER_LAUNCHER "${launcher}")
+        endif()
         # Loading the header costs more than the moc code of a test, mostly none at all.
         get_target_property(bindir ${test} BINARY_DIR)
         set_source_files_properties(${bindir}/${test}_autogen/mocs_compilation.cpp
