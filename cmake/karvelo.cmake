@@ -57,6 +57,11 @@ function(karvelo_add_test NAME)
     # The test programs themselves are compiled unoptimised with line tables only: that halves
     # their build, which is most of a cold build, while the code under test keeps its flags.
     target_compile_options(${NAME} PRIVATE -O0 -g1)
+    # One build folder for QtTest in every test, so that tests of all folders can share the
+    # precompiled Qt headers (karvelo_share_test_headers); the tests find their data through
+    # KARVELO_TEST_DATA, not QFINDTESTDATA.
+    set_target_properties(${NAME} PROPERTIES QT_TESTCASE_BUILDDIR ${CMAKE_BINARY_DIR}/tests)
+    set_property(GLOBAL APPEND PROPERTY KARVELO_TEST_TARGETS ${NAME})
     target_compile_definitions(${NAME} PRIVATE
         KARVELO_BIN_DIR="${KARVELO_BIN_DIR}"
         KARVELO_TEST_DATA="${PROJECT_SOURCE_DIR}/tests/data")
@@ -97,5 +102,93 @@ function(karvelo_add_test NAME)
         if(labels)
             set_tests_properties(${run} PROPERTIES LABELS "${labels}")
         endif()
+    endforeach()
+endfunction()
+
+# QtTest names each test's source folder in a definition, which would give every test folder a
+# different set of flags; with one folder for all, one precompiled header serves tests of any folder.
+get_target_property(karvelo_qttest_defs Qt6::Test INTERFACE_COMPILE_DEFINITIONS)
+string(REPLACE "$<TARGET_PROPERTY:SOURCE_DIR>" "${PROJECT_SOURCE_DIR}/tests"
+    karvelo_qttest_defs "${karvelo_qttest_defs}")
+set_target_properties(Qt6::Test PROPERTIES INTERFACE_COMPILE_DEFINITIONS "${karvelo_qttest_defs}")
+
+# karvelo_usage_closure(TARGET OUT)
+# The targets whose usage requirements (definitions, include folders) reach TARGET's compile.
+function(karvelo_usage_closure TARGET OUT)
+    set(seen)
+    get_target_property(queue ${TARGET} LINK_LIBRARIES)
+    while(queue)
+        list(POP_FRONT queue item)
+        # Link-only items, folder markers and other generator expressions carry no usage
+        # requirement that matters here.
+        if(item MATCHES "^\\$<|^::@" OR NOT TARGET "${item}")
+            continue()
+        endif()
+        get_target_property(aliased ${item} ALIASED_TARGET)
+        if(aliased)
+            set(item ${aliased})
+        endif()
+        if(item IN_LIST seen)
+            continue()
+        endif()
+        list(APPEND seen ${item})
+        get_target_property(next ${item} INTERFACE_LINK_LIBRARIES)
+        if(next)
+            list(APPEND queue ${next})
+        endif()
+    endwhile()
+    set(${OUT} ${seen} PARENT_SCOPE)
+endfunction()
+
+# karvelo_share_test_headers()
+# Parsing the Qt headers is most of the cost of compiling a test program (at -O0 with sanitizers),
+# so the tests share precompiled Qt headers. A precompiled header is valid only with the macros it
+# was made with, and QtTest's headers look at QT_WIDGETS_LIB and QT_NETWORK_LIB: the tests are
+# grouped by which of these two reach them, and each group reuses the header of one small target.
+# Called once all tests are declared.
+function(karvelo_share_test_headers)
+    get_property(tests GLOBAL PROPERTY KARVELO_TEST_TARGETS)
+    set(stub ${CMAKE_BINARY_DIR}/tests/karvelo_test_pch.cpp)
+    file(CONFIGURE OUTPUT ${stub} CONTENT "// Only carries the precompiled headers of the tests.\n")
+    # ccache keeps compiles that use a precompiled header only when told to.
+    set(launcher)
+    if(CMAKE_CXX_COMPILER_LAUNCHER MATCHES "ccache")
+        set(launcher env CCACHE_SLOPPINESS=pch_defines,time_macros ${CMAKE_CXX_COMPILER_LAUNCHER})
+    endif()
+    foreach(test IN LISTS tests)
+        karvelo_usage_closure(${test} reached)
+        set(group gui)
+        set(libs Qt6::Test Qt6::Gui)
+        if(Qt6::Widgets IN_LIST reached)
+            string(APPEND group _widgets)
+            list(APPEND libs Qt6::Widgets)
+        endif()
+        if(Qt6::Network IN_LIST reached)
+            string(APPEND group _network)
+            list(APPEND libs Qt6::Network)
+        endif()
+        set(donor karvelo_test_pch_${group})
+        if(NOT TARGET ${donor})
+            add_library(${donor} OBJECT ${stub})
+            target_link_libraries(${donor} PRIVATE ${libs})
+            target_compile_options(${donor} PRIVATE -O0 -g1)
+            set_target_properties(${donor} PROPERTIES
+                AUTOMOC OFF
+                QT_TESTCASE_BUILDDIR ${CMAKE_BINARY_DIR}/tests)
+            # QtTest's module header brings all of QtCore and, by the macros, QtTest's gui and
+            # widget parts: more headers would make the header slower to load than they save.
+            target_precompile_headers(${donor} PRIVATE <QtTest>)
+            if(launcher)
+                set_target_properties(${donor} PROPERTIES CXX_COMPILER_LAUNCHER "${launcher}")
+            endif()
+        endif()
+        target_precompile_headers(${test} REUSE_FROM ${donor})
+        if(launcher)
+            set_target_properties(${test} PROPERTIES CXX_COMPILER_LAUNCHER "${launcher}")
+        endif()
+        # Loading the header costs more than the moc code of a test, mostly none at all.
+        get_target_property(bindir ${test} BINARY_DIR)
+        set_source_files_properties(${bindir}/${test}_autogen/mocs_compilation.cpp
+            DIRECTORY ${bindir} PROPERTIES SKIP_PRECOMPILE_HEADERS ON)
     endforeach()
 endfunction()
