@@ -266,7 +266,7 @@ bool MainWindow::saveFileAs()
     dialog.setNameFilters({QStringLiteral("KVD Files (*.kvd)"), QStringLiteral("PDF Files (*.pdf)")});
     dialog.setViewMode(QFileDialog::Detail);
     ShellBoxes::centre(&dialog);
-    keyboardBesideSaveDialog();
+    keyboardBesideSaveDialog(&dialog);
     const int answer = dialog.exec();
     keyboardAfterSaveDialog(popKeyboard);
     if (popKeyboard)
