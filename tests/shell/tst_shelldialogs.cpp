@@ -105,6 +105,17 @@ bool isViewable(Window w)
     return XGetWindowAttributes(display(), w, &attributes) && attributes.map_state == IsViewable;
 }
 
+// Whether the X server sends the keys to w now.
+bool hasInputFocus(Window w)
+{
+    Display *d = display();
+    XSync(d, False);
+    Window focus = 0;
+    int revert = 0;
+    XGetInputFocus(d, &focus, &revert);
+    return focus == w;
+}
+
 // A window's place on the screen as the X server has it.
 QRect onScreen(Window w)
 {
@@ -271,7 +282,7 @@ private:
             return;
         }
         // Back, it takes the keyboard again.
-        if (m_minimised && !modal->isActiveWindow()) {
+        if (m_minimised && (!modal->isActiveWindow() || !hasInputFocus(Window(modal->winId())))) {
             if (m_deadline.hasExpired())
                 fail(modal, QStringLiteral("came back without the keyboard"));
             return;
@@ -416,6 +427,9 @@ void ShellDialogsTest::dialogsOverTheView()
     }
     QVERIFY(QTest::qWaitForWindowActive(shown));
     QTRY_COMPARE(topmostManaged(), topLevelOf(Window(shown->winId())));
+    // Boxes centre on the window: the main window spans the screen first.
+    if (mode == 1)
+        QTRY_COMPARE(onScreen(Window(shown->winId())).width(), shown->screen()->geometry().width());
     window.drawFacade()->setFileModified(modified);
 
     QList<Step> steps;
