@@ -202,11 +202,27 @@ QStringList QSendMailWidget::splitRecipients(const QString &text)
     return out;
 }
 
+int QSendMailWidget::exec()
+{
+    // OK hides the dialog, which ends a run; a failed send asks for one more run on the same texts.
+    m_bRunning = true;
+    int result = QDialog::Rejected;
+    do {
+        m_bRunAgain = false;
+        result = QDialog::exec();
+    } while (m_bRunAgain);
+    m_bRunning = false;
+    return result;
+}
+
 void QSendMailWidget::showAgain(const QString &message)
 {
     QMessageBox box(QMessageBox::Warning, QStringLiteral("KARVELO"), message, QMessageBox::Ok, this);
     box.exec();
-    show();
+    if (m_bRunning)
+        m_bRunAgain = true;
+    else
+        show();
 }
 
 void QSendMailWidget::slotOk()
@@ -215,8 +231,9 @@ void QSendMailWidget::slotOk()
         return;
     if (radSelectPage->isChecked())
         m_pages = PageRange::chosenPages(cboFrom, cboTo);
-    // Hidden without ending the dialog's own run, so that a failed send can show it again.
-    QWidget::setVisible(false);
+    // Hidden the dialog's own way, so that its run ends whichever way the send ends; a failed
+    // send runs it again (exec).
+    hide();
 
     const QString path = m_pFacade->getDocPath() + QLatin1Char('/') + attachmentName(m_pFacade->getFilePathName());
     if (m_pages.isEmpty() || !m_pFacade->exportPagesAsResitem(path, m_pages)) {

@@ -26,6 +26,8 @@ public:
     // The same with the facade given: what init does once it has the main window's facade.
     void setUp(QWidget *mainWindow, IDrawFacade *facade);
     void changeFromAndToPageRanges();
+    // Runs the dialog until it is accepted or rejected; a failed send shows it again within the run.
+    int exec() override;
 
     IDrawFacade *drawFacade() const { return m_pFacade; }
     IMailOptions *mailOptions() const { return m_pMailOptions; }
@@ -101,6 +103,8 @@ private:
     IMailOptions *m_pMailOptions = nullptr;
     IDrawFacade *m_pFacade = nullptr;
     bool m_bNeedUserId = false;
+    bool m_bRunning = false;
+    bool m_bRunAgain = false;
 };
 
 #endif // QSENDMAILWIDGET_H

@@ -7,6 +7,7 @@
 #include "iscreentooloptions.h"
 #include "qcamerascreen.h"
 #include "qsoftkeyboard_keys.h"
+#include "qsoftkeyboard_place.h"
 #include "replacingsave.h"
 
 #include <QBitmap>
@@ -295,9 +296,11 @@ void QCamera::captureSave(const QString &)
     const QSize desktop = cameraWindowDesktop();
     dialog->move((desktop.width() - dialog->width()) / 2, (desktop.height() - dialog->height()) / 2);
     IExToolStorage *storage = host ? host->toolStorage() : nullptr;
-    if (QWidget *keyboard = storage ? storage->softKeyboard() : nullptr)
-        keyboard->move(SoftKeys::besideSaveDialog(
-            desktop, keyboard->frameGeometry().size(), host->getIsOpenCompiz(QStringLiteral("save"))));
+    if (QWidget *keyboard = storage ? storage->softKeyboard() : nullptr) {
+        const bool compositing = host->getIsOpenCompiz(QStringLiteral("save"));
+        keyboard->move(SoftKeys::besideSaveDialog(desktop, keyboard->frameGeometry().size(), compositing));
+        SoftKeys::placeWithDialog(keyboard, dialog, QRect(QPoint(0, 0), desktop), compositing);
+    }
     if (host)
         host->setFloatBarParent();
     const int outcome = dialog->exec();

@@ -305,4 +305,21 @@ QPoint besideSaveDialog(QSize desktop, QSize keyboard, bool compositing)
     return draggedPosition(below, keyboard, desktop);
 }
 
+DialogAndKeyboard besideSaveDialog(QRect desktop, QRect dialogFrame, QSize keyboard, bool compositing)
+{
+    const QPoint below = desktop.topLeft() + besideSaveDialog(desktop.size(), keyboard, compositing);
+    if (!QRect(below, keyboard).intersects(dialogFrame))
+        return {dialogFrame.topLeft(), below};
+    const int lowest = desktop.top() + desktop.height() - keyboard.height();
+    const int level = qMax(desktop.top(), qMin(dialogFrame.top() + dialogFrame.height() - keyboard.height(), lowest));
+    const int rightRoom = desktop.left() + desktop.width() - (dialogFrame.left() + dialogFrame.width());
+    if (rightRoom >= keyboard.width())
+        return {dialogFrame.topLeft(), QPoint(dialogFrame.left() + dialogFrame.width(), level)};
+    if (dialogFrame.left() - desktop.left() >= keyboard.width())
+        return {dialogFrame.topLeft(), QPoint(dialogFrame.left() - keyboard.width(), level)};
+    const int top = desktop.top() + qMax(0, (desktop.height() - dialogFrame.height() - keyboard.height()) / 2);
+    const int keyTop = qMax(desktop.top(), qMin(top + dialogFrame.height(), lowest));
+    return {QPoint(dialogFrame.left(), top), QPoint(below.x(), keyTop)};
+}
+
 } // namespace SoftKeys

@@ -85,6 +85,18 @@ QPoint draggedPosition(QPoint wanted, QSize window, QSize desktop);
 // when no compositing manager draws the dialog's frame, and never past the desktop's edges.
 QPoint besideSaveDialog(QSize desktop, QSize keyboard, bool compositing);
 
+// Top-left corners (window frames included) of a save dialog and the keyboard shown with it.
+struct DialogAndKeyboard
+{
+    QPoint dialog;
+    QPoint keyboard;
+};
+// The keyboard goes where besideSaveDialog puts it when that leaves the dialog free; else beside the
+// dialog, level with its lower edge, where the desktop has room; else the dialog moves up and the
+// keyboard sits just below it, the pair centred. Only a desktop lower than both together makes
+// them overlap, with both kept on it.
+DialogAndKeyboard besideSaveDialog(QRect desktop, QRect dialogFrame, QSize keyboard, bool compositing);
+
 } // namespace SoftKeys
 
 #endif // QSOFTKEYBOARD_KEYS_H

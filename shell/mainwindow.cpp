@@ -8,6 +8,7 @@
 #include "ioptionsmgr.h"
 #include "iupdatefacade.h"
 #include "iuseroptions.h"
+#include "modalkeeper.h"
 #include "pathguard.h"
 #include "qaboutwindow.h"
 #include "qcusttabwidget.h"
@@ -53,7 +54,10 @@ namespace {
 constexpr int kSideWidth = 205;
 }
 
-MainWindow::MainWindow() : QMainWindow(nullptr) { }
+MainWindow::MainWindow() : QMainWindow(nullptr)
+{
+    qApp->installEventFilter(new ModalKeeper(this));
+}
 
 MainWindow::~MainWindow()
 {
@@ -429,8 +433,10 @@ void MainWindow::changeEvent(QEvent *event)
 {
     // The desktop minimising or restoring the window changes the mode as the switches do; Qt
     // delivers this inside showMaximized() and showMinimized() of the switches too. A late report
-    // of a minimise the desktop never carried out changes nothing.
-    if (event->type() == QEvent::WindowStateChange && !m_bSidePreview && m_bBuilt && !dropStaleMinimise(event)) {
+    // of a minimise the desktop never carried out changes nothing, nor does one the desktop made
+    // under a question, which the keeper undoes.
+    if (event->type() == QEvent::WindowStateChange && !m_bSidePreview && m_bBuilt
+        && !ModalKeeper::isRefusedMinimise(this, event) && !dropStaleMinimise(event)) {
         if (isVisible()) {
             if (m_pToolBar)
                 m_pToolBar->show();

@@ -181,7 +181,8 @@ public:
     // The keyboard beside a save dialog: whether it pops up, where it goes while the dialog is
     // open, and the toggle back once the dialog has closed.
     bool isPopKeyboardOnSave() const;
-    void keyboardBesideSaveDialog();
+    // Keeps the keyboard, when it is open, off the save dialog about to run.
+    void keyboardBesideSaveDialog(QWidget *dialog);
     void keyboardAfterSaveDialog(bool popped);
     void setSpotlightOn(bool on) override { m_bSpotlightOn = on; }
     FlareCache flareCache() const override;

@@ -283,7 +283,7 @@ bool MainWindow::saveFileAs()
     }
     dialog.setViewMode(QFileDialog::Detail);
     ShellBoxes::centre(&dialog);
-    keyboardBesideSaveDialog();
+    keyboardBesideSaveDialog(&dialog);
     const int answer = dialog.exec();
     keyboardAfterSaveDialog(popKeyboard);
     if (popKeyboard)

@@ -21,6 +21,7 @@
 #include "qmagnifierscreen.h"
 #include "qscreenshade.h"
 #include "qsoftkeyboard_keys.h"
+#include "qsoftkeyboard_place.h"
 #include "shellboxes.h"
 #include "toollauncher.h"
 
@@ -438,12 +439,15 @@ bool MainWindow::isPopKeyboardOnSave() const
     return tools && tools->isPopKeyboardOnSave();
 }
 
-void MainWindow::keyboardBesideSaveDialog()
+void MainWindow::keyboardBesideSaveDialog(QWidget *dialog)
 {
     QWidget *keyboard = m_pExToolStorage ? m_pExToolStorage->softKeyboard() : nullptr;
-    if (keyboard)
-        keyboard->move(SoftKeys::besideSaveDialog(
-            ShellBoxes::desktopSize(), keyboard->frameGeometry().size(), getIsOpenCompiz(QStringLiteral("save"))));
+    if (!keyboard)
+        return;
+    const QSize desktop = ShellBoxes::desktopSize();
+    const bool compositing = getIsOpenCompiz(QStringLiteral("save"));
+    keyboard->move(SoftKeys::besideSaveDialog(desktop, keyboard->frameGeometry().size(), compositing));
+    SoftKeys::placeWithDialog(keyboard, dialog, QRect(QPoint(0, 0), desktop), compositing);
 }
 
 void MainWindow::keyboardAfterSaveDialog(bool popped)

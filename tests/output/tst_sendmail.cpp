@@ -132,6 +132,8 @@ private slots:
     void defaultMailbox();
     void textsOutsideAscii();
     void refusedExport();
+    void everyWayOutEndsTheRun_data();
+    void everyWayOutEndsTheRun();
 
 private:
     void storeAccount(const QString &server, bool useDefault);
@@ -811,6 +813,121 @@ void TestSendMail::refusedExport()
     QCOMPARE(warnings.size(), 1);
     QVERIFY(dialog.isVisible());
     QVERIFY(server.sessions().isEmpty());
+}
+
+namespace {
+// Answers the dialogs of one run as they come up, each answer queued so that no answer waits
+// inside another; records what it met as "class:answer".
+class RunScript : public QObject
+{
+public:
+    explicit RunScript(QStringList answers) : m_answers(std::move(answers))
+    {
+        connect(&m_timer, &QTimer::timeout, this, &RunScript::tick);
+        m_timer.start(10);
+    }
+    QStringList met;
+
+private:
+    void tick()
+    {
+        QWidget *modal = QApplication::activeModalWidget();
+        if (m_pending && m_pending->isVisible() && m_pending == modal)
+            return;
+        m_pending = nullptr;
+        // The client's progress window goes by itself.
+        if (!modal || !modal->isVisible() || m_answers.isEmpty() || qobject_cast<QProgressDialog *>(modal))
+            return;
+        const QString answer = m_answers.takeFirst();
+        met << QString::fromLatin1(modal->metaObject()->className()) + ':' + answer;
+        m_pending = modal;
+        QPointer<QWidget> target = modal;
+        QMetaObject::invokeMethod(
+            this,
+            [target, answer] {
+                if (!target)
+                    return;
+                auto *email = qobject_cast<QSendMailWidget *>(target);
+                auto *composer = qobject_cast<QCustSendMailWidget *>(target);
+                if (answer == QLatin1String("close"))
+                    target->close();
+                else if (email && answer == QLatin1String("ok"))
+                    email->btnOk->click();
+                else if (email)
+                    email->btnCancel->click();
+                else if (composer && answer == QLatin1String("send")) {
+                    composer->ledRecipient->setText(QStringLiteral("a@x.org"));
+                    composer->btnSend->click();
+                } else if (composer)
+                    composer->btnCancel->click();
+                else if (auto *box = qobject_cast<QMessageBox *>(target))
+                    box->accept();
+            },
+            Qt::QueuedConnection);
+    }
+
+    QStringList m_answers;
+    QPointer<QWidget> m_pending;
+    QTimer m_timer;
+};
+} // namespace
+
+// Whichever way the dialogs are left, the Email dialog's run ends: its caller holds the main
+// window's commands until then.
+void TestSendMail::everyWayOutEndsTheRun_data()
+{
+    QTest::addColumn<QString>("server"); // "", "up", "refusing"
+    QTest::addColumn<bool>("defaultMailbox");
+    QTest::addColumn<bool>("exportWorks");
+    QTest::addColumn<QStringList>("answers");
+    QTest::addColumn<int>("result");
+    const int accepted = QDialog::Accepted;
+    const int rejected = QDialog::Rejected;
+    QTest::newRow("Cancel") << "" << false << true << QStringList {"cancel"} << rejected;
+    QTest::newRow("window closed") << "" << false << true << QStringList {"close"} << rejected;
+    QTest::newRow("composer cancelled") << "up" << false << true << QStringList {"ok", "cancel"} << accepted;
+    QTest::newRow("composer closed") << "up" << false << true << QStringList {"ok", "close"} << accepted;
+    QTest::newRow("sent") << "up" << false << true << QStringList {"ok", "send"} << accepted;
+    QTest::newRow("send refused, then Cancel")
+        << "refusing" << false << true << QStringList {"ok", "send", "ok", "cancel"} << rejected;
+    QTest::newRow("export failed, then Cancel")
+        << "up" << false << false << QStringList {"ok", "ok", "cancel"} << rejected;
+    QTest::newRow("default mailbox") << "" << true << true << QStringList {"ok"} << accepted;
+}
+
+void TestSendMail::everyWayOutEndsTheRun()
+{
+    QFETCH(QString, server);
+    QFETCH(bool, defaultMailbox);
+    QFETCH(bool, exportWorks);
+    QFETCH(QStringList, answers);
+    QFETCH(int, result);
+    SmtpTestServer smtp;
+    if (!server.isEmpty())
+        startServer(&smtp, server == QLatin1String("refusing") ? QStringList {"a@x.org"} : QStringList {});
+    if (defaultMailbox)
+        storeAccount(QString(), true);
+    m_pFacade->exportWorks = exportWorks;
+    QSendMailWidget dialog(nullptr);
+    dialog.setUp(&m_mainWindow, m_pFacade);
+    RunScript script(answers);
+    // A run that does not end is ended by force, so that the test reports it.
+    bool stuck = false;
+    QTimer watchdog;
+    watchdog.setSingleShot(true);
+    connect(&watchdog, &QTimer::timeout, &dialog, [&] {
+        stuck = true;
+        dialog.show();
+        dialog.reject();
+    });
+    watchdog.start(20000);
+    const int answer = dialog.exec();
+    QVERIFY2(!stuck, qPrintable("the run did not end after " + script.met.join(", ")));
+    QCOMPARE(script.met.size(), answers.size());
+    QCOMPARE(answer, result);
+    QVERIFY(!dialog.isVisible());
+    QVERIFY(!QApplication::activeModalWidget());
+    QCOMPARE(smtp.sessions().size(), answers.contains(QLatin1String("send")) ? 1 : 0);
 }
 
 int main(int argc, char **argv)

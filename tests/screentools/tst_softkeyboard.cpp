@@ -144,6 +144,8 @@ private slots:
     void titleDragStopsAtTheDesktop();
     void besideSaveDialogStaysOnTheScreen_data();
     void besideSaveDialogStaysOnTheScreen();
+    void keyboardAndSaveDialogApart_data();
+    void keyboardAndSaveDialogApart();
     void closedInKeypadLayoutReturnsAtBottomCentre();
     void closeMarkTogglesThroughTheHost();
     void storage_data();
@@ -471,6 +473,53 @@ void SoftKeyboardTest::besideSaveDialogStaysOnTheScreen()
     QFETCH(bool, compositing);
     QFETCH(QPoint, at);
     QCOMPARE(SoftKeys::besideSaveDialog(desktop, QSize(505, 200), compositing), at);
+}
+
+// The keyboard and a centred save dialog (555 x 385 inside a frame with a 28-pixel title bar) never
+// overlap where the desktop holds both: below where there is room, beside, or the dialog moves up.
+void SoftKeyboardTest::keyboardAndSaveDialogApart_data()
+{
+    QTest::addColumn<QRect>("desktop");
+    QTest::addColumn<bool>("compositing");
+    QTest::addColumn<QPoint>("dialog");
+    QTest::addColumn<QPoint>("keyboard");
+    QTest::newRow("1920x1080: below, as before")
+        << QRect(0, 0, 1920, 1080) << false << QPoint(682, 347) << QPoint(707, 763);
+    QTest::newRow("1280x1024: below, as before")
+        << QRect(0, 0, 1280, 1024) << false << QPoint(362, 319) << QPoint(387, 735);
+    QTest::newRow("1366x768: the dialog moves up")
+        << QRect(0, 0, 1366, 768) << false << QPoint(405, 77) << QPoint(430, 490);
+    QTest::newRow("1366x768, compositing: the dialog moves up")
+        << QRect(0, 0, 1366, 768) << true << QPoint(405, 77) << QPoint(430, 490);
+    QTest::newRow("1024x768: the dialog moves up")
+        << QRect(0, 0, 1024, 768) << false << QPoint(234, 77) << QPoint(259, 490);
+    QTest::newRow("1920x700: beside, on the right")
+        << QRect(0, 0, 1920, 700) << false << QPoint(682, 157) << QPoint(1237, 370);
+    QTest::newRow("second screen 1366x768 at 1920,0")
+        << QRect(1920, 0, 1366, 768) << false << QPoint(2325, 77) << QPoint(2350, 490);
+    QTest::newRow("800x500: too low for both, each on it")
+        << QRect(0, 0, 800, 500) << false << QPoint(122, 0) << QPoint(147, 300);
+}
+
+void SoftKeyboardTest::keyboardAndSaveDialogApart()
+{
+    QFETCH(QRect, desktop);
+    QFETCH(bool, compositing);
+    QFETCH(QPoint, dialog);
+    QFETCH(QPoint, keyboard);
+    const QSize frame(555, 385 + 28);
+    const QSize keys(505, 200);
+    // Centred as the program centres it: the window's own size, its frame added afterwards.
+    const QRect centred(desktop.topLeft() + QPoint((desktop.width() - 555) / 2, (desktop.height() - 385) / 2), frame);
+    const SoftKeys::DialogAndKeyboard places = SoftKeys::besideSaveDialog(desktop, centred, keys, compositing);
+    QCOMPARE(places.dialog, dialog);
+    QCOMPARE(places.keyboard, keyboard);
+    const QRect dialogAt(places.dialog, frame);
+    const QRect keyboardAt(places.keyboard, keys);
+    QVERIFY(desktop.contains(dialogAt));
+    QVERIFY(desktop.contains(keyboardAt));
+    if (desktop.height() >= frame.height() + keys.height())
+        QVERIFY(!dialogAt.intersects(keyboardAt));
 }
 
 void SoftKeyboardTest::titleDragStopsAtTheDesktop()

@@ -134,6 +134,8 @@ void SoftKeyboardWindowTest::besideSaveAs()
     const QString target = QDir::home().filePath(QStringLiteral("shot.kvd"));
     QFile::remove(target);
     QPoint placed;
+    QRect keyboardAt;
+    QRect dialogAt;
     QPointer<QSoftKeyboard> during;
     whenDialogShown(QStringLiteral("saveAsDialog"), [&, closeMark](QFileDialog *dialog) {
         during = keyboard();
@@ -142,6 +144,8 @@ void SoftKeyboardWindowTest::besideSaveAs()
             return;
         }
         placed = during->pos();
+        keyboardAt = during->frameGeometry();
+        dialogAt = dialog->frameGeometry();
         QCOMPARE(during->launchParent(), dialog);
         QCOMPARE(dialog->windowModality(), Qt::WindowModal);
         if (closeMark) {
@@ -165,8 +169,22 @@ void SoftKeyboardWindowTest::besideSaveAs()
     });
     m_window->slotSaveAs();
     QVERIFY(during);
-    // Below the centred dialog, lower still without a compositing manager.
-    QCOMPARE(placed, QPoint((desktop.width() - 505) / 2, (desktop.height() + 390) / 2 + 28));
+    // Below the centred dialog, lower still without a compositing manager, where the desktop has
+    // room; on a lower one (the run at 1366 x 768) the dialog moves up. Never over the dialog.
+    if (desktop.height() >= 1024)
+        QCOMPARE(placed, QPoint((desktop.width() - 505) / 2, (desktop.height() + 390) / 2 + 28));
+    QVERIFY2(!keyboardAt.intersects(dialogAt),
+        qPrintable(QStringLiteral("keyboard %1,%2 %3x%4 over the dialog %5,%6 %7x%8")
+                       .arg(keyboardAt.x())
+                       .arg(keyboardAt.y())
+                       .arg(keyboardAt.width())
+                       .arg(keyboardAt.height())
+                       .arg(dialogAt.x())
+                       .arg(dialogAt.y())
+                       .arg(dialogAt.width())
+                       .arg(dialogAt.height())));
+    const QRect screen(QPoint(0, 0), desktop);
+    QVERIFY(screen.contains(keyboardAt) && screen.contains(dialogAt));
     QCOMPARE(QFile::exists(target), !closeMark);
     // Afterwards the keyboard is gone and both flags are clear.
     QVERIFY(during->isHidden());

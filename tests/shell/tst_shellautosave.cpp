@@ -8,11 +8,14 @@
 #include "pathguard.h"
 #include "privateappfolder.h"
 #include "qautosavedialog.h"
+#include "qcustsendmailwidget.h"
 #include "qform.h"
+#include "qsendmailwidget.h"
 #include "shelltesthelpers.h"
 #include "temproot.h"
 
 #include <QFileDialog>
+#include <QPushButton>
 #include <QRadioButton>
 #include <QScopeGuard>
 #include <QSpinBox>
@@ -50,6 +53,7 @@ private slots:
     void ownerMarkStaysInTheWorkingFolder();
     void leftoverUntitledFolder_data();
     void leftoverUntitledFolder();
+    void cancelledMailLeavesTheWindowFree();
 
 private:
     IAutoSaveOptions *autoSave() const { return m_window->drawFacade()->getOptionsMgr()->getAutoSaveOptions(); }
@@ -484,6 +488,56 @@ void ShellAutoSaveTest::leftoverUntitledFolder()
     facade->clearTempDir();
     QCOMPARE(QFileInfo::exists(leftover), kept);
     QVERIFY(!QFileInfo::exists(facade->getDocPath()));
+}
+
+// Cancel in the composer ends the Email command: a document handed over afterwards opens and
+// the timed auto-save writes again.
+void ShellAutoSaveTest::cancelledMailLeavesTheWindowFree()
+{
+    QTemporaryDir dir;
+    const QString lesson = savePackage(dir.filePath(QStringLiteral("lesson.kvd")));
+    QVERIFY(!lesson.isEmpty());
+    setStored(2, 5);
+    m_window->slotNew();
+    int emailShown = 0;
+    ModalAnswer<QSendMailWidget> email([&](QSendMailWidget *dialog) {
+        // OK, and Cancel should a refused export show the dialog again.
+        if (emailShown++ == 0)
+            dialog->btnOk->click();
+        else
+            dialog->btnCancel->click();
+    });
+    ModalAnswer<QCustSendMailWidget> composer([](QCustSendMailWidget *dialog) { dialog->btnCancel->click(); });
+    BoxAnswer warning(QMessageBox::Ok);
+    // A command that never ends is ended by force, so that the test reports it.
+    bool stuck = false;
+    QTimer watchdog;
+    watchdog.setSingleShot(true);
+    connect(&watchdog, &QTimer::timeout, this, [&] {
+        stuck = true;
+        for (QWidget *widget : QApplication::topLevelWidgets())
+            if (auto *dialog = qobject_cast<QSendMailWidget *>(widget)) {
+                dialog->show();
+                dialog->reject();
+            }
+    });
+    watchdog.start(20000);
+    m_window->slotSendEmail();
+    watchdog.stop();
+    QVERIFY(!stuck);
+    QCOMPARE(composer.count, 1);
+    QVERIFY(!m_window->isHardToolBarLocked());
+
+    QUdpSocket socket;
+    socket.writeDatagram(QFile::encodeName(lesson), QHostAddress::LocalHost, 4444);
+    QTRY_COMPARE_WITH_TIMEOUT(m_window->drawFacade()->getFilePathName(), lesson, 10000);
+    QVERIFY(m_window->autoSaveTimer() && m_window->autoSaveTimer()->isActive());
+    const QString folder = m_window->drawFacade()->getDocPath();
+    const auto before = folderDigest(folder);
+    drawOneStroke();
+    QVERIFY(QMetaObject::invokeMethod(m_window->autoSaveTimer(), "timeout"));
+    QTRY_VERIFY(folderDigest(folder) != before);
+    QVERIFY(m_window->autoSaveRetryTimer() == nullptr || !m_window->autoSaveRetryTimer()->isActive());
 }
 
 int main(int argc, char **argv)

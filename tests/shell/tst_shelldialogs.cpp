@@ -1,7 +1,9 @@
 // Dialogs and message boxes reached from the full-screen and annotation views under a window
 // manager: each one comes up as the topmost window, centred on the view, and takes the
-// keyboard. The test starts its own openbox on the X server it runs on.
+// keyboard; one minimised from its title bar, or with the window under it, comes back and still
+// answers. The test starts its own openbox on the X server it runs on.
 #include "idrawfacade.h"
+#include "iupdatefacade.h"
 #include "mainwindow.h"
 #include "privateappfolder.h"
 #include "qfullscreen.h"
@@ -16,6 +18,8 @@
 #include <QPushButton>
 #include <QStandardPaths>
 #include <QtTest>
+
+#include <memory>
 
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
@@ -101,6 +105,17 @@ bool isViewable(Window w)
     return XGetWindowAttributes(display(), w, &attributes) && attributes.map_state == IsViewable;
 }
 
+// Whether the X server sends the keys to w now.
+bool hasInputFocus(Window w)
+{
+    Display *d = display();
+    XSync(d, False);
+    Window focus = 0;
+    int revert = 0;
+    XGetInputFocus(d, &focus, &revert);
+    return focus == w;
+}
+
 // A window's place on the screen as the X server has it.
 QRect onScreen(Window w)
 {
@@ -130,10 +145,48 @@ void xkey(KeySym sym, KeySym modifier = NoSymbol)
     XFlush(d);
 }
 
+enum class Minimise { No, Box, Under }; // nothing, the dialog, the window under it
+
 struct Step
 {
     QString kind; // class name of the dialog
     KeySym key; // the key that answers it
+    Minimise minimise = Minimise::No; // what the desktop minimises before the answer
+};
+
+// Sees, on a connection of its own, the window manager take a window off the screen.
+class UnmapWatch
+{
+public:
+    UnmapWatch() : m_display(XOpenDisplay(nullptr)) { }
+    ~UnmapWatch()
+    {
+        if (m_display)
+            XCloseDisplay(m_display);
+    }
+    UnmapWatch(const UnmapWatch &) = delete;
+    UnmapWatch &operator=(const UnmapWatch &) = delete;
+    void watch(Window w)
+    {
+        if (!m_display)
+            return;
+        XSelectInput(m_display, w, StructureNotifyMask);
+        XSync(m_display, False);
+    }
+    bool unmapped(Window w)
+    {
+        while (m_display && XPending(m_display)) {
+            XEvent event;
+            XNextEvent(m_display, &event);
+            if (event.type == UnmapNotify && event.xunmap.window == w)
+                m_seen = true;
+        }
+        return m_seen;
+    }
+
+private:
+    Display *m_display;
+    bool m_seen = false;
 };
 
 // Walks through the dialogs of one command as they come up: waits for each to be the topmost
@@ -172,6 +225,8 @@ private:
         m_dialog = nullptr;
         m_keySent = false;
         m_deadline.setRemainingTime(kStepMs);
+        m_minimised = 0;
+        m_watch.reset();
         if (m_index >= m_steps.size())
             m_timer.stop();
     }
@@ -199,12 +254,37 @@ private:
         if (!top || !centred) {
             if (!m_deadline.hasExpired())
                 return;
-            if (!up)
+            if (!up && m_minimised)
+                fail(modal, QStringLiteral("never came back from its minimise"));
+            else if (!up)
                 fail(nullptr, QStringLiteral("never came"));
             else if (!top)
                 fail(modal, QStringLiteral("below another window"));
             else
                 fail(modal, QStringLiteral("off centre by %1,%2").arg(offset.x()).arg(offset.y()));
+            return;
+        }
+        // Minimised as the title bar's button does it; the answer waits until the window manager
+        // has taken it off the screen and it is back on top.
+        if (step.minimise != Minimise::No && !m_minimised) {
+            QWidget *target = step.minimise == Minimise::Box ? modal : m_shown.data();
+            m_minimised = Window(target->winId());
+            m_watch = std::make_unique<UnmapWatch>();
+            m_watch->watch(m_minimised);
+            XIconifyWindow(display(), m_minimised, DefaultScreen(display()));
+            XFlush(display());
+            m_deadline.setRemainingTime(kStepMs);
+            return;
+        }
+        if (m_minimised && !m_watch->unmapped(m_minimised)) {
+            if (m_deadline.hasExpired())
+                fail(modal, QStringLiteral("the window manager did not minimise it"));
+            return;
+        }
+        // Back, it takes the keyboard again.
+        if (m_minimised && (!modal->isActiveWindow() || !hasInputFocus(Window(modal->winId())))) {
+            if (m_deadline.hasExpired())
+                fail(modal, QStringLiteral("came back without the keyboard"));
             return;
         }
         // The page set-up's own button goes on to the next dialog.
@@ -223,6 +303,8 @@ private:
     QDeadlineTimer m_deadline;
     int m_index = 0;
     bool m_keySent = false;
+    Window m_minimised = 0;
+    std::unique_ptr<UnmapWatch> m_watch;
 };
 
 } // namespace
@@ -286,22 +368,38 @@ void ShellDialogsTest::dialogsOverTheView_data()
     QTest::addColumn<bool>("modified");
     QTest::addColumn<QStringList>("dialogs");
     QTest::addColumn<QList<int>>("keys");
+    QTest::addColumn<int>("minimise"); // Minimise, for the first dialog
     const int esc = XK_Escape;
     const int ret = XK_Return;
+    const int none = int(Minimise::No);
     QTest::newRow("print") << 2 << "Ctrl+P" << false << QStringList {"QPrintWidget", "QPrinterDialog_p"}
-                           << QList<int> {ret, esc};
+                           << QList<int> {ret, esc} << none;
     QTest::newRow("print preview") << 2 << "slotPrintPreview" << false
-                                   << QStringList {"QPrintWidget", "QPrintPreviewDialog_C"} << QList<int> {ret, esc};
+                                   << QStringList {"QPrintWidget", "QPrintPreviewDialog_C"} << QList<int> {ret, esc}
+                                   << none;
     QTest::newRow("close a changed document")
-        << 2 << "Ctrl+W" << true << QStringList {"QMessageBox"} << QList<int> {esc};
+        << 2 << "Ctrl+W" << true << QStringList {"QMessageBox"} << QList<int> {esc} << none;
     QTest::newRow("new over a changed document")
-        << 2 << "Ctrl+N" << true << QStringList {"QMessageBox"} << QList<int> {esc};
-    QTest::newRow("open") << 2 << "Ctrl+O" << false << QStringList {"QFileDialog"} << QList<int> {esc};
-    QTest::newRow("save as") << 2 << "Ctrl+Shift+S" << false << QStringList {"QFileDialog"} << QList<int> {esc};
+        << 2 << "Ctrl+N" << true << QStringList {"QMessageBox"} << QList<int> {esc} << none;
+    QTest::newRow("open") << 2 << "Ctrl+O" << false << QStringList {"QFileDialog"} << QList<int> {esc} << none;
+    QTest::newRow("save as") << 2 << "Ctrl+Shift+S" << false << QStringList {"QFileDialog"} << QList<int> {esc} << none;
     QTest::newRow("annotation: close a changed document")
-        << 3 << "Ctrl+W" << true << QStringList {"QMessageBox"} << QList<int> {esc};
+        << 3 << "Ctrl+W" << true << QStringList {"QMessageBox"} << QList<int> {esc} << none;
     QTest::newRow("annotation: print") << 3 << "Ctrl+P" << false << QStringList {"QPrintWidget", "QPrinterDialog_p"}
-                                       << QList<int> {ret, esc};
+                                       << QList<int> {ret, esc} << none;
+    // Minimised from the title bar: the box and the window under it come back and still answer.
+    const int dialog = int(Minimise::Box);
+    const int window = int(Minimise::Under);
+    QTest::newRow("window: minimise the question at New")
+        << 1 << "Ctrl+N" << true << QStringList {"QMessageBox"} << QList<int> {esc} << dialog;
+    QTest::newRow("window: minimise the window under the question")
+        << 1 << "Ctrl+N" << true << QStringList {"QMessageBox"} << QList<int> {esc} << window;
+    QTest::newRow("window: minimise save as")
+        << 1 << "Ctrl+Shift+S" << false << QStringList {"QFileDialog"} << QList<int> {esc} << dialog;
+    QTest::newRow("window: minimise export resource")
+        << 1 << "slotExportResource" << false << QStringList {"QExportIHRWIdget"} << QList<int> {esc} << dialog;
+    QTest::newRow("minimise the question at close")
+        << 2 << "Ctrl+W" << true << QStringList {"QMessageBox"} << QList<int> {esc} << dialog;
 }
 
 void ShellDialogsTest::dialogsOverTheView()
@@ -311,22 +409,32 @@ void ShellDialogsTest::dialogsOverTheView()
     QFETCH(bool, modified);
     QFETCH(QStringList, dialogs);
     QFETCH(QList<int>, keys);
+    QFETCH(int, minimise);
     MainWindow &window = *m_window;
     if (mode == 2) {
         window.slotToFullscreenMode();
-    } else {
+    } else if (mode == 3) {
         window.showWindowNormal();
         window.hideAllWindow();
         window.slotToAnnotationMode(true);
     }
-    QWidget *shown = window.fullScreenScroll();
+    QWidget *shown = mode == 1 ? static_cast<QWidget *>(&window) : window.fullScreenScroll();
+    // The pen stays chosen through a minimise: a switch to control mode would take the arrow.
+    const bool pen = minimise != int(Minimise::No);
+    if (pen) {
+        window.slotNormalPen1();
+        QVERIFY(window.updateFacade()->isSelectNormalPen());
+    }
     QVERIFY(QTest::qWaitForWindowActive(shown));
     QTRY_COMPARE(topmostManaged(), topLevelOf(Window(shown->winId())));
+    // Boxes centre on the window: the main window spans the screen first.
+    if (mode == 1)
+        QTRY_COMPARE(onScreen(Window(shown->winId())).width(), shown->screen()->geometry().width());
     window.drawFacade()->setFileModified(modified);
 
     QList<Step> steps;
     for (int i = 0; i < dialogs.size(); ++i)
-        steps.append({dialogs.at(i), KeySym(keys.at(i))});
+        steps.append({dialogs.at(i), KeySym(keys.at(i)), i == 0 ? Minimise(minimise) : Minimise::No});
     DialogWalk walk(steps, shown);
     if (command.startsWith(QLatin1String("slot"))) {
         QVERIFY(QMetaObject::invokeMethod(&window, command.toLatin1().constData(), Qt::DirectConnection));
@@ -351,6 +459,9 @@ void ShellDialogsTest::dialogsOverTheView()
     QCOMPARE(window.drawFacade()->isFileModified(), modified);
     QCOMPARE(window.workMode(), mode);
     QVERIFY(shown->isVisible());
+    QVERIFY(!shown->isMinimized());
+    QVERIFY(!pen || window.updateFacade()->isSelectNormalPen());
+    QTRY_VERIFY(isViewable(Window(shown->winId())));
     QVERIFY(!window.isHardToolBarLocked());
 }
 
