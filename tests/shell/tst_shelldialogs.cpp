@@ -1,11 +1,16 @@
 // Dialogs and message boxes reached from the full-screen and annotation views under a window
 // manager: each one comes up as the topmost window, centred on the view, and takes the
-// keyboard. The test starts its own openbox on the X server it runs on.
+// keyboard. The small frameless windows (About, the page title's Create/Remove) stay under
+// later dialogs, bear their own titles and close on Escape. The test starts its own openbox on
+// the X server it runs on.
 #include "idrawfacade.h"
+#include "idrawpage.h"
 #include "mainwindow.h"
 #include "privateappfolder.h"
+#include "qaboutwindow.h"
 #include "qfullscreen.h"
 #include "qfullscreenscroll.h"
+#include "qpagetopiceditframe.h"
 #include "qprintwidget.h"
 
 #include <QDeadlineTimer>
@@ -93,6 +98,58 @@ Window topmostManaged()
     if (children)
         XFree(children);
     return top;
+}
+
+// Whether a is below b in the stacking order of the screen (frames included; windows that
+// bypass the window manager count too).
+bool stackedBelow(Window a, Window b)
+{
+    Display *d = display();
+    XSync(d, False);
+    const Window topA = topLevelOf(a);
+    const Window topB = topLevelOf(b);
+    Window root = 0;
+    Window parent = 0;
+    Window *children = nullptr;
+    unsigned int count = 0;
+    if (!XQueryTree(d, DefaultRootWindow(d), &root, &parent, &children, &count))
+        return false;
+    int indexA = -1;
+    int indexB = -1;
+    for (int i = 0; i < int(count); ++i) {
+        if (children[i] == topA)
+            indexA = i;
+        if (children[i] == topB)
+            indexB = i;
+    }
+    if (children)
+        XFree(children);
+    return indexA >= 0 && indexB >= 0 && indexA < indexB;
+}
+
+// The title the X server holds for a window, as pagers and task bars show it.
+QString xTitle(Window w)
+{
+    Display *d = display();
+    const Atom name = XInternAtom(d, "_NET_WM_NAME", False);
+    const Atom utf8 = XInternAtom(d, "UTF8_STRING", False);
+    Atom type = None;
+    int format = 0;
+    unsigned long count = 0;
+    unsigned long after = 0;
+    unsigned char *data = nullptr;
+    QString title;
+    if (XGetWindowProperty(d, w, name, 0, 1024, False, utf8, &type, &format, &count, &after, &data) == Success && data)
+        title = QString::fromUtf8(reinterpret_cast<const char *>(data), int(count));
+    if (data)
+        XFree(data);
+    return title;
+}
+
+// The X window that shows w now (a tool tip's widget id can name one made and dropped before).
+Window xid(QWidget *w)
+{
+    return w && w->windowHandle() ? Window(w->windowHandle()->winId()) : 0;
 }
 
 bool isViewable(Window w)
@@ -236,6 +293,8 @@ private slots:
     void init();
     void dialogsOverTheView_data();
     void dialogsOverTheView();
+    void smallWindowsGiveWay_data();
+    void smallWindowsGiveWay();
 
 private:
     QProcess m_windowManager;
@@ -275,6 +334,11 @@ void ShellDialogsTest::cleanupTestCase()
 
 void ShellDialogsTest::init()
 {
+    // A row that failed may leave its page-title edit or About box open.
+    if (m_window->topicFrame())
+        m_window->slotRemovePageTopic();
+    if (QWidget *about = m_window->findChild<QAboutWindow *>())
+        about->hide();
     m_window->slotToWindowMode();
     m_window->drawFacade()->setFileModified(false);
 }
@@ -352,6 +416,77 @@ void ShellDialogsTest::dialogsOverTheView()
     QCOMPARE(window.workMode(), mode);
     QVERIFY(shown->isVisible());
     QVERIFY(!window.isHardToolBarLocked());
+}
+
+void ShellDialogsTest::smallWindowsGiveWay_data()
+{
+    QTest::addColumn<int>("mode");
+    QTest::addColumn<QString>("window"); // "about" or "topic"
+    QTest::addColumn<QString>("title");
+    QTest::newRow("about") << 1 << "about"
+                           << "About";
+    QTest::newRow("page title, window mode") << 1 << "topic"
+                                             << "Page Topic";
+    QTest::newRow("page title, full screen") << 2 << "topic"
+                                             << "Page Topic";
+}
+
+void ShellDialogsTest::smallWindowsGiveWay()
+{
+    QFETCH(int, mode);
+    QFETCH(QString, window);
+    QFETCH(QString, title);
+    MainWindow &main = *m_window;
+    if (mode == 2)
+        main.slotToFullscreenMode();
+    QWidget *shown = mode == 2 ? static_cast<QWidget *>(main.fullScreenScroll()) : &main;
+    QVERIFY(QTest::qWaitForWindowActive(shown));
+
+    const bool about = window == QLatin1String("about");
+    auto open = [&]() -> QWidget * {
+        if (about) {
+            main.showAboutWindow();
+            return main.findChild<QAboutWindow *>();
+        }
+        main.slotEditPageTopic();
+        return main.topicFrame() ? main.topicFrame()->topicWidget() : nullptr;
+    };
+    QPointer<QWidget> small = open();
+    QVERIFY(small);
+    QVERIFY(small->isVisible());
+    QTRY_VERIFY(isViewable(xid(small)));
+    // Its own name, not the program's file name.
+    QTRY_COMPARE(xTitle(xid(small)), title);
+
+    if (about) {
+        // Shown, it has the keyboard: Escape typed as the teacher types it closes it.
+        QVERIFY(QTest::qWaitForWindowActive(small));
+        xkey(XK_Escape);
+        QTRY_VERIFY(!small->isVisible());
+        QCOMPARE(open(), small.data());
+        QVERIFY(QTest::qWaitForWindowActive(small));
+    }
+
+    // A box opened later is not hidden by it.
+    {
+        QMessageBox box(
+            QMessageBox::Warning, QStringLiteral("KARVELO"), QStringLiteral("Later"), QMessageBox::Ok, shown);
+        box.open();
+        QTRY_VERIFY(isViewable(xid(&box)));
+        QTRY_VERIFY(stackedBelow(xid(small), xid(&box)));
+    }
+
+    if (about) {
+        small->hide();
+    } else {
+        // The page keeps the keyboard; Escape there ends the edit as "Remove".
+        QVERIFY(QTest::qWaitForWindowActive(shown));
+        xkey(XK_Escape);
+        QTRY_VERIFY(!main.topicFrame());
+        QVERIFY(!main.drawFacade()->isTopicEditting());
+        QVERIFY(!main.drawFacade()->getCurPage()->isHadTopic());
+    }
+    QCOMPARE(main.workMode(), mode);
 }
 
 int main(int argc, char **argv)
