@@ -32,6 +32,8 @@ QCursor magnifierCursor()
 QMagnifierScreen::QMagnifierScreen(QWidget *parent) : QWidget(parent, Qt::FramelessWindowHint)
 {
     setContextMenuPolicy(Qt::CustomContextMenu);
+    // Its own name for the X server, not only the program's file name.
+    setWindowTitle(tr("Magnifier"));
     setCursor(magnifierCursor());
     // The frozen picture is the background, set through the palette.
     setAutoFillBackground(true);

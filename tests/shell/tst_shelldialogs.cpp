@@ -15,6 +15,7 @@
 
 #include <QDeadlineTimer>
 #include <QFileDialog>
+#include <QMenu>
 #include <QMessageBox>
 #include <QPointer>
 #include <QProcess>
@@ -295,6 +296,8 @@ private slots:
     void dialogsOverTheView();
     void smallWindowsGiveWay_data();
     void smallWindowsGiveWay();
+    void toolWindowsHaveTheirNames_data();
+    void toolWindowsHaveTheirNames();
 
 private:
     QProcess m_windowManager;
@@ -487,6 +490,41 @@ void ShellDialogsTest::smallWindowsGiveWay()
         QVERIFY(!main.drawFacade()->getCurPage()->isHadTopic());
     }
     QCOMPARE(main.workMode(), mode);
+}
+
+void ShellDialogsTest::toolWindowsHaveTheirNames_data()
+{
+    QTest::addColumn<int>("mode");
+    QTest::addColumn<QString>("slot");
+    for (int mode : {0, 1, 2}) {
+        for (const char *slot :
+            {"slotScreenShade", "slotMagnifier", "slotSearchlight", "slotProtractor", "slotRuler", "slotReplayCurPage"})
+            QTest::addRow("mode %d, %s", mode, slot) << mode << QString::fromLatin1(slot);
+    }
+}
+
+// A window of the program bears its own name, never only the program's file name that the X
+// server is given for a window without a title.
+void ShellDialogsTest::toolWindowsHaveTheirNames()
+{
+    QFETCH(int, mode);
+    QFETCH(QString, slot);
+    MainWindow &main = *m_window;
+    if (mode == 0)
+        main.slotToControlMode();
+    else if (mode == 2)
+        main.slotToFullscreenMode();
+    const QByteArray name = slot.toLatin1();
+    QVERIFY(QMetaObject::invokeMethod(&main, name.constData(), Qt::DirectConnection));
+    QStringList unnamed;
+    for (QWidget *w : QApplication::topLevelWidgets()) {
+        if (w->isVisible() && !qobject_cast<QMenu *>(w) && !w->inherits("QTipLabel") && w->windowTitle().isEmpty())
+            unnamed.append(QString::fromLatin1(w->metaObject()->className()));
+    }
+    // The same slot ends the tool again (the replay ends on its own).
+    if (slot != QLatin1String("slotReplayCurPage"))
+        QVERIFY(QMetaObject::invokeMethod(&main, name.constData(), Qt::DirectConnection));
+    QVERIFY2(unnamed.isEmpty(), qPrintable(unnamed.join(QLatin1String(", "))));
 }
 
 int main(int argc, char **argv)
