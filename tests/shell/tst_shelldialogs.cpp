@@ -153,6 +153,15 @@ Window xid(QWidget *w)
     return w && w->windowHandle() ? Window(w->windowHandle()->winId()) : 0;
 }
 
+// The window that has the X server's keyboard.
+Window xFocus()
+{
+    Window focus = 0;
+    int revert = 0;
+    XGetInputFocus(display(), &focus, &revert);
+    return focus;
+}
+
 bool isViewable(Window w)
 {
     XWindowAttributes attributes;
@@ -424,7 +433,7 @@ void ShellDialogsTest::dialogsOverTheView()
 void ShellDialogsTest::smallWindowsGiveWay_data()
 {
     QTest::addColumn<int>("mode");
-    QTest::addColumn<QString>("window"); // "about" or "topic"
+    QTest::addColumn<QString>("window"); // "about", "topic", or "topic moved" (begun in window mode)
     QTest::addColumn<QString>("title");
     QTest::newRow("about") << 1 << "about"
                            << "About";
@@ -432,6 +441,8 @@ void ShellDialogsTest::smallWindowsGiveWay_data()
                                              << "Page Topic";
     QTest::newRow("page title, full screen") << 2 << "topic"
                                              << "Page Topic";
+    QTest::newRow("page title, moved to full screen") << 2 << "topic moved"
+                                                      << "Page Topic";
 }
 
 void ShellDialogsTest::smallWindowsGiveWay()
@@ -439,7 +450,12 @@ void ShellDialogsTest::smallWindowsGiveWay()
     QFETCH(int, mode);
     QFETCH(QString, window);
     QFETCH(QString, title);
+    // The window manager is slow on a busy machine.
+    constexpr int kSettleMs = 15000;
     MainWindow &main = *m_window;
+    const bool moved = window == QLatin1String("topic moved");
+    if (moved)
+        main.slotEditPageTopic();
     if (mode == 2)
         main.slotToFullscreenMode();
     QWidget *shown = mode == 2 ? static_cast<QWidget *>(main.fullScreenScroll()) : &main;
@@ -451,19 +467,21 @@ void ShellDialogsTest::smallWindowsGiveWay()
             main.showAboutWindow();
             return main.findChild<QAboutWindow *>();
         }
-        main.slotEditPageTopic();
+        if (!moved)
+            main.slotEditPageTopic();
         return main.topicFrame() ? main.topicFrame()->topicWidget() : nullptr;
     };
     QPointer<QWidget> small = open();
     QVERIFY(small);
     QVERIFY(small->isVisible());
-    QTRY_VERIFY(isViewable(xid(small)));
+    QTRY_VERIFY_WITH_TIMEOUT(isViewable(xid(small)), kSettleMs);
     // Its own name, not the program's file name.
     QTRY_COMPARE(xTitle(xid(small)), title);
 
     if (about) {
         // Shown, it has the keyboard: Escape typed as the teacher types it closes it.
         QVERIFY(QTest::qWaitForWindowActive(small));
+        QTRY_COMPARE_WITH_TIMEOUT(xFocus(), xid(small), kSettleMs);
         xkey(XK_Escape);
         QTRY_VERIFY(!small->isVisible());
         QCOMPARE(open(), small.data());
@@ -475,8 +493,8 @@ void ShellDialogsTest::smallWindowsGiveWay()
         QMessageBox box(
             QMessageBox::Warning, QStringLiteral("KARVELO"), QStringLiteral("Later"), QMessageBox::Ok, shown);
         box.open();
-        QTRY_VERIFY(isViewable(xid(&box)));
-        QTRY_VERIFY(stackedBelow(xid(small), xid(&box)));
+        QTRY_VERIFY_WITH_TIMEOUT(isViewable(xid(&box)), kSettleMs);
+        QTRY_VERIFY_WITH_TIMEOUT(stackedBelow(xid(small), xid(&box)), kSettleMs);
     }
 
     if (about) {
@@ -484,6 +502,8 @@ void ShellDialogsTest::smallWindowsGiveWay()
     } else {
         // The page keeps the keyboard; Escape there ends the edit as "Remove".
         QVERIFY(QTest::qWaitForWindowActive(shown));
+        // The X server's keyboard, not only Qt's idea of the active window, is on the page.
+        QTRY_COMPARE_WITH_TIMEOUT(xFocus(), xid(shown), kSettleMs);
         xkey(XK_Escape);
         QTRY_VERIFY(!main.topicFrame());
         QVERIFY(!main.drawFacade()->isTopicEditting());
