@@ -19,10 +19,12 @@ namespace {
 constexpr Qt::WindowFlags kToolWindowFlags = Qt::Tool | Qt::FramelessWindowHint;
 } // namespace
 
-QTopicWidget::QTopicWidget(QWidget *mainWindow) : QDialog(mainWindow, kToolWindowFlags)
+QTopicWidget::QTopicWidget(QWidget *mainWindow) : QDialog(nullptr, kToolWindowFlags)
 {
+    Q_UNUSED(mainWindow)
     // A tool tip window stayed above every later dialog, even the ones it waited for; a tool
-    // window of the main window stays above the page only. The page keeps the keyboard.
+    // window of the window showing the page (followWindow) stays above that page only. The
+    // page keeps the keyboard.
     setAttribute(Qt::WA_ShowWithoutActivating);
     setWindowTitle(QCoreApplication::translate("QTopicWidget", "Page Topic"));
     setObjectName(QStringLiteral("topicWidget"));
@@ -37,7 +39,10 @@ QTopicWidget::QTopicWidget(QWidget *mainWindow) : QDialog(mainWindow, kToolWindo
 
 void QTopicWidget::followWindow(QWidget *owner)
 {
-    if (!owner || parentWidget() == owner)
+    // A hidden owner (the main window behind the full-screen view) would take it out of sight.
+    if (owner && !owner->isVisible())
+        owner = nullptr;
+    if (parentWidget() == owner)
         return;
     const bool shown = isVisible();
     const QPoint at = pos();

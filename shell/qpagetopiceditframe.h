@@ -22,7 +22,8 @@ public:
     QPushButton *m_pBtnCreate = nullptr;
     QPushButton *m_pBtnRemove = nullptr;
 
-    // Makes the tool window one of owner's (the window that shows the page), keeping its place.
+    // Makes the tool window one of owner's (the window that shows the page), keeping its place;
+    // a window of its own while owner is hidden.
     void followWindow(QWidget *owner);
     // Escape, or closing the tool window, ends the edit as "Remove".
     void reject() override;

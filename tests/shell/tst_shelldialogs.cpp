@@ -475,6 +475,8 @@ void ShellDialogsTest::smallWindowsGiveWay()
     QVERIFY(small);
     QVERIFY(small->isVisible());
     QTRY_VERIFY_WITH_TIMEOUT(isViewable(xid(small)), kSettleMs);
+    // Over the page it belongs to, so the teacher sees it.
+    QTRY_VERIFY_WITH_TIMEOUT(stackedBelow(xid(shown), xid(small)), kSettleMs);
     // Its own name, not the program's file name.
     QTRY_COMPARE(xTitle(xid(small)), title);
 
