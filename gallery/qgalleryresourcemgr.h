@@ -88,6 +88,8 @@ public:
     bool exportResourcesFromGallery(QString path, QString fileName);
     bool importResourcesToGallery(
         QResourcePreTreeWidget *tree, QTreeWidgetItemCustom *parentItem, QString path, QString fileName);
+    // Why the last import was refused, in words for the teacher; empty after an import that worked.
+    QString importRefusal() const { return m_strImportRefusal; }
     // Copies the elements below path in source to targetParent, by the package rule: the known
     // attributes only, each child element walked directly. Elements whose names could not be used
     // as files or folders are left out.
@@ -123,6 +125,7 @@ private:
     bool refuseAdd(const char *why);
     // The refusal for a target the path could not give: no index, no right or no category.
     bool refuseTarget(const QXmlStream *xml, const QDomNode &category, bool folderOk);
+    bool refuseImport(const QString &why);
 
     QXmlStream *m_pPublicXml = nullptr;
     QXmlStream *m_pUserXml = nullptr;
@@ -134,6 +137,7 @@ private:
     QString m_strUserName;
     bool m_bAdministrator = false;
     QString m_strAddRefusal;
+    QString m_strImportRefusal;
 };
 
 #endif // QGALLERYRESOURCEMGR_H

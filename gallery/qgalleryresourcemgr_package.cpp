@@ -236,31 +236,43 @@ int QGalleryResourceMgr::copyChildren(const QDomElement &from, QDomElement to, i
     return dropped;
 }
 
+bool QGalleryResourceMgr::refuseImport(const QString &why)
+{
+    m_strImportRefusal = why;
+    return false;
+}
+
 bool QGalleryResourceMgr::importResourcesToGallery(
     QResourcePreTreeWidget *tree, QTreeWidgetItemCustom *parentItem, QString path, QString fileName)
 {
+    m_strImportRefusal.clear();
     if (!QFileInfo(fileName).isFile())
-        return false;
+        return refuseImport(QCoreApplication::translate("QGalleryResourceMgr", "The package file was not found."));
     QXmlStream *xml = getXmlObjFromClassifyPath(&path);
     QString folder;
     bool folderOk = false;
     QDomNode targetNode = resolve(xml, path, &folder, &folderOk);
     const bool isRoot = !targetNode.isNull() && targetNode == xml->getRootNode();
     if (targetNode.isNull() || !canWrite(xml) || (!folderOk && !isRoot)
-        || !(isRoot || GalleryIndex::isCatalog(targetNode)))
-        return false;
+        || !(isRoot || GalleryIndex::isCatalog(targetNode))) {
+        // The same words as a refused add: the place is what is wrong, not the package.
+        refuseTarget(xml, targetNode, folderOk);
+        return refuseImport(m_strAddRefusal);
+    }
     const QFileInfo folderInfo(folder);
     if (!folderInfo.isDir() || folderInfo.isSymLink())
-        return false;
+        return refuseImport(
+            QCoreApplication::translate("QGalleryResourceMgr", "The category's folder is missing from the gallery."));
     QDomElement target = targetNode.toElement();
 
     QString name = QFileInfo(fileName).fileName().section('.', 0, 0);
     if (!PathGuard::isPlainName(name))
-        return false;
+        return refuseImport(QCoreApplication::translate(
+            "QGalleryResourceMgr", "The package's file name cannot be used as a category name."));
 
     GalleryArchiver archive(m_strAppDir);
     if (!archive.archiver())
-        return false;
+        return refuseImport(QCoreApplication::translate("QGalleryResourceMgr", "The zip plug-in could not be loaded."));
     QString newFolderName;
     for (int n = 1;; ++n) {
         newFolderName = "G" + QString::number(n);
@@ -270,13 +282,15 @@ bool QGalleryResourceMgr::importResourcesToGallery(
     }
     const QString newFolder = folder + "/" + newFolderName;
     if (!QDir(folder).mkdir(newFolderName))
-        return false;
-    auto giveUp = [&]() {
+        return refuseImport(QCoreApplication::translate(
+            "QGalleryResourceMgr", "No folder could be made for the resources in the gallery."));
+    auto giveUp = [&](const QString &why) {
         PathGuard::removeTreeInside(folder, newFolder);
-        return false;
+        return refuseImport(why);
     };
     if (!archive.archiver()->extractArchive(fileName, newFolder))
-        return giveUp();
+        return giveUp(QCoreApplication::translate(
+            "QGalleryResourceMgr", "The file is not a resource package, or it is damaged."));
 
     // The package index is bounded before it is read: too large or too deep means damaged.
     const QString indexPath = newFolder + "/" + kPackageIndex;
@@ -286,17 +300,19 @@ bool QGalleryResourceMgr::importResourcesToGallery(
         QFile file(indexPath);
         if (indexInfo.size() > kMaxPackageIndexBytes || !file.open(QIODevice::ReadOnly)) {
             qWarning("the package index of %s is too large\n", qPrintable(fileName));
-            return giveUp();
+            return giveUp(QCoreApplication::translate("QGalleryResourceMgr", "The package's index is too large."));
         }
         const QByteArray bytes = file.readAll();
         if (!nestingWithin(bytes, QXmlStream::maxDepth())) {
             qWarning("the package index of %s is nested too deeply\n", qPrintable(fileName));
-            return giveUp();
+            return giveUp(
+                QCoreApplication::translate("QGalleryResourceMgr", "The package's index is nested too deeply."));
         }
         if (!package.loadFromXmlBytes(indexPath, bytes)) {
             qWarning(
                 "the package index of %s is damaged or cut off: the package is not imported\n", qPrintable(fileName));
-            return giveUp();
+            return giveUp(
+                QCoreApplication::translate("QGalleryResourceMgr", "The package's index is damaged or cut off."));
         }
         package.closeFile(false);
         const QString slashed = slashedCategoryName(package.getRootNode().toElement());
@@ -304,7 +320,9 @@ bool QGalleryResourceMgr::importResourcesToGallery(
             qWarning("the package %s names a category \"%s\"; a category name holds no \"/\": the package is not "
                      "imported\n",
                 qPrintable(fileName), qPrintable(slashed));
-            return giveUp();
+            return giveUp(QCoreApplication::translate(
+                "QGalleryResourceMgr", "The package names a category \"%1\"; a category name holds no \"/\".")
+                              .arg(slashed));
         }
     }
 
@@ -318,7 +336,7 @@ bool QGalleryResourceMgr::importResourcesToGallery(
     QFile::remove(indexPath);
     if (!saveIndex(xml)) {
         target.removeChild(added);
-        return giveUp();
+        return giveUp(QCoreApplication::translate("QGalleryResourceMgr", "The gallery's index could not be written."));
     }
 
     if (tree && parentItem) {

@@ -149,8 +149,8 @@ void QResourcePreTreeWidget::importResources()
     }
     const QFileInfo info(file);
     if (!info.exists() || info.suffix() != QLatin1String("kvc")) {
-        QMessageBox::warning(this, QString(), tr("The file hasn't existed or it's suffix isn't kvc!"), QMessageBox::Yes,
-            QMessageBox::Yes);
+        QMessageBox::warning(this, tr("KARVELO"), tr("The file hasn't existed or it's suffix isn't kvc!"),
+            QMessageBox::Yes, QMessageBox::Yes);
         showTools();
         return;
     }
@@ -159,8 +159,14 @@ void QResourcePreTreeWidget::importResources()
     const bool imported
         = m_pGalleryMgr->importResourcesToGallery(this, current, getPathByModelIndex(currentIndex()), file);
     progress.reset();
-    if (!imported)
-        showWarning(QStringLiteral("The resources could not be imported!"));
+    if (!imported) {
+        // The reason, not only the failure: the teacher can mend a package or a category only knowing which.
+        const QString why = m_pGalleryMgr->importRefusal();
+        QString text = tr("The resources could not be imported!");
+        if (!why.isEmpty())
+            text += QLatin1Char('\n') + why;
+        QMessageBox::warning(this, tr("KARVELO"), text, QMessageBox::Yes, QMessageBox::Yes);
+    }
     showTools();
 }
 

@@ -41,6 +41,8 @@ Protractor::Protractor(QWidget *parent) : QWidget(nullptr), m_pParent(parent)
 {
     initProtractorResources();
     setWindowFlags(Qt::ToolTip);
+    // Its own name for the X server, not only the program's file name.
+    setWindowTitle(tr("Protractor"));
     setAttribute(Qt::WA_NoSystemBackground);
     setAttribute(Qt::WA_DeleteOnClose);
     setAttribute(Qt::WA_MouseTracking);

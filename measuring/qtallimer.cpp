@@ -44,6 +44,8 @@ QAction *addItem(QActionGroup *group, const QString &text)
 QTallimer::QTallimer(QWidget *parent, Qt::WindowFlags) : QWidget(nullptr), m_pParent(parent)
 {
     setWindowFlags(Qt::X11BypassWindowManagerHint);
+    // Its own name for the X server, not only the program's file name.
+    setWindowTitle(tr("Ruler"));
     setAttribute(Qt::WA_NoSystemBackground);
     setAttribute(Qt::WA_MouseTracking);
     setFixedSize(desktopGeometry().size());

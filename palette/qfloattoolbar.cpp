@@ -199,6 +199,8 @@ void QFloatToolBar::creatButton()
 
     m_pBtnChangeSide = new QPushButton(nullptr);
     m_pBtnChangeSide->setWindowFlags(Qt::ToolTip);
+    // Its own name for the X server, not only the program's file name: part of the bar.
+    m_pBtnChangeSide->setWindowTitle(QStringLiteral("FloatBar"));
     m_pBtnChangeSide->setAttribute(Qt::WA_AlwaysShowToolTips);
     m_pBtnChangeSide->setGeometry(0, desk.height() / 2, 21, 21);
     m_pBtnChangeSide->setToolTip(tr("Lean Toolbar here"));

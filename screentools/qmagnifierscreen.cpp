@@ -32,6 +32,8 @@ QCursor magnifierCursor()
 QMagnifierScreen::QMagnifierScreen(QWidget *parent) : QWidget(parent, Qt::FramelessWindowHint)
 {
     setContextMenuPolicy(Qt::CustomContextMenu);
+    // Its own name for the X server, not only the program's file name.
+    setWindowTitle(tr("Magnifier"));
     setCursor(magnifierCursor());
     // The frozen picture is the background, set through the palette.
     setAutoFillBackground(true);
@@ -156,7 +158,15 @@ void QMagnifierScreen::moveCloseBtn()
     if (!m_pBtnClose)
         return;
     if (m_pView) {
-        const QRect r = visibleBounds(m_pView);
+        QRect r = visibleBounds(m_pView);
+        // Only what the screen shows counts: a window reaching past the screen's edge would leave
+        // the button cut in half at the corner, out of reach.
+        if (const QScreen *screen = m_pView->screen()) {
+            const QRect desktop = screen->virtualGeometry();
+            const QRect shown = r & QRect(m_pView->mapFromGlobal(desktop.topLeft()), desktop.size());
+            if (shown.width() >= kCloseButtonSize && shown.height() >= kCloseButtonSize)
+                r = shown;
+        }
         m_pBtnClose->setGeometry(QRect(QPoint(r.right() - 19, r.bottom() - 19), QPoint(r.right(), r.bottom())));
     } else {
         m_pBtnClose->setGeometry(

@@ -51,6 +51,8 @@ QScreenShade::QScreenShade(QWidget *parent) : QWidget(parent)
 {
     setAttribute(Qt::WA_AlwaysShowToolTips);
     setContextMenuPolicy(Qt::CustomContextMenu);
+    // Its own name for the X server, not only the program's file name.
+    setWindowTitle(tr("Screen Shade"));
     if (parent) {
         m_pArea = qobject_cast<QAbstractScrollArea *>(parent);
         if (m_pArea) {

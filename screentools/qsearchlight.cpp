@@ -44,6 +44,8 @@ QSearchlight::QSearchlight(QWidget *parent) : QWidget(parent)
     setAttribute(Qt::WA_NoSystemBackground);
     setMouseTracking(true);
     setWindowFlags(Qt::ToolTip);
+    // Its own name for the X server, not only the program's file name.
+    setWindowTitle(tr("Searchlight"));
     setCursor(Qt::ArrowCursor);
     setGeometry(desktop);
     m_stroker.setWidth(kRimWidth);

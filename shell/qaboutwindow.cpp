@@ -11,8 +11,11 @@ namespace {
 const QRect kOkArea(QPoint(377, 257), QPoint(452, 284));
 }
 
-QAboutWindow::QAboutWindow(QWidget *parent) : QDialog(parent, Qt::ToolTip)
+QAboutWindow::QAboutWindow(QWidget *parent) : QDialog(parent, Qt::Tool | Qt::FramelessWindowHint)
 {
+    // A tool window, not a tool tip: it takes the keyboard, so Escape closes it, and the
+    // dialogs opened after it come above it.
+    setWindowTitle(tr("About"));
     setGeometry(400, 300, 480, 310);
     setFixedSize(480, 310);
     QPalette pal = palette();
@@ -46,6 +49,13 @@ QPoint QAboutWindow::clampedPosition(const QPoint &wanted, const QSize &size, co
     const int x = qBound(0, wanted.x(), qMax(0, desktop.width() - size.width()));
     const int y = qBound(0, wanted.y(), qMax(0, desktop.height() - size.height()));
     return QPoint(x, y);
+}
+
+void QAboutWindow::showEvent(QShowEvent *event)
+{
+    QDialog::showEvent(event);
+    // Without a window manager nothing else gives a new window the keyboard.
+    activateWindow();
 }
 
 void QAboutWindow::mousePressEvent(QMouseEvent *event)

@@ -6,7 +6,8 @@
 
 class QLabel;
 
-// The About box: a frameless picture window the user drags by any point but its "OK".
+// The About box: a frameless picture window the user drags by any point but its "OK"; Escape
+// closes it too.
 class QAboutWindow : public QDialog
 {
     Q_OBJECT
@@ -17,6 +18,7 @@ public:
     static QPoint clampedPosition(const QPoint &wanted, const QSize &size, const QSize &desktop);
 
 protected:
+    void showEvent(QShowEvent *event) override;
     void mousePressEvent(QMouseEvent *event) override;
     void mouseReleaseEvent(QMouseEvent *event) override;
     void mouseMoveEvent(QMouseEvent *event) override;

@@ -33,6 +33,16 @@ QFont itemFont()
     font.setPointSize(10);
     return font;
 }
+
+// The page number in the thumbnail's corner, on a small white plate: black on a black page
+// (an annotation page) could not be read.
+void drawPageNumber(QPainter &painter, const QString &number)
+{
+    const QPoint baseline(3, 17);
+    const QRect text = painter.fontMetrics().boundingRect(number).translated(baseline);
+    painter.fillRect(text.adjusted(-2, -1, 2, 1), Qt::white);
+    painter.drawText(baseline, number);
+}
 } // namespace
 
 QPagePreviewWidget::QPagePreviewWidget(QWidget *parent) : QListWidget(parent)
@@ -145,7 +155,7 @@ QPixmap QPagePreviewWidget::thumbnail(int index, bool fillBackground)
     QPainter painter(&result);
     painter.drawPixmap(QRect(QPoint(0, 0), fitted), page);
     painter.drawRect(0, 0, fitted.width() - 2, fitted.height() - 2);
-    painter.drawText(QPoint(3, 17), QString::number(index + 1));
+    drawPageNumber(painter, QString::number(index + 1));
     return result;
 }
 
@@ -268,7 +278,7 @@ void QPagePreviewWidget::newPage()
     {
         QPainter painter(&pixmap);
         painter.drawRect(0, 0, pixmap.width() - 2, pixmap.height() - 2);
-        painter.drawText(QPoint(3, 17), QStringLiteral("1"));
+        drawPageNumber(painter, QStringLiteral("1"));
     }
     highlight(pixmap);
     item->setIcon(QIcon(pixmap));

@@ -8,15 +8,25 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPushButton>
+#include <QShortcut>
 
 namespace {
 // The state while the bottom edge is dragged.
 constexpr int kDragBottom = 4;
 } // namespace
 
-QTopicWidget::QTopicWidget(QWidget *mainWindow) : QDialog(nullptr, Qt::ToolTip)
+namespace {
+constexpr Qt::WindowFlags kToolWindowFlags = Qt::Tool | Qt::FramelessWindowHint;
+} // namespace
+
+QTopicWidget::QTopicWidget(QWidget *mainWindow) : QDialog(nullptr, kToolWindowFlags)
 {
     Q_UNUSED(mainWindow)
+    // A tool tip window stayed above every later dialog, even the ones it waited for; a tool
+    // window of the window showing the page (followWindow) stays above that page only. The
+    // page keeps the keyboard.
+    setAttribute(Qt::WA_ShowWithoutActivating);
+    setWindowTitle(QCoreApplication::translate("QTopicWidget", "Page Topic"));
     setObjectName(QStringLiteral("topicWidget"));
     setFixedSize(150, 44);
     m_pBtnCreate = new QPushButton(QCoreApplication::translate("QTopicWidget", "Create"), this);
@@ -25,6 +35,28 @@ QTopicWidget::QTopicWidget(QWidget *mainWindow) : QDialog(nullptr, Qt::ToolTip)
     m_pBtnRemove = new QPushButton(QCoreApplication::translate("QTopicWidget", "Remove"), this);
     m_pBtnRemove->setObjectName(QStringLiteral("btnRemove"));
     m_pBtnRemove->setGeometry(QRect(QPoint(80, 10), QPoint(139, 33)));
+}
+
+void QTopicWidget::followWindow(QWidget *owner)
+{
+    // A hidden owner (the main window behind the full-screen view) would take it out of sight.
+    if (owner && !owner->isVisible())
+        owner = nullptr;
+    if (parentWidget() == owner)
+        return;
+    const bool shown = isVisible();
+    const QPoint at = pos();
+    setParent(owner, kToolWindowFlags);
+    move(at);
+    if (shown)
+        show();
+}
+
+void QTopicWidget::reject()
+{
+    // Through the button, so the main window ends the edit and deletes the frame that owns this.
+    if (m_pBtnRemove)
+        m_pBtnRemove->click();
 }
 
 void QTopicWidget::mousePressEvent(QMouseEvent *event)
@@ -67,13 +99,34 @@ QPageTopicEditFrame::QPageTopicEditFrame(QWidget *parent, IDrawFacade *facade, Q
         QObject::connect(m_pTopicWidget->m_pBtnRemove, SIGNAL(clicked()), parent, SLOT(slotRemovePageTopic()));
     }
     m_pTopicWidget->show();
+    setView(nullptr);
+}
+
+void QPageTopicEditFrame::setView(QWidget *view)
+{
+    m_pView = view;
+    QWidget *owner = view ? view->window() : m_pParent;
+    if (m_pTopicWidget)
+        m_pTopicWidget->followWindow(owner);
+    delete m_pEscape;
+    if (!owner || !m_pTopicWidget)
+        return;
+    m_pEscape = new QShortcut(QKeySequence(Qt::Key_Escape), owner);
+    m_pEscape->setContext(Qt::WindowShortcut);
+    QObject::connect(m_pEscape, &QShortcut::activated, m_pTopicWidget, &QTopicWidget::reject);
 }
 
 QPageTopicEditFrame::~QPageTopicEditFrame()
 {
+    if (m_pEscape) {
+        // Escape itself may be what ends the edit: the shortcut goes once its signal is done.
+        m_pEscape->setEnabled(false);
+        m_pEscape->deleteLater();
+    }
     if (m_pTopicWidget) {
-        m_pTopicWidget->close();
-        // The tool window has no parent; the frame is its owner.
+        // hide(), not close(): closing is the teacher's "Remove", and this is the end of the edit already.
+        m_pTopicWidget->hide();
+        // The frame, not the window it belongs to, owns the tool window.
         m_pTopicWidget->deleteLater();
     }
     m_pView = nullptr;

@@ -6,10 +6,13 @@
 #include <QRect>
 
 class IDrawFacade;
+class QShortcut;
 class QPainter;
 class QPushButton;
 
-// The small tool window that ends a page-title edit: "Create" or "Remove".
+// The small tool window that ends a page-title edit: "Create" or "Remove". It is a tool window of
+// the window showing the page, so later dialogs of that window come above it; Escape ends the edit
+// as "Remove".
 class QTopicWidget : public QDialog
 {
     Q_OBJECT
@@ -18,6 +21,12 @@ public:
 
     QPushButton *m_pBtnCreate = nullptr;
     QPushButton *m_pBtnRemove = nullptr;
+
+    // Makes the tool window one of owner's (the window that shows the page), keeping its place;
+    // a window of its own while owner is hidden.
+    void followWindow(QWidget *owner);
+    // Escape, or closing the tool window, ends the edit as "Remove".
+    void reject() override;
 
 protected:
     void mousePressEvent(QMouseEvent *event) override;
@@ -44,7 +53,7 @@ public:
 
     QRect rect() const { return m_rect; }
     void setRect(QRect rect) { m_rect = rect; }
-    void setView(QWidget *view) { m_pView = view; }
+    void setView(QWidget *view);
     QWidget *view() const { return m_pView; }
     QTopicWidget *topicWidget() const { return m_pTopicWidget; }
     // The 10 x 10 square on the middle of the bottom edge.
@@ -61,6 +70,8 @@ private:
     QPointer<QWidget> m_pView;
     IDrawFacade *m_pDrawFacade = nullptr;
     QPointer<QTopicWidget> m_pTopicWidget;
+    // Escape in the window showing the page; the tool window itself seldom has the keyboard.
+    QPointer<QShortcut> m_pEscape;
 };
 
 #endif // QPAGETOPICEDITFRAME_H

@@ -20,6 +20,8 @@
 QReplayPage::QReplayPage(QWidget *parent) : QDialog(parent, Qt::ToolTip)
 {
     setObjectName(QStringLiteral("replayPage"));
+    // Its own name for the X server, not only the program's file name.
+    setWindowTitle(tr("Replay"));
     setMouseTracking(true);
     setAttribute(Qt::WA_AlwaysShowToolTips);
     // Never null: the first raise has something to flatten.

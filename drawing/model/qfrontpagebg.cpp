@@ -311,8 +311,21 @@ void QFrontPageBg::drawPreview(QPainter *painter, QSize, QRectF *)
     // The thumbnail finds a stored relative path the way the page painting does, so that the
     // page strip shows the template of a reopened document.
     const QImage image = loadTemplate(true);
-    if (!image.isNull())
+    if (image.isNull())
+        return;
+    // A thumbnail is a tenth of the page or less: the picture is averaged down to the pixels it
+    // covers, or its thin lines would come out in stripes and gaps (a picture of a page with a
+    // grid, a page of an opened PDF).
+    const QRectF target = painter->transform().mapRect(QRectF(templateRect(1.0f)));
+    const QSize pixels = target.size().toSize();
+    if (pixels.isEmpty() || pixels.width() >= image.width() || pixels.height() >= image.height()) {
         painter->drawImage(templateRect(1.0f), image);
+        return;
+    }
+    painter->save();
+    painter->resetTransform();
+    painter->drawImage(target, image.scaled(pixels, Qt::IgnoreAspectRatio, Qt::SmoothTransformation));
+    painter->restore();
 }
 
 bool QFrontPageBg::read(tagIoParam *io)

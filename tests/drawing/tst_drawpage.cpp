@@ -47,6 +47,7 @@ private slots:
     void attachCounts();
     void damagedPage();
     void thumbnailFile();
+    void thumbnailOfAPicturePage();
     void recordFile_data();
     void recordFile();
     void shrink_data();
@@ -590,6 +591,55 @@ void TestDrawPage::thumbnailFile()
     page->drawPreview(&painter, QRectF(0, 0, 100, 75), true);
     painter.end();
     QCOMPARE(strip.pixelColor(50, 40), QColor(Qt::cyan));
+}
+
+// A page that is a picture of a page (an opened PDF, a page drawn with a grid and exported):
+// its thin lines come out in the thumbnail as the picture made small shows them, not as
+// stripes, and a thin rectangle is not lost.
+void TestDrawPage::thumbnailOfAPicturePage()
+{
+    QDrawPage *page = firstPage();
+    const QSize size = page->getPageSize();
+    QImage picture(size, QImage::Format_RGB32);
+    picture.fill(Qt::white);
+    {
+        QPainter painter(&picture);
+        painter.setPen(QPen(Qt::black, 1));
+        for (int x = 0; x < size.width(); x += 10)
+            painter.drawLine(x, 0, x, size.height());
+        for (int y = 0; y < size.height(); y += 10)
+            painter.drawLine(0, y, size.width(), y);
+        painter.setPen(QPen(Qt::red, 1));
+        painter.drawRect(QRect(QPoint(123, 77), QPoint(333, 255)));
+    }
+    const QString source = m_files.filePath("flat.png");
+    QVERIFY(picture.save(source));
+    QString stored;
+    QCOMPARE(m_pDoc->queryResource(source, stored, RES_TEMPLATE), RES_TEMPLATE);
+    QVERIFY(page->setBgTemplate(stored, QSize()));
+    page->updatePreview(QSize(100, 75));
+
+    QImage thumbnail(100, 75, QImage::Format_RGB32);
+    thumbnail.fill(Qt::black);
+    QPainter painter(&thumbnail);
+    page->drawPreview(&painter, QRectF(0, 0, 100, 75), true);
+    painter.end();
+    const QImage wanted = picture.scaled(100, 75, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+    int worst = 0;
+    QPoint at;
+    for (int y = 1; y < 74; ++y) {
+        for (int x = 1; x < 99; ++x) {
+            const QRgb a = thumbnail.pixel(x, y);
+            const QRgb b = wanted.pixel(x, y);
+            const int diff
+                = qMax(qAbs(qRed(a) - qRed(b)), qMax(qAbs(qGreen(a) - qGreen(b)), qAbs(qBlue(a) - qBlue(b))));
+            if (diff > worst) {
+                worst = diff;
+                at = QPoint(x, y);
+            }
+        }
+    }
+    QVERIFY2(worst <= 48, qPrintable(QStringLiteral("off by %1 at %2,%3").arg(worst).arg(at.x()).arg(at.y())));
 }
 
 void TestDrawPage::recordFile_data()

@@ -598,10 +598,12 @@ void TestGalleryCommands::importRefusals_data()
     QTest::addColumn<QByteArray>("bytes");
     QTest::addColumn<QString>("warning");
     QTest::newRow("capital suffix") << "pack.KVC" << QByteArray("PK")
-                                    << ": The file hasn't existed or it's suffix isn't kvc!";
-    QTest::newRow("missing") << "" << QByteArray() << ": The file hasn't existed or it's suffix isn't kvc!";
+                                    << "KARVELO: The file hasn't existed or it's suffix isn't kvc!";
+    QTest::newRow("missing") << "" << QByteArray() << "KARVELO: The file hasn't existed or it's suffix isn't kvc!";
+    // The box says why, not only that it failed.
     QTest::newRow("damaged") << "pack.kvc" << QByteArray("not a zip at all")
-                             << "KARVELO: The resources could not be imported!";
+                             << "KARVELO: The resources could not be imported!\n"
+                                "The file is not a resource package, or it is damaged.";
 }
 
 void TestGalleryCommands::importRefusals()

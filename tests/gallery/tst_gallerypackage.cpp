@@ -265,8 +265,11 @@ void TestGalleryPackage::damagedPackage()
     QVERIFY(GalleryFolder::write(package, "PK\x03\x04 this is not a zip"));
     const QStringList before = indexShape();
     QVERIFY(!(*m_store)->importResourcesToGallery(nullptr, nullptr, "bob/Target", package));
+    QCOMPARE((*m_store)->importRefusal(), QString("The file is not a resource package, or it is damaged."));
     QVERIFY(!(*m_store)->importResourcesToGallery(nullptr, nullptr, "bob/Target", m_out.path() + "/none.kvc"));
+    QCOMPARE((*m_store)->importRefusal(), QString("The package file was not found."));
     QVERIFY(!(*m_store)->importResourcesToGallery(nullptr, nullptr, "Public Gallery", package));
+    QCOMPARE((*m_store)->importRefusal(), QString("Only the Administrator can add to the Public Gallery."));
     m_store.reset();
     QCOMPARE(indexShape(), before);
     QCOMPARE(QDir(m_folder->userRoot() + "/G2").entryList(QDir::AllEntries | QDir::NoDotAndDotDot), QStringList {});
@@ -278,6 +281,7 @@ void TestGalleryPackage::withoutPlugin()
     QVERIFY(!(*m_store)->exportResourcesFromGallery("bob/Animals", m_out.path() + "/a"));
     QVERIFY(GalleryFolder::write(m_out.path() + "/a.kvc", "x"));
     QVERIFY(!(*m_store)->importResourcesToGallery(nullptr, nullptr, "bob/Target", m_out.path() + "/a.kvc"));
+    QCOMPARE((*m_store)->importRefusal(), QString("The zip plug-in could not be loaded."));
     QVERIFY(!QFileInfo::exists(m_folder->userRoot() + "/G2/G1"));
     QVERIFY(!QFileInfo::exists(m_folder->userRoot() + "/G1/Index.xml"));
 }
@@ -285,60 +289,62 @@ void TestGalleryPackage::withoutPlugin()
 void TestGalleryPackage::hostile_data()
 {
     QTest::addColumn<QString>("code"); // writes the zip z
-    QTest::addColumn<bool>("imported");
+    QTest::addColumn<QString>("refusal"); // shown to the teacher; empty when imported
     QTest::addColumn<QStringList>("shape"); // of the new category, when imported
 
     const QString index = "z.writestr('Index.xml', '<?xml version=\"1.0\"?><content>%1</content>')\n";
-    QTest::newRow("zip-slip") << "z.writestr('../../../../canary', 'evil')\nz.writestr('a.png', 'a')" << false
-                              << QStringList {};
-    QTest::newRow("absolute path") << "z.writestr(canary, 'evil')" << false << QStringList {};
+    QTest::newRow("zip-slip") << "z.writestr('../../../../canary', 'evil')\nz.writestr('a.png', 'a')"
+                              << QString("The file is not a resource package, or it is damaged.") << QStringList {};
+    QTest::newRow("absolute path") << "z.writestr(canary, 'evil')"
+                                   << QString("The file is not a resource package, or it is damaged.")
+                                   << QStringList {};
     QTest::newRow("link entry") << "i = zipfile.ZipInfo('link')\ni.external_attr = (stat.S_IFLNK | 0o777) << 16\n"
                                    "z.writestr(i, canary)"
-                                << false << QStringList {};
+                                << QString("The file is not a resource package, or it is damaged.") << QStringList {};
     QTest::newRow("huge index") << "z.writestr('Index.xml', '<content>' + ' ' * (17 * 1024 * 1024) + '</content>')"
-                                << false << QStringList {};
+                                << QString("The package's index is too large.") << QStringList {};
     QTest::newRow("deep index") << "z.writestr('Index.xml', '<content>' + '<Catalog name=\"a\" file=\"G1\">' * 300 + "
                                    "'</Catalog>' * 300 + '</content>')"
-                                << false << QStringList {};
+                                << QString("The package's index is nested too deeply.") << QStringList {};
     QTest::newRow("item file leaving the folder") << index.arg(
         R"(<node name=\"x\" type=\"1\" file=\"../../../canary\"/><node name=\"ok\" type=\"1\" file=\"ok.png\"/>)")
-                                                  << true << QStringList {"node(file=ok.png,name=ok,type=1)"};
+                                                  << QString() << QStringList {"node(file=ok.png,name=ok,type=1)"};
     QTest::newRow("thumbnail leaving the folder")
-        << index.arg(R"(<node name=\"x\" type=\"2\" file=\"x.png\" thumbnail=\"/etc/passwd\"/>)") << true
+        << index.arg(R"(<node name=\"x\" type=\"2\" file=\"x.png\" thumbnail=\"/etc/passwd\"/>)") << QString()
         << QStringList {};
     QTest::newRow("category folder not G and digits")
         << index.arg(R"(<Catalog name=\"up\" file=\"..\"><node name=\"y\" type=\"1\" file=\"canary\"/></Catalog>)")
-        << true << QStringList {};
+        << QString() << QStringList {};
     QTest::newRow("hidden file names") << index.arg(
         R"(<node name=\"h\" type=\"1\" file=\".h.png\"/>)"
         R"(<node name=\"t\" type=\"2\" file=\"t.png\" thumbnail=\".t_small.png\"/>)"
         R"(<node name=\"ok\" type=\"1\" file=\"ok.png\"/>)")
-                                       << true << QStringList {"node(file=ok.png,name=ok,type=1)"};
+                                       << QString() << QStringList {"node(file=ok.png,name=ok,type=1)"};
     QTest::newRow("item named as the package index")
-        << index.arg(R"(<node name=\"i\" type=\"8\" file=\"index.XML\"/>)") << true << QStringList {};
+        << index.arg(R"(<node name=\"i\" type=\"8\" file=\"index.XML\"/>)") << QString() << QStringList {};
     QTest::newRow("empty and duplicate category names")
         << index.arg(
                R"(<Catalog name=\"\" file=\"G1\"/><Catalog name=\"d\" file=\"G2\"/><Catalog name=\"d\" file=\"G3\"/>)")
-        << true << QStringList {"Catalog(file=G2,name=d)", "Catalog(file=G3,name=d~1)"};
+        << QString() << QStringList {"Catalog(file=G2,name=d)", "Catalog(file=G3,name=d~1)"};
     QTest::newRow("counter at its largest value")
         << index.arg(R"(<Catalog name=\"d~9223372036854775807\" file=\"G1\"/>)"
                      R"(<Catalog name=\"d~9223372036854775807\" file=\"G2\"/>)")
-        << true
+        << QString()
         << QStringList {"Catalog(file=G1,name=d~9223372036854775807)", "Catalog(file=G2,name=d~9223372036854775807~1)"};
     // A "/" would show the category at another node of the tree.
     QTest::newRow("category name with a slash")
-        << index.arg(R"(<Catalog name=\"a\" file=\"G1\"><Catalog name=\"b/c\" file=\"G1\"/></Catalog>)") << false
-        << QStringList {};
+        << index.arg(R"(<Catalog name=\"a\" file=\"G1\"><Catalog name=\"b/c\" file=\"G1\"/></Catalog>)")
+        << QString("The package names a category \"b/c\"; a category name holds no \"/\".") << QStringList {};
     QTest::newRow("cut-off index") << "z.writestr('Index.xml', '<?xml version=\"1.0\"?><content><node name=\"x\" "
                                       "type=\"1\" file=\"x.png\"/><Catalog name=\"a\" file=\"G1\">')\n"
                                       "z.writestr('x.png', 'x')"
-                                   << false << QStringList {};
+                                   << QString("The package's index is damaged or cut off.") << QStringList {};
 }
 
 void TestGalleryPackage::hostile()
 {
     QFETCH(QString, code);
-    QFETCH(bool, imported);
+    QFETCH(QString, refusal);
     QFETCH(QStringList, shape);
 
     const QString canary = m_folder->app() + "/canary";
@@ -347,7 +353,9 @@ void TestGalleryPackage::hostile()
     QVERIFY(pythonZip(package, code, canary));
     const QStringList before = indexShape();
 
+    const bool imported = refusal.isEmpty();
     QCOMPARE((*m_store)->importResourcesToGallery(nullptr, nullptr, "bob/Target", package), imported);
+    QCOMPARE((*m_store)->importRefusal(), refusal);
     m_store.reset();
     QCOMPARE(GalleryFolder::read(canary), QByteArray("canary"));
     if (!imported) {

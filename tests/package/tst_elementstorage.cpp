@@ -425,7 +425,7 @@ void TestElementStorage::initTestCase()
     m_read.insert(readRecord(recordPath));
 }
 
-// What the Part-defined getters give back; not always what was written.
+// What the elements' own getters give back; not always what was written.
 void TestElementStorage::roundTrip_data()
 {
     QTest::addColumn<QVariant>("expected");

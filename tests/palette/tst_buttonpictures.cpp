@@ -82,6 +82,8 @@ private slots:
     void everyPictureReadsCleanly();
     void lookAlikesDiffer_data();
     void lookAlikesDiffer();
+    void triangleShowsWhatIsDrawn_data();
+    void triangleShowsWhatIsDrawn();
 };
 
 void ButtonPicturesTest::initTestCase()
@@ -207,6 +209,48 @@ void ButtonPicturesTest::lookAlikesDiffer()
     QFETCH(QString, one);
     QFETCH(QString, other);
     QVERIFY(drawn(one) != drawn(other));
+}
+
+void ButtonPicturesTest::triangleShowsWhatIsDrawn_data()
+{
+    QTest::addColumn<QString>("path");
+    QTest::newRow("palette and shape panel") << ":/triangle2";
+    QTest::newRow("tool bar and preset menu") << ":/triangle.png";
+}
+
+// The triangle tool draws a right triangle: a drag from (x0, y0) to (x1, y1) gives the corners
+// (x0, y0), (x0, y1) and (x1, y1). Its picture shows that triangle, its right angle at the
+// bottom left, within the picture's own bounds.
+void ButtonPicturesTest::triangleShowsWhatIsDrawn()
+{
+    QFETCH(QString, path);
+    const QImage image = QIcon(path).pixmap(48, 48).toImage().convertToFormat(QImage::Format_ARGB32);
+    QRect bounds;
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x)
+            if (qAlpha(image.pixel(x, y)) >= 64)
+                bounds |= QRect(x, y, 1, 1);
+    QVERIFY(bounds.width() > 12 && bounds.height() > 12);
+    auto at = [&](double u, double v) {
+        return QPoint(
+            bounds.left() + qRound(u * (bounds.width() - 1)), bounds.top() + qRound(v * (bounds.height() - 1)));
+    };
+    // Opaque somewhere within a pixel of p.
+    auto inked = [&](QPoint p) {
+        for (int dy = -1; dy <= 1; ++dy)
+            for (int dx = -1; dx <= 1; ++dx)
+                if (image.rect().contains(p + QPoint(dx, dy)) && qAlpha(image.pixel(p + QPoint(dx, dy))) >= 64)
+                    return true;
+        return false;
+    };
+    for (double t = 0.1; t < 0.95; t += 0.1) {
+        QVERIFY2(inked(at(0, t)), qPrintable(QStringLiteral("left side at %1").arg(t)));
+        QVERIFY2(inked(at(t, 1)), qPrintable(QStringLiteral("bottom side at %1").arg(t)));
+        QVERIFY2(inked(at(t, t)), qPrintable(QStringLiteral("long side at %1").arg(t)));
+    }
+    // Nothing above the long side: the top right is empty.
+    QCOMPARE(qAlpha(image.pixel(at(0.8, 0.2))), 0);
+    QCOMPARE(qAlpha(image.pixel(at(0.6, 0.1))), 0);
 }
 
 QTEST_MAIN(ButtonPicturesTest)

@@ -64,6 +64,7 @@ private slots:
     void lensShowsTheZoneDoubled();
     void zoomInAndOut();
     void closeButtonsOfLensAndOverlay();
+    void closeButtonWithinTheScreen();
     void controlModeBringsThePaletteBack();
     void desktopMagnifierDeletedWithTheStorage();
 
@@ -242,6 +243,24 @@ void MagnifierTest::closeButtonsOfLensAndOverlay()
     QTRY_VERIFY(!screen->isVisible());
     QCOMPARE(fixture->host.calls, QStringList {QStringLiteral("slotMagnifier")});
     QVERIFY(!fixture->storage->runningTools().contains(QStringLiteral("Magnifier")));
+}
+
+// A window reaching past the screen's corner keeps the overlay's close button whole on the screen,
+// at the corner of what the screen shows of the view.
+void MagnifierTest::closeButtonWithinTheScreen()
+{
+    auto fixture = makeFixture();
+    const QRect desktop = QGuiApplication::primaryScreen()->virtualGeometry();
+    fixture->host.move(desktop.bottomRight() - QPoint(500, 400));
+    QTRY_COMPARE(fixture->host.geometry().topLeft(), desktop.bottomRight() - QPoint(500, 400));
+    QMagnifierScreen *screen = launch(*fixture, fixture->view);
+    QVERIFY(screen);
+    QLabel *close = screen->closeButton();
+    QVERIFY(close->isVisible());
+    const QRect global(close->mapToGlobal(QPoint(0, 0)), close->size());
+    QVERIFY2(desktop.contains(global), qPrintable(QStringLiteral("button at %1,%2").arg(global.x()).arg(global.y())));
+    // At the corner of the part shown, not anywhere on it.
+    QVERIFY((desktop.bottomRight() - global.bottomRight()).manhattanLength() <= 40);
 }
 
 // In control mode the magnifier covers the desktop; ending it brings the hidden palette back.

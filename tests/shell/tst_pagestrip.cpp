@@ -189,6 +189,8 @@ private slots:
     void deleteTakesTheStripsPage();
     void arrowKeys_data();
     void arrowKeys();
+    void pageNumberReadable_data();
+    void pageNumberReadable();
 };
 
 void PageStripTest::fittedRectangle_data()
@@ -427,6 +429,49 @@ void PageStripTest::arrowKeys()
     QCOMPARE(s.document.selected, selected < 0 ? QList<int>() : QList<int> {selected});
     QTest::keyClick(&s.strip, Qt::Key_Tab);
     QCOMPARE(s.document.selected.size(), selected < 0 ? 0 : 1);
+}
+
+void PageStripTest::pageNumberReadable_data()
+{
+    QTest::addColumn<QColor>("page");
+    QTest::addColumn<int>("item");
+    // The first item is drawn by the new-document path, the others by the thumbnail path.
+    for (const QColor &colour : {QColor(Qt::black), QColor(Qt::white), QColor(Qt::darkBlue)}) {
+        for (int item : {0, 1})
+            QTest::addRow("%s, item %d", qPrintable(colour.name()), item) << colour << item;
+    }
+}
+
+// The number in the corner shows dark on light, whatever the page's own colour.
+void PageStripTest::pageNumberReadable()
+{
+    QFETCH(QColor, page);
+    QFETCH(int, item);
+    Strip s;
+    s.document.clear();
+    s.document.m_current = 0;
+    for (int i = 0; i < 2; ++i) {
+        auto *p = new TestPage(QStringLiteral("page %1").arg(i + 1), QSize(800, 600));
+        p->m_colour = page;
+        s.document.m_pages.append(p);
+        s.document.notify(i == 0 ? QPageObserverEvent::NewDocument : QPageObserverEvent::PageInserted, i);
+    }
+    QTRY_COMPARE(s.strip.itemCount(), 2);
+    auto thumbnail = [&]() { return s.strip.item(item)->icon().pixmap(QSize(100, 75)).toImage(); };
+    // Drawn once the page's own colour is there.
+    QTRY_COMPARE(thumbnail().pixelColor(50, 40), page);
+    const QImage image = thumbnail();
+
+    int dark = 0;
+    int light = 0;
+    for (int y = 6; y < 18; ++y) {
+        for (int x = 2; x < 12; ++x) {
+            const int grey = qGray(image.pixel(x, y));
+            dark += grey < 80;
+            light += grey > 180;
+        }
+    }
+    QVERIFY2(dark >= 4 && light >= 20, qPrintable(QStringLiteral("%1 dark, %2 light").arg(dark).arg(light)));
 }
 
 QTEST_MAIN(PageStripTest)

@@ -1,17 +1,23 @@
 // Dialogs and message boxes reached from the full-screen and annotation views under a window
 // manager: each one comes up as the topmost window, centred on the view, and takes the
 // keyboard; one minimised from its title bar, or with the window under it, comes back and still
-// answers. The test starts its own openbox on the X server it runs on.
+// answers. The small frameless windows (About, the page title's Create/Remove) stay under later
+// dialogs, bear their own titles and close on Escape. The test starts its own openbox on the X
+// server it runs on.
 #include "idrawfacade.h"
+#include "idrawpage.h"
 #include "iupdatefacade.h"
 #include "mainwindow.h"
 #include "privateappfolder.h"
+#include "qaboutwindow.h"
 #include "qfullscreen.h"
 #include "qfullscreenscroll.h"
+#include "qpagetopiceditframe.h"
 #include "qprintwidget.h"
 
 #include <QDeadlineTimer>
 #include <QFileDialog>
+#include <QMenu>
 #include <QMessageBox>
 #include <QPointer>
 #include <QProcess>
@@ -97,6 +103,67 @@ Window topmostManaged()
     if (children)
         XFree(children);
     return top;
+}
+
+// Whether a is below b in the stacking order of the screen (frames included; windows that
+// bypass the window manager count too).
+bool stackedBelow(Window a, Window b)
+{
+    Display *d = display();
+    XSync(d, False);
+    const Window topA = topLevelOf(a);
+    const Window topB = topLevelOf(b);
+    Window root = 0;
+    Window parent = 0;
+    Window *children = nullptr;
+    unsigned int count = 0;
+    if (!XQueryTree(d, DefaultRootWindow(d), &root, &parent, &children, &count))
+        return false;
+    int indexA = -1;
+    int indexB = -1;
+    for (int i = 0; i < int(count); ++i) {
+        if (children[i] == topA)
+            indexA = i;
+        if (children[i] == topB)
+            indexB = i;
+    }
+    if (children)
+        XFree(children);
+    return indexA >= 0 && indexB >= 0 && indexA < indexB;
+}
+
+// The title the X server holds for a window, as pagers and task bars show it.
+QString xTitle(Window w)
+{
+    Display *d = display();
+    const Atom name = XInternAtom(d, "_NET_WM_NAME", False);
+    const Atom utf8 = XInternAtom(d, "UTF8_STRING", False);
+    Atom type = None;
+    int format = 0;
+    unsigned long count = 0;
+    unsigned long after = 0;
+    unsigned char *data = nullptr;
+    QString title;
+    if (XGetWindowProperty(d, w, name, 0, 1024, False, utf8, &type, &format, &count, &after, &data) == Success && data)
+        title = QString::fromUtf8(reinterpret_cast<const char *>(data), int(count));
+    if (data)
+        XFree(data);
+    return title;
+}
+
+// The X window that shows w now (a tool tip's widget id can name one made and dropped before).
+Window xid(QWidget *w)
+{
+    return w && w->windowHandle() ? Window(w->windowHandle()->winId()) : 0;
+}
+
+// The window that has the X server's keyboard.
+Window xFocus()
+{
+    Window focus = 0;
+    int revert = 0;
+    XGetInputFocus(display(), &focus, &revert);
+    return focus;
 }
 
 bool isViewable(Window w)
@@ -318,6 +385,10 @@ private slots:
     void init();
     void dialogsOverTheView_data();
     void dialogsOverTheView();
+    void smallWindowsGiveWay_data();
+    void smallWindowsGiveWay();
+    void toolWindowsHaveTheirNames_data();
+    void toolWindowsHaveTheirNames();
 
 private:
     QProcess m_windowManager;
@@ -357,6 +428,11 @@ void ShellDialogsTest::cleanupTestCase()
 
 void ShellDialogsTest::init()
 {
+    // A row that failed may leave its page-title edit or About box open.
+    if (m_window->topicFrame())
+        m_window->slotRemovePageTopic();
+    if (QWidget *about = m_window->findChild<QAboutWindow *>())
+        about->hide();
     m_window->slotToWindowMode();
     m_window->drawFacade()->setFileModified(false);
 }
@@ -463,6 +539,125 @@ void ShellDialogsTest::dialogsOverTheView()
     QVERIFY(!pen || window.updateFacade()->isSelectNormalPen());
     QTRY_VERIFY(isViewable(Window(shown->winId())));
     QVERIFY(!window.isHardToolBarLocked());
+}
+
+void ShellDialogsTest::smallWindowsGiveWay_data()
+{
+    QTest::addColumn<int>("mode");
+    QTest::addColumn<QString>("window"); // "about", "topic", or "topic moved" (begun in window mode)
+    QTest::addColumn<QString>("title");
+    QTest::newRow("about") << 1 << "about"
+                           << "About";
+    QTest::newRow("page title, window mode") << 1 << "topic"
+                                             << "Page Topic";
+    QTest::newRow("page title, full screen") << 2 << "topic"
+                                             << "Page Topic";
+    QTest::newRow("page title, moved to full screen") << 2 << "topic moved"
+                                                      << "Page Topic";
+}
+
+void ShellDialogsTest::smallWindowsGiveWay()
+{
+    QFETCH(int, mode);
+    QFETCH(QString, window);
+    QFETCH(QString, title);
+    // The window manager is slow on a busy machine.
+    constexpr int kSettleMs = 15000;
+    MainWindow &main = *m_window;
+    const bool moved = window == QLatin1String("topic moved");
+    if (moved)
+        main.slotEditPageTopic();
+    if (mode == 2)
+        main.slotToFullscreenMode();
+    QWidget *shown = mode == 2 ? static_cast<QWidget *>(main.fullScreenScroll()) : &main;
+    QVERIFY(QTest::qWaitForWindowActive(shown));
+
+    const bool about = window == QLatin1String("about");
+    auto open = [&]() -> QWidget * {
+        if (about) {
+            main.showAboutWindow();
+            return main.findChild<QAboutWindow *>();
+        }
+        if (!moved)
+            main.slotEditPageTopic();
+        return main.topicFrame() ? main.topicFrame()->topicWidget() : nullptr;
+    };
+    QPointer<QWidget> small = open();
+    QVERIFY(small);
+    QVERIFY(small->isVisible());
+    QTRY_VERIFY_WITH_TIMEOUT(isViewable(xid(small)), kSettleMs);
+    // Over the page it belongs to, so the teacher sees it.
+    QTRY_VERIFY_WITH_TIMEOUT(stackedBelow(xid(shown), xid(small)), kSettleMs);
+    // Its own name, not the program's file name.
+    QTRY_COMPARE(xTitle(xid(small)), title);
+
+    if (about) {
+        // Shown, it has the keyboard: Escape typed as the teacher types it closes it.
+        QVERIFY(QTest::qWaitForWindowActive(small));
+        QTRY_COMPARE_WITH_TIMEOUT(xFocus(), xid(small), kSettleMs);
+        xkey(XK_Escape);
+        QTRY_VERIFY(!small->isVisible());
+        QCOMPARE(open(), small.data());
+        QVERIFY(QTest::qWaitForWindowActive(small));
+    }
+
+    // A box opened later is not hidden by it.
+    {
+        QMessageBox box(
+            QMessageBox::Warning, QStringLiteral("KARVELO"), QStringLiteral("Later"), QMessageBox::Ok, shown);
+        box.open();
+        QTRY_VERIFY_WITH_TIMEOUT(isViewable(xid(&box)), kSettleMs);
+        QTRY_VERIFY_WITH_TIMEOUT(stackedBelow(xid(small), xid(&box)), kSettleMs);
+    }
+
+    if (about) {
+        small->hide();
+    } else {
+        // The page keeps the keyboard; Escape there ends the edit as "Remove".
+        QVERIFY(QTest::qWaitForWindowActive(shown));
+        // The X server's keyboard, not only Qt's idea of the active window, is on the page.
+        QTRY_COMPARE_WITH_TIMEOUT(xFocus(), xid(shown), kSettleMs);
+        xkey(XK_Escape);
+        QTRY_VERIFY(!main.topicFrame());
+        QVERIFY(!main.drawFacade()->isTopicEditting());
+        QVERIFY(!main.drawFacade()->getCurPage()->isHadTopic());
+    }
+    QCOMPARE(main.workMode(), mode);
+}
+
+void ShellDialogsTest::toolWindowsHaveTheirNames_data()
+{
+    QTest::addColumn<int>("mode");
+    QTest::addColumn<QString>("slot");
+    for (int mode : {0, 1, 2}) {
+        for (const char *slot :
+            {"slotScreenShade", "slotMagnifier", "slotSearchlight", "slotProtractor", "slotRuler", "slotReplayCurPage"})
+            QTest::addRow("mode %d, %s", mode, slot) << mode << QString::fromLatin1(slot);
+    }
+}
+
+// A window of the program bears its own name, never only the program's file name that the X
+// server is given for a window without a title.
+void ShellDialogsTest::toolWindowsHaveTheirNames()
+{
+    QFETCH(int, mode);
+    QFETCH(QString, slot);
+    MainWindow &main = *m_window;
+    if (mode == 0)
+        main.slotToControlMode();
+    else if (mode == 2)
+        main.slotToFullscreenMode();
+    const QByteArray name = slot.toLatin1();
+    QVERIFY(QMetaObject::invokeMethod(&main, name.constData(), Qt::DirectConnection));
+    QStringList unnamed;
+    for (QWidget *w : QApplication::topLevelWidgets()) {
+        if (w->isVisible() && !qobject_cast<QMenu *>(w) && !w->inherits("QTipLabel") && w->windowTitle().isEmpty())
+            unnamed.append(QString::fromLatin1(w->metaObject()->className()));
+    }
+    // The same slot ends the tool again (the replay ends on its own).
+    if (slot != QLatin1String("slotReplayCurPage"))
+        QVERIFY(QMetaObject::invokeMethod(&main, name.constData(), Qt::DirectConnection));
+    QVERIFY2(unnamed.isEmpty(), qPrintable(unnamed.join(QLatin1String(", "))));
 }
 
 int main(int argc, char **argv)
