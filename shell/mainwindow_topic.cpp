@@ -25,9 +25,9 @@ void MainWindow::slotEditPageTopic()
         view = m_pForm;
     else if (m_nWorkMode == 2 || m_nWorkMode == 3)
         view = m_pFullScreen;
+    m_pTopicFrame->setView(view);
     if (!view)
         return;
-    m_pTopicFrame->setView(view);
     view->startPageTopicEdit(m_pTopicFrame);
     m_pDrawFacade->startPageTopicEdit();
 }

@@ -44,12 +44,13 @@ void QTopicWidget::followWindow(QWidget *owner)
         owner = nullptr;
     if (parentWidget() == owner)
         return;
-    const bool shown = isVisible();
     const QPoint at = pos();
+    // A new native window, not the old one withdrawn and mapped again at once: a window manager
+    // still withdrawing it may never show it again.
+    hide();
+    destroy();
     setParent(owner, kToolWindowFlags);
     move(at);
-    if (shown)
-        show();
 }
 
 void QTopicWidget::reject()
@@ -98,16 +99,18 @@ QPageTopicEditFrame::QPageTopicEditFrame(QWidget *parent, IDrawFacade *facade, Q
         QObject::connect(m_pTopicWidget->m_pBtnCreate, SIGNAL(clicked()), parent, SLOT(slotCreatePagetTopic()));
         QObject::connect(m_pTopicWidget->m_pBtnRemove, SIGNAL(clicked()), parent, SLOT(slotRemovePageTopic()));
     }
-    m_pTopicWidget->show();
-    setView(nullptr);
 }
 
 void QPageTopicEditFrame::setView(QWidget *view)
 {
     m_pView = view;
     QWidget *owner = view ? view->window() : m_pParent;
-    if (m_pTopicWidget)
+    // Shown only once it belongs to its window: a window manager still mapping the window it
+    // was a moment ago may never show the new one.
+    if (m_pTopicWidget) {
         m_pTopicWidget->followWindow(owner);
+        m_pTopicWidget->show();
+    }
     delete m_pEscape;
     if (!owner || !m_pTopicWidget)
         return;
