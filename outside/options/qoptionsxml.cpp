@@ -7,7 +7,9 @@
 namespace OptionsXml {
 
 namespace {
-thread_local ValueAudit *t_pAudit = nullptr;
+// In the static TLS block: a dynamically allocated one outlives the plug-in's unloading in the
+// thread's vector, where the leak checker of the test builds trips over it at exit.
+__attribute__((tls_model("initial-exec"))) thread_local ValueAudit *t_pAudit = nullptr;
 }
 
 ValueAudit::ValueAudit() : m_pOuter(t_pAudit)
