@@ -1,5 +1,6 @@
 #include "qdrawpage.h"
 
+#include "icommandbase.h"
 #include "ifolvaneument.h"
 #include "iwbfrontpage.h"
 #include "iwbrecordpage.h"
@@ -12,6 +13,8 @@
 #include "tagioparam.h"
 
 #include <QPainter>
+
+#include <algorithm>
 
 ISombrix *QDrawPage::m_pSombrix = nullptr;
 IVerrick *QDrawPage::m_pVerrick = nullptr;
@@ -61,6 +64,7 @@ PageFormat QDrawPage::getPageFormat()
 // page takes back a lengthening, which should not count as a change when it ends where it began.
 void QDrawPage::setPageSize(QSize size)
 {
+    m_bPreviewWhole = true;
     if (m_pContent) {
         m_pContent->setPageSize(size);
         m_sizeKnown = m_pContent->getPageSize();
@@ -142,6 +146,7 @@ bool QDrawPage::isHadTemplate()
 
 void QDrawPage::startTopicEdit()
 {
+    m_bPreviewWhole = true;
     if (m_pContent)
         m_pContent->startTopicEdit();
 }
@@ -208,20 +213,21 @@ bool QDrawPage::calcPageSize(QSize base)
 {
     if (!m_pContent || !m_pContent->calcPageSize(base))
         return false;
+    m_bPreviewWhole = true;
     m_sizeKnown = m_pContent->getPageSize();
     return true;
 }
 
 void QDrawPage::addGraphic(IGraphicBase *graphic, bool newId, bool groupAware)
 {
-    touch();
+    touchAppended();
     if (m_pContent)
         m_pContent->addGraphic(graphic, newId, groupAware);
 }
 
 int QDrawPage::addGraphics(QList<IGraphicBase *> &graphics, bool newId, bool groupAware)
 {
-    touch();
+    touchAppended();
     return m_pContent ? m_pContent->addGraphics(graphics, newId, groupAware) : 0;
 }
 
@@ -337,8 +343,27 @@ void QDrawPage::updatePreview(QSize size)
         m_pPreview = new QPagePreview;
         m_pPreview->setPreviewSize(size);
     }
-    if (m_pContent)
-        m_pContent->drawPreview(m_pPreview->getPixmap(), size, nullptr);
+    if (!m_pContent)
+        return;
+    QPixmap &pixmap = m_pPreview->getPixmap();
+    const QList<IGraphicBase *> &objects = m_pContent->graphics();
+    const qsizetype shown = m_previewObjects.size();
+    // Objects painted in order, each over those below, give the pixels one paint of all of them
+    // gives: what was added on top alone is painted onto the thumbnail.
+    const bool onTop = !m_bPreviewWhole && m_pPreviewContent == m_pContent && m_previewSize == size && !pixmap.isNull()
+        && pixmap.cacheKey() == m_nPreviewKey && objects.size() >= shown
+        && std::equal(m_previewObjects.cbegin(), m_previewObjects.cend(), objects.cbegin());
+    bool kept = true;
+    if (!onTop)
+        kept = m_pContent->drawPreview(pixmap, size, nullptr);
+    else if (objects.size() > shown)
+        kept = m_pContent->drawPreviewTop(pixmap, size, shown);
+    m_bPreviewWhole = !kept;
+    m_bAppended = false;
+    m_pPreviewContent = m_pContent;
+    m_previewObjects = objects;
+    m_previewSize = size;
+    m_nPreviewKey = pixmap.cacheKey();
 }
 
 void QDrawPage::drawPreview(QPixmap &pixmap, QSize size, QRectF *rect)
@@ -361,19 +386,26 @@ void QDrawPage::drawPreview(QPainter *painter, QRectF rect, bool)
 
 bool QDrawPage::pushCmd(ICommandBase *cmd, bool clearUndone)
 {
-    touch();
+    // A new object stored on top is all that changed; any other command may have changed objects
+    // in place, and a "new" command that added nothing joined its stroke into one already there.
+    const bool appendedOnly = m_bAppended && cmd && cmd->isCommandType(QStringLiteral("new"));
+    m_bChanged = true;
+    m_bPreviewWhole = m_bPreviewWhole || !appendedOnly;
+    m_bAppended = false;
     return m_pRecord && m_pRecord->pushCmd(cmd, clearUndone);
 }
 
 ICommandBase *QDrawPage::popCmd(bool toUndone)
 {
     touch();
+    m_bAppended = false;
     return m_pRecord ? m_pRecord->popCmd(toUndone) : nullptr;
 }
 
 ICommandBase *QDrawPage::popUndoCmd()
 {
     touch();
+    m_bAppended = false;
     return m_pRecord ? m_pRecord->popUndoCmd() : nullptr;
 }
 
@@ -392,6 +424,7 @@ void QDrawPage::fillReadContext(tagIoParam &io, IFolvaneument *doc, unsigned int
 bool QDrawPage::readContent(tagIoParam &io)
 {
     const bool made = !m_pContent;
+    m_bPreviewWhole = true;
     if (made)
         m_pContent = new QFrontPage;
     if (m_pContent->read(&io)) {
@@ -533,12 +566,14 @@ bool QDrawPage::detach(IFolvaneument *doc, unsigned int mode)
 
 void QDrawPage::setReplayFlag(bool replay)
 {
+    m_bPreviewWhole = true;
     if (m_pContent)
         m_pContent->setReplayFlag(replay);
 }
 
 void QDrawPage::replay(QReplayParam *param, QList<int> *ids)
 {
+    m_bPreviewWhole = true;
     if (!m_pRecord || !param)
         return;
     if (IDrawPage *temp = param->getTempPage())

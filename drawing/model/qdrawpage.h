@@ -154,7 +154,17 @@ private:
     void fillReadContext(tagIoParam &io, IFolvaneument *doc, unsigned int flags) const;
     bool readContent(tagIoParam &io);
     bool readRecord(tagIoParam &io);
-    void touch() { m_bChanged = true; }
+    // Every change but objects added on top leaves the thumbnail to be painted whole.
+    void touch()
+    {
+        m_bChanged = true;
+        m_bPreviewWhole = true;
+    }
+    void touchAppended()
+    {
+        m_bChanged = true;
+        m_bAppended = true;
+    }
 
     int m_nPageId = 0;
     bool m_bModified = false;
@@ -173,6 +183,20 @@ private:
     QFrontPage *m_pContent = nullptr;
     QRecordPage *m_pRecord = nullptr;
     QPagePreview *m_pPreview = nullptr;
+    // What the thumbnail holds, so that objects added on top since are painted onto it alone: the
+    // content and the objects painted into it (in order), its size, and the pixmap's key right
+    // after, which any other change of the pixmap (a thumbnail read from a file) alters.
+    const QFrontPage *m_pPreviewContent = nullptr;
+    QList<IGraphicBase *> m_previewObjects;
+    QSize m_previewSize;
+    qint64 m_nPreviewKey = 0;
+    // Set by any change other than objects added on top (objects moved, changed, removed or put
+    // between others, a stroke joined into an object, an undo, the background or title area), and
+    // when the last paint left its painter changed.
+    bool m_bPreviewWhole = true;
+    // Objects were added since the last command was stored: a "new" command that added none
+    // joined its stroke into an object already there.
+    bool m_bAppended = false;
 };
 
 #endif // QDRAWPAGE_H
