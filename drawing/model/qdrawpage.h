@@ -3,6 +3,7 @@
 
 #include "idrawpage.h"
 
+#include <QPixmap>
 #include <QSize>
 
 #include <functional>
@@ -158,13 +159,16 @@ private:
     void touch()
     {
         m_bChanged = true;
-        m_bPreviewWhole = true;
+        m_nPreviewChangedFrom = 0;
     }
     void touchAppended()
     {
         m_bChanged = true;
         m_bAppended = true;
     }
+    // Ends the undo of a "new" command: one that removed no object took a stroke out of one in
+    // place.
+    void settleUndoneNew();
 
     int m_nPageId = 0;
     bool m_bModified = false;
@@ -190,13 +194,20 @@ private:
     QList<IGraphicBase *> m_previewObjects;
     QSize m_previewSize;
     qint64 m_nPreviewKey = 0;
-    // Set by any change other than objects added on top (objects moved, changed, removed or put
-    // between others, a stroke joined into an object, an undo, the background or title area), and
-    // when the last paint left its painter changed.
-    bool m_bPreviewWhole = true;
+    // The thumbnail without the objects last added on top, and the objects it holds: after an
+    // undo of those, or any removal above them, the thumbnail starts again from it.
+    QPixmap m_previewBelow;
+    QList<IGraphicBase *> m_previewBelowObjects;
+    // The lowest place in the object list whose object may differ from what the thumbnails hold:
+    // lowered by a removal to its place, and to 0 (painted whole) by any other change but objects
+    // added on top (objects moved or changed in place, put between others, a stroke joined into
+    // an object, the background or title area), and when a paint left its painter changed.
+    qsizetype m_nPreviewChangedFrom = 0;
     // Objects were added since the last command was stored: a "new" command that added none
     // joined its stroke into an object already there.
     bool m_bAppended = false;
+    // A "new" command is being undone and has not removed its object (yet).
+    bool m_bUndoingNew = false;
 };
 
 #endif // QDRAWPAGE_H

@@ -299,7 +299,7 @@ struct PainterState
 
 } // namespace
 
-bool QFrontPage::drawPreview(QPixmap &pixmap, QSize size, QRectF *rect)
+bool QFrontPage::drawPreview(QPixmap &pixmap, QSize size, QRectF *rect, qsizetype count)
 {
     if (pixmap.isNull() || m_pageSize.width() <= 0 || m_pageSize.height() <= 0)
         return false;
@@ -309,8 +309,9 @@ bool QFrontPage::drawPreview(QPixmap &pixmap, QSize size, QRectF *rect)
     m_bg.drawPreview(&painter, size, rect);
     if (m_pTopic)
         m_pTopic->drawTopic(&painter, rect);
-    for (IGraphicBase *g : std::as_const(m_listGraphics))
-        g->draw(&painter, nullptr, true);
+    const qsizetype end = count < 0 ? m_listGraphics.size() : qMin(count, m_listGraphics.size());
+    for (qsizetype i = 0; i < end; ++i)
+        m_listGraphics.at(i)->draw(&painter, nullptr, true);
     return PainterState(painter) == start;
 }
 

@@ -157,6 +157,8 @@ void TestThumbnail::followsEveryEdit_data()
     QTest::newRow("delete") << QStringList {"rectangle", "delete", "stroke"} << QList<int> {2, 0, 1};
     QTest::newRow("undo and redo") << QStringList {"stroke", "rectangle", "undo", "undo", "redo", "stroke"}
                                    << QList<int> {2, 3, 2, 1, 2, 3};
+    QTest::newRow("undo of a joined stroke")
+        << QStringList {"stroke", "joined stroke", "undo", "stroke"} << QList<int> {2, 2, 2, 3};
     QTest::newRow("undo of a move") << QStringList {"rectangle", "move", "undo", "stroke"} << QList<int> {2, 2, 2, 3};
     QTest::newRow("page clear") << QStringList {"stroke", "clear", "stroke"} << QList<int> {2, 0, 1};
     QTest::newRow("background") << QStringList {"stroke", "background", "stroke"} << QList<int> {2, 2, 3};
