@@ -1,7 +1,7 @@
 // The current page's thumbnail brought up to date (what the page strip runs after an edit) on a
 // page of 1,000 and 10,000 strokes from the shared handwriting generator: after a new stroke on
-// top, after a stroke joined into the last one, after an undo, and painted whole. Each the median
-// of 9 runs. Sombrix.so and Verrick.so are loaded from the program's folder.
+// top and after its undo, after a stroke joined into the last one and after its undo, and painted
+// whole. Each the median of 9 runs. Sombrix.so and Verrick.so are loaded from the program's folder.
 #include "../common/handwritingpages.h"
 #include "idrawpage.h"
 #include "qpelanor.h"
@@ -64,7 +64,8 @@ int main(int argc, char **argv)
     QWidget view;
     engine.setViewWidget(&view);
     constexpr int runs = 9;
-    std::printf("%8s %16s %16s %16s %16s\n", "strokes", "new stroke", "joined stroke", "undo", "whole");
+    std::printf(
+        "%8s %14s %14s %14s %14s %14s\n", "strokes", "new stroke", "its undo", "joined stroke", "its undo", "whole");
     for (int count : {1000, 10000}) {
         if (engine.newFile(QSize(800, 1130)) != 0) {
             std::printf("no document could be made\n");
@@ -75,7 +76,7 @@ int main(int argc, char **argv)
             page->addGraphic(HandwritingPages::makeStroke(engine.getSombrix(), strokes.at(i)), true, false);
         engine.setCurCmdType(QStringLiteral("pen"), QStringLiteral("normalpen"));
         page->updatePreview(kThumbnail);
-        QList<double> added, joined, undone, whole;
+        QList<double> added, addUndone, joined, joinUndone, whole;
         for (int r = 0; r < runs; ++r) {
             const QPointF at(100 + 40 * r, 200 + 60 * r);
             // A stroke of its own, then one close to it at once, joined into it.
@@ -83,18 +84,23 @@ int main(int argc, char **argv)
             engine.setCurGraphic(nullptr);
             stroke(engine, at);
             added.append(timeUpdate(page));
+            engine.doUndo();
+            addUndone.append(timeUpdate(page));
+            engine.setCurGraphic(nullptr);
+            stroke(engine, at);
+            page->updatePreview(kThumbnail);
             stroke(engine, at + QPointF(0, 10));
             joined.append(timeUpdate(page));
             engine.doUndo();
-            undone.append(timeUpdate(page));
+            joinUndone.append(timeUpdate(page));
             QPixmap fresh(kThumbnail);
             QElapsedTimer timer;
             timer.start();
             page->drawPreview(fresh, kThumbnail, nullptr);
             whole.append(timer.nsecsElapsed() / 1e6);
         }
-        std::printf("%8d %13.2f ms %13.2f ms %13.2f ms %13.2f ms\n", count, medianMs(added), medianMs(joined),
-            medianMs(undone), medianMs(whole));
+        std::printf("%8d %11.2f ms %11.2f ms %11.2f ms %11.2f ms %11.2f ms\n", count, medianMs(added),
+            medianMs(addUndone), medianMs(joined), medianMs(joinUndone), medianMs(whole));
         std::fflush(stdout);
     }
     engine.release();
