@@ -359,11 +359,11 @@ void ShellPagesTest::currentThumbnailWaitsForThePenUp()
     pen.resize(50, 50);
     pen.show();
     QVERIFY(QTest::qWaitForWindowExposed(&pen));
+    QTest::mousePress(&pen, Qt::LeftButton, {}, QPoint(10, 10));
+    QCOMPARE(QGuiApplication::mouseButtons(), Qt::LeftButton);
     QTemporaryDir dir;
     insertRedPicture(dir.path());
     QVERIFY(timer->isActive());
-    QTest::mousePress(&pen, Qt::LeftButton, {}, QPoint(10, 10));
-    QCOMPARE(QGuiApplication::mouseButtons(), Qt::LeftButton);
     strip->flushCurrentThumbnail();
     QCOMPARE(redThumbnailPixels(), before);
     QVERIFY(timer->isActive());
