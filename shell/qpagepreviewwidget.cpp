@@ -74,6 +74,12 @@ void QPagePreviewWidget::flushCurrentThumbnail()
     m_pThumbnailTimer->stop();
     if (!m_pDrawFacade || m_bRefreshPending)
         return;
+    // Never while the pen is down: the stroke, a drag or an erasure under way is answered first,
+    // and the thumbnail follows once the pen is up.
+    if (QGuiApplication::mouseButtons() != Qt::NoButton) {
+        m_pThumbnailTimer->start();
+        return;
+    }
     const int index = m_pDrawFacade->getCurPageIndex();
     IDrawPage *page = m_pDrawFacade->getPageByIndex(index, false);
     // Only the page shown changes under the teacher's hand, and its content is always loaded.

@@ -35,7 +35,8 @@ public:
     // The current page may have changed: its thumbnail is drawn again shortly, once for a burst of
     // edits, so that the strip shows what the teacher draws without redrawing on every move.
     void scheduleCurrentThumbnail();
-    // Draws the current page's thumbnail again now, when one is scheduled.
+    // Draws the current page's thumbnail again now, when one is scheduled; while the pen is down
+    // it is put off to the timer's next run.
     void flushCurrentThumbnail();
 
     int currentIndex() const { return m_nCurIndex; }

@@ -1,6 +1,8 @@
 #include "qdrawpage.h"
 
+#include "icommandbase.h"
 #include "ifolvaneument.h"
+#include "igraphicbase.h"
 #include "iwbfrontpage.h"
 #include "iwbrecordpage.h"
 #include "qfrontpage.h"
@@ -12,6 +14,9 @@
 #include "tagioparam.h"
 
 #include <QPainter>
+
+#include <algorithm>
+#include <limits>
 
 ISombrix *QDrawPage::m_pSombrix = nullptr;
 IVerrick *QDrawPage::m_pVerrick = nullptr;
@@ -61,6 +66,7 @@ PageFormat QDrawPage::getPageFormat()
 // page takes back a lengthening, which should not count as a change when it ends where it began.
 void QDrawPage::setPageSize(QSize size)
 {
+    m_nPreviewChangedFrom = 0;
     if (m_pContent) {
         m_pContent->setPageSize(size);
         m_sizeKnown = m_pContent->getPageSize();
@@ -142,6 +148,7 @@ bool QDrawPage::isHadTemplate()
 
 void QDrawPage::startTopicEdit()
 {
+    m_nPreviewChangedFrom = 0;
     if (m_pContent)
         m_pContent->startTopicEdit();
 }
@@ -208,20 +215,21 @@ bool QDrawPage::calcPageSize(QSize base)
 {
     if (!m_pContent || !m_pContent->calcPageSize(base))
         return false;
+    m_nPreviewChangedFrom = 0;
     m_sizeKnown = m_pContent->getPageSize();
     return true;
 }
 
 void QDrawPage::addGraphic(IGraphicBase *graphic, bool newId, bool groupAware)
 {
-    touch();
+    touchAppended();
     if (m_pContent)
         m_pContent->addGraphic(graphic, newId, groupAware);
 }
 
 int QDrawPage::addGraphics(QList<IGraphicBase *> &graphics, bool newId, bool groupAware)
 {
-    touch();
+    touchAppended();
     return m_pContent ? m_pContent->addGraphics(graphics, newId, groupAware) : 0;
 }
 
@@ -238,8 +246,17 @@ int QDrawPage::getGraphicsCount()
 
 IGraphicBase *QDrawPage::removeGraphic(int id)
 {
-    touch();
-    return m_pContent ? m_pContent->removeGraphic(id) : nullptr;
+    m_bChanged = true;
+    if (!m_pContent)
+        return nullptr;
+    const QList<IGraphicBase *> &objects = m_pContent->graphics();
+    const auto at
+        = std::find_if(objects.cbegin(), objects.cend(), [id](IGraphicBase *g) { return g->getGraphicID() == id; });
+    // Only what lay above the removed object is painted again; an object of the title area lies
+    // below them all.
+    m_nPreviewChangedFrom = qMin(m_nPreviewChangedFrom, at == objects.cend() ? 0 : qsizetype(at - objects.cbegin()));
+    m_bUndoingNew = false;
+    return m_pContent->removeGraphic(id);
 }
 
 IGraphicBase *QDrawPage::getGraphic(int id)
@@ -337,8 +354,45 @@ void QDrawPage::updatePreview(QSize size)
         m_pPreview = new QPagePreview;
         m_pPreview->setPreviewSize(size);
     }
-    if (m_pContent)
-        m_pContent->drawPreview(m_pPreview->getPixmap(), size, nullptr);
+    if (!m_pContent)
+        return;
+    settleUndoneNew();
+    QPixmap &pixmap = m_pPreview->getPixmap();
+    const QList<IGraphicBase *> &objects = m_pContent->graphics();
+    const bool same = m_pPreviewContent == m_pContent && m_previewSize == size;
+    // A thumbnail holding `painted` holds the bottom of the objects as they are now.
+    const auto holdsBottom = [&](const QList<IGraphicBase *> &painted) {
+        return same && m_nPreviewChangedFrom >= painted.size() && objects.size() >= painted.size()
+            && std::equal(painted.cbegin(), painted.cend(), objects.cbegin());
+    };
+    // Objects painted in order, each over those below, give the pixels one paint of all of them
+    // gives: what was added on top alone is painted onto a thumbnail that holds the rest.
+    bool kept = true;
+    if (!pixmap.isNull() && pixmap.cacheKey() == m_nPreviewKey && holdsBottom(m_previewObjects)) {
+        if (objects.size() > m_previewObjects.size()) {
+            m_previewBelow = pixmap;
+            m_previewBelowObjects = m_previewObjects;
+            kept = m_pContent->drawPreviewTop(pixmap, size, m_previewObjects.size());
+        }
+    } else if (!m_previewBelow.isNull() && holdsBottom(m_previewBelowObjects)) {
+        pixmap = m_previewBelow;
+        kept = m_pContent->drawPreviewTop(pixmap, size, m_previewBelowObjects.size());
+    } else {
+        // Painted whole, the top object last, so that an undo of it starts from what lies below.
+        const qsizetype below = qMax<qsizetype>(0, objects.size() - 1);
+        kept = m_pContent->drawPreview(pixmap, size, nullptr, below);
+        m_previewBelow = kept ? pixmap : QPixmap();
+        m_previewBelowObjects = objects.mid(0, below);
+        kept = m_pContent->drawPreviewTop(pixmap, size, below) && kept;
+    }
+    m_nPreviewChangedFrom = kept ? std::numeric_limits<qsizetype>::max() : 0;
+    if (!kept)
+        m_previewBelow = QPixmap();
+    m_bAppended = false;
+    m_pPreviewContent = m_pContent;
+    m_previewObjects = objects;
+    m_previewSize = size;
+    m_nPreviewKey = pixmap.cacheKey();
 }
 
 void QDrawPage::drawPreview(QPixmap &pixmap, QSize size, QRectF *rect)
@@ -361,19 +415,44 @@ void QDrawPage::drawPreview(QPainter *painter, QRectF rect, bool)
 
 bool QDrawPage::pushCmd(ICommandBase *cmd, bool clearUndone)
 {
-    touch();
+    // A new object stored on top is all that changed; any other command may have changed objects
+    // in place, and a "new" command that added nothing joined its stroke into one already there.
+    settleUndoneNew();
+    const bool appendedOnly = m_bAppended && cmd && cmd->isCommandType(QStringLiteral("new"));
+    m_bChanged = true;
+    if (!appendedOnly)
+        m_nPreviewChangedFrom = 0;
+    m_bAppended = false;
     return m_pRecord && m_pRecord->pushCmd(cmd, clearUndone);
 }
 
 ICommandBase *QDrawPage::popCmd(bool toUndone)
 {
-    touch();
-    return m_pRecord ? m_pRecord->popCmd(toUndone) : nullptr;
+    settleUndoneNew();
+    m_bChanged = true;
+    m_bAppended = false;
+    ICommandBase *cmd = m_pRecord ? m_pRecord->popCmd(toUndone) : nullptr;
+    // The undo of a new object removes it (removeGraphic tells where); that of a stroke joined
+    // into an object takes the stroke out in place. Any other undo may change anything.
+    if (cmd && cmd->isCommandType(QStringLiteral("new")))
+        m_bUndoingNew = true;
+    else
+        m_nPreviewChangedFrom = 0;
+    return cmd;
+}
+
+void QDrawPage::settleUndoneNew()
+{
+    if (m_bUndoingNew)
+        m_nPreviewChangedFrom = 0;
+    m_bUndoingNew = false;
 }
 
 ICommandBase *QDrawPage::popUndoCmd()
 {
+    settleUndoneNew();
     touch();
+    m_bAppended = false;
     return m_pRecord ? m_pRecord->popUndoCmd() : nullptr;
 }
 
@@ -392,6 +471,7 @@ void QDrawPage::fillReadContext(tagIoParam &io, IFolvaneument *doc, unsigned int
 bool QDrawPage::readContent(tagIoParam &io)
 {
     const bool made = !m_pContent;
+    m_nPreviewChangedFrom = 0;
     if (made)
         m_pContent = new QFrontPage;
     if (m_pContent->read(&io)) {
@@ -533,12 +613,14 @@ bool QDrawPage::detach(IFolvaneument *doc, unsigned int mode)
 
 void QDrawPage::setReplayFlag(bool replay)
 {
+    m_nPreviewChangedFrom = 0;
     if (m_pContent)
         m_pContent->setReplayFlag(replay);
 }
 
 void QDrawPage::replay(QReplayParam *param, QList<int> *ids)
 {
+    m_nPreviewChangedFrom = 0;
     if (!m_pRecord || !param)
         return;
     if (IDrawPage *temp = param->getTempPage())

@@ -3,6 +3,7 @@
 
 #include "idrawpage.h"
 
+#include <QPixmap>
 #include <QSize>
 
 #include <functional>
@@ -154,7 +155,20 @@ private:
     void fillReadContext(tagIoParam &io, IFolvaneument *doc, unsigned int flags) const;
     bool readContent(tagIoParam &io);
     bool readRecord(tagIoParam &io);
-    void touch() { m_bChanged = true; }
+    // Every change but objects added on top leaves the thumbnail to be painted whole.
+    void touch()
+    {
+        m_bChanged = true;
+        m_nPreviewChangedFrom = 0;
+    }
+    void touchAppended()
+    {
+        m_bChanged = true;
+        m_bAppended = true;
+    }
+    // Ends the undo of a "new" command: one that removed no object took a stroke out of one in
+    // place.
+    void settleUndoneNew();
 
     int m_nPageId = 0;
     bool m_bModified = false;
@@ -173,6 +187,27 @@ private:
     QFrontPage *m_pContent = nullptr;
     QRecordPage *m_pRecord = nullptr;
     QPagePreview *m_pPreview = nullptr;
+    // What the thumbnail holds, so that objects added on top since are painted onto it alone: the
+    // content and the objects painted into it (in order), its size, and the pixmap's key right
+    // after, which any other change of the pixmap (a thumbnail read from a file) alters.
+    const QFrontPage *m_pPreviewContent = nullptr;
+    QList<IGraphicBase *> m_previewObjects;
+    QSize m_previewSize;
+    qint64 m_nPreviewKey = 0;
+    // The thumbnail without the objects last added on top, and the objects it holds: after an
+    // undo of those, or any removal above them, the thumbnail starts again from it.
+    QPixmap m_previewBelow;
+    QList<IGraphicBase *> m_previewBelowObjects;
+    // The lowest place in the object list whose object may differ from what the thumbnails hold:
+    // lowered by a removal to its place, and to 0 (painted whole) by any other change but objects
+    // added on top (objects moved or changed in place, put between others, a stroke joined into
+    // an object, the background or title area), and when a paint left its painter changed.
+    qsizetype m_nPreviewChangedFrom = 0;
+    // Objects were added since the last command was stored: a "new" command that added none
+    // joined its stroke into an object already there.
+    bool m_bAppended = false;
+    // A "new" command is being undone and has not removed its object (yet).
+    bool m_bUndoingNew = false;
 };
 
 #endif // QDRAWPAGE_H

@@ -265,17 +265,67 @@ void QFrontPage::drawPage(QPicture &picture, float zoom, QRectF *rect, bool bgRe
     paint(&painter, rect, bgRefresh, zoom, false);
 }
 
-void QFrontPage::drawPreview(QPixmap &pixmap, QSize size, QRectF *rect)
+namespace {
+
+// What a painter hands from one object's drawing to the next.
+struct PainterState
+{
+    explicit PainterState(const QPainter &p)
+        : transform(p.worldTransform()), clipped(p.hasClipping()), hints(p.renderHints()), mode(p.compositionMode()),
+          opacity(p.opacity()), pen(p.pen()), brush(p.brush()), brushOrigin(p.brushOrigin()),
+          background(p.background()), backgroundMode(p.backgroundMode()), font(p.font()), direction(p.layoutDirection())
+    {
+    }
+    bool operator==(const PainterState &o) const
+    {
+        return transform == o.transform && clipped == o.clipped && hints == o.hints && mode == o.mode
+            && opacity == o.opacity && pen == o.pen && brush == o.brush && brushOrigin == o.brushOrigin
+            && background == o.background && backgroundMode == o.backgroundMode && font == o.font
+            && direction == o.direction;
+    }
+    QTransform transform;
+    bool clipped;
+    QPainter::RenderHints hints;
+    QPainter::CompositionMode mode;
+    qreal opacity;
+    QPen pen;
+    QBrush brush;
+    QPointF brushOrigin;
+    QBrush background;
+    Qt::BGMode backgroundMode;
+    QFont font;
+    Qt::LayoutDirection direction;
+};
+
+} // namespace
+
+bool QFrontPage::drawPreview(QPixmap &pixmap, QSize size, QRectF *rect, qsizetype count)
 {
     if (pixmap.isNull() || m_pageSize.width() <= 0 || m_pageSize.height() <= 0)
-        return;
+        return false;
     QPainter painter(&pixmap);
     painter.scale(float(size.width()) / float(m_pageSize.width()), float(size.height()) / float(m_pageSize.height()));
+    const PainterState start(painter);
     m_bg.drawPreview(&painter, size, rect);
     if (m_pTopic)
         m_pTopic->drawTopic(&painter, rect);
-    for (IGraphicBase *g : std::as_const(m_listGraphics))
-        g->draw(&painter, nullptr, true);
+    const qsizetype end = count < 0 ? m_listGraphics.size() : qMin(count, m_listGraphics.size());
+    for (qsizetype i = 0; i < end; ++i)
+        m_listGraphics.at(i)->draw(&painter, nullptr, true);
+    return PainterState(painter) == start;
+}
+
+bool QFrontPage::drawPreviewTop(QPixmap &pixmap, QSize size, qsizetype first)
+{
+    if (pixmap.isNull() || m_pageSize.width() <= 0 || m_pageSize.height() <= 0 || first < 0
+        || first > m_listGraphics.size())
+        return false;
+    QPainter painter(&pixmap);
+    painter.scale(float(size.width()) / float(m_pageSize.width()), float(size.height()) / float(m_pageSize.height()));
+    const PainterState start(painter);
+    for (qsizetype i = first; i < m_listGraphics.size(); ++i)
+        m_listGraphics.at(i)->draw(&painter, nullptr, true);
+    return PainterState(painter) == start;
 }
 
 bool QFrontPage::calcPageSize(QSize base)

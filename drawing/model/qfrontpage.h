@@ -80,7 +80,14 @@ public:
     // See IDrawPage::drawTopGraphics (qfrontpage_bands.cpp).
     bool drawTopGraphics(QPixmap &pixmap, float zoom, QRectF *rect, int count);
     void drawPage(QPicture &picture, float zoom, QRectF *rect, bool bgRefresh);
-    void drawPreview(QPixmap &pixmap, QSize size, QRectF *rect);
+    // The thumbnail painted whole: background, title area and the objects (the first `count` of
+    // them, all for -1). True when the painter was left as it was set up, so that objects painted
+    // later onto the thumbnail with a new one give the pixels they would have given in this paint.
+    bool drawPreview(QPixmap &pixmap, QSize size, QRectF *rect, qsizetype count = -1);
+    // Only the objects from `first` on, onto a thumbnail that holds everything below them; the
+    // same answer as drawPreview's.
+    bool drawPreviewTop(QPixmap &pixmap, QSize size, qsizetype first);
+    const QList<IGraphicBase *> &graphics() const { return m_listGraphics; }
     bool calcPageSize(QSize base);
 
     void setTopic(IPageTopic *topic);

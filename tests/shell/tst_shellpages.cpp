@@ -32,6 +32,7 @@
 #include <QScrollBar>
 #include <QTemporaryDir>
 #include <QUdpSocket>
+#include <QWindow>
 
 #if defined(__SANITIZE_ADDRESS__)
 #include <sanitizer/lsan_interface.h>
@@ -131,6 +132,7 @@ private slots:
     void mediaFromFile();
     void movePage();
     void currentThumbnailFollowsEdits();
+    void currentThumbnailWaitsForThePenUp();
     void turnedPageStaysCentred();
     void sendEmailRunsItsDialog();
     void exportNames_data();
@@ -154,6 +156,11 @@ private slots:
     void titleEnds();
 
 private:
+    // Red pixels of the current page's item in the strip, below the menu glyph and inside the
+    // red frame.
+    int redThumbnailPixels();
+    // Inserts a red picture of 300 x 200 from a file, as the teacher does.
+    void insertRedPicture(const QString &folder);
     QString writeImage(const QString &path);
     MainWindow *m_window = nullptr;
 };
@@ -295,17 +302,7 @@ void ShellPagesTest::currentThumbnailFollowsEdits()
     big.fill(Qt::red);
     const QString picture = dir.filePath(QStringLiteral("big.png"));
     QVERIFY(big.save(picture));
-    auto redPixels = [&] {
-        strip->flushPendingRefresh();
-        const QListWidgetItem *row = strip->item(window.drawFacade()->getCurPageIndex());
-        const QImage shown = row ? row->icon().pixmap(QPagePreviewWidget::thumbnailRect().size()).toImage() : QImage();
-        int red = 0;
-        // Below the menu glyph of the current item, inside its red frame.
-        for (int y = 20; y < shown.height() - 3; ++y)
-            for (int x = 3; x < shown.width() - 3; ++x)
-                red += qRed(shown.pixel(x, y)) > 200 && qGreen(shown.pixel(x, y)) < 80 ? 1 : 0;
-        return red;
-    };
+    auto redPixels = [&] { return redThumbnailPixels(); };
     strip->flushCurrentThumbnail();
     const int before = redPixels();
     ModalAnswer<QFileDialog> answer([&](QFileDialog *dialog) {
@@ -318,6 +315,65 @@ void ShellPagesTest::currentThumbnailFollowsEdits()
     QTRY_VERIFY(redPixels() > before + 20);
     window.slotUndo();
     QTRY_COMPARE(redPixels(), before);
+}
+
+int ShellPagesTest::redThumbnailPixels()
+{
+    QPagePreviewWidget *strip = m_window->pagePreview();
+    strip->flushPendingRefresh();
+    const QListWidgetItem *row = strip->item(m_window->drawFacade()->getCurPageIndex());
+    const QImage shown = row ? row->icon().pixmap(QPagePreviewWidget::thumbnailRect().size()).toImage() : QImage();
+    int red = 0;
+    for (int y = 20; y < shown.height() - 3; ++y)
+        for (int x = 3; x < shown.width() - 3; ++x)
+            red += qRed(shown.pixel(x, y)) > 200 && qGreen(shown.pixel(x, y)) < 80 ? 1 : 0;
+    return red;
+}
+
+void ShellPagesTest::insertRedPicture(const QString &folder)
+{
+    QImage big(300, 200, QImage::Format_RGB32);
+    big.fill(Qt::red);
+    QVERIFY(big.save(folder + QStringLiteral("/big.png")));
+    ModalAnswer<QFileDialog> answer([&](QFileDialog *dialog) {
+        dialog->setDirectory(folder);
+        selectFileName(dialog, QStringLiteral("big.png"));
+        static_cast<QDialog *>(dialog)->accept();
+    });
+    m_window->slotMediaFromFile();
+    QCOMPARE(answer.count, 1);
+}
+
+// A thumbnail due while the pen is down waits for the pen-up: redrawing it holds up the pen, and
+// on a full page for long.
+void ShellPagesTest::currentThumbnailWaitsForThePenUp()
+{
+    QPagePreviewWidget *strip = m_window->pagePreview();
+    QVERIFY(strip);
+    auto *timer = strip->findChild<QTimer *>();
+    QVERIFY(timer);
+    strip->flushCurrentThumbnail();
+    const int before = redThumbnailPixels();
+    // The pen goes down elsewhere (a window of its own, so that nothing of the program is hit).
+    QWindow pen;
+    pen.resize(50, 50);
+    pen.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&pen));
+    QTest::mousePress(&pen, Qt::LeftButton, {}, QPoint(10, 10));
+    QCOMPARE(QGuiApplication::mouseButtons(), Qt::LeftButton);
+    QTemporaryDir dir;
+    insertRedPicture(dir.path());
+    QVERIFY(timer->isActive());
+    strip->flushCurrentThumbnail();
+    QCOMPARE(redThumbnailPixels(), before);
+    QVERIFY(timer->isActive());
+    QSignalSpy due(timer, &QTimer::timeout);
+    QVERIFY(due.wait());
+    QCOMPARE(redThumbnailPixels(), before);
+    QTest::mouseRelease(&pen, Qt::LeftButton, {}, QPoint(10, 10));
+    QTRY_VERIFY(redThumbnailPixels() > before + 20);
+    m_window->slotUndo();
+    QTRY_COMPARE(redThumbnailPixels(), before);
 }
 
 void ShellPagesTest::movePage()
