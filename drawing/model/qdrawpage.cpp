@@ -378,12 +378,12 @@ void QDrawPage::updatePreview(QSize size)
         pixmap = m_previewBelow;
         kept = m_pContent->drawPreviewTop(pixmap, size, m_previewBelowObjects.size());
     } else {
-        // Painted whole, the top object last, so that an undo of it starts from what lies below.
-        const qsizetype below = qMax<qsizetype>(0, objects.size() - 1);
-        kept = m_pContent->drawPreview(pixmap, size, nullptr, below);
-        m_previewBelow = kept ? pixmap : QPixmap();
-        m_previewBelowObjects = objects.mid(0, below);
-        kept = m_pContent->drawPreviewTop(pixmap, size, below) && kept;
+        // Painted whole. No picture below is kept: every page of an opened lesson passes here, and
+        // a second thumbnail each is memory spent for an undo the teacher has not drawn yet; what
+        // is added from now on keeps it.
+        kept = m_pContent->drawPreview(pixmap, size, nullptr);
+        m_previewBelow = QPixmap();
+        m_previewBelowObjects.clear();
     }
     m_nPreviewChangedFrom = kept ? std::numeric_limits<qsizetype>::max() : 0;
     if (!kept)
