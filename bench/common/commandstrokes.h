@@ -8,6 +8,7 @@
 #include "igraphicbase.h"
 #include "isombrix.h"
 #include "qgparam.h"
+#include "handwritinggenerator.h"
 #include "sharedtypes.h"
 
 #include <QElapsedTimer>
@@ -32,7 +33,7 @@ using Stroke = QList<QPointF>;
 inline QList<Stroke> load(const QString &path, const QStringList &generatorArgs, int wanted)
 {
     if (!QFile::exists(path)) {
-        QStringList args {QStringLiteral(KARVELO_HANDWRITING), "--pages", "50", "--strokes", "200", "--points", "30"};
+        QStringList args {handwritingGenerator(), "--pages", "50", "--strokes", "200", "--points", "30"};
         args << generatorArgs << "--json" << path;
         if (QProcess::execute(QStringLiteral("python3"), args) != 0)
             return {};

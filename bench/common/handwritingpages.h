@@ -8,6 +8,7 @@
 #include "igraphicbase.h"
 #include "isombrix.h"
 #include "qgparam.h"
+#include "handwritinggenerator.h"
 #include "sharedtypes.h"
 
 #include <QColor>
@@ -81,7 +82,7 @@ inline Page generatePage(const QString &json, int strokes, int points, int seed)
 {
     QProcess generator;
     generator.start(QStringLiteral("python3"),
-        {QStringLiteral(KARVELO_HANDWRITING), "--pages", "1", "--strokes", QString::number(strokes), "--points",
+        {handwritingGenerator(), "--pages", "1", "--strokes", QString::number(strokes), "--points",
             QString::number(points), "--seed", QString::number(seed), "--no-pressure", "--json", json});
     generator.waitForFinished(-1);
     QFile file(json);
@@ -99,7 +100,7 @@ inline Page generatePage(const QString &json, int strokes, int points, int seed)
 inline QList<Page> loadStrokes(const QString &folder, int pageCount = 0, int strokeCount = 0)
 {
     const QString json = folder + "/large.json";
-    QStringList arguments {QStringLiteral(KARVELO_HANDWRITING), "--no-pressure", "--json", json};
+    QStringList arguments {handwritingGenerator(), "--no-pressure", "--json", json};
     if (pageCount > 0 && strokeCount > 0)
         arguments << "--pages" << QString::number(pageCount) << "--strokes" << QString::number(strokeCount)
                   << "--points"

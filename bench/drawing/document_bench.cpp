@@ -150,7 +150,7 @@ int main(int argc, char **argv)
     QTemporaryDir dir;
     const QList<Page> pages = loadStrokes(dir.path());
     if (pages.isEmpty()) {
-        std::printf("Cannot generate the handwriting strokes with %s\n", KARVELO_HANDWRITING);
+        std::printf("Cannot generate the handwriting strokes with %s\n", qPrintable(handwritingGenerator()));
         return 1;
     }
     // The document is built once, page by page, and saved as the file the phases open.

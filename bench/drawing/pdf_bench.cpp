@@ -108,7 +108,7 @@ int main(int argc, char **argv)
     QTemporaryDir dir;
     const QList<Page> pages = loadStrokes(dir.path());
     if (pages.isEmpty()) {
-        std::printf("Cannot generate the handwriting strokes with %s\n", KARVELO_HANDWRITING);
+        std::printf("Cannot generate the handwriting strokes with %s\n", qPrintable(handwritingGenerator()));
         return 1;
     }
     // --package N FILE: only save the first N pages as a package, for profiling the phases.

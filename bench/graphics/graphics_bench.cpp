@@ -1,6 +1,7 @@
 // Live drawing with the normal pen, the highlighter and the texture pen, and full redraws of
 // pages of handwriting: the pens alone on one thread, and the page's own painting at 1,000, 2,000
 // and 10,000 strokes on one, two and every core.
+#include "../common/handwritinggenerator.h"
 #include "../common/paintthreads.h"
 #include "qfrontpage.h"
 #include "qgparam.h"
@@ -41,7 +42,7 @@ QList<Page> g_pages;
 bool loadStrokes(const QString &path)
 {
     if (!QFile::exists(path)) {
-        const QStringList args {QStringLiteral(GRAPHICS_BENCH_GENERATOR), "--preset", "large", "--json", path};
+        const QStringList args {handwritingGenerator(), "--preset", "large", "--json", path};
         if (QProcess::execute(QStringLiteral("python3"), args) != 0) {
             std::fprintf(stderr, "cannot generate %s\n", qPrintable(path));
             return false;

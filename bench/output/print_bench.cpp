@@ -152,7 +152,7 @@ int main(int argc, char **argv)
     QTemporaryDir dir;
     const QList<Page> pages = loadStrokes(dir.path(), kPages, kStrokes);
     if (pages.size() != kPages) {
-        std::printf("Cannot generate the handwriting strokes with %s\n", KARVELO_HANDWRITING);
+        std::printf("Cannot generate the handwriting strokes with %s\n", qPrintable(handwritingGenerator()));
         return 1;
     }
     const QString path = dir.filePath("print.kvd");

@@ -13,6 +13,7 @@
 // other work only ever adds time. The peak memory shown is the highest of them.
 
 #include "attributelists.h"
+#include "handwritinggenerator.h"
 #include "iwbfrontpage.h"
 #include "iwbobject.h"
 #include "iwbrecordpage.h"
@@ -495,7 +496,7 @@ void BM_WorkingSaveOnePage(benchmark::State &state)
 
 int main(int argc, char **argv)
 {
-    QString generator = qEnvironmentVariable("KARVELO_HANDWRITING", QStringLiteral(KARVELO_HANDWRITING));
+    QString generator = handwritingGenerator();
     int pageCount = 200;
     // Our own options go before Google Benchmark sees the rest.
     int kept = 1;

@@ -230,7 +230,7 @@ int main(int argc, char **argv)
     const QList<HandwritingPages::Page> pages = fullPage > 0 ? HandwritingPages::loadStrokes(dir.path(), 1, fullPage)
                                                              : HandwritingPages::loadStrokes(dir.path());
     if (pages.isEmpty()) {
-        std::printf("Cannot generate the handwriting strokes with %s\n", KARVELO_HANDWRITING);
+        std::printf("Cannot generate the handwriting strokes with %s\n", qPrintable(handwritingGenerator()));
         return 1;
     }
     QModuleLibrary library(QStringLiteral("Sombrix"));
