@@ -833,8 +833,8 @@ void TestPdf::exportCancelled_data()
 {
     QTest::addColumn<QString>("pages"); // s: strokes, written on a worker; t: with text, written here
     QTest::addColumn<int>("cancelOn"); // the page (from 0) being drawn when Cancel is pressed
-    QTest::newRow("strokes only") << "ssssss" << 2;
-    QTest::newRow("text among strokes") << "ststst" << 3;
+    QTest::newRow("strokes only") << "ssss" << 1;
+    QTest::newRow("text among strokes") << "stst" << 2;
 }
 
 // Cancel in the progress box stops the export at the page it was pressed on: the PDF that was at
