@@ -1,6 +1,7 @@
 #include "pathguard.h"
 #include "printabletext.h"
 #include "qmodulelibrary.h"
+#include "replacingsave.h"
 #include "runnablefile.h"
 #include "storedimage.h"
 #include "temproot.h"
@@ -9,6 +10,67 @@
 #include <QtTest>
 
 #include <dlfcn.h>
+#include <fcntl.h>
+#include <sched.h>
+#include <sys/mount.h>
+#include <sys/statvfs.h>
+#include <unistd.h>
+
+namespace {
+
+// A file system of its own of a few blocks, so that a write meets a full disk (ENOSPC) as on a
+// teacher's nearly full stick. It is mounted in a mount namespace of this thread, which needs root.
+class SmallDisk
+{
+public:
+    SmallDisk()
+    {
+        static const bool ownMounts
+            = ::unshare(CLONE_NEWNS) == 0 && ::mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) == 0;
+        m_bMounted = ownMounts && m_dir.isValid()
+            && ::mount("tmpfs", QFile::encodeName(m_dir.path()).constData(), "tmpfs", 0, "size=2m,mode=0700") == 0;
+    }
+    ~SmallDisk()
+    {
+        if (m_bMounted)
+            ::umount2(QFile::encodeName(m_dir.path()).constData(), MNT_DETACH);
+    }
+    SmallDisk(const SmallDisk &) = delete;
+    SmallDisk &operator=(const SmallDisk &) = delete;
+    bool isMounted() const { return m_bMounted; }
+    QString path() const { return m_dir.path(); }
+    QString fillerPath() const { return m_dir.filePath("filler"); }
+    // Takes every free block with one file.
+    bool fill() const
+    {
+        struct statvfs vfs;
+        if (::statvfs(QFile::encodeName(path()).constData(), &vfs) != 0)
+            return false;
+        const int fd = ::open(QFile::encodeName(fillerPath()).constData(), O_CREAT | O_WRONLY | O_CLOEXEC, 0600);
+        if (fd < 0)
+            return false;
+        const bool taken = ::posix_fallocate(fd, 0, off_t(vfs.f_bavail) * off_t(vfs.f_frsize)) == 0;
+        ::close(fd);
+        return taken && ::statvfs(QFile::encodeName(path()).constData(), &vfs) == 0 && vfs.f_bavail == 0;
+    }
+
+private:
+    QTemporaryDir m_dir;
+    bool m_bMounted = false;
+};
+
+QByteArray fileBytes(const QString &path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+QStringList entries(const QString &folder)
+{
+    return QDir(folder).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot, QDir::Name);
+}
+
+} // namespace
 
 class TestFoundation : public QObject
 {
@@ -29,6 +91,8 @@ private slots:
     void printableText();
     void runnableFiles_data();
     void runnableFiles();
+    void replacingSaveOnAFullDisk_data();
+    void replacingSaveOnAFullDisk();
 };
 
 void TestFoundation::loadsEntryPointAndUnloads()
@@ -230,6 +294,12 @@ void TestFoundation::runnableFiles_data()
     QTest::newRow("JPEG with the bit") << "photo.jpg" << jpeg << true << false;
     QTest::newRow("picture named as PDF, with the bit") << "odd.pdf" << png << true << false;
     QTest::newRow("text with the bit") << "notes.txt" << QByteArray("notes\n") << true << true;
+    // The name alone makes no document: the content must be one too.
+    QTest::newRow("text named as PDF") << "notes.pdf" << QByteArray("notes\n") << false << false;
+    QTest::newRow("text named as PDF, with the bit") << "notes.pdf" << QByteArray("notes\n") << true << true;
+    QTest::newRow("text named as picture, with the bit") << "map.png" << QByteArray("notes\n") << true << true;
+    QTest::newRow("empty, named as PDF, with the bit") << "sheet.pdf" << QByteArray() << true << true;
+    QTest::newRow("PDF named as text, with the bit") << "notes.txt" << pdf << true << true;
     QTest::newRow("PDF without a suffix, with the bit") << "sheet" << pdf << true << true;
     QTest::newRow("program named as PDF") << "sheet.pdf" << QByteArray("ELF") << false << true;
     QTest::newRow("program named as PDF, with the bit") << "sheet.pdf" << QByteArray("ELF") << true << true;
@@ -260,6 +330,47 @@ void TestFoundation::runnableFiles()
     const QFileDevice::Permissions readWrite = QFileDevice::ReadOwner | QFileDevice::WriteOwner;
     QVERIFY(file.setPermissions(executeBit ? readWrite | QFileDevice::ExeOwner : readWrite));
     QCOMPARE(isRunnableFile(file.fileName()), runnable);
+}
+
+void TestFoundation::replacingSaveOnAFullDisk_data()
+{
+    QTest::addColumn<int>("bytes");
+    // A few bytes wait in the file's buffer until the commit; many are written at once.
+    QTest::newRow("waiting in the buffer") << 100;
+    QTest::newRow("written at once") << (1 << 20);
+}
+
+// A save that meets a full disk fails at its commit, also when its caller did not look at each
+// write: the file that was there keeps its bytes and nothing is left beside it. Once there is
+// room again the same save goes through.
+void TestFoundation::replacingSaveOnAFullDisk()
+{
+    QFETCH(int, bytes);
+    const SmallDisk disk;
+    if (!disk.isMounted())
+        QSKIP("A small file system of the test's own needs root (a mount namespace and tmpfs).");
+    const QString target = disk.path() + "/lesson.kvd";
+    QVERIFY(ReplacingSave::writeReplacing(target, "the teacher's"));
+    QVERIFY(disk.fill());
+    const QByteArray contents(bytes, 'k');
+    {
+        ReplacingSave::File file(target);
+        QVERIFY(file.open());
+        // Not checked, as a stream writing through the device would not.
+        file.device()->write(contents);
+        QVERIFY(!file.commit());
+        QVERIFY(!file.errorString().isEmpty());
+    }
+    QCOMPARE(fileBytes(target), QByteArray("the teacher's"));
+    QCOMPARE(entries(disk.path()), QStringList({"filler", "lesson.kvd"}));
+
+    QVERIFY(QFile::remove(disk.fillerPath()));
+    ReplacingSave::File file(target);
+    QVERIFY(file.open());
+    QCOMPARE(file.device()->write(contents), qint64(bytes));
+    QVERIFY(file.commit());
+    QCOMPARE(fileBytes(target), contents);
+    QCOMPARE(entries(disk.path()), QStringList({"lesson.kvd"}));
 }
 
 QTEST_GUILESS_MAIN(TestFoundation)

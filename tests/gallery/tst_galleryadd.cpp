@@ -9,6 +9,8 @@
 
 #include <QDomDocument>
 #include <QImage>
+#include <QImageReader>
+#include <QScopeGuard>
 #include <QtTest>
 
 namespace {
@@ -75,6 +77,34 @@ qint64 peakResidentKb(bool reset)
     return -1;
 }
 
+// A picture of one colour, of the given size, in the given format. A BMP gets a byte per pixel,
+// so that a long one stays small on disk; "bmp header" is the start of a 24-bit BMP of that size:
+// its header and one row of pixels, enough for a reader to tell the size.
+bool writePicture(const QString &path, const QByteArray &format, QSize size)
+{
+    if (format == "bmp header") {
+        const quint32 row = (quint32(size.width()) * 3 + 3) & ~3u;
+        QByteArray bytes;
+        QDataStream out(&bytes, QIODevice::WriteOnly);
+        out.setByteOrder(QDataStream::LittleEndian);
+        out.writeRawData("BM", 2);
+        out << quint32(54 + row * quint32(size.height())) << quint32(0) << quint32(54);
+        out << quint32(40) << qint32(size.width()) << qint32(size.height()) << quint16(1) << quint16(24) << quint32(0)
+            << quint32(row * quint32(size.height())) << qint32(2835) << qint32(2835) << quint32(0) << quint32(0);
+        bytes.append(QByteArray(int(row), '\x80'));
+        return GalleryFolder::write(path, bytes);
+    }
+    if (format == "bmp") {
+        QImage image(size, QImage::Format_Indexed8);
+        image.setColorTable({QColor(Qt::darkCyan).rgb(), qRgb(255, 255, 255)});
+        image.fill(0);
+        return image.save(path, "BMP");
+    }
+    QImage image(size, QImage::Format_RGB32);
+    image.fill(Qt::darkCyan);
+    return image.save(path, format.constData());
+}
+
 QStringList itemAttributes(const QString &indexPath, const QString &attribute)
 {
     QDomDocument doc;
@@ -109,6 +139,8 @@ private slots:
     void listingWithoutPlugin();
     void treeListsCurrentCategory();
     void hugeThumbnailsAreReadSmall();
+    void thumbnailsStayWithinTheBound_data();
+    void thumbnailsStayWithinTheBound();
 
 private:
     QString userIndex() const { return m_folder->userRoot() + "/GalleryIndex.xml"; }
@@ -459,6 +491,68 @@ void TestGalleryAdd::hugeThumbnailsAreReadSmall()
     const QImage *shownImage = views.box()->list(1)->images().value(0);
     QVERIFY(shownImage && !shownImage->isNull());
     QCOMPARE(shownImage->pixelColor(0, 0), QColor(Qt::darkCyan));
+}
+
+void TestGalleryAdd::thumbnailsStayWithinTheBound_data()
+{
+    QTest::addColumn<QByteArray>("format");
+    QTest::addColumn<QSize>("size");
+    QTest::addColumn<QSize>("thumbnail"); // none: refused, with a warning
+    QTest::addColumn<int>("readerMegabytes"); // the most the reader may take for one picture
+    // Large in one direction only, 8 MB whole: still read no larger than the thumbnail.
+    QTest::newRow("wide PNG") << QByteArray("png") << QSize(20000, 100) << QSize(200, 1) << 4;
+    QTest::newRow("tall PNG") << QByteArray("png") << QSize(100, 20000) << QSize(1, 150) << 4;
+    QTest::newRow("wide JPEG") << QByteArray("jpg") << QSize(20000, 100) << QSize(200, 1) << 4;
+    QTest::newRow("tall JPEG") << QByteArray("jpg") << QSize(100, 20000) << QSize(1, 150) << 4;
+    // A BMP cannot be read scaled: it is read whole and then scaled while that takes no more than
+    // 32 MB...
+    QTest::newRow("wide BMP") << QByteArray("bmp") << QSize(20000, 100) << QSize(200, 1) << 32;
+    QTest::newRow("tall BMP") << QByteArray("bmp") << QSize(100, 20000) << QSize(1, 150) << 32;
+    // ...and not read at all when it would take about 100 MB.
+    QTest::newRow("BMP too large to read whole") << QByteArray("bmp header") << QSize(5000, 5000) << QSize() << 32;
+}
+
+// A thumbnail is read no larger than it is shown, whatever its shape, and a picture that can only
+// be read whole is not read when that would take too much memory; the reader is held to the
+// memory that takes.
+void TestGalleryAdd::thumbnailsStayWithinTheBound()
+{
+    QFETCH(QByteArray, format);
+    QFETCH(QSize, size);
+    QFETCH(QSize, thumbnail);
+    QFETCH(int, readerMegabytes);
+    m_store.reset();
+    const QString name = "long." + QString::fromLatin1(format.left(3));
+    QVERIFY(writePicture(library() + "/" + name, format, size));
+    m_folder->writeUser(QString(R"(<Catalog name="My Library" file="G1">)"
+                                R"(<node name="Long" type="2" file="%1" thumbnail="%1"/></Catalog>)")
+                            .arg(name)
+                            .toUtf8());
+    open();
+    const int limit = QImageReader::allocationLimit();
+    QImageReader::setAllocationLimit(readerMegabytes);
+    const auto restore = qScopeGuard([limit] { QImageReader::setAllocationLimit(limit); });
+    QTest::failOnWarning(QRegularExpression("allocation limit"));
+    if (!thumbnail.isValid())
+        QTest::ignoreMessage(
+            QtWarningMsg, QRegularExpression("The thumbnail .*/long\\.bmp is too large to be shown\\."));
+    Records records;
+    (*m_store)->getFileInfoByClassifyName("bob/My Library", records.list);
+    QCOMPARE(records.list.size(), 1);
+    const QImage *image = records.list.at(0)->image;
+    QVERIFY(image);
+    if (!thumbnail.isValid()) {
+        QVERIFY(image->isNull());
+        return;
+    }
+    QCOMPARE(image->size(), thumbnail);
+    // The picture's colour, not a blank.
+    const QColor colour = image->pixelColor(0, 0);
+    const QColor expected(Qt::darkCyan);
+    QVERIFY2(qAbs(colour.red() - expected.red()) + qAbs(colour.green() - expected.green())
+                + qAbs(colour.blue() - expected.blue())
+            < 24,
+        qPrintable(colour.name()));
 }
 
 QTEST_MAIN(TestGalleryAdd)

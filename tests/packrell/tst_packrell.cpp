@@ -130,31 +130,38 @@ void TestPackrell::staleTemporariesOfTheTargetGo_data()
     QTest::addColumn<QString>("name");
     QTest::addColumn<bool>("old"); // older than any running save
     QTest::addColumn<int>("lock");
+    QTest::addColumn<bool>("othersFile"); // it belongs to another user
     QTest::addColumn<bool>("gone");
-    QTest::newRow("killed save's temporary") << ".a.kvd.karvelo-save-Ab12Cd" << true << int(NoLock) << true;
-    QTest::newRow("another killed save's") << ".a.kvd.karvelo-save-zz99ZZ" << true << int(NoLock) << true;
-    QTest::newRow("teacher's backup") << ".a.kvd.backup" << true << int(NoLock) << false;
-    QTest::newRow("teacher's before") << ".a.kvd.before" << true << int(NoLock) << false;
-    QTest::newRow("unmarked, six letters") << ".a.kvd.Ab12Cd" << true << int(NoLock) << false;
-    QTest::newRow("unmarked, under a POSIX lock") << ".a.kvd.Held01" << true << int(PosixLock) << false;
-    QTest::newRow("another target's") << ".b.kvd.karvelo-save-Ab12Cd" << true << int(NoLock) << false;
-    QTest::newRow("a letter short") << ".a.kvd.karvelo-save-Ab12C" << true << int(NoLock) << false;
-    QTest::newRow("not hidden") << "a.kvd.karvelo-save-Ab12Cd" << true << int(NoLock) << false;
-    QTest::newRow("more after the letters") << ".a.kvd.karvelo-save-Ab12Cd.keep" << true << int(NoLock) << false;
-    QTest::newRow("held by a running save") << ".a.kvd.karvelo-save-Held01" << true << int(SaveLock) << false;
-    QTest::newRow("just made by a starting save") << ".a.kvd.karvelo-save-New001" << false << int(NoLock) << false;
+    QTest::newRow("killed save's temporary") << ".a.kvd.karvelo-save-Ab12Cd" << true << int(NoLock) << false << true;
+    QTest::newRow("another killed save's") << ".a.kvd.karvelo-save-zz99ZZ" << true << int(NoLock) << false << true;
+    QTest::newRow("teacher's backup") << ".a.kvd.backup" << true << int(NoLock) << false << false;
+    QTest::newRow("teacher's before") << ".a.kvd.before" << true << int(NoLock) << false << false;
+    QTest::newRow("unmarked, six letters") << ".a.kvd.Ab12Cd" << true << int(NoLock) << false << false;
+    QTest::newRow("unmarked, under a POSIX lock") << ".a.kvd.Held01" << true << int(PosixLock) << false << false;
+    QTest::newRow("another target's") << ".b.kvd.karvelo-save-Ab12Cd" << true << int(NoLock) << false << false;
+    QTest::newRow("a letter short") << ".a.kvd.karvelo-save-Ab12C" << true << int(NoLock) << false << false;
+    QTest::newRow("not hidden") << "a.kvd.karvelo-save-Ab12Cd" << true << int(NoLock) << false << false;
+    QTest::newRow("more after the letters")
+        << ".a.kvd.karvelo-save-Ab12Cd.keep" << true << int(NoLock) << false << false;
+    QTest::newRow("held by a running save") << ".a.kvd.karvelo-save-Held01" << true << int(SaveLock) << false << false;
+    QTest::newRow("another user's") << ".a.kvd.karvelo-save-Other1" << true << int(NoLock) << true << false;
+    QTest::newRow("just made by a starting save")
+        << ".a.kvd.karvelo-save-New001" << false << int(NoLock) << false << false;
 }
 
 // A save killed before its rename leaves its hidden temporary archive, named with our mark; the
 // next save of that target removes it, and nothing else: no file of the teacher's or another
 // program's whatever its name, not another target's, not one a running save holds or has just
-// made.
+// made, not another user's.
 void TestPackrell::staleTemporariesOfTheTargetGo()
 {
     QFETCH(QString, name);
     QFETCH(bool, old);
     QFETCH(int, lock);
+    QFETCH(bool, othersFile);
     QFETCH(bool, gone);
+    if (othersFile && ::geteuid() != 0)
+        QSKIP("giving a file to another user needs root");
     QTemporaryDir tmp;
     const QString src = tmp.filePath("doc");
     QVERIFY(writeFile(src + "/page1.svg", "1"));
@@ -162,6 +169,8 @@ void TestPackrell::staleTemporariesOfTheTargetGo()
     QVERIFY(writeFile(path, "partial"));
     if (old)
         QVERIFY(ageFile(path, 2 * 24 * 3600));
+    if (othersFile)
+        QCOMPARE(::chown(QFile::encodeName(path).constData(), ::geteuid() + 4321, ::getegid() + 4321), 0);
     const int held = ::open(QFile::encodeName(path).constData(), O_RDWR | O_CLOEXEC);
     QVERIFY(held >= 0);
     if (lock == SaveLock) {

@@ -19,6 +19,7 @@
 #include <QPainter>
 #include <QPainterPath>
 #include <QPdfWriter>
+#include <QProgressDialog>
 #include <QRegularExpression>
 #include <QSaveFile>
 #include <QtTest>
@@ -309,7 +310,10 @@ private slots:
     void exportRemovesKilledExports_data();
     void exportRemovesKilledExports();
     void killedExportLeavesWhatTheNextExportRemoves();
+    void exportKeepsTheTitle_data();
     void exportKeepsTheTitle();
+    void exportCancelled_data();
+    void exportCancelled();
     void exportFullDisk_data();
     void exportFullDisk();
     void exportMatchesDirect_data();
@@ -684,22 +688,33 @@ void TestPdf::exportRemovesKilledExports_data()
     QTest::addColumn<QString>("name");
     QTest::addColumn<bool>("old");
     QTest::addColumn<bool>("held");
+    QTest::addColumn<bool>("recentPart"); // a part written a moment ago in an old folder
+    QTest::addColumn<bool>("othersFolder"); // the folder belongs to another user
     QTest::addColumn<bool>("gone");
-    QTest::newRow("killed export's") << ".karvelo-export-Ab12Cd" << true << false << true;
-    QTest::newRow("running export's") << ".karvelo-export-Held01" << true << true << false;
-    QTest::newRow("just made") << ".karvelo-export-New001" << false << false << false;
-    QTest::newRow("a folder of the teacher's") << ".karvelo-exports" << true << false << false;
-    QTest::newRow("unmarked") << ".lesson.pdf.Ab12Cd" << true << false << false;
+    QTest::newRow("killed export's") << ".karvelo-export-Ab12Cd" << true << false << false << false << true;
+    QTest::newRow("running export's") << ".karvelo-export-Held01" << true << true << false << false << false;
+    QTest::newRow("just made") << ".karvelo-export-New001" << false << false << false << false << false;
+    // A running export writes its parts, not its folder: the folder's own time says nothing.
+    QTest::newRow("old folder, a part just written")
+        << ".karvelo-export-Part01" << true << false << true << false << false;
+    QTest::newRow("another user's") << ".karvelo-export-Other1" << true << false << false << true << false;
+    QTest::newRow("a folder of the teacher's") << ".karvelo-exports" << true << false << false << false << false;
+    QTest::newRow("unmarked") << ".lesson.pdf.Ab12Cd" << true << false << false << false << false;
 }
 
 // A killed export leaves its folder of parts beside the target: the next export to that folder
-// removes it, links in it removed and not followed, and leaves every other folder alone.
+// removes it, links in it removed and not followed, and leaves every other folder alone: one an
+// export may still be writing to, and another user's.
 void TestPdf::exportRemovesKilledExports()
 {
     QFETCH(QString, name);
     QFETCH(bool, old);
     QFETCH(bool, held);
+    QFETCH(bool, recentPart);
+    QFETCH(bool, othersFolder);
     QFETCH(bool, gone);
+    if (othersFolder && ::geteuid() != 0)
+        QSKIP("giving a folder to another user needs root");
     QTemporaryDir tmp;
     const QString folder = tmp.filePath(name);
     QVERIFY(QDir(tmp.path()).mkdir(name));
@@ -712,10 +727,14 @@ void TestPdf::exportRemovesKilledExports()
     if (old) {
         const struct timeval then = {time_t(QDateTime::currentSecsSinceEpoch() - 2 * 24 * 3600), 0};
         const struct timeval times[2] = {then, then};
-        for (const QString &path : {folder + "/part1.pdf", folder})
+        const QStringList aged = recentPart ? QStringList {folder} : QStringList {folder + "/part1.pdf", folder};
+        for (const QString &path : aged)
             QCOMPARE(::utimes(QFile::encodeName(path).constData(), times), 0);
         QCOMPARE(::lutimes(QFile::encodeName(folder + "/part2.pdf").constData(), times), 0);
     }
+    // Only the owner changes; the times stay as set.
+    if (othersFolder)
+        QCOMPARE(::chown(QFile::encodeName(folder).constData(), ::geteuid() + 4321, ::getegid() + 4321), 0);
     const int fd = ::open(QFile::encodeName(folder).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     QVERIFY(fd >= 0);
     if (held)
@@ -779,16 +798,25 @@ void TestPdf::killedExportLeavesWhatTheNextExportRemoves()
     QCOMPARE(entries(tmp.path()), QStringList({"lesson.pdf"}));
 }
 
-// The PDF is titled with the name it is saved under, also once its parts are joined.
+void TestPdf::exportKeepsTheTitle_data()
+{
+    QTest::addColumn<QString>("pages"); // s: pen strokes, written on a worker; t: text, written here
+    QTest::newRow("one page") << "s";
+    QTest::newRow("one page with text") << "t";
+    QTest::newRow("pages on the workers and here") << "sts";
+}
+
+// The PDF is titled with the name it is saved under, whether it is one part or joined from several.
 void TestPdf::exportKeepsTheTitle()
 {
+    QFETCH(QString, pages);
     QTemporaryDir tmp;
     const QList<QList<QPointF>> strokes {wiggle(QPointF(30, 60), 30, false)};
-    StrokesPage first(m_sombrix, strokes, QSize(400, 300));
+    StrokesPage stroke(m_sombrix, strokes, QSize(400, 300));
     PaintedPage text(QSize(400, 300), [](QPainter *p) { p->drawText(QPointF(30, 60), QStringLiteral("Text")); });
-    StrokesPage last(m_sombrix, strokes, QSize(400, 300));
     PagesFacade facade;
-    facade.pages = {&first, &text, &last};
+    for (const QChar kind : pages)
+        facade.pages.append(kind == 's' ? static_cast<IDrawPage *>(&stroke) : &text);
     m_pdf->setDrawFacade(&facade);
     const QString title = QString::fromUtf8("Lesson \xC3\xBC 3");
     const QString target = tmp.filePath(title + ".pdf");
@@ -796,9 +824,51 @@ void TestPdf::exportKeepsTheTitle()
     m_pdf->setDrawFacade(nullptr);
     const std::unique_ptr<Poppler::Document> document(Poppler::Document::load(target));
     QVERIFY(document);
-    QCOMPARE(document->numPages(), 3);
+    QCOMPARE(document->numPages(), int(pages.size()));
     QCOMPARE(document->info(QStringLiteral("Title")), title);
     QCOMPARE(document->info(QStringLiteral("Creator")), QStringLiteral("KARVELO"));
+}
+
+void TestPdf::exportCancelled_data()
+{
+    QTest::addColumn<QString>("pages"); // s: strokes, written on a worker; t: with text, written here
+    QTest::addColumn<int>("cancelOn"); // the page (from 0) being drawn when Cancel is pressed
+    QTest::newRow("strokes only") << "ssss" << 1;
+    QTest::newRow("text among strokes") << "stst" << 2;
+}
+
+// Cancel in the progress box stops the export at the page it was pressed on: the PDF that was at
+// the target stays as it was, nothing of the new one is left, and every page loaded is let go.
+void TestPdf::exportCancelled()
+{
+    QFETCH(QString, pages);
+    QFETCH(int, cancelOn);
+    QTemporaryDir tmp;
+    const QString target = tmp.filePath("lesson.pdf");
+    QVERIFY(makePdf(target, {QSizeF(300, 225), QSizeF(225, 300)}));
+    const QByteArray before = fileBytes(target);
+    QProgressDialog progress;
+    std::vector<std::unique_ptr<PaintedPage>> owned;
+    PagesFacade facade;
+    for (int i = 0; i < pages.size(); ++i) {
+        const bool text = pages.at(i) == 't';
+        owned.push_back(std::make_unique<PaintedPage>(QSize(400, 300), [&progress, i, text, cancelOn](QPainter *p) {
+            p->drawLine(10, 10 + 5 * i, 300, 200);
+            if (text)
+                p->drawText(QPointF(30, 60), QStringLiteral("Page %1").arg(i + 1));
+            if (i == cancelOn)
+                progress.cancel();
+        }));
+        facade.pages.append(owned.back().get());
+    }
+    m_pdf->setDrawFacade(&facade);
+    QVERIFY(!m_pdf->exportPdf(target, &progress));
+    m_pdf->setDrawFacade(nullptr);
+    QVERIFY(progress.wasCanceled());
+    QCOMPARE(facade.begun, cancelOn + 1);
+    QCOMPARE(facade.ended, facade.begun);
+    QCOMPARE(fileBytes(target), before);
+    QCOMPARE(entries(tmp.path()), QStringList({"lesson.pdf"}));
 }
 
 void TestPdf::exportFullDisk_data()
