@@ -71,8 +71,7 @@ IGraphicBase *QGraphicsGroup::getSubGraphicWithPoint(QPointF point)
         return candidate;
     // The whole group is a link: only a click on a member's own link flag concerns the member.
     tagHyperlink link;
-    if (code == 6 && candidate->getHyperlink(&link) && isFollowableLink(link) && !link.strTarget.isEmpty()
-        && link.nArea == 0)
+    if (code == 6 && candidate->getHyperlink(&link) && link.nKind != 0 && !link.strTarget.isEmpty() && link.nArea == 0)
         return candidate;
     return this;
 }

@@ -290,6 +290,15 @@ void TestGroup::linkNotFollowedIsNoLink()
     QCOMPARE(group->hittest(flag), 1);
     QCOMPARE(group->hittest(QPointF(30, 30)), 1);
     QCOMPARE(group->getSubGraphicWithPoint(QPointF(30, 30)), member);
+    // A whole-group link of a kind that names a target the program does not open is no link either.
+    tagHyperlink webKind;
+    webKind.nKind = 1;
+    webKind.strTarget = "ftp://files.example.org/?from=http://example.org";
+    webKind.nArea = 1;
+    group->setHyperlink(&webKind);
+    QCOMPARE(group->hittest(QPointF(30, 30)), 1);
+    QCOMPARE(group->getSubGraphicWithPoint(QPointF(30, 30)), member);
+    group->setHyperlink(&whole);
 
     const auto linkText = [](IGraphicBase *g) {
         tagHyperlink link;
