@@ -1,6 +1,7 @@
 #include "qbasefocuscap.h"
 
 #include "qbasefunctions.h"
+#include "qgraphicbase.h"
 #include "safenumbers.h"
 
 #include <QPainter>
@@ -138,7 +139,7 @@ QPointF QBaseFocusCap::turn(QPointF point, QPointF centre, int sign)
 int QBaseFocusCap::bodyHitCode()
 {
     tagHyperlink link;
-    if (m_pGraphic->getHyperlink(&link) && link.nArea == 1 && link.nKind != 0)
+    if (m_pGraphic->getHyperlink(&link) && link.nArea == 1 && QGraphicBase::isFollowableLink(link))
         return 6;
     return 1;
 }

@@ -386,7 +386,7 @@ void QGraphicBase::drawLastModify(QPixmap &, QPixmap &, QRectF *, float) { }
 
 void QGraphicBase::draw(QPainter *painter, QRectF *, bool)
 {
-    if (painter && m_pHyperlink && m_pHyperlink->nArea == 0)
+    if (painter && m_pHyperlink && m_pHyperlink->nArea == 0 && isFollowableLink(*m_pHyperlink))
         drawHyperlinkFlag(painter);
 }
 
@@ -406,7 +406,7 @@ int QGraphicBase::hittest(QPointF point)
 
 int QGraphicBase::hitTestHyperlink(QPointF point)
 {
-    if (!m_pHyperlink || m_pHyperlink->nKind == 0)
+    if (!m_pHyperlink || !isFollowableLink(*m_pHyperlink))
         return 0;
     const QRectF b = getGraphicBound();
     const QPointF q = m_fRotateAngle != 0.0f ? unrotate(point, b.center()) : point;
@@ -547,7 +547,7 @@ int QGraphicBase::roundHalfUp(qreal value)
 
 int QGraphicBase::bodyHitCode() const
 {
-    return (m_pHyperlink && m_pHyperlink->nArea == 1 && m_pHyperlink->nKind != 0) ? 6 : 1;
+    return (m_pHyperlink && m_pHyperlink->nArea == 1 && isFollowableLink(*m_pHyperlink)) ? 6 : 1;
 }
 
 QPointF QGraphicBase::unrotate(QPointF point, QPointF centre) const

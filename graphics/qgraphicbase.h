@@ -101,6 +101,12 @@ public:
     void cloneBase(QGraphicBase *target);
     void drawHyperlinkFlag(QPainter *painter);
 
+    // Whether a click on the link may follow it, as far as the record tells (a page or a file can
+    // still be gone at the click): a web address of http or https, a page, an absolute file path,
+    // an attachment. Only such a link shows its flag and answers a hit test as a link; any other
+    // record is kept and saved, but is no link on the page.
+    static bool isFollowableLink(const tagHyperlink &link);
+
     // The colour packing of modifyGraphicProp, shared with the engine (qbasefunctions.h).
     static int packColor(const QColor &color) { return QBaseFunctions::packColor(color); }
     static QColor colorWithRgb(const QColor &current, int packed)

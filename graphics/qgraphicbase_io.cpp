@@ -7,6 +7,7 @@
 #include "safenumbers.h"
 #include "tagioparam.h"
 
+#include <QUrl>
 #include <QtDebug>
 
 #include <cmath>
@@ -121,6 +122,7 @@ bool QGraphicBase::read(tagIoParam *io)
     if (element->getWBObjectAttribute(QStringLiteral("shortcut"), text)) {
         if (!m_pHyperlink)
             m_pHyperlink = new tagHyperlink;
+        tagHyperlink link;
         if (text.contains(AttachmentScheme)) {
             const QString name = QString(text).remove(AttachmentScheme);
             // The name is joined to the working folder: a path in it could reach any file.
@@ -129,32 +131,64 @@ bool QGraphicBase::read(tagIoParam *io)
                 QString stored = path;
                 if (io->pResMgr)
                     io->pResMgr->queryResource(path, stored, RES_ATTACHMENT);
-                m_pHyperlink->nKind = 4;
-                m_pHyperlink->strTarget = AttachmentScheme + stored;
+                link.nKind = 4;
+                link.strTarget = AttachmentScheme + stored;
             } else {
-                qWarning(
-                    "QGraphicBase::read: attachment link of object %d names no plain file, link dropped", m_nGraphicID);
+                qWarning("QGraphicBase::read: attachment link of object %d names no plain file, link not followed",
+                    m_nGraphicID);
             }
         } else if (text.contains(FileScheme)) {
-            m_pHyperlink->nKind = 3;
+            link.nKind = 3;
             // Removed until none is left: one pass would turn "fifile://le://" into a fresh "file://".
             QString target = text;
             while (target.contains(FileScheme))
                 target.remove(FileScheme);
-            m_pHyperlink->strTarget = target;
+            link.strTarget = target;
         } else if (text.contains(QLatin1String("page://"))) {
-            m_pHyperlink->nKind = 2;
-            m_pHyperlink->strTarget = text;
+            link.nKind = 2;
+            link.strTarget = text;
         } else if (text.contains(QLatin1String("http://")) || text.contains(QLatin1String("https://"))) {
             // Secure addresses are stored as web links too.
-            m_pHyperlink->nKind = 1;
-            m_pHyperlink->strTarget = text;
+            link.nKind = 1;
+            link.strTarget = text;
         }
+        if (!isFollowableLink(link)) {
+            // A link this program does not follow (another scheme, a path out of the lesson) is
+            // kept word for word as a link of no kind: never followed, never shown as a link, and
+            // saved back as it came, so a lesson made elsewhere loses nothing.
+            link.nKind = 0;
+            link.strTarget = text;
+        }
+        m_pHyperlink->nKind = link.nKind;
+        m_pHyperlink->strTarget = link.strTarget;
         int area = 0;
         element->getWBObjectAttribute(QStringLiteral("shortcutarea"), area);
         m_pHyperlink->nArea = area;
     }
     return true;
+}
+
+bool QGraphicBase::isFollowableLink(const tagHyperlink &link)
+{
+    const QString &target = link.strTarget;
+    switch (link.nKind) {
+    case 1: {
+        const QUrl url(target);
+        const QString scheme = url.scheme().toLower();
+        return url.isValid() && (scheme == QLatin1String("http") || scheme == QLatin1String("https"));
+    }
+    case 2:
+        return true;
+    case 3: {
+        // Made in the dialog it carries one "file://"; read from a file it is the bare path.
+        const QString path = target.startsWith(FileScheme) ? target.mid(FileScheme.size()) : target;
+        return path.startsWith(QLatin1Char('/')) && !path.contains(FileScheme);
+    }
+    case 4:
+        return target.startsWith(AttachmentScheme) && target.size() > AttachmentScheme.size();
+    default:
+        return false;
+    }
 }
 
 bool QGraphicBase::isReadPointListSane(const QList<QPointF> &points) const

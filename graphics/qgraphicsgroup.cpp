@@ -67,7 +67,7 @@ IGraphicBase *QGraphicsGroup::getSubGraphicWithPoint(QPointF point)
     }
     if (!candidate)
         return this;
-    if (!m_pHyperlink || m_pHyperlink->nKind == 0 || m_pHyperlink->nArea != 1)
+    if (!m_pHyperlink || !isFollowableLink(*m_pHyperlink) || m_pHyperlink->nArea != 1)
         return candidate;
     // The whole group is a link: only a click on a member's own link flag concerns the member.
     tagHyperlink link;

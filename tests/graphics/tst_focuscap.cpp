@@ -83,6 +83,8 @@ private slots:
     void hitCodes_data();
     void hitCodes();
     void forwardsToObject();
+    void linkShownOnlyWhenFollowed_data();
+    void linkShownOnlyWhenFollowed();
     void focusBound_data();
     void focusBound();
     void lineFrame_data();
@@ -165,6 +167,66 @@ void TestFocusCap::hitCodes()
         QCOMPARE(shape->hittest(point), expected);
         QCOMPARE(shape->getEditPointIndex(), -1);
         shape->release();
+    }
+}
+
+void TestFocusCap::linkShownOnlyWhenFollowed_data()
+{
+    QTest::addColumn<int>("kind");
+    QTest::addColumn<QString>("target");
+    QTest::addColumn<bool>("shown");
+    QTest::newRow("web kind, other scheme") << 1 << "ftp://a/?u=http://b" << false;
+    QTest::newRow("web kind, script") << 1 << "javascript:alert('http://b')" << false;
+    QTest::newRow("file kind, relative path") << 3 << "worksheet.pdf" << false;
+    QTest::newRow("file kind, prefix inside") << 3 << "file://file:///a.pdf" << false;
+    QTest::newRow("attachment kind, no scheme") << 4 << "/tmp/doc/attachments/a.pdf" << false;
+    QTest::newRow("attachment kind, no name") << 4 << "attachment://" << false;
+    QTest::newRow("no kind, kept text") << 0 << "ftp://files.example.org/a.pdf" << false;
+    QTest::newRow("no kind, web text") << 0 << "http://example.org/" << false;
+    QTest::newRow("unknown kind") << 9 << "http://example.org/" << false;
+    QTest::newRow("web") << 1 << "http://example.org/" << true;
+    QTest::newRow("secure web") << 1 << "https://example.org/" << true;
+    QTest::newRow("page") << 2 << "page://2" << true;
+    QTest::newRow("file, bare path") << 3 << "/home/t/a.pdf" << true;
+    QTest::newRow("file, with scheme") << 3 << "file:///home/t/a.pdf" << true;
+    QTest::newRow("attachment") << 4 << "attachment:///tmp/doc/attachments/a.pdf" << true;
+}
+
+// However a link record reached the object (read, undone, set by a command read back), only a
+// link a click may follow shows its flag, and only such a link answers a hit with 6, on the
+// object and on its selection frame; anything else is the plain object.
+void TestFocusCap::linkShownOnlyWhenFollowed()
+{
+    QFETCH(int, kind);
+    QFETCH(QString, target);
+    QFETCH(bool, shown);
+    IGraphicBase *plain = boundRectangle();
+    Releaser plainGuard {plain};
+    const QImage plainImage = paintObject(plain, 120, 60);
+    const QPointF onFlag(5, 40);
+    const QPointF onOutline(7, 25);
+    const QPointF inside(50, 25);
+
+    for (const int area : {0, 1}) {
+        IGraphicBase *g = boundRectangle();
+        Releaser guard {g};
+        tagHyperlink link;
+        link.nKind = kind;
+        link.strTarget = target;
+        link.nArea = area;
+        g->setHyperlink(&link);
+        QCOMPARE(paintObject(g, 120, 60) != plainImage, shown && area == 0);
+        QCOMPARE(g->hitTestHyperlink(onFlag) == 6, shown && area == 0);
+        QCOMPARE(g->hittest(onOutline), shown && area == 1 ? 6 : 1);
+
+        QBaseFocusCap *base = new QBaseFocusCap(g);
+        QShapeFocusCap *frame = new QShapeFocusCap(g);
+        QCOMPARE(base->hittest(onFlag), shown ? 6 : 1);
+        QCOMPARE(frame->hittest(onFlag), shown ? 6 : 1);
+        QCOMPARE(base->hittest(inside), shown && area == 1 ? 6 : 1);
+        QCOMPARE(frame->hittest(inside), shown && area == 1 ? 6 : 1);
+        base->release();
+        frame->release();
     }
 }
 

@@ -436,6 +436,8 @@ void TestGraphicBase::saveLinkText_data()
                                          << "";
     QTest::newRow("web") << 1 << "http://example.org"
                          << "http://example.org";
+    QTest::newRow("kept link of no kind") << 0 << "ftp://files.example.org/a.pdf"
+                                          << "ftp://files.example.org/a.pdf";
 }
 
 void TestGraphicBase::saveLinkText()
@@ -469,13 +471,14 @@ void TestGraphicBase::readLink_data()
     QTest::addColumn<QString>("registered"); // the file handed to the registry, if any
     QTest::newRow("attachment") << "attachment://notes.odt" << 4 << "attachment://attachments/notes.odt"
                                 << "/work/doc/attachments/notes.odt";
-    QTest::newRow("attachment climbing out") << "attachment://../../etc/passwd" << 0 << ""
+    // Links not followed are kept word for word, as links of no kind.
+    QTest::newRow("attachment climbing out") << "attachment://../../etc/passwd" << 0 << "attachment://../../etc/passwd"
                                              << "";
-    QTest::newRow("attachment with folder") << "attachment://sub/notes.odt" << 0 << ""
+    QTest::newRow("attachment with folder") << "attachment://sub/notes.odt" << 0 << "attachment://sub/notes.odt"
                                             << "";
-    QTest::newRow("attachment with backslash") << "attachment://..\\x" << 0 << ""
+    QTest::newRow("attachment with backslash") << "attachment://..\\x" << 0 << "attachment://..\\x"
                                                << "";
-    QTest::newRow("attachment without name") << "attachment://" << 0 << ""
+    QTest::newRow("attachment without name") << "attachment://" << 0 << "attachment://"
                                              << "";
     QTest::newRow("file") << "file:///home/t/a.pdf" << 3 << "/home/t/a.pdf"
                           << "";
@@ -491,8 +494,14 @@ void TestGraphicBase::readLink_data()
     // The link command stores secure addresses as web links; reading one back must keep it.
     QTest::newRow("secure web") << "https://example.org/x" << 1 << "https://example.org/x"
                                 << "";
-    QTest::newRow("no scheme") << "mailto:a@b" << 0 << ""
+    QTest::newRow("no scheme") << "mailto:a@b" << 0 << "mailto:a@b"
                                << "";
+    QTest::newRow("other scheme") << "ftp://files.example.org/a.pdf" << 0 << "ftp://files.example.org/a.pdf"
+                                  << "";
+    QTest::newRow("web word inside another scheme") << "ftp://a/?u=http://b" << 0 << "ftp://a/?u=http://b"
+                                                    << "";
+    QTest::newRow("file, relative") << "file://a.pdf" << 0 << "file://a.pdf"
+                                    << "";
 }
 
 void TestGraphicBase::readLink()
@@ -510,7 +519,7 @@ void TestGraphicBase::readLink()
     io.pResMgr = &registry;
     io.strTempPath = "/work/doc";
     if (text.startsWith("attachment://") && kind == 0)
-        QTest::ignoreMessage(QtWarningMsg, QRegularExpression("link dropped"));
+        QTest::ignoreMessage(QtWarningMsg, QRegularExpression("names no plain file"));
 
     Box box;
     QVERIFY(box.read(&io));

@@ -7,10 +7,13 @@
 #include "iwbobject.h"
 #include "qgparam.h"
 #include "qgraphicnormalpen.h"
+#include "qshapefocuscap.h"
 #include "tagioparam.h"
+#include "tst_shapes_util.h"
 
 #include <QDomDocument>
 #include <QFile>
+#include <QRegularExpression>
 #include <QTest>
 
 #include <memory>
@@ -18,6 +21,7 @@
 namespace {
 
 using PenPtr = std::unique_ptr<QGraphicNormalPen, ReleaseGraphic>;
+using GraphicPtr = std::unique_ptr<IGraphicBase, ReleaseGraphic>;
 
 QDomElement firstWithClass(const QDomElement &parent, const QString &cls)
 {
@@ -31,6 +35,61 @@ QDomElement firstWithClass(const QDomElement &parent, const QString &cls)
     return QDomElement();
 }
 
+// A rectangle dragged from (20, 20) to (120, 100), pen 2, not filled, with the id 3.
+IGraphicBase *plainRectangle()
+{
+    IGraphicBase *g = new QGraphicShapeRectangle;
+    initShape(g, shapeProps(2));
+    dragShape(g, QPointF(20, 20), {QPointF(120, 100)});
+    g->setGraphicID(3);
+    return g;
+}
+
+// Reads the first rectangle of the package's first page into a new rectangle.
+IGraphicBase *readFirstRectangle(FolvanePackage &doc, FakeResMgr &registry)
+{
+    IWBFrontPage *page = doc->getPageById(1);
+    IWBObject *element = page ? firstObjectOfClass(page, "rectangle") : nullptr;
+    IGraphicBase *g = new QGraphicShapeRectangle;
+    tagIoParam io;
+    io.pNode = element;
+    io.pResMgr = &registry;
+    io.strTempPath = doc->getDocPath();
+    const bool read = element && g->read(&io);
+    if (element)
+        element->release();
+    if (page)
+        page->release();
+    if (!read) {
+        g->release();
+        return nullptr;
+    }
+    return g;
+}
+
+// The link attributes of the first rectangle in the package's page file: "text|area", or
+// "none" when the rectangle carries no link.
+QString storedLink(const FolvanePackage &doc)
+{
+    QDomDocument dom;
+    if (!doc.loadFirstPage(dom))
+        return QStringLiteral("no page");
+    const QDomElement e = firstWithClass(dom.documentElement(), "rectangle");
+    if (e.isNull())
+        return QStringLiteral("no rectangle");
+    if (!e.hasAttribute("shortcut") && !e.hasAttribute("shortcutarea"))
+        return QStringLiteral("none");
+    return e.attribute("shortcut") + '|' + e.attribute("shortcutarea");
+}
+
+QString linkOf(IGraphicBase *g)
+{
+    tagHyperlink link;
+    if (!g->getHyperlink(&link))
+        return QStringLiteral("none");
+    return QStringLiteral("%1 %2 %3").arg(link.nKind).arg(link.strTarget).arg(link.nArea);
+}
+
 } // namespace
 
 class TestGraphicBaseFolvane : public QObject
@@ -40,6 +99,8 @@ class TestGraphicBaseFolvane : public QObject
 private slots:
     void initTestCase();
     void normalPenThroughPage();
+    void linkTextKeptWordForWord_data();
+    void linkTextKeptWordForWord();
 
 private:
     FolvanePlugin m_plugin;
@@ -145,6 +206,108 @@ void TestGraphicBaseFolvane::normalPenThroughPage()
     QCOMPARE(lines.first().size(), expected.size());
     for (int i = 0; i < expected.size(); ++i) // stored as text, read back in single precision
         QVERIFY((lines.first()[i] - expected[i]).manhattanLength() < 1e-4);
+}
+
+void TestGraphicBaseFolvane::linkTextKeptWordForWord_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<bool>("followed");
+    QTest::addColumn<bool>("warns");
+    QTest::newRow("ftp") << "ftp://files.example.org/worksheet.pdf" << false << false;
+    QTest::newRow("attachment climbing out") << "attachment://../../worksheet.pdf" << false << true;
+    QTest::newRow("attachment, absolute path") << "attachment:///home/teacher/worksheet.pdf" << false << true;
+    QTest::newRow("absolute path, no scheme") << "/home/teacher/worksheet.pdf" << false << false;
+    QTest::newRow("unknown scheme") << "smb://server/share/worksheet.pdf" << false << false;
+    QTest::newRow("file, relative path") << "file://worksheet.pdf" << false << false;
+    QTest::newRow("file, drive letter") << "file://C:/lessons/worksheet.pdf" << false << false;
+    QTest::newRow("web word inside ftp") << "ftp://files.example.org/get?from=http://example.org" << false << false;
+    QTest::newRow("web") << "http://example.org/worksheet" << true << false;
+    QTest::newRow("secure web") << "https://example.org/worksheet" << true << false;
+    QTest::newRow("attachment") << "attachment://worksheet.pdf" << true << false;
+    QTest::newRow("file") << "file:///home/teacher/worksheet.pdf" << true << false;
+    QTest::newRow("page") << "page://2" << true << false;
+}
+
+// A lesson made elsewhere may carry links this program does not follow. Such a link shows no
+// flag, answers no hit as a link (so a click selects the rectangle and follows nothing), and
+// every save writes its text back as it was read; links the program follows keep their flag.
+void TestGraphicBaseFolvane::linkTextKeptWordForWord()
+{
+    QFETCH(QString, text);
+    QFETCH(bool, followed);
+    QFETCH(bool, warns);
+
+    for (const int area : {0, 1}) {
+        const QString stored = text + '|' + QString::number(area);
+        GraphicPtr plain(plainRectangle());
+
+        // The page file as another program wrote it.
+        FolvanePackage lesson(m_plugin.entry());
+        QVERIFY(lesson.isReady());
+        IWBFrontPage *page = lesson->insertFrontPage(0, 1);
+        QVERIFY(page);
+        IWBObject *element = page->newWBObject("g");
+        QVERIFY(element);
+        tagIoParam io;
+        io.pNode = element;
+        QVERIFY(plain->save(&io));
+        element->setWBObjectAttribute("shortcut", text);
+        element->setWBObjectAttribute("shortcutarea", area);
+        element->release();
+        QVERIFY(page->saveFile());
+        page->release();
+        QCOMPARE(storedLink(lesson), stored);
+
+        if (warns)
+            QTest::ignoreMessage(QtWarningMsg, QRegularExpression("names no plain file"));
+        FakeResMgr registry;
+        GraphicPtr read(readFirstRectangle(lesson, registry));
+        QVERIFY(read);
+        tagHyperlink link;
+        QVERIFY(read->getHyperlink(&link));
+        QCOMPARE(link.nKind != 0, followed);
+        QCOMPARE(link.nArea, area);
+
+        // The flag is drawn only for a link that is followed: anything else draws as the
+        // rectangle without a link.
+        const QImage withLink = paintObject(read.get(), 160, 140);
+        const QImage without = paintObject(plain.get(), 160, 140);
+        const QRectF b = read->getGraphicBound();
+        const QRect flag(int(b.left() + 2), int(b.bottom() - 16), 16, 16);
+        if (followed && area == 0)
+            QVERIFY(flag.contains(changedPixels(without, withLink)));
+        else
+            QCOMPARE(withLink, without);
+
+        // Hits: the flag only for a followed link of the flag, the outline only for a followed
+        // link of the whole rectangle; the selection frame agrees (the flag lies inside it).
+        const QPointF onFlag(b.left() + 5, b.bottom() - 5);
+        const QPointF onOutline(20, 60);
+        QShapeFocusCap frame(read.get());
+        QCOMPARE(read->hitTestHyperlink(onFlag) == 6, followed && area == 0);
+        QCOMPARE(read->hittest(onFlag) == 6, followed && area == 0);
+        QCOMPARE(frame.hittest(onFlag), followed ? 6 : 1);
+        QCOMPARE(read->hittest(onOutline), followed && area == 1 ? 6 : 1);
+        QCOMPARE(frame.hittest(QPointF(70, 60)), followed && area == 1 ? 6 : 1);
+
+        // Saved again, read again, and its clone saved: the same text each time.
+        FolvanePackage saved(m_plugin.entry());
+        QVERIFY(saved.isReady());
+        QVERIFY(saved.writeFirstPage(read.get(), "g"));
+        QCOMPARE(storedLink(saved), stored);
+        if (warns)
+            QTest::ignoreMessage(QtWarningMsg, QRegularExpression("names no plain file"));
+        FakeResMgr again;
+        GraphicPtr reread(readFirstRectangle(saved, again));
+        QVERIFY(reread);
+        QCOMPARE(linkOf(reread.get()), linkOf(read.get()));
+        GraphicPtr twin(reread->clone());
+        QCOMPARE(linkOf(twin.get()), linkOf(read.get()));
+        FolvanePackage copied(m_plugin.entry());
+        QVERIFY(copied.isReady());
+        QVERIFY(copied.writeFirstPage(twin.get(), "g"));
+        QCOMPARE(storedLink(copied), stored);
+    }
 }
 
 QTEST_MAIN(TestGraphicBaseFolvane)

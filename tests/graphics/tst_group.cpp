@@ -139,6 +139,7 @@ private slots:
     void handOver();
     void hitTest();
     void subGraphicUnderPoint();
+    void linkNotFollowedIsNoLink();
     void drawAppliesGroupTransform();
     void replayDrawsNothing();
     void cloneIsDeep();
@@ -261,6 +262,73 @@ void TestGroup::subGraphicUnderPoint()
     QCOMPARE(above->hittest(flag), 6);
     QCOMPARE(group->getSubGraphicWithPoint(flag), above);
     QCOMPARE(group->hittest(flag), 6);
+}
+
+// Links of no kind, as a lesson from elsewhere brings them: the group and its member show no flag,
+// a click concerns the member under the pointer as if there were no link, and the texts travel
+// with the objects through a clone, a save and read, and handing the members back.
+void TestGroup::linkNotFollowedIsNoLink()
+{
+    IGraphicBase *member = rectangle({10, 10}, {50, 50});
+    GraphicPtr plainMember(rectangle({10, 10}, {50, 50}));
+    GroupPtr plainGroup(groupOf({plainMember.release()}));
+    const QImage plain = paintObject(plainGroup.get(), 100, 100);
+
+    tagHyperlink own;
+    own.strTarget = "ftp://files.example.org/worksheet.pdf";
+    own.nArea = 0;
+    member->setHyperlink(&own);
+    GroupPtr group(groupOf({member}));
+    tagHyperlink whole;
+    whole.strTarget = "smb://server/share/worksheet.pdf";
+    whole.nArea = 1;
+    group->setHyperlink(&whole);
+
+    QCOMPARE(paintObject(group.get(), 100, 100), plain);
+    const QRectF b = member->getGraphicBound();
+    const QPointF flag(b.left() + 6, b.bottom() - 10);
+    QCOMPARE(group->hittest(flag), 1);
+    QCOMPARE(group->hittest(QPointF(30, 30)), 1);
+    QCOMPARE(group->getSubGraphicWithPoint(QPointF(30, 30)), member);
+    // A whole-group link of a kind that names a target the program does not open is no link either.
+    tagHyperlink webKind;
+    webKind.nKind = 1;
+    webKind.strTarget = "ftp://files.example.org/?from=http://example.org";
+    webKind.nArea = 1;
+    group->setHyperlink(&webKind);
+    QCOMPARE(group->hittest(QPointF(30, 30)), 1);
+    QCOMPARE(group->getSubGraphicWithPoint(QPointF(30, 30)), member);
+    group->setHyperlink(&whole);
+
+    const auto linkText = [](IGraphicBase *g) {
+        tagHyperlink link;
+        return g->getHyperlink(&link) ? QStringLiteral("%1 %2 %3").arg(link.nKind).arg(link.strTarget).arg(link.nArea)
+                                      : QString();
+    };
+    const QString memberText = "0 ftp://files.example.org/worksheet.pdf 0";
+    const QString groupText = "0 smb://server/share/worksheet.pdf 1";
+    GroupPtr copy(static_cast<QGraphicsGroup *>(group->clone()));
+    QCOMPARE(linkText(copy.get()), groupText);
+    QList<IGraphicBase *> copied;
+    copy->invoke(103, &copied, 0);
+    QCOMPARE(linkText(copied.value(0)), memberText);
+
+    RecordingWBObject element;
+    tagIoParam io;
+    io.pNode = &element;
+    QVERIFY(group->save(&io));
+    QCOMPARE(element.value("shortcut").toString(), whole.strTarget);
+    QCOMPARE(element.childrenNamed("g").value(0)->value("shortcut").toString(), own.strTarget);
+    std::unique_ptr<ISombrix, void (*)(ISombrix *)> factory(new QSombrix, [](ISombrix *f) { f->release(); });
+    io.pSombrix = factory.get();
+    GraphicPtr back(factory->newGraphic("group"));
+    QVERIFY(back->read(&io));
+    QCOMPARE(linkText(back.get()), groupText);
+    QList<IGraphicBase *> handed;
+    back->invoke(103, &handed, 1);
+    QCOMPARE(handed.size(), 1);
+    QCOMPARE(linkText(handed.first()), memberText);
+    handed.first()->release();
 }
 
 void TestGroup::drawAppliesGroupTransform()
