@@ -524,7 +524,9 @@ private:
     bool runHyperlinkDialog(struct tagHyperlink *link, const struct tagHyperlink *shown);
     void runPrintWidget(int mode);
     void exportPages(int kind);
-    void removeOldHtmlPictures(const QString &htmlName);
+    // Writes the HTML page and its picture folder beside their names and puts both in place;
+    // an earlier export there stays whole until then, and whole when anything fails.
+    bool exportHtmlWhole(const QString &htmlName, const QList<int> &pages);
     void handToGallery(bool currentPage);
     void createReplayBar();
     void enterReplayScreen();

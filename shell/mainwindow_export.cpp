@@ -4,6 +4,7 @@
 #include "hardtoolbarlock.h"
 #include "idrawfacade.h"
 #include "igallerytarget.h"
+#include "markedtemporary.h"
 #include "pathguard.h"
 #include "qexportihrwidget.h"
 #include "replacingsave.h"
@@ -15,6 +16,8 @@
 #include <QFileInfo>
 #include <QRegularExpression>
 #include <QTemporaryDir>
+
+#include <cstdio>
 
 namespace {
 
@@ -45,6 +48,88 @@ bool endsWithNoCase(const QString &name, const char *extension)
     return name.endsWith(QLatin1String(extension), Qt::CaseInsensitive);
 }
 
+const char *const kForeignPictureFolder = QT_TRANSLATE_NOOP("MainWindow",
+    "The folder %1 holds other files than the pictures of an earlier export, and these must not be lost.\nPlease "
+    "choose another name to export your html files!");
+const char *const kNameInTheWay = QT_TRANSLATE_NOOP("MainWindow",
+    "%1 is already there and cannot be replaced by the export.\nPlease choose another name to export your html "
+    "files!");
+
+// The folder of pictures beside an HTML page, named as the drawing core names it.
+QString htmlPictureFolder(const QString &htmlName)
+{
+    const QFileInfo info(htmlName);
+    return info.absolutePath() + QLatin1Char('/') + info.completeBaseName() + QStringLiteral(".files");
+}
+
+// Whether folder is what an HTML export leaves: plain files image0.png to image<n-1>.png and
+// nothing else. Whatever else a folder of that name holds is the teacher's.
+bool isEarlierPictureFolder(const QString &folder)
+{
+    static const QRegularExpression picture(QStringLiteral("^image(0|[1-9][0-9]{0,8})\\.png$"));
+    const QDir dir(folder);
+    if (!dir.isReadable())
+        return false;
+    const QFileInfoList entries
+        = dir.entryInfoList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
+    // The names differ and carry no leading zeros, so n numbers each below n are 0 to n-1.
+    for (const QFileInfo &entry : entries) {
+        const QRegularExpressionMatch match = picture.match(entry.fileName());
+        if (!match.hasMatch() || entry.isSymLink() || !entry.isFile()
+            || match.captured(1).toLongLong() >= entries.size())
+            return false;
+    }
+    return true;
+}
+
+// Why an HTML export cannot go to htmlName, or an empty text when it can: the page's name holds
+// a file, a link or nothing, the picture folder's name an earlier export's pictures or nothing.
+QString htmlBlocker(const QString &htmlName)
+{
+    const QFileInfo page(htmlName);
+    if (page.isDir() && !page.isSymLink())
+        return QCoreApplication::translate("MainWindow", kNameInTheWay).arg(page.fileName());
+    const QFileInfo folder(htmlPictureFolder(htmlName));
+    if (!ReplacingSave::wouldReplace(folder.filePath()))
+        return QString();
+    if (folder.isSymLink() || !folder.isDir())
+        return QCoreApplication::translate("MainWindow", kNameInTheWay).arg(folder.fileName());
+    if (!isEarlierPictureFolder(folder.filePath()))
+        return QCoreApplication::translate("MainWindow", kForeignPictureFolder).arg(folder.fileName());
+    return QString();
+}
+
+bool renamed(const QString &from, const QString &to)
+{
+    return std::rename(QFile::encodeName(from).constData(), QFile::encodeName(to).constData()) == 0;
+}
+
+// Puts the page staged in work and its picture folder at htmlName. An earlier picture folder
+// waits aside in work until the new page is in place and goes back when anything fails, so the
+// earlier export stays whole unless the new one is whole. The page itself is renamed over its
+// name, which replaces a link there rather than writing through it.
+bool putHtmlInPlace(QTemporaryDir &work, const QString &stagedPage, const QString &htmlName)
+{
+    const QString stagedFolder = htmlPictureFolder(stagedPage);
+    const QString folder = htmlPictureFolder(htmlName);
+    const QString aside = work.filePath(QStringLiteral("earlier"));
+    const bool earlier = ReplacingSave::wouldReplace(folder);
+    if (earlier && !renamed(folder, aside))
+        return false;
+    // Looked at again once it is aside: the teacher may have put a file there since the question.
+    if ((!earlier || isEarlierPictureFolder(aside)) && renamed(stagedFolder, folder)) {
+        if (renamed(stagedPage, htmlName))
+            return true;
+        renamed(folder, stagedFolder);
+    }
+    if (earlier && !renamed(aside, folder)) {
+        // Never removed with the staging folder: the earlier pictures wait there.
+        work.setAutoRemove(false);
+        qWarning("The earlier pictures of %s wait in %s.", qPrintable(htmlName), qPrintable(work.path()));
+    }
+    return false;
+}
+
 } // namespace
 
 QString MainWindow::exportFileName(int kind, const QString &name, const QString &selectedFilter, bool *appended)
@@ -73,21 +158,22 @@ QString MainWindow::exportFileName(int kind, const QString &name, const QString 
     return name + extension;
 }
 
-void MainWindow::removeOldHtmlPictures(const QString &htmlName)
+bool MainWindow::exportHtmlWhole(const QString &htmlName, const QList<int> &pages)
 {
-    // Only the pictures an earlier export wrote, then the folder when nothing else is in it: a
-    // folder of that name may hold the user's own files.
-    const QFileInfo info(htmlName);
-    QDir folder(info.absolutePath() + QLatin1Char('/') + info.completeBaseName() + QStringLiteral(".files"));
-    const QFileInfo folderInfo(folder.absolutePath());
-    if (!folderInfo.isDir() || folderInfo.isSymLink())
-        return;
-    static const QRegularExpression picture(QStringLiteral("^image\\d+\\.png$"));
-    const QFileInfoList entries = folder.entryInfoList(QDir::Files | QDir::Hidden | QDir::System);
-    for (const QFileInfo &entry : entries)
-        if (!entry.isSymLink() && picture.match(entry.fileName()).hasMatch())
-            QFile::remove(entry.absoluteFilePath());
-    folder.rmdir(folder.absolutePath());
+    // Staged in a marked folder beside the target, so that the moves into place stay on one
+    // file system; one that a killed export left there goes at the next export to that folder.
+    const QFileInfo target(htmlName);
+    const QString parent = target.absolutePath();
+    const QString prefix = MarkedTemporary::folderPrefix(QStringLiteral("export"));
+    MarkedTemporary::removeStaleFolders(parent, prefix);
+    QTemporaryDir work(MarkedTemporary::pattern(parent, prefix));
+    const MarkedTemporary::FolderHold inUse(work.path());
+    if (!work.isValid() || !inUse.isHeld())
+        return false;
+    const QString stagedPage = work.filePath(target.fileName());
+    if (!m_pDrawFacade->exportAsHtml(stagedPage, pages, 0))
+        return false;
+    return putHtmlInPlace(work, stagedPage, htmlName);
 }
 
 void MainWindow::exportPages(int kind)
@@ -124,8 +210,25 @@ void MainWindow::exportPages(int kind)
     bool appended = false;
     const QString fileName
         = exportFileName(kind, chosen, kind == 0 ? dialog.selectedNameFilter() : QString(), &appended);
-    if (appended && ReplacingSave::wouldReplace(fileName)) {
-        QMessageBox box(QMessageBox::Warning, tr("KARVELO"), ReplacingSave::replaceQuestion(fileName),
+    // An HTML export is two names: the page and its picture folder. Neither is replaced when it
+    // holds what an export would not have written.
+    if (kind == 1) {
+        const QString blocker = htmlBlocker(fileName);
+        if (!blocker.isEmpty()) {
+            ShellBoxes::showOk(shownWindow(), QMessageBox::Warning, blocker, tr("OK"));
+            return;
+        }
+    }
+    // One question for all that would be replaced. The save dialog has asked already about a
+    // name given with its extension that is there.
+    const bool dialogAsked = !appended && QFileInfo::exists(fileName);
+    QString replaced;
+    if (appended && ReplacingSave::wouldReplace(fileName))
+        replaced = fileName;
+    else if (kind == 1 && !dialogAsked && ReplacingSave::wouldReplace(htmlPictureFolder(fileName)))
+        replaced = htmlPictureFolder(fileName);
+    if (!replaced.isEmpty()) {
+        QMessageBox box(QMessageBox::Warning, tr("KARVELO"), ReplacingSave::replaceQuestion(replaced),
             QMessageBox::No | QMessageBox::Yes, shownWindow());
         box.setObjectName(QStringLiteral("replaceQuestion"));
         box.setDefaultButton(QMessageBox::Yes);
@@ -137,15 +240,13 @@ void MainWindow::exportPages(int kind)
         ShellBoxes::showOk(shownWindow(), QMessageBox::Warning, tr(what.rootMessage), tr("OK"));
         return;
     }
-    // The engine writes through a temporary file renamed over the target: nothing is deleted
-    // beforehand, so a failed export leaves the old file whole.
-    if (kind == 1)
-        removeOldHtmlPictures(fileName);
+    // The exports write beside the target and put the whole in place: nothing is deleted
+    // beforehand, so a failed export leaves the old one whole.
     bool exported = false;
     if (kind == 0)
         exported = m_pDrawFacade->exportAsImage(fileName, pages);
     else if (kind == 1)
-        exported = m_pDrawFacade->exportAsHtml(fileName, pages, 0);
+        exported = exportHtmlWhole(fileName, pages);
     else
         exported = m_pDrawFacade->exportPagesAsResitem(fileName, pages);
     if (!exported)

@@ -1,5 +1,6 @@
 // Pages and material in and out of the main window with the real drawing core: insertion from
 // files, exports and gallery hand-offs, replay controls and the page-title band.
+#include "exportscript.h"
 #include "idrawfacade.h"
 #include "idrawpage.h"
 #include "igallerytarget.h"
@@ -39,45 +40,6 @@
 #endif
 
 namespace {
-
-// Answers the export's dialogs in turn: the page range, the save dialog, then every message box.
-class ExportScript : public QObject
-{
-public:
-    ExportScript(QString name, QString filter, QMessageBox::StandardButton replace)
-        : m_name(std::move(name)), m_filter(std::move(filter)), m_replace(replace)
-    {
-        m_timer.setInterval(20);
-        connect(&m_timer, &QTimer::timeout, this, [this] {
-            QWidget *modal = QApplication::activeModalWidget();
-            if (!modal || !modal->isVisible())
-                return;
-            if (auto *range = qobject_cast<QExportIHRWIdget *>(modal)) {
-                range->btnOk->click();
-            } else if (auto *dialog = qobject_cast<QFileDialog *>(modal)) {
-                if (!m_filter.isEmpty())
-                    dialog->selectNameFilter(m_filter);
-                selectFileName(dialog, m_name);
-                // Queued: the dialog's own overwrite question runs a nested loop this timer must see.
-                QMetaObject::invokeMethod(dialog, "accept", Qt::QueuedConnection);
-            } else if (auto *box = qobject_cast<QMessageBox *>(modal)) {
-                boxes.append(box->text());
-                if (box->button(m_replace))
-                    box->button(m_replace)->click();
-                else
-                    box->buttons().constFirst()->click();
-            }
-        });
-        m_timer.start();
-    }
-    QStringList boxes;
-
-private:
-    QString m_name;
-    QString m_filter;
-    QMessageBox::StandardButton m_replace;
-    QTimer m_timer;
-};
 
 class RecordingGallery : public IGalleryTarget
 {
@@ -139,7 +101,6 @@ private slots:
     void exportNames();
     void exportQuestions_data();
     void exportQuestions();
-    void htmlExportKeepsForeignFiles();
     void galleryHandOffs();
     void speedTable();
     void replaySelectPage();
@@ -546,30 +507,6 @@ void ShellPagesTest::exportQuestions()
         QCOMPARE(fileBytes(existing), QByteArray("earlier export"));
     QVERIFY(!QFile::exists(QStringLiteral("/board.png")));
     QVERIFY(!m_window->isHardToolBarLocked());
-}
-
-void ShellPagesTest::htmlExportKeepsForeignFiles()
-{
-    QTemporaryDir dir;
-    const QString html = dir.filePath(QStringLiteral("x.html"));
-    for (const QString &file : {html, dir.filePath("x.files/image0.png"), dir.filePath("x.files/image12.png"),
-             dir.filePath("x.files/notes.txt"), dir.filePath("y.files/image0.png")}) {
-        QDir().mkpath(QFileInfo(file).absolutePath());
-        QFile out(file);
-        QVERIFY(out.open(QIODevice::WriteOnly));
-        out.write("old");
-    }
-    ExportScript script(html, QString(), QMessageBox::Yes);
-    m_window->slotExportHtml();
-    // The old pictures go; the user's own file and its folder stay, and so does another export's.
-    QCOMPARE(QDir(dir.filePath("x.files")).entryList(QDir::Files), QStringList {"notes.txt"});
-    QVERIFY(QFile::exists(dir.filePath("y.files/image0.png")));
-    QFile::remove(dir.filePath("x.files/notes.txt"));
-    ExportScript again(html, QString(), QMessageBox::Yes);
-    m_window->slotExportHtml();
-    QVERIFY2(!again.boxes.contains(kFailed), qPrintable(again.boxes.join('|')));
-    QVERIFY(fileBytes(html) != QByteArray("old"));
-    QVERIFY(QFile::exists(dir.filePath("x.files/image0.png")));
 }
 
 void ShellPagesTest::galleryHandOffs()

@@ -1,0 +1,331 @@
+// The HTML export from the main window with the real drawing core: what is already at the page's
+// name and at its picture folder's name, the question, and failures on the way.
+#include "exportscript.h"
+#include "idrawfacade.h"
+#include "mainwindow.h"
+#include "pathguard.h"
+#include "privateappfolder.h"
+#include "shelltesthelpers.h"
+
+#include <QDirIterator>
+#include <QTemporaryDir>
+
+#include <fcntl.h>
+#include <sched.h>
+#include <sys/mount.h>
+#include <sys/statvfs.h>
+#include <unistd.h>
+
+#if defined(__SANITIZE_ADDRESS__)
+#include <sanitizer/lsan_interface.h>
+#endif
+
+namespace {
+
+const QString kFailed = QStringLiteral("The pages could not be exported!");
+
+QString replaceQuestion(const QString &name)
+{
+    return name + QStringLiteral(" already exists.\nDo you want to replace it?");
+}
+
+QString foreignFolder(const QString &name)
+{
+    return QStringLiteral("The folder %1 holds other files than the pictures of an earlier export, and these must not "
+                          "be lost.\nPlease choose another name to export your html files!")
+        .arg(name);
+}
+
+QString inTheWay(const QString &name)
+{
+    return QStringLiteral(
+        "%1 is already there and cannot be replaced by the export.\nPlease choose another name to export your html "
+        "files!")
+        .arg(name);
+}
+
+// Every entry below folder, links not followed: a file by its bytes, a link by where it points.
+QMap<QString, QByteArray> treeState(const QString &folder)
+{
+    QMap<QString, QByteArray> state;
+    QDirIterator it(
+        folder, QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot, QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+        const QString path = it.next();
+        const QFileInfo info(path);
+        const QString name = path.mid(folder.size() + 1);
+        if (info.isSymLink())
+            state.insert(name, "link to " + QFile::encodeName(info.symLinkTarget()));
+        else if (info.isDir())
+            state.insert(name, "folder");
+        else
+            state.insert(name, fileBytes(path));
+    }
+    return state;
+}
+
+// Makes what a row lists below folder: "name=bytes" a file, "name/" a folder, "name->target" a link.
+bool makeEntries(const QString &folder, const QStringList &entries)
+{
+    for (const QString &entry : entries) {
+        const QString path = folder + QLatin1Char('/') + entry.section(QRegularExpression("->|="), 0, 0);
+        if (entry.endsWith(QLatin1Char('/'))) {
+            if (!QDir().mkpath(path))
+                return false;
+            continue;
+        }
+        if (!QDir().mkpath(QFileInfo(path).absolutePath()))
+            return false;
+        if (entry.contains(QLatin1String("->"))) {
+            if (!QFile::link(entry.section(QLatin1String("->"), 1), path))
+                return false;
+            continue;
+        }
+        QFile file(path);
+        if (!file.open(QIODevice::WriteOnly) || file.write(entry.section(QLatin1Char('='), 1).toUtf8()) < 0)
+            return false;
+    }
+    return true;
+}
+
+QStringList stagingLeft(const QString &folder)
+{
+    return QDir(folder).entryList({QStringLiteral(".karvelo-export-*")}, QDir::AllEntries | QDir::Hidden);
+}
+
+// Whether folder holds a whole one-page export named base, and nothing else of that name.
+bool isNewExport(const QString &folder, const QString &base, QString *why)
+{
+    const QFileInfo page(folder + QLatin1Char('/') + base + QStringLiteral(".html"));
+    const QString text = QString::fromUtf8(fileBytes(page.filePath()));
+    if (!page.isFile() || page.isSymLink() || !text.startsWith(QLatin1String("<html>"))
+        || !text.contains(base + QStringLiteral(".files/image0.png"))) {
+        *why = QStringLiteral("no new page: ") + text.left(40);
+        return false;
+    }
+    const QString pictures = folder + QLatin1Char('/') + base + QStringLiteral(".files");
+    const QStringList entries = QDir(pictures).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot);
+    if (entries != QStringList {QStringLiteral("image0.png")} || QFileInfo(pictures).isSymLink()
+        || !fileBytes(pictures + QStringLiteral("/image0.png")).startsWith("\x89PNG")) {
+        *why = QStringLiteral("pictures: ") + entries.join(QLatin1Char(' '));
+        return false;
+    }
+    return true;
+}
+
+} // namespace
+
+class ShellHtmlExportTest : public QObject
+{
+    Q_OBJECT
+private slots:
+    void initTestCase();
+    void cleanupTestCase();
+    void whatIsThere_data();
+    void whatIsThere();
+    void fullDisk();
+
+private:
+    MainWindow *m_window = nullptr;
+};
+
+void ShellHtmlExportTest::initTestCase()
+{
+    m_window = new MainWindow;
+    QVERIFY2(m_window->init(), qPrintable(m_window->errorString()));
+#if defined(__SANITIZE_ADDRESS__)
+    __lsan_ignore_object(m_window->drawFacade());
+#endif
+    QCOMPARE(m_window->drawFacade()->load(QStringLiteral("Guest"), QString()), 0);
+    m_window->userLoaded();
+    QVERIFY(m_window->isBuilt());
+    m_window->slotToWindowMode();
+}
+
+void ShellHtmlExportTest::cleanupTestCase()
+{
+    m_window->drawFacade()->setFileModified(false);
+    QVERIFY(m_window->close());
+    delete m_window;
+}
+
+void ShellHtmlExportTest::whatIsThere_data()
+{
+    QTest::addColumn<QStringList>("before"); // in the folder out/, beside outside/keep.txt
+    QTest::addColumn<QString>("name"); // typed in the save dialog, in out/
+    QTest::addColumn<int>("answer");
+    QTest::addColumn<QString>("meanwhile"); // made in out/ while the question is up
+    QTest::addColumn<QStringList>("boxes");
+    QTest::addColumn<bool>("replaced"); // else everything stays as it was
+    const QStringList earlier {"x.html=old page", "x.files/image0.png=old 0", "x.files/image1.png=old 1"};
+    const QStringList pictures {"x.files/image0.png=old 0", "x.files/image1.png=old 1"};
+    const QStringList teachers {"photos.files/image1.png=mine 1", "photos.files/image2.png=mine 2"};
+    const int yes = QMessageBox::Yes;
+    const int no = QMessageBox::No;
+    const QString none;
+
+    // What is not an earlier export's is never replaced, with or without a question.
+    QTest::newRow("the teacher's pictures and notes, no page")
+        << teachers + QStringList {"photos.files/notes.txt=my notes"} << "photos" << yes << none
+        << QStringList {foreignFolder("photos.files")} << false;
+    QTest::newRow("the teacher's pictures numbered from 1")
+        << teachers << "photos" << yes << none << QStringList {foreignFolder("photos.files")} << false;
+    QTest::newRow("an earlier export with a file of the teacher's added")
+        << earlier + QStringList {"x.files/notes.txt=my notes"} << "x.html" << yes << none
+        << QStringList {replaceQuestion("x.html"), foreignFolder("x.files")} << false;
+    QTest::newRow("an earlier export with a folder added") << earlier + QStringList {"x.files/more/"} << "x" << yes
+                                                           << none << QStringList {foreignFolder("x.files")} << false;
+    QTest::newRow("an earlier export with a hidden file added")
+        << earlier + QStringList {"x.files/.notes=my notes"} << "x" << yes << none
+        << QStringList {foreignFolder("x.files")} << false;
+    QTest::newRow("a file under the picture folder's name")
+        << QStringList {"x.files=my file"} << "x" << yes << none << QStringList {inTheWay("x.files")} << false;
+    QTest::newRow("a link under the picture folder's name")
+        << QStringList {"x.files->../outside"} << "x" << yes << none << QStringList {inTheWay("x.files")} << false;
+    QTest::newRow("a folder under the page's name")
+        << QStringList {"x.html/keep.txt=mine"} << "x" << yes << none << QStringList {inTheWay("x.html")} << false;
+
+    // An earlier export: one question, No keeps it, Yes replaces it whole.
+    QTest::newRow("earlier export, No") << earlier << "x" << no << none << QStringList {replaceQuestion("x.html")}
+                                        << false;
+    QTest::newRow("earlier export, Yes") << earlier << "x" << yes << none << QStringList {replaceQuestion("x.html")}
+                                         << true;
+    QTest::newRow("earlier export named with its extension, Yes")
+        << earlier << "x.html" << yes << none << QStringList {replaceQuestion("x.html")} << true;
+    QTest::newRow("earlier pictures without their page, No")
+        << pictures << "x" << no << none << QStringList {replaceQuestion("x.files")} << false;
+    QTest::newRow("earlier pictures without their page, Yes")
+        << pictures << "x" << yes << none << QStringList {replaceQuestion("x.files")} << true;
+    QTest::newRow("an empty picture folder, Yes")
+        << QStringList {"x.files/"} << "x" << yes << none << QStringList {replaceQuestion("x.files")} << true;
+    QTest::newRow("a page without pictures, Yes")
+        << QStringList {"x.html=old page"} << "x" << yes << none << QStringList {replaceQuestion("x.html")} << true;
+    // A link under the page's name is replaced, never written through.
+    QTest::newRow("a link under the page's name, Yes") << QStringList {"x.html->../outside/keep.txt"} << "x" << yes
+                                                       << none << QStringList {replaceQuestion("x.html")} << true;
+    QTest::newRow("nothing there") << QStringList {} << "x" << yes << none << QStringList {} << true;
+
+    // A failure on the way leaves the earlier export whole.
+    QTest::newRow("target folder is a file")
+        << QStringList {"afile=mine"} << "afile/x.html" << yes << none << QStringList {kFailed} << false;
+    QTest::newRow("a folder takes the page's name meanwhile")
+        << pictures << "x" << yes << "x.html/" << QStringList {replaceQuestion("x.files"), kFailed} << false;
+    QTest::newRow("a file of the teacher's arrives meanwhile")
+        << earlier << "x" << yes << "x.files/notes.txt=my notes" << QStringList {replaceQuestion("x.html"), kFailed}
+        << false;
+}
+
+void ShellHtmlExportTest::whatIsThere()
+{
+    QFETCH(QStringList, before);
+    QFETCH(QString, name);
+    QFETCH(int, answer);
+    QFETCH(QString, meanwhile);
+    QFETCH(QStringList, boxes);
+    QFETCH(bool, replaced);
+    QTemporaryDir tmp;
+    const QString out = tmp.filePath(QStringLiteral("out"));
+    QVERIFY(QDir().mkpath(out));
+    QVERIFY(makeEntries(tmp.path(), {"outside/keep.txt=the teacher's"}));
+    // Another export beside it is never touched.
+    QVERIFY(makeEntries(out, before + QStringList {"y.html=other page", "y.files/image0.png=other 0"}));
+    QMap<QString, QByteArray> was = treeState(tmp.path());
+
+    ExportScript script(out + QLatin1Char('/') + name, QString(), QMessageBox::StandardButton(answer));
+    // Only at the question: the state it leaves is what a failure must keep.
+    if (!meanwhile.isEmpty())
+        script.beforeAnswer = [&] {
+            if (script.boxes.size() == 1 && makeEntries(out, {meanwhile}))
+                was = treeState(tmp.path());
+        };
+    m_window->slotExportHtml();
+    QCOMPARE(script.boxes, boxes);
+    QVERIFY(!m_window->isHardToolBarLocked());
+    QCOMPARE(stagingLeft(out), QStringList());
+    QCOMPARE(fileBytes(tmp.filePath(QStringLiteral("outside/keep.txt"))), QByteArray("the teacher's"));
+    QMap<QString, QByteArray> now = treeState(tmp.path());
+    if (!replaced) {
+        QCOMPARE(now, was);
+        return;
+    }
+    QString why;
+    QVERIFY2(isNewExport(out, QStringLiteral("x"), &why), qPrintable(why));
+    // Nothing else changed.
+    QMap<QString, QByteArray> others = was;
+    for (QMap<QString, QByteArray> *state : {&now, &others})
+        for (auto it = state->begin(); it != state->end();)
+            it = it.key().startsWith(QLatin1String("out/x.")) ? state->erase(it) : std::next(it);
+    QCOMPARE(now, others);
+}
+
+// At every level of a full disk the export is either whole in place of the earlier one, or
+// reported as failed with the earlier one as it was.
+void ShellHtmlExportTest::fullDisk()
+{
+    QTemporaryDir tmp;
+    const QString small = tmp.filePath(QStringLiteral("small"));
+    QVERIFY(QDir().mkpath(small));
+    if (::unshare(CLONE_NEWNS) != 0 || ::mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0)
+        QSKIP("A small file system of the test's own needs root (a mount namespace and tmpfs).");
+    const QByteArray mountPoint = QFile::encodeName(small);
+    QVERIFY(::mount("tmpfs", mountPoint.constData(), "tmpfs", 0, "size=2m,nr_inodes=2000,mode=0700") == 0);
+    struct Unmount
+    {
+        QByteArray path;
+        ~Unmount() { ::umount2(path.constData(), MNT_DETACH); }
+    } unmount {mountPoint};
+    const QString filler = tmp.filePath(QStringLiteral("small/filler"));
+    auto leaveFree = [&](qint64 blocks) {
+        QFile::remove(filler);
+        struct statvfs vfs;
+        if (::statvfs(mountPoint.constData(), &vfs) != 0)
+            return false;
+        const qint64 take = qint64(vfs.f_bavail) - blocks;
+        if (take <= 0)
+            return take == 0;
+        const int fd = ::open(QFile::encodeName(filler).constData(), O_CREAT | O_WRONLY | O_CLOEXEC, 0600);
+        const bool taken = fd >= 0 && ::posix_fallocate(fd, 0, off_t(take) * off_t(vfs.f_frsize)) == 0;
+        if (fd >= 0)
+            ::close(fd);
+        return taken;
+    };
+    const QString out = small + QStringLiteral("/out");
+    bool wasReplaced = false;
+    int failures = 0;
+    for (qint64 blocks = 0; blocks <= 12 && !wasReplaced; ++blocks) {
+        QFile::remove(filler);
+        PathGuard::removeTreeInside(small, out);
+        QVERIFY(makeEntries(small, {"out/x.html=old page", "out/x.files/image0.png=old 0"}));
+        const QMap<QString, QByteArray> was = treeState(out);
+        QVERIFY(leaveFree(blocks));
+        ExportScript script(out + QStringLiteral("/x"), QString(), QMessageBox::Yes);
+        m_window->slotExportHtml();
+        QCOMPARE(stagingLeft(out), QStringList());
+        const QString level = QStringLiteral("%1 blocks free: ").arg(blocks);
+        if (script.boxes.contains(kFailed)) {
+            QVERIFY2(treeState(out) == was, qPrintable(level + "the earlier export changed"));
+            ++failures;
+        } else {
+            QString why;
+            QVERIFY2(isNewExport(out, QStringLiteral("x"), &why), qPrintable(level + why));
+            wasReplaced = true;
+        }
+        QCOMPARE(script.boxes.constFirst(), replaceQuestion("x.html"));
+    }
+    QVERIFY2(failures > 0, "no level was too small for the export");
+    QVERIFY2(wasReplaced, "no level left room for the export");
+}
+
+int main(int argc, char **argv)
+{
+    int rc = 0;
+    if (PrivateAppFolder::runFromPrivateFolder(argc, argv, &rc,
+            {"Pelanor", "Sombrix", "Verrick", "Folvane", "Packrell", "Options", "Protractor", "Tallimer", "Clock"}))
+        return rc;
+    QApplication app(argc, argv);
+    Q_INIT_RESOURCE(shell);
+    ShellHtmlExportTest test;
+    return QTest::qExec(&test, argc, argv);
+}
+
+#include "tst_shellhtmlexport.moc"
