@@ -7,6 +7,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QHostAddress>
 #include <QLocale>
 #include <QMessageBox>
@@ -68,9 +69,10 @@ int main(int argc, char *argv[])
         window.drawFacade()->load(QStringLiteral("Guest"), QString());
         window.userLoaded();
         window.slotToWindowMode();
-        QString path;
-        if (MainWindow::isOpenableDocument(QFile::decodeName(argument), &path))
-            window.openStartDocument(path);
+        const QString named = QFile::decodeName(argument);
+        // A document that is missing or cannot be read is named in a box over the empty one.
+        if (MainWindow::isDocumentName(named))
+            window.openStartDocument(QFileInfo(named).absoluteFilePath());
         else
             qWarning("%s is not a \"kvd\" or \"pdf\" file; an empty document is shown.",
                 printableText(QString::fromLocal8Bit(argument)).constData());

@@ -132,8 +132,13 @@ public:
     // Documents named from outside (command line, command port): an existing regular file
     // ending in "kvd" or "pdf". Gives the absolute path.
     static bool isOpenableDocument(const QString &path, QString *absolute);
-    // Opens a document as the command line does: window title and auto-save follow it.
+    // A name ending in "kvd" or "pdf", in any case: what the program opens as a document.
+    static bool isDocumentName(const QString &path);
+    // Opens a document as the command line does: window title and auto-save follow it. A file that
+    // is not there is named in a box and the document stays as it was.
     bool openDocument(const QString &path, QWidget *progressParent);
+    // The file an open is reading right now, for the report of a damaged one; empty otherwise.
+    QString openingDocument() const { return m_strOpeningDoc; }
     // The command port's payload: the text up to the first zero byte.
     static QString datagramText(const QByteArray &payload, bool *isCommand);
 
@@ -536,6 +541,8 @@ private:
     void endTitleEdit(unsigned int flag);
     bool saveCurrentFile(QWidget *progressParent);
     void reportSaveFailure(const QString &path);
+    // Names a document that is not there as a file in a box; false (and no box) when it is there.
+    bool refuseMissingDocument(const QString &path);
     QWidget *loadToolPlugin(QModuleLibrary &library, const QString &name);
     IAutoSaveOptions *autoSaveOptions();
     void pageChanged();
@@ -574,6 +581,7 @@ private:
     bool m_bRulerShown = false;
     bool m_bSidePreview = false;
     bool m_bOpeningDoc = false;
+    QString m_strOpeningDoc;
     bool m_bFirstCreateToolBar = true;
     bool m_bBuilt = false;
     bool m_bRestored = false;

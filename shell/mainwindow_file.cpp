@@ -49,18 +49,35 @@ QProgressDialog *makeProgress(const QString &label, QWidget *parent, bool cancel
 
 } // namespace
 
+bool MainWindow::isDocumentName(const QString &path)
+{
+    const QString suffix = lowerSuffix(QFileInfo(path).fileName());
+    return suffix == QLatin1String("kvd") || suffix == QLatin1String("pdf");
+}
+
 bool MainWindow::isOpenableDocument(const QString &path, QString *absolute)
 {
     if (path.isEmpty())
         return false;
     const QFileInfo info(path);
-    if (!info.exists() || !info.isFile())
-        return false;
-    const QString suffix = lowerSuffix(info.fileName());
-    if (suffix != QLatin1String("kvd") && suffix != QLatin1String("pdf"))
+    if (!info.exists() || !info.isFile() || !isDocumentName(path))
         return false;
     if (absolute)
         *absolute = info.absoluteFilePath();
+    return true;
+}
+
+bool MainWindow::refuseMissingDocument(const QString &path)
+{
+    if (QFileInfo(path).isFile())
+        return false;
+    // A box owned by a minimised or hidden window would not be seen.
+    QWidget *parent = shownWindow();
+    if (!parent->isVisible() || parent->isMinimized())
+        parent = nullptr;
+    ShellBoxes::showOkAboutFile(parent, QMessageBox::Warning,
+        tr("The document could not be opened: there is no such file."), QFileInfo(path).absoluteFilePath(), tr("OK"),
+        QStringLiteral("missingDocumentBox"));
     return true;
 }
 
@@ -85,9 +102,14 @@ bool MainWindow::openDocument(const QString &path, QWidget *progressParent)
 {
     if (!m_pDrawFacade)
         return false;
+    // Told before the drawing core is asked, which would let the lesson go first.
+    if (refuseMissingDocument(path))
+        return false;
     QProgressDialog *progress = makeProgress(QCoreApplication::translate("QObject", "Open files..."), progressParent,
         lowerSuffix(path) == QLatin1String("pdf"));
+    m_strOpeningDoc = QFileInfo(path).absoluteFilePath();
     const bool opened = m_pDrawFacade->openFile(path, true, progress);
+    m_strOpeningDoc.clear();
     progress->close();
     delete progress;
     if (m_pForm)
@@ -96,7 +118,8 @@ bool MainWindow::openDocument(const QString &path, QWidget *progressParent)
         setTitleFromDocument();
         dropOpenFile();
     } else {
-        // The core shows a new untitled document after a failed open; the title says so.
+        // The core shows a new untitled document after a failed open (a damaged file it has had
+        // reported); the title says the page is not that lesson.
         setUntitledTitle();
         dropOpenFile();
     }
@@ -207,8 +230,7 @@ void MainWindow::slotOpen()
     if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
         return;
     const QString path = dialog.selectedFiles().constFirst();
-    const QString suffix = lowerSuffix(path);
-    if (suffix != QLatin1String("kvd") && suffix != QLatin1String("pdf"))
+    if (!isDocumentName(path))
         return;
     openDocument(path, shownWindow());
 }

@@ -141,10 +141,18 @@ bool MainWindow::handleDocumentPath(const QString &path)
 {
     QString absolute;
     // Checked before the save question, so a wrong path never disturbs the open document.
-    if (!isOpenableDocument(path, &absolute)) {
+    if (!isDocumentName(path)) {
         qWarning("A document handed over was refused: %s is not a \"kvd\" or \"pdf\" file.",
             printableText(path).constData());
         return false;
+    }
+    if (!isOpenableDocument(path, &absolute)) {
+        qWarning("A document handed over was refused: there is no file %s.", printableText(path).constData());
+        // The teacher asked for it: the box names it. Hand-overs meanwhile are dropped.
+        m_bLockHardToolBar = true;
+        refuseMissingDocument(path);
+        m_bLockHardToolBar = false;
+        return true;
     }
     m_bLockHardToolBar = true;
     endReplay();

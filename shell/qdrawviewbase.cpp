@@ -483,8 +483,10 @@ bool QDrawViewBase::event(QEvent *event)
         return true;
     }
     case DamagedFileEventType:
-        ShellBoxes::showOk(damagedFileBoxParent(), QMessageBox::Warning,
-            tr("Saved file is corrupted, please choose other files!"), tr("OK"));
+        // Named below the text: the title of the window no longer names the file.
+        ShellBoxes::showOkAboutFile(damagedFileBoxParent(), QMessageBox::Warning,
+            tr("Saved file is corrupted, please choose other files!"),
+            m_pMainWindow ? m_pMainWindow->openingDocument() : QString(), tr("OK"), QStringLiteral("damagedFileBox"));
         return true;
     case QEvent::Resize:
         // A running shade follows the view; an extension never refits it.

@@ -1,8 +1,12 @@
 #include "shellboxes.h"
 
+#include "printabletext.h"
+
 #include <QCoreApplication>
+#include <QDir>
 #include <QEvent>
 #include <QGuiApplication>
+#include <QLabel>
 #include <QPushButton>
 #include <QScreen>
 
@@ -66,6 +70,25 @@ void showOk(QWidget *parent, QMessageBox::Icon icon, const QString &text, const 
     box.setWindowIcon(QIcon(QStringLiteral(":/logo.png")));
     box.addButton(okText, QMessageBox::AcceptRole);
     placeMessageBox(&box, raise);
+    box.exec();
+}
+
+void showOkAboutFile(QWidget *parent, QMessageBox::Icon icon, const QString &text, const QString &path,
+    const QString &okText, const QString &objectName)
+{
+    QMessageBox box(icon, QStringLiteral("KARVELO"), text, QMessageBox::NoButton, parent);
+    box.setObjectName(objectName);
+    box.setWindowIcon(QIcon(QStringLiteral(":/logo.png")));
+    box.setTextFormat(Qt::PlainText);
+    if (!path.isEmpty()) {
+        // Control and direction characters of a name from outside are shown escaped.
+        box.setInformativeText(QString::fromUtf8(printableText(QDir::toNativeSeparators(path))));
+        // The toolkit guesses the format of this line on its own.
+        if (auto *label = box.findChild<QLabel *>(QStringLiteral("qt_msgbox_informativelabel")))
+            label->setTextFormat(Qt::PlainText);
+    }
+    box.addButton(okText, QMessageBox::AcceptRole);
+    placeMessageBox(&box);
     box.exec();
 }
 

@@ -17,6 +17,10 @@ void placeMessageBox(QMessageBox *box, int raise = 0);
 void centre(QWidget *dialog);
 // A box titled "KARVELO" with one "OK" button, placed as above and run modally.
 void showOk(QWidget *parent, QMessageBox::Icon icon, const QString &text, const QString &okText, int raise = 0);
+// The same box about one file: the file's name goes below the text, both shown as plain text, so
+// a name can neither be taken for markup nor forge a line.
+void showOkAboutFile(QWidget *parent, QMessageBox::Icon icon, const QString &text, const QString &path,
+    const QString &okText, const QString &objectName = QString());
 
 } // namespace ShellBoxes
 

@@ -370,6 +370,8 @@ private:
     // An opened package shows its first page at once; the pages after it are read from the event
     // loop in short slices, each getting its title, size and thumbnail.
     bool openPackageShown(QProgressDialog *progress);
+    // Tells the view of a package that exists but has no page to give, then starts a new document.
+    bool refuseUnreadPackage(const QString &path);
     void startPageReader();
     void stopPageReader();
     void readPagesSlice();

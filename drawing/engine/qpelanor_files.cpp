@@ -5,6 +5,7 @@
 #include "idrawpage.h"
 #include "ifocusgraphicsmgr.h"
 #include "ipdfengine.h"
+#include "printabletext.h"
 #include "qdrawdoc.h"
 #include "qdrawpage.h"
 #include "qmodulelibrary.h"
@@ -160,17 +161,13 @@ bool QPelanor::openFile(const QString &path, bool show, QProgressDialog *progres
         if (!importPdf(path, show, progress, &pageFailed))
             return false;
     } else if (show) {
-        if (m_pDrawDoc->openFileInStages(path) <= 0) {
-            newFile(QSize());
-            return false;
-        }
+        if (m_pDrawDoc->openFileInStages(path) <= 0)
+            return refuseUnreadPackage(path);
         return openPackageShown(progress);
     } else {
         const int count = m_pDrawDoc->openFile(path);
-        if (count <= 0) {
-            newFile(QSize());
-            return false;
-        }
+        if (count <= 0)
+            return refuseUnreadPackage(path);
         pageFailed = readPackagePages(count, show, progress) > 0;
         m_pDrawDoc->openFileFinish();
     }
@@ -187,6 +184,20 @@ bool QPelanor::openFile(const QString &path, bool show, QProgressDialog *progres
         return false;
     }
     return true;
+}
+
+// A package that gave no page at all: not a zip, no page list, or a list without pages. One that
+// is there is damaged and the view says so; for a missing one the caller has the words. Either
+// way the old document is gone by now, and a new untitled one takes its place.
+bool QPelanor::refuseUnreadPackage(const QString &path)
+{
+    if (QFileInfo(path).isFile()) {
+        qWarning("%s cannot be read as a document.", printableText(path).constData());
+        QEvent damaged {QEvent::Type(DamagedFileEventType)};
+        sendToView(&damaged);
+    }
+    newFile(QSize());
+    return false;
 }
 
 // Restores a working folder left by an earlier run. Its files are the user's only copy of

@@ -167,20 +167,35 @@ void TestFiles::openWithoutShowing()
 void TestFiles::openFailures_data()
 {
     QTest::addColumn<QString>("name");
-    QTest::addColumn<QByteArray>("contents");
+    // The package's entries, name then contents; "" alone stands for a file of no bytes, and no
+    // entry at all for no file.
+    QTest::addColumn<QStringList>("entries");
+    QTest::addColumn<QByteArray>("contents"); // the file's bytes when it is no zip
+    QTest::addColumn<bool>("show");
     QTest::addColumn<bool>("keepsDocument");
-    QTest::newRow("empty path") << QString() << QByteArray() << true;
-    QTest::newRow("missing file") << "missing.kvd" << QByteArray() << false;
-    QTest::newRow("not a package") << "broken.kvd" << QByteArray("no zip at all") << false;
+    QTest::addColumn<bool>("damaged"); // the view hears that the file is there but unreadable
+    const QStringList none;
+    const QStringList noManifest {"page0.svg", "<svg/>", "previews/readme.txt", "no page list"};
+    QTest::newRow("empty path") << QString() << none << QByteArray() << true << true << false;
+    QTest::newRow("missing file") << "missing.kvd" << none << QByteArray() << true << false << false;
+    QTest::newRow("not a zip") << "broken.kvd" << none << QByteArray("not a zip\n") << true << false << true;
+    QTest::newRow("empty file") << "empty.kvd" << QStringList {""} << QByteArray() << true << false << true;
+    QTest::newRow("zip without a page list") << "nolist.kvd" << noManifest << QByteArray() << true << false << true;
+    QTest::newRow("zip without a page list, read unshown")
+        << "nolist.kvd" << noManifest << QByteArray() << false << false << true;
 }
 
 // An open that cannot start leaves the document as it was; one that fails later leaves a new
-// untitled document that can be drawn on.
+// untitled document that can be drawn on. A file that is there but gives no page is reported to
+// the view as damaged, once; a missing one is the caller's to tell.
 void TestFiles::openFailures()
 {
     QFETCH(QString, name);
+    QFETCH(QStringList, entries);
     QFETCH(QByteArray, contents);
+    QFETCH(bool, show);
     QFETCH(bool, keepsDocument);
+    QFETCH(bool, damaged);
     QTemporaryDir tmp;
     IDrawFacade *facade = m_fixture->facade;
     makePages(*m_fixture, 2);
@@ -189,10 +204,26 @@ void TestFiles::openFailures()
     IDrawPage *page = facade->getCurPage();
 
     const QString path = name.isEmpty() ? QString() : tmp.filePath(name);
-    if (!contents.isEmpty())
+    if (!contents.isEmpty() || entries == QStringList {""}) {
         QVERIFY(writeBytes(path, contents));
-    QVERIFY(!facade->openFile(path, true, nullptr));
-    QVERIFY(m_fixture->view->plainEvents.isEmpty());
+    } else if (!entries.isEmpty()) {
+        // Packed with the zip tool, as a package from elsewhere would be.
+        const QString folder = tmp.filePath("entries");
+        for (int i = 0; i + 1 < entries.size(); i += 2) {
+            QVERIFY(QDir().mkpath(QFileInfo(folder + '/' + entries.at(i)).absolutePath()));
+            QVERIFY(writeBytes(folder + '/' + entries.at(i), entries.at(i + 1).toUtf8()));
+        }
+        QProcess zip;
+        zip.setWorkingDirectory(folder);
+        zip.start("zip", {"-q", "-r", path, "."});
+        QVERIFY(zip.waitForFinished(60000));
+        QCOMPARE(zip.exitCode(), 0);
+    }
+    const QByteArray bytes = fileBytes(path);
+    m_fixture->view->plainEvents.clear();
+    QVERIFY(!facade->openFile(path, show, nullptr));
+    QCOMPARE(m_fixture->view->plainEvents, damaged ? QList<int>({DamagedFileEventType}) : QList<int>());
+    QCOMPARE(fileBytes(path), bytes);
     if (keepsDocument) {
         QCOMPARE(facade->getCurPage(), page);
         QCOMPARE(facade->getFilePathName(), saved);
@@ -200,6 +231,7 @@ void TestFiles::openFailures()
         return;
     }
     QVERIFY(facade->isFileUntitle());
+    QVERIFY(!facade->isFileModified());
     QCOMPARE(facade->getPagesCount(), 1);
     QVERIFY(facade->getCurPage());
     QCOMPARE(m_fixture->graphics(), 0);

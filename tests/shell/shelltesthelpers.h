@@ -83,6 +83,30 @@ private:
     QTimer m_timer;
 };
 
+// Acknowledges every message box of the given object name with its first button, and keeps
+// each box's text and the line below it.
+class NamedBoxAnswer : public QObject
+{
+public:
+    explicit NamedBoxAnswer(const QString &name) : m_name(name)
+    {
+        m_timer.setInterval(20);
+        connect(&m_timer, &QTimer::timeout, this, [this] {
+            auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget());
+            if (!box || !box->isVisible() || box->objectName() != m_name || box->buttons().isEmpty())
+                return;
+            texts << box->text() + " | " + box->informativeText();
+            box->buttons().constFirst()->click();
+        });
+        m_timer.start();
+    }
+    QStringList texts;
+
+private:
+    QString m_name;
+    QTimer m_timer;
+};
+
 inline void drawStroke(QWidget *view, QPoint from, QPoint to)
 {
     QTest::mousePress(view, Qt::LeftButton, Qt::NoModifier, from);

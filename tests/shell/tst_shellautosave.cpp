@@ -246,7 +246,9 @@ void ShellAutoSaveTest::armingFollowsTheOpenDocument()
         m_window->slotOpen();
         QCOMPARE(choose.count, 1);
     } else if (event == QLatin1String("failed open")) {
+        NamedBoxAnswer told(QStringLiteral("damagedFileBox"));
         m_window->acceptDropFile(damaged);
+        QCOMPARE(told.texts.size(), 1);
     } else if (event == QLatin1String("drop")) {
         m_window->acceptDropFile(lesson);
     } else if (event == QLatin1String("received path")) {

@@ -135,7 +135,10 @@ int runChild(const QString &scenario, const QString &folder, const QString &logi
                 report(QStringLiteral("saved"), QString::fromLatin1(fileBytes(lesson).toHex()));
             } else if (step == QLatin1String("failedopen")) {
                 window.drawFacade()->setFileModified(false);
+                NamedBoxAnswer told(QStringLiteral("damagedFileBox"));
                 window.acceptDropFile(folder + QStringLiteral("/damaged.kvd"));
+                if (told.texts.size() != 1)
+                    qWarning("The damaged file was not told.");
             }
         }
         report(QStringLiteral("ready"), autoSave->getRestorePath());

@@ -34,7 +34,11 @@ QStringList facadeLog()
 class XWatcher
 {
 public:
-    XWatcher() : m_display(XOpenDisplay(nullptr)) { }
+    XWatcher() : m_display(XOpenDisplay(nullptr))
+    {
+        // A window may go between the listing and the look at it: that one is passed over.
+        XSetErrorHandler([](Display *, XErrorEvent *) { return 0; });
+    }
     ~XWatcher()
     {
         if (m_display)
@@ -116,6 +120,8 @@ private slots:
     void initTestCase();
     void missingDrawingCoreIsReported();
     void secondStartIsTurnedAway();
+    void startDocumentThatCannotBeOpened_data();
+    void startDocumentThatCannotBeOpened();
 
 private:
     XWatcher m_x;
@@ -183,6 +189,45 @@ void ShellProcessTest::secondStartIsTurnedAway()
     QVERIFY(facadeLog().filter(QStringLiteral("openFile")).isEmpty());
     QVERIFY(facadeLog().contains(QStringLiteral("clearTempDir")));
     QTRY_VERIFY(!m_x.selectionOwned(selection));
+}
+
+void ShellProcessTest::startDocumentThatCannotBeOpened_data()
+{
+    QTest::addColumn<QByteArray>("contents"); // empty: no file at all
+    QTest::newRow("missing") << QByteArray();
+    QTest::newRow("damaged") << QByteArray("not a zip\n");
+}
+
+// Named in a terminal, relative to its folder: the guest's window comes up with a new document
+// and a box over it names the file.
+void ShellProcessTest::startDocumentThatCannotBeOpened()
+{
+    QFETCH(QByteArray, contents);
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("lessn.kvd"));
+    if (!contents.isEmpty()) {
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        QCOMPARE(file.write(contents), qint64(contents.size()));
+    }
+    QFile::remove(appDir() + "/facade.log");
+    QProcess program;
+    program.setWorkingDirectory(dir.path());
+    program.start(appDir() + "/karvelo", {QStringLiteral("lessn.kvd")});
+    QVERIFY(program.waitForStarted());
+    Window box = 0;
+    QTRY_VERIFY_WITH_TIMEOUT((box = m_x.findWindow(program.processId(), "KARVELO")) != 0, 20000);
+    Window window = 0;
+    QTRY_VERIFY_WITH_TIMEOUT((window = m_x.findWindow(program.processId(), "Untitle - KARVELO")) != 0, 20000);
+    // Only a file that is there reaches the drawing core.
+    QCOMPARE(facadeLog().filter(QStringLiteral("openFile")),
+        contents.isEmpty() ? QStringList() : QStringList {QStringLiteral("openFile ") + path});
+    m_x.closeWindow(box);
+    QTRY_VERIFY_WITH_TIMEOUT(!m_x.findWindow(program.processId(), "KARVELO"), 20000);
+    m_x.closeWindow(window);
+    QVERIFY(program.waitForFinished(20000));
+    QCOMPARE(program.exitStatus(), QProcess::NormalExit);
+    QCOMPARE(QFile(path).exists(), !contents.isEmpty());
 }
 
 int main(int argc, char **argv)

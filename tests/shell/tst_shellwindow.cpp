@@ -15,6 +15,7 @@
 #include "temproot.h"
 
 #include <QFileDialog>
+#include <QLabel>
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QMimeData>
@@ -272,9 +273,17 @@ void ShellWindowTest::damagedDocumentIsReported()
     MainWindow window;
     buildGuestWindow(window);
     QString text;
-    ModalAnswer answer(pressInBox(&text));
+    QString name;
+    ModalAnswer answer([&](QWidget *modal) {
+        auto *box = qobject_cast<QMessageBox *>(modal);
+        if (box)
+            name = box->informativeText();
+        return pressInBox(&text)(modal);
+    });
     QVERIFY(!window.openDocument(path, &window));
     QCOMPARE(text, QStringLiteral("Saved file is corrupted, please choose other files!"));
+    // The title no longer names the file: the box does.
+    QCOMPARE(name, path);
     QCOMPARE(window.windowTitle(), QStringLiteral("Untitle - KARVELO"));
     QVERIFY(window.drawFacade()->isFileUntitle());
     QVERIFY(window.close());
@@ -469,20 +478,44 @@ void ShellWindowTest::commandPortOpensCheckedDocuments()
             port = socket;
     QVERIFY(port);
     QCOMPARE(port->localPort(), quint16(4444));
-    // Refused before anything happens: a folder and a missing file. No box may come up.
-    ModalAnswer stray(pressInBox(nullptr));
-    stray.setRepeat(true);
+    // Refused before anything happens: a folder and a missing file. The teacher is told which,
+    // and nothing else is said or asked.
+    QStringList told;
+    int markup = 0;
+    ModalAnswer refusals([&told, &markup](QWidget *modal) {
+        auto *box = qobject_cast<QMessageBox *>(modal);
+        if (!box)
+            return false;
+        told << box->objectName() + " | " + box->text() + " | " + box->informativeText();
+        for (const QLabel *label : box->findChildren<QLabel *>())
+            markup += !label->text().isEmpty() && label->textFormat() != Qt::PlainText ? 1 : 0;
+        box->buttons().constFirst()->click();
+        return true;
+    });
+    refusals.setRepeat(true);
+    const QString refused
+        = QStringLiteral("missingDocumentBox | The document could not be opened: there is no such file. | ");
     send(QFile::encodeName(dir.filePath(QStringLiteral("folder.kvd"))));
-    QTRY_VERIFY(!port->hasPendingDatagrams());
+    QTRY_COMPARE(told.size(), 1);
     send(QFile::encodeName(dir.filePath(QStringLiteral("missing.kvd"))));
-    QTRY_VERIFY(!port->hasPendingDatagrams());
-    // A refused name is printed escaped: it can neither retitle the terminal nor forge a line.
+    QTRY_COMPARE(told.size(), 2);
+    // A refused name is printed and shown escaped: it can neither retitle the terminal nor forge
+    // a line, and a name is never taken for markup.
     QTest::ignoreMessage(QtWarningMsg,
-        qPrintable("A document handed over was refused: " + dir.path()
-            + "/x\\x1b]0;owned\\x07\\x0aforged.kvd is not a \"kvd\" or \"pdf\" file."));
+        qPrintable("A document handed over was refused: there is no file " + dir.path()
+            + "/x\\x1b]0;owned\\x07\\x0aforged.kvd."));
     send(QFile::encodeName(dir.path()) + "/x\x1b]0;owned\x07\nforged.kvd");
+    QTRY_COMPARE(told.size(), 3);
+    send(QFile::encodeName(dir.path()) + "/<b>bold</b>.kvd");
+    QTRY_COMPARE(told.size(), 4);
     QTRY_VERIFY(!port->hasPendingDatagrams());
-    QCOMPARE(stray.count(), 0);
+    QCOMPARE(told,
+        QStringList({refused + dir.filePath(QStringLiteral("folder.kvd")),
+            refused + dir.filePath(QStringLiteral("missing.kvd")),
+            refused + dir.path() + "/x\\x1b]0;owned\\x07\\x0aforged.kvd", refused + dir.path() + "/<b>bold</b>.kvd"}));
+    QCOMPARE(markup, 0);
+    QCOMPARE(refusals.count(), 4);
+    QCOMPARE(window.windowTitle(), QStringLiteral("Untitle - KARVELO"));
     // Dropped while a dialog holds the window.
     window.slotLockHardToolBar();
     send(QFile::encodeName(path));

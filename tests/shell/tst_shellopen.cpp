@@ -1,0 +1,308 @@
+// Files that cannot be opened, from the main window with the real drawing core: through File >
+// Open, a hand-over on the command port and a document named at start-up, each failure names
+// the file and says why, and the teacher never faces an empty page that passes for the lesson.
+#include "idrawfacade.h"
+#include "idrawpage.h"
+#include "mainwindow.h"
+#include "privateappfolder.h"
+#include "qform.h"
+#include "rowshard.h"
+#include "shelltesthelpers.h"
+
+#include <QDirIterator>
+#include <QLineEdit>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <QUdpSocket>
+
+#if defined(__SANITIZE_ADDRESS__)
+#include <sanitizer/lsan_interface.h>
+#endif
+
+namespace {
+
+const QString kDamaged = QStringLiteral("Saved file is corrupted, please choose other files!");
+const QString kMissing = QStringLiteral("The document could not be opened: there is no such file.");
+
+bool writeBytes(const QString &path, const QByteArray &bytes)
+{
+    QFile file(path);
+    return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size();
+}
+
+// Packs a folder with the zip tool, as a package made elsewhere would be.
+bool zipFolder(const QString &folder, const QString &target)
+{
+    QProcess zip;
+    zip.setWorkingDirectory(folder);
+    zip.start(QStringLiteral("zip"), {QStringLiteral("-q"), QStringLiteral("-r"), target, QStringLiteral(".")});
+    return zip.waitForFinished(60000) && zip.exitStatus() == QProcess::NormalExit && zip.exitCode() == 0;
+}
+
+bool copyFolder(const QString &from, const QString &to)
+{
+    QDirIterator it(from, QDir::Files | QDir::Hidden, QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+        const QString path = it.next();
+        const QString target = to + path.mid(from.size());
+        if (!QDir().mkpath(QFileInfo(target).absolutePath()) || !QFile::copy(path, target))
+            return false;
+    }
+    return true;
+}
+
+// What a teacher answers: the save question with "Open without Saving", the open dialog with a
+// typed name and Return, and any other box with OK, its words kept.
+class Teacher : public QObject
+{
+public:
+    explicit Teacher(const QString &typed) : m_typed(typed)
+    {
+        m_timer.setInterval(20);
+        connect(&m_timer, &QTimer::timeout, this, [this] { answer(); });
+        m_timer.start();
+    }
+    int questions = 0;
+    int dialogs = 0;
+    QStringList boxes; // object name, text and the line below it, one entry a box
+    QStringList boxObjects; // their object names
+
+private:
+    void answer()
+    {
+        QWidget *modal = QApplication::activeModalWidget();
+        if (!modal || !modal->isVisible() || modal == m_answered)
+            return;
+        if (auto *dialog = qobject_cast<QFileDialog *>(modal)) {
+            ++dialogs;
+            m_answered = dialog;
+            QCOMPARE(dialog->fileMode(), QFileDialog::AnyFile);
+            auto *name = dialog->findChild<QLineEdit *>(QStringLiteral("fileNameEdit"));
+            QVERIFY(name);
+            name->setFocus();
+            name->setText(m_typed);
+            QTest::keyClick(name, Qt::Key_Return);
+            return;
+        }
+        auto *box = qobject_cast<QMessageBox *>(modal);
+        if (!box)
+            return;
+        m_answered = box;
+        if (box->objectName() == QLatin1String("modifiedQuestion")) {
+            ++questions;
+            box->button(QMessageBox::Discard)->click();
+            return;
+        }
+        boxObjects << box->objectName();
+        boxes << box->windowTitle() + " | " + box->text() + " | " + box->informativeText();
+        box->buttons().constFirst()->click();
+    }
+
+    QString m_typed;
+    QTimer m_timer;
+    QPointer<QWidget> m_answered;
+};
+
+} // namespace
+
+class ShellOpenTest : public QObject
+{
+    Q_OBJECT
+private slots:
+    void init();
+    void cleanup();
+    void failedOpenIsNamed_data();
+    void failedOpenIsNamed();
+
+private:
+    void newWindow();
+    int objectsOnPage() const
+    {
+        IDrawPage *page = m_window->drawFacade()->getCurPage();
+        return page ? page->getGraphicsCount() : -1;
+    }
+    // The named file, made as the row says; the lesson the window shows is dir/lesson.kvd.
+    bool makeFile(const QString &kind, const QString &path);
+
+    MainWindow *m_window = nullptr;
+    QTemporaryDir m_dir;
+};
+
+void ShellOpenTest::newWindow()
+{
+    delete m_window;
+    m_window = new MainWindow;
+    QVERIFY2(m_window->init(), qPrintable(m_window->errorString()));
+#if defined(__SANITIZE_ADDRESS__)
+    // The facade object itself outlives its release(): not this program's leak.
+    __lsan_ignore_object(m_window->drawFacade());
+#endif
+    QCOMPARE(m_window->drawFacade()->load(QStringLiteral("Guest"), QString()), 0);
+    m_window->userLoaded();
+    QVERIFY(m_window->isBuilt());
+    m_window->slotToWindowMode();
+    QTRY_VERIFY(m_window->form()->isVisible());
+}
+
+void ShellOpenTest::init()
+{
+    newWindow();
+}
+
+void ShellOpenTest::cleanup()
+{
+    if (m_window->drawFacade()) {
+        m_window->drawFacade()->setFileModified(false);
+        m_window->close();
+    }
+    delete m_window;
+    m_window = nullptr;
+}
+
+bool ShellOpenTest::makeFile(const QString &kind, const QString &path)
+{
+    if (kind == QLatin1String("missing"))
+        return true;
+    if (kind == QLatin1String("not a zip"))
+        return writeBytes(path, "not a zip\n");
+    if (kind == QLatin1String("empty"))
+        return writeBytes(path, QByteArray());
+    const QString folder = m_dir.filePath(QStringLiteral("entries-") + QFileInfo(path).completeBaseName());
+    if (kind == QLatin1String("no page list")) {
+        return QDir().mkpath(folder) && writeBytes(folder + "/page0.svg", "<svg/>")
+            && writeBytes(folder + "/readme.txt", "a zip, but no lesson") && zipFolder(folder, path);
+    }
+    // A lesson of two pages whose page files are spoiled, every one or the second.
+    IDrawFacade *facade = m_window->drawFacade();
+    if (!facade->insertPage(1) || facade->getPagesCount() != 2
+        || facade->saveFile(m_dir.filePath(QStringLiteral("two-pages.kvd")), true, nullptr) != 0
+        || !copyFolder(facade->getDocPath(), folder))
+        return false;
+    QStringList pages = QDir(folder).entryList({QStringLiteral("page*.svg")}, QDir::Files);
+    if (pages.size() != 2)
+        return false;
+    if (kind == QLatin1String("second page unreadable"))
+        pages = {QStringLiteral("page%1.svg").arg(facade->getPageByIndex(1, false)->getPageId())};
+    for (const QString &page : std::as_const(pages))
+        if (!writeBytes(folder + '/' + page, "<svg this is not"))
+            return false;
+    return zipFolder(folder, path) && facade->newFile(QSize(-1, -1)) == 0;
+}
+
+void ShellOpenTest::failedOpenIsNamed_data()
+{
+    QTest::addColumn<QString>("kind");
+    QTest::addColumn<QString>("way");
+    // Every row starts a window: the rows are spread over the shards.
+    static RowShard shard;
+    const QStringList ways {"File > Open", "hand-over", "command line"};
+    const QStringList kinds {"not a zip", "empty", "no page list", "every page unreadable", "missing"};
+    for (const QString &kind : kinds)
+        for (const QString &way : ways)
+            if (shard.take())
+                QTest::newRow(qPrintable(kind + ", " + way)) << kind << way;
+    // Not a failure: a lesson that opens with a damaged page.
+    for (const QString &way : {QStringLiteral("File > Open"), QStringLiteral("hand-over")})
+        if (shard.take())
+            QTest::newRow(qPrintable("second page unreadable, " + way)) << "second page unreadable" << way;
+}
+
+// The lesson is saved and then drawn on, and the teacher opens another file without saving it
+// (at start-up the window holds a new document). A file that is not there is named and the lesson
+// stays, changes and all; a damaged one is named with the program's words and a plain new
+// untitled document follows, titled so; a lesson with one damaged page opens and names the page.
+// The file itself is never touched.
+void ShellOpenTest::failedOpenIsNamed()
+{
+    QFETCH(QString, kind);
+    QFETCH(QString, way);
+    IDrawFacade *facade = m_window->drawFacade();
+    const bool atStart = way == QLatin1String("command line");
+    const bool missing = kind == QLatin1String("missing");
+    const bool opens = kind == QLatin1String("second page unreadable");
+    // A mistyped name, as "lessn.kvd" for "lesson.kvd".
+    const QString path = m_dir.filePath(QStringLiteral("lessn %1.kvd").arg(QTest::currentDataTag()));
+    QVERIFY(makeFile(kind, path));
+    QCOMPARE(QFileInfo::exists(path), !missing);
+    const QByteArray bytes = fileBytes(path);
+
+    const QString lesson = m_dir.filePath(QStringLiteral("lesson.kvd"));
+    if (!atStart) {
+        m_window->slotNormalPen1();
+        drawStroke(m_window->form(), QPoint(60, 60), QPoint(160, 120));
+        QCOMPARE(facade->saveFile(lesson, true, nullptr), 0);
+        QVERIFY(m_window->openDocument(lesson, m_window));
+        m_window->slotNormalPen1();
+        drawStroke(m_window->form(), QPoint(200, 200), QPoint(300, 260));
+        QVERIFY(facade->isFileModified());
+        QCOMPARE(objectsOnPage(), 2);
+    }
+    const QString titleBefore = m_window->windowTitle();
+    QCOMPARE(titleBefore, atStart ? QStringLiteral("Untitle - KARVELO") : QStringLiteral("lesson.kvd - KARVELO"));
+
+    Teacher teacher(path);
+    if (way == QLatin1String("File > Open")) {
+        m_window->slotOpen();
+    } else if (way == QLatin1String("hand-over")) {
+        QUdpSocket socket;
+        const QByteArray payload = QFile::encodeName(path);
+        QCOMPARE(socket.writeDatagram(payload, QHostAddress::LocalHost, 4444), qint64(payload.size()));
+    } else {
+        m_window->openStartDocument(path);
+    }
+    QTRY_COMPARE_WITH_TIMEOUT(teacher.boxes.size(), 1, 20000);
+    QTRY_VERIFY(!m_window->isHardToolBarLocked());
+
+    QCOMPARE(teacher.dialogs, way == QLatin1String("File > Open") ? 1 : 0);
+    // The save question guards the lesson before anything is opened; a handed-over name that is
+    // not there is refused before it is asked.
+    const bool asked = !atStart && !(missing && way == QLatin1String("hand-over"));
+    QCOMPARE(teacher.questions, asked ? 1 : 0);
+    const QString shown = QDir::toNativeSeparators(path);
+    if (opens) {
+        QCOMPARE(teacher.boxObjects, QStringList {QString()});
+        QVERIFY2(teacher.boxes.constFirst().startsWith("KARVELO | Page 2 of this lesson cannot be read."),
+            qPrintable(teacher.boxes.constFirst()));
+        QCOMPARE(facade->getFilePathName(), path);
+        QCOMPARE(facade->getPagesCount(), 2);
+        QCOMPARE(m_window->windowTitle(), QFileInfo(path).fileName() + " - KARVELO");
+    } else if (missing) {
+        QCOMPARE(teacher.boxObjects, QStringList {"missingDocumentBox"});
+        QCOMPARE(teacher.boxes, QStringList {"KARVELO | " + kMissing + " | " + shown});
+        // Nothing was let go: the lesson, its changes and its name.
+        QCOMPARE(m_window->windowTitle(), titleBefore);
+        QCOMPARE(facade->isFileModified(), !atStart);
+        QCOMPARE(facade->getFilePathName(), atStart ? QString() : lesson);
+        QCOMPARE(objectsOnPage(), atStart ? 0 : 2);
+    } else {
+        QCOMPARE(teacher.boxObjects, QStringList {"damagedFileBox"});
+        QCOMPARE(teacher.boxes, QStringList {"KARVELO | " + kDamaged + " | " + shown});
+        // A new document, plainly so: no name, no change, one empty page.
+        QCOMPARE(m_window->windowTitle(), QStringLiteral("Untitle - KARVELO"));
+        QVERIFY(facade->isFileUntitle());
+        QVERIFY(!facade->isFileModified());
+        QCOMPARE(facade->getPagesCount(), 1);
+        QCOMPARE(objectsOnPage(), 0);
+    }
+    QCOMPARE(QFileInfo::exists(path), !missing);
+    QCOMPARE(fileBytes(path), bytes);
+    // The window goes on: the page takes a stroke.
+    m_window->slotNormalPen1();
+    const int before = objectsOnPage();
+    drawStroke(m_window->form(), QPoint(80, 300), QPoint(180, 340));
+    QCOMPARE(objectsOnPage(), before + 1);
+}
+
+int main(int argc, char **argv)
+{
+    int rc = 0;
+    if (PrivateAppFolder::runFromPrivateFolder(argc, argv, &rc,
+            {"Pelanor", "Sombrix", "Verrick", "Folvane", "Packrell", "Options", "Protractor", "Tallimer", "Clock"}))
+        return rc;
+    QApplication app(argc, argv);
+    Q_INIT_RESOURCE(shell);
+    ShellOpenTest test;
+    return QTest::qExec(&test, argc, argv);
+}
+
+#include "tst_shellopen.moc"
