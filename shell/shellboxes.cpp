@@ -1,5 +1,7 @@
 #include "shellboxes.h"
 
+#include "dialoglock.h"
+
 #include <QCoreApplication>
 #include <QEvent>
 #include <QGuiApplication>
@@ -66,6 +68,7 @@ void showOk(QWidget *parent, QMessageBox::Icon icon, const QString &text, const 
     box.setWindowIcon(QIcon(QStringLiteral(":/logo.png")));
     box.addButton(okText, QMessageBox::AcceptRole);
     placeMessageBox(&box, raise);
+    const DialogLock lock(parent);
     box.exec();
 }
 
