@@ -1,5 +1,7 @@
 #include "dialogboxes.h"
 
+#include "dialoglock.h"
+
 #include <QGuiApplication>
 #include <QMessageBox>
 #include <QScreen>
@@ -26,6 +28,7 @@ void warn(QWidget *parent, const QString &text)
     box.setText(text);
     box.addButton(QCoreApplication::translate("this", "OK"), QMessageBox::AcceptRole);
     placeBox(&box);
+    const DialogLock lock(parent);
     box.exec();
 }
 

@@ -1,6 +1,7 @@
 // The Screenshade page: the pictures of the user's shade folder, their preview, adding by Browse
 // and removing by Delete. A picture that cannot be copied in is reported; other failures are
 // silent: the list shows what is there.
+#include "dialoglock.h"
 #include "qconfigwindow.h"
 
 #include "dialogboxes.h"
@@ -85,6 +86,7 @@ void QConfigWindow::slotBrowse()
     dialog.setMaximumSize(555, 385);
     const QSize desktop = DialogBoxes::desktopSize();
     dialog.move((desktop.width() - dialog.width()) / 2, (desktop.height() - dialog.height()) / 2);
+    const DialogLock lock(this);
     if (dialog.exec() != QDialog::Accepted)
         return;
     const QString path = dialog.selectedFiles().value(0);
@@ -119,6 +121,7 @@ void QConfigWindow::slotDelete()
     box.setWindowModality(Qt::WindowModal);
     box.setWindowIcon(QIcon(QStringLiteral(":/logo.png")));
     DialogBoxes::placeBox(&box);
+    const DialogLock lock(this);
     box.exec();
     if (box.clickedButton() != ok)
         return;

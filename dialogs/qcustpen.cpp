@@ -1,6 +1,7 @@
 #include "qcustpen.h"
 
 #include "dialogboxes.h"
+#include "dialoglock.h"
 #include "idrawfacade.h"
 #include "ioptionsmgr.h"
 #include "picturecopy.h"
@@ -341,6 +342,7 @@ void QCustPen::slotBrower()
     dialog.setNameFilters({QStringLiteral("Image files (*.png *.jpg *.tiff *.bmp)"),
         QStringLiteral("PNG files (*.png)"), QStringLiteral("JPG files (*.jpg)"), QStringLiteral("TIFF files (*.tiff)"),
         QStringLiteral("BMP files (*.bmp)")});
+    const DialogLock lock(this);
     if (!dialog.exec())
         return;
     const QStringList files = dialog.selectedFiles();

@@ -1,6 +1,7 @@
 #include "qcuststamp.h"
 
 #include "dialogboxes.h"
+#include "dialoglock.h"
 #include "ioptionsmgr.h"
 #include "picturecopy.h"
 #include "programsettings.h"
@@ -293,6 +294,7 @@ void QCustStamp::slotBrower()
     dialog.setMaximumSize(555, 385);
     const QSize desktop = DialogBoxes::desktopSize();
     dialog.move((desktop.width() - dialog.width()) / 2, (desktop.height() - dialog.height()) / 2);
+    const DialogLock lock(this);
     if (!dialog.exec())
         return;
     const QString file = dialog.selectedFiles().value(0);

@@ -1,6 +1,7 @@
 #include "qpagegridstyledialog.h"
 
 #include "dialogboxes.h"
+#include "dialoglock.h"
 #include "idrawfacade.h"
 #include "iupdatefacade.h"
 #include "iwbfrontpage.h"
@@ -235,6 +236,7 @@ void QPageGridStyleDialog::mousePressEvent(QMouseEvent *event)
     if (cell < 0)
         return;
     if (cell == kGridMoreBox) {
+        const DialogLock lock(this);
         const QColor chosen = QColorDialog::getColor(m_current, this);
         if (chosen.isValid())
             m_current = chosen;

@@ -1,5 +1,7 @@
 #include "qpresetcolorgrid.h"
 
+#include "dialoglock.h"
+
 #include <QApplication>
 #include <QColorDialog>
 #include <QFontMetrics>
@@ -116,6 +118,7 @@ bool QPresetColorGrid::leftPress(QPoint pos, QWidget *colourParent)
         m_picked = true;
     } else if (moreFrame().contains(pos)) {
         // The dialog starts on the preset's colour, so a small change stays a small step.
+        const DialogLock lock(colourParent);
         const QColor chosen = QColorDialog::getColor(m_current.isValid() ? m_current : QColor(Qt::green), colourParent);
         if (chosen.isValid()) {
             match(chosen);

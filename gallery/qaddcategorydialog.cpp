@@ -1,5 +1,6 @@
 #include "qaddcategorydialog.h"
 
+#include "dialoglock.h"
 #include "qtreewidgetitemcustom.h"
 
 #include <QCoreApplication>
@@ -71,6 +72,7 @@ void QAddCategoryDialog::slotOk()
     // Not trimmed: blanks at either end are part of the name.
     const QString name = m_pLedNewCategoryName->text();
     auto refuse = [this](const char *text) {
+        const DialogLock lock(this);
         QMessageBox::warning(this, dialogText("Add Category"), dialogText(text), QMessageBox::Yes, QMessageBox::Yes);
     };
     if (name.isEmpty()) {

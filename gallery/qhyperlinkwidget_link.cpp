@@ -1,5 +1,6 @@
 // The hyperlink dialog: showing a link, reading the user's choice, and its buttons.
 #include "attachmentlist.h"
+#include "dialoglock.h"
 #include "idrawfacade.h"
 #include "idrawpage.h"
 #include "qhyperlinkwidget.h"
@@ -220,6 +221,7 @@ void QHyperLinkWidget::slotOk()
             QMessageBox box(QMessageBox::Warning, QStringLiteral("KARVELO"), tr("The file could not be attached!"),
                 QMessageBox::NoButton, this);
             box.addButton(tr("OK"), QMessageBox::AcceptRole);
+            const DialogLock lock(this);
             box.exec();
             return;
         }
@@ -240,7 +242,10 @@ void QHyperLinkWidget::slotDelete()
     QPushButton *ok = box.addButton(tr("OK"), QMessageBox::AcceptRole);
     const QRect desk = desktopRect(this);
     box.move((desk.width() - box.width() / 2) / 2, (desk.height() - box.height() / 2) / 2);
-    box.exec();
+    {
+        const DialogLock lock(this);
+        box.exec();
+    }
     if (box.clickedButton() != ok)
         return;
     ledAddress->clear();
@@ -261,6 +266,7 @@ void QHyperLinkWidget::slotBrowse()
     dialog.setMaximumSize(578, 385);
     const QRect desk = desktopRect(this);
     dialog.move((desk.width() - dialog.width()) / 2, (desk.height() - dialog.height()) / 2);
+    const DialogLock lock(this);
     if (dialog.exec() != QDialog::Accepted)
         return;
     const QStringList files = dialog.selectedFiles();

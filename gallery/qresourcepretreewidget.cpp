@@ -1,6 +1,7 @@
 // The category tree: its roots, showing a category, presses, the menu icon and drops.
 #include "qresourcepretreewidget.h"
 
+#include "dialoglock.h"
 #include "galleryresources.h"
 #include "idrawfacade.h"
 #include "igalleryhost.h"
@@ -314,6 +315,7 @@ void QResourcePreTreeWidget::mousePressEvent(QMouseEvent *event)
     resizeHorScrollWidth();
     if (m_rectMenuIcon.contains(pos)) {
         updateActions();
+        const DialogLock lock(this);
         m_menuContext->exec(event->globalPosition().toPoint());
     }
     viewport()->repaint();

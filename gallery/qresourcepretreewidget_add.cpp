@@ -1,4 +1,5 @@
 // Adding resources through the tree: the target category, and the "Add Resource" commands.
+#include "dialoglock.h"
 #include "pathguard.h"
 #include "qgalleryresourcemgr.h"
 #include "qresourcepretreewidget.h"
@@ -30,6 +31,7 @@ bool QResourcePreTreeWidget::addResource(const QString &file, int type)
 
 void QResourcePreTreeWidget::showRefusal(const QString &why)
 {
+    const DialogLock lock(this);
     QMessageBox::warning(this, tr("KARVELO"), tr("The resource was not added to the gallery.") + "\n" + why,
         QMessageBox::Ok, QMessageBox::Ok);
 }
@@ -109,6 +111,7 @@ QString QResourcePreTreeWidget::askResourceFile(const QString &filter)
     // The teacher's pictures are in their home, never in the program's folder; the next add starts
     // where the last one found its file.
     const QString start = m_strLastAddFolder.isEmpty() ? QDir::homePath() : m_strLastAddFolder;
+    const DialogLock lock(this);
     const QString file = QFileDialog::getOpenFileName(
         this, tr("Add Resources"), start, filter, nullptr, QFileDialog::DontUseNativeDialog);
     if (file.isEmpty())

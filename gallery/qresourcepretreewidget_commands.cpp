@@ -1,4 +1,5 @@
 // The category commands of the tree's menu: add, rename, delete, import and export.
+#include "dialoglock.h"
 #include "qaddcategorydialog.h"
 #include "qgalleryresourcemgr.h"
 #include "qresourcepretreewidget.h"
@@ -50,6 +51,7 @@ QString askPackageFile(QWidget *parent, const QString &title, QFileDialog::Accep
 
 void QResourcePreTreeWidget::showWarning(const QString &text)
 {
+    const DialogLock lock(this);
     QMessageBox::warning(this, tr("KARVELO"), tr(qPrintable(text)), QMessageBox::Yes, QMessageBox::Yes);
 }
 
@@ -79,6 +81,7 @@ void QResourcePreTreeWidget::insertRow()
     auto *parent = static_cast<QTreeWidgetItemCustom *>(currentItem());
     if (!parent)
         return;
+    const DialogLock lock(this);
     hideTools();
     QAddCategoryDialog dialog(this);
     dialog.m_pLedParentName->setText(parent->text(0));
@@ -120,6 +123,7 @@ void QResourcePreTreeWidget::removeRow()
     QTreeWidgetItem *item = currentItem();
     if (!item)
         return;
+    const DialogLock lock(this);
     const int answer = QMessageBox::warning(this, tr("Delete Classify"),
         tr("Do you want to delete the classify:") + item->text(0) + QStringLiteral(" ?"),
         QMessageBox::Yes | QMessageBox::Cancel, QMessageBox::Cancel);
@@ -141,6 +145,7 @@ void QResourcePreTreeWidget::removeRow()
 void QResourcePreTreeWidget::importResources()
 {
     auto *current = static_cast<QTreeWidgetItemCustom *>(currentItem());
+    const DialogLock lock(this);
     hideTools();
     const QString file = askPackageFile(this, tr("Import Resources"), QFileDialog::AcceptOpen);
     if (file.isEmpty() || !current) {
@@ -172,6 +177,7 @@ void QResourcePreTreeWidget::importResources()
 
 void QResourcePreTreeWidget::exportResources()
 {
+    const DialogLock lock(this);
     hideTools();
     const QString file = askPackageFile(this, tr("Export Resources"), QFileDialog::AcceptSave);
     if (!file.isEmpty()) {

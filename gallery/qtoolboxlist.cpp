@@ -1,5 +1,6 @@
 #include "qtoolboxlist.h"
 
+#include "dialoglock.h"
 #include "galleryresources.h"
 #include "qeditordelegate.h"
 #include "qlistwidgetitemcustom.h"
@@ -253,7 +254,10 @@ void QToolBoxList::mouseMoveEvent(QMouseEvent *event)
     m_pDrag = new QDrag(this);
     m_pDrag->setMimeData(data);
     m_pDrag->setPixmap(picture);
-    m_pDrag->exec(Qt::CopyAction | Qt::MoveAction, Qt::CopyAction);
+    {
+        const DialogLock lock(this);
+        m_pDrag->exec(Qt::CopyAction | Qt::MoveAction, Qt::CopyAction);
+    }
     QMouseEvent ended(QEvent::MouseButtonRelease, event->position(), event->globalPosition(), Qt::NoButton,
         Qt::NoButton, event->modifiers());
     mouseReleaseEvent(&ended);
@@ -309,6 +313,7 @@ void QToolBoxList::contextMenu(const QPoint &globalPos)
         menu.addSeparator();
         menu.addAction(m_pActDelete);
     }
+    const DialogLock lock(this);
     menu.exec(globalPos);
 }
 
@@ -329,6 +334,7 @@ bool QToolBoxList::renameCaption(const QString &name)
 
 void QToolBoxList::showWarning(const QString &message)
 {
+    const DialogLock lock(this);
     QMessageBox::warning(this, tr("KARVELO"), tr(qPrintable(message)), QMessageBox::Yes, QMessageBox::Yes);
 }
 
@@ -356,6 +362,7 @@ void QToolBoxList::slotDelResource()
     const QListWidgetItem *shown = hasImageAt(m_nCurIndex) ? item(m_nCurIndex) : currentItem();
     const QString caption = shown ? shown->text() : QString();
     const QString text = tr("Are you sure you want to delete this resource:") + caption + QStringLiteral(" ?");
+    const DialogLock lock(this);
     const int answer = QMessageBox::warning(
         this, tr("Delete resource item"), text, QMessageBox::Yes | QMessageBox::Cancel, QMessageBox::Cancel);
     if (answer != QMessageBox::Yes || !m_pToolBox)

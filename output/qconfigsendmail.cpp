@@ -1,5 +1,6 @@
 #include "qconfigsendmail.h"
 
+#include "dialoglock.h"
 #include "imailoptions.h"
 #include "qsendmailwidget.h"
 #include "tagmailaccount.h"
@@ -133,6 +134,7 @@ void QConfigSendMail::warn(const QString &message)
     box.adjustSize();
     const QRect desk = desktop();
     box.move((desk.width() - box.width() / 2) / 2, (desk.height() - box.height() / 2) / 2);
+    const DialogLock lock(this);
     box.exec();
 }
 

@@ -1,5 +1,6 @@
 #include "qemaillib.h"
 
+#include "dialoglock.h"
 #include "qmailmessagewriter.h"
 
 #include <QCoreApplication>
@@ -421,6 +422,8 @@ int QEmailLib::send_mail_to_user(const QString &smtp_server, const QString &pass
     if (const QScreen *screen = QGuiApplication::primaryScreen())
         m_pProgress->move(screen->geometry().center());
     m_pProgress->setValue(0);
+    // The send runs the event loop until it ends: the window waits like it does for a dialog.
+    const DialogLock lock(m_pProgress.get());
     m_pProgress->show();
     QCoreApplication::processEvents();
 

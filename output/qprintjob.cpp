@@ -1,5 +1,6 @@
 #include "qprintjob.h"
 
+#include "dialoglock.h"
 #include "qprinterdialog_p.h"
 #include "qprintwidget.h"
 #include "temproot.h"
@@ -13,6 +14,7 @@
 namespace {
 void warn(QWidget *owner, const char *text)
 {
+    const DialogLock lock(owner);
     QMessageBox::warning(owner, QStringLiteral("KARVELO"), QCoreApplication::translate("this", text));
 }
 } // namespace
@@ -23,6 +25,7 @@ QPrintJob::Result QPrintJob::run(QPrintWidget *renderer, QWidget *owner)
     QPrinter printer(QPrinter::ScreenResolution);
     printer.setOutputFormat(QPrinter::PdfFormat);
     QPrinterDialog_p dialog(&printer, owner);
+    const DialogLock lock(owner);
     if (dialog.exec() != QDialog::Accepted)
         return Cancelled;
     if (!dialog.hasPrinters()) {

@@ -1,4 +1,5 @@
 // The sheet renderer and the entry flows of the page set-up dialog.
+#include "dialoglock.h"
 #include "qprintwidget.h"
 
 #include "idrawfacade.h"
@@ -50,6 +51,7 @@ QFont sizedFont(const QFont &base, int points)
 
 void QPrintWidget::showDialog(int mode)
 {
+    const DialogLock lock(this);
     if (exec() != QDialog::Accepted)
         return;
     if (mode == 0) {
@@ -77,6 +79,7 @@ void QPrintWidget::printPreview()
         // This dialog is hidden by now: the preview belongs to the window the teacher sees.
         preview.setParent(shownOwner(), preview.windowFlags());
         preview.setWindowTitle(QStringLiteral("Print Preview"));
+        const DialogLock lock(this);
         preview.exec();
     }
     clearPictures();

@@ -1,5 +1,6 @@
 #include "qsendmailwidget.h"
 
+#include "dialoglock.h"
 #include "idrawfacade.h"
 #include "idrawfacadehost.h"
 #include "imailoptions.h"
@@ -148,6 +149,7 @@ void QSendMailWidget::changeFromAndToPageRanges()
 void QSendMailWidget::slotConfigure()
 {
     QConfigSendMail dialog(this);
+    const DialogLock lock(this);
     dialog.exec();
 }
 
@@ -205,6 +207,7 @@ QStringList QSendMailWidget::splitRecipients(const QString &text)
 int QSendMailWidget::exec()
 {
     // OK hides the dialog, which ends a run; a failed send asks for one more run on the same texts.
+    const DialogLock lock(this);
     m_bRunning = true;
     int result = QDialog::Rejected;
     do {
@@ -218,7 +221,10 @@ int QSendMailWidget::exec()
 void QSendMailWidget::showAgain(const QString &message)
 {
     QMessageBox box(QMessageBox::Warning, QStringLiteral("KARVELO"), message, QMessageBox::Ok, this);
-    box.exec();
+    {
+        const DialogLock lock(this);
+        box.exec();
+    }
     if (m_bRunning)
         m_bRunAgain = true;
     else
@@ -261,6 +267,7 @@ void QSendMailWidget::sendBySmtp(const QString &path)
     {
         QCustSendMailWidget composer(this);
         composer.setAttachment(path);
+        const DialogLock lock(this);
         if (composer.exec() != QDialog::Accepted) {
             accept();
             return;

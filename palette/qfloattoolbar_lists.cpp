@@ -1,4 +1,5 @@
 // The per-mode button lists: the strip's buttons, the two layouts and the restore question.
+#include "dialoglock.h"
 #include "qfloattoolbar.h"
 
 #include "ifloatbaroptions.h"
@@ -166,7 +167,10 @@ bool QFloatToolBar::resetBtn()
     const QScreen *screen = QGuiApplication::primaryScreen();
     const QSize desk = screen ? screen->virtualGeometry().size() : QSize(1024, 768);
     box.move((desk.width() - box.width() / 2) / 2, (desk.height() - box.height() / 2) / 2);
-    box.exec();
+    {
+        const DialogLock lock(m_pMainWindow->hostWindow());
+        box.exec();
+    }
 
     // Escape and closing the box count as Cancel: only Ok restores.
     bool restored = false;

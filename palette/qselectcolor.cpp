@@ -1,5 +1,6 @@
 #include "qselectcolor.h"
 
+#include "dialoglock.h"
 #include "idrawfacade.h"
 #include "idrawpage.h"
 #include "ipalettehost.h"
@@ -141,6 +142,7 @@ QColor QSelectColor::runColorDialog(bool fill)
             parent = m_pMainWindow->hostWindow();
     }
     m_bInColorDialog = true;
+    const DialogLock lock(m_pMainWindow ? m_pMainWindow->hostWindow() : parent);
     const QColor color = QColorDialog::getColor(start, parent);
     m_bInColorDialog = false;
     return color;

@@ -1,5 +1,7 @@
 #include "qdragpayload.h"
 
+#include "dialoglock.h"
+
 #include <QDataStream>
 #include <QDrag>
 #include <QIODevice>
@@ -56,7 +58,10 @@ void exec(QObject *source, const QString &key, const QPixmap &pixmap, QPoint hot
         drag->setPixmap(pixmap);
     drag->setHotSpot(hotSpot);
     ++g_dragDepth;
-    drag->exec(Qt::CopyAction);
+    {
+        const DialogLock lock(qobject_cast<QWidget *>(source));
+        drag->exec(Qt::CopyAction);
+    }
     --g_dragDepth;
     if (g_dragDepth > 0)
         return;

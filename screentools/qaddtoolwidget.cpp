@@ -1,5 +1,6 @@
 #include "qaddtoolwidget.h"
 
+#include "dialoglock.h"
 #include "qextendouttool.h"
 #include "taglaunchtoolinfo.h"
 
@@ -129,6 +130,7 @@ void QAddToolWidget::warn(const char *text)
         QCoreApplication::translate("Dialog", text), QMessageBox::Close, this);
     box.setObjectName(QStringLiteral("toolWarning"));
     prepareBox(&box);
+    const DialogLock lock(this);
     box.exec();
 }
 
@@ -143,6 +145,7 @@ void QAddToolWidget::slotBrowse()
     dialog.setMaximumSize(555, 385);
     const QSize desktop = toolDesktopSize();
     dialog.move((desktop.width() - dialog.width()) / 2, (desktop.height() - dialog.height()) / 2);
+    const DialogLock lock(this);
     if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
         return;
     const QString path = dialog.selectedFiles().constFirst();

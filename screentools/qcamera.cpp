@@ -1,6 +1,7 @@
 #include "qcamera.h"
 
 #include "capturegeometry.h"
+#include "dialoglock.h"
 #include "eventwait.h"
 #include "iextoolstorage.h"
 #include "iscreentoolhost.h"
@@ -272,6 +273,9 @@ void QCamera::captureSave(const QString &)
     const QPointer<QCamera> self(this);
     IScreenToolHost *host = m_pCameraScreen ? m_pCameraScreen->host() : nullptr;
     const QPointer<QWidget> mainWindow = m_pCameraScreen ? m_pCameraScreen->mainWindow() : nullptr;
+    // Held until the tools are back: a lesson handed over meanwhile would raise the window over
+    // the dialog, which without a window manager nothing brings back.
+    const DialogLock lock(mainWindow);
     if (host)
         host->hideTheExtool();
     IScreenToolOptions *options = host ? host->screenToolOptions() : nullptr;

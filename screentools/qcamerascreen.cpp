@@ -1,6 +1,7 @@
 #include "qcamerascreen.h"
 
 #include "capturegeometry.h"
+#include "dialoglock.h"
 #include "eventwait.h"
 #include "idrawfacade.h"
 #include "iextoolstorage.h"
@@ -321,6 +322,7 @@ bool QCameraScreen::writePixmapFile()
         return true;
     file.cancelWriting();
     qWarning("The captured picture could not be written to %s", qPrintable(pixmapPath()));
+    const DialogLock lock(m_pMainWindow);
     QMessageBox::warning(m_pMainWindow, QStringLiteral("KARVELO"),
         QCoreApplication::translate("QCamera", "The captured picture could not be inserted!"));
     return false;

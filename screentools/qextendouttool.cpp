@@ -1,5 +1,6 @@
 #include "qextendouttool.h"
 
+#include "dialoglock.h"
 #include "iexttooloptions.h"
 #include "iscreentoolhost.h"
 #include "qaddtoolwidget.h"
@@ -144,6 +145,7 @@ void QExtendOutTool::slotAdd()
     QAddToolWidget dialog(this);
     dialog.init(this);
     dialog.setWindowModality(Qt::WindowModal);
+    const DialogLock lock(this);
     if (dialog.exec() != QDialog::Accepted)
         return;
     auto *tool = new tagLaunchToolInfo;
@@ -168,6 +170,7 @@ void QExtendOutTool::slotEdit()
         dialog.setToolName(m_listTools.at(row)->strName);
         dialog.setToolPath(m_listTools.at(row)->strPath);
     }
+    const DialogLock lock(this);
     if (dialog.exec() != QDialog::Accepted)
         return;
     m_pTable->setItem(row, 1, fixedItem(m_strPendingName));
@@ -193,6 +196,7 @@ void QExtendOutTool::slotDelete()
     box.addButton(tr("Cancel"), QMessageBox::RejectRole);
     QPushButton *ok = box.addButton(tr("OK"), QMessageBox::AcceptRole);
     QAddToolWidget::prepareBox(&box);
+    const DialogLock lock(this);
     box.exec();
     if (box.clickedButton() == ok) {
         if (row < m_listTools.size())

@@ -9,7 +9,11 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QScreen>
+#include <QTimer>
 
+#include <utility>
+
+#include <X11/XKBlib.h>
 #include <X11/Xlib.h>
 #include <X11/extensions/XTest.h>
 
@@ -17,6 +21,11 @@ namespace {
 
 constexpr int kKeyHoldMs = 50;
 constexpr int kRepeatDelayMs = 150;
+// The real keyboard changes the locks too, and nothing tells this program: it looks now and then.
+constexpr int kLockPollMs = 250;
+// A lock key takes effect at its release, which the server carries out a moment after it was
+// sent: until then the state read back is still the old one.
+constexpr int kLockSettleMs = 100;
 const QColor kTitleColour(163, 185, 208);
 const QColor kBodyColour(209, 211, 212);
 
@@ -58,9 +67,22 @@ QSoftKeyboard::QSoftKeyboard(QWidget *window, Qt::WindowFlags) : QDialog(nullptr
     int major = 0;
     int minor = 0;
     m_bCanType = m_pDisplay && XTestQueryExtension(m_pDisplay, &event, &error, &major, &minor);
+    if (m_pDisplay) {
+        m_nNumLockMask = XkbKeysymToModifiers(m_pDisplay, SoftKeys::KeysymNumLock);
+        m_pLockPoll = new QTimer(this);
+        m_pLockPoll->setInterval(kLockPollMs);
+        // Not inside a key's own waits: the key's lock changes only at its release.
+        connect(m_pLockPoll, &QTimer::timeout, this, [this] {
+            if (m_nWaitDepth == 0)
+                refreshLocks();
+        });
+    }
 }
 
-QSoftKeyboard::~QSoftKeyboard() = default;
+QSoftKeyboard::~QSoftKeyboard()
+{
+    takeBackLocks();
+}
 
 bool QSoftKeyboard::event(QEvent *event)
 {
@@ -69,6 +91,87 @@ bool QSoftKeyboard::event(QEvent *event)
         return true;
     }
     return QDialog::event(event);
+}
+
+void QSoftKeyboard::showEvent(QShowEvent *event)
+{
+    refreshLocks();
+    if (m_pLockPoll)
+        m_pLockPoll->start();
+    QDialog::showEvent(event);
+}
+
+void QSoftKeyboard::hideEvent(QHideEvent *event)
+{
+    if (m_pLockPoll)
+        m_pLockPoll->stop();
+    QDialog::hideEvent(event);
+}
+
+void QSoftKeyboard::closeEvent(QCloseEvent *event)
+{
+    // Closed by its mark, the palette or the end of the dialog it came with: what it left locked
+    // would go on typing capitals in the next dialog.
+    takeBackLocks();
+    QDialog::closeEvent(event);
+}
+
+bool QSoftKeyboard::readLocks(unsigned int *locked) const
+{
+    XkbStateRec state;
+    if (!m_pDisplay || XkbGetState(m_pDisplay, XkbUseCoreKbd, &state) != Success)
+        return false;
+    *locked = state.locked_mods;
+    return true;
+}
+
+void QSoftKeyboard::refreshLocks()
+{
+    unsigned int locked = 0;
+    if (!readLocks(&locked))
+        return;
+    if (m_nSettlingLocks && m_lockSent.isValid() && !m_lockSent.hasExpired(kLockSettleMs))
+        locked = (locked & ~m_nSettlingLocks) | (m_nLocked & m_nSettlingLocks);
+    else
+        m_nSettlingLocks = 0;
+    // A lock switched off, here or on the real keyboard, is no longer this keyboard's to take back.
+    m_nOwnLocks &= locked;
+    m_nLocked = locked;
+    const bool capsOn = locked & LockMask;
+    if (capsOn != m_bCapsOn) {
+        m_bCapsOn = capsOn;
+        update();
+    }
+}
+
+void QSoftKeyboard::pressLockKey(unsigned int mask, unsigned int keysym)
+{
+    // Toggled from the display's own state, which the real keyboard may have changed meanwhile.
+    refreshLocks();
+    const bool on = !(m_nLocked & mask);
+    m_nLocked = on ? m_nLocked | mask : m_nLocked & ~mask;
+    if (m_bCanType)
+        m_nOwnLocks = on ? m_nOwnLocks | mask : m_nOwnLocks & ~mask;
+    m_bCapsOn = m_nLocked & LockMask;
+    update();
+    sendKey(keysym);
+    m_nSettlingLocks = mask;
+    m_lockSent.start();
+}
+
+void QSoftKeyboard::takeBackLocks()
+{
+    const unsigned int own = std::exchange(m_nOwnLocks, 0u);
+    unsigned int locked = 0;
+    if (!own || !readLocks(&locked))
+        return;
+    // Only what is still on: a lock the teacher set on the real keyboard stays as it is.
+    if (const unsigned int mine = own & locked) {
+        XkbLockModifiers(m_pDisplay, XkbUseCoreKbd, mine, 0);
+        XFlush(m_pDisplay);
+        m_nLocked &= ~mine;
+        m_bCapsOn = m_nLocked & LockMask;
+    }
 }
 
 int QSoftKeyboard::initialize(QWidget *, QWidget *mainWindow)
@@ -109,6 +212,8 @@ void QSoftKeyboard::clearStates()
     m_nShiftLatch = m_nCtrlLatch = m_nAltLatch = -1;
     m_bDragging = m_bButtonHeld = false;
     m_bCapsOn = m_bRightSystemDown = m_bLeftSystemDown = false;
+    // Read again when the keyboard is shown next.
+    m_nLocked = 0;
 }
 
 void QSoftKeyboard::shutDown()
@@ -198,7 +303,7 @@ void QSoftKeyboard::pressPadKey(int index)
     if (keysym == SoftKeys::KeysymNumLock) {
         // Num Lock goes at once and never repeats.
         m_bButtonHeld = false;
-        sendKey(keysym);
+        pressLockKey(m_nNumLockMask, keysym);
         if (!isGoingAway())
             update();
         return;
@@ -223,9 +328,7 @@ void QSoftKeyboard::pressKeys(QPoint window)
     }
     const QPoint point = SoftKeys::mainHitPoint(window);
     if (SoftKeys::capsLockKey().rect.contains(point)) {
-        m_bCapsOn = !m_bCapsOn;
-        update();
-        sendKey(SoftKeys::KeysymCapsLock);
+        pressLockKey(LockMask, SoftKeys::KeysymCapsLock);
         return;
     }
     const int main = SoftKeys::hit(SoftKeys::mainKeys(), point);

@@ -4,10 +4,12 @@
 #include "qextendtool.h"
 
 #include <QDialog>
+#include <QElapsedTimer>
 #include <QList>
 #include <QPointer>
 
 class QLabel;
+class QTimer;
 struct _XDisplay;
 
 // The on-screen keyboard: a floating picture of a PC keyboard that types into whichever window
@@ -38,6 +40,7 @@ public:
     int shiftLatch() const { return m_nShiftLatch; }
     int ctrlLatch() const { return m_nCtrlLatch; }
     int altLatch() const { return m_nAltLatch; }
+    // The display's Caps Lock as last read (or as toggled here when the display cannot tell).
     bool isCapsOn() const { return m_bCapsOn; }
     QWidget *launchParent() const { return m_pLaunchParent; }
     // False without an X display with the XTEST extension: the keyboard then types nothing.
@@ -49,6 +52,9 @@ protected:
     void mouseMoveEvent(QMouseEvent *event) override;
     void paintEvent(QPaintEvent *event) override;
     bool event(QEvent *event) override;
+    void showEvent(QShowEvent *event) override;
+    void hideEvent(QHideEvent *event) override;
+    void closeEvent(QCloseEvent *event) override;
 
 private:
     class Busy;
@@ -61,6 +67,12 @@ private:
     bool waitFor(int ms);
     bool isGoingAway() const;
     void clearStates();
+    // The display's lock states: read them, toggle one through its key, and switch off on the
+    // way out those that this keyboard switched on.
+    bool readLocks(unsigned int *locked) const;
+    void refreshLocks();
+    void pressLockKey(unsigned int mask, unsigned int keysym);
+    void takeBackLocks();
     void moveQuitTip();
     QSize desktopSize() const;
 
@@ -81,6 +93,15 @@ private:
     int m_nCtrlLatch = -1;
     int m_nAltLatch = -1;
     bool m_bCapsOn = false;
+    // The locked modifiers as last read or toggled, and those of them this keyboard switched on
+    // and nobody has switched off since.
+    unsigned int m_nLocked = 0;
+    unsigned int m_nOwnLocks = 0;
+    unsigned int m_nNumLockMask = 0;
+    // The lock of the key sent last, and when: the server has not carried it out at once.
+    unsigned int m_nSettlingLocks = 0;
+    QElapsedTimer m_lockSent;
+    QTimer *m_pLockPoll = nullptr;
     bool m_bRightSystemDown = false;
     bool m_bLeftSystemDown = false;
     // Deletion asked for inside one of the keyboard's own waits is carried out after it.

@@ -1,32 +1,11 @@
 #ifndef HARDTOOLBARLOCK_H
 #define HARDTOOLBARLOCK_H
 
+#include "dialoglock.h"
 #include "mainwindow.h"
 
-// Holds the hard-tool-bar lock for one command unless an outer command holds it already, and
-// releases only what it took.
-class HardToolBarLock
-{
-public:
-    explicit HardToolBarLock(MainWindow *window) : m_window(window), m_own(!window->isHardToolBarLocked())
-    {
-        if (m_own)
-            m_window->slotLockHardToolBar();
-    }
-    ~HardToolBarLock() { release(); }
-    HardToolBarLock(const HardToolBarLock &) = delete;
-    HardToolBarLock &operator=(const HardToolBarLock &) = delete;
-    void release()
-    {
-        if (m_own)
-            m_window->slotUnLockHardToolBar();
-        m_own = false;
-    }
-
-private:
-    MainWindow *m_window;
-    bool m_own;
-};
+// The window's own commands hold the same lock as every dialog of the program.
+using HardToolBarLock = DialogLock;
 
 // Hides the tool windows around a dialog and shows them again on every path.
 class ToolsHidden

@@ -124,7 +124,7 @@ public:
     bool isBuilt() const { return m_bBuilt; }
     bool isSidePreview() const override { return m_bSidePreview; }
     int pageStripCount() const override;
-    bool isHardToolBarLocked() const { return m_bLockHardToolBar; }
+    bool isHardToolBarLocked() const override { return m_bLockHardToolBar; }
     bool isToolBarTop() const { return m_bToolBarTop; }
     bool isSideAutoHide() const { return m_bSideAutoHide; }
     QLoadWindow *loadWindow() const { return m_pLoadWindow; }
@@ -423,8 +423,8 @@ public slots:
     void selectUserGallery() override;
     void sideWidgetPreview(int index) override;
     void moveSplitter(int pos, int index);
-    void slotLockHardToolBar() { m_bLockHardToolBar = true; }
-    void slotUnLockHardToolBar() { m_bLockHardToolBar = false; }
+    void slotLockHardToolBar() override { m_bLockHardToolBar = true; }
+    void slotUnLockHardToolBar() override { m_bLockHardToolBar = false; }
     void slotScreenShade() override;
     void slotMagnifier() override;
     void slotSearchlight() override;

@@ -78,6 +78,7 @@ void MainWindow::restoreOrStartDocument()
     QPushButton *restore = box.addButton(tr("Restore"), QMessageBox::AcceptRole);
     box.setDefaultButton(restore);
     ShellBoxes::placeMessageBox(&box);
+    const HardToolBarLock lock(this);
     box.exec();
     if (box.clickedButton() == restore) {
         QProgressDialog progress(tr("Open files..."), QString(), 0, 10, this, Qt::FramelessWindowHint);
@@ -235,6 +236,7 @@ void MainWindow::tellAutoSaveFailure()
     box.setWindowIcon(QIcon(QStringLiteral(":/logo.png")));
     box.addButton(tr("OK"), QMessageBox::AcceptRole);
     ShellBoxes::placeMessageBox(&box);
+    const HardToolBarLock lock(this);
     box.exec();
 }
 

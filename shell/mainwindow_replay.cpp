@@ -2,6 +2,7 @@
 // the engine's replay and the one-second guard against a second request.
 #include "mainwindow.h"
 
+#include "hardtoolbarlock.h"
 #include "idrawfacade.h"
 #include "iupdatefacade.h"
 #include "qfloattoolbar.h"
@@ -99,6 +100,7 @@ void MainWindow::slotReplaySpecialPage()
         slotRemovePageTopic();
     if (m_bReplayBusy || !m_pDrawFacade)
         return;
+    HardToolBarLock lock(this);
     QWidget *parent = dialogParent();
     hideTheExtool();
     QReplaySelectPage dialog(parent, {});

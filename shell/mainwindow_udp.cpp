@@ -7,6 +7,7 @@
 #include "iupdatefacade.h"
 #include "printabletext.h"
 
+#include <QApplication>
 #include <QFile>
 #include <QNetworkDatagram>
 #include <QUdpSocket>
@@ -58,8 +59,16 @@ void MainWindow::processPendingDatagrams()
             continue;
         bool isCommand = false;
         const QString text = datagramText(datagram.data(), &isCommand);
-        if (m_bLockHardToolBar || text.isEmpty())
+        if (text.isEmpty())
             continue;
+        // While a dialog waits for the teacher, nothing from outside is raised over it or changes
+        // the document under it. The plug-ins' own boxes and menus hold no lock: their loops count too.
+        if (m_bLockHardToolBar || QApplication::activeModalWidget() || QApplication::activePopupWidget()) {
+            if (!isCommand)
+                qWarning("A document handed over was refused: a dialog or a command is running (%s).",
+                    printableText(text).constData());
+            continue;
+        }
         if (isCommand) {
             // A replay, playing or paused, owns the screen until it ends.
             if (replayExists())

@@ -1,5 +1,6 @@
 #include "qdrawviewbase.h"
 
+#include "dialoglock.h"
 #include "qpagetopiceditframe.h"
 
 #include "idrawfacade.h"
@@ -324,7 +325,10 @@ void QDrawViewBase::mouseMoveEvent(QMouseEvent *event)
             m_pDrag->setMimeData(mime);
             m_pDrag->setPixmap(QPixmap(QStringLiteral(":/DragGraphicCur.png")));
             m_pDrag->setDragCursor(QPixmap(QStringLiteral(":/MoveCur.png")), Qt::MoveAction);
-            m_pDrag->exec(Qt::CopyAction | Qt::MoveAction, Qt::CopyAction);
+            {
+                const DialogLock lock(this);
+                m_pDrag->exec(Qt::CopyAction | Qt::MoveAction, Qt::CopyAction);
+            }
             mouseReleaseEvent(event);
             m_bDragArmed = false;
             m_pDrag = nullptr;

@@ -1,5 +1,6 @@
 #include "qpagepreviewwidget.h"
 
+#include "dialoglock.h"
 #include "idrawfacade.h"
 #include "idrawpage.h"
 #include "iupdatefacade.h"
@@ -326,6 +327,7 @@ void QPagePreviewWidget::contextMenu(QPoint globalPos)
     menu.addAction(m_pPageTitleAct);
     IUpdateFacade *update = m_pDrawFacade ? m_pDrawFacade->getUpdateFacade() : nullptr;
     m_pClearPageAct->setEnabled(update && !update->isPageEmpty());
+    const DialogLock lock(this);
     menu.exec(globalPos);
 }
 
@@ -350,6 +352,7 @@ void QPagePreviewWidget::execDrag()
     auto *drag = new QDrag(this);
     drag->setMimeData(mime);
     drag->setPixmap(current->icon().pixmap(100, 75));
+    const DialogLock lock(this);
     drag->exec(Qt::MoveAction);
 }
 

@@ -1,6 +1,7 @@
 #include "qreplaypage.h"
 
 #include "compositing.h"
+#include "dialoglock.h"
 #include "idrawfacade.h"
 #include "iupdatefacade.h"
 #include "mainwindow.h"
@@ -160,6 +161,7 @@ void QReplayPage::slotReplayConfig()
     {
         QReplayConfig dialog(view);
         dialog.init(m_pMainWindow);
+        const DialogLock lock(m_pMainWindow);
         dialog.exec();
     }
     if (m_pMainWindow->getIsOpenCompiz(QStringLiteral("replay")) && m_pMainWindow->fullScreenScroll()) {

@@ -1,5 +1,6 @@
 #include "shellboxes.h"
 
+#include "dialoglock.h"
 #include "printabletext.h"
 
 #include <QCoreApplication>
@@ -70,6 +71,7 @@ void showOk(QWidget *parent, QMessageBox::Icon icon, const QString &text, const 
     box.setWindowIcon(QIcon(QStringLiteral(":/logo.png")));
     box.addButton(okText, QMessageBox::AcceptRole);
     placeMessageBox(&box, raise);
+    const DialogLock lock(parent);
     box.exec();
 }
 
@@ -89,6 +91,7 @@ void showOkAboutFile(QWidget *parent, QMessageBox::Icon icon, const QString &tex
     }
     box.addButton(okText, QMessageBox::AcceptRole);
     placeMessageBox(&box);
+    const DialogLock lock(parent);
     box.exec();
 }
 

@@ -310,6 +310,9 @@ public:
             QCoreApplication::processEvents();
     }
     IDrawFacade *drawFacade() const override { return nullptr; }
+    bool isHardToolBarLocked() const override { return locked; }
+    void slotLockHardToolBar() override { locked = true; }
+    void slotUnLockHardToolBar() override { locked = false; }
     void hideTheExtool() override { }
     void showTheExtool() override { }
     void slotAddToGallery() override { }
@@ -345,6 +348,7 @@ public:
     }
     QResourcePreTreeWidget *tree = nullptr;
     QResourcePreToolBox *box = nullptr;
+    bool locked = false;
 };
 
 // A press on the category until the box shows its 10,000 items.

@@ -23,6 +23,9 @@ class RecordingHost : public QWidget, public IGalleryHost
 {
 public:
     IDrawFacade *drawFacade() const override { return nullptr; }
+    bool isHardToolBarLocked() const override { return locked; }
+    void slotLockHardToolBar() override { locked = true; }
+    void slotUnLockHardToolBar() override { locked = false; }
     void hideTheExtool() override { calls << "hide"; }
     void showTheExtool() override { calls << "show"; }
     void slotAddToGallery() override { calls << "add"; }
@@ -34,6 +37,7 @@ public:
     QStringList calls;
     QResourcePreTreeWidget *tree = nullptr;
     QResourcePreToolBox *box = nullptr;
+    bool locked = false;
 };
 
 // The gallery views over a store in a temporary application folder, logged in as name.

@@ -18,7 +18,11 @@ class FacadeHostWidget : public QWidget, public IDrawFacadeHost
 {
 public:
     IDrawFacade *drawFacade() const override { return facade; }
+    bool isHardToolBarLocked() const override { return locked; }
+    void slotLockHardToolBar() override { locked = true; }
+    void slotUnLockHardToolBar() override { locked = false; }
     IDrawFacade *facade = nullptr;
+    bool locked = false;
 };
 
 bool writeFile(const QString &path, qint64 size)

@@ -29,6 +29,10 @@ class HostWindow : public QWidget, public IDrawFacadeHost
 public:
     explicit HostWindow(IDrawFacade *facade) : m_pFacade(facade) { }
     IDrawFacade *drawFacade() const override { return m_pFacade; }
+    bool isHardToolBarLocked() const override { return locked; }
+    void slotLockHardToolBar() override { locked = true; }
+    void slotUnLockHardToolBar() override { locked = false; }
+    bool locked = false;
 
 private:
     IDrawFacade *m_pFacade;

@@ -82,6 +82,9 @@ public:
     {
         return facadeOverride ? facadeOverride : const_cast<ZoomFacade *>(&facade);
     }
+    bool isHardToolBarLocked() const override { return locked; }
+    void slotLockHardToolBar() override { locked = true; }
+    void slotUnLockHardToolBar() override { locked = false; }
     int workMode() const override { return mode; }
     QWidget *formView() const override { return m_view; }
     QScrollArea *formScrollArea() const override { return m_scroll; }
@@ -172,6 +175,7 @@ public:
     bool floatBarHidden = false;
     QStringList calls;
     QList<QPointer<QWidget>> keyboardParents;
+    bool locked = false;
 
 private:
     QWidget *m_side = nullptr;

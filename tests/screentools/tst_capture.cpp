@@ -342,13 +342,18 @@ void CaptureTest::unwritableWorkingFile()
     QVERIFY(QDir().mkpath(QCameraScreen::pixmapPath()));
     QCameraScreen *screen = launch();
     QString warning;
-    answerDialog<QMessageBox>(this, [&warning](QMessageBox *box) {
+    bool locked = false;
+    answerDialog<QMessageBox>(this, [&](QMessageBox *box) {
         warning = box->windowTitle() + QLatin1Char('|') + box->text();
+        locked = m_host->isHardToolBarLocked();
         box->accept();
     });
     beginSection(screen, false);
     drag(screen, {{50, 60}, {150, 120}});
     QCOMPARE(warning, QStringLiteral("KARVELO|The captured picture could not be inserted!"));
+    // The window's dialog lock is held while the box waits, and given back after it.
+    QVERIFY(locked);
+    QVERIFY(!m_host->isHardToolBarLocked());
     QCOMPARE(m_facade->calls, QStringList());
     QCOMPARE(screen->result().size(), QSize(100, 60));
     QVERIFY(screen->camera()->saveButton()->isEnabled());
@@ -373,9 +378,10 @@ void CaptureTest::saving_data()
     QTest::newRow("jpeg") << "x"
                           << "The JPEG image format(*.jpeg)"
                           << "x.jpeg" << kJpegMagic;
-    QTest::newRow("rejected") << ""
-                              << ""
-                              << "" << QByteArray();
+    // Cancelled under a lock the window already held: it is left to its holder.
+    QTest::newRow("rejected during a command") << ""
+                                               << ""
+                                               << "" << QByteArray();
     QTest::newRow("folder missing") << "missing/shot"
                                     << "The PNG image format(*.png)"
                                     << "" << QByteArray();
@@ -406,16 +412,23 @@ void CaptureTest::saving()
     beginSection(screen, false);
     drag(screen, {{10, 10}, {11, 11}});
     m_host->calls.clear();
+    const bool outerLock = name.isEmpty();
+    if (outerLock)
+        m_host->slotLockHardToolBar();
     QString warning;
+    // The window's dialog lock, while the dialog and the failure box wait.
+    QList<bool> locked;
     answerDialog<QFileDialog>(this, [&](QFileDialog *dialog) {
+        locked.append(m_host->isHardToolBarLocked());
         QVERIFY(dialog->maximumSize() == QSize(555, 385));
         if (name.isEmpty()) {
             dialog->reject();
             return;
         }
         if (!failure.isEmpty())
-            answerDialog<QMessageBox>(this, [&warning](QMessageBox *box) {
+            answerDialog<QMessageBox>(this, [&](QMessageBox *box) {
                 warning = box->text();
+                locked.append(m_host->isHardToolBarLocked());
                 box->accept();
             });
         dialog->selectNameFilter(filter);
@@ -440,6 +453,8 @@ void CaptureTest::saving()
         QCOMPARE(QImage(dir.filePath(written)).size(), QSize(80, 40));
     }
     QCOMPARE(warning, fails ? QStringLiteral("The picture could not be saved!") : QString());
+    QCOMPARE(locked, QList<bool>(fails ? 2 : 1, true));
+    QCOMPARE(m_host->isHardToolBarLocked(), outerLock);
     QVERIFY(!QFileInfo::exists(dir.filePath(QStringLiteral("missing"))));
     QCOMPARE(headOf(dir.filePath(QStringLiteral("plain"))), QByteArray("kept"));
 }
@@ -511,10 +526,12 @@ void CaptureTest::replacing()
     beginSection(screen, false);
     drag(screen, {{10, 10}, {90, 50}});
     QString question;
+    bool lockedAtQuestion = false;
     answerDialog<QFileDialog>(this, [&](QFileDialog *dialog) {
         if (answer != 0)
             answerDialog<QMessageBox>(this, [&](QMessageBox *box) {
                 question = box->text();
+                lockedAtQuestion = m_host->isHardToolBarLocked();
                 box->done(answer);
             });
         dialog->selectNameFilter(QStringLiteral("The PNG image format(*.png)"));
@@ -528,6 +545,8 @@ void CaptureTest::replacing()
     screen->camera()->slotsSave();
     QCOMPARE(
         question, answer != 0 ? QStringLiteral("notes.png already exists.\nDo you want to replace it?") : QString());
+    QCOMPARE(lockedAtQuestion, answer != 0);
+    QVERIFY(!m_host->isHardToolBarLocked());
     QCOMPARE(headOf(notes), replaced ? kPngMagic : QByteArray("kept"));
     QCOMPARE(QFileInfo(notes).isSymLink(), link && !replaced);
     if (link)

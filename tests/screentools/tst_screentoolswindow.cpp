@@ -4,6 +4,7 @@
 #include "idrawfacade.h"
 #include "idrawpage.h"
 #include "iextoolstorage.h"
+#include "iscreentooloptions.h"
 #include "mainwindow.h"
 #include "privateappfolder.h"
 #include "qcamera.h"
@@ -21,16 +22,23 @@
 #include "temproot.h"
 
 #include <QApplication>
+#include <QFileDialog>
 #include <QPointer>
+#include <QPushButton>
 #include <QScreen>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QSplitter>
+#include <QTemporaryDir>
+#include <QUdpSocket>
 #include <QtTest>
 
 #if defined(__SANITIZE_ADDRESS__)
 #include <sanitizer/lsan_interface.h>
 #endif
+
+// Last: the X11 headers define names the Qt headers use.
+#include <X11/Xlib.h>
 
 namespace {
 
@@ -67,6 +75,36 @@ void closeWindow(std::unique_ptr<MainWindow> &window)
     window.reset();
 }
 
+QStringList g_warnings;
+QtMessageHandler g_previousHandler = nullptr;
+
+void recordWarnings(QtMsgType type, const QMessageLogContext &context, const QString &text)
+{
+    if (type == QtWarningMsg)
+        g_warnings.append(text);
+    if (g_previousHandler)
+        g_previousHandler(type, context, text);
+}
+
+// The place of a top-level window in the X server's stacking order, bottom first; -1 when the
+// root does not hold it.
+int stackingPlace(const QWidget *window)
+{
+    Display *display = qGuiApp->nativeInterface<QNativeInterface::QX11Application>()->display();
+    ::Window root = 0;
+    ::Window parent = 0;
+    ::Window *children = nullptr;
+    unsigned int count = 0;
+    int place = -1;
+    if (XQueryTree(display, DefaultRootWindow(display), &root, &parent, &children, &count)) {
+        for (unsigned int i = 0; i < count; ++i)
+            if (children[i] == ::Window(window->winId()))
+                place = int(i);
+        XFree(children);
+    }
+    return place;
+}
+
 } // namespace
 
 class ScreenToolsWindowTest : public QObject
@@ -83,6 +121,7 @@ private slots:
     void magnifierPerWorkMode();
     void windowCallsReachTheMagnifier();
     void captureIntoTheDocument();
+    void handOverWaitsForTheSaveDialog();
 };
 
 void ScreenToolsWindowTest::shadePerWorkMode_data()
@@ -312,6 +351,64 @@ void ScreenToolsWindowTest::captureIntoTheDocument()
     camera->slotsScreen();
     QCOMPARE(facade->getPagesCount(), pages + 1);
     QVERIFY(facade->getCurPage()->isHadTemplate());
+    closeWindow(window);
+}
+
+// Without a window manager nothing keeps a dialog above its window. A lesson handed over while
+// the capture's Save As waits (with the keyboard beside it) is refused: the window is not raised
+// over the dialog and the lesson is not swapped under it. Once the dialog is gone, it is opened.
+void ScreenToolsWindowTest::handOverWaitsForTheSaveDialog()
+{
+    PatternBackdrop backdrop;
+    backdrop.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&backdrop));
+    std::unique_ptr<MainWindow> window = builtWindow();
+    QVERIFY(window);
+    QVERIFY(switchTo(*window, 1));
+    IDrawFacade *facade = window->drawFacade();
+    QTemporaryDir dir;
+    const QString lesson = dir.filePath(QStringLiteral("lesson.kvd"));
+    QCOMPARE(facade->saveFile(lesson, true, nullptr), 0);
+    window->slotNew();
+    QVERIFY(facade->getFilePathName() != lesson);
+    window->screenToolOptions()->setPopKeyboardOnSave(true, false);
+    window->slotCamera();
+    auto *camera = qobject_cast<QCamera *>(window->exToolStorage()->cameraControl());
+    QVERIFY(camera);
+    camera->slotsScreen();
+    QVERIFY(camera->saveButton()->isEnabled());
+    facade->setFileModified(false);
+
+    g_warnings.clear();
+    g_previousHandler = qInstallMessageHandler(recordWarnings);
+    bool refused = false;
+    bool keyboardShown = false;
+    int dialogPlace = -1;
+    int windowPlace = -1;
+    QString openDuring;
+    QUdpSocket sender;
+    answerDialog<QFileDialog>(this, [&](QFileDialog *dialog) {
+        keyboardShown = window->exToolStorage()->softKeyboard() && window->exToolStorage()->softKeyboard()->isVisible();
+        sender.writeDatagram(QFile::encodeName(lesson), QHostAddress::LocalHost, 4444);
+        refused = QTest::qWaitFor(
+            [] { return !g_warnings.filter(QStringLiteral("A document handed over was refused")).isEmpty(); });
+        openDuring = facade->getFilePathName();
+        dialogPlace = stackingPlace(dialog);
+        windowPlace = stackingPlace(window.get());
+        dialog->reject();
+    });
+    camera->slotsSave();
+    qInstallMessageHandler(g_previousHandler);
+    QVERIFY(keyboardShown);
+    QVERIFY(refused);
+    QVERIFY(openDuring != lesson);
+    QVERIFY(windowPlace >= 0);
+    QVERIFY2(dialogPlace > windowPlace,
+        qPrintable(QStringLiteral("dialog %1, window %2").arg(dialogPlace).arg(windowPlace)));
+    QVERIFY(!window->isHardToolBarLocked());
+    // The next hand-over goes through.
+    sender.writeDatagram(QFile::encodeName(lesson), QHostAddress::LocalHost, 4444);
+    QTRY_COMPARE_WITH_TIMEOUT(facade->getFilePathName(), lesson, 10000);
     closeWindow(window);
 }
 

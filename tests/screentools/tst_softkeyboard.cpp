@@ -95,6 +95,34 @@ void unlockServer()
     XSync(display(), False);
 }
 
+unsigned int lockedMods()
+{
+    XkbStateRec state;
+    XkbGetState(display(), XkbUseCoreKbd, &state);
+    return state.locked_mods;
+}
+
+unsigned int numLockMask()
+{
+    return XkbKeysymToModifiers(display(), XStringToKeysym("Num_Lock"));
+}
+
+// A lock switched on the real keyboard, as far as this program can tell.
+void lockFromOutside(unsigned int mask, bool on)
+{
+    XkbLockModifiers(display(), XkbUseCoreKbd, mask, on ? mask : 0);
+    XSync(display(), False);
+}
+
+// One key of the real keyboard, to the window with the input focus.
+void typeOnTheRealKeyboard(const char *keysymName)
+{
+    const KeyCode code = XKeysymToKeycode(display(), XStringToKeysym(keysymName));
+    XTestFakeKeyEvent(display(), code, True, 0);
+    XTestFakeKeyEvent(display(), code, False, 0);
+    XFlush(display());
+}
+
 Window inputFocus()
 {
     Window focus = 0;
@@ -153,6 +181,11 @@ private slots:
     void storageDestructionDeletesIt();
     void replacedDuringWaits_data();
     void replacedDuringWaits();
+    void locksTakenBackAtClose_data();
+    void locksTakenBackAtClose();
+    void capsKeyFollowsTheDisplay();
+    void teachersLockStays_data();
+    void teachersLockStays();
 
 private:
     QSoftKeyboard *makeKeyboard();
@@ -650,6 +683,92 @@ void SoftKeyboardTest::replacedDuringWaits()
     QTRY_COMPARE(m_recorder.events, inKeyHold ? expectedEvents({"+q", "-q"}) : QStringList());
     QTRY_COMPARE(m_edit->text(), inKeyHold ? QStringLiteral("q") : QString());
     delete storage;
+}
+
+void SoftKeyboardTest::locksTakenBackAtClose_data()
+{
+    QTest::addColumn<bool>("numLock");
+    QTest::addColumn<QString>("ending");
+    QTest::newRow("caps lock, shut down") << false << "shut down";
+    QTest::newRow("caps lock, closed") << false << "closed";
+    QTest::newRow("caps lock, deleted") << false << "deleted";
+    QTest::newRow("num lock, shut down") << true << "shut down";
+}
+
+// A lock switched on by the keyboard's key is switched off again when the keyboard goes: the
+// next text typed on the real keyboard is in small letters.
+void SoftKeyboardTest::locksTakenBackAtClose()
+{
+    QFETCH(bool, numLock);
+    QFETCH(QString, ending);
+    const unsigned int mask = numLock ? numLockMask() : unsigned(LockMask);
+    QVERIFY(mask);
+    QCOMPARE(lockedMods() & mask, 0u);
+    QPoint key = SoftKeys::capsLockKey().rect.center() + QPoint(0, 30);
+    if (numLock) {
+        m_keyboard->setKeyboardStat(3, 655, 200);
+        key = padKeyAt(SoftKeys::KeysymNumLock, 3);
+    }
+    tapKeyboard(m_keyboard, key);
+    QTRY_VERIFY(lockedMods() & mask);
+    QCOMPARE(m_keyboard->isCapsOn(), !numLock);
+    if (ending == QLatin1String("shut down")) {
+        m_keyboard->shutDown();
+    } else if (ending == QLatin1String("closed")) {
+        m_keyboard->close();
+    } else {
+        delete m_keyboard;
+        m_keyboard = nullptr;
+    }
+    QTRY_COMPARE(lockedMods() & mask, 0u);
+    typeOnTheRealKeyboard("a");
+    QTRY_COMPARE(m_edit->text(), QStringLiteral("a"));
+}
+
+// The key shows the display's Caps Lock, also one switched on the real keyboard, and turns that
+// one off.
+void SoftKeyboardTest::capsKeyFollowsTheDisplay()
+{
+    QVERIFY(!m_keyboard->isCapsOn());
+    lockFromOutside(LockMask, true);
+    QTRY_VERIFY(m_keyboard->isCapsOn());
+    tapKeyboard(m_keyboard, SoftKeys::capsLockKey().rect.center() + QPoint(0, 30));
+    QTRY_COMPARE(lockedMods() & LockMask, 0u);
+    QVERIFY(!m_keyboard->isCapsOn());
+    lockFromOutside(LockMask, false);
+    typeOnTheRealKeyboard("a");
+    QTRY_COMPARE(m_edit->text(), QStringLiteral("a"));
+    QVERIFY(!m_keyboard->isCapsOn());
+}
+
+void SoftKeyboardTest::teachersLockStays_data()
+{
+    QTest::addColumn<int>("taps");
+    QTest::addColumn<QString>("typed");
+    QTest::newRow("left alone") << 0 << "A";
+    // Switched off and on again on the keyboard: then it is the keyboard's lock.
+    QTest::newRow("switched off and on here") << 2 << "a";
+}
+
+// A Caps Lock the teacher set on the real keyboard before shows on the key at once, and stays
+// when the keyboard goes, unless the keyboard switched it itself since.
+void SoftKeyboardTest::teachersLockStays()
+{
+    QFETCH(int, taps);
+    QFETCH(QString, typed);
+    m_keyboard->shutDown();
+    lockFromOutside(LockMask, true);
+    m_keyboard->run();
+    QVERIFY(m_keyboard->isCapsOn());
+    const QPoint caps = SoftKeys::capsLockKey().rect.center() + QPoint(0, 30);
+    for (int tap = 0; tap < taps; ++tap) {
+        const bool wasOn = lockedMods() & LockMask;
+        tapKeyboard(m_keyboard, caps);
+        QTRY_COMPARE(bool(lockedMods() & LockMask), !wasOn);
+    }
+    m_keyboard->shutDown();
+    typeOnTheRealKeyboard("a");
+    QTRY_COMPARE(m_edit->text(), typed);
 }
 
 // The second program of typesIntoAnotherProgram: a line edit with the input focus, whose text

@@ -19,6 +19,8 @@
 // Last: the X11 headers define names the Qt headers use.
 #include "screentesthelpers.h"
 
+#include <X11/XKBlib.h>
+
 #if defined(__SANITIZE_ADDRESS__)
 #include <sanitizer/lsan_interface.h>
 #endif
@@ -64,6 +66,7 @@ private slots:
     void paletteToggleAndCloseMark();
     void besideSaveAs_data();
     void besideSaveAs();
+    void capsLockEndsWithTheSaveAs();
 
 private:
     QSoftKeyboard *keyboard() const;
@@ -190,6 +193,40 @@ void SoftKeyboardWindowTest::besideSaveAs()
     QVERIFY(during->isHidden());
     QVERIFY(!keyboardShown());
     QVERIFY(!m_window->isKeyboardClosedByUser());
+}
+
+// Caps Lock switched on with the keyboard beside Save As is off again once the dialog is
+// cancelled, and the keyboard of the next Save As shows it off.
+void SoftKeyboardWindowTest::capsLockEndsWithTheSaveAs()
+{
+    auto capsLocked = [] {
+        XkbStateRec state;
+        XkbGetState(x11Display(), XkbUseCoreKbd, &state);
+        return bool(state.locked_mods & LockMask);
+    };
+    QVERIFY(!capsLocked());
+    bool lockedDuring = false;
+    bool shownDuring = false;
+    whenDialogShown(QStringLiteral("saveAsDialog"), [&](QFileDialog *dialog) {
+        QSoftKeyboard *shown = keyboard();
+        if (shown && shown->isVisible()) {
+            xtestClick(shown->mapToGlobal(SoftKeys::capsLockKey().rect.center() + QPoint(0, 30)));
+            lockedDuring = QTest::qWaitFor(capsLocked);
+            shownDuring = shown->isCapsOn();
+        }
+        static_cast<QDialog *>(dialog)->reject();
+    });
+    m_window->slotSaveAs();
+    QVERIFY(lockedDuring);
+    QVERIFY(shownDuring);
+    QTRY_VERIFY(!capsLocked());
+    bool shownNext = true;
+    whenDialogShown(QStringLiteral("saveAsDialog"), [&](QFileDialog *dialog) {
+        shownNext = keyboard() && keyboard()->isCapsOn();
+        static_cast<QDialog *>(dialog)->reject();
+    });
+    m_window->slotSaveAs();
+    QVERIFY(!shownNext);
 }
 
 int main(int argc, char **argv)

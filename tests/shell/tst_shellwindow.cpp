@@ -11,12 +11,15 @@
 #include "qfullscreenscroll.h"
 #include "qloadwindow.h"
 #include "qmyapplication.h"
+#include "qpagepreviewwidget.h"
 #include "qselectcolor.h"
+#include "shellboxes.h"
 #include "temproot.h"
 
 #include <QFileDialog>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenu>
 #include <QMessageBox>
 #include <QMimeData>
 #include <QNetworkInterface>
@@ -49,6 +52,17 @@ QStringList facadeLog()
 void clearLog()
 {
     QFile::remove(appDir() + "/facade.log");
+}
+
+QStringList g_warnings;
+QtMessageHandler g_previousHandler = nullptr;
+
+void recordWarnings(QtMsgType type, const QMessageLogContext &context, const QString &text)
+{
+    if (type == QtWarningMsg)
+        g_warnings.append(text);
+    if (g_previousHandler)
+        g_previousHandler(type, context, text);
 }
 
 bool writeFile(const QString &path, const QByteArray &bytes)
@@ -152,6 +166,8 @@ private slots:
     void droppedDocumentsOpenTheFirst();
     void commandPortOpensCheckedDocuments();
     void commandPortListensOnLoopbackOnly();
+    void commandPortWaitsForEveryLoop_data();
+    void commandPortWaitsForEveryLoop();
     void oversizeDatagramIsIgnoredWhole_data();
     void oversizeDatagramIsIgnoredWhole();
     void toolsAreLoaded();
@@ -578,6 +594,87 @@ void ShellWindowTest::commandPortListensOnLoopbackOnly()
     QTest::qWait(300);
     QCOMPARE(window.windowTitle(), QStringLiteral("Untitle - KARVELO"));
     QVERIFY(facadeLog().filter(QStringLiteral("openFile")).isEmpty());
+    QVERIFY(window.close());
+}
+
+void ShellWindowTest::commandPortWaitsForEveryLoop_data()
+{
+    QTest::addColumn<QString>("loop");
+    // Whether the window's dialog lock is held: the program's own loops hold it, the plug-ins'
+    // boxes and menus cannot reach it and are waited for all the same.
+    QTest::addColumn<bool>("locked");
+    QTest::newRow("a plug-in's box") << "box" << false;
+    QTest::newRow("a plug-in's menu") << "menu" << false;
+    QTest::newRow("the page strip's menu") << "page menu" << true;
+    QTest::newRow("a notice of the program") << "notice" << true;
+    QTest::newRow("the failed auto-save notice") << "auto-save" << true;
+    QTest::newRow("the replay's page choice") << "replay pages" << true;
+}
+
+// While any dialog, box or menu waits for the teacher, a document handed over is refused with a
+// notice: it is neither opened under the dialog nor is the window raised over it.
+void ShellWindowTest::commandPortWaitsForEveryLoop()
+{
+    QFETCH(QString, loop);
+    QFETCH(bool, locked);
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("handed.kvd"));
+    QVERIFY(writeFile(path, kMarker));
+    MainWindow window;
+    buildGuestWindow(window);
+    const QString title = window.windowTitle();
+    QUdpSocket sender;
+    bool answered = false;
+    bool lockedDuring = !locked;
+    bool refused = false;
+    QString titleDuring;
+    QTimer answer;
+    answer.setInterval(20);
+    connect(&answer, &QTimer::timeout, this, [&] {
+        QWidget *waiting = QApplication::activeModalWidget();
+        if (!waiting)
+            waiting = QApplication::activePopupWidget();
+        if (!waiting || !waiting->isVisible() || answered)
+            return;
+        answered = true;
+        lockedDuring = window.isHardToolBarLocked();
+        g_warnings.clear();
+        sender.writeDatagram(QFile::encodeName(path), QHostAddress::LocalHost, 4444);
+        refused = QTest::qWaitFor(
+            [] { return !g_warnings.filter(QStringLiteral("A document handed over was refused")).isEmpty(); });
+        titleDuring = window.windowTitle();
+        waiting->close();
+    });
+    g_previousHandler = qInstallMessageHandler(recordWarnings);
+    answer.start();
+    if (loop == QLatin1String("box")) {
+        QMessageBox box(QMessageBox::Warning, QStringLiteral("Clock"), QStringLiteral("A plug-in asks."));
+        box.exec();
+    } else if (loop == QLatin1String("menu")) {
+        QMenu menu;
+        menu.addAction(QStringLiteral("Quit"));
+        menu.exec(QPoint(100, 100));
+    } else if (loop == QLatin1String("page menu")) {
+        window.pagePreview()->contextMenu(QPoint(100, 100));
+    } else if (loop == QLatin1String("notice")) {
+        ShellBoxes::showOk(&window, QMessageBox::Warning, QStringLiteral("Page 2 is damaged."), QStringLiteral("OK"));
+    } else if (loop == QLatin1String("auto-save")) {
+        window.autoSaveFinished(false, 1, dir.path());
+    } else {
+        window.slotReplaySpecialPage();
+    }
+    QTRY_VERIFY(answered);
+    answer.stop();
+    qInstallMessageHandler(g_previousHandler);
+    QCOMPARE(lockedDuring, locked);
+    QVERIFY(refused);
+    QCOMPARE(titleDuring, title);
+    // Once the loop is over the lock is free and the next hand-over opens the document.
+    QTRY_VERIFY(!QApplication::activeModalWidget() && !QApplication::activePopupWidget());
+    QVERIFY(!window.isHardToolBarLocked());
+    sender.writeDatagram(QFile::encodeName(path), QHostAddress::LocalHost, 4444);
+    QTRY_COMPARE(window.windowTitle(), QStringLiteral("handed.kvd - KARVELO"));
+    window.drawFacade()->setFileModified(false);
     QVERIFY(window.close());
 }
 
