@@ -387,6 +387,11 @@ void SoftKeyboardTest::typesIntoAnotherProgram()
     QTRY_VERIFY(inputFocus() != Window(m_target->winId()));
     for (unsigned int keysym : {0x0048u, 0x0049u})
         tapKeyboard(m_keyboard, mainKeyAt(keysym));
+    // The keys reach the other program through the X server, the quit through its input: a busy
+    // machine may deliver the quit first, so the quit waits for the text.
+    QByteArray typed;
+    QTRY_VERIFY_WITH_TIMEOUT(
+        (child.waitForReadyRead(50), typed += child.readAll(), typed.contains("text: hi\n")), 20000);
     child.write("quit\n");
     QVERIFY(child.waitForFinished());
     QCOMPARE(child.readAll().trimmed(), QByteArray("hi"));
@@ -787,6 +792,10 @@ int runLineEditChild(int argc, char **argv)
         return 1;
     std::printf("ready\n");
     std::fflush(stdout);
+    QObject::connect(&edit, &QLineEdit::textChanged, &app, [](const QString &text) {
+        std::printf("text: %s\n", qPrintable(text));
+        std::fflush(stdout);
+    });
     QSocketNotifier notifier(0, QSocketNotifier::Read);
     QObject::connect(&notifier, &QSocketNotifier::activated, &app, [&] {
         if (in.readLine().trimmed() == "quit")
