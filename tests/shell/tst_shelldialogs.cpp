@@ -14,6 +14,7 @@
 #include "qfullscreenscroll.h"
 #include "qpagetopiceditframe.h"
 #include "qprintwidget.h"
+#include "shelltesthelpers.h"
 
 #include <QDeadlineTimer>
 #include <QFileDialog>
@@ -23,6 +24,7 @@
 #include <QProcess>
 #include <QPushButton>
 #include <QStandardPaths>
+#include <QToolBar>
 #include <QtTest>
 
 #include <memory>
@@ -571,6 +573,8 @@ void ShellDialogsTest::smallWindowsGiveWay()
         main.slotToFullscreenMode();
     QWidget *shown = mode == 2 ? static_cast<QWidget *>(main.fullScreenScroll()) : &main;
     QVERIFY(QTest::qWaitForWindowActive(shown));
+    // The window spans the screen before anything is placed beside what it shows.
+    QTRY_COMPARE_WITH_TIMEOUT(onScreen(xid(shown)).width(), shown->screen()->geometry().width(), kSettleMs);
 
     const bool about = window == QLatin1String("about");
     auto open = [&]() -> QWidget * {
@@ -590,6 +594,18 @@ void ShellDialogsTest::smallWindowsGiveWay()
     QTRY_VERIFY_WITH_TIMEOUT(stackedBelow(xid(shown), xid(small)), kSettleMs);
     // Its own name, not the program's file name.
     QTRY_COMPARE(xTitle(xid(small)), title);
+    if (!about) {
+        // Beside the band it ends, where the X server has it: on the screen, not over the menus.
+        // The window manager may still be moving the window under it by its title bar's height.
+        QPageTopicEditFrame *frame = main.topicFrame();
+        QVERIFY(frame && frame->view());
+        const auto *menus = main.findChild<QToolBar *>(QStringLiteral("menuBar"));
+        QString fault = QStringLiteral("never placed");
+        QTRY_VERIFY2_WITH_TIMEOUT(
+            (fault = titleWindowPlacementFault(onScreen(xid(small)), frame->view(), frame->rect(), menus, 40))
+                .isEmpty(),
+            qPrintable(fault), kSettleMs);
+    }
 
     if (about) {
         // Shown, it has the keyboard: Escape typed as the teacher types it closes it.
