@@ -466,6 +466,8 @@ void ShellDialogsTest::dialogsOverTheView_data()
     QTest::newRow("annotation: print") << 3 << "Ctrl+P" << false << QStringList {"QPrintWidget", "QPrinterDialog_p"}
                                        << QList<int> {ret, esc} << none;
     // Minimised from the title bar: the box and the window under it come back and still answer.
+    // This window manager minimises and restores a box together with the windows it belongs to;
+    // tst_shellmodes has a desktop that takes one window at a time off the screen.
     const int dialog = int(Minimise::Box);
     const int window = int(Minimise::Under);
     QTest::newRow("window: minimise the question at New")
