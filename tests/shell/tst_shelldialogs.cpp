@@ -309,7 +309,9 @@ private:
                 answered.append(step.kind);
                 next();
             } else if (m_deadline.hasExpired()) {
-                fail(m_dialog, QStringLiteral("the key did not reach it"));
+                fail(m_dialog,
+                    QStringLiteral("the key did not reach it (it has the keyboard: %1)")
+                        .arg(hasInputFocus(Window(m_dialog->winId())) ? "yes" : "no"));
             }
             return;
         }
@@ -350,10 +352,14 @@ private:
                 fail(modal, QStringLiteral("the window manager did not minimise it"));
             return;
         }
-        // Back, it takes the keyboard again.
-        if (m_minimised && (!modal->isActiveWindow() || !hasInputFocus(Window(modal->winId())))) {
+        // It has the keyboard before the key is typed, also back from a minimise. The window
+        // manager gives a window the keyboard a moment after it shows it on top: a key typed in
+        // between goes to the window under it, which a busy machine makes likely.
+        if (!modal->isActiveWindow() || !hasInputFocus(Window(modal->winId()))) {
             if (m_deadline.hasExpired())
-                fail(modal, QStringLiteral("came back without the keyboard"));
+                fail(modal,
+                    m_minimised ? QStringLiteral("came back without the keyboard")
+                                : QStringLiteral("never took the keyboard"));
             return;
         }
         // The page set-up's own button goes on to the next dialog.
