@@ -55,6 +55,12 @@ struct Packrell
     IPackrell *packer = nullptr;
 };
 
+std::function<void(const QString &)> &completionHook()
+{
+    static std::function<void(const QString &)> hook;
+    return hook;
+}
+
 } // namespace
 
 QPackageUnpack::QPackageUnpack(const QString &folder) : m_strFolder(folder), m_library(QStringLiteral("Packrell")) { }
@@ -243,6 +249,11 @@ QString QPackageUnpack::unfinishedPackage(const QString &folder, QByteArray *ide
     return QString::fromUtf8(bytes.mid(end + 1));
 }
 
+void QPackageUnpack::setCompletionHook(std::function<void(const QString &file)> hook)
+{
+    completionHook() = std::move(hook);
+}
+
 bool QPackageUnpack::completeFolder(const QString &folder)
 {
     QByteArray identity;
@@ -283,6 +294,8 @@ bool QPackageUnpack::completeFolder(const QString &folder)
             continue;
         }
         added << there.filePath();
+        if (completionHook())
+            completionHook()(there.filePath());
     }
     // Changed while it was read: what came from it may be of either version, so none of it stays.
     if (fileIdentity(archive) != identity) {

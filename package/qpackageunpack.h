@@ -10,6 +10,7 @@
 #include <QStringList>
 
 #include <atomic>
+#include <functional>
 #include <thread>
 
 class IPackrell;
@@ -70,6 +71,9 @@ public:
     // was changed or replaced since, or is not named by an absolute path gives nothing, and what
     // the folder lacks stays missing. False then, or when some file could not be unpacked.
     static bool completeFolder(const QString &folder);
+    // Called with each file completeFolder has just unpacked, before it looks at the package once
+    // more: lets a test change the package while a restore reads it. None in the program.
+    static void setCompletionHook(std::function<void(const QString &file)> hook);
 
 private:
     QPackageUnpack(const QString &folder);

@@ -8,6 +8,7 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPushButton>
+#include <QScreen>
 #include <QShortcut>
 
 namespace {
@@ -17,6 +18,35 @@ constexpr int kDragBottom = 4;
 
 namespace {
 constexpr Qt::WindowFlags kToolWindowFlags = Qt::Tool | Qt::FramelessWindowHint;
+
+// Moves rect into area where it fits there.
+QRect keptIn(QRect rect, const QRect &area)
+{
+    if (area.width() < rect.width() || area.height() < rect.height())
+        return rect;
+    rect.moveLeft(qBound(area.left(), rect.left(), area.right() - rect.width() + 1));
+    rect.moveTop(qBound(area.top(), rect.top(), area.bottom() - rect.height() + 1));
+    return rect;
+}
+
+// Just below the band's bottom edge at its right end: it covers neither the band nor the handle
+// in the middle of that edge. It stays on the part of the view that shows, so it never covers the
+// menus and tool bars above the page, and on the screen.
+QPoint besideBand(const QWidget *view, QRect band, QSize size)
+{
+    constexpr int kGap = 8;
+    QRect shown(view->mapToGlobal(QPoint(0, 0)), view->size());
+    for (const QWidget *w = view; !w->isWindow() && w->parentWidget();) {
+        w = w->parentWidget();
+        shown &= QRect(w->mapToGlobal(QPoint(0, 0)), w->size());
+    }
+    const QPoint corner = view->mapToGlobal(band.bottomRight());
+    QRect placed(QPoint(corner.x() - kGap - size.width() + 1, corner.y() + kGap), size);
+    placed = keptIn(placed, shown);
+    if (const QScreen *screen = view->screen())
+        placed = keptIn(placed, screen->availableGeometry());
+    return placed.topLeft();
+}
 } // namespace
 
 QTopicWidget::QTopicWidget(QWidget *mainWindow) : QDialog(nullptr, kToolWindowFlags)
@@ -77,9 +107,11 @@ void QTopicWidget::mouseReleaseEvent(QMouseEvent *event)
 
 void QTopicWidget::mouseMoveEvent(QMouseEvent *event)
 {
-    if (m_bDragging)
+    if (m_bDragging) {
+        m_bPlacedByTeacher = true;
         move(QReplayPage::clampedPosition(
             event->globalPosition().toPoint() - m_ptNewPos, size(), ShellBoxes::desktopSize()));
+    }
     QDialog::mouseMoveEvent(event);
 }
 
@@ -109,6 +141,9 @@ void QPageTopicEditFrame::setView(QWidget *view)
     // was a moment ago may never show the new one.
     if (m_pTopicWidget) {
         m_pTopicWidget->followWindow(owner);
+        // Beside the band of the view it now serves, unless the teacher put it somewhere.
+        if (view && !m_pTopicWidget->isPlacedByTeacher())
+            m_pTopicWidget->move(besideBand(view, m_rect, m_pTopicWidget->size()));
         m_pTopicWidget->show();
     }
     delete m_pEscape;

@@ -27,6 +27,8 @@ public:
     void followWindow(QWidget *owner);
     // Escape, or closing the tool window, ends the edit as "Remove".
     void reject() override;
+    // The teacher dragged it somewhere: it stays where it was put.
+    bool isPlacedByTeacher() const { return m_bPlacedByTeacher; }
 
 protected:
     void mousePressEvent(QMouseEvent *event) override;
@@ -36,6 +38,7 @@ protected:
 
 private:
     bool m_bDragging = false;
+    bool m_bPlacedByTeacher = false;
     QPoint m_ptNewPos;
     QPoint m_ptPressGlobal;
     QPoint m_ptOffset;

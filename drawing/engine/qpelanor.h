@@ -385,6 +385,9 @@ private:
     int unreadablePages() const;
     // The index of the next page from index on, stepping by step, that can be shown; -1 if none.
     int showablePageFrom(int index, int step);
+    // Shows the first page from index on, stepping by step, that can be read now; the index of
+    // the page shown then (the current one when none could be).
+    int stepToPage(int from, int step);
     bool m_bFileBusy = false;
     QTimer *m_pPageReader = nullptr;
     // The view was told of the pages that could not be read during the present open.

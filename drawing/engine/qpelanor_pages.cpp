@@ -105,29 +105,39 @@ int QPelanor::selectPageByID(int id)
     return selectPageByIndex(m_pDrawDoc->getPageIndexById(id), true);
 }
 
-// Paging steps over pages that cannot be read; where there is nothing else, the page stays.
+// Paging steps over pages that cannot be read, also those found so only now, as the page is read
+// for the step; where there is nothing else, the page stays.
+int QPelanor::stepToPage(int from, int step)
+{
+    for (int target = showablePageFrom(from, step); target >= 0; target = showablePageFrom(target + step, step)) {
+        // The current page itself: every page on the way could not be read.
+        if (target == m_nCurPageIndex)
+            break;
+        const int shown = selectPageByIndex(target, true);
+        if (shown >= 0)
+            return shown;
+    }
+    return m_nCurPageIndex;
+}
+
 int QPelanor::selectFirstPage()
 {
-    const int target = showablePageFrom(0, 1);
-    return isFirstPage() || target < 0 ? m_nCurPageIndex : selectPageByIndex(target, true);
+    return isFirstPage() ? m_nCurPageIndex : stepToPage(0, 1);
 }
 
 int QPelanor::selectPrevPage()
 {
-    const int target = showablePageFrom(m_nCurPageIndex - 1, -1);
-    return isFirstPage() || target < 0 ? m_nCurPageIndex : selectPageByIndex(target, true);
+    return isFirstPage() ? m_nCurPageIndex : stepToPage(m_nCurPageIndex - 1, -1);
 }
 
 int QPelanor::selectNextPage()
 {
-    const int target = showablePageFrom(m_nCurPageIndex + 1, 1);
-    return isLastPage() || target < 0 ? m_nCurPageIndex : selectPageByIndex(target, true);
+    return isLastPage() ? m_nCurPageIndex : stepToPage(m_nCurPageIndex + 1, 1);
 }
 
 int QPelanor::selectLastPage()
 {
-    const int target = showablePageFrom(getPagesCount() - 1, -1);
-    return isLastPage() || target < 0 ? m_nCurPageIndex : selectPageByIndex(target, true);
+    return isLastPage() ? m_nCurPageIndex : stepToPage(getPagesCount() - 1, -1);
 }
 
 void QPelanor::showCurPage()

@@ -92,6 +92,8 @@ private slots:
     void pageSizesWithoutLoading();
     void unreadPageSelected_data();
     void unreadPageSelected();
+    void pagingOntoAnUnreadDamagedPage_data();
+    void pagingOntoAnUnreadDamagedPage();
     void damagedPageEntry();
     void damagedPageKeptBySaves_data();
     void damagedPageKeptBySaves();
@@ -314,6 +316,62 @@ void TestOpenRead::unreadPageSelected()
     QCOMPARE(m_fixture->view->plainEvents, damaged ? QList<int>({UnreadablePagesEventType}) : QList<int>());
 }
 
+void TestOpenRead::pagingOntoAnUnreadDamagedPage_data()
+{
+    QTest::addColumn<int>("damaged"); // the page spoiled, from 0
+    QTest::addColumn<int>("from"); // the page shown before the step
+    QTest::addColumn<QString>("step");
+    QTest::addColumn<int>("landed");
+    QTest::newRow("next over page 2") << 1 << 0 << "next" << 2;
+    QTest::newRow("previous over page 2") << 1 << 2 << "previous" << 0;
+    QTest::newRow("last, which is damaged") << 2 << 0 << "last" << 1;
+    QTest::newRow("next onto the damaged last page") << 2 << 1 << "next" << 1;
+}
+
+// Right after the open, before the event loop has read the others, a step onto a page that
+// cannot be read goes on to the next page that can; with none left, the page stays.
+void TestOpenRead::pagingOntoAnUnreadDamagedPage()
+{
+    QFETCH(int, damaged);
+    QFETCH(int, from);
+    QFETCH(QString, step);
+    QFETCH(int, landed);
+    QTemporaryDir tmp;
+    IDrawFacade *facade = m_fixture->facade;
+    const QString saved = savedLesson(tmp.path(), 3);
+    QVERIFY(!saved.isEmpty());
+    const QString path = repacked(saved, [damaged](const QString &folder) {
+        const QStringList pages = QDir(folder).entryList({"page*.svg"}, QDir::Files, QDir::Name);
+        return pages.size() == 3 && writeBytes(folder + "/" + pages.at(damaged), "<svg this is not");
+    });
+    QVERIFY(!path.isEmpty());
+    QTest::ignoreMessage(QtWarningMsg, QRegularExpression(QString("Page %1 of .* cannot be read").arg(damaged + 1)));
+    QVERIFY(facade->openFile(path, true, nullptr));
+    if (from != 0)
+        QCOMPARE(facade->selectPageByIndex(from), from);
+    // Not read yet: only the step finds out that it cannot be.
+    QVERIFY(static_cast<QDrawPage *>(facade->getPageByIndex(damaged, false))->isUnread());
+    int answer = -1;
+    if (step == "next")
+        answer = facade->selectNextPage();
+    else if (step == "previous")
+        answer = facade->selectPrevPage();
+    else if (step == "first")
+        answer = facade->selectFirstPage();
+    else
+        answer = facade->selectLastPage();
+    QCOMPARE(answer, landed);
+    QCOMPARE(facade->getCurPageIndex(), landed);
+    QCOMPARE(facade->getCurPage(), facade->getPageByIndex(landed, false));
+    QCOMPARE(facade->getCurPage()->getGraphicsCount(), 1);
+    QVERIFY(!pagesRead());
+    // It keeps its place, and the view hears of it once.
+    QTRY_VERIFY(pagesRead());
+    QCOMPARE(facade->getPagesCount(), 3);
+    QCOMPARE(facade->getCurPageIndex(), landed);
+    QCOMPARE(m_fixture->view->plainEvents, QList<int>({UnreadablePagesEventType}));
+}
+
 // The page files of the package being shown are unpacked one by one: a page whose packed bytes
 // are damaged cannot be read but keeps its place, where unpacking the whole package at once
 // would refuse it all.
@@ -485,7 +543,7 @@ void TestOpenRead::crashDuringOpenThenRestore_data()
 {
     QTest::addColumn<int>("titled");
     // What becomes of the package before the restart: "kept", "gone", or "replaced" by another
-    // version of the lesson.
+    // version of the lesson; "link gone": it was opened through a link, which is gone.
     QTest::addColumn<QString>("package");
     // The pages from this position on were not unpacked yet when the process died; -1: all were.
     QTest::addColumn<int>("cutFrom");
@@ -496,6 +554,7 @@ void TestOpenRead::crashDuringOpenThenRestore_data()
     QTest::newRow("pages still packed") << 6 << "kept" << 7;
     QTest::newRow("pages still packed, package gone") << 6 << "gone" << 7;
     QTest::newRow("pages still packed, another version in its place") << 6 << "replaced" << 7;
+    QTest::newRow("pages still packed, opened through a link that is gone") << 6 << "link gone" << 7;
 }
 
 // A child process opens the lesson, draws on the first page, lets the auto-save write it and is
@@ -524,9 +583,13 @@ void TestOpenRead::crashDuringOpenThenRestore()
     QCOMPARE(facade->saveFile(other, true, nullptr), 0);
     QCOMPARE(facade->newFile(QSize(800, 600)), 0);
 
+    const QString link = tmp.filePath("link.kvd");
+    if (package == "link gone")
+        QVERIFY(QFile::link(path, link));
+
     QProcess child;
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    env.insert("OPENREAD_CHILD_OPEN", path);
+    env.insert("OPENREAD_CHILD_OPEN", package == "link gone" ? link : path);
     env.insert("OPENREAD_CHILD_TITLED", QString::number(titled));
     child.setProcessEnvironment(env);
     child.start(QCoreApplication::applicationFilePath(), {});
@@ -543,7 +606,9 @@ void TestOpenRead::crashDuringOpenThenRestore()
             for (const char *suffix : {".svg", ".osrec"})
                 QFile::remove(folder + "/page" + QString::number(id) + suffix);
     }
-    if (package != "kept")
+    if (package == "link gone")
+        QVERIFY(QFile::remove(link));
+    else if (package != "kept")
         QVERIFY(QFile::remove(path));
     if (package == "replaced")
         QVERIFY(QFile::rename(other, path));
@@ -558,7 +623,7 @@ void TestOpenRead::crashDuringOpenThenRestore()
     QCOMPARE(facade->getPagesCount(), 12);
     const QList<int> missing = m_fixture->view->unreadablePages;
     QCOMPARE(m_fixture->view->plainEvents.isEmpty(), missing.isEmpty());
-    if (package == "kept" || cutFrom < 0)
+    if (package == "kept" || package == "link gone" || cutFrom < 0)
         QCOMPARE(missing, QList<int>());
     else
         QCOMPARE(missing, QList<int>({7, 8, 9, 10, 11, 12}));

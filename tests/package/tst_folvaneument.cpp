@@ -5,6 +5,7 @@
 #include "iwbrecordpage.h"
 #include "pathguard.h"
 #include "qmodulelibrary.h"
+#include "qpackageunpack.h"
 #include "temproot.h"
 #include "testdrawpage.h"
 #include "testfiles.h"
@@ -15,6 +16,8 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <QThread>
+
+#include <cstdio>
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -74,6 +77,17 @@ bool copyTree(const QString &from, const QString &to)
     return true;
 }
 
+// Every page and record file of the pages is in the folder, and no file is still being written
+// there: an unpacking in stages writes each under a hidden name first, in the package's order.
+bool pagesUnpacked(const QString &folder, const QList<int> &pageIds)
+{
+    for (int id : pageIds)
+        for (const char *suffix : {".svg", ".osrec"})
+            if (!QFileInfo::exists(folder + "/page" + QString::number(id) + suffix))
+                return false;
+    return QDir(folder).entryList({"*.part"}, QDir::Files | QDir::Hidden).isEmpty();
+}
+
 const QStringList FullLayout
     = {"attachments", "avmedia", "fillblocks", "flash", "images", "manifest.xml", "previews", "sounds", "temp"};
 
@@ -117,6 +131,8 @@ private slots:
     void markLastsAsLongAsTheUnpack();
     void restoreTakesOnlyFromTheOpenedPackage_data();
     void restoreTakesOnlyFromTheOpenedPackage();
+    void packageChangedWhileTheRestoreReadsIt_data();
+    void packageChangedWhileTheRestoreReadsIt();
     void packagesOwnMarkIsNeverUnpacked();
 
 private:
@@ -849,6 +865,9 @@ void TestFolvaneument::restoreTakesOnlyFromTheOpenedPackage_data()
     QTest::newRow("package gone") << "gone" << false;
     QTest::newRow("mark of an older version") << "old mark" << false;
     QTest::newRow("mark with a relative path") << "relative" << false;
+    // The package is known by the file the link led to when it was opened.
+    QTest::newRow("opened through a link, the link removed since") << "link removed" << true;
+    QTest::newRow("opened through a link, the link turned to another version") << "link turned" << true;
 }
 
 // A folder left by a crash during an open in stages is completed from its package only while
@@ -864,11 +883,15 @@ void TestFolvaneument::restoreTakesOnlyFromTheOpenedPackage()
     QVERIFY(makePackage(kvd, {1, 2, 3, 4}));
     QVERIFY(makePackage(tmp.filePath("other.kvd"), {1, 2, 3, 4, 5}));
     const QString left = m_strRoot + "left";
+    const QString link = tmp.filePath("link.kvd");
+    const bool throughLink = change.startsWith("link");
+    if (throughLink)
+        QVERIFY(QFile::link(kvd, link));
     {
         Doc opened(newDoc());
         opened->setUnpackPagesLater(true);
-        QVERIFY(opened->openFile(kvd));
-        QTRY_VERIFY(QFileInfo::exists(opened->getDocPath() + "/page4.osrec"));
+        QVERIFY(opened->openFile(throughLink ? link : kvd));
+        QTRY_VERIFY(pagesUnpacked(opened->getDocPath(), {1, 2, 3, 4}));
         QVERIFY(copyTree(opened->getDocPath(), left));
     }
     const QByteArray page3 = readFile(left + "/page3.svg");
@@ -878,7 +901,11 @@ void TestFolvaneument::restoreTakesOnlyFromTheOpenedPackage()
     const QByteArray edited = readFile(left + "/page1.svg").replace("Page", "Edit");
     QVERIFY(writeFile(left + "/page1.svg", edited));
 
-    if (change == "replaced") {
+    if (throughLink) {
+        QVERIFY(QFile::remove(link));
+        if (change == "link turned")
+            QVERIFY(QFile::link(tmp.filePath("other.kvd"), link));
+    } else if (change == "replaced") {
         QVERIFY(QFile::remove(kvd));
         QVERIFY(QFile::copy(tmp.filePath("other.kvd"), kvd));
     } else if (change == "rewritten") {
@@ -914,6 +941,71 @@ void TestFolvaneument::restoreTakesOnlyFromTheOpenedPackage()
     QVERIFY(!QFileInfo::exists(left + "/page5.svg"));
     QCOMPARE(QFileInfo::exists(left + "/.unpacking"), !restored);
     QCOMPARE(restore->getPagesCount(), 4);
+}
+
+void TestFolvaneument::packageChangedWhileTheRestoreReadsIt_data()
+{
+    QTest::addColumn<QString>("change");
+    QTest::newRow("left as it is") << QString();
+    QTest::newRow("another version put in its place") << "replaced";
+    QTest::newRow("another version written into it") << "rewritten";
+    QTest::newRow("removed") << "removed";
+}
+
+// A package that changes while a restore unpacks what the folder lacks may have given files of
+// either version: none of them stays, the folder lacks them still and keeps its mark.
+void TestFolvaneument::packageChangedWhileTheRestoreReadsIt()
+{
+    QFETCH(QString, change);
+    const bool restored = change.isEmpty();
+    QTemporaryDir tmp;
+    const QString kvd = tmp.filePath("lesson.kvd");
+    const QString other = tmp.filePath("other.kvd");
+    QVERIFY(makePackage(kvd, {1, 2, 3, 4}));
+    QVERIFY(makePackage(other, {1, 2, 3, 4, 5}));
+    const QString left = m_strRoot + "left";
+    {
+        Doc opened(newDoc());
+        opened->setUnpackPagesLater(true);
+        QVERIFY(opened->openFile(kvd));
+        QTRY_VERIFY(pagesUnpacked(opened->getDocPath(), {1, 2, 3, 4}));
+        QVERIFY(copyTree(opened->getDocPath(), left));
+    }
+    const QStringList lacking {"page3.osrec", "page4.svg", "page4.osrec"};
+    for (const QString &name : lacking)
+        QVERIFY(QFile::remove(left + "/" + name));
+    const QByteArray edited = readFile(left + "/page1.svg").replace("Page", "Edit");
+    QVERIFY(writeFile(left + "/page1.svg", edited));
+
+    // The change comes once the restore has taken the first file from the package.
+    QStringList unpacked;
+    bool changed = false;
+    QPackageUnpack::setCompletionHook([&](const QString &file) {
+        unpacked << QFileInfo(file).fileName();
+        if (unpacked.size() > 1 || change.isEmpty())
+            return;
+        if (change == "replaced")
+            changed = ::rename(QFile::encodeName(other).constData(), QFile::encodeName(kvd).constData()) == 0;
+        else if (change == "rewritten")
+            changed = writeFile(kvd, readFile(other));
+        else if (change == "removed")
+            changed = QFile::remove(kvd);
+    });
+    struct HookGone
+    {
+        ~HookGone() { QPackageUnpack::setCompletionHook({}); }
+    } hookGone;
+    if (!restored)
+        QTest::ignoreMessage(QtWarningMsg, QRegularExpression("The package .* changed while the working folder"));
+    const bool complete = QPackageUnpack::completeFolder(left);
+    QCOMPARE(changed, !restored);
+    QVERIFY(!unpacked.isEmpty());
+    QCOMPARE(complete, restored);
+    for (const QString &name : lacking)
+        QCOMPARE(QFileInfo::exists(left + "/" + name), restored);
+    QCOMPARE(readFile(left + "/page1.svg"), edited);
+    QVERIFY(!QFileInfo::exists(left + "/page5.svg"));
+    QCOMPARE(QFileInfo::exists(left + "/.unpacking"), !restored);
 }
 
 // A package may carry an entry of the mark's name: it is never unpacked, so the mark in the folder

@@ -12,6 +12,7 @@
 #include <QMap>
 #include <QMessageBox>
 #include <QPointer>
+#include <QScreen>
 #include <QTimer>
 #include <QtTest>
 
@@ -48,6 +49,31 @@ private:
     QTimer m_timer;
     QPointer<QWidget> m_answered;
 };
+
+// What is wrong with where the page title's Create/Remove window (tool, on the screen) stands:
+// it belongs just below the band (band, in view's coordinates; up to slack pixels either way),
+// across from it, on the screen, and never over the menus. Empty when nothing is.
+inline QString titleWindowPlacementFault(
+    const QRect &tool, const QWidget *view, const QRect &band, const QWidget *menuBar, int slack = 0)
+{
+    const QRect bandOnScreen(view->mapToGlobal(band.topLeft()), view->mapToGlobal(band.bottomRight()));
+    const auto where = [&] {
+        return QStringLiteral(" (at %1,%2; the band ends at %3,%4)")
+            .arg(tool.x())
+            .arg(tool.y())
+            .arg(bandOnScreen.right())
+            .arg(bandOnScreen.bottom());
+    };
+    if (!view->screen()->geometry().contains(tool))
+        return QStringLiteral("off the screen") + where();
+    if (tool.top() <= bandOnScreen.bottom() - slack || tool.top() > bandOnScreen.bottom() + tool.height() + slack)
+        return QStringLiteral("not just below the band") + where();
+    if (tool.left() < bandOnScreen.left() || tool.right() > bandOnScreen.right())
+        return QStringLiteral("not across from the band") + where();
+    if (menuBar && menuBar->isVisible() && tool.intersects(QRect(menuBar->mapToGlobal(QPoint(0, 0)), menuBar->size())))
+        return QStringLiteral("over the menus") + where();
+    return QString();
+}
 
 // Types a name into a file dialog. The dialog leaves its name field alone while that field
 // has the keyboard, which it gets as soon as the window is active: the field lets go first.

@@ -14,6 +14,7 @@
 #include "qfullscreenscroll.h"
 #include "qpagetopiceditframe.h"
 #include "qprintwidget.h"
+#include "shelltesthelpers.h"
 
 #include <QDeadlineTimer>
 #include <QFileDialog>
@@ -23,6 +24,7 @@
 #include <QProcess>
 #include <QPushButton>
 #include <QStandardPaths>
+#include <QToolBar>
 #include <QtTest>
 
 #include <memory>
@@ -307,7 +309,9 @@ private:
                 answered.append(step.kind);
                 next();
             } else if (m_deadline.hasExpired()) {
-                fail(m_dialog, QStringLiteral("the key did not reach it"));
+                fail(m_dialog,
+                    QStringLiteral("the key did not reach it (it has the keyboard: %1)")
+                        .arg(hasInputFocus(Window(m_dialog->winId())) ? "yes" : "no"));
             }
             return;
         }
@@ -348,10 +352,14 @@ private:
                 fail(modal, QStringLiteral("the window manager did not minimise it"));
             return;
         }
-        // Back, it takes the keyboard again.
-        if (m_minimised && (!modal->isActiveWindow() || !hasInputFocus(Window(modal->winId())))) {
+        // It has the keyboard before the key is typed, also back from a minimise. The window
+        // manager gives a window the keyboard a moment after it shows it on top: a key typed in
+        // between goes to the window under it, which a busy machine makes likely.
+        if (!modal->isActiveWindow() || !hasInputFocus(Window(modal->winId()))) {
             if (m_deadline.hasExpired())
-                fail(modal, QStringLiteral("came back without the keyboard"));
+                fail(modal,
+                    m_minimised ? QStringLiteral("came back without the keyboard")
+                                : QStringLiteral("never took the keyboard"));
             return;
         }
         // The page set-up's own button goes on to the next dialog.
@@ -464,6 +472,8 @@ void ShellDialogsTest::dialogsOverTheView_data()
     QTest::newRow("annotation: print") << 3 << "Ctrl+P" << false << QStringList {"QPrintWidget", "QPrinterDialog_p"}
                                        << QList<int> {ret, esc} << none;
     // Minimised from the title bar: the box and the window under it come back and still answer.
+    // This window manager minimises and restores a box together with the windows it belongs to;
+    // tst_shellmodes has a desktop that takes one window at a time off the screen.
     const int dialog = int(Minimise::Box);
     const int window = int(Minimise::Under);
     QTest::newRow("window: minimise the question at New")
@@ -571,6 +581,8 @@ void ShellDialogsTest::smallWindowsGiveWay()
         main.slotToFullscreenMode();
     QWidget *shown = mode == 2 ? static_cast<QWidget *>(main.fullScreenScroll()) : &main;
     QVERIFY(QTest::qWaitForWindowActive(shown));
+    // The window spans the screen before anything is placed beside what it shows.
+    QTRY_COMPARE_WITH_TIMEOUT(onScreen(xid(shown)).width(), shown->screen()->geometry().width(), kSettleMs);
 
     const bool about = window == QLatin1String("about");
     auto open = [&]() -> QWidget * {
@@ -590,6 +602,18 @@ void ShellDialogsTest::smallWindowsGiveWay()
     QTRY_VERIFY_WITH_TIMEOUT(stackedBelow(xid(shown), xid(small)), kSettleMs);
     // Its own name, not the program's file name.
     QTRY_COMPARE(xTitle(xid(small)), title);
+    if (!about) {
+        // Beside the band it ends, where the X server has it: on the screen, not over the menus.
+        // The window manager may still be moving the window under it by its title bar's height.
+        QPageTopicEditFrame *frame = main.topicFrame();
+        QVERIFY(frame && frame->view());
+        const auto *menus = main.findChild<QToolBar *>(QStringLiteral("menuBar"));
+        QString fault = QStringLiteral("never placed");
+        QTRY_VERIFY2_WITH_TIMEOUT(
+            (fault = titleWindowPlacementFault(onScreen(xid(small)), frame->view(), frame->rect(), menus, 40))
+                .isEmpty(),
+            qPrintable(fault), kSettleMs);
+    }
 
     if (about) {
         // Shown, it has the keyboard: Escape typed as the teacher types it closes it.

@@ -19,8 +19,10 @@
 #include <QAbstractButton>
 #include <QAbstractNativeEventFilter>
 #include <QAction>
+#include <QDeadlineTimer>
 #include <QMessageBox>
 #include <QMimeData>
+#include <QPointer>
 #include <QPushButton>
 #include <QScrollArea>
 #include <QScrollBar>
@@ -182,6 +184,109 @@ void setWmState(const QWidget *window, long state)
     XFlush(d);
 }
 
+// Whether a is above b in the stacking order (the test display has no window manager, so no
+// frames).
+bool stackedAbove(const QWidget *a, const QWidget *b)
+{
+    Display *d = display();
+    Window root = 0;
+    Window parent = 0;
+    Window *children = nullptr;
+    unsigned int count = 0;
+    if (!XQueryTree(d, DefaultRootWindow(d), &root, &parent, &children, &count))
+        return false;
+    int indexA = -1;
+    int indexB = -1;
+    for (int i = 0; i < int(count); ++i) {
+        if (children[i] == Window(a->winId()))
+            indexA = i;
+        if (children[i] == Window(b->winId()))
+            indexB = i;
+    }
+    if (children)
+        XFree(children);
+    return indexA > indexB && indexB >= 0;
+}
+
+bool isViewable(const QWidget *window)
+{
+    XWindowAttributes attributes;
+    return XGetWindowAttributes(display(), Window(window->winId()), &attributes) && attributes.map_state == IsViewable;
+}
+
+// Minimises windows while a box of the program runs, the way a desktop does that takes one window
+// at a time off the screen (not a box together with the windows it belongs to), waits for the
+// program to bring them back and answers the box with Escape.
+class MinimiseUnderBox : public QObject
+{
+public:
+    MinimiseUnderBox(const char *kind, bool box, QWidget *under) : m_kind(kind), m_box(box), m_under(under)
+    {
+        m_timer.setInterval(20);
+        connect(&m_timer, &QTimer::timeout, this, &MinimiseUnderBox::tick);
+        m_timer.start();
+        m_deadline.setRemainingTime(kStepMs);
+    }
+    bool done = false;
+    QString failure;
+
+private:
+    static constexpr int kStepMs = 15000;
+
+    void tick()
+    {
+        QWidget *modal = QApplication::activeModalWidget();
+        const bool up = modal && modal->inherits(m_kind) && modal->isVisible() && isViewable(modal);
+        if (m_targets.isEmpty()) {
+            if (!up) {
+                if (m_deadline.hasExpired())
+                    end(modal, QStringLiteral("the box never came"));
+                return;
+            }
+            if (m_box)
+                m_targets << modal;
+            if (m_under)
+                m_targets << m_under;
+            Display *d = display();
+            for (const QPointer<QWidget> &target : std::as_const(m_targets)) {
+                XUnmapWindow(d, Window(target->winId()));
+                setWmState(target, IconicState);
+            }
+            XSync(d, False);
+            m_deadline.setRemainingTime(kStepMs);
+            return;
+        }
+        bool back = modal && modal->isVisible();
+        for (const QPointer<QWidget> &target : std::as_const(m_targets))
+            back = back && target && !target->isMinimized() && isViewable(target);
+        // The box above the window under it, where the teacher sees it.
+        back = back && (!m_under || stackedAbove(modal, m_under));
+        if (back)
+            end(modal, QString());
+        else if (m_deadline.hasExpired())
+            end(modal, QStringLiteral("what was minimised did not come back, the box on top"));
+    }
+    void end(QWidget *modal, const QString &why)
+    {
+        m_timer.stop();
+        failure = why;
+        for (const QPointer<QWidget> &target : std::as_const(m_targets))
+            if (target)
+                setWmState(target, 0);
+        // As the teacher's Escape refuses it.
+        if (modal)
+            QTest::keyClick(modal, Qt::Key_Escape);
+        done = true;
+    }
+
+    const char *m_kind;
+    bool m_box;
+    QPointer<QWidget> m_under;
+    QList<QPointer<QWidget>> m_targets;
+    QTimer m_timer;
+    QDeadlineTimer m_deadline;
+};
+
 } // namespace
 
 class ShellModesTest : public QObject
@@ -201,6 +306,8 @@ private slots:
     void closingTheFullScreenWindow();
     void desktopWindowState_data();
     void desktopWindowState();
+    void minimiseUnderABox_data();
+    void minimiseUnderABox();
     void commandPortSwitchesModes();
     void handedOverDocumentComesToTheTeacher_data();
     void handedOverDocumentComesToTheTeacher();
@@ -427,6 +534,69 @@ void ShellModesTest::desktopWindowState()
     QCOMPARE(window.workMode(), mode);
     QCOMPARE(window.isMinimized(), minimised);
     QCOMPARE(window.updateFacade()->isSelectArrow(), arrow);
+}
+
+void ShellModesTest::minimiseUnderABox_data()
+{
+    QTest::addColumn<int>("mode");
+    QTest::addColumn<QString>("command");
+    QTest::addColumn<QString>("box");
+    QTest::addColumn<QString>("minimised"); // "box", "under" (the window under it) or "both"
+    QTest::newRow("question at New, the question") << 1 << "slotNew"
+                                                   << "QMessageBox"
+                                                   << "box";
+    QTest::newRow("question at New, the window under it") << 1 << "slotNew"
+                                                          << "QMessageBox"
+                                                          << "under";
+    QTest::newRow("question at New, both") << 1 << "slotNew"
+                                           << "QMessageBox"
+                                           << "both";
+    QTest::newRow("save as, the dialog") << 1 << "slotSaveAs"
+                                         << "QFileDialog"
+                                         << "box";
+    QTest::newRow("save as, the window under it") << 1 << "slotSaveAs"
+                                                  << "QFileDialog"
+                                                  << "under";
+    QTest::newRow("full screen, question at New, the view under it") << 2 << "slotNew"
+                                                                     << "QMessageBox"
+                                                                     << "under";
+}
+
+// Whatever the desktop minimises while a box runs comes back at once, the box with it, since
+// nothing else of the program can be used till the box is answered; the box still answers and
+// the mode stays.
+void ShellModesTest::minimiseUnderABox()
+{
+    QFETCH(int, mode);
+    QFETCH(QString, command);
+    QFETCH(QString, box);
+    QFETCH(QString, minimised);
+    MainWindow &window = *m_window;
+    QVERIFY(switchTo(window, mode));
+    QWidget *shown = mode == 1 ? static_cast<QWidget *>(&window) : window.fullScreenScroll();
+    // As a desktop has it while the window is on the screen.
+    setWmState(shown, NormalState);
+    auto noManager = qScopeGuard([shown] {
+        setWmState(shown, 0);
+        settle(shown);
+    });
+    QVERIFY(settle(shown));
+    QTRY_VERIFY(isViewable(shown));
+    const bool asks = command == QLatin1String("slotNew");
+    window.drawFacade()->setFileModified(asks);
+    const QByteArray kind = box.toLatin1();
+    MinimiseUnderBox desktop(
+        kind.constData(), minimised != QLatin1String("under"), minimised != QLatin1String("box") ? shown : nullptr);
+    QVERIFY(QMetaObject::invokeMethod(&window, command.toLatin1().constData(), Qt::DirectConnection));
+    QTRY_VERIFY_WITH_TIMEOUT(desktop.done, 40000);
+    QVERIFY2(desktop.failure.isEmpty(), qPrintable(desktop.failure));
+    QVERIFY(settle(shown));
+    QCOMPARE(window.workMode(), mode);
+    QVERIFY(!shown->isMinimized());
+    QVERIFY(isViewable(shown));
+    QCOMPARE(window.drawFacade()->isFileModified(), asks);
+    QVERIFY(!window.isHardToolBarLocked());
+    window.drawFacade()->setFileModified(false);
 }
 
 void ShellModesTest::commandPortSwitchesModes()

@@ -32,6 +32,7 @@
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QTemporaryDir>
+#include <QToolBar>
 #include <QUdpSocket>
 #include <QWindow>
 
@@ -113,6 +114,7 @@ private slots:
     void documentHandedOverEndsReplay();
     void titleBand_data();
     void titleBand();
+    void titleWindowOverAScrolledPage();
     void titleHandleAndDrag();
     void titleEnds();
 
@@ -831,12 +833,42 @@ void ShellPagesTest::titleBand()
     QCOMPARE(window.form()->topicFrame() == frame, view == QLatin1String("frame"));
     QCOMPARE(window.fullScreen()->topicFrame() == frame, view == QLatin1String("fullScreen"));
     QCOMPARE(window.drawFacade()->isTopicEditting(), !view.isEmpty());
+    // Beside the band it ends, never at the corner of the screen over the menus.
+    if (QWidget *shown = frame->view()) {
+        const QString fault = titleWindowPlacementFault(
+            frame->topicWidget()->frameGeometry(), shown, frame->rect(), window.findChild<QToolBar *>("menuBar"));
+        QVERIFY2(fault.isEmpty(), qPrintable(fault));
+    }
     QPointer<QTopicWidget> tool = frame->topicWidget();
     tool->m_pBtnRemove->click();
     QVERIFY(!window.topicFrame());
     QVERIFY(!window.form()->topicFrame() && !window.fullScreen()->topicFrame());
     QVERIFY(!window.drawFacade()->isTopicEditting());
     QTRY_VERIFY(!tool);
+}
+
+// With the band scrolled out of sight the Create/Remove window stays on the part of the page
+// that shows, clear of the menus and tool bars above it.
+void ShellPagesTest::titleWindowOverAScrolledPage()
+{
+    MainWindow &window = *m_window;
+    QVERIFY(switchTo(window, 1));
+    window.slotZoom200();
+    auto zoomBack = qScopeGuard([&window] { window.slotZoom100(); });
+    QScrollBar *bar = window.scrollArea()->verticalScrollBar();
+    QTRY_VERIFY(bar->maximum() > 600);
+    bar->setValue(bar->maximum());
+    window.slotEditPageTopic();
+    QPageTopicEditFrame *frame = window.topicFrame();
+    QVERIFY(frame);
+    QPointer<QTopicWidget> tool = frame->topicWidget();
+    const QWidget *viewport = window.scrollArea()->viewport();
+    const QRect shown(viewport->mapToGlobal(QPoint(0, 0)), viewport->size());
+    QVERIFY2(shown.contains(tool->frameGeometry()),
+        qPrintable(QStringLiteral("at %1,%2").arg(tool->frameGeometry().x()).arg(tool->frameGeometry().y())));
+    tool->m_pBtnRemove->click();
+    QVERIFY(!window.topicFrame());
+    bar->setValue(0);
 }
 
 void ShellPagesTest::titleHandleAndDrag()
