@@ -333,13 +333,15 @@ void QPelanor::readPagesSlice()
 
 void QPelanor::readRemainingPages()
 {
-    if (!m_pPageReader || !m_pPageReader->isActive())
-        return;
-    int index = -1;
-    while (IDrawPage *page = m_pDrawDoc ? m_pDrawDoc->firstUnreadPage(&index) : nullptr)
-        if (readListedPage(page, index))
-            m_pDrawDoc->unloadRead(page);
-    readPagesSlice();
+    // A slice ends when its time is up, also when the end of the unpacking has just brought pages
+    // to read (or found them lost): the reader is done only once it stops itself.
+    while (m_pPageReader && m_pPageReader->isActive()) {
+        int index = -1;
+        while (IDrawPage *page = m_pDrawDoc ? m_pDrawDoc->firstUnreadPage(&index) : nullptr)
+            if (readListedPage(page, index))
+                m_pDrawDoc->unloadRead(page);
+        readPagesSlice();
+    }
 }
 
 bool QPelanor::readListedPage(IDrawPage *page, int index)

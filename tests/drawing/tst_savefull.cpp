@@ -69,6 +69,19 @@ void quiet(QtMsgType type, const QMessageLogContext &, const QString &message)
         qFatal("%s", qPrintable(message));
 }
 
+// As quiet, on a busy machine: each file found lost in the package takes longer than the page
+// reader's slice of the event loop.
+void quietAndBusy(QtMsgType type, const QMessageLogContext &context, const QString &message)
+{
+    if (message.contains(QLatin1String("cannot be unpacked from the document"))) {
+        QElapsedTimer busy;
+        busy.start();
+        while (busy.elapsed() < 20)
+            QThread::yieldCurrentThread();
+    }
+    quiet(type, context, message);
+}
+
 } // namespace
 
 class TestSaveFull : public QObject
@@ -382,19 +395,25 @@ void TestSaveFull::heldBackPagesOfAPackageOverwritten_data()
 {
     QTest::addColumn<bool>("paged");
     QTest::addColumn<bool>("copyFirst");
+    // The pages are read from the event loop before the package changes; or not yet, so that the
+    // save has to read what is left itself.
+    QTest::addColumn<bool>("readFirst");
     RowShard shard;
     if (shard.take())
-        QTest::newRow("saved at once") << false << false;
+        QTest::newRow("saved at once") << false << false << true;
     if (shard.take())
-        QTest::newRow("saved under another name first") << false << true;
+        QTest::newRow("saved under another name first") << false << true << true;
     if (shard.take())
-        QTest::newRow("paged through first") << true << false;
+        QTest::newRow("paged through first") << true << false << true;
+    if (shard.take())
+        QTest::newRow("saved before the pages are read") << false << false << false;
 }
 
 void TestSaveFull::heldBackPagesOfAPackageOverwritten()
 {
     QFETCH(bool, paged);
     QFETCH(bool, copyFirst);
+    QFETCH(bool, readFirst);
     QTemporaryDir outside;
     const QString target = outside.filePath("lesson.kvd");
     IDrawFacade *facade = m_fixture->facade;
@@ -413,7 +432,18 @@ void TestSaveFull::heldBackPagesOfAPackageOverwritten()
 
     QVERIFY(leaveFree(needed * 30 / 100));
     const QtMessageHandler previous = qInstallMessageHandler(quiet);
-    QVERIFY(m_fixture->openAllRead(target));
+    if (readFirst) {
+        QVERIFY(m_fixture->openAllRead(target));
+    } else {
+        // The event loop does not run till the save: the reader has not begun. The unpacking runs
+        // on its own; its end is awaited, the last page being held back by then.
+        QVERIFY(facade->openFile(target, true, nullptr));
+        IDrawPage *last = m_fixture->doc()->getPageByIndex(facade->getPagesCount() - 1, false);
+        const QDeadlineTimer deadline(30000);
+        while (!m_fixture->doc()->isPageHeldBack(last) && !deadline.hasExpired())
+            QThread::yieldCurrentThread();
+        QVERIFY(m_fixture->doc()->isPageHeldBack(last));
+    }
     qInstallMessageHandler(previous);
     IDrawDoc *doc = m_fixture->engine()->getDrawDoc();
     // Held back: not in the working folder.
@@ -435,7 +465,7 @@ void TestSaveFull::heldBackPagesOfAPackageOverwritten()
     m_fixture->view->unreadablePages.clear();
 
     const QString copy = outside.filePath("copy.kvd");
-    qInstallMessageHandler(quiet);
+    qInstallMessageHandler(readFirst ? quiet : quietAndBusy);
     if (paged) {
         // Paging meets a lost page: one notice names them all once the reader went over the rest.
         for (int i = 1; i < 12; ++i)
