@@ -468,7 +468,8 @@ bool QDrawViewBase::event(QEvent *event)
                          .arg(pageRuns(pages->unreadable));
         if (!pages->heldBack.isEmpty())
             lines << tr("Pages %1 could not be opened: there is not enough space in %2. They are opened when "
-                        "needed once there is room; until then the lesson cannot be saved.")
+                        "needed once there is room; until then the lesson cannot be saved, printed or exported "
+                        "with them.")
                          .arg(pageRuns(pages->heldBack), pages->folder);
         const QString text = lines.join("\n\n");
         // Shown once the open has returned: the document must not change under an open box.

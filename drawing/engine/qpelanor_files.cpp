@@ -575,7 +575,8 @@ void QPelanor::retryDeferredAutoSave()
 
 bool QPelanor::beginPrint()
 {
-    return m_pDrawDoc && m_pDrawDoc->beginPrint();
+    // A page held back would be printed as an empty frame.
+    return m_pDrawDoc && unpackHeldBackPages() && m_pDrawDoc->beginPrint();
 }
 
 bool QPelanor::endPrint()

@@ -12,6 +12,8 @@
 #include <QStandardPaths>
 #include <QtTest>
 
+#include <poppler-qt6.h>
+
 #include <fcntl.h>
 #include <sched.h>
 #include <sys/mount.h>
@@ -101,6 +103,8 @@ private slots:
     void openOnAFullDiskThenSave();
     void heldBackPagesOfAPackageOverwritten_data();
     void heldBackPagesOfAPackageOverwritten();
+    void exportsWithPagesHeldBack_data();
+    void exportsWithPagesHeldBack();
 
 private:
     // Takes every block of the small file system but `blocks` with one file.
@@ -398,15 +402,16 @@ void TestSaveFull::heldBackPagesOfAPackageOverwritten_data()
     // The pages are read from the event loop before the package changes; or not yet, so that the
     // save has to read what is left itself.
     QTest::addColumn<bool>("readFirst");
-    RowShard shard;
+    // The first run holds the longest rows of the other tables.
+    RowShard shard(2);
+    if (shard.take())
+        QTest::newRow("saved before the pages are read") << false << false << false;
     if (shard.take())
         QTest::newRow("saved at once") << false << false << true;
     if (shard.take())
         QTest::newRow("saved under another name first") << false << true << true;
     if (shard.take())
         QTest::newRow("paged through first") << true << false << true;
-    if (shard.take())
-        QTest::newRow("saved before the pages are read") << false << false << false;
 }
 
 void TestSaveFull::heldBackPagesOfAPackageOverwritten()
@@ -495,6 +500,94 @@ void TestSaveFull::heldBackPagesOfAPackageOverwritten()
         for (int i = 0; i < 12; ++i)
             if (!unreadable.contains(i + 1))
                 QCOMPARE(pages.at(i).title, titles.at(i));
+    }
+}
+
+void TestSaveFull::exportsWithPagesHeldBack_data()
+{
+    QTest::addColumn<QString>("kind");
+    // The first two runs hold the longest rows of the other tables.
+    RowShard shard(2);
+    for (const char *kind : {"pdf", "print", "resource", "pictures", "html"})
+        if (shard.take())
+            QTest::newRow(kind) << QString::fromLatin1(kind);
+}
+
+// Pages held back at the open for want of room are unpacked for an export or a print, or it
+// writes nothing, the file that was there stays as it was and the teacher is told which pages
+// lack room; with room back the export holds every page.
+void TestSaveFull::exportsWithPagesHeldBack()
+{
+    QFETCH(QString, kind);
+    QTemporaryDir outside;
+    const QString lesson = outside.filePath("lesson.kvd");
+    IDrawFacade *facade = m_fixture->facade;
+    makePages(*m_fixture, 12);
+    QCOMPARE(facade->saveFile(lesson, true, nullptr), 0);
+    QCOMPARE(facade->newFile(QSize(800, 600)), 0);
+    const qint64 before = freeBlocks();
+    QVERIFY(m_fixture->openAllRead(lesson));
+    const qint64 needed = before - freeBlocks();
+    QCOMPARE(facade->newFile(QSize(800, 600)), 0);
+
+    QVERIFY(leaveFree(needed * 30 / 100));
+    const QtMessageHandler previous = qInstallMessageHandler(quiet);
+    QVERIFY(m_fixture->openAllRead(lesson));
+    qInstallMessageHandler(previous);
+    QVERIFY(!m_fixture->view->heldBackPages.isEmpty());
+    m_fixture->view->plainEvents.clear();
+    m_fixture->view->heldBackPages.clear();
+
+    QList<int> all;
+    for (int i = 0; i < 12; ++i)
+        all << i;
+    const QString target = outside.filePath(kind == "pdf" ? "lesson.pdf"
+            : kind == "html"                              ? "lesson.html"
+            : kind == "resource"                          ? "lesson.resitem"
+                                                          : "lesson.png");
+    const QByteArray oldBytes("the teacher's earlier export");
+    if (kind == "pdf" || kind == "resource")
+        QVERIFY(writeBytes(target, oldBytes));
+    const auto exported = [&] {
+        if (kind == "pdf")
+            return facade->saveFile(target, true, nullptr) == 0;
+        if (kind == "pictures")
+            return facade->exportAsImage(target, all);
+        if (kind == "html")
+            return facade->exportAsHtml(target, all, 0);
+        if (kind == "resource")
+            return facade->exportPagesAsResitem(target, all);
+        const bool begun = facade->beginPrint();
+        if (begun)
+            facade->endPrint();
+        return begun;
+    };
+    const QMap<QString, QByteArray> filesBefore = snapshot(outside.path());
+    qInstallMessageHandler(quiet);
+    const bool withoutRoom = exported();
+    qInstallMessageHandler(previous);
+    QVERIFY(!withoutRoom);
+    QCOMPARE(snapshot(outside.path()), filesBefore);
+    QCOMPARE(m_fixture->view->plainEvents, QList<int>({UnreadablePagesEventType}));
+    QVERIFY(!m_fixture->view->heldBackPages.isEmpty());
+    QVERIFY(m_fixture->view->unreadablePages.isEmpty());
+
+    dropFiller();
+    QVERIFY(exported());
+    if (kind == "pdf") {
+        const std::unique_ptr<Poppler::Document> pdf(Poppler::Document::load(target));
+        QVERIFY(pdf);
+        QCOMPARE(pdf->numPages(), 12);
+    } else if (kind == "pictures") {
+        for (int i = 0; i < 12; ++i)
+            QVERIFY(!QImage(outside.filePath(QString("lesson~%1.png").arg(i))).isNull());
+    } else if (kind == "html") {
+        QVERIFY(QFileInfo::exists(target));
+        for (int i = 0; i < 12; ++i)
+            QVERIFY(!QImage(outside.filePath(QString("lesson.files/image%1.png").arg(i))).isNull());
+    } else if (kind == "resource") {
+        QVERIFY(fileBytes(target) != oldBytes);
+        QVERIFY(fileBytes(target).startsWith("PK"));
     }
 }
 
