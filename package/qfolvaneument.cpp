@@ -535,7 +535,7 @@ int QFolvaneument::getPageIdByIndex(int index)
 void QFolvaneument::ensureUnpacked(const QString &name)
 {
     if (m_pUnpack)
-        m_pUnpack->ensure(name);
+        m_pUnpack->ensure(name, m_bReadingAhead ? QPackageUnpack::Room::KeepReserve : QPackageUnpack::Room::Needed);
 }
 
 // A file held back (no room) keeps the unpacking alive: it is tried again when asked for.

@@ -53,6 +53,7 @@ public:
     int getPageIdByIndex(int index) override;
     void setUnpackPagesLater(bool later) override;
     bool isPageHeldBack(int pageId) override;
+    void setReadingAhead(bool ahead) override { m_bReadingAhead = ahead; }
     bool copyPageFrom(IFolvaneument *source, int pageId, int index) override;
     Carry carryUnpackedPage(IFolvaneument *source, int pageId, int index) override;
 
@@ -98,6 +99,7 @@ private:
     // The page files of an opened package still being unpacked; null once all are there.
     QPackageUnpack *m_pUnpack = nullptr;
     bool m_bUnpackPagesLater = false;
+    bool m_bReadingAhead = false;
     // Relative path -> identity of every file and folder recordFiles found.
     QHash<QString, QByteArray> m_recordedFiles;
     // The package file this folder was unpacked from, its identity then, and that of each page

@@ -296,7 +296,11 @@ void QPelanor::startPageReader()
     if (!m_pPageReader) {
         m_pPageReader = new QTimer;
         m_pPageReader->setInterval(0);
-        QObject::connect(m_pPageReader, &QTimer::timeout, m_pPageReader, [this] { readPagesSlice(); });
+        QObject::connect(m_pPageReader, &QTimer::timeout, m_pPageReader, [this] {
+            // Nobody asked for these pages yet.
+            const QDrawDoc::ReadingAhead ahead(m_pDrawDoc);
+            readPagesSlice();
+        });
     }
     m_pPageReader->start();
 }

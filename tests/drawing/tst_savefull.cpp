@@ -105,6 +105,10 @@ private slots:
     void heldBackPagesOfAPackageOverwritten();
     void exportsWithPagesHeldBack_data();
     void exportsWithPagesHeldBack();
+    void roomKeptForEditsAtTheOpen_data();
+    void roomKeptForEditsAtTheOpen();
+    void pagesReadAheadKeepTheRoom_data();
+    void pagesReadAheadKeepTheRoom();
 
 private:
     // Takes every block of the small file system but `blocks` with one file.
@@ -589,6 +593,112 @@ void TestSaveFull::exportsWithPagesHeldBack()
         QVERIFY(fileBytes(target) != oldBytes);
         QVERIFY(fileBytes(target).startsWith("PK"));
     }
+}
+
+void TestSaveFull::roomKeptForEditsAtTheOpen_data()
+{
+    // Room for this share of what the lesson's files take; -1: for all of them and for more than
+    // the room kept for the edits besides.
+    QTest::addColumn<int>("percent");
+    RowShard shard(2);
+    if (shard.take())
+        QTest::newRow("room for most of the lesson") << 80;
+    if (shard.take())
+        QTest::newRow("room for the whole lesson") << 100;
+    if (shard.take())
+        QTest::newRow("room to spare") << -1;
+}
+
+// A lesson opened into a cache with room for most of it still leaves room for the working copy of
+// the page the teacher writes on: the auto-save writes it, so a kill loses nothing. Pages that
+// had to stay packed for that are named; with room to spare none is.
+void TestSaveFull::roomKeptForEditsAtTheOpen()
+{
+    QFETCH(int, percent);
+    QTemporaryDir outside;
+    const QString lesson = outside.filePath("lesson.kvd");
+    IDrawFacade *facade = m_fixture->facade;
+    makePages(*m_fixture, 12);
+    QCOMPARE(facade->saveFile(lesson, true, nullptr), 0);
+    QCOMPARE(facade->newFile(QSize(800, 600)), 0);
+    const qint64 before = freeBlocks();
+    QVERIFY(m_fixture->openAllRead(lesson));
+    const qint64 needed = before - freeBlocks();
+    QCOMPARE(facade->newFile(QSize(800, 600)), 0);
+
+    struct statvfs vfs;
+    QCOMPARE(::statvfs(QFile::encodeName(m_strSmall).constData(), &vfs), 0);
+    // A lesson of light pages keeps 1 MiB for the edits.
+    const qint64 spare = needed + (qint64(2) << 20) / qint64(vfs.f_frsize);
+    QVERIFY(leaveFree(percent < 0 ? spare : needed * percent / 100));
+    m_fixture->view->plainEvents.clear();
+    m_fixture->view->heldBackPages.clear();
+    const QtMessageHandler previous = qInstallMessageHandler(quiet);
+    QVERIFY(m_fixture->openAllRead(lesson));
+    qInstallMessageHandler(previous);
+    QCOMPARE(facade->getPagesCount(), 12);
+    if (percent < 0)
+        QCOMPARE(m_fixture->view->plainEvents, QList<int>());
+    else
+        QVERIFY(!m_fixture->view->heldBackPages.isEmpty());
+
+    m_fixture->stroke(line(QPointF(20, 500), QPointF(780, 520), 400));
+    QVERIFY(facade->autoSaveDocFile());
+    QTRY_COMPARE(m_fixture->view->autoSaves.size(), 1);
+    QCOMPARE(m_fixture->view->autoSaves.first(), qMakePair(true, 1));
+}
+
+void TestSaveFull::pagesReadAheadKeepTheRoom_data()
+{
+    // Room for this share of what the lesson's files take, all of it less than what is kept.
+    QTest::addColumn<int>("percent");
+    RowShard shard(2);
+    if (shard.take())
+        QTest::newRow("room for half the lesson") << 50;
+    if (shard.take())
+        QTest::newRow("room for the lesson") << 100;
+    if (shard.take())
+        QTest::newRow("room for it twice") << 200;
+}
+
+// The pages read for the page strip while the teacher is on the first are read ahead: whether
+// or not the unpacking reached them first, they do not take the room kept for the edits. A page
+// the teacher goes to is needed now and takes it.
+void TestSaveFull::pagesReadAheadKeepTheRoom()
+{
+    QFETCH(int, percent);
+    constexpr int pages = 12;
+    QTemporaryDir outside;
+    const QString lesson = outside.filePath("lesson.kvd");
+    IDrawFacade *facade = m_fixture->facade;
+    makePages(*m_fixture, pages);
+    QCOMPARE(facade->saveFile(lesson, true, nullptr), 0);
+    QCOMPARE(facade->newFile(QSize(800, 600)), 0);
+    const qint64 before = freeBlocks();
+    QVERIFY(m_fixture->openAllRead(lesson));
+    const qint64 needed = before - freeBlocks();
+    QCOMPARE(facade->newFile(QSize(800, 600)), 0);
+
+    // Less than the room kept for light pages (1 MiB).
+    struct statvfs vfs;
+    QCOMPARE(::statvfs(QFile::encodeName(m_strSmall).constData(), &vfs), 0);
+    QVERIFY(needed * percent / 100 * qint64(vfs.f_frsize) < (qint64(1) << 20));
+    QVERIFY(leaveFree(needed * percent / 100));
+    const QtMessageHandler previous = qInstallMessageHandler(quiet);
+    // The event loop does not run: the reader of the open has not begun.
+    QVERIFY(facade->openFile(lesson, true, nullptr));
+    QDrawDoc *doc = m_fixture->doc();
+    IDrawPage *last = doc->getPageByIndex(pages - 1, false);
+    {
+        const QDrawDoc::ReadingAhead ahead(doc);
+        QVERIFY(!doc->readUnreadPage(last));
+    }
+    QVERIFY(doc->isPageHeldBack(last));
+    QVERIFY(!QFileInfo::exists(facade->getDocPath() + QString("/page%1.svg").arg(last->getPageId())));
+    QVERIFY(doc->readUnreadPage(last));
+    doc->unloadRead(last);
+    qInstallMessageHandler(previous);
+    QVERIFY(!doc->isPageHeldBack(last));
 }
 
 QTEST_MAIN(TestSaveFull)

@@ -868,7 +868,10 @@ void TestFolvaneument::restoreTakesOnlyFromTheOpenedPackage()
         Doc opened(newDoc());
         opened->setUnpackPagesLater(true);
         QVERIFY(opened->openFile(kvd));
-        QTRY_VERIFY(QFileInfo::exists(opened->getDocPath() + "/page4.osrec"));
+        // The package lists its files by name: page4.svg comes last, and once it is there
+        // nothing is being written any more.
+        QTRY_VERIFY(QFileInfo::exists(opened->getDocPath() + "/page4.osrec")
+            && QFileInfo::exists(opened->getDocPath() + "/page4.svg"));
         QVERIFY(copyTree(opened->getDocPath(), left));
     }
     const QByteArray page3 = readFile(left + "/page3.svg");
