@@ -80,6 +80,9 @@ public:
     // True while the page's files are in the package but could not be unpacked yet (no room, a
     // read error): the page is not damaged, and asking for it again tries again.
     virtual bool isPageHeldBack(int /*pageId*/) { return false; }
+    // The page's file is missing from a working folder left by a crash during its open because the
+    // package it was still to be taken from was changed or removed since that open.
+    virtual bool isPageLeftInChangedPackage(int /*pageId*/) { return false; }
     // While set, the pages asked for are read ahead of the teacher (the reader of an open): files
     // not unpacked yet are unpacked only as far as they leave the room kept for the working copies
     // of edited pages, and are held back otherwise.

@@ -294,14 +294,19 @@ QString QPackageUnpack::unfinishedPackage(const QString &folder, QByteArray *ide
     return QString::fromUtf8(bytes.mid(end + 1));
 }
 
-bool QPackageUnpack::completeFolder(const QString &folder)
+bool QPackageUnpack::completeFolder(const QString &folder, bool *packageChanged)
 {
+    if (packageChanged)
+        *packageChanged = false;
     QByteArray identity;
     const QString archive = unfinishedPackage(folder, &identity);
     // Read against the folder the program happens to run in, a relative path could name anything.
     if (archive.isEmpty() || !QFileInfo(archive).isAbsolute() || !QFileInfo(archive).isFile()) {
         qWarning("The package %s of the working folder %s is not there; what was unpacked is kept.",
             qPrintable(archive), qPrintable(folder));
+        // A mark without an absolute path names no lesson that could have been removed.
+        if (packageChanged)
+            *packageChanged = QFileInfo(archive).isAbsolute();
         return false;
     }
     // Another version of the lesson in its place would mix two versions page by page.
@@ -309,6 +314,9 @@ bool QPackageUnpack::completeFolder(const QString &folder)
         qWarning("The package %s is no longer the one the working folder %s was opened from; what was unpacked is "
                  "kept and nothing is taken from it.",
             qPrintable(archive), qPrintable(folder));
+        // A mark of an older version keeps no identity: whether the package changed is not known.
+        if (packageChanged)
+            *packageChanged = !identity.isEmpty();
         return false;
     }
     QModuleLibrary library(QStringLiteral("Packrell"));
@@ -341,6 +349,8 @@ bool QPackageUnpack::completeFolder(const QString &folder)
             QFile::remove(file);
         qWarning("The package %s changed while the working folder %s was completed from it; nothing is taken from it.",
             qPrintable(archive), qPrintable(folder));
+        if (packageChanged)
+            *packageChanged = true;
         return false;
     }
     if (complete)

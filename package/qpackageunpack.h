@@ -78,8 +78,10 @@ public:
     // files there may hold later work, so none is replaced) and takes the mark away when nothing
     // is missing any more. Only the very package the open read is taken from: one that is gone,
     // was changed or replaced since, or is not named by an absolute path gives nothing, and what
-    // the folder lacks stays missing. False then, or when some file could not be unpacked.
-    static bool completeFolder(const QString &folder);
+    // the folder lacks stays missing. False then, or when some file could not be unpacked;
+    // *packageChanged then tells whether nothing was taken because the package is gone or is no
+    // longer the one the open read.
+    static bool completeFolder(const QString &folder, bool *packageChanged = nullptr);
 
 private:
     QPackageUnpack(const QString &folder);

@@ -4,6 +4,7 @@
 #include "icommandbase.h"
 #include "idrawpage.h"
 #include "ifocusgraphicsmgr.h"
+#include "ifolvaneument.h"
 #include "ipdfengine.h"
 #include "qdrawdoc.h"
 #include "qdrawpage.h"
@@ -375,10 +376,13 @@ void QPelanor::reportUnreadPages(bool restored)
     if (m_bDamageReported || !m_pDrawDoc)
         return;
     QUnreadablePagesEvent event;
+    IFolvaneument *folvane = m_pDrawDoc->getFolvane();
     for (int i = 0; IDrawPage *page = m_pDrawDoc->getPageByIndex(i, false); ++i) {
-        if (m_pDrawDoc->isPageUnreadable(page))
+        if (m_pDrawDoc->isPageUnreadable(page)) {
             event.unreadable.append(i + 1);
-        else if (m_pDrawDoc->isPageHeldBack(page))
+            if (restored && folvane && folvane->isPageLeftInChangedPackage(page->getPageId()))
+                event.changedSinceOpen.append(i + 1);
+        } else if (m_pDrawDoc->isPageHeldBack(page))
             event.heldBack.append(i + 1);
     }
     if (event.unreadable.isEmpty() && event.heldBack.isEmpty())
