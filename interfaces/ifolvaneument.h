@@ -80,6 +80,13 @@ public:
     // True while the page's files are in the package but could not be unpacked yet (no room, a
     // read error): the page is not damaged, and asking for it again tries again.
     virtual bool isPageHeldBack(int /*pageId*/) { return false; }
+    // The page's file is missing from a working folder left by a crash during its open because the
+    // package it was still to be taken from was changed or removed since that open.
+    virtual bool isPageLeftInChangedPackage(int /*pageId*/) { return false; }
+    // While set, the pages asked for are read ahead of the teacher (the reader of an open): files
+    // not unpacked yet are unpacked only as far as they leave the room kept for the working copies
+    // of edited pages, and are held back otherwise.
+    virtual void setReadingAhead(bool /*ahead*/) { }
     // Puts the page of another package of this kind into this one at index, its files copied byte
     // for byte and listed as the other package lists them; for a page that cannot be read, whose
     // bytes must survive a save. False when a file could not be copied.

@@ -35,6 +35,9 @@ public:
     // the whole archive passes the checks extractArchive makes before writing anything; empty
     // otherwise. Lets a reader unpack entries one by one, each with extractEntry.
     virtual QStringList checkedEntryNames() = 0;
+    // The bytes the entry of the archive opened for reading takes once unpacked, as the archive's
+    // directory gives it; -1 when there is no such entry.
+    virtual qint64 entrySize(qint16 index) = 0;
 
 protected:
     ~IPackrell() = default;

@@ -46,6 +46,9 @@ public:
     ~QUnreadablePagesEvent() override = default;
 
     QList<int> unreadable;
+    // Of the unreadable pages of a restored folder, those still to be taken from the lesson file
+    // when the crash came, which was changed or removed since it was opened.
+    QList<int> changedSinceOpen;
     QList<int> heldBack;
     // The document is a working folder restored after a crash.
     bool restored = false;

@@ -41,9 +41,8 @@ QPrintJob::Result QPrintJob::run(QPrintWidget *renderer, QWidget *owner)
     }
     file.close();
     printer.setOutputFileName(file.fileName());
-    if (renderer)
-        renderer->print(&printer);
-    if (dialog.printing() <= 0) {
+    // Sheets that lack pages are never handed to the printer.
+    if ((renderer && !renderer->print(&printer)) || dialog.printing() <= 0) {
         warn(owner, "The document could not be printed!");
         return Failed;
     }

@@ -27,7 +27,8 @@ public:
     // Runs the dialog; once accepted, mode 0 shows the preview and mode 1 prints.
     void showDialog(int mode);
     void printing();
-    void previewPages(QPrinter *printer);
+    // False, with nothing rendered, when the document's pages cannot all be had.
+    bool previewPages(QPrinter *printer);
     void generatePages(QPainter *painter, QPrinter *printer, QPicture *picture);
     int drawPicture(QPainter *painter, QRect box, int page);
     QRect getDestPreViewRect(int index, QRect box);
@@ -52,7 +53,8 @@ public:
 
 public slots:
     void printPreview();
-    void print(QPrinter *printer);
+    // False when nothing or not the whole document could be rendered.
+    bool print(QPrinter *printer);
     void pagePrint();
     void slotHide();
     void slotPrintAllPages();

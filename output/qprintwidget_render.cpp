@@ -20,25 +20,25 @@
 #include <climits>
 
 namespace {
-// Every rendering loads all pages first and lets them go again, on every way out.
+// Every rendering loads all pages first and lets them go again, on every way out. Pages that
+// cannot all be had (held back for want of room; the drawing core tells the teacher which) are
+// not rendered at all: they would come out as empty frames.
 class PrintBracket
 {
 public:
-    explicit PrintBracket(IDrawFacade *facade) : m_pFacade(facade)
-    {
-        if (m_pFacade)
-            m_pFacade->beginPrint();
-    }
+    explicit PrintBracket(IDrawFacade *facade) : m_pFacade(facade), m_bBegun(facade && facade->beginPrint()) { }
     ~PrintBracket()
     {
-        if (m_pFacade)
+        if (m_bBegun)
             m_pFacade->endPrint();
     }
     PrintBracket(const PrintBracket &) = delete;
     PrintBracket &operator=(const PrintBracket &) = delete;
+    bool begun() const { return m_bBegun; }
 
 private:
     IDrawFacade *m_pFacade;
+    bool m_bBegun;
 };
 
 QFont sizedFont(const QFont &base, int points)
@@ -73,7 +73,8 @@ void QPrintWidget::printPreview()
 {
     QPrinter printer(QPrinter::ScreenResolution);
     clearPictures();
-    previewPages(&printer);
+    if (!previewPages(&printer))
+        return;
     {
         QPrintPreviewDialog_C preview(&printer, m_listPicture, this);
         // This dialog is hidden by now: the preview belongs to the window the teacher sees.
@@ -104,24 +105,27 @@ void QPrintWidget::takeRects(QPrinter *printer)
     m_rcDraw = QRect(m_rcPaper.topLeft(), m_rcPage.size());
 }
 
-void QPrintWidget::previewPages(QPrinter *printer)
+bool QPrintWidget::previewPages(QPrinter *printer)
 {
     takeRects(printer);
     PrintBracket bracket(m_pDrawFacade);
+    if (!bracket.begun())
+        return false;
     auto *picture = new QPicture;
     auto *painter = new QPainter(picture);
     generatePages(painter, printer, picture);
+    return true;
 }
 
-void QPrintWidget::print(QPrinter *printer)
+bool QPrintWidget::print(QPrinter *printer)
 {
     PrintBracket bracket(m_pDrawFacade);
     QPainter painter;
-    if (!painter.begin(printer))
-        return;
+    if (!bracket.begun() || !painter.begin(printer))
+        return false;
     takeRects(printer);
     generatePages(&painter, printer, nullptr);
-    painter.end();
+    return painter.end();
 }
 
 void QPrintWidget::drawHeader(QPainter *painter, int sheet)

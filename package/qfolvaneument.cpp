@@ -109,6 +109,7 @@ void QFolvaneument::deleteWorkingFolder()
     stopUnpack();
     forgetOpenedPackage();
     dropWriteBatch();
+    m_bLeftByChangedPackage = false;
     // Deletes only below the temporary root and never follows a link out of it.
     if (!m_strDocPath.isEmpty())
         PathGuard::removeTreeInside(karveloTempRoot(), m_strDocPath);
@@ -250,9 +251,11 @@ bool QFolvaneument::openDocument(const QString &folder)
     endWriteBatch();
     // A folder left while its package was still being unpacked gets what it lacks from the
     // package; pages that cannot be had stay missing and are reported when they are read.
+    bool packageChanged = false;
     if (!m_pUnpack && QPackageUnpack::isUnfinished(folder))
-        QPackageUnpack::completeFolder(folder);
+        QPackageUnpack::completeFolder(folder, &packageChanged);
     forgetOpenedPackage();
+    m_bLeftByChangedPackage = packageChanged;
     m_strDocPath = folder;
     m_manifest.closeFile(false);
     // A folder whose manifest cannot be read is not adopted: it may hold the only copy of
@@ -535,7 +538,7 @@ int QFolvaneument::getPageIdByIndex(int index)
 void QFolvaneument::ensureUnpacked(const QString &name)
 {
     if (m_pUnpack)
-        m_pUnpack->ensure(name);
+        m_pUnpack->ensure(name, m_bReadingAhead ? QPackageUnpack::Room::KeepReserve : QPackageUnpack::Room::Needed);
 }
 
 // A file held back (no room) keeps the unpacking alive: it is tried again when asked for.
@@ -554,6 +557,14 @@ bool QFolvaneument::isPageHeldBack(int pageId)
 {
     return m_pUnpack && !m_pUnpack->isLost(pageFileName(pageId))
         && (m_pUnpack->isHeldBack(pageFileName(pageId)) || m_pUnpack->isHeldBack(recordFileName(pageId)));
+}
+
+bool QFolvaneument::isPageLeftInChangedPackage(int pageId)
+{
+    if (!m_bLeftByChangedPackage || m_strDocPath.isEmpty())
+        return false;
+    const QFileInfo file(filePath(pageFileName(pageId)));
+    return !file.exists() && !file.isSymLink();
 }
 
 bool QFolvaneument::copyFolderFile(const QString &from, const QString &name)

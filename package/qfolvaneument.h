@@ -53,6 +53,8 @@ public:
     int getPageIdByIndex(int index) override;
     void setUnpackPagesLater(bool later) override;
     bool isPageHeldBack(int pageId) override;
+    void setReadingAhead(bool ahead) override { m_bReadingAhead = ahead; }
+    bool isPageLeftInChangedPackage(int pageId) override;
     bool copyPageFrom(IFolvaneument *source, int pageId, int index) override;
     Carry carryUnpackedPage(IFolvaneument *source, int pageId, int index) override;
 
@@ -98,6 +100,9 @@ private:
     // The page files of an opened package still being unpacked; null once all are there.
     QPackageUnpack *m_pUnpack = nullptr;
     bool m_bUnpackPagesLater = false;
+    bool m_bReadingAhead = false;
+    // The folder is one a crash left during its open, and its package had changed or gone since.
+    bool m_bLeftByChangedPackage = false;
     // Relative path -> identity of every file and folder recordFiles found.
     QHash<QString, QByteArray> m_recordedFiles;
     // The package file this folder was unpacked from, its identity then, and that of each page

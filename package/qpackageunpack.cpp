@@ -12,6 +12,8 @@
 
 #include <cerrno>
 
+#include <sys/statvfs.h>
+
 namespace {
 
 const QString UnfinishedMark = QStringLiteral(".unpacking");
@@ -22,6 +24,21 @@ bool isPageFile(const QString &name)
 {
     static const QRegularExpression pattern(QStringLiteral("^page\\d+\\.(svg|osrec)$"));
     return pattern.match(name).hasMatch();
+}
+
+// The reserve is four times the largest page (its page and record file): a page written anew
+// goes beside the file it replaces until it is whole, the teacher's writing may double it, and
+// the page left before is written back too. A light lesson still keeps room for a page full of
+// handwriting written a few times over (such a page is about 150 KB); a lesson of huge pages
+// does not keep a small cache mostly empty.
+constexpr quint64 ReserveFactor = 4;
+constexpr quint64 MinReserve = quint64(1) << 20;
+constexpr quint64 MaxReserve = quint64(32) << 20;
+
+// The page a page or record file belongs to: "page12" for page12.svg and page12.osrec.
+QString pageOf(const QString &name)
+{
+    return name.section('.', 0, 0);
 }
 
 // A failure of the folder's side (no room, the disk) passes; one of the package's own bytes stays.
@@ -98,6 +115,7 @@ QPackageUnpack *QPackageUnpack::start(const QString &archive, const QString &fol
         }
         return unpack;
     }
+    QHash<QString, quint64> pageSizes;
     for (int i = 0; i < names.size(); ++i) {
         const QString &name = names.at(i);
         // A package's own mark would stand in for the one naming it.
@@ -106,20 +124,48 @@ QPackageUnpack *QPackageUnpack::start(const QString &archive, const QString &fol
         if (isPageFile(name)) {
             unpack->m_pending.insert(name, qint16(i));
             unpack->m_order.append(name);
+            const qint64 size = packer->entrySize(qint16(i));
+            unpack->m_sizes.insert(name, size);
+            pageSizes[pageOf(name)] += quint64(qMax<qint64>(0, size));
         } else if (!packer->extractEntry(folder, qint16(i))) {
             delete unpack;
             return nullptr;
         }
     }
+    quint64 largest = 0;
+    for (const quint64 size : std::as_const(pageSizes))
+        largest = qMax(largest, size);
+    unpack->m_nReserve = reserveFor(largest);
     unpack->m_thread = std::thread([unpack] { unpack->run(); });
     return unpack;
 }
 
-void QPackageUnpack::unpackLocked(const QString &name)
+quint64 QPackageUnpack::reserveFor(quint64 largestPage)
+{
+    const quint64 times = largestPage > MaxReserve / ReserveFactor ? MaxReserve : largestPage * ReserveFactor;
+    return qBound(MinReserve, times, MaxReserve);
+}
+
+bool QPackageUnpack::leavesReserve(const QString &name) const
+{
+    struct statvfs vfs;
+    if (::statvfs(QFile::encodeName(m_strFolder).constData(), &vfs) != 0 || vfs.f_frsize == 0)
+        return true;
+    const quint64 block = vfs.f_frsize;
+    const quint64 size = quint64(qMax<qint64>(0, m_sizes.value(name)));
+    const quint64 blocks = (size + block - 1) / block + (m_nReserve + block - 1) / block;
+    return quint64(vfs.f_bavail) >= blocks;
+}
+
+void QPackageUnpack::unpackLocked(const QString &name, Room room)
 {
     const auto it = m_pending.constFind(name);
     if (it == m_pending.constEnd())
         return;
+    if (room == Room::KeepReserve && !leavesReserve(name)) {
+        holdBackLocked(name, ENOSPC);
+        return;
+    }
     errno = 0;
     if (m_pPacker->extractEntry(m_strFolder, it.value())) {
         // Taken before anyone can ask for the file: it is what the package holds.
@@ -137,6 +183,11 @@ void QPackageUnpack::unpackLocked(const QString &name)
         qWarning("%s cannot be unpacked from the document.", qPrintable(name));
         return;
     }
+    holdBackLocked(name, error);
+}
+
+void QPackageUnpack::holdBackLocked(const QString &name, int error)
+{
     if (m_heldBack.contains(name))
         return;
     m_heldBack.insert(name);
@@ -156,14 +207,14 @@ void QPackageUnpack::run()
         QMutexLocker lock(&m_mutex);
         // What failed once is tried again when it is asked for, not on every pass.
         if (!m_heldBack.contains(name))
-            unpackLocked(name);
+            unpackLocked(name, Room::KeepReserve);
     }
 }
 
-void QPackageUnpack::ensure(const QString &name)
+void QPackageUnpack::ensure(const QString &name, Room room)
 {
     QMutexLocker lock(&m_mutex);
-    unpackLocked(name);
+    unpackLocked(name, room);
 }
 
 bool QPackageUnpack::finish()
@@ -172,7 +223,7 @@ bool QPackageUnpack::finish()
         m_thread.join();
     QMutexLocker lock(&m_mutex);
     for (const QString &name : std::as_const(m_order))
-        unpackLocked(name);
+        unpackLocked(name, Room::KeepReserve);
     return m_heldBack.isEmpty();
 }
 
@@ -254,14 +305,19 @@ void QPackageUnpack::setCompletionHook(std::function<void(const QString &file)> 
     completionHook() = std::move(hook);
 }
 
-bool QPackageUnpack::completeFolder(const QString &folder)
+bool QPackageUnpack::completeFolder(const QString &folder, bool *packageChanged)
 {
+    if (packageChanged)
+        *packageChanged = false;
     QByteArray identity;
     const QString archive = unfinishedPackage(folder, &identity);
     // Read against the folder the program happens to run in, a relative path could name anything.
     if (archive.isEmpty() || !QFileInfo(archive).isAbsolute() || !QFileInfo(archive).isFile()) {
         qWarning("The package %s of the working folder %s is not there; what was unpacked is kept.",
             qPrintable(archive), qPrintable(folder));
+        // A mark without an absolute path names no lesson that could have been removed.
+        if (packageChanged)
+            *packageChanged = QFileInfo(archive).isAbsolute();
         return false;
     }
     // Another version of the lesson in its place would mix two versions page by page.
@@ -269,6 +325,9 @@ bool QPackageUnpack::completeFolder(const QString &folder)
         qWarning("The package %s is no longer the one the working folder %s was opened from; what was unpacked is "
                  "kept and nothing is taken from it.",
             qPrintable(archive), qPrintable(folder));
+        // A mark of an older version keeps no identity: whether the package changed is not known.
+        if (packageChanged)
+            *packageChanged = !identity.isEmpty();
         return false;
     }
     QModuleLibrary library(QStringLiteral("Packrell"));
@@ -303,6 +362,8 @@ bool QPackageUnpack::completeFolder(const QString &folder)
             QFile::remove(file);
         qWarning("The package %s changed while the working folder %s was completed from it; nothing is taken from it.",
             qPrintable(archive), qPrintable(folder));
+        if (packageChanged)
+            *packageChanged = true;
         return false;
     }
     if (complete)

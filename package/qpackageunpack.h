@@ -20,7 +20,9 @@ class IPackrell;
 // record files on a thread of their own. A page file asked for before the thread reached it is
 // unpacked on the spot. The whole archive is checked before anything is written, as a full
 // unpack does. An entry that cannot be written (no room, a read error) is held back, not lost:
-// asking for it again, or finishing, tries again.
+// asking for it again, or finishing, tries again. What nobody asked for yet is held back also
+// when it would leave less than a reserve free: the working copies of the pages the teacher
+// edits must still find room when the lesson does not fit.
 //
 // While a folder is being unpacked it carries a mark naming its package; the mark goes only once
 // every file is there, so a folder left by a crash during an open is recognised and completed
@@ -36,10 +38,18 @@ public:
     // the folder may then hold some of them.
     static QPackageUnpack *start(const QString &archive, const QString &folder);
 
-    // The named file of the folder's top level is unpacked when this returns (or has failed).
-    void ensure(const QString &name);
-    // Every file is unpacked (or has failed) when this returns; true when none failed.
+    // What an unpacking may take of the folder's room: all of it, for a file needed now; or all
+    // but the reserve, for one nobody asked for yet.
+    enum class Room { Needed, KeepReserve };
+    // The named file of the folder's top level is unpacked when this returns (or has failed, or
+    // was held back to keep the reserve).
+    void ensure(const QString &name, Room room = Room::Needed);
+    // Every file is unpacked (or has failed, or was held back to keep the reserve) when this
+    // returns; true when none is held back.
     bool finish();
+    // The room the unpacking in the background leaves free, from the largest page of the package.
+    quint64 reserve() const { return m_nReserve; }
+    static quint64 reserveFor(quint64 largestPage);
     // Ends the thread as soon as it can; what it did not unpack stays packed.
     void stop();
     // The file is in the package but could not be written into the folder so far.
@@ -69,8 +79,10 @@ public:
     // files there may hold later work, so none is replaced) and takes the mark away when nothing
     // is missing any more. Only the very package the open read is taken from: one that is gone,
     // was changed or replaced since, or is not named by an absolute path gives nothing, and what
-    // the folder lacks stays missing. False then, or when some file could not be unpacked.
-    static bool completeFolder(const QString &folder);
+    // the folder lacks stays missing. False then, or when some file could not be unpacked;
+    // *packageChanged then tells whether nothing was taken because the package is gone or is no
+    // longer the one the open read.
+    static bool completeFolder(const QString &folder, bool *packageChanged = nullptr);
     // Called with each file completeFolder has just unpacked, before it looks at the package once
     // more: lets a test change the package while a restore reads it. None in the program.
     static void setCompletionHook(std::function<void(const QString &file)> hook);
@@ -79,7 +91,10 @@ private:
     QPackageUnpack(const QString &folder);
     void run();
     // Called with the lock held.
-    void unpackLocked(const QString &name);
+    void unpackLocked(const QString &name, Room room);
+    // The file would leave the reserve free in the folder's file system (or the room is unknown).
+    bool leavesReserve(const QString &name) const;
+    void holdBackLocked(const QString &name, int error);
 
     QString m_strFolder;
     QModuleLibrary m_library;
@@ -92,6 +107,9 @@ private:
     QSet<QString> m_heldBack;
     QSet<QString> m_lost;
     QHash<QString, QByteArray> m_unpacked;
+    // The unpacked size of each page and record file, as the package's directory gives it.
+    QHash<QString, qint64> m_sizes;
+    quint64 m_nReserve = 0;
     QStringList m_names;
     std::atomic<bool> m_bStop {false};
     std::thread m_thread;

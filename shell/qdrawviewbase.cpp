@@ -457,22 +457,39 @@ bool QDrawViewBase::event(QEvent *event)
     case UnreadablePagesEventType: {
         const auto *pages = static_cast<QUnreadablePagesEvent *>(event);
         QStringList lines;
-        const bool one = pages->unreadable.size() == 1;
-        if (!pages->unreadable.isEmpty() && pages->restored)
+        // Pages a restore could not take from a lesson file that changed since the open are not
+        // damaged: the teacher is told what happened to them.
+        const QList<int> changed = pages->restored ? pages->changedSinceOpen : QList<int>();
+        QList<int> damaged;
+        for (int page : pages->unreadable)
+            if (!changed.contains(page))
+                damaged.append(page);
+        const bool one = damaged.size() == 1;
+        if (!damaged.isEmpty() && pages->restored)
             lines << (one ? tr("Page %1 could not be restored: its file is missing or damaged. It keeps its place and "
                                "is saved as it is; paging skips it.")
                           : tr("Pages %1 could not be restored: their files are missing or damaged. They keep their "
                                "place and are saved as they are; paging skips them."))
-                         .arg(pageRuns(pages->unreadable));
-        else if (!pages->unreadable.isEmpty())
+                         .arg(pageRuns(damaged));
+        else if (!damaged.isEmpty())
             lines << (one ? tr("Page %1 of this lesson cannot be read. It keeps its place and is saved as it is in "
                                "the file; paging skips it.")
                           : tr("Pages %1 of this lesson cannot be read. They keep their place and are saved as they "
                                "are in the file; paging skips them."))
-                         .arg(pageRuns(pages->unreadable));
+                         .arg(pageRuns(damaged));
+        if (!changed.isEmpty())
+            lines << (changed.size() == 1
+                    ? tr("Page %1 could not be restored: it was still to be taken from the lesson file, which was "
+                         "changed or removed since it was opened. It keeps its place and is saved as it is; paging "
+                         "skips it.")
+                    : tr("Pages %1 could not be restored: they were still to be taken from the lesson file, which "
+                         "was changed or removed since it was opened. They keep their place and are saved as they "
+                         "are; paging skips them."))
+                         .arg(pageRuns(changed));
         if (!pages->heldBack.isEmpty())
             lines << tr("Pages %1 could not be opened: there is not enough space in %2. They are opened when "
-                        "needed once there is room; until then the lesson cannot be saved.")
+                        "needed once there is room; until then the lesson cannot be saved, printed or exported "
+                        "with them.")
                          .arg(pageRuns(pages->heldBack), pages->folder);
         const QString text = lines.join("\n\n");
         // Shown once the open has returned: the document must not change under an open box.

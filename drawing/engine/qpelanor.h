@@ -235,6 +235,11 @@ public:
     bool endPrintPage(IDrawPage *page);
     // Reads at once every page of the open document that is still only listed.
     void readRemainingPages();
+    // Unpacks, one by one as room allows, the pages held back at the open (no room then) that an
+    // export or a print of the pages at these positions needs; every page when none is named.
+    // False, with the view told which pages are still held back, when one cannot be unpacked yet:
+    // nothing may then be written without them.
+    bool unpackHeldBackPages(const QList<int> &positions = {});
     // True while a document is opened or saved; the host's events keep running meanwhile.
     bool isFileBusy() const { return m_bFileBusy; }
     // For work on the document that the facade does itself (the PDF export).

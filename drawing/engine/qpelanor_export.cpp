@@ -94,6 +94,32 @@ QString htmlText(int count, const QString &prefix)
 
 } // namespace
 
+bool QPelanor::unpackHeldBackPages(const QList<int> &positions)
+{
+    if (!m_pDrawDoc)
+        return false;
+    readRemainingPages();
+    bool stillHeldBack = false;
+    for (int i = 0; IDrawPage *page = m_pDrawDoc->getPageByIndex(i, false); ++i) {
+        if ((!positions.isEmpty() && !positions.contains(i)) || !m_pDrawDoc->isPageHeldBack(page))
+            continue;
+        if (readListedPage(page, i)) {
+            m_pDrawDoc->unloadRead(page);
+        } else if (m_pDrawDoc->isPageHeldBack(page)) {
+            // Still no room: the pages after it would only fill what little there is.
+            stillHeldBack = true;
+            break;
+        }
+    }
+    // A page found lost meanwhile set the reader going: its one notice names every lost page.
+    readRemainingPages();
+    if (!stillHeldBack)
+        return true;
+    m_bDamageReported = false;
+    reportUnreadPages(false);
+    return false;
+}
+
 IDrawPage *QPelanor::takeExportPage(int index)
 {
     IDrawPage *page = m_pDrawDoc ? m_pDrawDoc->getPageByIndex(index, false) : nullptr;
@@ -127,6 +153,9 @@ bool QPelanor::exportAsImage(const QString &path, const QList<int> &pages)
 {
     if (path.isEmpty() || pages.isEmpty() || !m_pDrawDoc)
         return false;
+    // Nothing is written without every page asked for.
+    if (!unpackHeldBackPages(pages))
+        return false;
     const ExportPath parts(path, QStringLiteral(".png"));
     if (pages.size() == 1) {
         IDrawPage *page = takeExportPage(pages.first());
@@ -156,6 +185,8 @@ bool QPelanor::exportAsImage(const QString &path, const QList<int> &pages)
 bool QPelanor::exportAsHtml(const QString &path, const QList<int> &pages, int)
 {
     if (path.isEmpty() || pages.isEmpty() || !m_pDrawDoc)
+        return false;
+    if (!unpackHeldBackPages(pages))
         return false;
     const ExportPath parts(path, QStringLiteral(".html"));
     const QString imageFolder = parts.folder + parts.baseName + ".files/";
@@ -189,6 +220,14 @@ bool QPelanor::exportAsHtml(const QString &path, const QList<int> &pages, int)
 bool QPelanor::exportPagesAsResitem(const QString &path, const QList<int> &pages)
 {
     if (path.isEmpty() || pages.isEmpty() || !m_pDrawDoc)
+        return false;
+    // The item names pages by their place in the list, which holds deleted ones too.
+    QList<int> positions;
+    const QList<IDrawPage *> &listed = m_pDrawDoc->getPagesList();
+    for (int index : pages)
+        if (index >= 0 && index < listed.size())
+            positions << m_pDrawDoc->getPageIndexById(listed.at(index)->getPageId());
+    if (!unpackHeldBackPages(positions))
         return false;
     if (m_pCurPage) {
         m_pDrawDoc->detachPage(m_pCurPage, WriteAndKeep);

@@ -4,6 +4,7 @@
 #include "icommandbase.h"
 #include "idrawpage.h"
 #include "ifocusgraphicsmgr.h"
+#include "ifolvaneument.h"
 #include "ipdfengine.h"
 #include "printabletext.h"
 #include "qdrawdoc.h"
@@ -307,7 +308,11 @@ void QPelanor::startPageReader()
     if (!m_pPageReader) {
         m_pPageReader = new QTimer;
         m_pPageReader->setInterval(0);
-        QObject::connect(m_pPageReader, &QTimer::timeout, m_pPageReader, [this] { readPagesSlice(); });
+        QObject::connect(m_pPageReader, &QTimer::timeout, m_pPageReader, [this] {
+            // Nobody asked for these pages yet.
+            const QDrawDoc::ReadingAhead ahead(m_pDrawDoc);
+            readPagesSlice();
+        });
     }
     m_pPageReader->start();
 }
@@ -344,13 +349,15 @@ void QPelanor::readPagesSlice()
 
 void QPelanor::readRemainingPages()
 {
-    if (!m_pPageReader || !m_pPageReader->isActive())
-        return;
-    int index = -1;
-    while (IDrawPage *page = m_pDrawDoc ? m_pDrawDoc->firstUnreadPage(&index) : nullptr)
-        if (readListedPage(page, index))
-            m_pDrawDoc->unloadRead(page);
-    readPagesSlice();
+    // A slice ends when its time is up, also when the end of the unpacking has just brought pages
+    // to read (or found them lost): the reader is done only once it stops itself.
+    while (m_pPageReader && m_pPageReader->isActive()) {
+        int index = -1;
+        while (IDrawPage *page = m_pDrawDoc ? m_pDrawDoc->firstUnreadPage(&index) : nullptr)
+            if (readListedPage(page, index))
+                m_pDrawDoc->unloadRead(page);
+        readPagesSlice();
+    }
 }
 
 bool QPelanor::readListedPage(IDrawPage *page, int index)
@@ -380,10 +387,13 @@ void QPelanor::reportUnreadPages(bool restored)
     if (m_bDamageReported || !m_pDrawDoc)
         return;
     QUnreadablePagesEvent event;
+    IFolvaneument *folvane = m_pDrawDoc->getFolvane();
     for (int i = 0; IDrawPage *page = m_pDrawDoc->getPageByIndex(i, false); ++i) {
-        if (m_pDrawDoc->isPageUnreadable(page))
+        if (m_pDrawDoc->isPageUnreadable(page)) {
             event.unreadable.append(i + 1);
-        else if (m_pDrawDoc->isPageHeldBack(page))
+            if (restored && folvane && folvane->isPageLeftInChangedPackage(page->getPageId()))
+                event.changedSinceOpen.append(i + 1);
+        } else if (m_pDrawDoc->isPageHeldBack(page))
             event.heldBack.append(i + 1);
     }
     if (event.unreadable.isEmpty() && event.heldBack.isEmpty())
@@ -584,7 +594,8 @@ void QPelanor::retryDeferredAutoSave()
 
 bool QPelanor::beginPrint()
 {
-    return m_pDrawDoc && m_pDrawDoc->beginPrint();
+    // A page held back would be printed as an empty frame.
+    return m_pDrawDoc && unpackHeldBackPages() && m_pDrawDoc->beginPrint();
 }
 
 bool QPelanor::endPrint()

@@ -76,6 +76,12 @@ int QDrawFacade::saveFile(const QString &path, bool flag, QProgressDialog *progr
 
     // The pages the export loads come from the working folder: bring the current one up to date.
     m_pPelanor->saveDocFile();
+    // The PDF leaves out only pages that cannot be read; one merely held back at the open must be
+    // had first, or the file that is there stays as it was.
+    if (!m_pPelanor->unpackHeldBackPages()) {
+        qWarning("Pages of the document could not be unpacked for lack of room; %s is not written.", qPrintable(path));
+        return -1;
+    }
 
     QModuleLibrary library(QStringLiteral("pdf"));
     if (!library.load()) {

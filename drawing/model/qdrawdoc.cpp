@@ -288,6 +288,18 @@ bool QDrawDoc::readUnreadPage(IDrawPage *page)
     return false;
 }
 
+QDrawDoc::ReadingAhead::ReadingAhead(QDrawDoc *doc) : m_pFolvane(doc ? doc->m_pFolvane : nullptr)
+{
+    if (m_pFolvane)
+        m_pFolvane->setReadingAhead(true);
+}
+
+QDrawDoc::ReadingAhead::~ReadingAhead()
+{
+    if (m_pFolvane)
+        m_pFolvane->setReadingAhead(false);
+}
+
 void QDrawDoc::unloadRead(IDrawPage *page)
 {
     if (QDrawPage *drawPage = asDrawPage(page))

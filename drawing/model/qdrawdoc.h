@@ -84,6 +84,19 @@ public:
     bool readUnreadPage(IDrawPage *page);
     // Lets go of what readUnreadPage loaded, writing nothing.
     void unloadRead(IDrawPage *page);
+    // While one lives, pages are read ahead of the teacher, for the page strip: files still packed
+    // are unpacked only as far as they leave room for the working copies of edited pages.
+    class ReadingAhead
+    {
+    public:
+        explicit ReadingAhead(QDrawDoc *doc);
+        ~ReadingAhead();
+        ReadingAhead(const ReadingAhead &) = delete;
+        ReadingAhead &operator=(const ReadingAhead &) = delete;
+
+    private:
+        IFolvaneument *m_pFolvane;
+    };
     // Leaves a page that was attached: a page with changes is written into the working folder
     // and unloaded (detach mode 7); one without is unloaded with nothing written.
     bool leavePage(IDrawPage *page);

@@ -8,6 +8,7 @@
 #include <QSet>
 
 #include <cerrno>
+#include <limits>
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -285,6 +286,14 @@ bool QArchiveReader::extractAll(const QString &folder)
         }
     }
     return true;
+}
+
+qint64 QArchiveReader::entrySize(qint64 index) const
+{
+    Entry entry;
+    if (!m_pZip || index < 0 || index >= zip_get_num_entries(m_pZip, 0) || !readEntry(quint64(index), entry))
+        return -1;
+    return qint64(qMin<quint64>(entry.size, quint64(std::numeric_limits<qint64>::max())));
 }
 
 bool QArchiveReader::extractOne(const QString &folder, qint64 index)

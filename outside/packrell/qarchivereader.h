@@ -40,6 +40,8 @@ public:
     bool extractAll(const QString &folder);
     // Writes one entry into folder under its relative path, replacing a file of that name.
     bool extractOne(const QString &folder, qint64 index);
+    // The unpacked size the directory gives the entry; -1 when there is no such entry.
+    qint64 entrySize(qint64 index) const;
 
 private:
     struct Entry

@@ -51,3 +51,8 @@ QStringList QPackrell::checkedEntryNames()
 {
     return m_reader.checkedNames();
 }
+
+qint64 QPackrell::entrySize(qint16 index)
+{
+    return m_reader.entrySize(index);
+}

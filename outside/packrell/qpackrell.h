@@ -23,6 +23,7 @@ public:
     bool openArchiveForReading(QString path) override;
     void closeArchiveForReading() override;
     QStringList checkedEntryNames() override;
+    qint64 entrySize(qint16 index) override;
 
 private:
     QArchiveWriter m_writer;

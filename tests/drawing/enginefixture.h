@@ -36,8 +36,11 @@ public:
     };
     QList<Record> records;
     QList<int> plainEvents;
-    // The pages the last notice of unreadable pages named.
+    // The pages the last notice of unreadable pages named, and those it named held back.
     QList<int> unreadablePages;
+    QList<int> heldBackPages;
+    // Those of the unreadable pages of a restore that its lesson file, changed since, still held.
+    QList<int> changedSinceOpenPages;
     // Each ended auto-save write: whether it wrote, and the page's number.
     QList<QPair<bool, int>> autoSaves;
     QList<int> subTypes() const
@@ -58,8 +61,11 @@ protected:
         }
         if (e->type() >= 2222 && e->type() <= 2227)
             plainEvents.append(e->type());
-        if (e->type() == QEvent::Type(UnreadablePagesEventType))
+        if (e->type() == QEvent::Type(UnreadablePagesEventType)) {
             unreadablePages = static_cast<QUnreadablePagesEvent *>(e)->unreadable;
+            heldBackPages = static_cast<QUnreadablePagesEvent *>(e)->heldBack;
+            changedSinceOpenPages = static_cast<QUnreadablePagesEvent *>(e)->changedSinceOpen;
+        }
         if (e->type() == QEvent::Type(AutoSaveWrittenEventType)) {
             const auto *written = static_cast<QAutoSaveWrittenEvent *>(e);
             autoSaves.append({written->written, written->page});

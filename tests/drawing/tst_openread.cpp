@@ -615,6 +615,7 @@ void TestOpenRead::crashDuringOpenThenRestore()
 
     m_fixture->view->plainEvents.clear();
     m_fixture->view->unreadablePages.clear();
+    m_fixture->view->changedSinceOpenPages.clear();
     const QtMessageHandler previous
         = qInstallMessageHandler([](QtMsgType, const QMessageLogContext &, const QString &) {});
     facade->openDoc(folder, true, nullptr);
@@ -627,6 +628,8 @@ void TestOpenRead::crashDuringOpenThenRestore()
         QCOMPARE(missing, QList<int>());
     else
         QCOMPARE(missing, QList<int>({7, 8, 9, 10, 11, 12}));
+    // Not damaged: still in the lesson file, which is gone or another version now.
+    QCOMPARE(m_fixture->view->changedSinceOpenPages, missing);
     for (int i = 0; i < 12; ++i) {
         if (missing.contains(i + 1))
             continue;

@@ -12,6 +12,8 @@
 #include <QStandardPaths>
 #include <QtTest>
 
+#include <poppler-qt6.h>
+
 #include <fcntl.h>
 #include <sched.h>
 #include <sys/mount.h>
@@ -69,6 +71,19 @@ void quiet(QtMsgType type, const QMessageLogContext &, const QString &message)
         qFatal("%s", qPrintable(message));
 }
 
+// As quiet, on a busy machine: each file found lost in the package takes longer than the page
+// reader's slice of the event loop.
+void quietAndBusy(QtMsgType type, const QMessageLogContext &context, const QString &message)
+{
+    if (message.contains(QLatin1String("cannot be unpacked from the document"))) {
+        QElapsedTimer busy;
+        busy.start();
+        while (busy.elapsed() < 20)
+            QThread::yieldCurrentThread();
+    }
+    quiet(type, context, message);
+}
+
 } // namespace
 
 class TestSaveFull : public QObject
@@ -88,6 +103,12 @@ private slots:
     void openOnAFullDiskThenSave();
     void heldBackPagesOfAPackageOverwritten_data();
     void heldBackPagesOfAPackageOverwritten();
+    void exportsWithPagesHeldBack_data();
+    void exportsWithPagesHeldBack();
+    void roomKeptForEditsAtTheOpen_data();
+    void roomKeptForEditsAtTheOpen();
+    void pagesReadAheadKeepTheRoom_data();
+    void pagesReadAheadKeepTheRoom();
 
 private:
     // Takes every block of the small file system but `blocks` with one file.
@@ -382,19 +403,26 @@ void TestSaveFull::heldBackPagesOfAPackageOverwritten_data()
 {
     QTest::addColumn<bool>("paged");
     QTest::addColumn<bool>("copyFirst");
-    RowShard shard;
+    // The pages are read from the event loop before the package changes; or not yet, so that the
+    // save has to read what is left itself.
+    QTest::addColumn<bool>("readFirst");
+    // The first run holds the longest rows of the other tables.
+    RowShard shard(2);
     if (shard.take())
-        QTest::newRow("saved at once") << false << false;
+        QTest::newRow("saved before the pages are read") << false << false << false;
     if (shard.take())
-        QTest::newRow("saved under another name first") << false << true;
+        QTest::newRow("saved at once") << false << false << true;
     if (shard.take())
-        QTest::newRow("paged through first") << true << false;
+        QTest::newRow("saved under another name first") << false << true << true;
+    if (shard.take())
+        QTest::newRow("paged through first") << true << false << true;
 }
 
 void TestSaveFull::heldBackPagesOfAPackageOverwritten()
 {
     QFETCH(bool, paged);
     QFETCH(bool, copyFirst);
+    QFETCH(bool, readFirst);
     QTemporaryDir outside;
     const QString target = outside.filePath("lesson.kvd");
     IDrawFacade *facade = m_fixture->facade;
@@ -413,7 +441,18 @@ void TestSaveFull::heldBackPagesOfAPackageOverwritten()
 
     QVERIFY(leaveFree(needed * 30 / 100));
     const QtMessageHandler previous = qInstallMessageHandler(quiet);
-    QVERIFY(m_fixture->openAllRead(target));
+    if (readFirst) {
+        QVERIFY(m_fixture->openAllRead(target));
+    } else {
+        // The event loop does not run till the save: the reader has not begun. The unpacking runs
+        // on its own; its end is awaited, the last page being held back by then.
+        QVERIFY(facade->openFile(target, true, nullptr));
+        IDrawPage *last = m_fixture->doc()->getPageByIndex(facade->getPagesCount() - 1, false);
+        const QDeadlineTimer deadline(30000);
+        while (!m_fixture->doc()->isPageHeldBack(last) && !deadline.hasExpired())
+            QThread::yieldCurrentThread();
+        QVERIFY(m_fixture->doc()->isPageHeldBack(last));
+    }
     qInstallMessageHandler(previous);
     IDrawDoc *doc = m_fixture->engine()->getDrawDoc();
     // Held back: not in the working folder.
@@ -435,7 +474,7 @@ void TestSaveFull::heldBackPagesOfAPackageOverwritten()
     m_fixture->view->unreadablePages.clear();
 
     const QString copy = outside.filePath("copy.kvd");
-    qInstallMessageHandler(quiet);
+    qInstallMessageHandler(readFirst ? quiet : quietAndBusy);
     if (paged) {
         // Paging meets a lost page: one notice names them all once the reader went over the rest.
         for (int i = 1; i < 12; ++i)
@@ -466,6 +505,200 @@ void TestSaveFull::heldBackPagesOfAPackageOverwritten()
             if (!unreadable.contains(i + 1))
                 QCOMPARE(pages.at(i).title, titles.at(i));
     }
+}
+
+void TestSaveFull::exportsWithPagesHeldBack_data()
+{
+    QTest::addColumn<QString>("kind");
+    // The first two runs hold the longest rows of the other tables.
+    RowShard shard(2);
+    for (const char *kind : {"pdf", "print", "resource", "pictures", "html"})
+        if (shard.take())
+            QTest::newRow(kind) << QString::fromLatin1(kind);
+}
+
+// Pages held back at the open for want of room are unpacked for an export or a print, or it
+// writes nothing, the file that was there stays as it was and the teacher is told which pages
+// lack room; with room back the export holds every page.
+void TestSaveFull::exportsWithPagesHeldBack()
+{
+    QFETCH(QString, kind);
+    QTemporaryDir outside;
+    const QString lesson = outside.filePath("lesson.kvd");
+    IDrawFacade *facade = m_fixture->facade;
+    makePages(*m_fixture, 12);
+    QCOMPARE(facade->saveFile(lesson, true, nullptr), 0);
+    QCOMPARE(facade->newFile(QSize(800, 600)), 0);
+    const qint64 before = freeBlocks();
+    QVERIFY(m_fixture->openAllRead(lesson));
+    const qint64 needed = before - freeBlocks();
+    QCOMPARE(facade->newFile(QSize(800, 600)), 0);
+
+    QVERIFY(leaveFree(needed * 30 / 100));
+    const QtMessageHandler previous = qInstallMessageHandler(quiet);
+    QVERIFY(m_fixture->openAllRead(lesson));
+    qInstallMessageHandler(previous);
+    QVERIFY(!m_fixture->view->heldBackPages.isEmpty());
+    m_fixture->view->plainEvents.clear();
+    m_fixture->view->heldBackPages.clear();
+
+    QList<int> all;
+    for (int i = 0; i < 12; ++i)
+        all << i;
+    const QString target = outside.filePath(kind == "pdf" ? "lesson.pdf"
+            : kind == "html"                              ? "lesson.html"
+            : kind == "resource"                          ? "lesson.resitem"
+                                                          : "lesson.png");
+    const QByteArray oldBytes("the teacher's earlier export");
+    if (kind == "pdf" || kind == "resource")
+        QVERIFY(writeBytes(target, oldBytes));
+    const auto exported = [&] {
+        if (kind == "pdf")
+            return facade->saveFile(target, true, nullptr) == 0;
+        if (kind == "pictures")
+            return facade->exportAsImage(target, all);
+        if (kind == "html")
+            return facade->exportAsHtml(target, all, 0);
+        if (kind == "resource")
+            return facade->exportPagesAsResitem(target, all);
+        const bool begun = facade->beginPrint();
+        if (begun)
+            facade->endPrint();
+        return begun;
+    };
+    const QMap<QString, QByteArray> filesBefore = snapshot(outside.path());
+    qInstallMessageHandler(quiet);
+    const bool withoutRoom = exported();
+    qInstallMessageHandler(previous);
+    QVERIFY(!withoutRoom);
+    QCOMPARE(snapshot(outside.path()), filesBefore);
+    QCOMPARE(m_fixture->view->plainEvents, QList<int>({UnreadablePagesEventType}));
+    QVERIFY(!m_fixture->view->heldBackPages.isEmpty());
+    QVERIFY(m_fixture->view->unreadablePages.isEmpty());
+
+    dropFiller();
+    QVERIFY(exported());
+    if (kind == "pdf") {
+        const std::unique_ptr<Poppler::Document> pdf(Poppler::Document::load(target));
+        QVERIFY(pdf);
+        QCOMPARE(pdf->numPages(), 12);
+    } else if (kind == "pictures") {
+        for (int i = 0; i < 12; ++i)
+            QVERIFY(!QImage(outside.filePath(QString("lesson~%1.png").arg(i))).isNull());
+    } else if (kind == "html") {
+        QVERIFY(QFileInfo::exists(target));
+        for (int i = 0; i < 12; ++i)
+            QVERIFY(!QImage(outside.filePath(QString("lesson.files/image%1.png").arg(i))).isNull());
+    } else if (kind == "resource") {
+        QVERIFY(fileBytes(target) != oldBytes);
+        QVERIFY(fileBytes(target).startsWith("PK"));
+    }
+}
+
+void TestSaveFull::roomKeptForEditsAtTheOpen_data()
+{
+    // Room for this share of what the lesson's files take; -1: for all of them and for more than
+    // the room kept for the edits besides.
+    QTest::addColumn<int>("percent");
+    RowShard shard(2);
+    if (shard.take())
+        QTest::newRow("room for most of the lesson") << 80;
+    if (shard.take())
+        QTest::newRow("room for the whole lesson") << 100;
+    if (shard.take())
+        QTest::newRow("room to spare") << -1;
+}
+
+// A lesson opened into a cache with room for most of it still leaves room for the working copy of
+// the page the teacher writes on: the auto-save writes it, so a kill loses nothing. Pages that
+// had to stay packed for that are named; with room to spare none is.
+void TestSaveFull::roomKeptForEditsAtTheOpen()
+{
+    QFETCH(int, percent);
+    QTemporaryDir outside;
+    const QString lesson = outside.filePath("lesson.kvd");
+    IDrawFacade *facade = m_fixture->facade;
+    makePages(*m_fixture, 12);
+    QCOMPARE(facade->saveFile(lesson, true, nullptr), 0);
+    QCOMPARE(facade->newFile(QSize(800, 600)), 0);
+    const qint64 before = freeBlocks();
+    QVERIFY(m_fixture->openAllRead(lesson));
+    const qint64 needed = before - freeBlocks();
+    QCOMPARE(facade->newFile(QSize(800, 600)), 0);
+
+    struct statvfs vfs;
+    QCOMPARE(::statvfs(QFile::encodeName(m_strSmall).constData(), &vfs), 0);
+    // A lesson of light pages keeps 1 MiB for the edits.
+    const qint64 spare = needed + (qint64(2) << 20) / qint64(vfs.f_frsize);
+    QVERIFY(leaveFree(percent < 0 ? spare : needed * percent / 100));
+    m_fixture->view->plainEvents.clear();
+    m_fixture->view->heldBackPages.clear();
+    const QtMessageHandler previous = qInstallMessageHandler(quiet);
+    QVERIFY(m_fixture->openAllRead(lesson));
+    qInstallMessageHandler(previous);
+    QCOMPARE(facade->getPagesCount(), 12);
+    if (percent < 0)
+        QCOMPARE(m_fixture->view->plainEvents, QList<int>());
+    else
+        QVERIFY(!m_fixture->view->heldBackPages.isEmpty());
+
+    m_fixture->stroke(line(QPointF(20, 500), QPointF(780, 520), 400));
+    QVERIFY(facade->autoSaveDocFile());
+    QTRY_COMPARE(m_fixture->view->autoSaves.size(), 1);
+    QCOMPARE(m_fixture->view->autoSaves.first(), qMakePair(true, 1));
+}
+
+void TestSaveFull::pagesReadAheadKeepTheRoom_data()
+{
+    // Room for this share of what the lesson's files take, all of it less than what is kept.
+    QTest::addColumn<int>("percent");
+    RowShard shard(2);
+    if (shard.take())
+        QTest::newRow("room for half the lesson") << 50;
+    if (shard.take())
+        QTest::newRow("room for the lesson") << 100;
+    if (shard.take())
+        QTest::newRow("room for it twice") << 200;
+}
+
+// The pages read for the page strip while the teacher is on the first are read ahead: whether
+// or not the unpacking reached them first, they do not take the room kept for the edits. A page
+// the teacher goes to is needed now and takes it.
+void TestSaveFull::pagesReadAheadKeepTheRoom()
+{
+    QFETCH(int, percent);
+    constexpr int pages = 12;
+    QTemporaryDir outside;
+    const QString lesson = outside.filePath("lesson.kvd");
+    IDrawFacade *facade = m_fixture->facade;
+    makePages(*m_fixture, pages);
+    QCOMPARE(facade->saveFile(lesson, true, nullptr), 0);
+    QCOMPARE(facade->newFile(QSize(800, 600)), 0);
+    const qint64 before = freeBlocks();
+    QVERIFY(m_fixture->openAllRead(lesson));
+    const qint64 needed = before - freeBlocks();
+    QCOMPARE(facade->newFile(QSize(800, 600)), 0);
+
+    // Less than the room kept for light pages (1 MiB).
+    struct statvfs vfs;
+    QCOMPARE(::statvfs(QFile::encodeName(m_strSmall).constData(), &vfs), 0);
+    QVERIFY(needed * percent / 100 * qint64(vfs.f_frsize) < (qint64(1) << 20));
+    QVERIFY(leaveFree(needed * percent / 100));
+    const QtMessageHandler previous = qInstallMessageHandler(quiet);
+    // The event loop does not run: the reader of the open has not begun.
+    QVERIFY(facade->openFile(lesson, true, nullptr));
+    QDrawDoc *doc = m_fixture->doc();
+    IDrawPage *last = doc->getPageByIndex(pages - 1, false);
+    {
+        const QDrawDoc::ReadingAhead ahead(doc);
+        QVERIFY(!doc->readUnreadPage(last));
+    }
+    QVERIFY(doc->isPageHeldBack(last));
+    QVERIFY(!QFileInfo::exists(facade->getDocPath() + QString("/page%1.svg").arg(last->getPageId())));
+    QVERIFY(doc->readUnreadPage(last));
+    doc->unloadRead(last);
+    qInstallMessageHandler(previous);
+    QVERIFY(!doc->isPageHeldBack(last));
 }
 
 QTEST_MAIN(TestSaveFull)

@@ -2,6 +2,7 @@
 // the queues "Alpha", "Beta", "PDF" (the default) and "Reject" (refuses jobs): what reaches the
 // queue, the job's options, the sheets' text and colours, and the print file's place.
 #include "cupsscheduler.h"
+#include "forwardingfacade.h"
 #include "modalanswer.h"
 #include "printdocument.h"
 #include "privateappfolder.h"
@@ -57,6 +58,7 @@ private slots:
     void letterAndCopies();
     void printedRange();
     void refusedJob();
+    void pagesThatCannotBeHad();
     void cancelledDialog();
     void fromThePreview();
     void chosenQueueDeleted();
@@ -290,6 +292,20 @@ void TestPrintJob::refusedJob()
         runAnswered(answer, [&] { widget.printing(); }), QStringLiteral("KARVELO: The document could not be printed!"));
     QCOMPARE(m_scheduler.lastJobId(), before);
     QVERIFY(!QFile::exists(m_scheduler.outputFile("Reject")));
+    checkNothingLeft();
+}
+
+// A document whose pages cannot all be had (held back for want of room) is not printed in part.
+void TestPrintJob::pagesThatCannotBeHad()
+{
+    const int before = m_scheduler.lastJobId();
+    ForwardingFacade facade(m_doc.facade);
+    facade.refusePrint = true;
+    QPrintWidget widget(nullptr, &facade);
+    QCOMPARE(runAnswered(Answer(), [&] { widget.printing(); }),
+        QStringLiteral("KARVELO: The document could not be printed!"));
+    QCOMPARE(m_scheduler.lastJobId(), before);
+    QCOMPARE(facade.ended, 0);
     checkNothingLeft();
 }
 

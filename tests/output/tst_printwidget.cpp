@@ -61,6 +61,7 @@ private slots:
     void pageOutsideDocument();
     void pageWithoutHeight();
     void printBracketsEveryRendering();
+    void nothingRenderedWithoutEveryPage();
     void documentWithoutPages();
 
 private:
@@ -90,6 +91,7 @@ void TestPrintWidget::init()
     m_pFacade->curPageIndex = ForwardingFacade::AskTheCore;
     m_pFacade->pagesCount = ForwardingFacade::AskTheCore;
     m_pFacade->pageSizes.clear();
+    m_pFacade->refusePrint = false;
     makeDocument(5);
 }
 
@@ -335,10 +337,31 @@ void TestPrintWidget::printBracketsEveryRendering()
     QPrinter pdf(QPrinter::ScreenResolution);
     pdf.setOutputFormat(QPrinter::PdfFormat);
     pdf.setOutputFileName(dir.filePath("out.pdf"));
-    widget.print(&pdf);
+    QVERIFY(widget.print(&pdf));
     QCOMPARE(m_pFacade->begun, 2);
     QCOMPARE(m_pFacade->ended, 2);
     QVERIFY(QFileInfo(dir.filePath("out.pdf")).size() > 0);
+}
+
+// Pages the core cannot have would come out as empty frames: neither the preview nor the
+// printer gets a sheet, and no page is let go that was not loaded.
+void TestPrintWidget::nothingRenderedWithoutEveryPage()
+{
+    m_pFacade->refusePrint = true;
+    QPrintWidget widget(nullptr, m_pFacade);
+    QPrinter printer(QPrinter::ScreenResolution);
+    m_pFacade->begun = m_pFacade->ended = 0;
+    QVERIFY(!widget.previewPages(&printer));
+    QVERIFY(widget.pictures().isEmpty());
+
+    QTemporaryDir dir;
+    QPrinter pdf(QPrinter::ScreenResolution);
+    pdf.setOutputFormat(QPrinter::PdfFormat);
+    pdf.setOutputFileName(dir.filePath("out.pdf"));
+    QVERIFY(!widget.print(&pdf));
+    QVERIFY(QFileInfo(dir.filePath("out.pdf")).size() == 0);
+    QCOMPARE(m_pFacade->begun, 2);
+    QCOMPARE(m_pFacade->ended, 0);
 }
 
 void TestPrintWidget::documentWithoutPages()

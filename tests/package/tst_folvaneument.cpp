@@ -859,15 +859,17 @@ void TestFolvaneument::restoreTakesOnlyFromTheOpenedPackage_data()
 {
     QTest::addColumn<QString>("change");
     QTest::addColumn<bool>("restored");
-    QTest::newRow("package as opened") << QString() << true;
-    QTest::newRow("another version in its place") << "replaced" << false;
-    QTest::newRow("rewritten in place, size and times put back") << "rewritten" << false;
-    QTest::newRow("package gone") << "gone" << false;
-    QTest::newRow("mark of an older version") << "old mark" << false;
-    QTest::newRow("mark with a relative path") << "relative" << false;
+    // The pages it lacks are known to be lacking because the package changed or went since the open.
+    QTest::addColumn<bool>("packageChanged");
+    QTest::newRow("package as opened") << QString() << true << false;
+    QTest::newRow("another version in its place") << "replaced" << false << true;
+    QTest::newRow("rewritten in place, size and times put back") << "rewritten" << false << true;
+    QTest::newRow("package gone") << "gone" << false << true;
+    QTest::newRow("mark of an older version") << "old mark" << false << false;
+    QTest::newRow("mark with a relative path") << "relative" << false << false;
     // The package is known by the file the link led to when it was opened.
-    QTest::newRow("opened through a link, the link removed since") << "link removed" << true;
-    QTest::newRow("opened through a link, the link turned to another version") << "link turned" << true;
+    QTest::newRow("opened through a link, the link removed since") << "link removed" << true << false;
+    QTest::newRow("opened through a link, the link turned to another version") << "link turned" << true << false;
 }
 
 // A folder left by a crash during an open in stages is completed from its package only while
@@ -878,6 +880,7 @@ void TestFolvaneument::restoreTakesOnlyFromTheOpenedPackage()
 {
     QFETCH(QString, change);
     QFETCH(bool, restored);
+    QFETCH(bool, packageChanged);
     QTemporaryDir tmp;
     const QString kvd = tmp.filePath("lesson.kvd");
     QVERIFY(makePackage(kvd, {1, 2, 3, 4}));
@@ -941,6 +944,8 @@ void TestFolvaneument::restoreTakesOnlyFromTheOpenedPackage()
     QVERIFY(!QFileInfo::exists(left + "/page5.svg"));
     QCOMPARE(QFileInfo::exists(left + "/.unpacking"), !restored);
     QCOMPARE(restore->getPagesCount(), 4);
+    QCOMPARE(restore->isPageLeftInChangedPackage(4), packageChanged);
+    QVERIFY(!restore->isPageLeftInChangedPackage(1));
 }
 
 void TestFolvaneument::packageChangedWhileTheRestoreReadsIt_data()

@@ -538,10 +538,16 @@ void TestPackrell::readsSingleEntries()
     QCOMPARE(packer.locateEntry("PREVIEW.PNG", 0), qint16(-1));
     const qint16 index = packer.locateEntry("PREVIEW.PNG", 1);
     QCOMPARE(index, qint16(1));
+    // The room an entry takes unpacked is known before it is written.
+    QCOMPARE(packer.entrySize(index), qint64(9));
+    QCOMPARE(packer.entrySize(0), qint64(1));
+    QCOMPARE(packer.entrySize(99), qint64(-1));
+    QCOMPARE(packer.entrySize(-1), qint64(-1));
     QVERIFY(packer.extractEntry(dest, index));
     QVERIFY(!packer.extractEntry(dest, packer.locateEntry("link", 1)));
     QVERIFY(!packer.extractEntry(dest, 99));
     packer.closeArchiveForReading();
+    QCOMPARE(packer.entrySize(index), qint64(-1));
     QCOMPARE(tree(dest), QStringList({"preview.png"}));
     QCOMPARE(readFile(dest + "/preview.png"), QByteArray("png bytes"));
 }

@@ -11,6 +11,7 @@
 #include "qfullscreenscroll.h"
 #include "qloadwindow.h"
 #include "qmyapplication.h"
+#include "qpageobserverevent.h"
 #include "qpagepreviewwidget.h"
 #include "qselectcolor.h"
 #include "shellboxes.h"
@@ -158,6 +159,8 @@ private slots:
     void cancelledLoginEndsCleanly();
     void documentArgumentLogsInAsGuest();
     void damagedDocumentIsReported();
+    void unreadablePagesAreTold_data();
+    void unreadablePagesAreTold();
     void saveAndSaveAs_data();
     void saveAndSaveAs();
     void newAndOpen();
@@ -302,6 +305,55 @@ void ShellWindowTest::damagedDocumentIsReported()
     QCOMPARE(name, path);
     QCOMPARE(window.windowTitle(), QStringLiteral("Untitle - KARVELO"));
     QVERIFY(window.drawFacade()->isFileUntitle());
+    QVERIFY(window.close());
+}
+
+void ShellWindowTest::unreadablePagesAreTold_data()
+{
+    QTest::addColumn<bool>("restored");
+    QTest::addColumn<QList<int>>("unreadable");
+    QTest::addColumn<QList<int>>("changedSinceOpen");
+    QTest::addColumn<QString>("text");
+    const QString changed = QStringLiteral(
+        "Pages 7-12 could not be restored: they were still to be taken from the lesson file, which was changed or "
+        "removed since it was opened. They keep their place and are saved as they are; paging skips them.");
+    QTest::newRow("restored from a lesson file changed since")
+        << true << QList<int>({7, 8, 9, 10, 11, 12}) << QList<int>({7, 8, 9, 10, 11, 12}) << changed;
+    QTest::newRow("restored, one page damaged as well")
+        << true << QList<int>({2, 7, 8, 9, 10, 11, 12}) << QList<int>({7, 8, 9, 10, 11, 12})
+        << "Page 2 could not be restored: its file is missing or damaged. It keeps its place and is saved as it is; "
+           "paging skips it.\n\n"
+            + changed;
+    QTest::newRow("restored, one page changed since")
+        << true << QList<int>({4}) << QList<int>({4})
+        << "Page 4 could not be restored: it was still to be taken from the lesson file, which was changed or "
+           "removed since it was opened. It keeps its place and is saved as it is; paging skips it.";
+    QTest::newRow("restored, damaged") << true << QList<int>({3}) << QList<int>()
+                                       << "Page 3 could not be restored: its file is missing or damaged. It keeps its "
+                                          "place and is saved as it is; paging skips it.";
+    QTest::newRow("opened") << false << QList<int>({3, 4}) << QList<int>()
+                            << "Pages 3-4 of this lesson cannot be read. They keep their place and are saved as they "
+                               "are in the file; paging skips them.";
+}
+
+// The box after an open or a restore names why pages are missing: damage, or a lesson file that
+// was changed since it was opened.
+void ShellWindowTest::unreadablePagesAreTold()
+{
+    QFETCH(bool, restored);
+    QFETCH(QList<int>, unreadable);
+    QFETCH(QList<int>, changedSinceOpen);
+    QFETCH(QString, text);
+    MainWindow window;
+    buildGuestWindow(window);
+    QString told;
+    ModalAnswer answer(pressInBox(&told));
+    QUnreadablePagesEvent event;
+    event.restored = restored;
+    event.unreadable = unreadable;
+    event.changedSinceOpen = changedSinceOpen;
+    QCoreApplication::sendEvent(window.form(), &event);
+    QTRY_COMPARE(told, text);
     QVERIFY(window.close());
 }
 

@@ -10,7 +10,8 @@
 class RowShard
 {
 public:
-    RowShard()
+    // A table may begin its rows on a later run (`first`), to even out the runs' lengths.
+    explicit RowShard(int first = 0) : m_next(first)
     {
         const QList<QByteArray> parts = qgetenv("KARVELO_ROW_SHARD").split('/');
         if (parts.size() == 2) {

@@ -20,6 +20,8 @@ public:
     QMap<int, QSize> pageSizes;
     int begun = 0;
     int ended = 0;
+    // The core cannot have every page (held back for want of room): the bracket is refused.
+    bool refusePrint = false;
 
     IOptionsMgr *getOptionsMgr() override { return m_pReal->getOptionsMgr(); }
     QString getFilePathName() const override { return m_pReal->getFilePathName(); }
@@ -33,7 +35,7 @@ public:
     bool beginPrint() override
     {
         ++begun;
-        return m_pReal->beginPrint();
+        return !refusePrint && m_pReal->beginPrint();
     }
     bool endPrint() override
     {
