@@ -66,7 +66,7 @@ PageFormat QDrawPage::getPageFormat()
 // page takes back a lengthening, which should not count as a change when it ends where it began.
 void QDrawPage::setPageSize(QSize size)
 {
-    m_nPreviewChangedFrom = 0;
+    lowerPreviewChangedFrom(PageChanged);
     if (m_pContent) {
         m_pContent->setPageSize(size);
         m_sizeKnown = m_pContent->getPageSize();
@@ -148,7 +148,8 @@ bool QDrawPage::isHadTemplate()
 
 void QDrawPage::startTopicEdit()
 {
-    m_nPreviewChangedFrom = 0;
+    // The title area's objects join the others while it is edited.
+    lowerPreviewChangedFrom(PageChanged);
     if (m_pContent)
         m_pContent->startTopicEdit();
 }
@@ -215,7 +216,7 @@ bool QDrawPage::calcPageSize(QSize base)
 {
     if (!m_pContent || !m_pContent->calcPageSize(base))
         return false;
-    m_nPreviewChangedFrom = 0;
+    lowerPreviewChangedFrom(PageChanged);
     m_sizeKnown = m_pContent->getPageSize();
     return true;
 }
@@ -252,9 +253,9 @@ IGraphicBase *QDrawPage::removeGraphic(int id)
     const QList<IGraphicBase *> &objects = m_pContent->graphics();
     const auto at
         = std::find_if(objects.cbegin(), objects.cend(), [id](IGraphicBase *g) { return g->getGraphicID() == id; });
-    // Only what lay above the removed object is painted again; an object of the title area lies
-    // below them all.
-    m_nPreviewChangedFrom = qMin(m_nPreviewChangedFrom, at == objects.cend() ? 0 : qsizetype(at - objects.cbegin()));
+    // Only what lay above the removed object is painted again; an object of the title area is
+    // painted with the page itself.
+    lowerPreviewChangedFrom(at == objects.cend() ? PageChanged : qsizetype(at - objects.cbegin()));
     m_bUndoingNew = false;
     return m_pContent->removeGraphic(id);
 }
@@ -385,7 +386,7 @@ void QDrawPage::updatePreview(QSize size)
         m_previewBelow = QPixmap();
         m_previewBelowObjects.clear();
     }
-    m_nPreviewChangedFrom = kept ? std::numeric_limits<qsizetype>::max() : 0;
+    m_nPreviewChangedFrom = kept ? NothingChanged : PageChanged;
     if (!kept)
         m_previewBelow = QPixmap();
     m_bAppended = false;
@@ -421,7 +422,7 @@ bool QDrawPage::pushCmd(ICommandBase *cmd, bool clearUndone)
     const bool appendedOnly = m_bAppended && cmd && cmd->isCommandType(QStringLiteral("new"));
     m_bChanged = true;
     if (!appendedOnly)
-        m_nPreviewChangedFrom = 0;
+        lowerPreviewChangedFrom(PageChanged);
     m_bAppended = false;
     return m_pRecord && m_pRecord->pushCmd(cmd, clearUndone);
 }
@@ -437,14 +438,25 @@ ICommandBase *QDrawPage::popCmd(bool toUndone)
     if (cmd && cmd->isCommandType(QStringLiteral("new")))
         m_bUndoingNew = true;
     else
-        m_nPreviewChangedFrom = 0;
+        lowerPreviewChangedFrom(PageChanged);
     return cmd;
+}
+
+void QDrawPage::forgetPreviewContent()
+{
+    // The objects the thumbnails were painted from are gone: their addresses may come back for
+    // others.
+    m_nPreviewChangedFrom = PageChanged;
+    m_pPreviewContent = nullptr;
+    m_previewObjects.clear();
+    m_previewBelow = QPixmap();
+    m_previewBelowObjects.clear();
 }
 
 void QDrawPage::settleUndoneNew()
 {
     if (m_bUndoingNew)
-        m_nPreviewChangedFrom = 0;
+        lowerPreviewChangedFrom(PageChanged);
     m_bUndoingNew = false;
 }
 
@@ -471,7 +483,7 @@ void QDrawPage::fillReadContext(tagIoParam &io, IFolvaneument *doc, unsigned int
 bool QDrawPage::readContent(tagIoParam &io)
 {
     const bool made = !m_pContent;
-    m_nPreviewChangedFrom = 0;
+    forgetPreviewContent();
     if (made)
         m_pContent = new QFrontPage;
     if (m_pContent->read(&io)) {
@@ -559,6 +571,7 @@ bool QDrawPage::detachUnchanged()
     if (m_pContent)
         m_pContent->release();
     m_pContent = nullptr;
+    forgetPreviewContent();
     if (m_pRecord)
         m_pRecord->release();
     m_pRecord = nullptr;
@@ -603,6 +616,7 @@ bool QDrawPage::detach(IFolvaneument *doc, unsigned int mode)
     if (m_pContent && (m & IO_CONTENT)) {
         m_pContent->release();
         m_pContent = nullptr;
+        forgetPreviewContent();
     }
     if (m_pRecord && (m & IO_RECORD)) {
         m_pRecord->release();
@@ -613,14 +627,14 @@ bool QDrawPage::detach(IFolvaneument *doc, unsigned int mode)
 
 void QDrawPage::setReplayFlag(bool replay)
 {
-    m_nPreviewChangedFrom = 0;
+    lowerPreviewChangedFrom(PageChanged);
     if (m_pContent)
         m_pContent->setReplayFlag(replay);
 }
 
 void QDrawPage::replay(QReplayParam *param, QList<int> *ids)
 {
-    m_nPreviewChangedFrom = 0;
+    lowerPreviewChangedFrom(PageChanged);
     if (!m_pRecord || !param)
         return;
     if (IDrawPage *temp = param->getTempPage())

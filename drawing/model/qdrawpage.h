@@ -7,6 +7,7 @@
 #include <QSize>
 
 #include <functional>
+#include <limits>
 
 class IResMgr;
 class ISombrix;
@@ -155,17 +156,26 @@ private:
     void fillReadContext(tagIoParam &io, IFolvaneument *doc, unsigned int flags) const;
     bool readContent(tagIoParam &io);
     bool readRecord(tagIoParam &io);
+    // The lowest place in the object list whose object may differ from what the thumbnails hold
+    // (m_nPreviewChangedFrom): NothingChanged, or PageChanged when the page itself may differ
+    // (its background, size, title area), so that no thumbnail kept can be painted on, not even
+    // one of a page without objects.
+    static constexpr qsizetype NothingChanged = std::numeric_limits<qsizetype>::max();
+    static constexpr qsizetype PageChanged = -1;
+    void lowerPreviewChangedFrom(qsizetype from) { m_nPreviewChangedFrom = qMin(m_nPreviewChangedFrom, from); }
     // Every change but objects added on top leaves the thumbnail to be painted whole.
     void touch()
     {
         m_bChanged = true;
-        m_nPreviewChangedFrom = 0;
+        lowerPreviewChangedFrom(PageChanged);
     }
     void touchAppended()
     {
         m_bChanged = true;
         m_bAppended = true;
     }
+    // The content was let go or is read again: nothing kept of the thumbnails is painted on.
+    void forgetPreviewContent();
     // Ends the undo of a "new" command: one that removed no object took a stroke out of one in
     // place.
     void settleUndoneNew();
@@ -198,11 +208,11 @@ private:
     // undo of those, or any removal above them, the thumbnail starts again from it.
     QPixmap m_previewBelow;
     QList<IGraphicBase *> m_previewBelowObjects;
-    // The lowest place in the object list whose object may differ from what the thumbnails hold:
-    // lowered by a removal to its place, and to 0 (painted whole) by any other change but objects
-    // added on top (objects moved or changed in place, put between others, a stroke joined into
-    // an object, the background or title area), and when a paint left its painter changed.
-    qsizetype m_nPreviewChangedFrom = 0;
+    // Lowered by a removal to its place, and to PageChanged (painted whole) by any other change
+    // but objects added on top (objects moved or changed in place, put between others, a stroke
+    // joined into an object, the background or title area), and when a paint left its painter
+    // changed.
+    qsizetype m_nPreviewChangedFrom = PageChanged;
     // Objects were added since the last command was stored: a "new" command that added none
     // joined its stroke into an object already there.
     bool m_bAppended = false;

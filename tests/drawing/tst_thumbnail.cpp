@@ -4,9 +4,13 @@
 #include "enginefixture.h"
 
 #include "igraphicbase.h"
+#include "isombrix.h"
+#include "iwbfrontpage.h"
+#include "sharedtypes.h"
 
 #include <QCursor>
 #include <QPainter>
+#include <QTemporaryDir>
 #include <QTest>
 
 namespace {
@@ -32,6 +36,8 @@ private slots:
     void cleanup();
     void followsEveryEdit_data();
     void followsEveryEdit();
+    void openedPageShowsItAll_data();
+    void openedPageShowsItAll();
 
 private:
     IDrawFacade *f() const { return m_fixture->facade; }
@@ -41,6 +47,9 @@ private:
     QImage wholeThumbnail() const;
     void apply(const QString &edit);
     void drag(QPointF from, QPointF to);
+    // Page 1 with every kind of object: background colour and grid, a title area, a picture,
+    // shapes, a fill, text, a cover, a stamp and strokes.
+    void drawEveryKind(const QString &folder);
 
     EngineFixture *m_fixture = nullptr;
     int m_nStrokes = 0;
@@ -137,6 +146,13 @@ void TestThumbnail::apply(const QString &edit)
         f()->clearPage();
     } else if (edit == "background") {
         f()->modifyPageBgColor(QColor(250, 240, 200));
+    } else if (edit == "title") {
+        // A stroke written into the band of the title area, which takes it in.
+        f()->selectPen("normalpen");
+        engine->setLastCmdExeTime(engine->getLastCmdExeTime() - 60);
+        f()->startPageTopicEdit();
+        m_fixture->stroke(line(QPointF(100, 40), QPointF(350, 60)));
+        f()->endPageTopicEdit(0, QRect(0, 0, 800, 100));
     } else {
         QFAIL(qPrintable("unknown edit " + edit));
     }
@@ -146,22 +162,30 @@ void TestThumbnail::followsEveryEdit_data()
 {
     QTest::addColumn<QStringList>("edits");
     QTest::addColumn<QList<int>>("objects");
-    QTest::newRow("strokes on top") << QStringList {"stroke", "stroke"} << QList<int> {2, 3};
-    QTest::newRow("shape and highlighter on top")
-        << QStringList {"rectangle", "highlighter", "stroke"} << QList<int> {2, 3, 4};
-    QTest::newRow("stroke joined into one painted") << QStringList {"stroke", "joined stroke"} << QList<int> {2, 2};
-    QTest::newRow("strokes over a cover") << QStringList {"cover", "stroke", "stroke"} << QList<int> {2, 3, 4};
-    QTest::newRow("move") << QStringList {"rectangle", "move", "stroke"} << QList<int> {2, 2, 3};
-    QTest::newRow("colour of objects") << QStringList {"stroke", "colour", "stroke"} << QList<int> {2, 2, 3};
-    QTest::newRow("erase") << QStringList {"stroke", "erase", "stroke"} << QList<int> {2, -1, -1};
-    QTest::newRow("delete") << QStringList {"rectangle", "delete", "stroke"} << QList<int> {2, 0, 1};
-    QTest::newRow("undo and redo") << QStringList {"stroke", "rectangle", "undo", "undo", "redo", "stroke"}
-                                   << QList<int> {2, 3, 2, 1, 2, 3};
-    QTest::newRow("undo of a joined stroke")
-        << QStringList {"stroke", "joined stroke", "undo", "stroke"} << QList<int> {2, 2, 2, 3};
-    QTest::newRow("undo of a move") << QStringList {"rectangle", "move", "undo", "stroke"} << QList<int> {2, 2, 2, 3};
-    QTest::newRow("page clear") << QStringList {"stroke", "clear", "stroke"} << QList<int> {2, 0, 1};
-    QTest::newRow("background") << QStringList {"stroke", "background", "stroke"} << QList<int> {2, 2, 3};
+    // The page starts blank instead of with one stroke: its first thumbnail holds no object.
+    QTest::addColumn<bool>("blank");
+    const auto row = [](const char *name, const QStringList &edits, const QList<int> &objects, bool blank = false) {
+        QTest::newRow(name) << edits << objects << blank;
+    };
+    row("strokes on top", {"stroke", "stroke"}, {2, 3});
+    row("shape and highlighter on top", {"rectangle", "highlighter", "stroke"}, {2, 3, 4});
+    row("stroke joined into one painted", {"stroke", "joined stroke"}, {2, 2});
+    row("strokes over a cover", {"cover", "stroke", "stroke"}, {2, 3, 4});
+    row("move", {"rectangle", "move", "stroke"}, {2, 2, 3});
+    row("colour of objects", {"stroke", "colour", "stroke"}, {2, 2, 3});
+    row("erase", {"stroke", "erase", "stroke"}, {2, -1, -1});
+    row("delete", {"rectangle", "delete", "stroke"}, {2, 0, 1});
+    row("undo and redo", {"stroke", "rectangle", "undo", "undo", "redo", "stroke"}, {2, 3, 2, 1, 2, 3});
+    row("undo of a joined stroke", {"stroke", "joined stroke", "undo", "stroke"}, {2, 2, 2, 3});
+    row("undo of a move", {"rectangle", "move", "undo", "stroke"}, {2, 2, 2, 3});
+    row("page clear", {"stroke", "clear", "stroke"}, {2, 0, 1});
+    row("background", {"stroke", "background", "stroke"}, {2, 2, 3});
+    row("title area", {"stroke", "title", "stroke"}, {2, 2, 3});
+    row("background of a blank page", {"background", "stroke"}, {0, 1}, true);
+    row("background under the first stroke", {"stroke", "background"}, {1, 1}, true);
+    row("title area over the first stroke", {"stroke", "title", "stroke"}, {1, 1, 2}, true);
+    row("first stroke joined into", {"stroke", "joined stroke", "background"}, {1, 1, 1}, true);
+    row("title area of a page cleared", {"stroke", "clear", "title", "background"}, {1, 0, 0, 0}, true);
 }
 
 // After each edit the thumbnail kept up to date holds exactly the pixels of a whole paint.
@@ -169,10 +193,13 @@ void TestThumbnail::followsEveryEdit()
 {
     QFETCH(QStringList, edits);
     QFETCH(QList<int>, objects);
+    QFETCH(bool, blank);
     f()->selectPen("normalpen");
     f()->setPenWidth(6);
-    m_fixture->stroke(line(QPointF(100, 100), QPointF(400, 140)));
-    QCOMPARE(m_fixture->graphics(), 1);
+    if (!blank) {
+        m_fixture->stroke(line(QPointF(100, 100), QPointF(400, 140)));
+        QCOMPARE(m_fixture->graphics(), 1);
+    }
     QCOMPARE(thumbnail(), wholeThumbnail());
     for (int i = 0; i < edits.size(); ++i) {
         const QImage before = thumbnail();
@@ -185,6 +212,115 @@ void TestThumbnail::followsEveryEdit()
             kept.save(QDir::temp().filePath(QStringLiteral("thumbnail-kept.png")));
             wholeThumbnail().save(QDir::temp().filePath(QStringLiteral("thumbnail-whole.png")));
             QFAIL(qPrintable("after " + edits.at(i) + " the thumbnail differs from a whole paint"));
+        }
+    }
+}
+
+void TestThumbnail::drawEveryKind(const QString &folder)
+{
+    QImage picture(60, 40, QImage::Format_ARGB32);
+    for (int y = 0; y < picture.height(); ++y)
+        for (int x = 0; x < picture.width(); ++x)
+            picture.setPixelColor(x, y, QColor(4 * x, 200 - 5 * y, 120));
+    const QString file = folder + QStringLiteral("/picture.png");
+    QVERIFY(picture.save(file));
+    QVERIFY(f()->modifyPageBgColor(QColor(215, 235, 250)));
+    tagPageGrid grid;
+    grid.bVisible = true;
+    grid.color = QColor(0, 0, 160);
+    grid.nPenStyle = Qt::SolidLine;
+    QVERIFY(f()->setPageGrid(&grid));
+    // The title area: a filled rectangle and a text across the top.
+    f()->setFillColor(QColor(60, 180, 230), true);
+    apply(QStringLiteral("rectangle"));
+    f()->setCurCmdType("shape", "rectangle");
+    m_fixture->stroke({QPointF(20, 10), QPointF(300, 40), QPointF(780, 60), QPointF(780, 60)});
+    IGraphicBase *title = m_fixture->engine()->getSombrix()->newGraphic(QStringLiteral("text"));
+    QString svg = QStringLiteral("<svg><text><tspan justification=\"left\" bullet=\"0\"><tspan><tspan x=\"0.00\" "
+                                 "y=\"0.00\" font-family=\"Monospace\" font-size=\"40\">TITLE</tspan></tspan>"
+                                 "</tspan></text></svg>");
+    title->invoke(96, &svg, 0);
+    QRectF box(0, 0, 300, 50);
+    title->invoke(98, &box, 0);
+    title->translate(QPointF(40, 12));
+    m_fixture->page()->addGraphic(title, true, false);
+    f()->startPageTopicEdit();
+    f()->endPageTopicEdit(0, QRect(0, 0, 800, 70));
+    QVERIFY(m_fixture->page()->isHadTopic());
+    QVERIFY(f()->insertImage(file, QPoint(560, 200), QSize(180, 120)));
+    // A fill inside the rectangle drawn before.
+    f()->selectSpray();
+    f()->mousePressEvent(0, QPointF(200, 175), 0);
+    f()->mouseReleaseEvent(0, QPointF(200, 175), 0);
+    IGraphicBase *text = m_fixture->engine()->getSombrix()->newGraphic(QStringLiteral("text"));
+    svg.replace(QStringLiteral("TITLE"), QStringLiteral("words"));
+    text->invoke(96, &svg, 0);
+    text->invoke(98, &box, 0);
+    text->translate(QPointF(80, 450));
+    m_fixture->page()->addGraphic(text, true, false);
+    apply(QStringLiteral("cover"));
+    tagSigil stamp;
+    stamp.size = QSize(50, 50);
+    stamp.strPath = file;
+    f()->setCurCmdType("sigil", "sigil");
+    f()->setCurSigilProp(stamp);
+    f()->mousePressEvent(0, QPointF(700, 500), 0);
+    f()->mouseReleaseEvent(0, QPointF(700, 500), 0);
+    apply(QStringLiteral("stroke"));
+    apply(QStringLiteral("highlighter"));
+}
+
+void TestThumbnail::openedPageShowsItAll_data()
+{
+    QTest::addColumn<bool>("allInTitleArea");
+    QTest::addColumn<QStringList>("edits");
+    QTest::newRow("as opened") << false << QStringList {};
+    QTest::newRow("stroke") << false << QStringList {"stroke"};
+    QTest::newRow("joined stroke") << false << QStringList {"stroke", "joined stroke"};
+    QTest::newRow("background") << false << QStringList {"stroke", "background"};
+    QTest::newRow("title area") << false << QStringList {"title", "stroke"};
+    QTest::newRow("all in the title area, as opened") << true << QStringList {};
+    QTest::newRow("all in the title area, background") << true << QStringList {"stroke", "background"};
+    QTest::newRow("all in the title area, title area") << true << QStringList {"stroke", "title"};
+}
+
+// A package opened with everything on its first page: its thumbnail, as opened and after edits,
+// holds what a whole paint of the page holds.
+void TestThumbnail::openedPageShowsItAll()
+{
+    QFETCH(bool, allInTitleArea);
+    QFETCH(QStringList, edits);
+    QTemporaryDir tmp;
+    drawEveryKind(tmp.path());
+    if (allInTitleArea) {
+        f()->startPageTopicEdit();
+        f()->endPageTopicEdit(0, QRect(0, 0, 800, 600));
+        QCOMPARE(m_fixture->graphics(), 0);
+    }
+    const QString path = tmp.filePath(QStringLiteral("every kind.kvd"));
+    QCOMPARE(f()->saveFile(path, true, nullptr), 0);
+    QCOMPARE(f()->newFile(QSize(800, 600)), 0);
+    QVERIFY(m_fixture->openAllRead(path));
+    QCOMPARE(m_fixture->page()->isHadTopic(), true);
+    const QImage whole = wholeThumbnail();
+    QImage blank(kThumbnail, QImage::Format_RGB32);
+    blank.fill(Qt::white);
+    QVERIFY(whole != blank);
+    // As the page strip shows it, then brought up to date.
+    QImage shown(kThumbnail, QImage::Format_RGB32);
+    {
+        QPainter painter(&shown);
+        m_fixture->page()->drawPreview(&painter, QRectF(QPointF(0, 0), kThumbnail), true);
+    }
+    QCOMPARE(shown, whole);
+    QCOMPARE(thumbnail(), whole);
+    for (const QString &edit : std::as_const(edits)) {
+        apply(edit);
+        const QImage kept = thumbnail();
+        if (kept != wholeThumbnail()) {
+            kept.save(QDir::temp().filePath(QStringLiteral("thumbnail-kept.png")));
+            wholeThumbnail().save(QDir::temp().filePath(QStringLiteral("thumbnail-whole.png")));
+            QFAIL(qPrintable("after " + edit + " the thumbnail differs from a whole paint"));
         }
     }
 }
