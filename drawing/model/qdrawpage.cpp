@@ -394,6 +394,7 @@ void QDrawPage::updatePreview(QSize size)
     m_previewObjects = objects;
     m_previewSize = size;
     m_nPreviewKey = pixmap.cacheKey();
+    noteTopStrokes();
 }
 
 void QDrawPage::drawPreview(QPixmap &pixmap, QSize size, QRectF *rect)
@@ -416,14 +417,17 @@ void QDrawPage::drawPreview(QPainter *painter, QRectF rect, bool)
 
 bool QDrawPage::pushCmd(ICommandBase *cmd, bool clearUndone)
 {
-    // A new object stored on top is all that changed; any other command may have changed objects
-    // in place, and a "new" command that added nothing joined its stroke into one already there.
+    // A new object stored on top is all that changed; a "new" command that added nothing joined
+    // its stroke into one object already there; any other command may have changed anything.
     settleUndoneNew();
-    const bool appendedOnly = m_bAppended && cmd && cmd->isCommandType(QStringLiteral("new"));
+    const bool isNew = cmd && cmd->isCommandType(QStringLiteral("new"));
     m_bChanged = true;
-    if (!appendedOnly)
+    if (isNew && !m_bAppended)
+        oneChangedInPlace();
+    else if (!isNew)
         lowerPreviewChangedFrom(PageChanged);
     m_bAppended = false;
+    noteTopStrokes();
     return m_pRecord && m_pRecord->pushCmd(cmd, clearUndone);
 }
 
@@ -439,7 +443,49 @@ ICommandBase *QDrawPage::popCmd(bool toUndone)
         m_bUndoingNew = true;
     else
         lowerPreviewChangedFrom(PageChanged);
+    noteTopStrokes();
     return cmd;
+}
+
+QDrawPage::PenStrokes QDrawPage::strokesOf(IGraphicBase *object)
+{
+    // The freehand pens hand out every stroke they hold (shared, not copied); the brush's strokes
+    // carry a width at each point. Nothing else is asked: the request means other things to
+    // other objects.
+    constexpr unsigned int RequestCopyStrokes = 86;
+    PenStrokes strokes;
+    if (!object)
+        return strokes;
+    const QString kind = object->getGraphicSubType();
+    if (kind == QLatin1String("brushpen")) {
+        object->invoke(RequestCopyStrokes, &strokes.brushLines, 0);
+    } else if (kind == QLatin1String("normalpen") || kind == QLatin1String("flatpen")
+        || kind == QLatin1String("transpen") || kind == QLatin1String("Texturepen")) {
+        object->invoke(RequestCopyStrokes, &strokes.lines, 0);
+    } else {
+        return strokes;
+    }
+    strokes.object = object;
+    return strokes;
+}
+
+void QDrawPage::noteTopStrokes()
+{
+    const QList<IGraphicBase *> *objects = m_pContent ? &m_pContent->graphics() : nullptr;
+    m_topStrokes = strokesOf(objects && !objects->isEmpty() ? objects->last() : nullptr);
+}
+
+void QDrawPage::oneChangedInPlace()
+{
+    const QList<IGraphicBase *> *objects = m_pContent ? &m_pContent->graphics() : nullptr;
+    IGraphicBase *top = objects && !objects->isEmpty() ? objects->last() : nullptr;
+    // Strokes that differ from those the top object had tell that it is the object that changed:
+    // nothing else did. Otherwise the object could be any one.
+    const PenStrokes now = strokesOf(top);
+    if (top && now.object && m_topStrokes.object == top && !now.sameAs(m_topStrokes))
+        lowerPreviewChangedFrom(objects->size() - 1);
+    else
+        lowerPreviewChangedFrom(PageChanged);
 }
 
 void QDrawPage::forgetPreviewContent()
@@ -456,7 +502,7 @@ void QDrawPage::forgetPreviewContent()
 void QDrawPage::settleUndoneNew()
 {
     if (m_bUndoingNew)
-        lowerPreviewChangedFrom(PageChanged);
+        oneChangedInPlace();
     m_bUndoingNew = false;
 }
 

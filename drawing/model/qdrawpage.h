@@ -2,8 +2,11 @@
 #define QDRAWPAGE_H
 
 #include "idrawpage.h"
+#include "qbrushpointf.h"
 
+#include <QList>
 #include <QPixmap>
+#include <QPointF>
 #include <QSize>
 
 #include <functional>
@@ -179,6 +182,25 @@ private:
     // Ends the undo of a "new" command: one that removed no object took a stroke out of one in
     // place.
     void settleUndoneNew();
+    // The strokes of a pen object, shared with it (nothing is copied): they differ from those
+    // taken before exactly when the object changed. Empty for other objects.
+    struct PenStrokes
+    {
+        const IGraphicBase *object = nullptr;
+        QList<QList<QPointF>> lines;
+        QList<QList<QBrushPointF>> brushLines;
+        bool sameAs(const PenStrokes &other) const
+        {
+            return object == other.object && lines == other.lines && brushLines == other.brushLines;
+        }
+    };
+    static PenStrokes strokesOf(IGraphicBase *object);
+    // Notes the strokes of the top object, as the next stroke joined into an object finds them.
+    void noteTopStrokes();
+    // A stroke was joined into an object already there, or taken out of it again: one object
+    // changed in place. When it is the top one, only it is painted again, over the thumbnail kept
+    // below it.
+    void oneChangedInPlace();
 
     int m_nPageId = 0;
     bool m_bModified = false;
@@ -218,6 +240,8 @@ private:
     bool m_bAppended = false;
     // A "new" command is being undone and has not removed its object (yet).
     bool m_bUndoingNew = false;
+    // The top object's strokes when the last command was stored or taken back.
+    PenStrokes m_topStrokes;
 };
 
 #endif // QDRAWPAGE_H

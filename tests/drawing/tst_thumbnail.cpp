@@ -113,7 +113,18 @@ void TestThumbnail::apply(const QString &edit)
     } else if (edit == "joined stroke") {
         // Close to the last stroke and at once, with the same pen: joined into it, an object
         // already painted.
-        m_fixture->stroke(line(m_lastStroke + QPointF(0, 15), m_lastStroke + QPointF(250, 45)));
+        m_lastStroke += QPointF(0, 15);
+        m_fixture->stroke(line(m_lastStroke, m_lastStroke + QPointF(250, 30)));
+    } else if (edit == "joined below the top") {
+        // Into the stroke under the top one, made current again: the join changes an object
+        // that is not on top.
+        QList<IGraphicBase *> objects;
+        m_fixture->page()->getAllGraphics(objects, false);
+        QVERIFY(objects.size() >= 2);
+        IGraphicBase *target = objects.at(objects.size() - 2);
+        engine->setCurGraphic(target);
+        const QPointF at = target->getGraphicBound().topLeft() + QPointF(0, 20);
+        m_fixture->stroke(line(at, at + QPointF(240, 25)));
     } else if (edit == "highlighter") {
         f()->selectPen("transpen");
         m_fixture->stroke(line(QPointF(80, 300), QPointF(700, 320)));
@@ -177,6 +188,9 @@ void TestThumbnail::followsEveryEdit_data()
     row("delete", {"rectangle", "delete", "stroke"}, {2, 0, 1});
     row("undo and redo", {"stroke", "rectangle", "undo", "undo", "redo", "stroke"}, {2, 3, 2, 1, 2, 3});
     row("undo of a joined stroke", {"stroke", "joined stroke", "undo", "stroke"}, {2, 2, 2, 3});
+    row("strokes joined one after the other", {"stroke", "joined stroke", "joined stroke", "undo", "undo"},
+        {2, 2, 2, 2, 2});
+    row("stroke joined into one below the top", {"stroke", "stroke", "joined below the top", "undo"}, {2, 3, 3, 3});
     row("undo of a move", {"rectangle", "move", "undo", "stroke"}, {2, 2, 2, 3});
     row("page clear", {"stroke", "clear", "stroke"}, {2, 0, 1});
     row("background", {"stroke", "background", "stroke"}, {2, 2, 3});
