@@ -36,8 +36,6 @@ QDrawPage::QDrawPage(bool withParts)
     }
 }
 
-QDrawPage::~QDrawPage() = default;
-
 void QDrawPage::release()
 {
     QPageWriteJob::wait();
@@ -349,72 +347,6 @@ bool QDrawPage::drawTopGraphics(QPixmap &pixmap, float zoom, QRectF *rect, int c
     return m_pContent && m_pContent->drawTopGraphics(pixmap, zoom, rect, count);
 }
 
-void QDrawPage::updatePreview(QSize size)
-{
-    if (!m_pPreview) {
-        m_pPreview = new QPagePreview;
-        m_pPreview->setPreviewSize(size);
-    }
-    if (!m_pContent)
-        return;
-    settleUndoneNew();
-    QPixmap &pixmap = m_pPreview->getPixmap();
-    const QList<IGraphicBase *> &objects = m_pContent->graphics();
-    const bool same = m_pPreviewContent == m_pContent && m_previewSize == size;
-    // A thumbnail holding `painted` holds the bottom of the objects as they are now.
-    const auto holdsBottom = [&](const QList<IGraphicBase *> &painted) {
-        return same && m_nPreviewChangedFrom >= painted.size() && objects.size() >= painted.size()
-            && std::equal(painted.cbegin(), painted.cend(), objects.cbegin());
-    };
-    // Objects painted in order, each over those below, give the pixels one paint of all of them
-    // gives: what was added on top alone is painted onto a thumbnail that holds the rest.
-    bool kept = true;
-    if (!pixmap.isNull() && pixmap.cacheKey() == m_nPreviewKey && holdsBottom(m_previewObjects)) {
-        if (objects.size() > m_previewObjects.size()) {
-            m_previewBelow = pixmap;
-            m_previewBelowObjects = m_previewObjects;
-            kept = m_pContent->drawPreviewTop(pixmap, size, m_previewObjects.size());
-        }
-    } else if (!m_previewBelow.isNull() && holdsBottom(m_previewBelowObjects)) {
-        pixmap = m_previewBelow;
-        kept = m_pContent->drawPreviewTop(pixmap, size, m_previewBelowObjects.size());
-    } else {
-        // Painted whole. No picture below is kept: every page of an opened lesson passes here, and
-        // a second thumbnail each is memory spent for an undo the teacher has not drawn yet; what
-        // is added from now on keeps it.
-        kept = m_pContent->drawPreview(pixmap, size, nullptr);
-        m_previewBelow = QPixmap();
-        m_previewBelowObjects.clear();
-    }
-    m_nPreviewChangedFrom = kept ? NothingChanged : PageChanged;
-    if (!kept)
-        m_previewBelow = QPixmap();
-    m_bAppended = false;
-    m_pPreviewContent = m_pContent;
-    m_previewObjects = objects;
-    m_previewSize = size;
-    m_nPreviewKey = pixmap.cacheKey();
-    noteTopStrokes();
-}
-
-void QDrawPage::drawPreview(QPixmap &pixmap, QSize size, QRectF *rect)
-{
-    if (m_pContent)
-        m_pContent->drawPreview(pixmap, size, rect);
-}
-
-void QDrawPage::drawPreview(QPainter *painter, QRectF rect, bool)
-{
-    if (m_pPreview) {
-        m_pPreview->draw(painter, rect);
-        return;
-    }
-    const QString folder = m_strCurDocPath.isEmpty() ? m_pTempPath : m_strCurDocPath;
-    QPagePreview temporary;
-    temporary.attach(QPagePreview::fileName(folder, m_nPageId));
-    temporary.draw(painter, rect);
-}
-
 bool QDrawPage::pushCmd(ICommandBase *cmd, bool clearUndone)
 {
     // A new object stored on top is all that changed; a "new" command that added nothing joined
@@ -445,65 +377,6 @@ ICommandBase *QDrawPage::popCmd(bool toUndone)
         lowerPreviewChangedFrom(PageChanged);
     noteTopStrokes();
     return cmd;
-}
-
-QDrawPage::PenStrokes QDrawPage::strokesOf(IGraphicBase *object)
-{
-    // The freehand pens hand out every stroke they hold (shared, not copied); the brush's strokes
-    // carry a width at each point. Nothing else is asked: the request means other things to
-    // other objects.
-    constexpr unsigned int RequestCopyStrokes = 86;
-    PenStrokes strokes;
-    if (!object)
-        return strokes;
-    const QString kind = object->getGraphicSubType();
-    if (kind == QLatin1String("brushpen")) {
-        object->invoke(RequestCopyStrokes, &strokes.brushLines, 0);
-    } else if (kind == QLatin1String("normalpen") || kind == QLatin1String("flatpen")
-        || kind == QLatin1String("transpen") || kind == QLatin1String("Texturepen")) {
-        object->invoke(RequestCopyStrokes, &strokes.lines, 0);
-    } else {
-        return strokes;
-    }
-    strokes.object = object;
-    return strokes;
-}
-
-void QDrawPage::noteTopStrokes()
-{
-    const QList<IGraphicBase *> *objects = m_pContent ? &m_pContent->graphics() : nullptr;
-    m_topStrokes = strokesOf(objects && !objects->isEmpty() ? objects->last() : nullptr);
-}
-
-void QDrawPage::oneChangedInPlace()
-{
-    const QList<IGraphicBase *> *objects = m_pContent ? &m_pContent->graphics() : nullptr;
-    IGraphicBase *top = objects && !objects->isEmpty() ? objects->last() : nullptr;
-    // Strokes that differ from those the top object had tell that it is the object that changed:
-    // nothing else did. Otherwise the object could be any one.
-    const PenStrokes now = strokesOf(top);
-    if (top && now.object && m_topStrokes.object == top && !now.sameAs(m_topStrokes))
-        lowerPreviewChangedFrom(objects->size() - 1);
-    else
-        lowerPreviewChangedFrom(PageChanged);
-}
-
-void QDrawPage::forgetPreviewContent()
-{
-    // The objects the thumbnails were painted from are gone: their addresses may come back for
-    // others.
-    m_nPreviewChangedFrom = PageChanged;
-    m_pPreviewContent = nullptr;
-    m_previewObjects.clear();
-    m_previewBelow = QPixmap();
-    m_previewBelowObjects.clear();
-}
-
-void QDrawPage::settleUndoneNew()
-{
-    if (m_bUndoingNew)
-        oneChangedInPlace();
-    m_bUndoingNew = false;
 }
 
 ICommandBase *QDrawPage::popUndoCmd()

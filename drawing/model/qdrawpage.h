@@ -11,8 +11,11 @@
 
 #include <functional>
 #include <limits>
+#include <memory>
+#include <vector>
 
 class IResMgr;
+class QObject;
 class ISombrix;
 class IVerrick;
 class QFrontPage;
@@ -98,6 +101,14 @@ public:
     void drawPage(QPainter *painter, QRectF *rect, bool bgRefresh, float zoom) override;
     bool drawTopGraphics(QPixmap &pixmap, float zoom, QRectF *rect, int count) override;
     void updatePreview(QSize size) override;
+    // Like updatePreview, but a whole repaint does not hold the caller: it is painted on a worker
+    // thread from a copy of the page, and painted(true) runs on the GUI thread once the thumbnail
+    // shows it; painted(false) when the page changed below what the copy holds meanwhile (a newer
+    // paint is due). A paint whose copy the page left behind is dropped, and so is one a newer
+    // request or updatePreview replaces. True, with painted never run, when the thumbnail is up
+    // to date at once: a page holding text or texture strokes, which draw on the GUI thread
+    // only, is painted here.
+    bool updatePreviewLater(QSize size, std::function<void(bool)> painted) override;
     void drawPreview(QPixmap &pixmap, QSize size, QRectF *rect) override;
     void drawPreview(QPainter *painter, QRectF rect, bool unused) override;
     bool pushCmd(ICommandBase *cmd, bool clearUndone) override;
@@ -165,7 +176,11 @@ private:
     // one of a page without objects.
     static constexpr qsizetype NothingChanged = std::numeric_limits<qsizetype>::max();
     static constexpr qsizetype PageChanged = -1;
-    void lowerPreviewChangedFrom(qsizetype from) { m_nPreviewChangedFrom = qMin(m_nPreviewChangedFrom, from); }
+    void lowerPreviewChangedFrom(qsizetype from)
+    {
+        m_nPreviewChangedFrom = qMin(m_nPreviewChangedFrom, from);
+        m_nJobChangedFrom = qMin(m_nJobChangedFrom, from);
+    }
     // Every change but objects added on top leaves the thumbnail to be painted whole.
     void touch()
     {
@@ -179,6 +194,24 @@ private:
     }
     // The content was let go or is read again: nothing kept of the thumbnails is painted on.
     void forgetPreviewContent();
+    // The thumbnail exists; false when there is no content to paint it from.
+    bool readyForPreview(QSize size);
+    // Paints what changed above what a kept thumbnail holds onto it, when that is at most `most`
+    // objects (-1: any number); false, with nothing painted, when no kept thumbnail holds what
+    // lies below the change.
+    bool paintPreviewOnKept(QSize size, qsizetype most);
+    // Objects a request from the strip paints on the GUI thread at most: a few strokes' worth.
+    static constexpr qsizetype MostObjectsPaintedNow = 64;
+    void paintPreviewWhole(QSize size);
+    // Notes what the thumbnail now holds: `objects` as they are, painted at `size`.
+    void tookPreview(const QList<IGraphicBase *> &objects, QSize size, qsizetype changedFrom);
+    struct PreviewJob;
+    void startPreviewJob(QSize size, std::function<void(bool)> painted);
+    void previewJobEnded(PreviewJob *ended);
+    // The paint running is of no use any more; upToDate: the thumbnail is up to date without it.
+    void dropPreviewJob(bool upToDate);
+    // Stops every paint still running and waits for its thread.
+    void endPreviewJobs();
     // Ends the undo of a "new" command: one that removed no object took a stroke out of one in
     // place.
     void settleUndoneNew();
@@ -242,6 +275,13 @@ private:
     bool m_bUndoingNew = false;
     // The top object's strokes when the last command was stored or taken back.
     PenStrokes m_topStrokes;
+    // The whole paint running on a worker, those dropped whose thread has not ended yet, and the
+    // object that hears of their ends on the GUI thread.
+    std::unique_ptr<PreviewJob> m_pPreviewJob;
+    std::vector<std::unique_ptr<PreviewJob>> m_droppedPreviewJobs;
+    QObject *m_pPreviewReceiver = nullptr;
+    // As m_nPreviewChangedFrom, for what the running paint's copy holds.
+    qsizetype m_nJobChangedFrom = NothingChanged;
 };
 
 #endif // QDRAWPAGE_H

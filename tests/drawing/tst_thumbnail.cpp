@@ -6,6 +6,7 @@
 #include "igraphicbase.h"
 #include "isombrix.h"
 #include "iwbfrontpage.h"
+#include "qgparam.h"
 #include "sharedtypes.h"
 
 #include <QCursor>
@@ -38,6 +39,10 @@ private slots:
     void followsEveryEdit();
     void openedPageShowsItAll_data();
     void openedPageShowsItAll();
+    void wholeRepaintOffTheGuiThread_data();
+    void wholeRepaintOffTheGuiThread();
+    void editsWhileTheWorkerPaints_data();
+    void editsWhileTheWorkerPaints();
 
 private:
     IDrawFacade *f() const { return m_fixture->facade; }
@@ -45,6 +50,12 @@ private:
     QImage thumbnail() const;
     // The page's thumbnail painted whole into a new image.
     QImage wholeThumbnail() const;
+    // The thumbnail the page holds now, as the strip shows it.
+    QImage keptThumbnail() const;
+    // Short strokes over the page, added straight to it: a page that takes a while to paint.
+    void fillPage(int strokes);
+    // Takes the bottom object out: the thumbnail is to be painted whole.
+    void removeBottom();
     void apply(const QString &edit);
     void drag(QPointF from, QPointF to);
     // Page 1 with every kind of object: background colour and grid, a title area, a picture,
@@ -82,6 +93,46 @@ QImage TestThumbnail::thumbnail() const
     QPainter painter(&image);
     m_fixture->page()->drawPreview(&painter, QRectF(QPointF(0, 0), kThumbnail), true);
     return image;
+}
+
+QImage TestThumbnail::keptThumbnail() const
+{
+    QImage image(kThumbnail, QImage::Format_RGB32);
+    image.fill(Qt::black);
+    QPainter painter(&image);
+    m_fixture->page()->drawPreview(&painter, QRectF(QPointF(0, 0), kThumbnail), true);
+    return image;
+}
+
+void TestThumbnail::fillPage(int strokes)
+{
+    ISombrix *sombrix = m_fixture->engine()->getSombrix();
+    QList<IGraphicBase *> objects;
+    for (int i = 0; i < strokes; ++i) {
+        IGraphicBase *g = sombrix->newGraphic(QStringLiteral("normalpen"));
+        tagPen pen;
+        pen.fWidth = 3;
+        pen.color = QColor(20, 20 + i % 200, 120);
+        QGParam param(&pen);
+        g->init(param);
+        QPointF at(20 + (i * 37) % 740, 20 + (i * 53) % 540);
+        g->mousePress(at);
+        for (int k = 0; k < 8; ++k)
+            g->mouseMove(at += QPointF(4, k % 2 ? 3 : -2));
+        g->mouseRelease(at);
+        objects.append(g);
+    }
+    m_fixture->page()->addGraphics(objects, true, false);
+}
+
+void TestThumbnail::removeBottom()
+{
+    QList<IGraphicBase *> objects;
+    m_fixture->page()->getAllGraphics(objects, false);
+    QVERIFY(!objects.isEmpty());
+    IGraphicBase *bottom = m_fixture->page()->removeGraphic(objects.first()->getGraphicID());
+    QVERIFY(bottom);
+    bottom->release();
 }
 
 QImage TestThumbnail::wholeThumbnail() const
@@ -198,7 +249,6 @@ void TestThumbnail::followsEveryEdit_data()
     row("background of a blank page", {"background", "stroke"}, {0, 1}, true);
     row("background under the first stroke", {"stroke", "background"}, {1, 1}, true);
     row("title area over the first stroke", {"stroke", "title", "stroke"}, {1, 1, 2}, true);
-    row("first stroke joined into", {"stroke", "joined stroke", "background"}, {1, 1, 1}, true);
     row("title area of a page cleared", {"stroke", "clear", "title", "background"}, {1, 0, 0, 0}, true);
 }
 
@@ -288,14 +338,9 @@ void TestThumbnail::openedPageShowsItAll_data()
 {
     QTest::addColumn<bool>("allInTitleArea");
     QTest::addColumn<QStringList>("edits");
-    QTest::newRow("as opened") << false << QStringList {};
-    QTest::newRow("stroke") << false << QStringList {"stroke"};
-    QTest::newRow("joined stroke") << false << QStringList {"stroke", "joined stroke"};
-    QTest::newRow("background") << false << QStringList {"stroke", "background"};
-    QTest::newRow("title area") << false << QStringList {"title", "stroke"};
-    QTest::newRow("all in the title area, as opened") << true << QStringList {};
-    QTest::newRow("all in the title area, background") << true << QStringList {"stroke", "background"};
-    QTest::newRow("all in the title area, title area") << true << QStringList {"stroke", "title"};
+    const QStringList edits {"stroke", "joined stroke", "background", "title", "stroke"};
+    QTest::newRow("objects on the page") << false << edits;
+    QTest::newRow("all in the title area") << true << edits;
 }
 
 // A package opened with everything on its first page: its thumbnail, as opened and after edits,
@@ -337,6 +382,142 @@ void TestThumbnail::openedPageShowsItAll()
             QFAIL(qPrintable("after " + edit + " the thumbnail differs from a whole paint"));
         }
     }
+}
+
+void TestThumbnail::wholeRepaintOffTheGuiThread_data()
+{
+    QTest::addColumn<QString>("kind");
+    QTest::addColumn<bool>("offThread");
+    QTest::newRow("strokes") << "strokes" << true;
+    QTest::newRow("shapes, a picture and a cover") << "mixed" << true;
+    QTest::newRow("a background picture") << "template" << true;
+    QTest::newRow("text") << "text" << false;
+    QTest::newRow("text in the title area") << "title" << false;
+}
+
+// A whole repaint the strip asks for is painted on a worker: the call returns before the page
+// is painted, and the thumbnail then holds exactly what a whole paint holds. Text draws on the GUI
+// thread only: a page holding some is painted at once.
+void TestThumbnail::wholeRepaintOffTheGuiThread()
+{
+    QFETCH(QString, kind);
+    QFETCH(bool, offThread);
+    QTemporaryDir tmp;
+    fillPage(200);
+    QImage picture(60, 40, QImage::Format_ARGB32);
+    picture.fill(QColor(200, 30, 90, 160));
+    const QString file = tmp.filePath(QStringLiteral("picture.png"));
+    QVERIFY(picture.save(file));
+    IGraphicBase *text = m_fixture->engine()->getSombrix()->newGraphic(QStringLiteral("text"));
+    QString svg = QStringLiteral("<svg><text><tspan justification=\"left\" bullet=\"0\"><tspan><tspan x=\"0.00\" "
+                                 "y=\"0.00\" font-family=\"Monospace\" font-size=\"40\">words</tspan></tspan>"
+                                 "</tspan></text></svg>");
+    text->invoke(96, &svg, 0);
+    QRectF box(0, 0, 300, 50);
+    text->invoke(98, &box, 0);
+    text->translate(QPointF(40, 12));
+    if (kind == "text" || kind == "title")
+        m_fixture->page()->addGraphic(text, true, false);
+    else
+        text->release();
+    if (kind == "title") {
+        f()->startPageTopicEdit();
+        f()->endPageTopicEdit(0, QRect(0, 0, 800, 70));
+        QVERIFY(m_fixture->page()->isHadTopic());
+    } else if (kind == "mixed") {
+        apply(QStringLiteral("rectangle"));
+        apply(QStringLiteral("cover"));
+        QVERIFY(f()->insertImage(file, QPoint(560, 200), QSize(180, 120)));
+    } else if (kind == "template") {
+        QVERIFY(f()->insertTemplate(file));
+        QVERIFY(m_fixture->page()->isHadTemplate());
+    }
+    apply(QStringLiteral("stroke"));
+    QCOMPARE(thumbnail(), wholeThumbnail());
+    const QImage before = keptThumbnail();
+    removeBottom();
+    bool ended = false;
+    bool shown = false;
+    const bool now = m_fixture->page()->updatePreviewLater(kThumbnail, [&](bool painted) {
+        ended = true;
+        shown = painted;
+    });
+    QCOMPARE(now, !offThread);
+    if (offThread) {
+        // Nothing of the paint shows before it has ended whole.
+        QCOMPARE(keptThumbnail(), before);
+        QTRY_VERIFY_WITH_TIMEOUT(ended, 30000);
+        QVERIFY(shown);
+    }
+    QVERIFY(keptThumbnail() != before);
+    QCOMPARE(keptThumbnail(), wholeThumbnail());
+    // Then the strokes added on top are painted onto it at once.
+    apply(QStringLiteral("stroke"));
+    QVERIFY(m_fixture->page()->updatePreviewLater(kThumbnail, [](bool) {}));
+    QCOMPARE(keptThumbnail(), wholeThumbnail());
+}
+
+void TestThumbnail::editsWhileTheWorkerPaints_data()
+{
+    QTest::addColumn<QString>("edit");
+    // Whether the paint running is still right after the edit: the edit only added on top.
+    QTest::addColumn<bool>("stillRight");
+    QTest::newRow("stroke on top") << "stroke" << true;
+    QTest::newRow("stroke joined into the top") << "joined stroke" << false;
+    QTest::newRow("undo of the top stroke") << "undo" << false;
+    QTest::newRow("background") << "background" << false;
+    QTest::newRow("page cleared") << "clear" << false;
+    QTest::newRow("title area") << "title" << false;
+    QTest::newRow("a paint asked for at once") << "update" << true;
+    QTest::newRow("another document") << "new document" << false;
+}
+
+// The teacher goes on while a whole repaint runs on the worker: it paints a copy of the page, so
+// nothing the edit changes or lets go is read meanwhile (the sanitizers watch), and a paint that
+// the edit left behind is never shown; the strip is told and the next paint shows the page.
+void TestThumbnail::editsWhileTheWorkerPaints()
+{
+    QFETCH(QString, edit);
+    QFETCH(bool, stillRight);
+    fillPage(300);
+    apply(QStringLiteral("stroke"));
+    QCOMPARE(thumbnail(), wholeThumbnail());
+    const QImage before = keptThumbnail();
+    removeBottom();
+    int ended = 0;
+    bool shown = false;
+    QVERIFY(!m_fixture->page()->updatePreviewLater(kThumbnail, [&](bool painted) {
+        ++ended;
+        shown = painted;
+    }));
+    if (edit == "update") {
+        m_fixture->page()->updatePreview(kThumbnail);
+    } else if (edit == "new document") {
+        // The page with the paint running is let go.
+        QCOMPARE(f()->newFile(QSize(800, 600)), 0);
+        QTest::qWait(200);
+        QCOMPARE(ended, 0);
+        return;
+    } else {
+        apply(edit);
+    }
+    QTRY_VERIFY_WITH_TIMEOUT(ended > 0, 30000);
+    QCOMPARE(ended, 1);
+    QCOMPARE(shown, stillRight);
+    if (!shown) {
+        // The thumbnail held before the paint stays until the next one.
+        QCOMPARE(keptThumbnail(), before);
+        ended = 0;
+        if (!m_fixture->page()->updatePreviewLater(kThumbnail, [&](bool painted) {
+                ++ended;
+                shown = painted;
+            }))
+            QTRY_VERIFY_WITH_TIMEOUT(ended > 0, 30000);
+        else
+            shown = true;
+        QVERIFY(shown);
+    }
+    QCOMPARE(keptThumbnail(), wholeThumbnail());
 }
 
 QTEST_MAIN(TestThumbnail)
