@@ -11,6 +11,8 @@
 #include <QSize>
 #include <QString>
 
+#include <functional>
+
 class QPainter;
 class QPicture;
 class QPixmap;
@@ -80,6 +82,15 @@ public:
     virtual void drawPage(QPixmap &pixmap, float zoom, QRectF *rect, bool bgRefresh) = 0;
     virtual void drawPage(QPainter *painter, QRectF *rect, bool bgRefresh, float zoom) = 0;
     virtual void updatePreview(QSize size) = 0;
+    // Brings the thumbnail up to date as updatePreview does, or later without holding the caller:
+    // true when it is up to date at once; otherwise painted runs later on the GUI thread, with
+    // true once the thumbnail shows the page. A page that paints at once needs no more than this.
+    virtual bool updatePreviewLater(QSize size, std::function<void(bool)> painted)
+    {
+        Q_UNUSED(painted)
+        updatePreview(size);
+        return true;
+    }
     // Paints the page scaled into pixmap; a null rect means the whole page.
     virtual void drawPreview(QPixmap &pixmap, QSize size, QRectF *rect) = 0;
     virtual void drawPreview(QPainter *painter, QRectF rect, bool unused) = 0;

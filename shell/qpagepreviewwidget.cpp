@@ -86,8 +86,22 @@ void QPagePreviewWidget::flushCurrentThumbnail()
     // Only the page shown changes under the teacher's hand, and its content is always loaded.
     if (index != m_nCurIndex || !page)
         return;
-    page->updatePreview(thumbnailRect().size());
-    updateItem(index);
+    // A whole repaint is painted off the GUI thread: the pen never waits for it.
+    const QPointer<QPagePreviewWidget> strip(this);
+    const bool now = page->updatePreviewLater(thumbnailRect().size(), [strip, page](bool shown) {
+        if (!strip || !strip->m_pDrawFacade)
+            return;
+        const int current = strip->m_pDrawFacade->getCurPageIndex();
+        if (strip->m_pDrawFacade->getPageByIndex(current, false) != page || current != strip->m_nCurIndex)
+            return;
+        // The page changed while it was painted: a newer thumbnail is due.
+        if (!shown)
+            strip->scheduleCurrentThumbnail();
+        else if (!strip->m_bRefreshPending)
+            strip->updateItem(current);
+    });
+    if (now)
+        updateItem(index);
 }
 
 void QPagePreviewWidget::createActions()

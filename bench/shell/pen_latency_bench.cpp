@@ -6,8 +6,11 @@
 //   200 Hz  200 moves 5 ms apart
 // each the median (and the range) of `runs` drags, timed from the last move sent to its ink on
 // the screen, and the pen-up: from the release sent to the ink at the stroke's end point, which
-// only the release draws. Every drag is also checked to have kept every position. Run from the program's
-// folder (the real plug-ins beside it):
+// only the release draws. Every drag is also checked to have kept every position. Then handwriting:
+// 40 short strokes, each begun 150 to 300 ms after the one before and close to it, so that it
+// joins it, with the pen up long enough between them for the page strip's thumbnail to follow;
+// each timed from the pen touching to its first ink (median, 90th percentile and maximum). Run
+// from the program's folder (the real plug-ins beside it):
 //   xvfb-run -a -s "-screen 0 1920x1080x24" pen_latency_bench [runs] [--window]
 // draws on the full-screen view, or with --window on the window mode's view beside the page strip
 // (that needs a window manager, e.g. openbox, to show the window maximised under the pointer).
@@ -182,6 +185,7 @@ protected:
                         up.at(up.size() / 2), up.first(), up.last(), static_cast<long long>(up.size()), m_runs);
                 std::fflush(stdout);
             }
+            handwriting(d, strokes);
         }
         XCloseDisplay(d);
         finish();
@@ -189,6 +193,78 @@ protected:
 
 private:
     template<typename F> void onGui(F f) { QMetaObject::invokeMethod(qApp, f, Qt::BlockingQueuedConnection); }
+
+    // Strokes written as handwriting is: short, each close to the one before and begun 150 to 300 ms
+    // after it, so that every one but the first joins the one before; the pen is up between them.
+    // Prints the milliseconds from each press to the stroke's first ink; the strokes are undone
+    // afterwards.
+    void handwriting(Display *d, int strokes)
+    {
+        constexpr int count = 40;
+        QPoint origin;
+        int before = 0;
+        onGui([&] {
+            origin = m_view->mapToGlobal(QPoint(0, 0));
+            before = m_window->drawFacade()->getCurPage()->getGraphicsCount();
+        });
+        QRandomGenerator random(11);
+        QList<double> first;
+        qint64 start = nowNs();
+        for (int k = 0; k < count; ++k) {
+            // Letters of 12 by 16 pixels, 24 apart along lines 40 apart: every stroke lies within
+            // the joining distance of the ones before, and none crosses the ink of another.
+            const QPoint at = origin + QPoint(120 + (k % 20) * 24, 620 + (k / 20) * 40);
+            XTestFakeMotionEvent(d, -1, at.x(), at.y(), 0);
+            XFlush(d);
+            sleepUntil(start);
+            XTestFakeButtonEvent(d, 1, True, 0);
+            const QPoint next = at + QPoint(4, 6);
+            XTestFakeMotionEvent(d, -1, next.x(), next.y(), 0);
+            XFlush(d);
+            const qint64 pressed = nowNs();
+            double latency = -1;
+            while (nowNs() - pressed < 2000000000LL) {
+                if (inkAt(d, (at + next) / 2)) {
+                    latency = (nowNs() - pressed) / 1e6;
+                    break;
+                }
+            }
+            if (latency >= 0)
+                first.append(latency);
+            // The rest of the letter at 200 Hz, then the pen is lifted.
+            QPoint p = next;
+            qint64 move = nowNs();
+            for (int i = 0; i < 10; ++i) {
+                move += 5000000;
+                sleepUntil(move);
+                p += QPoint(i % 2 ? 1 : -1, 1);
+                XTestFakeMotionEvent(d, -1, p.x(), p.y(), 0);
+                XFlush(d);
+            }
+            XTestFakeButtonEvent(d, 1, False, 0);
+            XFlush(d);
+            start += qint64(150 + random.bounded(151)) * 1000000;
+        }
+        QThread::msleep(400);
+        int objects = 0;
+        onGui([&] { objects = m_window->drawFacade()->getCurPage()->getGraphicsCount() - before; });
+        std::sort(first.begin(), first.end());
+        if (first.isEmpty()) {
+            std::printf("%6d strokes  %-22s  no ink seen\n", strokes, "handwriting, joined");
+        } else {
+            const auto over = std::count_if(first.cbegin(), first.cend(), [](double ms) { return ms > 20.0; });
+            std::printf("%6d strokes  %-22s  press to first ink %7.1f ms median, %.1f p90, %.1f max; %lld of %lld "
+                        "over 20 ms; %d strokes in %d objects\n",
+                strokes, "handwriting, joined", first.at(first.size() / 2), first.at(first.size() * 9 / 10),
+                first.last(), static_cast<long long>(over), static_cast<long long>(first.size()), count, objects);
+        }
+        std::fflush(stdout);
+        onGui([&] {
+            for (int k = 0; k < count; ++k)
+                m_window->drawFacade()->doUndo();
+        });
+        QThread::msleep(100);
+    }
 
     // One drag; the milliseconds from the last move sent to its ink, -1 when none showed within
     // two seconds. `kept` says whether the stroke holds every position; `penUp` gets the

@@ -36,8 +36,6 @@ QDrawPage::QDrawPage(bool withParts)
     }
 }
 
-QDrawPage::~QDrawPage() = default;
-
 void QDrawPage::release()
 {
     QPageWriteJob::wait();
@@ -66,7 +64,7 @@ PageFormat QDrawPage::getPageFormat()
 // page takes back a lengthening, which should not count as a change when it ends where it began.
 void QDrawPage::setPageSize(QSize size)
 {
-    m_nPreviewChangedFrom = 0;
+    lowerPreviewChangedFrom(PageChanged);
     if (m_pContent) {
         m_pContent->setPageSize(size);
         m_sizeKnown = m_pContent->getPageSize();
@@ -148,7 +146,8 @@ bool QDrawPage::isHadTemplate()
 
 void QDrawPage::startTopicEdit()
 {
-    m_nPreviewChangedFrom = 0;
+    // The title area's objects join the others while it is edited.
+    lowerPreviewChangedFrom(PageChanged);
     if (m_pContent)
         m_pContent->startTopicEdit();
 }
@@ -215,7 +214,7 @@ bool QDrawPage::calcPageSize(QSize base)
 {
     if (!m_pContent || !m_pContent->calcPageSize(base))
         return false;
-    m_nPreviewChangedFrom = 0;
+    lowerPreviewChangedFrom(PageChanged);
     m_sizeKnown = m_pContent->getPageSize();
     return true;
 }
@@ -252,9 +251,9 @@ IGraphicBase *QDrawPage::removeGraphic(int id)
     const QList<IGraphicBase *> &objects = m_pContent->graphics();
     const auto at
         = std::find_if(objects.cbegin(), objects.cend(), [id](IGraphicBase *g) { return g->getGraphicID() == id; });
-    // Only what lay above the removed object is painted again; an object of the title area lies
-    // below them all.
-    m_nPreviewChangedFrom = qMin(m_nPreviewChangedFrom, at == objects.cend() ? 0 : qsizetype(at - objects.cbegin()));
+    // Only what lay above the removed object is painted again; an object of the title area is
+    // painted with the page itself.
+    lowerPreviewChangedFrom(at == objects.cend() ? PageChanged : qsizetype(at - objects.cbegin()));
     m_bUndoingNew = false;
     return m_pContent->removeGraphic(id);
 }
@@ -348,81 +347,19 @@ bool QDrawPage::drawTopGraphics(QPixmap &pixmap, float zoom, QRectF *rect, int c
     return m_pContent && m_pContent->drawTopGraphics(pixmap, zoom, rect, count);
 }
 
-void QDrawPage::updatePreview(QSize size)
-{
-    if (!m_pPreview) {
-        m_pPreview = new QPagePreview;
-        m_pPreview->setPreviewSize(size);
-    }
-    if (!m_pContent)
-        return;
-    settleUndoneNew();
-    QPixmap &pixmap = m_pPreview->getPixmap();
-    const QList<IGraphicBase *> &objects = m_pContent->graphics();
-    const bool same = m_pPreviewContent == m_pContent && m_previewSize == size;
-    // A thumbnail holding `painted` holds the bottom of the objects as they are now.
-    const auto holdsBottom = [&](const QList<IGraphicBase *> &painted) {
-        return same && m_nPreviewChangedFrom >= painted.size() && objects.size() >= painted.size()
-            && std::equal(painted.cbegin(), painted.cend(), objects.cbegin());
-    };
-    // Objects painted in order, each over those below, give the pixels one paint of all of them
-    // gives: what was added on top alone is painted onto a thumbnail that holds the rest.
-    bool kept = true;
-    if (!pixmap.isNull() && pixmap.cacheKey() == m_nPreviewKey && holdsBottom(m_previewObjects)) {
-        if (objects.size() > m_previewObjects.size()) {
-            m_previewBelow = pixmap;
-            m_previewBelowObjects = m_previewObjects;
-            kept = m_pContent->drawPreviewTop(pixmap, size, m_previewObjects.size());
-        }
-    } else if (!m_previewBelow.isNull() && holdsBottom(m_previewBelowObjects)) {
-        pixmap = m_previewBelow;
-        kept = m_pContent->drawPreviewTop(pixmap, size, m_previewBelowObjects.size());
-    } else {
-        // Painted whole. No picture below is kept: every page of an opened lesson passes here, and
-        // a second thumbnail each is memory spent for an undo the teacher has not drawn yet; what
-        // is added from now on keeps it.
-        kept = m_pContent->drawPreview(pixmap, size, nullptr);
-        m_previewBelow = QPixmap();
-        m_previewBelowObjects.clear();
-    }
-    m_nPreviewChangedFrom = kept ? std::numeric_limits<qsizetype>::max() : 0;
-    if (!kept)
-        m_previewBelow = QPixmap();
-    m_bAppended = false;
-    m_pPreviewContent = m_pContent;
-    m_previewObjects = objects;
-    m_previewSize = size;
-    m_nPreviewKey = pixmap.cacheKey();
-}
-
-void QDrawPage::drawPreview(QPixmap &pixmap, QSize size, QRectF *rect)
-{
-    if (m_pContent)
-        m_pContent->drawPreview(pixmap, size, rect);
-}
-
-void QDrawPage::drawPreview(QPainter *painter, QRectF rect, bool)
-{
-    if (m_pPreview) {
-        m_pPreview->draw(painter, rect);
-        return;
-    }
-    const QString folder = m_strCurDocPath.isEmpty() ? m_pTempPath : m_strCurDocPath;
-    QPagePreview temporary;
-    temporary.attach(QPagePreview::fileName(folder, m_nPageId));
-    temporary.draw(painter, rect);
-}
-
 bool QDrawPage::pushCmd(ICommandBase *cmd, bool clearUndone)
 {
-    // A new object stored on top is all that changed; any other command may have changed objects
-    // in place, and a "new" command that added nothing joined its stroke into one already there.
+    // A new object stored on top is all that changed; a "new" command that added nothing joined
+    // its stroke into one object already there; any other command may have changed anything.
     settleUndoneNew();
-    const bool appendedOnly = m_bAppended && cmd && cmd->isCommandType(QStringLiteral("new"));
+    const bool isNew = cmd && cmd->isCommandType(QStringLiteral("new"));
     m_bChanged = true;
-    if (!appendedOnly)
-        m_nPreviewChangedFrom = 0;
+    if (isNew && !m_bAppended)
+        oneChangedInPlace();
+    else if (!isNew)
+        lowerPreviewChangedFrom(PageChanged);
     m_bAppended = false;
+    noteTopStrokes();
     return m_pRecord && m_pRecord->pushCmd(cmd, clearUndone);
 }
 
@@ -437,15 +374,9 @@ ICommandBase *QDrawPage::popCmd(bool toUndone)
     if (cmd && cmd->isCommandType(QStringLiteral("new")))
         m_bUndoingNew = true;
     else
-        m_nPreviewChangedFrom = 0;
+        lowerPreviewChangedFrom(PageChanged);
+    noteTopStrokes();
     return cmd;
-}
-
-void QDrawPage::settleUndoneNew()
-{
-    if (m_bUndoingNew)
-        m_nPreviewChangedFrom = 0;
-    m_bUndoingNew = false;
 }
 
 ICommandBase *QDrawPage::popUndoCmd()
@@ -471,7 +402,7 @@ void QDrawPage::fillReadContext(tagIoParam &io, IFolvaneument *doc, unsigned int
 bool QDrawPage::readContent(tagIoParam &io)
 {
     const bool made = !m_pContent;
-    m_nPreviewChangedFrom = 0;
+    forgetPreviewContent();
     if (made)
         m_pContent = new QFrontPage;
     if (m_pContent->read(&io)) {
@@ -559,6 +490,7 @@ bool QDrawPage::detachUnchanged()
     if (m_pContent)
         m_pContent->release();
     m_pContent = nullptr;
+    forgetPreviewContent();
     if (m_pRecord)
         m_pRecord->release();
     m_pRecord = nullptr;
@@ -603,6 +535,7 @@ bool QDrawPage::detach(IFolvaneument *doc, unsigned int mode)
     if (m_pContent && (m & IO_CONTENT)) {
         m_pContent->release();
         m_pContent = nullptr;
+        forgetPreviewContent();
     }
     if (m_pRecord && (m & IO_RECORD)) {
         m_pRecord->release();
@@ -613,14 +546,14 @@ bool QDrawPage::detach(IFolvaneument *doc, unsigned int mode)
 
 void QDrawPage::setReplayFlag(bool replay)
 {
-    m_nPreviewChangedFrom = 0;
+    lowerPreviewChangedFrom(PageChanged);
     if (m_pContent)
         m_pContent->setReplayFlag(replay);
 }
 
 void QDrawPage::replay(QReplayParam *param, QList<int> *ids)
 {
-    m_nPreviewChangedFrom = 0;
+    lowerPreviewChangedFrom(PageChanged);
     if (!m_pRecord || !param)
         return;
     if (IDrawPage *temp = param->getTempPage())

@@ -2,13 +2,20 @@
 #define QDRAWPAGE_H
 
 #include "idrawpage.h"
+#include "qbrushpointf.h"
 
+#include <QList>
 #include <QPixmap>
+#include <QPointF>
 #include <QSize>
 
 #include <functional>
+#include <limits>
+#include <memory>
+#include <vector>
 
 class IResMgr;
+class QObject;
 class ISombrix;
 class IVerrick;
 class QFrontPage;
@@ -94,6 +101,14 @@ public:
     void drawPage(QPainter *painter, QRectF *rect, bool bgRefresh, float zoom) override;
     bool drawTopGraphics(QPixmap &pixmap, float zoom, QRectF *rect, int count) override;
     void updatePreview(QSize size) override;
+    // Like updatePreview, but a whole repaint does not hold the caller: it is painted on a worker
+    // thread from a copy of the page, and painted(true) runs on the GUI thread once the thumbnail
+    // shows it; painted(false) when the page changed below what the copy holds meanwhile (a newer
+    // paint is due). A paint whose copy the page left behind is dropped, and so is one a newer
+    // request or updatePreview replaces. True, with painted never run, when the thumbnail is up
+    // to date at once: a page holding text or texture strokes, which draw on the GUI thread
+    // only, is painted here.
+    bool updatePreviewLater(QSize size, std::function<void(bool)> painted) override;
     void drawPreview(QPixmap &pixmap, QSize size, QRectF *rect) override;
     void drawPreview(QPainter *painter, QRectF rect, bool unused) override;
     bool pushCmd(ICommandBase *cmd, bool clearUndone) override;
@@ -155,20 +170,70 @@ private:
     void fillReadContext(tagIoParam &io, IFolvaneument *doc, unsigned int flags) const;
     bool readContent(tagIoParam &io);
     bool readRecord(tagIoParam &io);
+    // The lowest place in the object list whose object may differ from what the thumbnails hold
+    // (m_nPreviewChangedFrom): NothingChanged, or PageChanged when the page itself may differ
+    // (its background, size, title area), so that no thumbnail kept can be painted on, not even
+    // one of a page without objects.
+    static constexpr qsizetype NothingChanged = std::numeric_limits<qsizetype>::max();
+    static constexpr qsizetype PageChanged = -1;
+    void lowerPreviewChangedFrom(qsizetype from)
+    {
+        m_nPreviewChangedFrom = qMin(m_nPreviewChangedFrom, from);
+        m_nJobChangedFrom = qMin(m_nJobChangedFrom, from);
+    }
     // Every change but objects added on top leaves the thumbnail to be painted whole.
     void touch()
     {
         m_bChanged = true;
-        m_nPreviewChangedFrom = 0;
+        lowerPreviewChangedFrom(PageChanged);
     }
     void touchAppended()
     {
         m_bChanged = true;
         m_bAppended = true;
     }
+    // The content was let go or is read again: nothing kept of the thumbnails is painted on.
+    void forgetPreviewContent();
+    // The thumbnail exists; false when there is no content to paint it from.
+    bool readyForPreview(QSize size);
+    // Paints what changed above what a kept thumbnail holds onto it, when that is at most `most`
+    // objects (-1: any number); false, with nothing painted, when no kept thumbnail holds what
+    // lies below the change.
+    bool paintPreviewOnKept(QSize size, qsizetype most);
+    // Objects a request from the strip paints on the GUI thread at most: a few strokes' worth.
+    static constexpr qsizetype MostObjectsPaintedNow = 64;
+    void paintPreviewWhole(QSize size);
+    // Notes what the thumbnail now holds: `objects` as they are, painted at `size`.
+    void tookPreview(const QList<IGraphicBase *> &objects, QSize size, qsizetype changedFrom);
+    struct PreviewJob;
+    void startPreviewJob(QSize size, std::function<void(bool)> painted);
+    void previewJobEnded(PreviewJob *ended);
+    // The paint running is of no use any more; upToDate: the thumbnail is up to date without it.
+    void dropPreviewJob(bool upToDate);
+    // Stops every paint still running and waits for its thread.
+    void endPreviewJobs();
     // Ends the undo of a "new" command: one that removed no object took a stroke out of one in
     // place.
     void settleUndoneNew();
+    // The strokes of a pen object, shared with it (nothing is copied): they differ from those
+    // taken before exactly when the object changed. Empty for other objects.
+    struct PenStrokes
+    {
+        const IGraphicBase *object = nullptr;
+        QList<QList<QPointF>> lines;
+        QList<QList<QBrushPointF>> brushLines;
+        bool sameAs(const PenStrokes &other) const
+        {
+            return object == other.object && lines == other.lines && brushLines == other.brushLines;
+        }
+    };
+    static PenStrokes strokesOf(IGraphicBase *object);
+    // Notes the strokes of the top object, as the next stroke joined into an object finds them.
+    void noteTopStrokes();
+    // A stroke was joined into an object already there, or taken out of it again: one object
+    // changed in place. When it is the top one, only it is painted again, over the thumbnail kept
+    // below it.
+    void oneChangedInPlace();
 
     int m_nPageId = 0;
     bool m_bModified = false;
@@ -198,16 +263,25 @@ private:
     // undo of those, or any removal above them, the thumbnail starts again from it.
     QPixmap m_previewBelow;
     QList<IGraphicBase *> m_previewBelowObjects;
-    // The lowest place in the object list whose object may differ from what the thumbnails hold:
-    // lowered by a removal to its place, and to 0 (painted whole) by any other change but objects
-    // added on top (objects moved or changed in place, put between others, a stroke joined into
-    // an object, the background or title area), and when a paint left its painter changed.
-    qsizetype m_nPreviewChangedFrom = 0;
+    // Lowered by a removal to its place, and to PageChanged (painted whole) by any other change
+    // but objects added on top (objects moved or changed in place, put between others, a stroke
+    // joined into an object, the background or title area), and when a paint left its painter
+    // changed.
+    qsizetype m_nPreviewChangedFrom = PageChanged;
     // Objects were added since the last command was stored: a "new" command that added none
     // joined its stroke into an object already there.
     bool m_bAppended = false;
     // A "new" command is being undone and has not removed its object (yet).
     bool m_bUndoingNew = false;
+    // The top object's strokes when the last command was stored or taken back.
+    PenStrokes m_topStrokes;
+    // The whole paint running on a worker, those dropped whose thread has not ended yet, and the
+    // object that hears of their ends on the GUI thread.
+    std::unique_ptr<PreviewJob> m_pPreviewJob;
+    std::vector<std::unique_ptr<PreviewJob>> m_droppedPreviewJobs;
+    QObject *m_pPreviewReceiver = nullptr;
+    // As m_nPreviewChangedFrom, for what the running paint's copy holds.
+    qsizetype m_nJobChangedFrom = NothingChanged;
 };
 
 #endif // QDRAWPAGE_H

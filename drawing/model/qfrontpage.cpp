@@ -8,6 +8,7 @@
 #include "safenumbers.h"
 #include "tagioparam.h"
 
+#include <QImage>
 #include <QPainter>
 #include <QPicture>
 #include <QPixmap>
@@ -304,14 +305,31 @@ bool QFrontPage::drawPreview(QPixmap &pixmap, QSize size, QRectF *rect, qsizetyp
     if (pixmap.isNull() || m_pageSize.width() <= 0 || m_pageSize.height() <= 0)
         return false;
     QPainter painter(&pixmap);
+    return paintPreview(painter, size, rect, count, nullptr);
+}
+
+bool QFrontPage::drawPreview(QImage &image, QSize size, const std::atomic<bool> *cancelled)
+{
+    if (image.isNull() || m_pageSize.width() <= 0 || m_pageSize.height() <= 0)
+        return false;
+    QPainter painter(&image);
+    return paintPreview(painter, size, nullptr, -1, cancelled);
+}
+
+bool QFrontPage::paintPreview(
+    QPainter &painter, QSize size, QRectF *rect, qsizetype count, const std::atomic<bool> *cancelled)
+{
     painter.scale(float(size.width()) / float(m_pageSize.width()), float(size.height()) / float(m_pageSize.height()));
     const PainterState start(painter);
     m_bg.drawPreview(&painter, size, rect);
     if (m_pTopic)
         m_pTopic->drawTopic(&painter, rect);
     const qsizetype end = count < 0 ? m_listGraphics.size() : qMin(count, m_listGraphics.size());
-    for (qsizetype i = 0; i < end; ++i)
+    for (qsizetype i = 0; i < end; ++i) {
+        if (cancelled && cancelled->load(std::memory_order_relaxed))
+            return false;
         m_listGraphics.at(i)->draw(&painter, nullptr, true);
+    }
     return PainterState(painter) == start;
 }
 
@@ -524,6 +542,13 @@ bool QFrontPage::save(tagIoParam *io)
     return ok;
 }
 
+QFrontPage *QFrontPage::cloneForThread() const
+{
+    QFrontPage *copy = clone();
+    copy->m_bg.keepWorkingFolder();
+    return copy;
+}
+
 QFrontPage *QFrontPage::clone() const
 {
     auto *copy = new QFrontPage;
@@ -533,13 +558,7 @@ QFrontPage *QFrontPage::clone() const
     copy->m_bFrontPage = m_bFrontPage;
     copy->setPageMargin(m_nLeft, m_nTop, m_nRight, m_nBottom);
     copy->m_strTitle = m_strTitle;
-    copy->m_bg.setPageSize(m_pageSize);
-    copy->m_bg.setBgColor(m_bg.getBgColor());
-    tagPageGrid grid;
-    const_cast<QFrontPageBg &>(m_bg).getPageGrid(&grid);
-    copy->m_bg.setPageGrid(&grid);
-    if (m_bg.isHadTemplate())
-        copy->m_bg.copyTemplateFrom(m_bg);
+    copy->m_bg.copyFrom(m_bg);
     if (m_pTopic)
         copy->m_pTopic = m_pTopic->clone();
     for (IGraphicBase *g : m_listGraphics)

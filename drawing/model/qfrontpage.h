@@ -10,6 +10,9 @@
 #include <QSize>
 #include <QString>
 
+#include <atomic>
+
+class QImage;
 class QPainter;
 class QPicture;
 class QPixmap;
@@ -84,9 +87,15 @@ public:
     // them, all for -1). True when the painter was left as it was set up, so that objects painted
     // later onto the thumbnail with a new one give the pixels they would have given in this paint.
     bool drawPreview(QPixmap &pixmap, QSize size, QRectF *rect, qsizetype count = -1);
+    // The thumbnail painted whole into an image on any thread, as into a pixmap; it stops between
+    // two objects once `cancelled` is set, answering false.
+    bool drawPreview(QImage &image, QSize size, const std::atomic<bool> *cancelled);
     // Only the objects from `first` on, onto a thumbnail that holds everything below them; the
     // same answer as drawPreview's.
     bool drawPreviewTop(QPixmap &pixmap, QSize size, qsizetype first);
+    // Whether every object, those of the title area and the members of groups among them, draws
+    // on another thread as on the GUI thread (qfrontpage_bands.cpp).
+    bool drawsOffThread() const;
     const QList<IGraphicBase *> &graphics() const { return m_listGraphics; }
     bool calcPageSize(QSize base);
 
@@ -102,6 +111,9 @@ public:
     bool read(tagIoParam *io);
     bool save(tagIoParam *io);
     QFrontPage *clone() const;
+    // A copy to be painted on another thread: it keeps finding its files where this page finds
+    // them now. Released on the GUI thread, where it was made.
+    QFrontPage *cloneForThread() const;
     void release();
 
 private:
@@ -111,6 +123,7 @@ private:
     // From object `first` on; a first above 0 paints neither the background nor the title area,
     // over an image that holds them and the objects below.
     void paint(QPainter *painter, QRectF *rect, bool bgRefresh, float zoom, bool replayMode, qsizetype first = 0);
+    bool paintPreview(QPainter &painter, QSize size, QRectF *rect, qsizetype count, const std::atomic<bool> *cancelled);
     // The pixmap painted as paint() would, on several threads (qfrontpage_bands.cpp); false, with
     // nothing painted, where that would not pay or could not give the same pixels.
     bool paintInBands(QPixmap &pixmap, float zoom, QRectF *rect, bool bgRefresh, qsizetype first = 0);

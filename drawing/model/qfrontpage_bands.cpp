@@ -9,6 +9,7 @@
 #include <QPainter>
 #include <QPixmap>
 
+#include <algorithm>
 #include <cmath>
 
 namespace {
@@ -115,6 +116,29 @@ bool isWholePixelCover(IGraphicBase *graphic, float zoom)
         && r.height() <= 4096;
 }
 
+// Whether the object draws on another thread as on the GUI thread: the kinds that bands draw on
+// their threads (a turned one too, which keeps a page on one thread only for where its edge
+// pixels fall), and groups of them. Text and texture strokes stay on the GUI thread.
+bool drawnOffThread(IGraphicBase *graphic, int depth = 0)
+{
+    static const QStringList kinds {QStringLiteral("normalpen"), QStringLiteral("flatpen"), QStringLiteral("brushpen"),
+        QStringLiteral("Flood"), QStringLiteral("rectangle"), QStringLiteral("ellipse"), QStringLiteral("circle"),
+        QStringLiteral("diamond"), QStringLiteral("hexagon"), QStringLiteral("parallelogram"),
+        QStringLiteral("polygon"), QStringLiteral("trapezia"), QStringLiteral("triangle"), QStringLiteral("pie"),
+        QStringLiteral("image"), QStringLiteral("sigil"), QStringLiteral("transpen"), QStringLiteral("scrape-area")};
+    if (!graphic)
+        return false;
+    const QString kind = graphic->getGraphicSubType();
+    if (kinds.contains(kind))
+        return true;
+    if (kind != QLatin1String("group") || depth >= MaxGroupDepth)
+        return false;
+    QList<IGraphicBase *> members;
+    graphic->invoke(RequestGroupMembers, &members, 0);
+    return std::all_of(
+        members.cbegin(), members.cend(), [depth](IGraphicBase *member) { return drawnOffThread(member, depth + 1); });
+}
+
 struct ShownObject
 {
     IGraphicBase *graphic;
@@ -123,6 +147,13 @@ struct ShownObject
 };
 
 } // namespace
+
+bool QFrontPage::drawsOffThread() const
+{
+    const auto offThread = [](IGraphicBase *g) { return drawnOffThread(g); };
+    return std::all_of(m_listGraphics.cbegin(), m_listGraphics.cend(), offThread)
+        && (!m_pTopic || std::all_of(m_pTopic->graphics().cbegin(), m_pTopic->graphics().cend(), offThread));
+}
 
 bool QFrontPage::drawTopGraphics(QPixmap &pixmap, float zoom, QRectF *rect, int count)
 {

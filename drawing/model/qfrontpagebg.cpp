@@ -58,10 +58,25 @@ bool QFrontPageBg::setBgTemplate(const QString &path, QSize size)
     return true;
 }
 
-void QFrontPageBg::copyTemplateFrom(const QFrontPageBg &other)
+void QFrontPageBg::copyFrom(const QFrontPageBg &other)
 {
-    setBgTemplate(other.m_strTemplate, QSize());
+    clear();
+    m_format = other.m_format;
+    m_color = other.m_color;
+    m_strTemplate = other.m_strTemplate;
+    m_templateSize = other.m_templateSize;
+    m_pageSize = other.m_pageSize;
+    m_grid = other.m_grid;
+    setPageMargin(other.m_nLeft, other.m_nTop, other.m_nRight, other.m_nBottom);
+    m_bSpecialColor = other.m_bSpecialColor;
     m_bTemplateRefused = other.m_bTemplateRefused;
+    m_strWorkingFolder = other.m_strWorkingFolder;
+}
+
+void QFrontPageBg::keepWorkingFolder()
+{
+    if (m_strWorkingFolder.isEmpty())
+        m_strWorkingFolder = workingFolder();
 }
 
 bool QFrontPageBg::setPageGrid(tagPageGrid *grid)
@@ -119,7 +134,7 @@ QImage QFrontPageBg::loadTemplate(bool retryUnderWorkingFolder) const
         return image;
     if (!retryUnderWorkingFolder)
         return image;
-    const QString folder = workingFolder();
+    const QString folder = m_strWorkingFolder.isEmpty() ? workingFolder() : m_strWorkingFolder;
     if (!folder.isEmpty())
         image.load(folder.endsWith('/') ? folder + m_strTemplate : folder + "/" + m_strTemplate);
     return image;

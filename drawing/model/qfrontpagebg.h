@@ -32,8 +32,12 @@ public:
     bool isHadTemplate() const { return !m_strTemplate.isEmpty(); }
     // A template path taken from a stored page that was not accepted: kept as text only.
     bool isTemplateRefused() const { return m_bTemplateRefused; }
-    // Copies another background's template, keeping its verdict on a stored path.
-    void copyTemplateFrom(const QFrontPageBg &other);
+    // Takes everything of another background but its caches, its template with its verdict on a
+    // stored path among it: the copy paints as the other does.
+    void copyFrom(const QFrontPageBg &other);
+    // From now on a relative template path is found in the working folder the program has now,
+    // even when that changes: for a copy painted on another thread, which must not read it then.
+    void keepWorkingFolder();
     bool setPageGrid(tagPageGrid *grid);
     bool getPageGrid(tagPageGrid *grid);
     bool isShowGrid() const { return m_grid.bVisible; }
@@ -86,6 +90,8 @@ private:
     QImage *m_pReplayCache = nullptr;
     bool m_bSpecialColor = false;
     bool m_bTemplateRefused = false;
+    // Set by keepWorkingFolder(); empty: the program's working folder at the time of use.
+    QString m_strWorkingFolder;
 };
 
 #endif // QFRONTPAGEBG_H

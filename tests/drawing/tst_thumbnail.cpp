@@ -4,9 +4,14 @@
 #include "enginefixture.h"
 
 #include "igraphicbase.h"
+#include "isombrix.h"
+#include "iwbfrontpage.h"
+#include "qgparam.h"
+#include "sharedtypes.h"
 
 #include <QCursor>
 #include <QPainter>
+#include <QTemporaryDir>
 #include <QTest>
 
 namespace {
@@ -32,6 +37,12 @@ private slots:
     void cleanup();
     void followsEveryEdit_data();
     void followsEveryEdit();
+    void openedPageShowsItAll_data();
+    void openedPageShowsItAll();
+    void wholeRepaintOffTheGuiThread_data();
+    void wholeRepaintOffTheGuiThread();
+    void editsWhileTheWorkerPaints_data();
+    void editsWhileTheWorkerPaints();
 
 private:
     IDrawFacade *f() const { return m_fixture->facade; }
@@ -39,8 +50,17 @@ private:
     QImage thumbnail() const;
     // The page's thumbnail painted whole into a new image.
     QImage wholeThumbnail() const;
+    // The thumbnail the page holds now, as the strip shows it.
+    QImage keptThumbnail() const;
+    // Short strokes over the page, added straight to it: a page that takes a while to paint.
+    void fillPage(int strokes);
+    // Takes the bottom object out: the thumbnail is to be painted whole.
+    void removeBottom();
     void apply(const QString &edit);
     void drag(QPointF from, QPointF to);
+    // Page 1 with every kind of object: background colour and grid, a title area, a picture,
+    // shapes, a fill, text, a cover, a stamp and strokes.
+    void drawEveryKind(const QString &folder);
 
     EngineFixture *m_fixture = nullptr;
     int m_nStrokes = 0;
@@ -75,6 +95,46 @@ QImage TestThumbnail::thumbnail() const
     return image;
 }
 
+QImage TestThumbnail::keptThumbnail() const
+{
+    QImage image(kThumbnail, QImage::Format_RGB32);
+    image.fill(Qt::black);
+    QPainter painter(&image);
+    m_fixture->page()->drawPreview(&painter, QRectF(QPointF(0, 0), kThumbnail), true);
+    return image;
+}
+
+void TestThumbnail::fillPage(int strokes)
+{
+    ISombrix *sombrix = m_fixture->engine()->getSombrix();
+    QList<IGraphicBase *> objects;
+    for (int i = 0; i < strokes; ++i) {
+        IGraphicBase *g = sombrix->newGraphic(QStringLiteral("normalpen"));
+        tagPen pen;
+        pen.fWidth = 3;
+        pen.color = QColor(20, 20 + i % 200, 120);
+        QGParam param(&pen);
+        g->init(param);
+        QPointF at(20 + (i * 37) % 740, 20 + (i * 53) % 540);
+        g->mousePress(at);
+        for (int k = 0; k < 8; ++k)
+            g->mouseMove(at += QPointF(4, k % 2 ? 3 : -2));
+        g->mouseRelease(at);
+        objects.append(g);
+    }
+    m_fixture->page()->addGraphics(objects, true, false);
+}
+
+void TestThumbnail::removeBottom()
+{
+    QList<IGraphicBase *> objects;
+    m_fixture->page()->getAllGraphics(objects, false);
+    QVERIFY(!objects.isEmpty());
+    IGraphicBase *bottom = m_fixture->page()->removeGraphic(objects.first()->getGraphicID());
+    QVERIFY(bottom);
+    bottom->release();
+}
+
 QImage TestThumbnail::wholeThumbnail() const
 {
     QPixmap pixmap(kThumbnail);
@@ -104,7 +164,18 @@ void TestThumbnail::apply(const QString &edit)
     } else if (edit == "joined stroke") {
         // Close to the last stroke and at once, with the same pen: joined into it, an object
         // already painted.
-        m_fixture->stroke(line(m_lastStroke + QPointF(0, 15), m_lastStroke + QPointF(250, 45)));
+        m_lastStroke += QPointF(0, 15);
+        m_fixture->stroke(line(m_lastStroke, m_lastStroke + QPointF(250, 30)));
+    } else if (edit == "joined below the top") {
+        // Into the stroke under the top one, made current again: the join changes an object
+        // that is not on top.
+        QList<IGraphicBase *> objects;
+        m_fixture->page()->getAllGraphics(objects, false);
+        QVERIFY(objects.size() >= 2);
+        IGraphicBase *target = objects.at(objects.size() - 2);
+        engine->setCurGraphic(target);
+        const QPointF at = target->getGraphicBound().topLeft() + QPointF(0, 20);
+        m_fixture->stroke(line(at, at + QPointF(240, 25)));
     } else if (edit == "highlighter") {
         f()->selectPen("transpen");
         m_fixture->stroke(line(QPointF(80, 300), QPointF(700, 320)));
@@ -137,6 +208,13 @@ void TestThumbnail::apply(const QString &edit)
         f()->clearPage();
     } else if (edit == "background") {
         f()->modifyPageBgColor(QColor(250, 240, 200));
+    } else if (edit == "title") {
+        // A stroke written into the band of the title area, which takes it in.
+        f()->selectPen("normalpen");
+        engine->setLastCmdExeTime(engine->getLastCmdExeTime() - 60);
+        f()->startPageTopicEdit();
+        m_fixture->stroke(line(QPointF(100, 40), QPointF(350, 60)));
+        f()->endPageTopicEdit(0, QRect(0, 0, 800, 100));
     } else {
         QFAIL(qPrintable("unknown edit " + edit));
     }
@@ -146,22 +224,32 @@ void TestThumbnail::followsEveryEdit_data()
 {
     QTest::addColumn<QStringList>("edits");
     QTest::addColumn<QList<int>>("objects");
-    QTest::newRow("strokes on top") << QStringList {"stroke", "stroke"} << QList<int> {2, 3};
-    QTest::newRow("shape and highlighter on top")
-        << QStringList {"rectangle", "highlighter", "stroke"} << QList<int> {2, 3, 4};
-    QTest::newRow("stroke joined into one painted") << QStringList {"stroke", "joined stroke"} << QList<int> {2, 2};
-    QTest::newRow("strokes over a cover") << QStringList {"cover", "stroke", "stroke"} << QList<int> {2, 3, 4};
-    QTest::newRow("move") << QStringList {"rectangle", "move", "stroke"} << QList<int> {2, 2, 3};
-    QTest::newRow("colour of objects") << QStringList {"stroke", "colour", "stroke"} << QList<int> {2, 2, 3};
-    QTest::newRow("erase") << QStringList {"stroke", "erase", "stroke"} << QList<int> {2, -1, -1};
-    QTest::newRow("delete") << QStringList {"rectangle", "delete", "stroke"} << QList<int> {2, 0, 1};
-    QTest::newRow("undo and redo") << QStringList {"stroke", "rectangle", "undo", "undo", "redo", "stroke"}
-                                   << QList<int> {2, 3, 2, 1, 2, 3};
-    QTest::newRow("undo of a joined stroke")
-        << QStringList {"stroke", "joined stroke", "undo", "stroke"} << QList<int> {2, 2, 2, 3};
-    QTest::newRow("undo of a move") << QStringList {"rectangle", "move", "undo", "stroke"} << QList<int> {2, 2, 2, 3};
-    QTest::newRow("page clear") << QStringList {"stroke", "clear", "stroke"} << QList<int> {2, 0, 1};
-    QTest::newRow("background") << QStringList {"stroke", "background", "stroke"} << QList<int> {2, 2, 3};
+    // The page starts blank instead of with one stroke: its first thumbnail holds no object.
+    QTest::addColumn<bool>("blank");
+    const auto row = [](const char *name, const QStringList &edits, const QList<int> &objects, bool blank = false) {
+        QTest::newRow(name) << edits << objects << blank;
+    };
+    row("strokes on top", {"stroke", "stroke"}, {2, 3});
+    row("shape and highlighter on top", {"rectangle", "highlighter", "stroke"}, {2, 3, 4});
+    row("stroke joined into one painted", {"stroke", "joined stroke"}, {2, 2});
+    row("strokes over a cover", {"cover", "stroke", "stroke"}, {2, 3, 4});
+    row("move", {"rectangle", "move", "stroke"}, {2, 2, 3});
+    row("colour of objects", {"stroke", "colour", "stroke"}, {2, 2, 3});
+    row("erase", {"stroke", "erase", "stroke"}, {2, -1, -1});
+    row("delete", {"rectangle", "delete", "stroke"}, {2, 0, 1});
+    row("undo and redo", {"stroke", "rectangle", "undo", "undo", "redo", "stroke"}, {2, 3, 2, 1, 2, 3});
+    row("undo of a joined stroke", {"stroke", "joined stroke", "undo", "stroke"}, {2, 2, 2, 3});
+    row("strokes joined one after the other", {"stroke", "joined stroke", "joined stroke", "undo", "undo"},
+        {2, 2, 2, 2, 2});
+    row("stroke joined into one below the top", {"stroke", "stroke", "joined below the top", "undo"}, {2, 3, 3, 3});
+    row("undo of a move", {"rectangle", "move", "undo", "stroke"}, {2, 2, 2, 3});
+    row("page clear", {"stroke", "clear", "stroke"}, {2, 0, 1});
+    row("background", {"stroke", "background", "stroke"}, {2, 2, 3});
+    row("title area", {"stroke", "title", "stroke"}, {2, 2, 3});
+    row("background of a blank page", {"background", "stroke"}, {0, 1}, true);
+    row("background under the first stroke", {"stroke", "background"}, {1, 1}, true);
+    row("title area over the first stroke", {"stroke", "title", "stroke"}, {1, 1, 2}, true);
+    row("title area of a page cleared", {"stroke", "clear", "title", "background"}, {1, 0, 0, 0}, true);
 }
 
 // After each edit the thumbnail kept up to date holds exactly the pixels of a whole paint.
@@ -169,10 +257,13 @@ void TestThumbnail::followsEveryEdit()
 {
     QFETCH(QStringList, edits);
     QFETCH(QList<int>, objects);
+    QFETCH(bool, blank);
     f()->selectPen("normalpen");
     f()->setPenWidth(6);
-    m_fixture->stroke(line(QPointF(100, 100), QPointF(400, 140)));
-    QCOMPARE(m_fixture->graphics(), 1);
+    if (!blank) {
+        m_fixture->stroke(line(QPointF(100, 100), QPointF(400, 140)));
+        QCOMPARE(m_fixture->graphics(), 1);
+    }
     QCOMPARE(thumbnail(), wholeThumbnail());
     for (int i = 0; i < edits.size(); ++i) {
         const QImage before = thumbnail();
@@ -187,6 +278,246 @@ void TestThumbnail::followsEveryEdit()
             QFAIL(qPrintable("after " + edits.at(i) + " the thumbnail differs from a whole paint"));
         }
     }
+}
+
+void TestThumbnail::drawEveryKind(const QString &folder)
+{
+    QImage picture(60, 40, QImage::Format_ARGB32);
+    for (int y = 0; y < picture.height(); ++y)
+        for (int x = 0; x < picture.width(); ++x)
+            picture.setPixelColor(x, y, QColor(4 * x, 200 - 5 * y, 120));
+    const QString file = folder + QStringLiteral("/picture.png");
+    QVERIFY(picture.save(file));
+    QVERIFY(f()->modifyPageBgColor(QColor(215, 235, 250)));
+    tagPageGrid grid;
+    grid.bVisible = true;
+    grid.color = QColor(0, 0, 160);
+    grid.nPenStyle = Qt::SolidLine;
+    QVERIFY(f()->setPageGrid(&grid));
+    // The title area: a filled rectangle and a text across the top.
+    f()->setFillColor(QColor(60, 180, 230), true);
+    apply(QStringLiteral("rectangle"));
+    f()->setCurCmdType("shape", "rectangle");
+    m_fixture->stroke({QPointF(20, 10), QPointF(300, 40), QPointF(780, 60), QPointF(780, 60)});
+    IGraphicBase *title = m_fixture->engine()->getSombrix()->newGraphic(QStringLiteral("text"));
+    QString svg = QStringLiteral("<svg><text><tspan justification=\"left\" bullet=\"0\"><tspan><tspan x=\"0.00\" "
+                                 "y=\"0.00\" font-family=\"Monospace\" font-size=\"40\">TITLE</tspan></tspan>"
+                                 "</tspan></text></svg>");
+    title->invoke(96, &svg, 0);
+    QRectF box(0, 0, 300, 50);
+    title->invoke(98, &box, 0);
+    title->translate(QPointF(40, 12));
+    m_fixture->page()->addGraphic(title, true, false);
+    f()->startPageTopicEdit();
+    f()->endPageTopicEdit(0, QRect(0, 0, 800, 70));
+    QVERIFY(m_fixture->page()->isHadTopic());
+    QVERIFY(f()->insertImage(file, QPoint(560, 200), QSize(180, 120)));
+    // A fill inside the rectangle drawn before.
+    f()->selectSpray();
+    f()->mousePressEvent(0, QPointF(200, 175), 0);
+    f()->mouseReleaseEvent(0, QPointF(200, 175), 0);
+    IGraphicBase *text = m_fixture->engine()->getSombrix()->newGraphic(QStringLiteral("text"));
+    svg.replace(QStringLiteral("TITLE"), QStringLiteral("words"));
+    text->invoke(96, &svg, 0);
+    text->invoke(98, &box, 0);
+    text->translate(QPointF(80, 450));
+    m_fixture->page()->addGraphic(text, true, false);
+    apply(QStringLiteral("cover"));
+    tagSigil stamp;
+    stamp.size = QSize(50, 50);
+    stamp.strPath = file;
+    f()->setCurCmdType("sigil", "sigil");
+    f()->setCurSigilProp(stamp);
+    f()->mousePressEvent(0, QPointF(700, 500), 0);
+    f()->mouseReleaseEvent(0, QPointF(700, 500), 0);
+    apply(QStringLiteral("stroke"));
+    apply(QStringLiteral("highlighter"));
+}
+
+void TestThumbnail::openedPageShowsItAll_data()
+{
+    QTest::addColumn<bool>("allInTitleArea");
+    QTest::addColumn<QStringList>("edits");
+    const QStringList edits {"stroke", "joined stroke", "background", "title", "stroke"};
+    QTest::newRow("objects on the page") << false << edits;
+    QTest::newRow("all in the title area") << true << edits;
+}
+
+// A package opened with everything on its first page: its thumbnail, as opened and after edits,
+// holds what a whole paint of the page holds.
+void TestThumbnail::openedPageShowsItAll()
+{
+    QFETCH(bool, allInTitleArea);
+    QFETCH(QStringList, edits);
+    QTemporaryDir tmp;
+    drawEveryKind(tmp.path());
+    if (allInTitleArea) {
+        f()->startPageTopicEdit();
+        f()->endPageTopicEdit(0, QRect(0, 0, 800, 600));
+        QCOMPARE(m_fixture->graphics(), 0);
+    }
+    const QString path = tmp.filePath(QStringLiteral("every kind.kvd"));
+    QCOMPARE(f()->saveFile(path, true, nullptr), 0);
+    QCOMPARE(f()->newFile(QSize(800, 600)), 0);
+    QVERIFY(m_fixture->openAllRead(path));
+    QCOMPARE(m_fixture->page()->isHadTopic(), true);
+    const QImage whole = wholeThumbnail();
+    QImage blank(kThumbnail, QImage::Format_RGB32);
+    blank.fill(Qt::white);
+    QVERIFY(whole != blank);
+    // As the page strip shows it, then brought up to date.
+    QImage shown(kThumbnail, QImage::Format_RGB32);
+    {
+        QPainter painter(&shown);
+        m_fixture->page()->drawPreview(&painter, QRectF(QPointF(0, 0), kThumbnail), true);
+    }
+    QCOMPARE(shown, whole);
+    QCOMPARE(thumbnail(), whole);
+    for (const QString &edit : std::as_const(edits)) {
+        apply(edit);
+        const QImage kept = thumbnail();
+        if (kept != wholeThumbnail()) {
+            kept.save(QDir::temp().filePath(QStringLiteral("thumbnail-kept.png")));
+            wholeThumbnail().save(QDir::temp().filePath(QStringLiteral("thumbnail-whole.png")));
+            QFAIL(qPrintable("after " + edit + " the thumbnail differs from a whole paint"));
+        }
+    }
+}
+
+void TestThumbnail::wholeRepaintOffTheGuiThread_data()
+{
+    QTest::addColumn<QString>("kind");
+    QTest::addColumn<bool>("offThread");
+    QTest::newRow("strokes") << "strokes" << true;
+    QTest::newRow("shapes, a picture and a cover") << "mixed" << true;
+    QTest::newRow("a background picture") << "template" << true;
+    QTest::newRow("text") << "text" << false;
+    QTest::newRow("text in the title area") << "title" << false;
+}
+
+// A whole repaint the strip asks for is painted on a worker: the call returns before the page
+// is painted, and the thumbnail then holds exactly what a whole paint holds. Text draws on the GUI
+// thread only: a page holding some is painted at once.
+void TestThumbnail::wholeRepaintOffTheGuiThread()
+{
+    QFETCH(QString, kind);
+    QFETCH(bool, offThread);
+    QTemporaryDir tmp;
+    fillPage(200);
+    QImage picture(60, 40, QImage::Format_ARGB32);
+    picture.fill(QColor(200, 30, 90, 160));
+    const QString file = tmp.filePath(QStringLiteral("picture.png"));
+    QVERIFY(picture.save(file));
+    IGraphicBase *text = m_fixture->engine()->getSombrix()->newGraphic(QStringLiteral("text"));
+    QString svg = QStringLiteral("<svg><text><tspan justification=\"left\" bullet=\"0\"><tspan><tspan x=\"0.00\" "
+                                 "y=\"0.00\" font-family=\"Monospace\" font-size=\"40\">words</tspan></tspan>"
+                                 "</tspan></text></svg>");
+    text->invoke(96, &svg, 0);
+    QRectF box(0, 0, 300, 50);
+    text->invoke(98, &box, 0);
+    text->translate(QPointF(40, 12));
+    if (kind == "text" || kind == "title")
+        m_fixture->page()->addGraphic(text, true, false);
+    else
+        text->release();
+    if (kind == "title") {
+        f()->startPageTopicEdit();
+        f()->endPageTopicEdit(0, QRect(0, 0, 800, 70));
+        QVERIFY(m_fixture->page()->isHadTopic());
+    } else if (kind == "mixed") {
+        apply(QStringLiteral("rectangle"));
+        apply(QStringLiteral("cover"));
+        QVERIFY(f()->insertImage(file, QPoint(560, 200), QSize(180, 120)));
+    } else if (kind == "template") {
+        QVERIFY(f()->insertTemplate(file));
+        QVERIFY(m_fixture->page()->isHadTemplate());
+    }
+    apply(QStringLiteral("stroke"));
+    QCOMPARE(thumbnail(), wholeThumbnail());
+    const QImage before = keptThumbnail();
+    removeBottom();
+    bool ended = false;
+    bool shown = false;
+    const bool now = m_fixture->page()->updatePreviewLater(kThumbnail, [&](bool painted) {
+        ended = true;
+        shown = painted;
+    });
+    QCOMPARE(now, !offThread);
+    if (offThread) {
+        // Nothing of the paint shows before it has ended whole.
+        QCOMPARE(keptThumbnail(), before);
+        QTRY_VERIFY_WITH_TIMEOUT(ended, 30000);
+        QVERIFY(shown);
+    }
+    QVERIFY(keptThumbnail() != before);
+    QCOMPARE(keptThumbnail(), wholeThumbnail());
+    // Then the strokes added on top are painted onto it at once.
+    apply(QStringLiteral("stroke"));
+    QVERIFY(m_fixture->page()->updatePreviewLater(kThumbnail, [](bool) {}));
+    QCOMPARE(keptThumbnail(), wholeThumbnail());
+}
+
+void TestThumbnail::editsWhileTheWorkerPaints_data()
+{
+    QTest::addColumn<QString>("edit");
+    // Whether the paint running is still right after the edit: the edit only added on top.
+    QTest::addColumn<bool>("stillRight");
+    QTest::newRow("stroke on top") << "stroke" << true;
+    QTest::newRow("stroke joined into the top") << "joined stroke" << false;
+    QTest::newRow("undo of the top stroke") << "undo" << false;
+    QTest::newRow("background") << "background" << false;
+    QTest::newRow("page cleared") << "clear" << false;
+    QTest::newRow("title area") << "title" << false;
+    QTest::newRow("a paint asked for at once") << "update" << true;
+    QTest::newRow("another document") << "new document" << false;
+}
+
+// The teacher goes on while a whole repaint runs on the worker: it paints a copy of the page, so
+// nothing the edit changes or lets go is read meanwhile (the sanitizers watch), and a paint that
+// the edit left behind is never shown; the strip is told and the next paint shows the page.
+void TestThumbnail::editsWhileTheWorkerPaints()
+{
+    QFETCH(QString, edit);
+    QFETCH(bool, stillRight);
+    fillPage(300);
+    apply(QStringLiteral("stroke"));
+    QCOMPARE(thumbnail(), wholeThumbnail());
+    const QImage before = keptThumbnail();
+    removeBottom();
+    int ended = 0;
+    bool shown = false;
+    QVERIFY(!m_fixture->page()->updatePreviewLater(kThumbnail, [&](bool painted) {
+        ++ended;
+        shown = painted;
+    }));
+    if (edit == "update") {
+        m_fixture->page()->updatePreview(kThumbnail);
+    } else if (edit == "new document") {
+        // The page with the paint running is let go.
+        QCOMPARE(f()->newFile(QSize(800, 600)), 0);
+        QTest::qWait(200);
+        QCOMPARE(ended, 0);
+        return;
+    } else {
+        apply(edit);
+    }
+    QTRY_VERIFY_WITH_TIMEOUT(ended > 0, 30000);
+    QCOMPARE(ended, 1);
+    QCOMPARE(shown, stillRight);
+    if (!shown) {
+        // The thumbnail held before the paint stays until the next one.
+        QCOMPARE(keptThumbnail(), before);
+        ended = 0;
+        if (!m_fixture->page()->updatePreviewLater(kThumbnail, [&](bool painted) {
+                ++ended;
+                shown = painted;
+            }))
+            QTRY_VERIFY_WITH_TIMEOUT(ended > 0, 30000);
+        else
+            shown = true;
+        QVERIFY(shown);
+    }
+    QCOMPARE(keptThumbnail(), wholeThumbnail());
 }
 
 QTEST_MAIN(TestThumbnail)

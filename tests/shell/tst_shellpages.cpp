@@ -96,6 +96,7 @@ private slots:
     void movePage();
     void currentThumbnailFollowsEdits();
     void currentThumbnailWaitsForThePenUp();
+    void currentThumbnailPaintedOffTheGuiThread();
     void turnedPageStaysCentred();
     void sendEmailRunsItsDialog();
     void exportNames_data();
@@ -122,6 +123,11 @@ private:
     // Red pixels of the current page's item in the strip, below the menu glyph and inside the
     // red frame.
     int redThumbnailPixels();
+    // The current page's item in the strip.
+    QImage currentItemImage();
+    // Red pixels of the item once the thumbnail shows the page as it is: a whole repaint due from
+    // the tests before is painted first.
+    int settledRedThumbnailPixels();
     // Inserts a red picture of 300 x 200 from a file, as the teacher does.
     void insertRedPicture(const QString &folder);
     QString writeImage(const QString &path);
@@ -266,8 +272,7 @@ void ShellPagesTest::currentThumbnailFollowsEdits()
     const QString picture = dir.filePath(QStringLiteral("big.png"));
     QVERIFY(big.save(picture));
     auto redPixels = [&] { return redThumbnailPixels(); };
-    strip->flushCurrentThumbnail();
-    const int before = redPixels();
+    const int before = settledRedThumbnailPixels();
     ModalAnswer<QFileDialog> answer([&](QFileDialog *dialog) {
         dialog->setDirectory(dir.path());
         selectFileName(dialog, QStringLiteral("big.png"));
@@ -280,12 +285,25 @@ void ShellPagesTest::currentThumbnailFollowsEdits()
     QTRY_COMPARE(redPixels(), before);
 }
 
-int ShellPagesTest::redThumbnailPixels()
+QImage ShellPagesTest::currentItemImage()
 {
     QPagePreviewWidget *strip = m_window->pagePreview();
     strip->flushPendingRefresh();
     const QListWidgetItem *row = strip->item(m_window->drawFacade()->getCurPageIndex());
-    const QImage shown = row ? row->icon().pixmap(QPagePreviewWidget::thumbnailRect().size()).toImage() : QImage();
+    return row ? row->icon().pixmap(QPagePreviewWidget::thumbnailRect().size()).toImage() : QImage();
+}
+
+int ShellPagesTest::settledRedThumbnailPixels()
+{
+    m_window->drawFacade()->getCurPage()->updatePreview(QPagePreviewWidget::thumbnailRect().size());
+    m_window->pagePreview()->flushPendingRefresh();
+    m_window->pagePreview()->flushCurrentThumbnail();
+    return redThumbnailPixels();
+}
+
+int ShellPagesTest::redThumbnailPixels()
+{
+    const QImage shown = currentItemImage();
     int red = 0;
     for (int y = 20; y < shown.height() - 3; ++y)
         for (int x = 3; x < shown.width() - 3; ++x)
@@ -315,8 +333,7 @@ void ShellPagesTest::currentThumbnailWaitsForThePenUp()
     QVERIFY(strip);
     auto *timer = strip->findChild<QTimer *>();
     QVERIFY(timer);
-    strip->flushCurrentThumbnail();
-    const int before = redThumbnailPixels();
+    const int before = settledRedThumbnailPixels();
     // The pen goes down elsewhere (a window of its own, so that nothing of the program is hit).
     QWindow pen;
     pen.resize(50, 50);
@@ -337,6 +354,34 @@ void ShellPagesTest::currentThumbnailWaitsForThePenUp()
     QTRY_VERIFY(redThumbnailPixels() > before + 20);
     m_window->slotUndo();
     QTRY_COMPARE(redThumbnailPixels(), before);
+}
+
+// A thumbnail due to be painted whole is painted on a worker: the strip goes on at once and
+// shows the thumbnail it had until the new one is whole.
+void ShellPagesTest::currentThumbnailPaintedOffTheGuiThread()
+{
+    QPagePreviewWidget *strip = m_window->pagePreview();
+    QVERIFY(strip);
+    QCOMPARE(m_window->drawFacade()->newFile(QSize(-1, -1)), 0);
+    QTemporaryDir dir;
+    insertRedPicture(dir.path());
+    QVERIFY(settledRedThumbnailPixels() > 20);
+    const QImage before = currentItemImage();
+    const auto blue = [](const QImage &image) {
+        int count = 0;
+        for (int y = 20; y < image.height() - 3; ++y)
+            for (int x = 3; x < image.width() - 3; ++x)
+                count += qBlue(image.pixel(x, y)) > 200 && qRed(image.pixel(x, y)) < 80 ? 1 : 0;
+        return count;
+    };
+    QCOMPARE(blue(before), 0);
+    // The background comes under every object: the thumbnail is painted whole.
+    QVERIFY(m_window->drawFacade()->modifyPageBgColor(QColor(0, 0, 255)));
+    strip->flushCurrentThumbnail();
+    QCOMPARE(currentItemImage(), before);
+    QTRY_VERIFY(blue(currentItemImage()) > 20);
+    QVERIFY(redThumbnailPixels() > 20);
+    m_window->drawFacade()->setFileModified(false);
 }
 
 void ShellPagesTest::movePage()
