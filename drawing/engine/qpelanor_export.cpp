@@ -99,6 +99,7 @@ bool QPelanor::unpackHeldBackPages(const QList<int> &positions)
     if (!m_pDrawDoc)
         return false;
     readRemainingPages();
+    const int unreadableBefore = unreadablePages();
     bool stillHeldBack = false;
     for (int i = 0; IDrawPage *page = m_pDrawDoc->getPageByIndex(i, false); ++i) {
         if ((!positions.isEmpty() && !positions.contains(i)) || !m_pDrawDoc->isPageHeldBack(page))
@@ -111,12 +112,15 @@ bool QPelanor::unpackHeldBackPages(const QList<int> &positions)
             break;
         }
     }
-    // A page found lost meanwhile set the reader going: its one notice names every lost page.
+    // A page found lost meanwhile set the reader going: its one notice names every lost page, and
+    // the pages still held back with them.
     readRemainingPages();
     if (!stillHeldBack)
         return true;
-    m_bDamageReported = false;
-    reportUnreadPages(false);
+    if (unreadablePages() == unreadableBefore) {
+        m_bDamageReported = false;
+        reportUnreadPages(false);
+    }
     return false;
 }
 

@@ -538,7 +538,8 @@ void TestResitem::documentNamedTemp()
     makePages(*m_fixture, 2);
     const QString path = tmp.filePath("Temp.kvd");
     QCOMPARE(f->saveFile(path, true, nullptr), 0);
-    QVERIFY(f->openFile(path, true, nullptr));
+    // Read through, as an export reads it first: the mark of the unpacking is gone by then.
+    QVERIFY(m_fixture->openAllRead(path));
     const QString folder = f->getDocPath();
     QCOMPARE(QFileInfo(folder).fileName(), QString("Temp"));
     const QStringList before = snapshot(folder).keys();
