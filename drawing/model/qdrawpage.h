@@ -4,11 +4,13 @@
 #include "idrawpage.h"
 #include "qbrushpointf.h"
 
+#include <QImage>
 #include <QList>
 #include <QPixmap>
 #include <QPointF>
 #include <QSize>
 
+#include <atomic>
 #include <functional>
 #include <limits>
 #include <memory>
@@ -16,6 +18,7 @@
 
 class IResMgr;
 class QObject;
+class QThread;
 class ISombrix;
 class IVerrick;
 class QFrontPage;
@@ -205,7 +208,22 @@ private:
     void paintPreviewWhole(QSize size);
     // Notes what the thumbnail now holds: `objects` as they are, painted at `size`.
     void tookPreview(const QList<IGraphicBase *> &objects, QSize size, qsizetype changedFrom);
-    struct PreviewJob;
+    // A whole paint of the thumbnail on a worker thread. The worker alone touches the copy and
+    // the image until its thread has ended; the copy goes back to the GUI thread, where it was
+    // made.
+    struct PreviewJob
+    {
+        QFrontPage *copy = nullptr;
+        // The thumbnail's pixels when the paint began, then the paint.
+        QImage image;
+        QSize size;
+        // The page's objects the copy was made of, in order.
+        QList<IGraphicBase *> objects;
+        std::atomic<bool> cancelled {false};
+        bool kept = false;
+        QThread *thread = nullptr;
+        std::function<void(bool)> painted;
+    };
     void startPreviewJob(QSize size, std::function<void(bool)> painted);
     void previewJobEnded(PreviewJob *ended);
     // The paint running is of no use any more; upToDate: the thumbnail is up to date without it.

@@ -12,22 +12,6 @@
 
 #include <algorithm>
 
-// A whole paint of the thumbnail on a worker thread. The worker alone touches the copy and the
-// image until its thread has ended; the copy goes back to the GUI thread, where it was made.
-struct QDrawPage::PreviewJob
-{
-    QFrontPage *copy = nullptr;
-    // The thumbnail's pixels when the paint began, then the paint.
-    QImage image;
-    QSize size;
-    // The page's objects the copy was made of, in order.
-    QList<IGraphicBase *> objects;
-    std::atomic<bool> cancelled {false};
-    bool kept = false;
-    QThread *thread = nullptr;
-    std::function<void(bool)> painted;
-};
-
 QDrawPage::~QDrawPage()
 {
     endPreviewJobs();

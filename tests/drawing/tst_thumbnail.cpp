@@ -3,9 +3,11 @@
 // built plug-in with the program's own Verrick.so.
 #include "enginefixture.h"
 
+#include "ifolvaneument.h"
 #include "igraphicbase.h"
 #include "isombrix.h"
 #include "iwbfrontpage.h"
+#include "qdrawpage.h"
 #include "qgparam.h"
 #include "sharedtypes.h"
 
@@ -43,6 +45,7 @@ private slots:
     void wholeRepaintOffTheGuiThread();
     void editsWhileTheWorkerPaints_data();
     void editsWhileTheWorkerPaints();
+    void readPageWithMarginsOffTheGuiThread();
 
 private:
     IDrawFacade *f() const { return m_fixture->facade; }
@@ -518,6 +521,46 @@ void TestThumbnail::editsWhileTheWorkerPaints()
         QVERIFY(shown);
     }
     QCOMPARE(keptThumbnail(), wholeThumbnail());
+}
+
+// A page read from its files with a background picture smaller than the page, set off by
+// margins (as a page of a converted document has it), is painted on the worker as on the GUI
+// thread: the copy the worker paints keeps the background's format, margins and picture size.
+void TestThumbnail::readPageWithMarginsOffTheGuiThread()
+{
+    QTemporaryDir tmp;
+    QImage picture(60, 40, QImage::Format_ARGB32);
+    picture.fill(QColor(200, 30, 90));
+    const QString file = tmp.filePath(QStringLiteral("picture.png"));
+    QVERIFY(picture.save(file));
+    QVERIFY(f()->insertTemplate(file));
+    fillPage(100);
+    IDrawPage *page = m_fixture->page();
+    IFolvaneument *files = m_fixture->doc()->getFolvane();
+    QVERIFY(page->save(files, 0, 0));
+    IWBFrontPage *node = files->getPageById(page->getPageId());
+    QVERIFY(node);
+    QSize pictureSize(240, 160);
+    node->setPageFormat(PAGEFORMAT_PDF);
+    node->setPageMargin(90, 70, 0, 0);
+    node->setPageBgTempl(page->getBgTemplate(), pictureSize);
+    QVERIFY(node->saveFile());
+    node->release();
+    std::unique_ptr<QDrawPage, void (*)(QDrawPage *)> read(new QDrawPage(false), [](QDrawPage *p) { p->release(); });
+    QVERIFY(read->read(files, 0, 0));
+    QVERIFY(read->isHadTemplate());
+    bool ended = false;
+    QVERIFY(!read->updatePreviewLater(kThumbnail, [&](bool shown) { ended = shown; }));
+    QTRY_VERIFY_WITH_TIMEOUT(ended, 30000);
+    QImage kept(kThumbnail, QImage::Format_RGB32);
+    {
+        QPainter painter(&kept);
+        read->drawPreview(&painter, QRectF(QPointF(0, 0), kThumbnail), true);
+    }
+    QPixmap whole(kThumbnail);
+    whole.fill(Qt::white);
+    read->drawPreview(whole, kThumbnail, nullptr);
+    QCOMPARE(kept, whole.toImage().convertToFormat(QImage::Format_RGB32));
 }
 
 QTEST_MAIN(TestThumbnail)
