@@ -6,6 +6,7 @@
 #include "qcamerascreen.h"
 #include "qextoolstorage.h"
 #include "recordinghost.h"
+#include "rowshard.h" // each row waits for the X server and dialogs: the tables are spread over shards
 #include "temproot.h"
 
 #include <QAbstractItemView>
@@ -136,42 +137,51 @@ void CaptureTest::drag(QWidget *overlay, const QList<QPoint> &points, Qt::MouseB
 
 void CaptureTest::saveTarget_data()
 {
+    RowShard shard;
     QTest::addColumn<QString>("name");
     QTest::addColumn<QString>("filter");
     QTest::addColumn<QString>("target");
     QTest::addColumn<QString>("format");
-    QTest::newRow("bmp filter") << "shot"
-                                << "The BMP image format(*.bmp)"
-                                << "shot.bmp"
-                                << "bmp";
-    QTest::newRow("extension kept in its case") << "shot.JPG"
-                                                << "The PNG image format(*.png)"
-                                                << "shot.JPG"
-                                                << "JPG";
-    QTest::newRow("dot in a folder") << "a.b/shot"
-                                     << "The PNG image format(*.png)"
-                                     << "a.b/shot.png"
-                                     << "png";
-    QTest::newRow("jpeg filter") << "x"
-                                 << "The JPEG image format(*.jpeg)"
-                                 << "x.jpeg"
-                                 << "jpeg";
-    QTest::newRow("jpeg typed") << "x.jpeg"
-                                << "The PNG image format(*.png)"
-                                << "x.jpeg"
-                                << "jpeg";
-    QTest::newRow("jpg before jpeg") << "x"
-                                     << "The JPG image format(*.jpg)"
-                                     << "x.jpg"
-                                     << "jpg";
-    QTest::newRow("no filter") << "x"
-                               << ""
-                               << "x.png"
-                               << "png";
-    QTest::newRow("unknown extension") << "x.gif"
-                                       << "The PNG image format(*.png)"
-                                       << "x.gif.png"
-                                       << "png";
+    if (shard.take())
+        QTest::newRow("bmp filter") << "shot"
+                                    << "The BMP image format(*.bmp)"
+                                    << "shot.bmp"
+                                    << "bmp";
+    if (shard.take())
+        QTest::newRow("extension kept in its case") << "shot.JPG"
+                                                    << "The PNG image format(*.png)"
+                                                    << "shot.JPG"
+                                                    << "JPG";
+    if (shard.take())
+        QTest::newRow("dot in a folder") << "a.b/shot"
+                                         << "The PNG image format(*.png)"
+                                         << "a.b/shot.png"
+                                         << "png";
+    if (shard.take())
+        QTest::newRow("jpeg filter") << "x"
+                                     << "The JPEG image format(*.jpeg)"
+                                     << "x.jpeg"
+                                     << "jpeg";
+    if (shard.take())
+        QTest::newRow("jpeg typed") << "x.jpeg"
+                                    << "The PNG image format(*.png)"
+                                    << "x.jpeg"
+                                    << "jpeg";
+    if (shard.take())
+        QTest::newRow("jpg before jpeg") << "x"
+                                         << "The JPG image format(*.jpg)"
+                                         << "x.jpg"
+                                         << "jpg";
+    if (shard.take())
+        QTest::newRow("no filter") << "x"
+                                   << ""
+                                   << "x.png"
+                                   << "png";
+    if (shard.take())
+        QTest::newRow("unknown extension") << "x.gif"
+                                           << "The PNG image format(*.png)"
+                                           << "x.gif.png"
+                                           << "png";
 }
 
 void CaptureTest::saveTarget()
@@ -212,18 +222,26 @@ void CaptureTest::sectionArithmetic()
 // selection too small, empty or cancelled inserts nothing and keeps the last good picture.
 void CaptureTest::rectangleSection_data()
 {
+    RowShard shard;
     QTest::addColumn<QList<QPoint>>("points");
     QTest::addColumn<int>("button");
     QTest::addColumn<QRect>("taken");
-    QTest::newRow("down right") << QList<QPoint> {{200, 150}, {260, 190}, {320, 230}} << int(Qt::LeftButton)
-                                << QRect(200, 150, 120, 80);
-    QTest::newRow("up left") << QList<QPoint> {{320, 230}, {250, 180}, {200, 150}} << int(Qt::LeftButton)
-                             << QRect(200, 150, 120, 80);
-    QTest::newRow("4 x 4 is a click") << QList<QPoint> {{200, 150}, {204, 154}} << int(Qt::LeftButton) << QRect();
-    QTest::newRow("5 x 3 is taken") << QList<QPoint> {{200, 150}, {205, 153}} << int(Qt::LeftButton)
-                                    << QRect(200, 150, 5, 3);
-    QTest::newRow("5 x 0 is empty") << QList<QPoint> {{200, 150}, {205, 150}} << int(Qt::LeftButton) << QRect();
-    QTest::newRow("right button cancels") << QList<QPoint> {{200, 150}, {320, 230}} << int(Qt::RightButton) << QRect();
+    if (shard.take())
+        QTest::newRow("down right") << QList<QPoint> {{200, 150}, {260, 190}, {320, 230}} << int(Qt::LeftButton)
+                                    << QRect(200, 150, 120, 80);
+    if (shard.take())
+        QTest::newRow("up left") << QList<QPoint> {{320, 230}, {250, 180}, {200, 150}} << int(Qt::LeftButton)
+                                 << QRect(200, 150, 120, 80);
+    if (shard.take())
+        QTest::newRow("4 x 4 is a click") << QList<QPoint> {{200, 150}, {204, 154}} << int(Qt::LeftButton) << QRect();
+    if (shard.take())
+        QTest::newRow("5 x 3 is taken") << QList<QPoint> {{200, 150}, {205, 153}} << int(Qt::LeftButton)
+                                        << QRect(200, 150, 5, 3);
+    if (shard.take())
+        QTest::newRow("5 x 0 is empty") << QList<QPoint> {{200, 150}, {205, 150}} << int(Qt::LeftButton) << QRect();
+    if (shard.take())
+        QTest::newRow("right button cancels")
+            << QList<QPoint> {{200, 150}, {320, 230}} << int(Qt::RightButton) << QRect();
 }
 
 void CaptureTest::rectangleSection()
@@ -302,17 +320,21 @@ void CaptureTest::freeFormSection()
 
 void CaptureTest::fullScreen_data()
 {
+    RowShard shard;
     QTest::addColumn<bool>("pageEmpty");
     QTest::addColumn<int>("mode");
     QTest::addColumn<QStringList>("calls");
     QTest::addColumn<QStringList>("hostCalls");
     const QString path = QCameraScreen::pixmapPath();
-    QTest::newRow("empty page") << true << 1 << QStringList {"insertTemplate " + path}
-                                << QStringList {"changeToCanDrawMode"};
-    QTest::newRow("page with a stroke") << false << 1 << QStringList {"insertPage 5", "insertTemplate " + path}
-                                        << QStringList {"changeToCanDrawMode"};
-    QTest::newRow("control mode ends in window mode") << true << 0 << QStringList {"insertTemplate " + path}
-                                                      << QStringList {"changeToCanDrawMode", "slotToWindowMode"};
+    if (shard.take())
+        QTest::newRow("empty page") << true << 1 << QStringList {"insertTemplate " + path}
+                                    << QStringList {"changeToCanDrawMode"};
+    if (shard.take())
+        QTest::newRow("page with a stroke") << false << 1 << QStringList {"insertPage 5", "insertTemplate " + path}
+                                            << QStringList {"changeToCanDrawMode"};
+    if (shard.take())
+        QTest::newRow("control mode ends in window mode") << true << 0 << QStringList {"insertTemplate " + path}
+                                                          << QStringList {"changeToCanDrawMode", "slotToWindowMode"};
 }
 
 void CaptureTest::fullScreen()
@@ -362,32 +384,40 @@ void CaptureTest::unwritableWorkingFile()
 
 void CaptureTest::saving_data()
 {
+    RowShard shard;
     QTest::addColumn<QString>("name");
     QTest::addColumn<QString>("filter");
     QTest::addColumn<QString>("written");
     QTest::addColumn<QByteArray>("magic");
-    QTest::newRow("bmp") << "shot"
-                         << "The BMP image format(*.bmp)"
-                         << "shot.bmp" << kBmpMagic;
-    QTest::newRow("upper-case jpg") << "shot.JPG"
-                                    << "The PNG image format(*.png)"
-                                    << "shot.JPG" << kJpegMagic;
-    QTest::newRow("dot in a folder") << "a.b/shot"
-                                     << "The PNG image format(*.png)"
-                                     << "a.b/shot.png" << kPngMagic;
-    QTest::newRow("jpeg") << "x"
-                          << "The JPEG image format(*.jpeg)"
-                          << "x.jpeg" << kJpegMagic;
+    if (shard.take())
+        QTest::newRow("bmp") << "shot"
+                             << "The BMP image format(*.bmp)"
+                             << "shot.bmp" << kBmpMagic;
+    if (shard.take())
+        QTest::newRow("upper-case jpg") << "shot.JPG"
+                                        << "The PNG image format(*.png)"
+                                        << "shot.JPG" << kJpegMagic;
+    if (shard.take())
+        QTest::newRow("dot in a folder") << "a.b/shot"
+                                         << "The PNG image format(*.png)"
+                                         << "a.b/shot.png" << kPngMagic;
+    if (shard.take())
+        QTest::newRow("jpeg") << "x"
+                              << "The JPEG image format(*.jpeg)"
+                              << "x.jpeg" << kJpegMagic;
     // Cancelled under a lock the window already held: it is left to its holder.
-    QTest::newRow("rejected during a command") << ""
-                                               << ""
-                                               << "" << QByteArray();
-    QTest::newRow("folder missing") << "missing/shot"
-                                    << "The PNG image format(*.png)"
-                                    << "" << QByteArray();
-    QTest::newRow("folder is a file") << "plain/shot"
-                                      << "The PNG image format(*.png)"
-                                      << "" << QByteArray();
+    if (shard.take())
+        QTest::newRow("rejected during a command") << ""
+                                                   << ""
+                                                   << "" << QByteArray();
+    if (shard.take())
+        QTest::newRow("folder missing") << "missing/shot"
+                                        << "The PNG image format(*.png)"
+                                        << "" << QByteArray();
+    if (shard.take())
+        QTest::newRow("folder is a file") << "plain/shot"
+                                          << "The PNG image format(*.png)"
+                                          << "" << QByteArray();
 }
 
 void CaptureTest::saving()
@@ -493,15 +523,20 @@ void CaptureTest::keyboardDuringSave()
 
 void CaptureTest::replacing_data()
 {
+    RowShard shard;
     QTest::addColumn<bool>("link");
     QTest::addColumn<QString>("typed");
     QTest::addColumn<int>("answer");
     QTest::addColumn<bool>("replaced");
     const int none = 0;
-    QTest::newRow("extension added, kept") << false << "notes" << int(QMessageBox::No) << false;
-    QTest::newRow("extension added, replaced") << false << "notes" << int(QMessageBox::Yes) << true;
-    QTest::newRow("link, extension added") << true << "notes" << int(QMessageBox::Yes) << true;
-    QTest::newRow("link, typed in full") << true << "notes.png" << none << true;
+    if (shard.take())
+        QTest::newRow("extension added, kept") << false << "notes" << int(QMessageBox::No) << false;
+    if (shard.take())
+        QTest::newRow("extension added, replaced") << false << "notes" << int(QMessageBox::Yes) << true;
+    if (shard.take())
+        QTest::newRow("link, extension added") << true << "notes" << int(QMessageBox::Yes) << true;
+    if (shard.take())
+        QTest::newRow("link, typed in full") << true << "notes.png" << none << true;
 }
 
 // A name that becomes an existing file once its extension is added is replaced only when the
@@ -574,11 +609,16 @@ void CaptureTest::shutDownRemovesTheWorkingFile()
 // where it is, and the sanitizers see no use of what was freed.
 void CaptureTest::goneInsideAWait_data()
 {
+    RowShard shard;
     QTest::addColumn<QString>("step");
-    QTest::newRow("freezing for a section") << "section";
-    QTest::newRow("whole-screen wait") << "screen";
-    QTest::newRow("flash after a section") << "flash";
-    QTest::newRow("save dialog") << "save";
+    if (shard.take())
+        QTest::newRow("freezing for a section") << "section";
+    if (shard.take())
+        QTest::newRow("whole-screen wait") << "screen";
+    if (shard.take())
+        QTest::newRow("flash after a section") << "flash";
+    if (shard.take())
+        QTest::newRow("save dialog") << "save";
 }
 
 void CaptureTest::goneInsideAWait()
@@ -618,13 +658,18 @@ void CaptureTest::goneInsideAWait()
 
 void CaptureTest::placement_data()
 {
+    RowShard shard;
     QTest::addColumn<int>("mode");
     QTest::addColumn<QRect>("palette");
     QTest::addColumn<QString>("expected");
-    QTest::newRow("window mode: the view's corner") << 1 << QRect(1100, 600, 60, 300) << "view";
-    QTest::newRow("above the palette, right-aligned") << 0 << QRect(1100, 600, 60, 300) << "1015,535";
-    QTest::newRow("full screen, palette at the top left") << 2 << QRect(20, 30, 60, 300) << "0,0";
-    QTest::newRow("palette at the lower right") << 0 << QRect(1250, 1200, 60, 300) << "1135,1135";
+    if (shard.take())
+        QTest::newRow("window mode: the view's corner") << 1 << QRect(1100, 600, 60, 300) << "view";
+    if (shard.take())
+        QTest::newRow("above the palette, right-aligned") << 0 << QRect(1100, 600, 60, 300) << "1015,535";
+    if (shard.take())
+        QTest::newRow("full screen, palette at the top left") << 2 << QRect(20, 30, 60, 300) << "0,0";
+    if (shard.take())
+        QTest::newRow("palette at the lower right") << 0 << QRect(1250, 1200, 60, 300) << "1135,1135";
 }
 
 // Each launch places the control window by the view in window mode, else just above the palette,
@@ -653,11 +698,15 @@ void CaptureTest::placement()
 
 void CaptureTest::cameraWindowDragAndClose_data()
 {
+    RowShard shard;
     QTest::addColumn<QPoint>("by");
     QTest::addColumn<QString>("stop");
-    QTest::newRow("far up and left") << QPoint(-5000, -5000) << "top left";
-    QTest::newRow("far down and right") << QPoint(5000, 5000) << "bottom right";
-    QTest::newRow("a little") << QPoint(-30, -20) << "moved";
+    if (shard.take())
+        QTest::newRow("far up and left") << QPoint(-5000, -5000) << "top left";
+    if (shard.take())
+        QTest::newRow("far down and right") << QPoint(5000, 5000) << "bottom right";
+    if (shard.take())
+        QTest::newRow("a little") << QPoint(-30, -20) << "moved";
 }
 
 // The control window is dragged by its title, never off the desktop, and its close glyph ends
