@@ -257,6 +257,9 @@ bool MainWindow::slotToWindowMode()
         if (const QScreen *screen = QGuiApplication::primaryScreen())
             setGeometry(screen->availableGeometry());
     showMaximized();
+    // The window mode is for the menus and the keyboard; with no window manager to hand the
+    // keyboard over, the window must ask for it itself.
+    activateWindow();
     if (!m_baWindowState.isEmpty()) {
         restoreState(m_baWindowState, 0);
         if (m_pSideWidget)

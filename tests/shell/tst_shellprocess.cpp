@@ -95,6 +95,15 @@ public:
         XFlush(m_display);
     }
 
+    // The window that has the keyboard, or 0 when it follows the pointer or goes nowhere.
+    Window focus()
+    {
+        Window window = 0;
+        int revert = 0;
+        XGetInputFocus(m_display, &window, &revert);
+        return window == PointerRoot ? 0 : window;
+    }
+
     bool selectionOwned(const QByteArray &name)
     {
         const Atom atom = XInternAtom(m_display, name.constData(), True);
@@ -122,6 +131,7 @@ private slots:
     void secondStartIsTurnedAway();
     void startDocumentThatCannotBeOpened_data();
     void startDocumentThatCannotBeOpened();
+    void startDocumentTakesTheKeyboard();
 
 private:
     XWatcher m_x;
@@ -228,6 +238,27 @@ void ShellProcessTest::startDocumentThatCannotBeOpened()
     QVERIFY(program.waitForFinished(20000));
     QCOMPARE(program.exitStatus(), QProcess::NormalExit);
     QCOMPARE(QFile(path).exists(), !contents.isEmpty());
+}
+
+// A lesson named at the start opens in window mode with the keyboard, also with no window manager
+// to give it: the teacher's first Ctrl+S or typed text reaches the program, not the desktop.
+void ShellProcessTest::startDocumentTakesTheKeyboard()
+{
+    QTemporaryDir dir;
+    QFile lesson(dir.filePath(QStringLiteral("lesson.kvd")));
+    QVERIFY(lesson.open(QIODevice::WriteOnly));
+    QVERIFY(lesson.write("KVD-TEST-DOCUMENT\n") > 0);
+    lesson.close();
+    QProcess program;
+    program.setWorkingDirectory(dir.path());
+    program.start(appDir() + "/karvelo", {QStringLiteral("lesson.kvd")});
+    QVERIFY(program.waitForStarted());
+    Window window = 0;
+    QTRY_VERIFY_WITH_TIMEOUT((window = m_x.findWindow(program.processId(), "lesson.kvd - KARVELO")) != 0, 20000);
+    QTRY_COMPARE_WITH_TIMEOUT(m_x.focus(), window, 10000);
+    m_x.closeWindow(window);
+    QVERIFY(program.waitForFinished(20000));
+    QCOMPARE(program.exitStatus(), QProcess::NormalExit);
 }
 
 int main(int argc, char **argv)
