@@ -14,6 +14,7 @@
 #include "sharedtypes.h"
 
 #include <QFileInfo>
+#include <QUrl>
 
 namespace {
 const QString AttachmentScheme = QStringLiteral("attachment://");
@@ -22,6 +23,28 @@ const QString FileScheme = QStringLiteral("file://");
 tagHyperlink *copyOf(const tagHyperlink *link)
 {
     return link ? new tagHyperlink(*link) : nullptr;
+}
+
+// The links this program follows, as the objects judge the links they read: a web address, a
+// page, an absolute file path, an attachment with a name.
+bool isFollowable(const tagHyperlink &link)
+{
+    const QString &target = link.strTarget;
+    switch (link.nKind) {
+    case 1: {
+        const QUrl url(target);
+        const QString scheme = url.scheme().toLower();
+        return url.isValid() && (scheme == QLatin1String("http") || scheme == QLatin1String("https"));
+    }
+    case 2:
+        return true;
+    case 3:
+        return target.startsWith(QLatin1Char('/')) && !target.contains(FileScheme);
+    case 4:
+        return target.startsWith(AttachmentScheme) && target.size() > AttachmentScheme.size();
+    default:
+        return false;
+    }
 }
 } // namespace
 
@@ -189,6 +212,7 @@ bool QEditCmdHyperlink::readLink(tagIoParam *io, IWBCmd *child, tagHyperlink *&l
     if (!link)
         link = new tagHyperlink;
     bool accepted = true;
+    tagHyperlink read;
     if (value.contains(AttachmentScheme)) {
         const QString name = QString(value).remove(AttachmentScheme);
         // The name is joined to the working folder, and the registry copies what it names into
@@ -198,22 +222,32 @@ bool QEditCmdHyperlink::readLink(tagIoParam *io, IWBCmd *child, tagHyperlink *&l
             QString stored = file;
             if (io->pResMgr)
                 io->pResMgr->queryResource(file, stored, RES_ATTACHMENT);
-            link->strTarget = AttachmentScheme + stored;
-            link->nKind = nLinkType(value);
+            read.strTarget = AttachmentScheme + stored;
+            read.nKind = 4;
         } else {
-            link->strTarget.clear();
-            link->nKind = 0;
             accepted = false;
         }
     } else if (nLinkType(value) == 3) {
         // As the objects read their own file links: the path without the scheme, so that a redo
-        // after the page was loaded again sets the link the object had before.
-        link->strTarget = QString(value).remove(FileScheme);
-        link->nKind = 3;
+        // after the page was loaded again sets the link the object had before. Removed until none
+        // is left: one pass would turn "fifile://le://" into a fresh "file://".
+        QString path = value;
+        while (path.contains(FileScheme))
+            path.remove(FileScheme);
+        read.strTarget = path;
+        read.nKind = 3;
     } else {
-        link->strTarget = value;
-        link->nKind = nLinkType(value);
+        read.strTarget = value;
+        read.nKind = nLinkType(value);
     }
+    if (!isFollowable(read)) {
+        // As the objects keep a link they will not follow: word for word, of no kind, so that an
+        // undo after the page was loaded again gives the object back the text it came with.
+        read.strTarget = value;
+        read.nKind = 0;
+    }
+    link->strTarget = read.strTarget;
+    link->nKind = read.nKind;
     int area = 0;
     child->getWBCmdAttribute(QStringLiteral("shortcutarea"), area);
     link->nArea = area;
@@ -244,7 +278,7 @@ bool QEditCmdHyperlink::read(tagIoParam *io)
         fresh->release();
     }
     if (!accepted)
-        qWarning("QEditCmdHyperlink::read: attachment link of object %d names no plain file, link dropped", id);
+        qWarning("QEditCmdHyperlink::read: attachment link of object %d names no plain file, link not followed", id);
     g->release();
     return true;
 }

@@ -27,7 +27,8 @@ public:
     static QString storedTarget(const tagHyperlink &link);
 
 private:
-    // Reads one stored link; false when an attachment name was refused.
+    // Reads one stored link; a link not followed is kept word for word as one of kind 0. False
+    // when an attachment name was refused.
     bool readLink(tagIoParam *io, IWBCmd *child, tagHyperlink *&link);
 
     int m_nGraphicId = -1;

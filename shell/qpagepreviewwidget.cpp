@@ -14,6 +14,7 @@
 #include <QApplication>
 #include <QDrag>
 #include <QDragEnterEvent>
+#include <QHash>
 #include <QLineEdit>
 #include <QMenu>
 #include <QMimeData>
@@ -207,14 +208,30 @@ void QPagePreviewWidget::updateItem(int index)
     QListWidgetItem *row = item(index);
     if (!changed || !row)
         return;
-    row->setText(changed->getPageTitle());
+    setItemTitle(row, changed->getPageTitle());
     if (row->data(kThumbnailWaits).toBool() && !isInSight(row))
         return;
     row->setData(kThumbnailWaits, false);
     QPixmap pixmap = thumbnail(index, index != m_nCurIndex);
     if (index == m_nCurIndex)
         highlight(pixmap);
+    setItemIcon(row, pixmap);
+}
+
+void QPagePreviewWidget::setItemIcon(QListWidgetItem *row, const QPixmap &pixmap)
+{
+    const QList<QSize> sizes = row->icon().availableSizes();
     row->setIcon(QIcon(pixmap));
+    if (sizes.size() != 1 || sizes.first() != pixmap.size())
+        scheduleDelayedItemsLayout();
+}
+
+void QPagePreviewWidget::setItemTitle(QListWidgetItem *row, const QString &title)
+{
+    if (row->text() == title)
+        return;
+    row->setText(title);
+    scheduleDelayedItemsLayout();
 }
 
 void QPagePreviewWidget::refresh(int unused)
@@ -225,14 +242,22 @@ void QPagePreviewWidget::refresh(int unused)
     const int pages = m_pDrawFacade->getPagesList().size();
     while (count() > 0)
         delete takeItem(0);
-    // A long document's thumbnails are drawn as the strip shows them, not all at once.
-    QPixmap blank(thumbnailRect().size());
-    blank.fill(palette().color(QPalette::Window));
-    const QIcon waiting(blank);
+    // A long document's thumbnails are drawn as the strip shows them, not all at once. The blank
+    // that waits has the size its thumbnail will have: the list keeps the cell it laid out for an
+    // item's first icon, and a thumbnail of another size would stand out of line with its title.
+    // Pages mostly share one size, and so one blank.
+    QHash<qint64, QIcon> waiting;
     for (int i = 0; i < pages; ++i) {
         IDrawPage *page = m_pDrawFacade->getPageByIndex(i, false);
         auto *row = new QListWidgetItem(page ? page->getPageTitle() : QString());
-        row->setIcon(waiting);
+        const QSize fitted = getDestPreViewRect(i, thumbnailRect()).size();
+        QIcon &blank = waiting[(qint64(fitted.width()) << 32) | fitted.height()];
+        if (blank.isNull()) {
+            QPixmap pixmap(fitted);
+            pixmap.fill(palette().color(QPalette::Window));
+            blank = QIcon(pixmap);
+        }
+        row->setIcon(blank);
         row->setData(kThumbnailWaits, true);
         row->setFont(itemFont());
         row->setFlags(kItemFlags);
@@ -320,7 +345,7 @@ void QPagePreviewWidget::selectCurrentItem(int index)
     if (QListWidgetItem *current = item(index)) {
         QPixmap pixmap = thumbnail(index, false);
         highlight(pixmap);
-        current->setIcon(QIcon(pixmap));
+        setItemIcon(current, pixmap);
     }
     m_nCurIndex = index;
     if (QListWidgetItem *current = item(index))
@@ -418,7 +443,7 @@ void QPagePreviewWidget::hadCompletedData(QWidget *editor)
     if (text.isEmpty() || m_nCurIndex == -1)
         return;
     if (QListWidgetItem *current = item(m_nCurIndex))
-        current->setText(text);
+        setItemTitle(current, text);
     renamePage(m_nCurIndex, text);
 }
 
@@ -602,9 +627,11 @@ void QPagePreviewWidget::drawWaitingThumbnails()
         QListWidgetItem *row = item(i);
         if (row->data(kThumbnailWaits).toBool() && isInSight(row)) {
             row->setData(kThumbnailWaits, false);
-            row->setIcon(QIcon(thumbnail(i, true)));
+            setItemIcon(row, thumbnail(i, true));
         }
     }
+    // A thumbnail of another size than its blank is painted in its new cell at once.
+    executeDelayedItemsLayout();
 }
 
 void QPagePreviewWidget::paintEvent(QPaintEvent *event)

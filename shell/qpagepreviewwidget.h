@@ -80,6 +80,11 @@ private:
     QListWidgetItem *makeItem(int index, bool custom, bool fillBackground);
     // The title and thumbnail of one item again, as the page has them now.
     void updateItem(int index);
+    // The list keeps the cell it laid out for an item's first icon and title: one of another size
+    // (a page whose size is known only once it was read, a longer title) is laid out again, so
+    // that it stays in line with the others.
+    void setItemIcon(QListWidgetItem *row, const QPixmap &pixmap);
+    void setItemTitle(QListWidgetItem *row, const QString &title);
     // Thumbnails are drawn for the items in sight only; the others wait with a blank icon.
     bool isInSight(QListWidgetItem *item);
     void drawWaitingThumbnails();

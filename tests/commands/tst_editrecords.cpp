@@ -12,6 +12,7 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QDir>
+#include <QDomDocument>
 #include <QTemporaryDir>
 #include <QtTest>
 
@@ -49,6 +50,8 @@ private slots:
     void packagedRecordsUndo();
     void undoAfterReload_data();
     void undoAfterReload();
+    void keptLinkAfterReload_data();
+    void keptLinkAfterReload();
 
 private:
     QString saved(ICommandBase *cmd, unsigned int flags);
@@ -445,8 +448,9 @@ void TestEditRecords::attachmentNamesFromRecords()
         const QString stored = link.strTarget.mid(QStringLiteral("attachment://").size());
         QVERIFY2(QFileInfo(stored).fileName() == "plan.doc" && QFileInfo::exists(stored), qPrintable(stored));
     } else {
+        // Never followed, nothing copied, but the text is kept as the object itself keeps it.
         QCOMPARE(link.nKind, 0);
-        QVERIFY(link.strTarget.isEmpty());
+        QCOMPARE(link.strTarget, "attachment://" + name);
         QCOMPARE(QDir(m_edit->doc()->getDocPath() + "/attachments").entryList(QDir::Files), before);
     }
     cmd->release();
@@ -508,6 +512,74 @@ void TestEditRecords::undoAfterReload()
     QCOMPARE(m_edit->state().split('\n'), done);
     m_edit->engine->doUndo();
     QCOMPARE(m_edit->state().split('\n'), before);
+}
+
+void TestEditRecords::keptLinkAfterReload_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::newRow("another scheme") << "ftp://school.example/plan.doc";
+    QTest::newRow("attachment with a path") << "attachment://../../secret.txt";
+    QTest::newRow("attachment with an absolute path") << "attachment:///etc/passwd";
+    QTest::newRow("attachment without a name") << "attachment://";
+    QTest::newRow("relative file") << "file://notes/plan.doc";
+    QTest::newRow("doubled file scheme") << "fifile://le://";
+    QTest::newRow("web scheme inside another") << "xhttp://a.org";
+}
+
+// A link an object read from a page keeps without following it comes back word for word when the
+// link is changed, the page is loaded again with its history, and the change is undone.
+void TestEditRecords::keptLinkAfterReload()
+{
+    QFETCH(QString, text);
+    const int id = m_edit->rectangle(QPointF(10, 10), QPointF(60, 40))->getGraphicID();
+    tagHyperlink kept;
+    kept.strTarget = text;
+    kept.nArea = 1;
+    m_edit->page()->getGraphic(id)->setHyperlink(&kept);
+    const auto linkNow = [this, id] {
+        tagHyperlink link;
+        IGraphicBase *g = m_edit->page()->getGraphic(id);
+        return g && g->getHyperlink(&link)
+            ? QStringLiteral("%1:%2:%3").arg(link.nKind).arg(link.strTarget).arg(link.nArea)
+            : QStringLiteral("none");
+    };
+    // The object as a page of a package gives it: read from the page file.
+    QVERIFY(m_edit->reload());
+    const QString original = "0:" + text + ":1";
+    QCOMPARE(linkNow(), original);
+
+    m_edit->engine->setCurGraphic(m_edit->page()->getGraphic(id));
+    tagHyperlink web;
+    web.nKind = 1;
+    web.strTarget = "http://a.org";
+    QVERIFY(m_edit->run("hyperlink", "hyperlink", &web));
+    m_edit->focus()->clear();
+    m_edit->engine->setCurGraphic(nullptr);
+    QVERIFY(m_edit->reload());
+    QCOMPARE(linkNow(), QStringLiteral("1:http://a.org:0"));
+    m_edit->engine->doUndo();
+    QCOMPARE(linkNow(), original);
+
+    // Saved: the page file carries the text as it came.
+    QVERIFY(m_edit->reload());
+    QCOMPARE(linkNow(), original);
+    QFile file(
+        QDir(m_edit->doc()->getDocPath()).filePath(QStringLiteral("page%1.svg").arg(m_edit->page()->getPageId())));
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    QDomDocument dom;
+    QVERIFY(dom.setContent(&file));
+    QStringList shortcuts;
+    const QDomNodeList all = dom.elementsByTagName(QStringLiteral("g"));
+    for (int i = 0; i < all.size(); ++i) {
+        const QDomElement e = all.at(i).toElement();
+        if (e.hasAttribute(QStringLiteral("shortcut")))
+            shortcuts.append(e.attribute(QStringLiteral("shortcut")));
+    }
+    QCOMPARE(shortcuts, QStringList {text});
+
+    // Redo after a further reload still sets the new link.
+    m_edit->engine->doRedo();
+    QCOMPARE(linkNow(), QStringLiteral("1:http://a.org:0"));
 }
 
 int main(int argc, char **argv)

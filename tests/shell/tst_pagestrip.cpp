@@ -191,6 +191,8 @@ private slots:
     void arrowKeys();
     void pageNumberReadable_data();
     void pageNumberReadable();
+    void itemsInLine_data();
+    void itemsInLine();
 };
 
 void PageStripTest::fittedRectangle_data()
@@ -472,6 +474,75 @@ void PageStripTest::pageNumberReadable()
         }
     }
     QVERIFY2(dark >= 4 && light >= 20, qPrintable(QStringLiteral("%1 dark, %2 light").arg(dark).arg(light)));
+}
+
+namespace {
+
+// Empty when every item's thumbnail and title stand in line: centred on one vertical, and where
+// the pages have one shape, in cells of one left edge and width.
+QString outOfLine(QPagePreviewWidget &strip, bool oneShape)
+{
+    const QRect first = strip.visualItemRect(strip.item(0));
+    QStringList wrong;
+    for (int row = 1; row < strip.count(); ++row) {
+        const QRect r = strip.visualItemRect(strip.item(row));
+        if (qAbs(r.center().x() - first.center().x()) > 1
+            || (oneShape && (r.left() != first.left() || r.width() != first.width())))
+            wrong << QStringLiteral("item %1 at x %2 width %3, item 0 at x %4 width %5")
+                         .arg(row)
+                         .arg(r.left())
+                         .arg(r.width())
+                         .arg(first.left())
+                         .arg(first.width());
+    }
+    return wrong.join(QStringLiteral("; "));
+}
+
+} // namespace
+
+void PageStripTest::itemsInLine_data()
+{
+    QTest::addColumn<QSize>("page");
+    QTest::addColumn<QString>("change");
+    for (const QSize &size : {QSize(800, 600), QSize(1600, 900), QSize(1000, 1000), QSize(600, 800)}) {
+        const QString shape = QStringLiteral("%1x%2").arg(size.width()).arg(size.height());
+        QTest::addRow("%s, opened", qPrintable(shape)) << size << "opened";
+        QTest::addRow("%s, third page shown", qPrintable(shape)) << size << "third shown";
+    }
+    QTest::newRow("second page of another shape") << QSize(800, 600) << "second portrait";
+    QTest::newRow("size known once the page is read") << QSize(800, 600) << "size known later";
+    QTest::newRow("long title") << QSize(1000, 1000) << "long title";
+}
+
+// An open lays the strip out before most thumbnails are drawn; once drawn, in whatever order,
+// every page's thumbnail and title stand in line.
+void PageStripTest::itemsInLine()
+{
+    QFETCH(QSize, page);
+    QFETCH(QString, change);
+    Strip s;
+    s.document.open(3, page);
+    if (change == "second portrait")
+        static_cast<TestPage *>(s.document.m_pages.at(1))->m_size = QSize(600, 800);
+    const bool oneShape = change == "opened" || change == "third shown";
+    QCOMPARE(s.strip.itemCount(), 3);
+    QVERIFY2(outOfLine(s.strip, oneShape).isEmpty(), qPrintable(outOfLine(s.strip, oneShape)));
+    QTRY_VERIFY(isYellow(s.strip.item(1)) && isYellow(s.strip.item(2)));
+    QVERIFY2(outOfLine(s.strip, oneShape).isEmpty(), qPrintable(outOfLine(s.strip, oneShape)));
+
+    if (change == "third shown") {
+        s.document.selectPageByIndex(2);
+        QVERIFY(isHighlighted(s.strip.item(2)));
+    } else if (change == "size known later") {
+        // Read after the open: the page turns out to be upright.
+        static_cast<TestPage *>(s.document.m_pages.at(2))->m_size = QSize(600, 800);
+        s.document.notify(QPageObserverEvent::TitleChanged, 2);
+        QCOMPARE(s.strip.item(2)->icon().availableSizes().value(0), QSize(56, 75));
+    } else if (change == "long title") {
+        s.document.renamePage(1, QStringLiteral("Fractions and decimals, part two"));
+    }
+    QVERIFY2(outOfLine(s.strip, oneShape).isEmpty(), qPrintable(outOfLine(s.strip, oneShape)));
+    QCOMPARE(s.document.loadRequests, 0);
 }
 
 QTEST_MAIN(PageStripTest)
