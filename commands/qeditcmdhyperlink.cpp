@@ -1,5 +1,6 @@
 #include "qeditcmdhyperlink.h"
 
+#include "followablelink.h"
 #include "idrawdoc.h"
 #include "idrawpage.h"
 #include "ifocusgraphicsmgr.h"
@@ -14,7 +15,6 @@
 #include "sharedtypes.h"
 
 #include <QFileInfo>
-#include <QUrl>
 
 namespace {
 const QString AttachmentScheme = QStringLiteral("attachment://");
@@ -23,28 +23,6 @@ const QString FileScheme = QStringLiteral("file://");
 tagHyperlink *copyOf(const tagHyperlink *link)
 {
     return link ? new tagHyperlink(*link) : nullptr;
-}
-
-// The links this program follows, as the objects judge the links they read: a web address, a
-// page, an absolute file path, an attachment with a name.
-bool isFollowable(const tagHyperlink &link)
-{
-    const QString &target = link.strTarget;
-    switch (link.nKind) {
-    case 1: {
-        const QUrl url(target);
-        const QString scheme = url.scheme().toLower();
-        return url.isValid() && (scheme == QLatin1String("http") || scheme == QLatin1String("https"));
-    }
-    case 2:
-        return true;
-    case 3:
-        return target.startsWith(QLatin1Char('/')) && !target.contains(FileScheme);
-    case 4:
-        return target.startsWith(AttachmentScheme) && target.size() > AttachmentScheme.size();
-    default:
-        return false;
-    }
 }
 } // namespace
 
@@ -240,7 +218,7 @@ bool QEditCmdHyperlink::readLink(tagIoParam *io, IWBCmd *child, tagHyperlink *&l
         read.strTarget = value;
         read.nKind = nLinkType(value);
     }
-    if (!isFollowable(read)) {
+    if (!isFollowableLink(read)) {
         // As the objects keep a link they will not follow: word for word, of no kind, so that an
         // undo after the page was loaded again gives the object back the text it came with.
         read.strTarget = value;

@@ -1,13 +1,13 @@
 // The common part of writing an object into its element and reading it back.
 #include "qgraphicbase.h"
 
+#include "followablelink.h"
 #include "iresmgr.h"
 #include "iwbobject.h"
 #include "pathguard.h"
 #include "safenumbers.h"
 #include "tagioparam.h"
 
-#include <QUrl>
 #include <QtDebug>
 
 #include <cmath>
@@ -170,25 +170,7 @@ bool QGraphicBase::read(tagIoParam *io)
 
 bool QGraphicBase::isFollowableLink(const tagHyperlink &link)
 {
-    const QString &target = link.strTarget;
-    switch (link.nKind) {
-    case 1: {
-        const QUrl url(target);
-        const QString scheme = url.scheme().toLower();
-        return url.isValid() && (scheme == QLatin1String("http") || scheme == QLatin1String("https"));
-    }
-    case 2:
-        return true;
-    case 3: {
-        // Made in the dialog it carries one "file://"; read from a file it is the bare path.
-        const QString path = target.startsWith(FileScheme) ? target.mid(FileScheme.size()) : target;
-        return path.startsWith(QLatin1Char('/')) && !path.contains(FileScheme);
-    }
-    case 4:
-        return target.startsWith(AttachmentScheme) && target.size() > AttachmentScheme.size();
-    default:
-        return false;
-    }
+    return ::isFollowableLink(link);
 }
 
 bool QGraphicBase::isReadPointListSane(const QList<QPointF> &points) const
