@@ -1,12 +1,12 @@
 // The screen tools through the real main window, its plug-ins and its storage: the shade's parent
 // and size per work mode, the window's calls into the shade, and quitting with tools running.
 #include "capturefixtures.h"
+#include "guestwindow.h"
 #include "idrawfacade.h"
 #include "idrawpage.h"
 #include "iextoolstorage.h"
 #include "iscreentooloptions.h"
 #include "mainwindow.h"
-#include "privateappfolder.h"
 #include "qcamera.h"
 #include "qcamerascreen.h"
 #include "qcustlabel.h"
@@ -33,10 +33,6 @@
 #include <QUdpSocket>
 #include <QtTest>
 
-#if defined(__SANITIZE_ADDRESS__)
-#include <sanitizer/lsan_interface.h>
-#endif
-
 // Last: the X11 headers define names the Qt headers use.
 #include <X11/Xlib.h>
 
@@ -52,27 +48,6 @@ bool switchTo(MainWindow &window, int mode)
     default:
         return window.slotToFullscreenMode();
     }
-}
-
-std::unique_ptr<MainWindow> builtWindow()
-{
-    auto window = std::make_unique<MainWindow>();
-    if (!window->init())
-        return nullptr;
-#if defined(__SANITIZE_ADDRESS__)
-    __lsan_ignore_object(window->drawFacade());
-#endif
-    if (window->drawFacade()->load(QStringLiteral("Guest"), QString()) != 0)
-        return nullptr;
-    window->userLoaded();
-    return window->isBuilt() ? std::move(window) : nullptr;
-}
-
-void closeWindow(std::unique_ptr<MainWindow> &window)
-{
-    window->drawFacade()->setFileModified(false);
-    QVERIFY(window->close());
-    window.reset();
 }
 
 QStringList g_warnings;
@@ -137,7 +112,7 @@ void ScreenToolsWindowTest::shadePerWorkMode()
 {
     QFETCH(int, mode);
     QFETCH(QString, parent);
-    std::unique_ptr<MainWindow> window = builtWindow();
+    std::unique_ptr<MainWindow> window(newGuestWindow());
     QVERIFY(window);
     QVERIFY(dynamic_cast<QExToolStorage *>(window->exToolStorage()));
     QVERIFY(switchTo(*window, mode));
@@ -164,12 +139,12 @@ void ScreenToolsWindowTest::shadePerWorkMode()
     // The second toggle ends it.
     window->slotScreenShade();
     QVERIFY(shade->isHidden());
-    closeWindow(window);
+    QVERIFY(closeGuestWindow(window));
 }
 
 void ScreenToolsWindowTest::windowCallsReachTheShade()
 {
-    std::unique_ptr<MainWindow> window = builtWindow();
+    std::unique_ptr<MainWindow> window(newGuestWindow());
     QVERIFY(window);
     QVERIFY(switchTo(*window, 1));
     window->slotScreenShade();
@@ -200,7 +175,7 @@ void ScreenToolsWindowTest::windowCallsReachTheShade()
     shade->resize(100, 100);
     window->fullScreen()->setFixedSize(window->fullScreen()->size() + QSize(1, 1));
     QCOMPARE(shade->size(), window->fullScreen()->visibleRegion().boundingRect().size());
-    closeWindow(window);
+    QVERIFY(closeGuestWindow(window));
 }
 
 void ScreenToolsWindowTest::quitWithToolsRunning_data()
@@ -216,7 +191,7 @@ void ScreenToolsWindowTest::quitWithToolsRunning_data()
 void ScreenToolsWindowTest::quitWithToolsRunning()
 {
     QFETCH(int, mode);
-    std::unique_ptr<MainWindow> window = builtWindow();
+    std::unique_ptr<MainWindow> window(newGuestWindow());
     QVERIFY(window);
     QVERIFY(switchTo(*window, mode));
     window->slotScreenShade();
@@ -226,7 +201,7 @@ void ScreenToolsWindowTest::quitWithToolsRunning()
     QPointer<QWidget> spotlight = window->exToolStorage()->spotlight();
     QPointer<QWidget> camera = window->exToolStorage()->cameraControl();
     QVERIFY(shade && spotlight && camera);
-    closeWindow(window);
+    QVERIFY(closeGuestWindow(window));
     QVERIFY(!shade);
     QVERIFY(!spotlight);
     QVERIFY(!camera);
@@ -245,7 +220,7 @@ void ScreenToolsWindowTest::magnifierPerWorkMode_data()
 void ScreenToolsWindowTest::magnifierPerWorkMode()
 {
     QFETCH(int, mode);
-    std::unique_ptr<MainWindow> window = builtWindow();
+    std::unique_ptr<MainWindow> window(newGuestWindow());
     QVERIFY(window);
     QVERIFY(switchTo(*window, mode));
     window->slotMagnifier();
@@ -269,7 +244,7 @@ void ScreenToolsWindowTest::magnifierPerWorkMode()
         QVERIFY(bar->isVisible());
     window->slotMagnifier();
     QVERIFY(screen->isVisible());
-    closeWindow(window);
+    QVERIFY(closeGuestWindow(window));
     QVERIFY(!screen);
 }
 
@@ -277,7 +252,7 @@ void ScreenToolsWindowTest::magnifierPerWorkMode()
 // sight and give the lens a new picture.
 void ScreenToolsWindowTest::windowCallsReachTheMagnifier()
 {
-    std::unique_ptr<MainWindow> window = builtWindow();
+    std::unique_ptr<MainWindow> window(newGuestWindow());
     QVERIFY(window);
     QVERIFY(switchTo(*window, 1));
     window->slotMagnifier();
@@ -308,7 +283,7 @@ void ScreenToolsWindowTest::windowCallsReachTheMagnifier()
     const QPointer<QMagnifierScreen> gone(screen);
     window->exToolStorage()->changeToCanDrawMode();
     QVERIFY(!gone);
-    closeWindow(window);
+    QVERIFY(closeGuestWindow(window));
 }
 
 // The whole screen becomes the empty page's template in control mode, ending in window mode; a
@@ -318,7 +293,7 @@ void ScreenToolsWindowTest::captureIntoTheDocument()
     PatternBackdrop backdrop;
     backdrop.show();
     QVERIFY(QTest::qWaitForWindowExposed(&backdrop));
-    std::unique_ptr<MainWindow> window = builtWindow();
+    std::unique_ptr<MainWindow> window(newGuestWindow());
     QVERIFY(window);
     QVERIFY(switchTo(*window, 0));
     window->slotCamera();
@@ -351,7 +326,7 @@ void ScreenToolsWindowTest::captureIntoTheDocument()
     camera->slotsScreen();
     QCOMPARE(facade->getPagesCount(), pages + 1);
     QVERIFY(facade->getCurPage()->isHadTemplate());
-    closeWindow(window);
+    QVERIFY(closeGuestWindow(window));
 }
 
 // Without a window manager nothing keeps a dialog above its window. A lesson handed over while
@@ -362,7 +337,7 @@ void ScreenToolsWindowTest::handOverWaitsForTheSaveDialog()
     PatternBackdrop backdrop;
     backdrop.show();
     QVERIFY(QTest::qWaitForWindowExposed(&backdrop));
-    std::unique_ptr<MainWindow> window = builtWindow();
+    std::unique_ptr<MainWindow> window(newGuestWindow());
     QVERIFY(window);
     QVERIFY(switchTo(*window, 1));
     IDrawFacade *facade = window->drawFacade();
@@ -409,19 +384,12 @@ void ScreenToolsWindowTest::handOverWaitsForTheSaveDialog()
     // The next hand-over goes through.
     sender.writeDatagram(QFile::encodeName(lesson), QHostAddress::LocalHost, 4444);
     QTRY_COMPARE_WITH_TIMEOUT(facade->getFilePathName(), lesson, 10000);
-    closeWindow(window);
+    QVERIFY(closeGuestWindow(window));
 }
 
 int main(int argc, char **argv)
 {
-    int rc = 0;
-    if (PrivateAppFolder::runFromPrivateFolder(argc, argv, &rc,
-            {"Pelanor", "Sombrix", "Verrick", "Folvane", "Packrell", "Options", "Protractor", "Tallimer", "Clock"}))
-        return rc;
-    QApplication app(argc, argv);
-    Q_INIT_RESOURCE(shell);
-    ScreenToolsWindowTest test;
-    return QTest::qExec(&test, argc, argv);
+    return runWindowTest<ScreenToolsWindowTest>(argc, argv);
 }
 
 #include "tst_screentoolswindow.moc"

@@ -4,11 +4,11 @@
 // answers. The small frameless windows (About, the page title's Create/Remove) stay under later
 // dialogs, bear their own titles and close on Escape. The test starts its own openbox on the X
 // server it runs on.
+#include "guestwindow.h"
 #include "idrawfacade.h"
 #include "idrawpage.h"
 #include "iupdatefacade.h"
 #include "mainwindow.h"
-#include "privateappfolder.h"
 #include "qaboutwindow.h"
 #include "qfullscreen.h"
 #include "qfullscreenscroll.h"
@@ -33,10 +33,6 @@
 #include <X11/Xlib.h>
 #include <X11/extensions/XTest.h>
 #include <X11/keysym.h>
-
-#if defined(__SANITIZE_ADDRESS__)
-#include <sanitizer/lsan_interface.h>
-#endif
 
 namespace {
 
@@ -413,23 +409,13 @@ void ShellDialogsTest::initTestCase()
     QVERIFY(m_windowManager.waitForStarted());
     QTRY_VERIFY_WITH_TIMEOUT(windowManagerRunning(), 20000);
 
-    m_window = new MainWindow;
-    QVERIFY2(m_window->init(), qPrintable(m_window->errorString()));
-#if defined(__SANITIZE_ADDRESS__)
-    __lsan_ignore_object(m_window->drawFacade());
-#endif
-    QCOMPARE(m_window->drawFacade()->load(QStringLiteral("Guest"), QString()), 0);
-    m_window->userLoaded();
-    QVERIFY(m_window->isBuilt());
+    m_window = newGuestWindow();
+    QVERIFY(m_window);
 }
 
 void ShellDialogsTest::cleanupTestCase()
 {
-    if (m_window) {
-        m_window->drawFacade()->setFileModified(false);
-        m_window->close();
-        delete m_window;
-    }
+    closeGuestWindow(m_window);
     m_windowManager.terminate();
     m_windowManager.waitForFinished();
 }
@@ -686,14 +672,7 @@ void ShellDialogsTest::toolWindowsHaveTheirNames()
 
 int main(int argc, char **argv)
 {
-    int rc = 0;
-    if (PrivateAppFolder::runFromPrivateFolder(argc, argv, &rc,
-            {"Pelanor", "Sombrix", "Verrick", "Folvane", "Packrell", "Options", "Protractor", "Tallimer", "Clock"}))
-        return rc;
-    QApplication app(argc, argv);
-    Q_INIT_RESOURCE(shell);
-    ShellDialogsTest test;
-    return QTest::qExec(&test, argc, argv);
+    return runWindowTest<ShellDialogsTest>(argc, argv);
 }
 
 #include "tst_shelldialogs.moc"

@@ -1,10 +1,10 @@
 // The HTML export from the main window with the real drawing core: what is already at the page's
 // name and at its picture folder's name, the question, and failures on the way.
 #include "exportscript.h"
+#include "guestwindow.h"
 #include "idrawfacade.h"
 #include "mainwindow.h"
 #include "pathguard.h"
-#include "privateappfolder.h"
 #include "shelltesthelpers.h"
 
 #include <QDirIterator>
@@ -15,10 +15,6 @@
 #include <sys/mount.h>
 #include <sys/statvfs.h>
 #include <unistd.h>
-
-#if defined(__SANITIZE_ADDRESS__)
-#include <sanitizer/lsan_interface.h>
-#endif
 
 namespace {
 
@@ -131,22 +127,14 @@ private:
 
 void ShellHtmlExportTest::initTestCase()
 {
-    m_window = new MainWindow;
-    QVERIFY2(m_window->init(), qPrintable(m_window->errorString()));
-#if defined(__SANITIZE_ADDRESS__)
-    __lsan_ignore_object(m_window->drawFacade());
-#endif
-    QCOMPARE(m_window->drawFacade()->load(QStringLiteral("Guest"), QString()), 0);
-    m_window->userLoaded();
-    QVERIFY(m_window->isBuilt());
+    m_window = newGuestWindow();
+    QVERIFY(m_window);
     m_window->slotToWindowMode();
 }
 
 void ShellHtmlExportTest::cleanupTestCase()
 {
-    m_window->drawFacade()->setFileModified(false);
-    QVERIFY(m_window->close());
-    delete m_window;
+    QVERIFY(closeGuestWindow(m_window));
 }
 
 void ShellHtmlExportTest::whatIsThere_data()
@@ -318,14 +306,7 @@ void ShellHtmlExportTest::fullDisk()
 
 int main(int argc, char **argv)
 {
-    int rc = 0;
-    if (PrivateAppFolder::runFromPrivateFolder(argc, argv, &rc,
-            {"Pelanor", "Sombrix", "Verrick", "Folvane", "Packrell", "Options", "Protractor", "Tallimer", "Clock"}))
-        return rc;
-    QApplication app(argc, argv);
-    Q_INIT_RESOURCE(shell);
-    ShellHtmlExportTest test;
-    return QTest::qExec(&test, argc, argv);
+    return runWindowTest<ShellHtmlExportTest>(argc, argv);
 }
 
 #include "tst_shellhtmlexport.moc"

@@ -1,5 +1,6 @@
 // The main window's menu bar, tool bar and object menu in process with the real drawing core
 // and options on a real X server: shortcuts, wiring, refresh and the object menu's refills.
+#include "guestwindow.h"
 #include "idrawfacade.h"
 #include "idrawpage.h"
 #include "iexttooloptions.h"
@@ -7,7 +8,6 @@
 #include "ipenoptions.h"
 #include "iupdatefacade.h"
 #include "mainwindow.h"
-#include "privateappfolder.h"
 #include "qform.h"
 #include "qfullscreen.h"
 #include "qfullscreenscroll.h"
@@ -25,10 +25,6 @@
 #include <QToolButton>
 #include <QTranslator>
 #include <QtTest>
-
-#if defined(__SANITIZE_ADDRESS__)
-#include <sanitizer/lsan_interface.h>
-#endif
 
 using namespace ToolRefresh;
 
@@ -135,15 +131,8 @@ private:
 void ShellMenusTest::initTestCase()
 {
     g_previousHandler = qInstallMessageHandler(collectWarnings);
-    m_window = new MainWindow;
-    QVERIFY2(m_window->init(), qPrintable(m_window->errorString()));
-#if defined(__SANITIZE_ADDRESS__)
-    // The drawing core's release() leaves the facade object to a destructor it does not offer.
-    __lsan_ignore_object(m_window->drawFacade());
-#endif
-    QCOMPARE(m_window->drawFacade()->load(QStringLiteral("Guest"), QString()), 0);
-    m_window->userLoaded();
-    QVERIFY(m_window->isBuilt());
+    m_window = newGuestWindow();
+    QVERIFY(m_window);
     QVERIFY(holder());
     QList<QShortcut *> shortcuts = m_window->findChildren<QShortcut *>();
     shortcuts += m_window->fullScreenScroll()->findChildren<QShortcut *>();
@@ -165,10 +154,7 @@ void ShellMenusTest::init()
 
 void ShellMenusTest::cleanupTestCase()
 {
-    if (m_window->drawFacade())
-        m_window->drawFacade()->setFileModified(false);
-    m_window->close();
-    delete m_window;
+    closeGuestWindow(m_window);
     qInstallMessageHandler(g_previousHandler);
 }
 
@@ -568,14 +554,7 @@ void ShellMenusTest::exitClosesWithoutQuestion()
 
 int main(int argc, char **argv)
 {
-    int rc = 0;
-    if (PrivateAppFolder::runFromPrivateFolder(argc, argv, &rc,
-            {"Pelanor", "Sombrix", "Verrick", "Folvane", "Packrell", "Options", "Protractor", "Tallimer", "Clock"}))
-        return rc;
-    QApplication app(argc, argv);
-    Q_INIT_RESOURCE(shell);
-    ShellMenusTest test;
-    return QTest::qExec(&test, argc, argv);
+    return runWindowTest<ShellMenusTest>(argc, argv);
 }
 
 #include "tst_shellmenus.moc"

@@ -1,12 +1,12 @@
 // The main window in process with the real drawing core on a real X server: the work modes,
 // the full-screen view, the command slots and the wiring of menu actions.
+#include "guestwindow.h"
 #include "idrawfacade.h"
 #include "idrawpage.h"
 #include "iextoolstorage.h"
 #include "iupdatefacade.h"
 #include "iwbfrontpage.h"
 #include "mainwindow.h"
-#include "privateappfolder.h"
 #include "qfloattoolbar.h"
 #include "qform.h"
 #include "qfullscreen.h"
@@ -41,10 +41,6 @@
 #include <xcb/xproto.h>
 
 #include <functional>
-
-#if defined(__SANITIZE_ADDRESS__)
-#include <sanitizer/lsan_interface.h>
-#endif
 
 namespace {
 
@@ -334,25 +330,15 @@ private:
 
 void ShellModesTest::initTestCase()
 {
-    m_window = new MainWindow;
-    QVERIFY2(m_window->init(), qPrintable(m_window->errorString()));
-#if defined(__SANITIZE_ADDRESS__)
-    // The drawing core's release() ends its engine but leaves the facade object itself to a
-    // destructor the interface does not offer: not this program's leak.
-    __lsan_ignore_object(m_window->drawFacade());
-#endif
-    QCOMPARE(m_window->drawFacade()->load(QStringLiteral("Guest"), QString()), 0);
-    m_window->userLoaded();
-    QVERIFY(m_window->isBuilt());
+    m_window = newGuestWindow();
+    QVERIFY(m_window);
     QVERIFY(m_window->fullScreen());
     QVERIFY(m_window->fullScreenScroll());
 }
 
 void ShellModesTest::cleanupTestCase()
 {
-    m_window->drawFacade()->setFileModified(false);
-    QVERIFY(m_window->close());
-    delete m_window;
+    QVERIFY(closeGuestWindow(m_window));
 }
 
 void ShellModesTest::init()
@@ -1150,14 +1136,7 @@ void ShellModesTest::enteringTheWindowRefreshesTheTools()
 
 int main(int argc, char **argv)
 {
-    int rc = 0;
-    if (PrivateAppFolder::runFromPrivateFolder(argc, argv, &rc,
-            {"Pelanor", "Sombrix", "Verrick", "Folvane", "Packrell", "Options", "Protractor", "Tallimer", "Clock"}))
-        return rc;
-    QApplication app(argc, argv);
-    Q_INIT_RESOURCE(shell);
-    ShellModesTest test;
-    return QTest::qExec(&test, argc, argv);
+    return runWindowTest<ShellModesTest>(argc, argv);
 }
 
 #include "tst_shellmodes.moc"
