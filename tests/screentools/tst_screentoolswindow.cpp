@@ -20,6 +20,7 @@
 #include "qscreenshade.h"
 #include "qsearchlight.h"
 #include "temproot.h"
+#include "warninglog.h"
 
 #include <QApplication>
 #include <QFileDialog>
@@ -48,17 +49,6 @@ bool switchTo(MainWindow &window, int mode)
     default:
         return window.slotToFullscreenMode();
     }
-}
-
-QStringList g_warnings;
-QtMessageHandler g_previousHandler = nullptr;
-
-void recordWarnings(QtMsgType type, const QMessageLogContext &context, const QString &text)
-{
-    if (type == QtWarningMsg)
-        g_warnings.append(text);
-    if (g_previousHandler)
-        g_previousHandler(type, context, text);
 }
 
 // The place of a top-level window in the X server's stacking order, bottom first; -1 when the
@@ -354,8 +344,7 @@ void ScreenToolsWindowTest::handOverWaitsForTheSaveDialog()
     QVERIFY(camera->saveButton()->isEnabled());
     facade->setFileModified(false);
 
-    g_warnings.clear();
-    g_previousHandler = qInstallMessageHandler(recordWarnings);
+    WarningLog warnings;
     bool refused = false;
     bool keyboardShown = false;
     int dialogPlace = -1;
@@ -366,14 +355,13 @@ void ScreenToolsWindowTest::handOverWaitsForTheSaveDialog()
         keyboardShown = window->exToolStorage()->softKeyboard() && window->exToolStorage()->softKeyboard()->isVisible();
         sender.writeDatagram(QFile::encodeName(lesson), QHostAddress::LocalHost, 4444);
         refused = QTest::qWaitFor(
-            [] { return !g_warnings.filter(QStringLiteral("A document handed over was refused")).isEmpty(); });
+            [&warnings] { return warnings.contains(QStringLiteral("A document handed over was refused")); });
         openDuring = facade->getFilePathName();
         dialogPlace = stackingPlace(dialog);
         windowPlace = stackingPlace(window.get());
         dialog->reject();
     });
     camera->slotsSave();
-    qInstallMessageHandler(g_previousHandler);
     QVERIFY(keyboardShown);
     QVERIFY(refused);
     QVERIFY(openDuring != lesson);

@@ -15,6 +15,7 @@
 #include "shelltesthelpers.h"
 #include "taglaunchtoolinfo.h"
 #include "toolrefresh.h"
+#include "warninglog.h"
 
 #include <QAction>
 #include <QContextMenuEvent>
@@ -26,23 +27,14 @@
 #include <QTranslator>
 #include <QtTest>
 
+#include <optional>
+
 using namespace ToolRefresh;
 
 namespace {
 
-// Collects the warnings Qt prints while a test runs.
-QStringList g_warnings;
 // Keys that found two owners: an action warns, a view's own shortcut only signals.
 int g_ambiguous = 0;
-QtMessageHandler g_previousHandler = nullptr;
-
-void collectWarnings(QtMsgType type, const QMessageLogContext &context, const QString &message)
-{
-    if (type == QtWarningMsg)
-        g_warnings << message;
-    if (g_previousHandler)
-        g_previousHandler(type, context, message);
-}
 
 int objectsOnPage(MainWindow &window)
 {
@@ -123,6 +115,8 @@ private slots:
 
 private:
     MainWindow *m_window = nullptr;
+    // The warnings Qt prints while the cases run.
+    std::optional<WarningLog> m_warnings;
     QMenuToolBar *holder() const { return m_window->menuToolBar(); }
     void activate();
     void drawStrokeOnPage();
@@ -130,7 +124,7 @@ private:
 
 void ShellMenusTest::initTestCase()
 {
-    g_previousHandler = qInstallMessageHandler(collectWarnings);
+    m_warnings.emplace();
     m_window = newGuestWindow();
     QVERIFY(m_window);
     QVERIFY(holder());
@@ -148,14 +142,14 @@ void ShellMenusTest::init()
     m_window->slotToWindowMode();
     m_window->drawFacade()->setFileModified(false);
     m_window->drawFacade()->setViewZoom(1.0f);
-    g_warnings.clear();
+    m_warnings->clear();
     g_ambiguous = 0;
 }
 
 void ShellMenusTest::cleanupTestCase()
 {
     closeGuestWindow(m_window);
-    qInstallMessageHandler(g_previousHandler);
+    m_warnings.reset();
 }
 
 void ShellMenusTest::activate()
@@ -233,7 +227,7 @@ void ShellMenusTest::shortcutFiresOneAction()
         for (int i = 0; i < it.value()->count(); ++i)
             fired << it.key();
     QCOMPARE(fired, QStringList {action});
-    QVERIFY2(!g_warnings.join('\n').contains(QLatin1String("Ambiguous")), qPrintable(g_warnings.join('\n')));
+    QVERIFY2(!m_warnings->contains(QLatin1String("Ambiguous")), qPrintable(m_warnings->warnings().join('\n')));
     QCOMPARE(g_ambiguous, 0);
 }
 
@@ -250,7 +244,7 @@ void ShellMenusTest::shortcutsRunTheEngine()
     QVERIFY(m_window->updateFacade()->isGraphicsInFocus());
     QTest::keySequence(m_window->form(), QKeySequence(QStringLiteral("Del")));
     QCOMPARE(objectsOnPage(*m_window), 0);
-    QVERIFY2(!g_warnings.join('\n').contains(QLatin1String("Ambiguous")), qPrintable(g_warnings.join('\n')));
+    QVERIFY2(!m_warnings->contains(QLatin1String("Ambiguous")), qPrintable(m_warnings->warnings().join('\n')));
     QCOMPARE(g_ambiguous, 0);
 }
 
@@ -266,7 +260,7 @@ void ShellMenusTest::fullScreenKeepsItsOwnShortcuts()
     QCOMPARE(objectsOnPage(*m_window), drawn - 1);
     QTest::keySequence(view, QKeySequence(QStringLiteral("Ctrl+Y")));
     QCOMPARE(objectsOnPage(*m_window), drawn);
-    QVERIFY2(!g_warnings.join('\n').contains(QLatin1String("Ambiguous")), qPrintable(g_warnings.join('\n')));
+    QVERIFY2(!m_warnings->contains(QLatin1String("Ambiguous")), qPrintable(m_warnings->warnings().join('\n')));
     QCOMPARE(g_ambiguous, 0);
     QVERIFY(m_window->slotToWindowMode());
 }
@@ -285,7 +279,7 @@ void ShellMenusTest::sidePreviewKeepsTheViewsShortcuts()
     QCOMPARE(objectsOnPage(*m_window), drawn - 1);
     QTest::keySequence(m_window->form(), QKeySequence(QStringLiteral("Ctrl+Y")));
     QCOMPARE(objectsOnPage(*m_window), drawn);
-    QVERIFY2(!g_warnings.join('\n').contains(QLatin1String("Ambiguous")), qPrintable(g_warnings.join('\n')));
+    QVERIFY2(!m_warnings->contains(QLatin1String("Ambiguous")), qPrintable(m_warnings->warnings().join('\n')));
     QCOMPARE(g_ambiguous, 0);
     m_window->showWindowNormal();
     QVERIFY(m_window->slotToWindowMode());
