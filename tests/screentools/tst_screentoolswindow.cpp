@@ -35,7 +35,7 @@
 #include <QtTest>
 
 // Last: the X11 headers define names the Qt headers use.
-#include <X11/Xlib.h>
+#include "xstacking.h"
 
 namespace {
 
@@ -55,19 +55,7 @@ bool switchTo(MainWindow &window, int mode)
 // root does not hold it.
 int stackingPlace(const QWidget *window)
 {
-    Display *display = qGuiApp->nativeInterface<QNativeInterface::QX11Application>()->display();
-    ::Window root = 0;
-    ::Window parent = 0;
-    ::Window *children = nullptr;
-    unsigned int count = 0;
-    int place = -1;
-    if (XQueryTree(display, DefaultRootWindow(display), &root, &parent, &children, &count)) {
-        for (unsigned int i = 0; i < count; ++i)
-            if (children[i] == ::Window(window->winId()))
-                place = int(i);
-        XFree(children);
-    }
-    return place;
+    return int(stackingOrder().indexOf(::Window(window->winId())));
 }
 
 } // namespace

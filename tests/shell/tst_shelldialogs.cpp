@@ -34,6 +34,8 @@
 #include <X11/extensions/XTest.h>
 #include <X11/keysym.h>
 
+#include "xstacking.h"
+
 namespace {
 
 Display *display()
@@ -85,22 +87,14 @@ Window topmostManaged()
 {
     Display *d = display();
     XSync(d, False);
-    Window root = 0;
-    Window parent = 0;
-    Window *children = nullptr;
-    unsigned int count = 0;
-    if (!XQueryTree(d, DefaultRootWindow(d), &root, &parent, &children, &count))
-        return 0;
-    Window top = 0;
-    for (int i = int(count) - 1; i >= 0 && top == 0; --i) {
+    const QList<Window> order = stackingOrder();
+    for (auto it = order.crbegin(); it != order.crend(); ++it) {
         XWindowAttributes attributes;
-        if (XGetWindowAttributes(d, children[i], &attributes) && attributes.map_state == IsViewable
+        if (XGetWindowAttributes(d, *it, &attributes) && attributes.map_state == IsViewable
             && !attributes.override_redirect)
-            top = children[i];
+            return *it;
     }
-    if (children)
-        XFree(children);
-    return top;
+    return 0;
 }
 
 // Whether a is below b in the stacking order of the screen (frames included; windows that
@@ -111,22 +105,9 @@ bool stackedBelow(Window a, Window b)
     XSync(d, False);
     const Window topA = topLevelOf(a);
     const Window topB = topLevelOf(b);
-    Window root = 0;
-    Window parent = 0;
-    Window *children = nullptr;
-    unsigned int count = 0;
-    if (!XQueryTree(d, DefaultRootWindow(d), &root, &parent, &children, &count))
-        return false;
-    int indexA = -1;
-    int indexB = -1;
-    for (int i = 0; i < int(count); ++i) {
-        if (children[i] == topA)
-            indexA = i;
-        if (children[i] == topB)
-            indexB = i;
-    }
-    if (children)
-        XFree(children);
+    const QList<Window> order = stackingOrder();
+    const qsizetype indexA = order.indexOf(topA);
+    const qsizetype indexB = order.indexOf(topB);
     return indexA >= 0 && indexB >= 0 && indexA < indexB;
 }
 

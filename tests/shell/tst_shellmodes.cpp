@@ -40,6 +40,8 @@
 #include <X11/extensions/XTest.h>
 #include <xcb/xproto.h>
 
+#include "xstacking.h"
+
 #include <functional>
 
 namespace {
@@ -184,24 +186,9 @@ void setWmState(const QWidget *window, long state)
 // frames).
 bool stackedAbove(const QWidget *a, const QWidget *b)
 {
-    Display *d = display();
-    Window root = 0;
-    Window parent = 0;
-    Window *children = nullptr;
-    unsigned int count = 0;
-    if (!XQueryTree(d, DefaultRootWindow(d), &root, &parent, &children, &count))
-        return false;
-    int indexA = -1;
-    int indexB = -1;
-    for (int i = 0; i < int(count); ++i) {
-        if (children[i] == Window(a->winId()))
-            indexA = i;
-        if (children[i] == Window(b->winId()))
-            indexB = i;
-    }
-    if (children)
-        XFree(children);
-    return indexA > indexB && indexB >= 0;
+    const QList<Window> order = stackingOrder();
+    const qsizetype indexB = order.indexOf(Window(b->winId()));
+    return indexB >= 0 && order.indexOf(Window(a->winId())) > indexB;
 }
 
 bool isViewable(const QWidget *window)
