@@ -107,6 +107,8 @@ private slots:
 
 private:
     void saveWithFree(qint64 blocks, const QString &target, const QStringList &titles, bool &saved);
+    bool measureOpen(const QString &lesson, qint64 *needed, QStringList *titles = nullptr);
+    bool saveAndMeasure(const QString &lesson, int pages, qint64 *needed, QStringList *titles = nullptr);
 
     EngineFixture *m_fixture = nullptr;
     // The small file system: it holds the working folders, and a folder for packages.
@@ -142,6 +144,43 @@ void TestSaveFull::cleanup()
         m_disk->dropFiller();
     delete m_fixture;
     m_fixture = nullptr;
+}
+
+// The blocks of the small file system that opening lesson takes: it is opened in place of a new
+// document, then let go for another. The titles of its pages in *titles. False, with a warning,
+// when a step fails.
+bool TestSaveFull::measureOpen(const QString &lesson, qint64 *needed, QStringList *titles)
+{
+    IDrawFacade *facade = m_fixture->facade;
+    if (facade->newFile(QSize(800, 600)) != 0) {
+        qWarning("No new document before the open.");
+        return false;
+    }
+    const qint64 before = m_disk->freeBlocks();
+    if (!m_fixture->openAllRead(lesson)) {
+        qWarning("The lesson does not open.");
+        return false;
+    }
+    if (titles)
+        *titles = pageTitles(*m_fixture);
+    *needed = before - m_disk->freeBlocks();
+    if (facade->newFile(QSize(800, 600)) != 0) {
+        qWarning("No new document after the open.");
+        return false;
+    }
+    return true;
+}
+
+// A lesson of `pages` pages saved at lesson, and what opening it takes, as measureOpen tells.
+bool TestSaveFull::saveAndMeasure(const QString &lesson, int pages, qint64 *needed, QStringList *titles)
+{
+    makePages(*m_fixture, pages);
+    const int saved = m_fixture->facade->saveFile(lesson, true, nullptr);
+    if (saved != 0) {
+        qWarning("Saving the lesson returned %d.", saved);
+        return false;
+    }
+    return measureOpen(lesson, needed, titles);
 }
 
 void TestSaveFull::everyLevelOfAFullDisk_data()
@@ -316,16 +355,11 @@ void TestSaveFull::openOnAFullDiskThenSave()
     QTemporaryDir outside;
     const QString target = outside.filePath("lesson.kvd");
     IDrawFacade *facade = m_fixture->facade;
-    makePages(*m_fixture, 12);
-    QCOMPARE(facade->saveFile(target, true, nullptr), 0);
-    QCOMPARE(facade->newFile(QSize(800, 600)), 0);
-    const qint64 before = m_disk->freeBlocks();
-    QVERIFY(m_fixture->openAllRead(target));
-    const QStringList titles = pageTitles(*m_fixture);
+    qint64 needed = 0;
+    QStringList titles;
+    QVERIFY(saveAndMeasure(target, 12, &needed, &titles));
     QCOMPARE(titles.size(), 12);
-    const qint64 needed = before - m_disk->freeBlocks();
     QVERIFY(needed > 12);
-    QCOMPARE(facade->newFile(QSize(800, 600)), 0);
     const QByteArray packageBytes = fileBytes(target);
 
     QVERIFY(m_disk->leaveFree(needed * percent / 100));
@@ -395,12 +429,9 @@ void TestSaveFull::heldBackPagesOfAPackageOverwritten()
     m_fixture->stroke(line(QPointF(20, 500), QPointF(780, 520), 3000));
     const QString other = outside.filePath("other.kvd");
     QCOMPARE(facade->saveFile(other, true, nullptr), 0);
-    QCOMPARE(facade->newFile(QSize(800, 600)), 0);
-    const qint64 before = m_disk->freeBlocks();
-    QVERIFY(m_fixture->openAllRead(target));
-    const QStringList titles = pageTitles(*m_fixture);
-    const qint64 needed = before - m_disk->freeBlocks();
-    QCOMPARE(facade->newFile(QSize(800, 600)), 0);
+    qint64 needed = 0;
+    QStringList titles;
+    QVERIFY(measureOpen(target, &needed, &titles));
 
     QVERIFY(m_disk->leaveFree(needed * 30 / 100));
     const QtMessageHandler previous = qInstallMessageHandler(quiet);
@@ -489,13 +520,8 @@ void TestSaveFull::exportsWithPagesHeldBack()
     QTemporaryDir outside;
     const QString lesson = outside.filePath("lesson.kvd");
     IDrawFacade *facade = m_fixture->facade;
-    makePages(*m_fixture, 12);
-    QCOMPARE(facade->saveFile(lesson, true, nullptr), 0);
-    QCOMPARE(facade->newFile(QSize(800, 600)), 0);
-    const qint64 before = m_disk->freeBlocks();
-    QVERIFY(m_fixture->openAllRead(lesson));
-    const qint64 needed = before - m_disk->freeBlocks();
-    QCOMPARE(facade->newFile(QSize(800, 600)), 0);
+    qint64 needed = 0;
+    QVERIFY(saveAndMeasure(lesson, 12, &needed));
 
     QVERIFY(m_disk->leaveFree(needed * 30 / 100));
     const QtMessageHandler previous = qInstallMessageHandler(quiet);
@@ -581,13 +607,8 @@ void TestSaveFull::roomKeptForEditsAtTheOpen()
     QTemporaryDir outside;
     const QString lesson = outside.filePath("lesson.kvd");
     IDrawFacade *facade = m_fixture->facade;
-    makePages(*m_fixture, 12);
-    QCOMPARE(facade->saveFile(lesson, true, nullptr), 0);
-    QCOMPARE(facade->newFile(QSize(800, 600)), 0);
-    const qint64 before = m_disk->freeBlocks();
-    QVERIFY(m_fixture->openAllRead(lesson));
-    const qint64 needed = before - m_disk->freeBlocks();
-    QCOMPARE(facade->newFile(QSize(800, 600)), 0);
+    qint64 needed = 0;
+    QVERIFY(saveAndMeasure(lesson, 12, &needed));
 
     // A lesson of light pages keeps 1 MiB for the edits.
     const qint64 spare = needed + (qint64(2) << 20) / m_disk->blockSize();
@@ -632,13 +653,8 @@ void TestSaveFull::pagesReadAheadKeepTheRoom()
     QTemporaryDir outside;
     const QString lesson = outside.filePath("lesson.kvd");
     IDrawFacade *facade = m_fixture->facade;
-    makePages(*m_fixture, pages);
-    QCOMPARE(facade->saveFile(lesson, true, nullptr), 0);
-    QCOMPARE(facade->newFile(QSize(800, 600)), 0);
-    const qint64 before = m_disk->freeBlocks();
-    QVERIFY(m_fixture->openAllRead(lesson));
-    const qint64 needed = before - m_disk->freeBlocks();
-    QCOMPARE(facade->newFile(QSize(800, 600)), 0);
+    qint64 needed = 0;
+    QVERIFY(saveAndMeasure(lesson, pages, &needed));
 
     // Less than the room kept for light pages (1 MiB).
     QVERIFY(needed * percent / 100 * m_disk->blockSize() < (qint64(1) << 20));
