@@ -8,10 +8,10 @@
 #include "qform.h"
 #include "rowshard.h"
 #include "shelltesthelpers.h"
+#include "zipfolder.h"
 
 #include <QDirIterator>
 #include <QLineEdit>
-#include <QProcess>
 #include <QTemporaryDir>
 #include <QUdpSocket>
 
@@ -24,15 +24,6 @@ bool writeBytes(const QString &path, const QByteArray &bytes)
 {
     QFile file(path);
     return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size();
-}
-
-// Packs a folder with the zip tool, as a package made elsewhere would be.
-bool zipFolder(const QString &folder, const QString &target)
-{
-    QProcess zip;
-    zip.setWorkingDirectory(folder);
-    zip.start(QStringLiteral("zip"), {QStringLiteral("-q"), QStringLiteral("-r"), target, QStringLiteral(".")});
-    return zip.waitForFinished(60000) && zip.exitStatus() == QProcess::NormalExit && zip.exitCode() == 0;
 }
 
 bool copyFolder(const QString &from, const QString &to)
