@@ -9,9 +9,9 @@
 #include "privateappfolder.h"
 #include "tagresourceitem.h"
 #include "temproot.h"
+#include "zipfolder.h"
 
 #include <QApplication>
-#include <QProcess>
 #include <QProgressDialog>
 #include <QtTest>
 
@@ -213,11 +213,7 @@ void TestFiles::openFailures()
             QVERIFY(QDir().mkpath(QFileInfo(folder + '/' + entries.at(i)).absolutePath()));
             QVERIFY(writeBytes(folder + '/' + entries.at(i), entries.at(i + 1).toUtf8()));
         }
-        QProcess zip;
-        zip.setWorkingDirectory(folder);
-        zip.start("zip", {"-q", "-r", path, "."});
-        QVERIFY(zip.waitForFinished(60000));
-        QCOMPARE(zip.exitCode(), 0);
+        QVERIFY(zipFolder(folder, path));
     }
     const QByteArray bytes = fileBytes(path);
     m_fixture->view->plainEvents.clear();
@@ -273,11 +269,7 @@ void TestFiles::openDamagedPage()
         QTest::ignoreMessage(QtWarningMsg, QRegularExpression(QString("Page %1 of .* cannot be read").arg(index + 1)));
     }
     const QString damagedPath = tmp.filePath("damaged.kvd");
-    QProcess zip;
-    zip.setWorkingDirectory(unpacked);
-    zip.start("zip", {"-q", "-r", damagedPath, "."});
-    QVERIFY(zip.waitForFinished(60000));
-    QCOMPARE(zip.exitCode(), 0);
+    QVERIFY(zipFolder(unpacked, damagedPath));
     const QByteArray damagedBytes = fileBytes(damagedPath);
 
     m_fixture->view->plainEvents.clear();

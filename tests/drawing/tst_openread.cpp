@@ -6,6 +6,7 @@
 #include "idrawdoc.h"
 #include "privateappfolder.h"
 #include "qdrawpage.h"
+#include "zipfolder.h"
 
 #include <QApplication>
 #include <QProcess>
@@ -57,10 +58,7 @@ QString repacked(const QString &path, const std::function<bool(const QString &fo
         return QString();
     const QString target = dir + "/repacked.kvd";
     QFile::remove(target);
-    QProcess zip;
-    zip.setWorkingDirectory(unpacked);
-    zip.start("zip", {"-q", "-r", target, "."});
-    if (!zip.waitForFinished(60000) || zip.exitCode() != 0)
+    if (!zipFolder(unpacked, target))
         return QString();
     QDir(unpacked).removeRecursively();
     return target;
@@ -298,11 +296,7 @@ void TestOpenRead::unreadPageSelected()
         QCOMPARE(pages.size(), 3);
         QVERIFY(writeBytes(unpacked + "/" + pages.last(), "<svg this is not"));
         path = tmp.filePath("damaged.kvd");
-        QProcess zip;
-        zip.setWorkingDirectory(unpacked);
-        zip.start("zip", {"-q", "-r", path, "."});
-        QVERIFY(zip.waitForFinished(60000));
-        QCOMPARE(zip.exitCode(), 0);
+        QVERIFY(zipFolder(unpacked, path));
         QTest::ignoreMessage(QtWarningMsg, QRegularExpression("Page 3 of .* cannot be read"));
     }
     QVERIFY(facade->openFile(path, true, nullptr));

@@ -9,6 +9,7 @@
 #include "rowshard.h"
 #include "sharedtypes.h"
 #include "tagfilegraphicinfo.h"
+#include "textobject.h"
 
 #include <QGuiApplication>
 #include <QPainter>
@@ -242,15 +243,7 @@ QDrawPage *TestPageBands::coveredPage(const QString &change) const
 
 IGraphicBase *TestPageBands::text(const QString &words, QPointF at, float angle) const
 {
-    IGraphicBase *g = m_fixture.sombrix()->newGraphic(QStringLiteral("text"));
-    QString svg = QStringLiteral("<svg><text><tspan justification=\"left\" bullet=\"0\"><tspan><tspan x=\"0.00\" "
-                                 "y=\"0.00\" font-family=\"Monospace\" font-size=\"16\">%1</tspan></tspan></tspan>"
-                                 "</text></svg>")
-                      .arg(words);
-    g->invoke(96, &svg, 0);
-    QRectF size(0, 0, 180, 60);
-    g->invoke(98, &size, 0);
-    g->translate(at);
+    IGraphicBase *g = textObject(m_fixture.sombrix(), words, 16, QSizeF(180, 60), at);
     if (angle != 0)
         g->rotate(angle);
     return g;

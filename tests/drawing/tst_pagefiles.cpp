@@ -5,9 +5,9 @@
 #include "enginefixture.h"
 #include "filesfixture.h"
 #include "privateappfolder.h"
+#include "zipfolder.h"
 
 #include <QApplication>
-#include <QProcess>
 #include <QScreen>
 #include <QtTest>
 
@@ -181,11 +181,7 @@ void TestPageFiles::pagesThatAreNoPagesRefused()
     QVERIFY(copyTree(facade->getDocPath(), unpacked));
     QVERIFY(writeBytes(unpacked + QString("/page%1.svg").arg(spoiledId), contents));
     const QString spoiled = tmp.filePath("spoiled.kvd");
-    QProcess zip;
-    zip.setWorkingDirectory(unpacked);
-    zip.start("zip", {"-q", "-r", spoiled, "."});
-    QVERIFY(zip.waitForFinished(60000));
-    QCOMPARE(zip.exitCode(), 0);
+    QVERIFY(zipFolder(unpacked, spoiled));
     const QByteArray spoiledBytes = fileBytes(spoiled);
 
     m_fixture->view->plainEvents.clear();

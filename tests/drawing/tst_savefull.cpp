@@ -6,6 +6,7 @@
 #include "enginefixture.h"
 #include "filesfixture.h"
 #include "rowshard.h"
+#include "smalldisk.h"
 #include "temproot.h"
 
 #include <QApplication>
@@ -13,12 +14,6 @@
 #include <QtTest>
 
 #include <poppler-qt6.h>
-
-#include <fcntl.h>
-#include <sched.h>
-#include <sys/mount.h>
-#include <sys/statvfs.h>
-#include <unistd.h>
 
 using namespace FilesFixture;
 
@@ -111,34 +106,31 @@ private slots:
     void pagesReadAheadKeepTheRoom();
 
 private:
-    // Takes every block of the small file system but `blocks` with one file.
-    bool leaveFree(qint64 blocks);
     void saveWithFree(qint64 blocks, const QString &target, const QStringList &titles, bool &saved);
-    void dropFiller();
-    qint64 freeBlocks() const;
-    QString fillerPath() const { return m_strSmall + "/filler"; }
+    bool measureOpen(const QString &lesson, qint64 *needed, QStringList *titles = nullptr);
+    bool saveAndMeasure(const QString &lesson, int pages, qint64 *needed, QStringList *titles = nullptr);
 
     EngineFixture *m_fixture = nullptr;
     // The small file system: it holds the working folders, and a folder for packages.
     QString m_strSmall;
-    bool m_bMounted = false;
+    std::unique_ptr<SmallDisk> m_disk;
 };
 
 void TestSaveFull::initTestCase()
 {
     m_strSmall = QStandardPaths::writableLocation(QStandardPaths::CacheLocation);
     QVERIFY(QDir().mkpath(m_strSmall));
-    if (::unshare(CLONE_NEWNS) != 0 || ::mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0)
+    if (!SmallDisk::ownMounts())
         QSKIP("A small file system of the test's own needs root (a mount namespace and tmpfs).");
     // Inodes are plenty: only blocks run out.
-    QVERIFY(::mount("tmpfs", QFile::encodeName(m_strSmall).constData(), "tmpfs", 0, "size=4m,nr_inodes=20000,mode=0700")
-        == 0);
-    m_bMounted = true;
+    m_disk = std::make_unique<SmallDisk>(m_strSmall, "size=4m,nr_inodes=20000,mode=0700");
+    QVERIFY(m_disk->isMounted());
+    QVERIFY(m_disk->blockSize() > 0);
 }
 
 void TestSaveFull::init()
 {
-    if (!m_bMounted)
+    if (!m_disk || !m_disk->isMounted())
         QSKIP("no small file system");
     m_fixture = new EngineFixture;
     QString error;
@@ -148,37 +140,47 @@ void TestSaveFull::init()
 
 void TestSaveFull::cleanup()
 {
-    dropFiller();
+    if (m_disk)
+        m_disk->dropFiller();
     delete m_fixture;
     m_fixture = nullptr;
 }
 
-qint64 TestSaveFull::freeBlocks() const
+// The blocks of the small file system that opening lesson takes: it is opened in place of a new
+// document, then let go for another. The titles of its pages in *titles. False, with a warning,
+// when a step fails.
+bool TestSaveFull::measureOpen(const QString &lesson, qint64 *needed, QStringList *titles)
 {
-    struct statvfs vfs;
-    return ::statvfs(QFile::encodeName(m_strSmall).constData(), &vfs) == 0 ? qint64(vfs.f_bavail) : -1;
+    IDrawFacade *facade = m_fixture->facade;
+    if (facade->newFile(QSize(800, 600)) != 0) {
+        qWarning("No new document before the open.");
+        return false;
+    }
+    const qint64 before = m_disk->freeBlocks();
+    if (!m_fixture->openAllRead(lesson)) {
+        qWarning("The lesson does not open.");
+        return false;
+    }
+    if (titles)
+        *titles = pageTitles(*m_fixture);
+    *needed = before - m_disk->freeBlocks();
+    if (facade->newFile(QSize(800, 600)) != 0) {
+        qWarning("No new document after the open.");
+        return false;
+    }
+    return true;
 }
 
-bool TestSaveFull::leaveFree(qint64 blocks)
+// A lesson of `pages` pages saved at lesson, and what opening it takes, as measureOpen tells.
+bool TestSaveFull::saveAndMeasure(const QString &lesson, int pages, qint64 *needed, QStringList *titles)
 {
-    dropFiller();
-    struct statvfs vfs;
-    if (::statvfs(QFile::encodeName(m_strSmall).constData(), &vfs) != 0)
+    makePages(*m_fixture, pages);
+    const int saved = m_fixture->facade->saveFile(lesson, true, nullptr);
+    if (saved != 0) {
+        qWarning("Saving the lesson returned %d.", saved);
         return false;
-    const qint64 take = qint64(vfs.f_bavail) - blocks;
-    if (take <= 0)
-        return qint64(vfs.f_bavail) == blocks;
-    const int fd = ::open(QFile::encodeName(fillerPath()).constData(), O_CREAT | O_WRONLY | O_CLOEXEC, 0600);
-    if (fd < 0)
-        return false;
-    const bool taken = ::posix_fallocate(fd, 0, off_t(take) * off_t(vfs.f_frsize)) == 0;
-    ::close(fd);
-    return taken && freeBlocks() == blocks;
-}
-
-void TestSaveFull::dropFiller()
-{
-    QFile::remove(fillerPath());
+    }
+    return measureOpen(lesson, needed, titles);
 }
 
 void TestSaveFull::everyLevelOfAFullDisk_data()
@@ -211,11 +213,11 @@ void TestSaveFull::saveWithFree(qint64 blocks, const QString &target, const QStr
     const QByteArray oldBytes = fileBytes(target);
     const QMap<QString, QByteArray> folderBefore = snapshot(folder);
 
-    QVERIFY(leaveFree(blocks));
+    QVERIFY(m_disk->leaveFree(blocks));
     const QtMessageHandler previous = qInstallMessageHandler(quiet);
     const int result = facade->saveFile(target, true, nullptr);
     qInstallMessageHandler(previous);
-    dropFiller();
+    m_disk->dropFiller();
     const QString level = QString("with %1 blocks free").arg(blocks);
 
     saved = result == 0;
@@ -308,11 +310,11 @@ void TestSaveFull::failedWriteBackOfALeftPage()
     const QList<PageSummary> expected = summaries(*m_fixture);
     QCOMPARE(expected.first().graphics, before + 1);
 
-    QVERIFY(leaveFree(0));
+    QVERIFY(m_disk->leaveFree(0));
     const QtMessageHandler previous = qInstallMessageHandler(quiet);
     QCOMPARE(facade->selectPageByIndex(1), 1);
     qInstallMessageHandler(previous);
-    dropFiller();
+    m_disk->dropFiller();
     if (meanwhile == "print") {
         QVERIFY(facade->beginPrint());
         QVERIFY(facade->endPrint());
@@ -353,19 +355,14 @@ void TestSaveFull::openOnAFullDiskThenSave()
     QTemporaryDir outside;
     const QString target = outside.filePath("lesson.kvd");
     IDrawFacade *facade = m_fixture->facade;
-    makePages(*m_fixture, 12);
-    QCOMPARE(facade->saveFile(target, true, nullptr), 0);
-    QCOMPARE(facade->newFile(QSize(800, 600)), 0);
-    const qint64 before = freeBlocks();
-    QVERIFY(m_fixture->openAllRead(target));
-    const QStringList titles = pageTitles(*m_fixture);
+    qint64 needed = 0;
+    QStringList titles;
+    QVERIFY(saveAndMeasure(target, 12, &needed, &titles));
     QCOMPARE(titles.size(), 12);
-    const qint64 needed = before - freeBlocks();
     QVERIFY(needed > 12);
-    QCOMPARE(facade->newFile(QSize(800, 600)), 0);
     const QByteArray packageBytes = fileBytes(target);
 
-    QVERIFY(leaveFree(needed * percent / 100));
+    QVERIFY(m_disk->leaveFree(needed * percent / 100));
     const QtMessageHandler previous = qInstallMessageHandler(quiet);
     const bool opened = m_fixture->openAllRead(target);
     // Pages asked for while there is no room for them cannot be shown yet.
@@ -373,7 +370,7 @@ void TestSaveFull::openOnAFullDiskThenSave()
     for (int i = 0; opened && i < 12; ++i)
         shown += facade->selectPageByIndex(i) == i ? 1 : 0;
     qInstallMessageHandler(previous);
-    dropFiller();
+    m_disk->dropFiller();
     QCOMPARE(opened, opens);
     if (!opened) {
         QCOMPARE(fileBytes(target), packageBytes);
@@ -432,14 +429,11 @@ void TestSaveFull::heldBackPagesOfAPackageOverwritten()
     m_fixture->stroke(line(QPointF(20, 500), QPointF(780, 520), 3000));
     const QString other = outside.filePath("other.kvd");
     QCOMPARE(facade->saveFile(other, true, nullptr), 0);
-    QCOMPARE(facade->newFile(QSize(800, 600)), 0);
-    const qint64 before = freeBlocks();
-    QVERIFY(m_fixture->openAllRead(target));
-    const QStringList titles = pageTitles(*m_fixture);
-    const qint64 needed = before - freeBlocks();
-    QCOMPARE(facade->newFile(QSize(800, 600)), 0);
+    qint64 needed = 0;
+    QStringList titles;
+    QVERIFY(measureOpen(target, &needed, &titles));
 
-    QVERIFY(leaveFree(needed * 30 / 100));
+    QVERIFY(m_disk->leaveFree(needed * 30 / 100));
     const QtMessageHandler previous = qInstallMessageHandler(quiet);
     if (readFirst) {
         QVERIFY(m_fixture->openAllRead(target));
@@ -467,7 +461,7 @@ void TestSaveFull::heldBackPagesOfAPackageOverwritten()
         const QByteArray bytes = fileBytes(other);
         QCOMPARE(file.write(bytes), bytes.size());
     }
-    dropFiller();
+    m_disk->dropFiller();
     const int graphics = m_fixture->graphics();
     m_fixture->stroke(line(QPointF(30, 30), QPointF(300, 60), 6));
     m_fixture->view->plainEvents.clear();
@@ -526,15 +520,10 @@ void TestSaveFull::exportsWithPagesHeldBack()
     QTemporaryDir outside;
     const QString lesson = outside.filePath("lesson.kvd");
     IDrawFacade *facade = m_fixture->facade;
-    makePages(*m_fixture, 12);
-    QCOMPARE(facade->saveFile(lesson, true, nullptr), 0);
-    QCOMPARE(facade->newFile(QSize(800, 600)), 0);
-    const qint64 before = freeBlocks();
-    QVERIFY(m_fixture->openAllRead(lesson));
-    const qint64 needed = before - freeBlocks();
-    QCOMPARE(facade->newFile(QSize(800, 600)), 0);
+    qint64 needed = 0;
+    QVERIFY(saveAndMeasure(lesson, 12, &needed));
 
-    QVERIFY(leaveFree(needed * 30 / 100));
+    QVERIFY(m_disk->leaveFree(needed * 30 / 100));
     const QtMessageHandler previous = qInstallMessageHandler(quiet);
     QVERIFY(m_fixture->openAllRead(lesson));
     qInstallMessageHandler(previous);
@@ -576,7 +565,7 @@ void TestSaveFull::exportsWithPagesHeldBack()
     QVERIFY(!m_fixture->view->heldBackPages.isEmpty());
     QVERIFY(m_fixture->view->unreadablePages.isEmpty());
 
-    dropFiller();
+    m_disk->dropFiller();
     QVERIFY(exported());
     if (kind == "pdf") {
         const std::unique_ptr<Poppler::Document> pdf(Poppler::Document::load(target));
@@ -618,19 +607,12 @@ void TestSaveFull::roomKeptForEditsAtTheOpen()
     QTemporaryDir outside;
     const QString lesson = outside.filePath("lesson.kvd");
     IDrawFacade *facade = m_fixture->facade;
-    makePages(*m_fixture, 12);
-    QCOMPARE(facade->saveFile(lesson, true, nullptr), 0);
-    QCOMPARE(facade->newFile(QSize(800, 600)), 0);
-    const qint64 before = freeBlocks();
-    QVERIFY(m_fixture->openAllRead(lesson));
-    const qint64 needed = before - freeBlocks();
-    QCOMPARE(facade->newFile(QSize(800, 600)), 0);
+    qint64 needed = 0;
+    QVERIFY(saveAndMeasure(lesson, 12, &needed));
 
-    struct statvfs vfs;
-    QCOMPARE(::statvfs(QFile::encodeName(m_strSmall).constData(), &vfs), 0);
     // A lesson of light pages keeps 1 MiB for the edits.
-    const qint64 spare = needed + (qint64(2) << 20) / qint64(vfs.f_frsize);
-    QVERIFY(leaveFree(percent < 0 ? spare : needed * percent / 100));
+    const qint64 spare = needed + (qint64(2) << 20) / m_disk->blockSize();
+    QVERIFY(m_disk->leaveFree(percent < 0 ? spare : needed * percent / 100));
     m_fixture->view->plainEvents.clear();
     m_fixture->view->heldBackPages.clear();
     const QtMessageHandler previous = qInstallMessageHandler(quiet);
@@ -671,19 +653,12 @@ void TestSaveFull::pagesReadAheadKeepTheRoom()
     QTemporaryDir outside;
     const QString lesson = outside.filePath("lesson.kvd");
     IDrawFacade *facade = m_fixture->facade;
-    makePages(*m_fixture, pages);
-    QCOMPARE(facade->saveFile(lesson, true, nullptr), 0);
-    QCOMPARE(facade->newFile(QSize(800, 600)), 0);
-    const qint64 before = freeBlocks();
-    QVERIFY(m_fixture->openAllRead(lesson));
-    const qint64 needed = before - freeBlocks();
-    QCOMPARE(facade->newFile(QSize(800, 600)), 0);
+    qint64 needed = 0;
+    QVERIFY(saveAndMeasure(lesson, pages, &needed));
 
     // Less than the room kept for light pages (1 MiB).
-    struct statvfs vfs;
-    QCOMPARE(::statvfs(QFile::encodeName(m_strSmall).constData(), &vfs), 0);
-    QVERIFY(needed * percent / 100 * qint64(vfs.f_frsize) < (qint64(1) << 20));
-    QVERIFY(leaveFree(needed * percent / 100));
+    QVERIFY(needed * percent / 100 * m_disk->blockSize() < (qint64(1) << 20));
+    QVERIFY(m_disk->leaveFree(needed * percent / 100));
     const QtMessageHandler previous = qInstallMessageHandler(quiet);
     // The event loop does not run: the reader of the open has not begun.
     QVERIFY(facade->openFile(lesson, true, nullptr));

@@ -10,6 +10,7 @@
 #include "qdrawpage.h"
 #include "qgparam.h"
 #include "sharedtypes.h"
+#include "textobject.h"
 
 #include <QCursor>
 #include <QPainter>
@@ -61,6 +62,11 @@ private:
     void removeBottom();
     void apply(const QString &edit);
     void drag(QPointF from, QPointF to);
+    // A text object of one line of words in 40-point Monospace at `at`, not yet on a page.
+    IGraphicBase *newText(const QString &words, QPointF at) const
+    {
+        return textObject(m_fixture->engine()->getSombrix(), words, 40, QSizeF(300, 50), at);
+    }
     // Page 1 with every kind of object: background colour and grid, a title area, a picture,
     // shapes, a fill, text, a cover, a stamp and strokes.
     void drawEveryKind(const QString &folder);
@@ -302,15 +308,7 @@ void TestThumbnail::drawEveryKind(const QString &folder)
     apply(QStringLiteral("rectangle"));
     f()->setCurCmdType("shape", "rectangle");
     m_fixture->stroke({QPointF(20, 10), QPointF(300, 40), QPointF(780, 60), QPointF(780, 60)});
-    IGraphicBase *title = m_fixture->engine()->getSombrix()->newGraphic(QStringLiteral("text"));
-    QString svg = QStringLiteral("<svg><text><tspan justification=\"left\" bullet=\"0\"><tspan><tspan x=\"0.00\" "
-                                 "y=\"0.00\" font-family=\"Monospace\" font-size=\"40\">TITLE</tspan></tspan>"
-                                 "</tspan></text></svg>");
-    title->invoke(96, &svg, 0);
-    QRectF box(0, 0, 300, 50);
-    title->invoke(98, &box, 0);
-    title->translate(QPointF(40, 12));
-    m_fixture->page()->addGraphic(title, true, false);
+    m_fixture->page()->addGraphic(newText(QStringLiteral("TITLE"), QPointF(40, 12)), true, false);
     f()->startPageTopicEdit();
     f()->endPageTopicEdit(0, QRect(0, 0, 800, 70));
     QVERIFY(m_fixture->page()->isHadTopic());
@@ -319,12 +317,7 @@ void TestThumbnail::drawEveryKind(const QString &folder)
     f()->selectSpray();
     f()->mousePressEvent(0, QPointF(200, 175), 0);
     f()->mouseReleaseEvent(0, QPointF(200, 175), 0);
-    IGraphicBase *text = m_fixture->engine()->getSombrix()->newGraphic(QStringLiteral("text"));
-    svg.replace(QStringLiteral("TITLE"), QStringLiteral("words"));
-    text->invoke(96, &svg, 0);
-    text->invoke(98, &box, 0);
-    text->translate(QPointF(80, 450));
-    m_fixture->page()->addGraphic(text, true, false);
+    m_fixture->page()->addGraphic(newText(QStringLiteral("words"), QPointF(80, 450)), true, false);
     apply(QStringLiteral("cover"));
     tagSigil stamp;
     stamp.size = QSize(50, 50);
@@ -411,14 +404,7 @@ void TestThumbnail::wholeRepaintOffTheGuiThread()
     picture.fill(QColor(200, 30, 90, 160));
     const QString file = tmp.filePath(QStringLiteral("picture.png"));
     QVERIFY(picture.save(file));
-    IGraphicBase *text = m_fixture->engine()->getSombrix()->newGraphic(QStringLiteral("text"));
-    QString svg = QStringLiteral("<svg><text><tspan justification=\"left\" bullet=\"0\"><tspan><tspan x=\"0.00\" "
-                                 "y=\"0.00\" font-family=\"Monospace\" font-size=\"40\">words</tspan></tspan>"
-                                 "</tspan></text></svg>");
-    text->invoke(96, &svg, 0);
-    QRectF box(0, 0, 300, 50);
-    text->invoke(98, &box, 0);
-    text->translate(QPointF(40, 12));
+    IGraphicBase *text = newText(QStringLiteral("words"), QPointF(40, 12));
     if (kind == "text" || kind == "title")
         m_fixture->page()->addGraphic(text, true, false);
     else

@@ -3,6 +3,7 @@
 #include "qmodulelibrary.h"
 #include "replacingsave.h"
 #include "runnablefile.h"
+#include "smalldisk.h"
 #include "storedimage.h"
 #include "temproot.h"
 
@@ -10,54 +11,9 @@
 #include <QtTest>
 
 #include <dlfcn.h>
-#include <fcntl.h>
-#include <sched.h>
-#include <sys/mount.h>
-#include <sys/statvfs.h>
 #include <unistd.h>
 
 namespace {
-
-// A file system of its own of a few blocks, so that a write meets a full disk (ENOSPC) as on a
-// teacher's nearly full stick. It is mounted in a mount namespace of this thread, which needs root.
-class SmallDisk
-{
-public:
-    SmallDisk()
-    {
-        static const bool ownMounts
-            = ::unshare(CLONE_NEWNS) == 0 && ::mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) == 0;
-        m_bMounted = ownMounts && m_dir.isValid()
-            && ::mount("tmpfs", QFile::encodeName(m_dir.path()).constData(), "tmpfs", 0, "size=2m,mode=0700") == 0;
-    }
-    ~SmallDisk()
-    {
-        if (m_bMounted)
-            ::umount2(QFile::encodeName(m_dir.path()).constData(), MNT_DETACH);
-    }
-    SmallDisk(const SmallDisk &) = delete;
-    SmallDisk &operator=(const SmallDisk &) = delete;
-    bool isMounted() const { return m_bMounted; }
-    QString path() const { return m_dir.path(); }
-    QString fillerPath() const { return m_dir.filePath("filler"); }
-    // Takes every free block with one file.
-    bool fill() const
-    {
-        struct statvfs vfs;
-        if (::statvfs(QFile::encodeName(path()).constData(), &vfs) != 0)
-            return false;
-        const int fd = ::open(QFile::encodeName(fillerPath()).constData(), O_CREAT | O_WRONLY | O_CLOEXEC, 0600);
-        if (fd < 0)
-            return false;
-        const bool taken = ::posix_fallocate(fd, 0, off_t(vfs.f_bavail) * off_t(vfs.f_frsize)) == 0;
-        ::close(fd);
-        return taken && ::statvfs(QFile::encodeName(path()).constData(), &vfs) == 0 && vfs.f_bavail == 0;
-    }
-
-private:
-    QTemporaryDir m_dir;
-    bool m_bMounted = false;
-};
 
 QByteArray fileBytes(const QString &path)
 {
@@ -346,7 +302,8 @@ void TestFoundation::replacingSaveOnAFullDisk_data()
 void TestFoundation::replacingSaveOnAFullDisk()
 {
     QFETCH(int, bytes);
-    const SmallDisk disk;
+    const QTemporaryDir dir;
+    const SmallDisk disk(dir.path(), "size=2m,mode=0700");
     if (!disk.isMounted())
         QSKIP("A small file system of the test's own needs root (a mount namespace and tmpfs).");
     const QString target = disk.path() + "/lesson.kvd";

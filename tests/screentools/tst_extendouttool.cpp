@@ -1,11 +1,11 @@
 // The External Tool Manager and its add dialog, run from the real main window on the real
 // options manager: what Close stores, what the close box and Escape drop, and the rules that the
 // add dialog's OK and Browse apply to a program path.
+#include "guestwindow.h"
 #include "idrawfacade.h"
 #include "iexttooloptions.h"
 #include "ioptionsmgr.h"
 #include "mainwindow.h"
-#include "privateappfolder.h"
 #include "qaddtoolwidget.h"
 #include "qextendouttool.h"
 
@@ -21,10 +21,6 @@
 #include <QtTest>
 
 #include <functional>
-
-#if defined(__SANITIZE_ADDRESS__)
-#include <sanitizer/lsan_interface.h>
-#endif
 
 namespace {
 
@@ -130,14 +126,8 @@ private:
 
 void ExtendOutToolTest::initTestCase()
 {
-    m_window = new MainWindow;
-    QVERIFY2(m_window->init(), qPrintable(m_window->errorString()));
-#if defined(__SANITIZE_ADDRESS__)
-    __lsan_ignore_object(m_window->drawFacade());
-#endif
-    QCOMPARE(m_window->drawFacade()->load(QStringLiteral("Guest"), QString()), 0);
-    m_window->userLoaded();
-    QVERIFY(m_window->isBuilt());
+    m_window = newGuestWindow();
+    QVERIFY(m_window);
     m_options = m_window->drawFacade()->getOptionsMgr()->getExtToolOptions();
     QVERIFY(m_options);
     QVERIFY(m_dir.isValid());
@@ -149,9 +139,7 @@ void ExtendOutToolTest::initTestCase()
 
 void ExtendOutToolTest::cleanupTestCase()
 {
-    m_window->drawFacade()->setFileModified(false);
-    m_window->close();
-    delete m_window;
+    closeGuestWindow(m_window);
 }
 
 void ExtendOutToolTest::init()
@@ -553,14 +541,7 @@ void ExtendOutToolTest::browse()
 
 int main(int argc, char **argv)
 {
-    int rc = 0;
-    if (PrivateAppFolder::runFromPrivateFolder(argc, argv, &rc,
-            {"Pelanor", "Sombrix", "Verrick", "Folvane", "Packrell", "Options", "Protractor", "Tallimer", "Clock"}))
-        return rc;
-    QApplication app(argc, argv);
-    Q_INIT_RESOURCE(shell);
-    ExtendOutToolTest test;
-    return QTest::qExec(&test, argc, argv);
+    return runWindowTest<ExtendOutToolTest>(argc, argv);
 }
 
 #include "tst_extendouttool.moc"

@@ -1,12 +1,12 @@
 // The screen tools through the real main window, its plug-ins and its storage: the shade's parent
 // and size per work mode, the window's calls into the shade, and quitting with tools running.
 #include "capturefixtures.h"
+#include "guestwindow.h"
 #include "idrawfacade.h"
 #include "idrawpage.h"
 #include "iextoolstorage.h"
 #include "iscreentooloptions.h"
 #include "mainwindow.h"
-#include "privateappfolder.h"
 #include "qcamera.h"
 #include "qcamerascreen.h"
 #include "qcustlabel.h"
@@ -20,6 +20,7 @@
 #include "qscreenshade.h"
 #include "qsearchlight.h"
 #include "temproot.h"
+#include "warninglog.h"
 
 #include <QApplication>
 #include <QFileDialog>
@@ -33,12 +34,8 @@
 #include <QUdpSocket>
 #include <QtTest>
 
-#if defined(__SANITIZE_ADDRESS__)
-#include <sanitizer/lsan_interface.h>
-#endif
-
 // Last: the X11 headers define names the Qt headers use.
-#include <X11/Xlib.h>
+#include "xstacking.h"
 
 namespace {
 
@@ -54,55 +51,11 @@ bool switchTo(MainWindow &window, int mode)
     }
 }
 
-std::unique_ptr<MainWindow> builtWindow()
-{
-    auto window = std::make_unique<MainWindow>();
-    if (!window->init())
-        return nullptr;
-#if defined(__SANITIZE_ADDRESS__)
-    __lsan_ignore_object(window->drawFacade());
-#endif
-    if (window->drawFacade()->load(QStringLiteral("Guest"), QString()) != 0)
-        return nullptr;
-    window->userLoaded();
-    return window->isBuilt() ? std::move(window) : nullptr;
-}
-
-void closeWindow(std::unique_ptr<MainWindow> &window)
-{
-    window->drawFacade()->setFileModified(false);
-    QVERIFY(window->close());
-    window.reset();
-}
-
-QStringList g_warnings;
-QtMessageHandler g_previousHandler = nullptr;
-
-void recordWarnings(QtMsgType type, const QMessageLogContext &context, const QString &text)
-{
-    if (type == QtWarningMsg)
-        g_warnings.append(text);
-    if (g_previousHandler)
-        g_previousHandler(type, context, text);
-}
-
 // The place of a top-level window in the X server's stacking order, bottom first; -1 when the
 // root does not hold it.
 int stackingPlace(const QWidget *window)
 {
-    Display *display = qGuiApp->nativeInterface<QNativeInterface::QX11Application>()->display();
-    ::Window root = 0;
-    ::Window parent = 0;
-    ::Window *children = nullptr;
-    unsigned int count = 0;
-    int place = -1;
-    if (XQueryTree(display, DefaultRootWindow(display), &root, &parent, &children, &count)) {
-        for (unsigned int i = 0; i < count; ++i)
-            if (children[i] == ::Window(window->winId()))
-                place = int(i);
-        XFree(children);
-    }
-    return place;
+    return int(stackingOrder().indexOf(::Window(window->winId())));
 }
 
 } // namespace
@@ -137,7 +90,7 @@ void ScreenToolsWindowTest::shadePerWorkMode()
 {
     QFETCH(int, mode);
     QFETCH(QString, parent);
-    std::unique_ptr<MainWindow> window = builtWindow();
+    std::unique_ptr<MainWindow> window(newGuestWindow());
     QVERIFY(window);
     QVERIFY(dynamic_cast<QExToolStorage *>(window->exToolStorage()));
     QVERIFY(switchTo(*window, mode));
@@ -164,12 +117,12 @@ void ScreenToolsWindowTest::shadePerWorkMode()
     // The second toggle ends it.
     window->slotScreenShade();
     QVERIFY(shade->isHidden());
-    closeWindow(window);
+    QVERIFY(closeGuestWindow(window));
 }
 
 void ScreenToolsWindowTest::windowCallsReachTheShade()
 {
-    std::unique_ptr<MainWindow> window = builtWindow();
+    std::unique_ptr<MainWindow> window(newGuestWindow());
     QVERIFY(window);
     QVERIFY(switchTo(*window, 1));
     window->slotScreenShade();
@@ -200,7 +153,7 @@ void ScreenToolsWindowTest::windowCallsReachTheShade()
     shade->resize(100, 100);
     window->fullScreen()->setFixedSize(window->fullScreen()->size() + QSize(1, 1));
     QCOMPARE(shade->size(), window->fullScreen()->visibleRegion().boundingRect().size());
-    closeWindow(window);
+    QVERIFY(closeGuestWindow(window));
 }
 
 void ScreenToolsWindowTest::quitWithToolsRunning_data()
@@ -216,7 +169,7 @@ void ScreenToolsWindowTest::quitWithToolsRunning_data()
 void ScreenToolsWindowTest::quitWithToolsRunning()
 {
     QFETCH(int, mode);
-    std::unique_ptr<MainWindow> window = builtWindow();
+    std::unique_ptr<MainWindow> window(newGuestWindow());
     QVERIFY(window);
     QVERIFY(switchTo(*window, mode));
     window->slotScreenShade();
@@ -226,7 +179,7 @@ void ScreenToolsWindowTest::quitWithToolsRunning()
     QPointer<QWidget> spotlight = window->exToolStorage()->spotlight();
     QPointer<QWidget> camera = window->exToolStorage()->cameraControl();
     QVERIFY(shade && spotlight && camera);
-    closeWindow(window);
+    QVERIFY(closeGuestWindow(window));
     QVERIFY(!shade);
     QVERIFY(!spotlight);
     QVERIFY(!camera);
@@ -245,7 +198,7 @@ void ScreenToolsWindowTest::magnifierPerWorkMode_data()
 void ScreenToolsWindowTest::magnifierPerWorkMode()
 {
     QFETCH(int, mode);
-    std::unique_ptr<MainWindow> window = builtWindow();
+    std::unique_ptr<MainWindow> window(newGuestWindow());
     QVERIFY(window);
     QVERIFY(switchTo(*window, mode));
     window->slotMagnifier();
@@ -269,7 +222,7 @@ void ScreenToolsWindowTest::magnifierPerWorkMode()
         QVERIFY(bar->isVisible());
     window->slotMagnifier();
     QVERIFY(screen->isVisible());
-    closeWindow(window);
+    QVERIFY(closeGuestWindow(window));
     QVERIFY(!screen);
 }
 
@@ -277,7 +230,7 @@ void ScreenToolsWindowTest::magnifierPerWorkMode()
 // sight and give the lens a new picture.
 void ScreenToolsWindowTest::windowCallsReachTheMagnifier()
 {
-    std::unique_ptr<MainWindow> window = builtWindow();
+    std::unique_ptr<MainWindow> window(newGuestWindow());
     QVERIFY(window);
     QVERIFY(switchTo(*window, 1));
     window->slotMagnifier();
@@ -308,7 +261,7 @@ void ScreenToolsWindowTest::windowCallsReachTheMagnifier()
     const QPointer<QMagnifierScreen> gone(screen);
     window->exToolStorage()->changeToCanDrawMode();
     QVERIFY(!gone);
-    closeWindow(window);
+    QVERIFY(closeGuestWindow(window));
 }
 
 // The whole screen becomes the empty page's template in control mode, ending in window mode; a
@@ -318,7 +271,7 @@ void ScreenToolsWindowTest::captureIntoTheDocument()
     PatternBackdrop backdrop;
     backdrop.show();
     QVERIFY(QTest::qWaitForWindowExposed(&backdrop));
-    std::unique_ptr<MainWindow> window = builtWindow();
+    std::unique_ptr<MainWindow> window(newGuestWindow());
     QVERIFY(window);
     QVERIFY(switchTo(*window, 0));
     window->slotCamera();
@@ -351,7 +304,7 @@ void ScreenToolsWindowTest::captureIntoTheDocument()
     camera->slotsScreen();
     QCOMPARE(facade->getPagesCount(), pages + 1);
     QVERIFY(facade->getCurPage()->isHadTemplate());
-    closeWindow(window);
+    QVERIFY(closeGuestWindow(window));
 }
 
 // Without a window manager nothing keeps a dialog above its window. A lesson handed over while
@@ -362,7 +315,7 @@ void ScreenToolsWindowTest::handOverWaitsForTheSaveDialog()
     PatternBackdrop backdrop;
     backdrop.show();
     QVERIFY(QTest::qWaitForWindowExposed(&backdrop));
-    std::unique_ptr<MainWindow> window = builtWindow();
+    std::unique_ptr<MainWindow> window(newGuestWindow());
     QVERIFY(window);
     QVERIFY(switchTo(*window, 1));
     IDrawFacade *facade = window->drawFacade();
@@ -379,8 +332,7 @@ void ScreenToolsWindowTest::handOverWaitsForTheSaveDialog()
     QVERIFY(camera->saveButton()->isEnabled());
     facade->setFileModified(false);
 
-    g_warnings.clear();
-    g_previousHandler = qInstallMessageHandler(recordWarnings);
+    WarningLog warnings;
     bool refused = false;
     bool keyboardShown = false;
     int dialogPlace = -1;
@@ -391,14 +343,13 @@ void ScreenToolsWindowTest::handOverWaitsForTheSaveDialog()
         keyboardShown = window->exToolStorage()->softKeyboard() && window->exToolStorage()->softKeyboard()->isVisible();
         sender.writeDatagram(QFile::encodeName(lesson), QHostAddress::LocalHost, 4444);
         refused = QTest::qWaitFor(
-            [] { return !g_warnings.filter(QStringLiteral("A document handed over was refused")).isEmpty(); });
+            [&warnings] { return warnings.contains(QStringLiteral("A document handed over was refused")); });
         openDuring = facade->getFilePathName();
         dialogPlace = stackingPlace(dialog);
         windowPlace = stackingPlace(window.get());
         dialog->reject();
     });
     camera->slotsSave();
-    qInstallMessageHandler(g_previousHandler);
     QVERIFY(keyboardShown);
     QVERIFY(refused);
     QVERIFY(openDuring != lesson);
@@ -409,19 +360,12 @@ void ScreenToolsWindowTest::handOverWaitsForTheSaveDialog()
     // The next hand-over goes through.
     sender.writeDatagram(QFile::encodeName(lesson), QHostAddress::LocalHost, 4444);
     QTRY_COMPARE_WITH_TIMEOUT(facade->getFilePathName(), lesson, 10000);
-    closeWindow(window);
+    QVERIFY(closeGuestWindow(window));
 }
 
 int main(int argc, char **argv)
 {
-    int rc = 0;
-    if (PrivateAppFolder::runFromPrivateFolder(argc, argv, &rc,
-            {"Pelanor", "Sombrix", "Verrick", "Folvane", "Packrell", "Options", "Protractor", "Tallimer", "Clock"}))
-        return rc;
-    QApplication app(argc, argv);
-    Q_INIT_RESOURCE(shell);
-    ScreenToolsWindowTest test;
-    return QTest::qExec(&test, argc, argv);
+    return runWindowTest<ScreenToolsWindowTest>(argc, argv);
 }
 
 #include "tst_screentoolswindow.moc"

@@ -4,6 +4,7 @@
 #include "keyboardtesthelpers.h"
 #include "qextoolstorage.h"
 #include "recordinghost.h"
+#include "warninglog.h"
 
 #include <QApplication>
 #include <QLineEdit>
@@ -22,6 +23,7 @@
 #undef Status
 
 #include <cstdio>
+#include <optional>
 
 namespace {
 
@@ -131,17 +133,6 @@ Window inputFocus()
     return focus;
 }
 
-QStringList g_warnings;
-QtMessageHandler g_previousHandler = nullptr;
-
-void recordWarnings(QtMsgType type, const QMessageLogContext &context, const QString &text)
-{
-    if (type == QtWarningMsg)
-        g_warnings.append(text);
-    if (g_previousHandler)
-        g_previousHandler(type, context, text);
-}
-
 constexpr unsigned int kQ = 0x0051;
 constexpr unsigned int kSemicolon = 0x003A;
 
@@ -155,6 +146,7 @@ class SoftKeyboardTest : public QObject
 
 private slots:
     void initTestCase();
+    void cleanupTestCase();
     void init();
     void cleanup();
     void typing_data();
@@ -192,6 +184,9 @@ private:
     void waitForKeys(int releases);
 
     KeyRecorder m_recorder;
+    // Made in initTestCase, over the handler QtTest installs as it starts, and gone before QtTest
+    // takes its own away.
+    std::optional<WarningLog> m_warnings;
     QWidget *m_target = nullptr;
     QLineEdit *m_edit = nullptr;
     RecordingHost *m_host = nullptr;
@@ -202,7 +197,12 @@ void SoftKeyboardTest::initTestCase()
 {
     QVERIFY(qGuiApp->nativeInterface<QNativeInterface::QX11Application>());
     qApp->installNativeEventFilter(&m_recorder);
-    g_previousHandler = qInstallMessageHandler(recordWarnings);
+    m_warnings.emplace();
+}
+
+void SoftKeyboardTest::cleanupTestCase()
+{
+    m_warnings.reset();
 }
 
 void SoftKeyboardTest::init()
@@ -221,7 +221,7 @@ void SoftKeyboardTest::init()
     m_recorder.events.clear();
     m_recorder.lastState.clear();
     m_recorder.onEvent = nullptr;
-    g_warnings.clear();
+    m_warnings->clear();
 }
 
 QSoftKeyboard *SoftKeyboardTest::makeKeyboard()
@@ -242,8 +242,8 @@ void SoftKeyboardTest::cleanup()
     delete m_target;
     m_target = nullptr;
     unlockServer();
-    QVERIFY2(!g_warnings.join(QLatin1Char('\n')).contains(QLatin1String("XCB error")),
-        qPrintable(g_warnings.join(QLatin1Char('\n'))));
+    const QString warnings = m_warnings->warnings().join(QLatin1Char('\n'));
+    QVERIFY2(!warnings.contains(QLatin1String("XCB error")), qPrintable(warnings));
 }
 
 void SoftKeyboardTest::waitForKeys(int releases)

@@ -1,10 +1,10 @@
 // The on-screen keyboard through the real main window, its storage and the real options manager:
 // the palette's toggle and the keyboard's close mark, and the keyboard beside the Save As dialog,
 // typing the file name through the X server.
+#include "guestwindow.h"
 #include "idrawfacade.h"
 #include "iextoolstorage.h"
 #include "mainwindow.h"
-#include "privateappfolder.h"
 #include "qsoftkeyboard.h"
 #include "qsoftkeyboard_keys.h"
 
@@ -20,10 +20,6 @@
 #include "screentesthelpers.h"
 
 #include <X11/XKBlib.h>
-
-#if defined(__SANITIZE_ADDRESS__)
-#include <sanitizer/lsan_interface.h>
-#endif
 
 namespace {
 
@@ -77,22 +73,14 @@ private:
 
 void SoftKeyboardWindowTest::initTestCase()
 {
-    m_window = new MainWindow;
-    QVERIFY2(m_window->init(), qPrintable(m_window->errorString()));
-#if defined(__SANITIZE_ADDRESS__)
-    __lsan_ignore_object(m_window->drawFacade());
-#endif
-    QCOMPARE(m_window->drawFacade()->load(QStringLiteral("Guest"), QString()), 0);
-    m_window->userLoaded();
-    QVERIFY(m_window->isBuilt());
+    m_window = newGuestWindow();
+    QVERIFY(m_window);
     QVERIFY(m_window->slotToWindowMode());
 }
 
 void SoftKeyboardWindowTest::cleanupTestCase()
 {
-    m_window->drawFacade()->setFileModified(false);
-    m_window->close();
-    delete m_window;
+    closeGuestWindow(m_window);
 }
 
 QSoftKeyboard *SoftKeyboardWindowTest::keyboard() const
@@ -231,14 +219,7 @@ void SoftKeyboardWindowTest::capsLockEndsWithTheSaveAs()
 
 int main(int argc, char **argv)
 {
-    int rc = 0;
-    if (PrivateAppFolder::runFromPrivateFolder(argc, argv, &rc,
-            {"Pelanor", "Sombrix", "Verrick", "Folvane", "Packrell", "Options", "Protractor", "Tallimer", "Clock"}))
-        return rc;
-    QApplication app(argc, argv);
-    Q_INIT_RESOURCE(shell);
-    SoftKeyboardWindowTest test;
-    return QTest::qExec(&test, argc, argv);
+    return runWindowTest<SoftKeyboardWindowTest>(argc, argv);
 }
 
 #include "tst_softkeyboardwindow.moc"

@@ -1,12 +1,12 @@
 // Auto-save with the real drawing core and options: the Autosave dialog, the arming after every
 // way a document is opened, and the timer slot that writes into the working folder only.
+#include "guestwindow.h"
 #include "iautosaveoptions.h"
 #include "idrawfacade.h"
 #include "ioptionsmgr.h"
 #include "mainwindow.h"
 #include "ownermark.h"
 #include "pathguard.h"
-#include "privateappfolder.h"
 #include "qautosavedialog.h"
 #include "qcustsendmailwidget.h"
 #include "qform.h"
@@ -21,10 +21,6 @@
 #include <QSpinBox>
 #include <QTemporaryDir>
 #include <QUdpSocket>
-
-#if defined(__SANITIZE_ADDRESS__)
-#include <sanitizer/lsan_interface.h>
-#endif
 
 namespace {
 const QString kLogin = QStringLiteral("Guest");
@@ -67,23 +63,14 @@ private:
 
 void ShellAutoSaveTest::initTestCase()
 {
-    m_window = new MainWindow;
-    QVERIFY2(m_window->init(), qPrintable(m_window->errorString()));
-#if defined(__SANITIZE_ADDRESS__)
-    // The facade object itself outlives its release(): not this program's leak.
-    __lsan_ignore_object(m_window->drawFacade());
-#endif
-    QCOMPARE(m_window->drawFacade()->load(QStringLiteral("Guest"), QString()), 0);
-    m_window->userLoaded();
-    QVERIFY(m_window->isBuilt());
+    m_window = newGuestWindow();
+    QVERIFY(m_window);
     QVERIFY(autoSave());
 }
 
 void ShellAutoSaveTest::cleanupTestCase()
 {
-    m_window->drawFacade()->setFileModified(false);
-    QVERIFY(m_window->close());
-    delete m_window;
+    QVERIFY(closeGuestWindow(m_window));
 }
 
 void ShellAutoSaveTest::init()
@@ -544,14 +531,7 @@ void ShellAutoSaveTest::cancelledMailLeavesTheWindowFree()
 
 int main(int argc, char **argv)
 {
-    int rc = 0;
-    if (PrivateAppFolder::runFromPrivateFolder(argc, argv, &rc,
-            {"Pelanor", "Sombrix", "Verrick", "Folvane", "Packrell", "Options", "Protractor", "Tallimer", "Clock"}))
-        return rc;
-    QApplication app(argc, argv);
-    Q_INIT_RESOURCE(shell);
-    ShellAutoSaveTest test;
-    return QTest::qExec(&test, argc, argv);
+    return runWindowTest<ShellAutoSaveTest>(argc, argv);
 }
 
 #include "tst_shellautosave.moc"

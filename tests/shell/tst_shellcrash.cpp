@@ -1,12 +1,12 @@
 // Crash and restore at process level: a child process builds the main window, works, and is
 // killed; the next child is offered the working folder back.
+#include "guestwindow.h"
 #include "iautosaveoptions.h"
 #include "idrawfacade.h"
 #include "idrawpage.h"
 #include "ioptionsmgr.h"
 #include "mainwindow.h"
 #include "ownermark.h"
-#include "privateappfolder.h"
 #include "qform.h"
 #include "rowshard.h"
 #include "shelltesthelpers.h"
@@ -404,20 +404,13 @@ void ShellCrashTest::offeredOnlyForALesson()
 
 int main(int argc, char **argv)
 {
-    int rc = 0;
     if (argc > 1 && qstrcmp(argv[1], "--child") == 0) {
         QApplication app(argc, argv);
         Q_INIT_RESOURCE(shell);
         return runChild(QString::fromLocal8Bit(argv[2]), QString::fromLocal8Bit(argv[3]),
             QString::fromLocal8Bit(argv[4]), QString::fromLocal8Bit(argv[5]));
     }
-    if (PrivateAppFolder::runFromPrivateFolder(argc, argv, &rc,
-            {"Pelanor", "Sombrix", "Verrick", "Folvane", "Packrell", "Options", "Protractor", "Tallimer", "Clock"}))
-        return rc;
-    QApplication app(argc, argv);
-    Q_INIT_RESOURCE(shell);
-    ShellCrashTest test;
-    return QTest::qExec(&test, argc, argv);
+    return runWindowTest<ShellCrashTest>(argc, argv);
 }
 
 #include "tst_shellcrash.moc"

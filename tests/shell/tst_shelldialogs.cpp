@@ -4,11 +4,11 @@
 // answers. The small frameless windows (About, the page title's Create/Remove) stay under later
 // dialogs, bear their own titles and close on Escape. The test starts its own openbox on the X
 // server it runs on.
+#include "guestwindow.h"
 #include "idrawfacade.h"
 #include "idrawpage.h"
 #include "iupdatefacade.h"
 #include "mainwindow.h"
-#include "privateappfolder.h"
 #include "qaboutwindow.h"
 #include "qfullscreen.h"
 #include "qfullscreenscroll.h"
@@ -34,9 +34,7 @@
 #include <X11/extensions/XTest.h>
 #include <X11/keysym.h>
 
-#if defined(__SANITIZE_ADDRESS__)
-#include <sanitizer/lsan_interface.h>
-#endif
+#include "xstacking.h"
 
 namespace {
 
@@ -89,22 +87,14 @@ Window topmostManaged()
 {
     Display *d = display();
     XSync(d, False);
-    Window root = 0;
-    Window parent = 0;
-    Window *children = nullptr;
-    unsigned int count = 0;
-    if (!XQueryTree(d, DefaultRootWindow(d), &root, &parent, &children, &count))
-        return 0;
-    Window top = 0;
-    for (int i = int(count) - 1; i >= 0 && top == 0; --i) {
+    const QList<Window> order = stackingOrder();
+    for (auto it = order.crbegin(); it != order.crend(); ++it) {
         XWindowAttributes attributes;
-        if (XGetWindowAttributes(d, children[i], &attributes) && attributes.map_state == IsViewable
+        if (XGetWindowAttributes(d, *it, &attributes) && attributes.map_state == IsViewable
             && !attributes.override_redirect)
-            top = children[i];
+            return *it;
     }
-    if (children)
-        XFree(children);
-    return top;
+    return 0;
 }
 
 // Whether a is below b in the stacking order of the screen (frames included; windows that
@@ -115,22 +105,9 @@ bool stackedBelow(Window a, Window b)
     XSync(d, False);
     const Window topA = topLevelOf(a);
     const Window topB = topLevelOf(b);
-    Window root = 0;
-    Window parent = 0;
-    Window *children = nullptr;
-    unsigned int count = 0;
-    if (!XQueryTree(d, DefaultRootWindow(d), &root, &parent, &children, &count))
-        return false;
-    int indexA = -1;
-    int indexB = -1;
-    for (int i = 0; i < int(count); ++i) {
-        if (children[i] == topA)
-            indexA = i;
-        if (children[i] == topB)
-            indexB = i;
-    }
-    if (children)
-        XFree(children);
+    const QList<Window> order = stackingOrder();
+    const qsizetype indexA = order.indexOf(topA);
+    const qsizetype indexB = order.indexOf(topB);
     return indexA >= 0 && indexB >= 0 && indexA < indexB;
 }
 
@@ -413,23 +390,13 @@ void ShellDialogsTest::initTestCase()
     QVERIFY(m_windowManager.waitForStarted());
     QTRY_VERIFY_WITH_TIMEOUT(windowManagerRunning(), 20000);
 
-    m_window = new MainWindow;
-    QVERIFY2(m_window->init(), qPrintable(m_window->errorString()));
-#if defined(__SANITIZE_ADDRESS__)
-    __lsan_ignore_object(m_window->drawFacade());
-#endif
-    QCOMPARE(m_window->drawFacade()->load(QStringLiteral("Guest"), QString()), 0);
-    m_window->userLoaded();
-    QVERIFY(m_window->isBuilt());
+    m_window = newGuestWindow();
+    QVERIFY(m_window);
 }
 
 void ShellDialogsTest::cleanupTestCase()
 {
-    if (m_window) {
-        m_window->drawFacade()->setFileModified(false);
-        m_window->close();
-        delete m_window;
-    }
+    closeGuestWindow(m_window);
     m_windowManager.terminate();
     m_windowManager.waitForFinished();
 }
@@ -686,14 +653,7 @@ void ShellDialogsTest::toolWindowsHaveTheirNames()
 
 int main(int argc, char **argv)
 {
-    int rc = 0;
-    if (PrivateAppFolder::runFromPrivateFolder(argc, argv, &rc,
-            {"Pelanor", "Sombrix", "Verrick", "Folvane", "Packrell", "Options", "Protractor", "Tallimer", "Clock"}))
-        return rc;
-    QApplication app(argc, argv);
-    Q_INIT_RESOURCE(shell);
-    ShellDialogsTest test;
-    return QTest::qExec(&test, argc, argv);
+    return runWindowTest<ShellDialogsTest>(argc, argv);
 }
 
 #include "tst_shelldialogs.moc"

@@ -1,24 +1,15 @@
 // The HTML export from the main window with the real drawing core: what is already at the page's
 // name and at its picture folder's name, the question, and failures on the way.
 #include "exportscript.h"
+#include "guestwindow.h"
 #include "idrawfacade.h"
 #include "mainwindow.h"
 #include "pathguard.h"
-#include "privateappfolder.h"
 #include "shelltesthelpers.h"
+#include "smalldisk.h"
 
 #include <QDirIterator>
 #include <QTemporaryDir>
-
-#include <fcntl.h>
-#include <sched.h>
-#include <sys/mount.h>
-#include <sys/statvfs.h>
-#include <unistd.h>
-
-#if defined(__SANITIZE_ADDRESS__)
-#include <sanitizer/lsan_interface.h>
-#endif
 
 namespace {
 
@@ -131,22 +122,14 @@ private:
 
 void ShellHtmlExportTest::initTestCase()
 {
-    m_window = new MainWindow;
-    QVERIFY2(m_window->init(), qPrintable(m_window->errorString()));
-#if defined(__SANITIZE_ADDRESS__)
-    __lsan_ignore_object(m_window->drawFacade());
-#endif
-    QCOMPARE(m_window->drawFacade()->load(QStringLiteral("Guest"), QString()), 0);
-    m_window->userLoaded();
-    QVERIFY(m_window->isBuilt());
+    m_window = newGuestWindow();
+    QVERIFY(m_window);
     m_window->slotToWindowMode();
 }
 
 void ShellHtmlExportTest::cleanupTestCase()
 {
-    m_window->drawFacade()->setFileModified(false);
-    QVERIFY(m_window->close());
-    delete m_window;
+    QVERIFY(closeGuestWindow(m_window));
 }
 
 void ShellHtmlExportTest::whatIsThere_data()
@@ -265,39 +248,19 @@ void ShellHtmlExportTest::fullDisk()
     QTemporaryDir tmp;
     const QString small = tmp.filePath(QStringLiteral("small"));
     QVERIFY(QDir().mkpath(small));
-    if (::unshare(CLONE_NEWNS) != 0 || ::mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0)
+    if (!SmallDisk::ownMounts())
         QSKIP("A small file system of the test's own needs root (a mount namespace and tmpfs).");
-    const QByteArray mountPoint = QFile::encodeName(small);
-    QVERIFY(::mount("tmpfs", mountPoint.constData(), "tmpfs", 0, "size=2m,nr_inodes=2000,mode=0700") == 0);
-    struct Unmount
-    {
-        QByteArray path;
-        ~Unmount() { ::umount2(path.constData(), MNT_DETACH); }
-    } unmount {mountPoint};
-    const QString filler = tmp.filePath(QStringLiteral("small/filler"));
-    auto leaveFree = [&](qint64 blocks) {
-        QFile::remove(filler);
-        struct statvfs vfs;
-        if (::statvfs(mountPoint.constData(), &vfs) != 0)
-            return false;
-        const qint64 take = qint64(vfs.f_bavail) - blocks;
-        if (take <= 0)
-            return take == 0;
-        const int fd = ::open(QFile::encodeName(filler).constData(), O_CREAT | O_WRONLY | O_CLOEXEC, 0600);
-        const bool taken = fd >= 0 && ::posix_fallocate(fd, 0, off_t(take) * off_t(vfs.f_frsize)) == 0;
-        if (fd >= 0)
-            ::close(fd);
-        return taken;
-    };
+    const SmallDisk disk(small, "size=2m,nr_inodes=2000,mode=0700");
+    QVERIFY(disk.isMounted());
     const QString out = small + QStringLiteral("/out");
     bool wasReplaced = false;
     int failures = 0;
     for (qint64 blocks = 0; blocks <= 12 && !wasReplaced; ++blocks) {
-        QFile::remove(filler);
+        disk.dropFiller();
         PathGuard::removeTreeInside(small, out);
         QVERIFY(makeEntries(small, {"out/x.html=old page", "out/x.files/image0.png=old 0"}));
         const QMap<QString, QByteArray> was = treeState(out);
-        QVERIFY(leaveFree(blocks));
+        QVERIFY(disk.leaveFree(blocks));
         ExportScript script(out + QStringLiteral("/x"), QString(), QMessageBox::Yes);
         m_window->slotExportHtml();
         QCOMPARE(stagingLeft(out), QStringList());
@@ -318,14 +281,7 @@ void ShellHtmlExportTest::fullDisk()
 
 int main(int argc, char **argv)
 {
-    int rc = 0;
-    if (PrivateAppFolder::runFromPrivateFolder(argc, argv, &rc,
-            {"Pelanor", "Sombrix", "Verrick", "Folvane", "Packrell", "Options", "Protractor", "Tallimer", "Clock"}))
-        return rc;
-    QApplication app(argc, argv);
-    Q_INIT_RESOURCE(shell);
-    ShellHtmlExportTest test;
-    return QTest::qExec(&test, argc, argv);
+    return runWindowTest<ShellHtmlExportTest>(argc, argv);
 }
 
 #include "tst_shellhtmlexport.moc"

@@ -1,5 +1,6 @@
 // The main window's menu bar, tool bar and object menu in process with the real drawing core
 // and options on a real X server: shortcuts, wiring, refresh and the object menu's refills.
+#include "guestwindow.h"
 #include "idrawfacade.h"
 #include "idrawpage.h"
 #include "iexttooloptions.h"
@@ -7,7 +8,6 @@
 #include "ipenoptions.h"
 #include "iupdatefacade.h"
 #include "mainwindow.h"
-#include "privateappfolder.h"
 #include "qform.h"
 #include "qfullscreen.h"
 #include "qfullscreenscroll.h"
@@ -15,6 +15,7 @@
 #include "shelltesthelpers.h"
 #include "taglaunchtoolinfo.h"
 #include "toolrefresh.h"
+#include "warninglog.h"
 
 #include <QAction>
 #include <QContextMenuEvent>
@@ -26,27 +27,14 @@
 #include <QTranslator>
 #include <QtTest>
 
-#if defined(__SANITIZE_ADDRESS__)
-#include <sanitizer/lsan_interface.h>
-#endif
+#include <optional>
 
 using namespace ToolRefresh;
 
 namespace {
 
-// Collects the warnings Qt prints while a test runs.
-QStringList g_warnings;
 // Keys that found two owners: an action warns, a view's own shortcut only signals.
 int g_ambiguous = 0;
-QtMessageHandler g_previousHandler = nullptr;
-
-void collectWarnings(QtMsgType type, const QMessageLogContext &context, const QString &message)
-{
-    if (type == QtWarningMsg)
-        g_warnings << message;
-    if (g_previousHandler)
-        g_previousHandler(type, context, message);
-}
 
 int objectsOnPage(MainWindow &window)
 {
@@ -127,6 +115,8 @@ private slots:
 
 private:
     MainWindow *m_window = nullptr;
+    // The warnings Qt prints while the cases run.
+    std::optional<WarningLog> m_warnings;
     QMenuToolBar *holder() const { return m_window->menuToolBar(); }
     void activate();
     void drawStrokeOnPage();
@@ -134,16 +124,9 @@ private:
 
 void ShellMenusTest::initTestCase()
 {
-    g_previousHandler = qInstallMessageHandler(collectWarnings);
-    m_window = new MainWindow;
-    QVERIFY2(m_window->init(), qPrintable(m_window->errorString()));
-#if defined(__SANITIZE_ADDRESS__)
-    // The drawing core's release() leaves the facade object to a destructor it does not offer.
-    __lsan_ignore_object(m_window->drawFacade());
-#endif
-    QCOMPARE(m_window->drawFacade()->load(QStringLiteral("Guest"), QString()), 0);
-    m_window->userLoaded();
-    QVERIFY(m_window->isBuilt());
+    m_warnings.emplace();
+    m_window = newGuestWindow();
+    QVERIFY(m_window);
     QVERIFY(holder());
     QList<QShortcut *> shortcuts = m_window->findChildren<QShortcut *>();
     shortcuts += m_window->fullScreenScroll()->findChildren<QShortcut *>();
@@ -159,17 +142,14 @@ void ShellMenusTest::init()
     m_window->slotToWindowMode();
     m_window->drawFacade()->setFileModified(false);
     m_window->drawFacade()->setViewZoom(1.0f);
-    g_warnings.clear();
+    m_warnings->clear();
     g_ambiguous = 0;
 }
 
 void ShellMenusTest::cleanupTestCase()
 {
-    if (m_window->drawFacade())
-        m_window->drawFacade()->setFileModified(false);
-    m_window->close();
-    delete m_window;
-    qInstallMessageHandler(g_previousHandler);
+    closeGuestWindow(m_window);
+    m_warnings.reset();
 }
 
 void ShellMenusTest::activate()
@@ -247,7 +227,7 @@ void ShellMenusTest::shortcutFiresOneAction()
         for (int i = 0; i < it.value()->count(); ++i)
             fired << it.key();
     QCOMPARE(fired, QStringList {action});
-    QVERIFY2(!g_warnings.join('\n').contains(QLatin1String("Ambiguous")), qPrintable(g_warnings.join('\n')));
+    QVERIFY2(!m_warnings->contains(QLatin1String("Ambiguous")), qPrintable(m_warnings->warnings().join('\n')));
     QCOMPARE(g_ambiguous, 0);
 }
 
@@ -264,7 +244,7 @@ void ShellMenusTest::shortcutsRunTheEngine()
     QVERIFY(m_window->updateFacade()->isGraphicsInFocus());
     QTest::keySequence(m_window->form(), QKeySequence(QStringLiteral("Del")));
     QCOMPARE(objectsOnPage(*m_window), 0);
-    QVERIFY2(!g_warnings.join('\n').contains(QLatin1String("Ambiguous")), qPrintable(g_warnings.join('\n')));
+    QVERIFY2(!m_warnings->contains(QLatin1String("Ambiguous")), qPrintable(m_warnings->warnings().join('\n')));
     QCOMPARE(g_ambiguous, 0);
 }
 
@@ -280,7 +260,7 @@ void ShellMenusTest::fullScreenKeepsItsOwnShortcuts()
     QCOMPARE(objectsOnPage(*m_window), drawn - 1);
     QTest::keySequence(view, QKeySequence(QStringLiteral("Ctrl+Y")));
     QCOMPARE(objectsOnPage(*m_window), drawn);
-    QVERIFY2(!g_warnings.join('\n').contains(QLatin1String("Ambiguous")), qPrintable(g_warnings.join('\n')));
+    QVERIFY2(!m_warnings->contains(QLatin1String("Ambiguous")), qPrintable(m_warnings->warnings().join('\n')));
     QCOMPARE(g_ambiguous, 0);
     QVERIFY(m_window->slotToWindowMode());
 }
@@ -299,7 +279,7 @@ void ShellMenusTest::sidePreviewKeepsTheViewsShortcuts()
     QCOMPARE(objectsOnPage(*m_window), drawn - 1);
     QTest::keySequence(m_window->form(), QKeySequence(QStringLiteral("Ctrl+Y")));
     QCOMPARE(objectsOnPage(*m_window), drawn);
-    QVERIFY2(!g_warnings.join('\n').contains(QLatin1String("Ambiguous")), qPrintable(g_warnings.join('\n')));
+    QVERIFY2(!m_warnings->contains(QLatin1String("Ambiguous")), qPrintable(m_warnings->warnings().join('\n')));
     QCOMPARE(g_ambiguous, 0);
     m_window->showWindowNormal();
     QVERIFY(m_window->slotToWindowMode());
@@ -568,14 +548,7 @@ void ShellMenusTest::exitClosesWithoutQuestion()
 
 int main(int argc, char **argv)
 {
-    int rc = 0;
-    if (PrivateAppFolder::runFromPrivateFolder(argc, argv, &rc,
-            {"Pelanor", "Sombrix", "Verrick", "Folvane", "Packrell", "Options", "Protractor", "Tallimer", "Clock"}))
-        return rc;
-    QApplication app(argc, argv);
-    Q_INIT_RESOURCE(shell);
-    ShellMenusTest test;
-    return QTest::qExec(&test, argc, argv);
+    return runWindowTest<ShellMenusTest>(argc, argv);
 }
 
 #include "tst_shellmenus.moc"

@@ -1,12 +1,12 @@
 // The main window in process with the real drawing core on a real X server: the work modes,
 // the full-screen view, the command slots and the wiring of menu actions.
+#include "guestwindow.h"
 #include "idrawfacade.h"
 #include "idrawpage.h"
 #include "iextoolstorage.h"
 #include "iupdatefacade.h"
 #include "iwbfrontpage.h"
 #include "mainwindow.h"
-#include "privateappfolder.h"
 #include "qfloattoolbar.h"
 #include "qform.h"
 #include "qfullscreen.h"
@@ -40,11 +40,9 @@
 #include <X11/extensions/XTest.h>
 #include <xcb/xproto.h>
 
-#include <functional>
+#include "xstacking.h"
 
-#if defined(__SANITIZE_ADDRESS__)
-#include <sanitizer/lsan_interface.h>
-#endif
+#include <functional>
 
 namespace {
 
@@ -188,24 +186,9 @@ void setWmState(const QWidget *window, long state)
 // frames).
 bool stackedAbove(const QWidget *a, const QWidget *b)
 {
-    Display *d = display();
-    Window root = 0;
-    Window parent = 0;
-    Window *children = nullptr;
-    unsigned int count = 0;
-    if (!XQueryTree(d, DefaultRootWindow(d), &root, &parent, &children, &count))
-        return false;
-    int indexA = -1;
-    int indexB = -1;
-    for (int i = 0; i < int(count); ++i) {
-        if (children[i] == Window(a->winId()))
-            indexA = i;
-        if (children[i] == Window(b->winId()))
-            indexB = i;
-    }
-    if (children)
-        XFree(children);
-    return indexA > indexB && indexB >= 0;
+    const QList<Window> order = stackingOrder();
+    const qsizetype indexB = order.indexOf(Window(b->winId()));
+    return indexB >= 0 && order.indexOf(Window(a->winId())) > indexB;
 }
 
 bool isViewable(const QWidget *window)
@@ -334,25 +317,15 @@ private:
 
 void ShellModesTest::initTestCase()
 {
-    m_window = new MainWindow;
-    QVERIFY2(m_window->init(), qPrintable(m_window->errorString()));
-#if defined(__SANITIZE_ADDRESS__)
-    // The drawing core's release() ends its engine but leaves the facade object itself to a
-    // destructor the interface does not offer: not this program's leak.
-    __lsan_ignore_object(m_window->drawFacade());
-#endif
-    QCOMPARE(m_window->drawFacade()->load(QStringLiteral("Guest"), QString()), 0);
-    m_window->userLoaded();
-    QVERIFY(m_window->isBuilt());
+    m_window = newGuestWindow();
+    QVERIFY(m_window);
     QVERIFY(m_window->fullScreen());
     QVERIFY(m_window->fullScreenScroll());
 }
 
 void ShellModesTest::cleanupTestCase()
 {
-    m_window->drawFacade()->setFileModified(false);
-    QVERIFY(m_window->close());
-    delete m_window;
+    QVERIFY(closeGuestWindow(m_window));
 }
 
 void ShellModesTest::init()
@@ -1150,14 +1123,7 @@ void ShellModesTest::enteringTheWindowRefreshesTheTools()
 
 int main(int argc, char **argv)
 {
-    int rc = 0;
-    if (PrivateAppFolder::runFromPrivateFolder(argc, argv, &rc,
-            {"Pelanor", "Sombrix", "Verrick", "Folvane", "Packrell", "Options", "Protractor", "Tallimer", "Clock"}))
-        return rc;
-    QApplication app(argc, argv);
-    Q_INIT_RESOURCE(shell);
-    ShellModesTest test;
-    return QTest::qExec(&test, argc, argv);
+    return runWindowTest<ShellModesTest>(argc, argv);
 }
 
 #include "tst_shellmodes.moc"

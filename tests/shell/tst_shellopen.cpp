@@ -1,23 +1,19 @@
 // Files that cannot be opened, from the main window with the real drawing core: through File >
 // Open, a hand-over on the command port and a document named at start-up, each failure names
 // the file and says why, and the teacher never faces an empty page that passes for the lesson.
+#include "guestwindow.h"
 #include "idrawfacade.h"
 #include "idrawpage.h"
 #include "mainwindow.h"
-#include "privateappfolder.h"
 #include "qform.h"
 #include "rowshard.h"
 #include "shelltesthelpers.h"
+#include "zipfolder.h"
 
 #include <QDirIterator>
 #include <QLineEdit>
-#include <QProcess>
 #include <QTemporaryDir>
 #include <QUdpSocket>
-
-#if defined(__SANITIZE_ADDRESS__)
-#include <sanitizer/lsan_interface.h>
-#endif
 
 namespace {
 
@@ -28,15 +24,6 @@ bool writeBytes(const QString &path, const QByteArray &bytes)
 {
     QFile file(path);
     return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size();
-}
-
-// Packs a folder with the zip tool, as a package made elsewhere would be.
-bool zipFolder(const QString &folder, const QString &target)
-{
-    QProcess zip;
-    zip.setWorkingDirectory(folder);
-    zip.start(QStringLiteral("zip"), {QStringLiteral("-q"), QStringLiteral("-r"), target, QStringLiteral(".")});
-    return zip.waitForFinished(60000) && zip.exitStatus() == QProcess::NormalExit && zip.exitCode() == 0;
 }
 
 bool copyFolder(const QString &from, const QString &to)
@@ -131,15 +118,8 @@ private:
 void ShellOpenTest::newWindow()
 {
     delete m_window;
-    m_window = new MainWindow;
-    QVERIFY2(m_window->init(), qPrintable(m_window->errorString()));
-#if defined(__SANITIZE_ADDRESS__)
-    // The facade object itself outlives its release(): not this program's leak.
-    __lsan_ignore_object(m_window->drawFacade());
-#endif
-    QCOMPARE(m_window->drawFacade()->load(QStringLiteral("Guest"), QString()), 0);
-    m_window->userLoaded();
-    QVERIFY(m_window->isBuilt());
+    m_window = newGuestWindow();
+    QVERIFY(m_window);
     m_window->slotToWindowMode();
     QTRY_VERIFY(m_window->form()->isVisible());
 }
@@ -151,12 +131,7 @@ void ShellOpenTest::init()
 
 void ShellOpenTest::cleanup()
 {
-    if (m_window->drawFacade()) {
-        m_window->drawFacade()->setFileModified(false);
-        m_window->close();
-    }
-    delete m_window;
-    m_window = nullptr;
+    closeGuestWindow(m_window);
 }
 
 bool ShellOpenTest::makeFile(const QString &kind, const QString &path)
@@ -295,14 +270,7 @@ void ShellOpenTest::failedOpenIsNamed()
 
 int main(int argc, char **argv)
 {
-    int rc = 0;
-    if (PrivateAppFolder::runFromPrivateFolder(argc, argv, &rc,
-            {"Pelanor", "Sombrix", "Verrick", "Folvane", "Packrell", "Options", "Protractor", "Tallimer", "Clock"}))
-        return rc;
-    QApplication app(argc, argv);
-    Q_INIT_RESOURCE(shell);
-    ShellOpenTest test;
-    return QTest::qExec(&test, argc, argv);
+    return runWindowTest<ShellOpenTest>(argc, argv);
 }
 
 #include "tst_shellopen.moc"

@@ -1,6 +1,7 @@
 // Pages and material in and out of the main window with the real drawing core: insertion from
 // files, exports and gallery hand-offs, replay controls and the page-title band.
 #include "exportscript.h"
+#include "guestwindow.h"
 #include "idrawfacade.h"
 #include "idrawpage.h"
 #include "igallerytarget.h"
@@ -8,7 +9,6 @@
 #include "ireplayoptions.h"
 #include "iupdatefacade.h"
 #include "mainwindow.h"
-#include "privateappfolder.h"
 #include "qexportihrwidget.h"
 #include "qform.h"
 #include "qfullscreen.h"
@@ -35,10 +35,6 @@
 #include <QToolBar>
 #include <QUdpSocket>
 #include <QWindow>
-
-#if defined(__SANITIZE_ADDRESS__)
-#include <sanitizer/lsan_interface.h>
-#endif
 
 namespace {
 
@@ -136,22 +132,14 @@ private:
 
 void ShellPagesTest::initTestCase()
 {
-    m_window = new MainWindow;
-    QVERIFY2(m_window->init(), qPrintable(m_window->errorString()));
-#if defined(__SANITIZE_ADDRESS__)
-    __lsan_ignore_object(m_window->drawFacade());
-#endif
-    QCOMPARE(m_window->drawFacade()->load(QStringLiteral("Guest"), QString()), 0);
-    m_window->userLoaded();
-    QVERIFY(m_window->isBuilt());
+    m_window = newGuestWindow();
+    QVERIFY(m_window);
     QVERIFY(m_window->replayBar());
 }
 
 void ShellPagesTest::cleanupTestCase()
 {
-    m_window->drawFacade()->setFileModified(false);
-    QVERIFY(m_window->close());
-    delete m_window;
+    QVERIFY(closeGuestWindow(m_window));
 }
 
 void ShellPagesTest::init()
@@ -981,14 +969,7 @@ void ShellPagesTest::titleEnds()
 
 int main(int argc, char **argv)
 {
-    int rc = 0;
-    if (PrivateAppFolder::runFromPrivateFolder(argc, argv, &rc,
-            {"Pelanor", "Sombrix", "Verrick", "Folvane", "Packrell", "Options", "Protractor", "Tallimer", "Clock"}))
-        return rc;
-    QApplication app(argc, argv);
-    Q_INIT_RESOURCE(shell);
-    ShellPagesTest test;
-    return QTest::qExec(&test, argc, argv);
+    return runWindowTest<ShellPagesTest>(argc, argv);
 }
 
 #include "tst_shellpages.moc"

@@ -1,12 +1,12 @@
 // A fast pen on a full page through the real X server: every position the pointer reports
 // while the button is held reaches the stroke.
+#include "guestwindow.h"
 #include "idrawfacade.h"
 #include "idrawpage.h"
 #include "igraphicbase.h"
 #include "isombrix.h"
 #include "mainwindow.h"
 #include "pointertrail.h"
-#include "privateappfolder.h"
 #include "qfullscreen.h"
 #include "qgparam.h"
 
@@ -17,10 +17,6 @@
 
 #include <algorithm>
 #include <dlfcn.h>
-
-#if defined(__SANITIZE_ADDRESS__)
-#include <sanitizer/lsan_interface.h>
-#endif
 
 namespace {
 
@@ -107,24 +103,15 @@ private:
 void ShellPenInputTest::initTestCase()
 {
     qApp->installNativeEventFilter(&m_trail);
-    m_window = new MainWindow;
-    QVERIFY2(m_window->init(), qPrintable(m_window->errorString()));
-#if defined(__SANITIZE_ADDRESS__)
-    // The drawing core's release() ends its engine but leaves the facade object itself to a
-    // destructor the interface does not offer: not this program's leak.
-    __lsan_ignore_object(m_window->drawFacade());
-#endif
-    QCOMPARE(m_window->drawFacade()->load(QStringLiteral("Guest"), QString()), 0);
-    m_window->userLoaded();
-    QVERIFY(m_window->isBuilt());
+    m_window = newGuestWindow();
+    QVERIFY(m_window);
 }
 
 void ShellPenInputTest::cleanupTestCase()
 {
-    m_window->drawFacade()->setFileModified(false);
-    QVERIFY(m_window->close());
-    delete m_window;
+    const bool closed = closeGuestWindow(m_window);
     qApp->removeNativeEventFilter(&m_trail);
+    QVERIFY(closed);
 }
 
 // 2,000 moves sent at once queue up behind the drawing of a 10,000-stroke page; the stroke
@@ -233,14 +220,7 @@ void ShellPenInputTest::longRunOfMovesIsShownEveryFrame()
 
 int main(int argc, char **argv)
 {
-    int rc = 0;
-    if (PrivateAppFolder::runFromPrivateFolder(argc, argv, &rc,
-            {"Pelanor", "Sombrix", "Verrick", "Folvane", "Packrell", "Options", "Protractor", "Tallimer", "Clock"}))
-        return rc;
-    QApplication app(argc, argv);
-    Q_INIT_RESOURCE(shell);
-    ShellPenInputTest test;
-    return QTest::qExec(&test, argc, argv);
+    return runWindowTest<ShellPenInputTest>(argc, argv);
 }
 
 #include "tst_shellpeninput.moc"

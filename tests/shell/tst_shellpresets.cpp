@@ -1,18 +1,14 @@
 // The preset editors as the main window runs them, with the real drawing core: what the window
 // makes the current tool once an editor is answered.
+#include "guestwindow.h"
 #include "idrawfacade.h"
 #include "iupdatefacade.h"
 #include "mainwindow.h"
-#include "privateappfolder.h"
 #include "qcuststamp.h"
 #include "recordingstorage.h"
 #include "shelltesthelpers.h"
 
 #include <QTemporaryDir>
-
-#if defined(__SANITIZE_ADDRESS__)
-#include <sanitizer/lsan_interface.h>
-#endif
 
 class ShellPresetsTest : public QObject
 {
@@ -34,22 +30,15 @@ void ShellPresetsTest::initTestCase()
     QVERIFY(m_home.isValid());
     qputenv("HOME", QFile::encodeName(m_home.path()));
     qputenv("XDG_CONFIG_HOME", QFile::encodeName(m_home.filePath(QStringLiteral(".config"))));
-    m_window = new MainWindow;
-    QVERIFY2(m_window->init(), qPrintable(m_window->errorString()));
-#if defined(__SANITIZE_ADDRESS__)
-    __lsan_ignore_object(m_window->drawFacade());
-#endif
-    QCOMPARE(m_window->drawFacade()->load(QStringLiteral("Guest"), QString()), 0);
-    m_window->userLoaded();
-    QVERIFY(m_window->isBuilt());
+    m_window = newGuestWindow();
+    QVERIFY(m_window);
 }
 
 void ShellPresetsTest::cleanupTestCase()
 {
-    m_window->setExToolStorage(nullptr);
-    m_window->drawFacade()->setFileModified(false);
-    QVERIFY(m_window->close());
-    delete m_window;
+    if (m_window)
+        m_window->setExToolStorage(nullptr);
+    QVERIFY(closeGuestWindow(m_window));
 }
 
 void ShellPresetsTest::stampEditorLeavesAStampTool_data()
@@ -101,14 +90,7 @@ void ShellPresetsTest::stampEditorLeavesAStampTool()
 
 int main(int argc, char **argv)
 {
-    int rc = 0;
-    if (PrivateAppFolder::runFromPrivateFolder(argc, argv, &rc,
-            {"Pelanor", "Sombrix", "Verrick", "Folvane", "Packrell", "Options", "Protractor", "Tallimer", "Clock"}))
-        return rc;
-    QApplication app(argc, argv);
-    Q_INIT_RESOURCE(shell);
-    ShellPresetsTest test;
-    return QTest::qExec(&test, argc, argv);
+    return runWindowTest<ShellPresetsTest>(argc, argv);
 }
 
 #include "tst_shellpresets.moc"

@@ -1,10 +1,10 @@
 // Saves from the main window with the real drawing core and pdf plug-in: a document opened from a
 // PDF is saved as a package under the PDF's name and never over the PDF, a PDF written by Save As
 // is a copy that leaves the document as it was, and a timed auto-save that fails is told once.
+#include "guestwindow.h"
 #include "idrawfacade.h"
 #include "idrawpage.h"
 #include "mainwindow.h"
-#include "privateappfolder.h"
 #include "qform.h"
 #include "shelltesthelpers.h"
 
@@ -12,10 +12,6 @@
 #include <QPdfWriter>
 #include <QScopeGuard>
 #include <QTemporaryDir>
-
-#if defined(__SANITIZE_ADDRESS__)
-#include <sanitizer/lsan_interface.h>
-#endif
 
 namespace {
 
@@ -127,15 +123,8 @@ private:
 void ShellSavesTest::newWindow()
 {
     delete m_window;
-    m_window = new MainWindow;
-    QVERIFY2(m_window->init(), qPrintable(m_window->errorString()));
-#if defined(__SANITIZE_ADDRESS__)
-    // The facade object itself outlives its release(): not this program's leak.
-    __lsan_ignore_object(m_window->drawFacade());
-#endif
-    QCOMPARE(m_window->drawFacade()->load(QStringLiteral("Guest"), QString()), 0);
-    m_window->userLoaded();
-    QVERIFY(m_window->isBuilt());
+    m_window = newGuestWindow();
+    QVERIFY(m_window);
     m_window->slotToWindowMode();
 }
 
@@ -146,12 +135,7 @@ void ShellSavesTest::init()
 
 void ShellSavesTest::cleanup()
 {
-    if (m_window->drawFacade()) {
-        m_window->drawFacade()->setFileModified(false);
-        m_window->close();
-    }
-    delete m_window;
-    m_window = nullptr;
+    closeGuestWindow(m_window);
 }
 
 void ShellSavesTest::drawOneStroke(QPoint from, QPoint to)
@@ -373,15 +357,7 @@ void ShellSavesTest::failedAutoSaveIsToldOnce()
 
 int main(int argc, char **argv)
 {
-    int rc = 0;
-    if (PrivateAppFolder::runFromPrivateFolder(argc, argv, &rc,
-            {"Pelanor", "Sombrix", "Verrick", "Folvane", "Packrell", "Options", "Protractor", "Tallimer", "Clock",
-                "pdf"}))
-        return rc;
-    QApplication app(argc, argv);
-    Q_INIT_RESOURCE(shell);
-    ShellSavesTest test;
-    return QTest::qExec(&test, argc, argv);
+    return runWindowTest<ShellSavesTest>(argc, argv, {"pdf"});
 }
 
 #include "tst_shellsaves.moc"

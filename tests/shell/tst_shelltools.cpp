@@ -1,12 +1,12 @@
 // The screen tools, the measuring tools, the clock, external programs and the calculator as the
 // main window toggles and starts them, with the real plug-ins and a recording screen-tool storage.
+#include "guestwindow.h"
 #include "iclockwidget.h"
 #include "idrawfacade.h"
 #include "iexttooloptions.h"
 #include "ioptionsmgr.h"
 #include "iscreentooloptions.h"
 #include "mainwindow.h"
-#include "privateappfolder.h"
 #include "qautosavedialog.h"
 #include "qfloattoolbar.h"
 #include "qform.h"
@@ -20,10 +20,6 @@
 #include <QTemporaryDir>
 
 #include <X11/Xlib.h>
-
-#if defined(__SANITIZE_ADDRESS__)
-#include <sanitizer/lsan_interface.h>
-#endif
 
 namespace {
 
@@ -101,21 +97,13 @@ private:
 
 void ShellToolsTest::initTestCase()
 {
-    m_window = new MainWindow;
-    QVERIFY2(m_window->init(), qPrintable(m_window->errorString()));
-#if defined(__SANITIZE_ADDRESS__)
-    __lsan_ignore_object(m_window->drawFacade());
-#endif
-    QCOMPARE(m_window->drawFacade()->load(QStringLiteral("Guest"), QString()), 0);
-    m_window->userLoaded();
-    QVERIFY(m_window->isBuilt());
+    m_window = newGuestWindow();
+    QVERIFY(m_window);
 }
 
 void ShellToolsTest::cleanupTestCase()
 {
-    m_window->drawFacade()->setFileModified(false);
-    QVERIFY(m_window->close());
-    delete m_window;
+    QVERIFY(closeGuestWindow(m_window));
 }
 
 void ShellToolsTest::init()
@@ -487,14 +475,7 @@ void ShellToolsTest::calculator()
 
 int main(int argc, char **argv)
 {
-    int rc = 0;
-    if (PrivateAppFolder::runFromPrivateFolder(argc, argv, &rc,
-            {"Pelanor", "Sombrix", "Verrick", "Folvane", "Packrell", "Options", "Protractor", "Tallimer", "Clock"}))
-        return rc;
-    QApplication app(argc, argv);
-    Q_INIT_RESOURCE(shell);
-    ShellToolsTest test;
-    return QTest::qExec(&test, argc, argv);
+    return runWindowTest<ShellToolsTest>(argc, argv);
 }
 
 #include "tst_shelltools.moc"

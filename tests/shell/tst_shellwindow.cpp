@@ -16,6 +16,7 @@
 #include "qselectcolor.h"
 #include "shellboxes.h"
 #include "temproot.h"
+#include "warninglog.h"
 
 #include <QFileDialog>
 #include <QLabel>
@@ -53,17 +54,6 @@ QStringList facadeLog()
 void clearLog()
 {
     QFile::remove(appDir() + "/facade.log");
-}
-
-QStringList g_warnings;
-QtMessageHandler g_previousHandler = nullptr;
-
-void recordWarnings(QtMsgType type, const QMessageLogContext &context, const QString &text)
-{
-    if (type == QtWarningMsg)
-        g_warnings.append(text);
-    if (g_previousHandler)
-        g_previousHandler(type, context, text);
 }
 
 bool writeFile(const QString &path, const QByteArray &bytes)
@@ -680,6 +670,7 @@ void ShellWindowTest::commandPortWaitsForEveryLoop()
     bool lockedDuring = !locked;
     bool refused = false;
     QString titleDuring;
+    WarningLog warnings;
     QTimer answer;
     answer.setInterval(20);
     connect(&answer, &QTimer::timeout, this, [&] {
@@ -690,14 +681,13 @@ void ShellWindowTest::commandPortWaitsForEveryLoop()
             return;
         answered = true;
         lockedDuring = window.isHardToolBarLocked();
-        g_warnings.clear();
+        warnings.clear();
         sender.writeDatagram(QFile::encodeName(path), QHostAddress::LocalHost, 4444);
         refused = QTest::qWaitFor(
-            [] { return !g_warnings.filter(QStringLiteral("A document handed over was refused")).isEmpty(); });
+            [&warnings] { return warnings.contains(QStringLiteral("A document handed over was refused")); });
         titleDuring = window.windowTitle();
         waiting->close();
     });
-    g_previousHandler = qInstallMessageHandler(recordWarnings);
     answer.start();
     if (loop == QLatin1String("box")) {
         QMessageBox box(QMessageBox::Warning, QStringLiteral("Clock"), QStringLiteral("A plug-in asks."));
@@ -717,7 +707,6 @@ void ShellWindowTest::commandPortWaitsForEveryLoop()
     }
     QTRY_VERIFY(answered);
     answer.stop();
-    qInstallMessageHandler(g_previousHandler);
     QCOMPARE(lockedDuring, locked);
     QVERIFY(refused);
     QCOMPARE(titleDuring, title);

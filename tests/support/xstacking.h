@@ -1,0 +1,29 @@
+#ifndef XSTACKING_H
+#define XSTACKING_H
+
+// Include after the Qt headers: the X11 headers define names (None, Bool, ...) that Qt uses.
+#include <QGuiApplication>
+#include <QList>
+
+#include <X11/Xlib.h>
+
+// The children of the root window in the X server's stacking order, bottom first: the top-level
+// windows, or the frames a window manager put them in. Empty when the server does not answer.
+inline QList<::Window> stackingOrder()
+{
+    Display *d = qGuiApp->nativeInterface<QNativeInterface::QX11Application>()->display();
+    ::Window root = 0;
+    ::Window parent = 0;
+    ::Window *children = nullptr;
+    unsigned int count = 0;
+    QList<::Window> order;
+    if (XQueryTree(d, DefaultRootWindow(d), &root, &parent, &children, &count)) {
+        for (unsigned int i = 0; i < count; ++i)
+            order.append(children[i]);
+        if (children)
+            XFree(children);
+    }
+    return order;
+}
+
+#endif // XSTACKING_H
