@@ -6,9 +6,21 @@
 #include <QProcess>
 #include <QTemporaryDir>
 
+#include <unistd.h>
+
 namespace {
 const char *const kFolderVariable = "KARVELO_PRIVATE_APP_FOLDER";
+
+// A second name for the file where the file system allows one: no bytes are written, which
+// matters when a whole suite starts at once (tens of megabytes of sanitizer plug-ins a test).
+// Tests only rename what is in their folder, never write into it. A copy elsewhere.
+bool place(const QString &from, const QString &to)
+{
+    if (::link(QFile::encodeName(from).constData(), QFile::encodeName(to).constData()) == 0)
+        return true;
+    return QFile::copy(from, to);
 }
+} // namespace
 
 namespace PrivateAppFolder {
 
@@ -26,12 +38,12 @@ bool runFromPrivateFolder(int argc, char **argv, int *exitCode, const QStringLis
     QTemporaryDir dir(QCoreApplication::applicationDirPath() + "/app-test-XXXXXX");
     const QString self = QCoreApplication::applicationFilePath();
     const QString copy = dir.path() + "/" + QFileInfo(self).fileName();
-    bool ready = dir.isValid() && QFile::copy(self, copy);
+    bool ready = dir.isValid() && place(self, copy);
     for (const QString &name : plugins) {
         if (!ready)
             break;
         const QString file = name + ".so";
-        ready = QFile::copy(QStringLiteral(KARVELO_BIN_DIR) + "/" + file, dir.path() + "/" + file);
+        ready = place(QStringLiteral(KARVELO_BIN_DIR) + "/" + file, dir.path() + "/" + file);
         if (!ready)
             qWarning("Cannot copy %s into the private application folder.", qPrintable(file));
     }
