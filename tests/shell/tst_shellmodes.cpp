@@ -362,6 +362,11 @@ void ShellModesTest::modeSwitches()
         QTRY_COMPARE(window.fullScreenScroll()->geometry(), QGuiApplication::primaryScreen()->geometry());
     if (to == 0)
         QVERIFY(window.isMinimized());
+    // The mode the teacher switched to has the keyboard for its shortcuts, though no window
+    // manager hands it over.
+    if (to != 0)
+        QTRY_COMPARE(
+            QApplication::activeWindow(), fullScreen ? static_cast<QWidget *>(window.fullScreenScroll()) : &window);
     // The view the core draws into is the one it resizes at a zoom change.
     const QSize page = window.drawFacade()->getPageSize(-1);
     window.drawFacade()->setViewZoom(1.5f);
