@@ -450,7 +450,9 @@ void SoftKeyboardTest::layouts()
         tapKeyboard(m_keyboard, at);
     }
     QCOMPARE(m_keyboard->layout(), layout);
-    QCOMPARE(m_keyboard->geometry(), geometry);
+    // The X server confirms each size in turn: on a busy machine the keypad's may arrive after the
+    // next switch was asked for, and the window holds it a moment.
+    QTRY_COMPARE(m_keyboard->geometry(), geometry);
     // A switch clears the latches; asking for the layout already set changes nothing.
     QCOMPARE(m_keyboard->shiftLatch(), switches == QList<int> {0} ? 0 : -1);
     QCOMPARE(m_recorder.events, QStringList());
