@@ -17,6 +17,8 @@
 #include <QPixmap>
 #include <QSaveFile>
 
+#include <memory>
+
 #include <sys/stat.h>
 
 namespace {
@@ -249,11 +251,14 @@ bool QFolvaneument::openDocument(const QString &folder)
     if (!isWorkingFolderCandidate(folder))
         return false;
     endWriteBatch();
-    // A folder left while its package was still being unpacked gets what it lacks from the
-    // package; pages that cannot be had stay missing and are reported when they are read.
+    // A folder left while its package was still being unpacked takes up that unpacking: what it
+    // lacks comes from the package as the open does it, and a file that finds no room is held
+    // back until it does, never lost. Pages that cannot be had stay missing and are reported
+    // when they are read.
     bool packageChanged = false;
+    std::unique_ptr<QPackageUnpack> resumed;
     if (!m_pUnpack && QPackageUnpack::isUnfinished(folder))
-        QPackageUnpack::completeFolder(folder, &packageChanged);
+        resumed.reset(QPackageUnpack::resume(folder, &packageChanged));
     forgetOpenedPackage();
     m_bLeftByChangedPackage = packageChanged;
     m_strDocPath = folder;
@@ -264,9 +269,33 @@ bool QFolvaneument::openDocument(const QString &folder)
         m_strDocPath.clear();
         return false;
     }
+    if (resumed)
+        m_pUnpack = resumed.release();
+    else if (packageChanged && lacksNoListedFile())
+        // Nothing is left to take from the package: the folder is complete as it is.
+        QPackageUnpack::markFinished(folder);
     makeSubFolders(folder);
     makeResMgr();
+    if (!m_bUnpackPagesLater)
+        finishUnpack();
     return true;
+}
+
+bool QFolvaneument::lacksNoListedFile()
+{
+    QStringList listed = m_manifest.getPagesList();
+    listed += m_manifest.getRecordsList();
+    for (const QString &name : std::as_const(listed)) {
+        const QFileInfo file(filePath(name));
+        if (!file.exists() && !file.isSymLink())
+            return false;
+    }
+    return true;
+}
+
+bool QFolvaneument::isLeftByChangedPackage()
+{
+    return m_bLeftByChangedPackage || (m_pUnpack && m_pUnpack->packageChanged());
 }
 
 bool QFolvaneument::openPage(int)
@@ -547,9 +576,16 @@ void QFolvaneument::finishUnpack()
     if (!m_pUnpack || !m_pUnpack->finish())
         return;
     m_unpackedFiles.insert(m_pUnpack->unpackedIdentities());
+    // A restore that found its package changed lacks what it could not take: the mark stays for
+    // that, and the pages stay known as left in the changed package.
+    const bool resumed = m_pUnpack->isResumed();
+    const bool complete = m_pUnpack->isComplete();
+    if (m_pUnpack->packageChanged())
+        m_bLeftByChangedPackage = true;
     delete m_pUnpack;
     m_pUnpack = nullptr;
-    QPackageUnpack::markFinished(m_strDocPath);
+    if (!resumed || complete)
+        QPackageUnpack::markFinished(m_strDocPath);
 }
 
 // A page whose own file can no longer be had is lost, not held back, whatever its record is.
@@ -561,7 +597,7 @@ bool QFolvaneument::isPageHeldBack(int pageId)
 
 bool QFolvaneument::isPageLeftInChangedPackage(int pageId)
 {
-    if (!m_bLeftByChangedPackage || m_strDocPath.isEmpty())
+    if (!isLeftByChangedPackage() || m_strDocPath.isEmpty())
         return false;
     const QFileInfo file(filePath(pageFileName(pageId)));
     return !file.exists() && !file.isSymLink();

@@ -55,6 +55,7 @@ public:
     bool isPageHeldBack(int pageId) override;
     void setReadingAhead(bool ahead) override { m_bReadingAhead = ahead; }
     bool isPageLeftInChangedPackage(int pageId) override;
+    bool isLeftByChangedPackage() override;
     bool copyPageFrom(IFolvaneument *source, int pageId, int index) override;
     Carry carryUnpackedPage(IFolvaneument *source, int pageId, int index) override;
 
@@ -63,6 +64,8 @@ public:
 
 private:
     bool isWorkingFolderCandidate(const QString &folder) const;
+    // Every page and record file the manifest lists is in the folder.
+    bool lacksNoListedFile();
     void deleteWorkingFolder();
     void makeResMgr();
     void releaseResMgr();

@@ -229,21 +229,32 @@ int QPelanor::openDoc(const QString &path, bool show, QProgressDialog *progress)
     m_pDrawDoc->addUnreadPages();
     const int count = m_pDrawDoc->getPagesCount();
     setProgressRange(progress, count);
-    for (int i = 0; i < count; ++i) {
-        IDrawPage *page = m_pDrawDoc->getPageByIndex(i, false);
-        if (page && m_pDrawDoc->readUnreadPage(page)) {
+    int firstRead = -1;
+    {
+        // Pages the folder still lacks are unpacked only as far as they leave room for the
+        // working copies of the pages the teacher edits; the others wait until they are needed.
+        const QDrawDoc::ReadingAhead ahead(m_pDrawDoc);
+        for (int i = 0; i < count; ++i) {
+            IDrawPage *page = m_pDrawDoc->getPageByIndex(i, false);
+            if (page && m_pDrawDoc->readUnreadPage(page)) {
+                if (show)
+                    page->updatePreview(m_sizePagePreview);
+                m_pDrawDoc->unloadRead(page);
+                if (firstRead < 0)
+                    firstRead = i;
+            } else if (page && m_pDrawDoc->isPageHeldBack(page)) {
+                qWarning("Page %d of %s cannot be unpacked now.", i + 1, qPrintable(path));
+            } else {
+                qWarning("Page %d of %s cannot be read.", i + 1, qPrintable(path));
+            }
             if (show)
-                page->updatePreview(m_sizePagePreview);
-            m_pDrawDoc->unloadRead(page);
-        } else {
-            qWarning("Page %d of %s cannot be read.", i + 1, qPrintable(path));
+                sendPageEvent(QPageObserverEvent::PageInserted, i);
+            setProgressValue(progress, i + 1);
         }
-        if (show)
-            sendPageEvent(QPageObserverEvent::PageInserted, i);
-        setProgressValue(progress, i + 1);
     }
     m_pDrawDoc->finishOpening();
-    int first = showablePageFrom(0, 1);
+    // A page that read is shown first: one held back may still find no room.
+    int first = firstRead >= 0 ? firstRead : showablePageFrom(0, 1);
     // Without a page that reads, an empty one is added after the others, which stay as they are.
     if (first < 0) {
         IDrawPage *blank = m_pDrawDoc->insertPage(count, QSize());

@@ -219,6 +219,10 @@ bool QDrawDoc::saveFileFinish(const QString &path, bool zip)
         it = m_packedStamps.erase(it);
     }
     ok = ok && m_pSaveFolvane->saveFile(m_strFilePath, zip);
+    // Every page was had for the save: pages held back at an open or a restore are unpacked now,
+    // and a working folder that holds every file of its lesson loses its mark of an unfinished one.
+    if (ok)
+        finishOpening();
     m_bSaveRunning = false;
     m_bSavePageFailed = false;
     m_placedPages.clear();
