@@ -486,6 +486,10 @@ bool QDrawViewBase::event(QEvent *event)
                          "was changed or removed since it was opened. They keep their place and are saved as they "
                          "are; paging skips them."))
                          .arg(pageRuns(changed));
+        if (pages->lessonFileChanged && changed.isEmpty())
+            lines << tr("The lesson file this lesson was opened from was changed or removed since it was opened. "
+                        "The restored pages are those of the version opened then; saving over that file replaces "
+                        "what it holds now.");
         if (!pages->heldBack.isEmpty())
             lines << tr("Pages %1 could not be opened: there is not enough space in %2. They are opened when "
                         "needed once there is room; until then the lesson cannot be saved, printed or exported "

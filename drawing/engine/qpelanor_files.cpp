@@ -407,7 +407,9 @@ void QPelanor::reportUnreadPages(bool restored)
         } else if (m_pDrawDoc->isPageHeldBack(page))
             event.heldBack.append(i + 1);
     }
-    if (event.unreadable.isEmpty() && event.heldBack.isEmpty())
+    // Told even when every page came back: the teacher must not save over the other version unaware.
+    event.lessonFileChanged = restored && folvane && folvane->isLeftByChangedPackage();
+    if (event.unreadable.isEmpty() && event.heldBack.isEmpty() && !event.lessonFileChanged)
         return;
     m_bDamageReported = true;
     event.restored = restored;
