@@ -112,6 +112,7 @@ void QFolvaneument::deleteWorkingFolder()
     forgetOpenedPackage();
     dropWriteBatch();
     m_bLeftByChangedPackage = false;
+    m_damagedFiles.clear();
     // Deletes only below the temporary root and never follows a link out of it.
     if (!m_strDocPath.isEmpty())
         PathGuard::removeTreeInside(karveloTempRoot(), m_strDocPath);
@@ -219,7 +220,7 @@ bool QFolvaneument::openFile(const QString &path)
         qWarning("Not enough space to open %s in %s.", qPrintable(path), qPrintable(folder));
     } else if (m_bUnpackPagesLater) {
         // The page files follow while the first page is shown; everything else is there now.
-        m_pUnpack = QPackageUnpack::start(path, folder);
+        m_pUnpack = QPackageUnpack::start(path, folder, opened, openedIdentity);
         unpacked = m_pUnpack != nullptr;
     } else {
         QModuleLibrary library("Packrell");
@@ -261,6 +262,8 @@ bool QFolvaneument::openDocument(const QString &folder)
         resumed.reset(QPackageUnpack::resume(folder, &packageChanged));
     forgetOpenedPackage();
     m_bLeftByChangedPackage = packageChanged;
+    if (QDir::cleanPath(folder) != QDir::cleanPath(m_strDocPath))
+        m_damagedFiles.clear();
     m_strDocPath = folder;
     m_manifest.closeFile(false);
     // A folder whose manifest cannot be read is not adopted: it may hold the only copy of
@@ -291,6 +294,19 @@ bool QFolvaneument::lacksNoListedFile()
             return false;
     }
     return true;
+}
+
+bool QFolvaneument::isPageLostInPackage(int pageId)
+{
+    if (m_strDocPath.isEmpty())
+        return false;
+    for (const QString &name : {pageFileName(pageId), recordFileName(pageId)}) {
+        const bool lost = m_damagedFiles.contains(name) || (m_pUnpack && m_pUnpack->damagedFiles().contains(name));
+        const QFileInfo file(filePath(name));
+        if (lost && !file.exists() && !file.isSymLink())
+            return true;
+    }
+    return false;
 }
 
 bool QFolvaneument::isLeftByChangedPackage()
@@ -576,6 +592,7 @@ void QFolvaneument::finishUnpack()
     if (!m_pUnpack || !m_pUnpack->finish())
         return;
     m_unpackedFiles.insert(m_pUnpack->unpackedIdentities());
+    m_damagedFiles.unite(m_pUnpack->damagedFiles());
     // A restore that found its package changed lacks what it could not take: the mark stays for
     // that, and the pages stay known as left in the changed package.
     const bool resumed = m_pUnpack->isResumed();

@@ -5,6 +5,7 @@
 #include "qmanifest.h"
 
 #include <QHash>
+#include <QSet>
 
 class IPackrell;
 class QPackageUnpack;
@@ -56,6 +57,7 @@ public:
     void setReadingAhead(bool ahead) override { m_bReadingAhead = ahead; }
     bool isPageLeftInChangedPackage(int pageId) override;
     bool isLeftByChangedPackage() override;
+    bool isPageLostInPackage(int pageId) override;
     bool copyPageFrom(IFolvaneument *source, int pageId, int index) override;
     Carry carryUnpackedPage(IFolvaneument *source, int pageId, int index) override;
 
@@ -115,6 +117,9 @@ private:
     QString m_strOpenedPackage;
     QByteArray m_openedIdentity;
     QHash<QString, QByteArray> m_unpackedFiles;
+    // The page and record files the unpacking found damaged in the package (a later open of another
+    // folder forgets them).
+    QSet<QString> m_damagedFiles;
     bool m_bCarryable = false;
     bool m_bHoldsResources = false;
 };

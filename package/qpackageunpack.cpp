@@ -70,9 +70,12 @@ QPackageUnpack::~QPackageUnpack()
     m_library.unload();
 }
 
-QPackageUnpack *QPackageUnpack::start(const QString &archive, const QString &folder)
+QPackageUnpack *QPackageUnpack::start(
+    const QString &archive, const QString &folder, const QString &opened, const QByteArray &identity)
 {
     auto *unpack = new QPackageUnpack(folder);
+    unpack->m_strArchive = opened;
+    unpack->m_identity = identity;
     const auto entry = unpack->m_library.load() ? unpack->m_library.entryPoint<PackrellEntry>() : nullptr;
     unpack->m_pPacker = entry ? entry() : nullptr;
     if (!unpack->m_pPacker) {
@@ -169,6 +172,10 @@ void QPackageUnpack::unpackLocked(const QString &name, Room room)
         // The package's own bytes are bad: no later try would read them.
         m_heldBack.remove(name);
         m_lost.insert(name);
+        // Damaged only while the package is still the one opened: another version in its place
+        // no longer holds the file.
+        if (m_identity.isEmpty() || fileIdentity(m_strArchive) == m_identity)
+            m_damaged.insert(name);
         m_pending.erase(it);
         qWarning("%s cannot be unpacked from the document.", qPrintable(name));
         return;
@@ -191,9 +198,8 @@ bool QPackageUnpack::packageKeptLocked()
 
 void QPackageUnpack::loseEverythingLocked()
 {
+    // Not lost: the package the open read no longer is, so nothing is known of those files now.
     m_bPackageChanged = true;
-    for (auto it = m_pending.constBegin(); it != m_pending.constEnd(); ++it)
-        m_lost.insert(it.key());
     m_pending.clear();
     m_heldBack.clear();
 }
@@ -268,6 +274,12 @@ bool QPackageUnpack::isLost(const QString &name)
 {
     QMutexLocker lock(&m_mutex);
     return m_lost.contains(name);
+}
+
+QSet<QString> QPackageUnpack::damagedFiles()
+{
+    QMutexLocker lock(&m_mutex);
+    return m_damaged;
 }
 
 QByteArray QPackageUnpack::unpackedIdentity(const QString &name)

@@ -36,7 +36,10 @@ public:
 
     // Null when the archive is refused or one of the files unpacked at once cannot be written;
     // the folder may then hold some of them.
-    static QPackageUnpack *start(const QString &archive, const QString &folder);
+    // opened and identity name the package as the open took it (its canonical path and
+    // fileIdentity): a file that cannot be read from it while it is still that package is damaged.
+    static QPackageUnpack *start(
+        const QString &archive, const QString &folder, const QString &opened = {}, const QByteArray &identity = {});
     // Takes up the unpacking of a folder left unfinished (by a crash during its open): every file
     // of its package that the folder lacks is still to be unpacked (the files there may hold later
     // work, so none is replaced); files other than pages are unpacked at once. Only the very
@@ -71,6 +74,9 @@ public:
     QByteArray unpackedIdentity(const QString &name);
     // Every page and record file unpacked so far, with that identity.
     QHash<QString, QByteArray> unpackedIdentities();
+    // The files found lost so far while the package was still the one opened: their bytes there
+    // are damaged.
+    QSet<QString> damagedFiles();
     // A resumed unpacking found its package changed since the open: what it still lacked is lost.
     bool packageChanged();
     // Nothing is held back or lost: the folder holds every file of its package.
@@ -120,12 +126,14 @@ private:
     // Those of them that could not be written so far.
     QSet<QString> m_heldBack;
     QSet<QString> m_lost;
+    QSet<QString> m_damaged;
     QHash<QString, QByteArray> m_unpacked;
     // The unpacked size of each page and record file, as the package's directory gives it.
     QHash<QString, qint64> m_sizes;
     quint64 m_nReserve = 0;
     QStringList m_names;
-    // Set for a resumed unpacking: the package and its identity as the open read it.
+    // The package and its identity as the open read it; a resumed unpacking takes nothing once it
+    // changed.
     bool m_bResumed = false;
     QString m_strArchive;
     QByteArray m_identity;

@@ -462,7 +462,7 @@ bool QDrawViewBase::event(QEvent *event)
         const QList<int> changed = pages->restored ? pages->changedSinceOpen : QList<int>();
         QList<int> damaged;
         for (int page : pages->unreadable)
-            if (!changed.contains(page))
+            if (!changed.contains(page) && !pages->unsavable.contains(page))
                 damaged.append(page);
         const bool one = damaged.size() == 1;
         if (!damaged.isEmpty() && pages->restored)
@@ -486,6 +486,13 @@ bool QDrawViewBase::event(QEvent *event)
                          "was changed or removed since it was opened. They keep their place and are saved as they "
                          "are; paging skips them."))
                          .arg(pageRuns(changed));
+        if (!pages->unsavable.isEmpty())
+            lines << (pages->unsavable.size() == 1
+                    ? tr("Page %1 of this lesson cannot be read, neither here nor from the lesson file. It keeps its "
+                         "place, but the lesson cannot be saved with it: delete it to save the others.")
+                    : tr("Pages %1 of this lesson cannot be read, neither here nor from the lesson file. They keep "
+                         "their place, but the lesson cannot be saved with them: delete them to save the others."))
+                         .arg(pageRuns(pages->unsavable));
         if (pages->lessonFileChanged && changed.isEmpty())
             lines << tr("The lesson file this lesson was opened from was changed or removed since it was opened. "
                         "The restored pages are those of the version opened then; saving over that file replaces "

@@ -2,6 +2,7 @@
 // brackets. The document does the package work; the engine resets its own state, walks the
 // pages, shows the first one and tells the host's widgets what happened.
 #include "icommandbase.h"
+#include "idrawfacade.h"
 #include "idrawpage.h"
 #include "ifocusgraphicsmgr.h"
 #include "ifolvaneument.h"
@@ -402,6 +403,8 @@ void QPelanor::reportUnreadPages(bool restored)
     for (int i = 0; IDrawPage *page = m_pDrawDoc->getPageByIndex(i, false); ++i) {
         if (m_pDrawDoc->isPageUnreadable(page)) {
             event.unreadable.append(i + 1);
+            if (folvane && folvane->isPageLostInPackage(page->getPageId()))
+                event.unsavable.append(i + 1);
             if (restored && folvane && folvane->isPageLeftInChangedPackage(page->getPageId()))
                 event.changedSinceOpen.append(i + 1);
         } else if (m_pDrawDoc->isPageHeldBack(page))
@@ -423,6 +426,16 @@ int QPelanor::unreadablePages() const
     for (int i = 0; IDrawPage *page = m_pDrawDoc ? m_pDrawDoc->getPageByIndex(i, false) : nullptr; ++i)
         count += m_pDrawDoc->isPageUnreadable(page) ? 1 : 0;
     return count;
+}
+
+QList<int> QPelanor::unsavablePages() const
+{
+    QList<int> pages;
+    IFolvaneument *folvane = m_pDrawDoc ? m_pDrawDoc->getFolvane() : nullptr;
+    for (int i = 0; IDrawPage *page = folvane ? m_pDrawDoc->getPageByIndex(i, false) : nullptr; ++i)
+        if (m_pDrawDoc->isPageUnreadable(page) && folvane->isPageLostInPackage(page->getPageId()))
+            pages.append(i + 1);
+    return pages;
 }
 
 int QPelanor::showablePageFrom(int index, int step)
@@ -554,6 +567,11 @@ int QPelanor::saveFile(const QString &path, bool packaged, QProgressDialog *prog
         m_pDrawDoc->setFilePathName(previousPath);
         m_pDrawDoc->setFileModified(previousModified);
         QDrawPage::m_strCurDocPath = m_pDrawDoc->getDocPath();
+        if (!unsavablePages().isEmpty())
+            return IDrawFacade::SaveUnsavablePages;
+        for (int i = 0; IDrawPage *page = m_pDrawDoc->getPageByIndex(i, false); ++i)
+            if (m_pDrawDoc->isPageHeldBack(page))
+                return IDrawFacade::SaveNoRoom;
         return -1;
     }
     QDrawPage::m_strCurDocPath = m_pDrawDoc->getDocPath();

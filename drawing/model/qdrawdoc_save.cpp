@@ -186,6 +186,11 @@ bool QDrawDoc::carryUnreadablePage(IDrawPage *page, int index)
     if (m_placedPages.contains(id))
         return false;
     m_placedPages.insert(id);
+    // A package without a page its lesson file still lists would pass for the whole lesson.
+    if (m_pFolvane->isPageLostInPackage(id)) {
+        qWarning("Page %d cannot be saved: its file cannot be read from the lesson file.", id);
+        return false;
+    }
     if (m_packedStamps.contains(id)) {
         m_packedStamps.remove(id);
         if (!m_pSaveFolvane->removePage(id))

@@ -368,7 +368,8 @@ void TestOpenRead::pagingOntoAnUnreadDamagedPage()
 
 // The page files of the package being shown are unpacked one by one: a page whose packed bytes
 // are damaged cannot be read but keeps its place, where unpacking the whole package at once
-// would refuse it all.
+// would refuse it all. No save can carry its bytes, so none is made while it is there: the
+// teacher is told so, by page, and once it is deleted the rest saves.
 void TestOpenRead::damagedPageEntry()
 {
     QTemporaryDir tmp;
@@ -397,6 +398,23 @@ void TestOpenRead::damagedPageEntry()
     QCOMPARE(facade->getPageByIndex(1, false)->getPageTitle(), QStringLiteral("Title 1"));
     QCOMPARE(facade->selectPageByIndex(2), -1);
     QCOMPARE(m_fixture->view->plainEvents, QList<int>({UnreadablePagesEventType}));
+    QCOMPARE(m_fixture->view->unreadablePages, QList<int>({3}));
+    QCOMPARE(m_fixture->view->unsavablePages, QList<int>({3}));
+
+    const QString copy = tmp.filePath("copy.kvd");
+    QTest::ignoreMessage(QtWarningMsg, QRegularExpression("Page \\d+ cannot be saved"));
+    QCOMPARE(facade->saveFile(copy, true, nullptr), int(IDrawFacade::SaveUnsavablePages));
+    QCOMPARE(facade->unsavablePages(), QList<int>({3}));
+    QVERIFY(!QFileInfo::exists(copy));
+    QTest::ignoreMessage(QtWarningMsg, QRegularExpression("Page \\d+ cannot be saved"));
+    QCOMPARE(facade->saveFile(path, true, nullptr), int(IDrawFacade::SaveUnsavablePages));
+    QCOMPARE(fileBytes(path), bytes);
+    QVERIFY(facade->deletePage(2));
+    QCOMPARE(facade->unsavablePages(), QList<int>());
+    QCOMPARE(facade->saveFile(copy, true, nullptr), 0);
+    QVERIFY(m_fixture->openAllRead(copy));
+    QCOMPARE(facade->getPagesCount(), 2);
+    QCOMPARE(facade->getPageByIndex(1, false)->getPageTitle(), QStringLiteral("Title 1"));
 }
 
 void TestOpenRead::damagedPageKeptBySaves_data()

@@ -751,7 +751,8 @@ void TestSaveFull::restoreOnAFullDiskThenSave()
     const int savedWithoutRoom = heldBack.isEmpty() ? 0 : facade->saveFile(copy, true, nullptr);
     m_disk->dropFiller();
     if (!heldBack.isEmpty()) {
-        QCOMPARE(savedWithoutRoom, -1);
+        // Told as a want of room in the working folder, which no other place for the file mends.
+        QCOMPARE(savedWithoutRoom, int(IDrawFacade::SaveNoRoom));
         QVERIFY(!QFileInfo::exists(copy));
     }
     // With room, every save holds every page, and the folder is complete.
