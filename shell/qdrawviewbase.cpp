@@ -480,11 +480,11 @@ bool QDrawViewBase::event(QEvent *event)
         if (!changed.isEmpty())
             lines << (changed.size() == 1
                     ? tr("Page %1 could not be restored: it was still to be taken from the lesson file, which was "
-                         "changed or removed since it was opened. It keeps its place and is saved as it is; paging "
-                         "skips it.")
+                         "changed or removed since it was opened. It keeps its place, but what it held is not in "
+                         "this lesson and no save brings it back; paging skips it.")
                     : tr("Pages %1 could not be restored: they were still to be taken from the lesson file, which "
-                         "was changed or removed since it was opened. They keep their place and are saved as they "
-                         "are; paging skips them."))
+                         "was changed or removed since it was opened. They keep their place, but what they held is "
+                         "not in this lesson and no save brings it back; paging skips them."))
                          .arg(pageRuns(changed));
         if (!pages->unsavable.isEmpty())
             lines << (pages->unsavable.size() == 1
