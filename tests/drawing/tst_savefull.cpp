@@ -728,8 +728,11 @@ void TestSaveFull::restoreOnAFullDiskThenSave()
     const qint64 lacking = m_disk->freeBlocks() - before;
     QVERIFY(lacking > 0);
 
-    if (percent >= 0)
+    if (percent >= 0) {
+        // Less than the room kept for the edits of light pages (1 MiB): no page read ahead may take it.
+        QVERIFY(lacking * percent / 100 * m_disk->blockSize() < (qint64(1) << 20));
         QVERIFY(m_disk->leaveFree(lacking * percent / 100));
+    }
     m_fixture->view->unreadablePages.clear();
     m_fixture->view->heldBackPages.clear();
     const QtMessageHandler previous = qInstallMessageHandler(quiet);
@@ -743,7 +746,7 @@ void TestSaveFull::restoreOnAFullDiskThenSave()
         if (doc->isPageHeldBack(doc->getPageByIndex(i, false)))
             heldBack << i + 1;
     QCOMPARE(m_fixture->view->heldBackPages, heldBack);
-    if (percent == 0)
+    if (percent >= 0)
         QCOMPARE(heldBack.size(), pages - 1);
     if (percent < 0)
         QCOMPARE(heldBack, QList<int>());
