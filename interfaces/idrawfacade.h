@@ -47,7 +47,14 @@ public:
     virtual bool refleshOptions() = 0;
     virtual int newFile(QSize size) = 0;
     virtual bool openFile(const QString &path, bool show, QProgressDialog *progress) = 0;
+    // 0 saved; otherwise not saved: SaveNoRoom when pages held back at the open still find no room
+    // in the working folder, SaveUnsavablePages when pages (unsavablePages) cannot be carried, -1
+    // for any other failure.
+    enum SaveFailure { SaveNoRoom = -2, SaveUnsavablePages = -3 };
     virtual int saveFile(const QString &path, bool flag, QProgressDialog *progress) = 0;
+    // The pages (numbers from 1) the lesson file lists but whose bytes cannot be read from it, with
+    // no copy in the working folder: a save would lose them, so none is made while they are there.
+    virtual QList<int> unsavablePages() { return {}; }
     virtual int openDoc(const QString &path, bool show, QProgressDialog *progress) = 0;
     virtual bool saveDocFile() = 0;
     // The timed auto-save: may write on a worker thread and later, when the pen is lifted.

@@ -83,6 +83,13 @@ public:
     // The page's file is missing from a working folder left by a crash during its open because the
     // package it was still to be taken from was changed or removed since that open.
     virtual bool isPageLeftInChangedPackage(int /*pageId*/) { return false; }
+    // The working folder was left by a crash during its open, and the package it was opened from
+    // was changed or removed since: saving over that file replaces another version.
+    virtual bool isLeftByChangedPackage() { return false; }
+    // The package the page was opened from lists its file, but the file could not be read from it
+    // (its bytes are damaged), and the working folder has none: no copy of the page's bytes can
+    // be made.
+    virtual bool isPageLostInPackage(int /*pageId*/) { return false; }
     // While set, the pages asked for are read ahead of the teacher (the reader of an open): files
     // not unpacked yet are unpacked only as far as they leave the room kept for the working copies
     // of edited pages, and are held back otherwise.

@@ -49,9 +49,15 @@ public:
     // Of the unreadable pages of a restored folder, those still to be taken from the lesson file
     // when the crash came, which was changed or removed since it was opened.
     QList<int> changedSinceOpen;
+    // Of the unreadable pages, those whose bytes cannot be read from the lesson file either: no
+    // save can carry them.
+    QList<int> unsavable;
     QList<int> heldBack;
     // The document is a working folder restored after a crash.
     bool restored = false;
+    // Restored from a crash during its open, and the lesson file it was opened from was changed or
+    // removed since: saving over that file replaces another version.
+    bool lessonFileChanged = false;
     QString folder;
 };
 

@@ -17,6 +17,8 @@
 #include <QPixmap>
 #include <QSaveFile>
 
+#include <memory>
+
 #include <sys/stat.h>
 
 namespace {
@@ -110,6 +112,7 @@ void QFolvaneument::deleteWorkingFolder()
     forgetOpenedPackage();
     dropWriteBatch();
     m_bLeftByChangedPackage = false;
+    m_damagedFiles.clear();
     // Deletes only below the temporary root and never follows a link out of it.
     if (!m_strDocPath.isEmpty())
         PathGuard::removeTreeInside(karveloTempRoot(), m_strDocPath);
@@ -217,7 +220,7 @@ bool QFolvaneument::openFile(const QString &path)
         qWarning("Not enough space to open %s in %s.", qPrintable(path), qPrintable(folder));
     } else if (m_bUnpackPagesLater) {
         // The page files follow while the first page is shown; everything else is there now.
-        m_pUnpack = QPackageUnpack::start(path, folder);
+        m_pUnpack = QPackageUnpack::start(path, folder, opened, openedIdentity);
         unpacked = m_pUnpack != nullptr;
     } else {
         QModuleLibrary library("Packrell");
@@ -249,13 +252,18 @@ bool QFolvaneument::openDocument(const QString &folder)
     if (!isWorkingFolderCandidate(folder))
         return false;
     endWriteBatch();
-    // A folder left while its package was still being unpacked gets what it lacks from the
-    // package; pages that cannot be had stay missing and are reported when they are read.
+    // A folder left while its package was still being unpacked takes up that unpacking: what it
+    // lacks comes from the package as the open does it, and a file that finds no room is held
+    // back until it does, never lost. Pages that cannot be had stay missing and are reported
+    // when they are read.
     bool packageChanged = false;
+    std::unique_ptr<QPackageUnpack> resumed;
     if (!m_pUnpack && QPackageUnpack::isUnfinished(folder))
-        QPackageUnpack::completeFolder(folder, &packageChanged);
+        resumed.reset(QPackageUnpack::resume(folder, &packageChanged));
     forgetOpenedPackage();
     m_bLeftByChangedPackage = packageChanged;
+    if (QDir::cleanPath(folder) != QDir::cleanPath(m_strDocPath))
+        m_damagedFiles.clear();
     m_strDocPath = folder;
     m_manifest.closeFile(false);
     // A folder whose manifest cannot be read is not adopted: it may hold the only copy of
@@ -264,9 +272,46 @@ bool QFolvaneument::openDocument(const QString &folder)
         m_strDocPath.clear();
         return false;
     }
+    if (resumed)
+        m_pUnpack = resumed.release();
+    else if (packageChanged && lacksNoListedFile())
+        // Nothing is left to take from the package: the folder is complete as it is.
+        QPackageUnpack::markFinished(folder);
     makeSubFolders(folder);
     makeResMgr();
+    if (!m_bUnpackPagesLater)
+        finishUnpack();
     return true;
+}
+
+bool QFolvaneument::lacksNoListedFile()
+{
+    QStringList listed = m_manifest.getPagesList();
+    listed += m_manifest.getRecordsList();
+    for (const QString &name : std::as_const(listed)) {
+        const QFileInfo file(filePath(name));
+        if (!file.exists() && !file.isSymLink())
+            return false;
+    }
+    return true;
+}
+
+bool QFolvaneument::isPageLostInPackage(int pageId)
+{
+    if (m_strDocPath.isEmpty())
+        return false;
+    for (const QString &name : {pageFileName(pageId), recordFileName(pageId)}) {
+        const bool lost = m_damagedFiles.contains(name) || (m_pUnpack && m_pUnpack->damagedFiles().contains(name));
+        const QFileInfo file(filePath(name));
+        if (lost && !file.exists() && !file.isSymLink())
+            return true;
+    }
+    return false;
+}
+
+bool QFolvaneument::isLeftByChangedPackage()
+{
+    return m_bLeftByChangedPackage || (m_pUnpack && m_pUnpack->packageChanged());
 }
 
 bool QFolvaneument::openPage(int)
@@ -547,9 +592,17 @@ void QFolvaneument::finishUnpack()
     if (!m_pUnpack || !m_pUnpack->finish())
         return;
     m_unpackedFiles.insert(m_pUnpack->unpackedIdentities());
+    m_damagedFiles.unite(m_pUnpack->damagedFiles());
+    // A restore that found its package changed lacks what it could not take: the mark stays for
+    // that, and the pages stay known as left in the changed package.
+    const bool resumed = m_pUnpack->isResumed();
+    const bool complete = m_pUnpack->isComplete();
+    if (m_pUnpack->packageChanged())
+        m_bLeftByChangedPackage = true;
     delete m_pUnpack;
     m_pUnpack = nullptr;
-    QPackageUnpack::markFinished(m_strDocPath);
+    if (!resumed || complete)
+        QPackageUnpack::markFinished(m_strDocPath);
 }
 
 // A page whose own file can no longer be had is lost, not held back, whatever its record is.
@@ -561,7 +614,7 @@ bool QFolvaneument::isPageHeldBack(int pageId)
 
 bool QFolvaneument::isPageLeftInChangedPackage(int pageId)
 {
-    if (!m_bLeftByChangedPackage || m_strDocPath.isEmpty())
+    if (!isLeftByChangedPackage() || m_strDocPath.isEmpty())
         return false;
     const QFileInfo file(filePath(pageFileName(pageId)));
     return !file.exists() && !file.isSymLink();

@@ -5,6 +5,7 @@
 #include "qmanifest.h"
 
 #include <QHash>
+#include <QSet>
 
 class IPackrell;
 class QPackageUnpack;
@@ -55,6 +56,8 @@ public:
     bool isPageHeldBack(int pageId) override;
     void setReadingAhead(bool ahead) override { m_bReadingAhead = ahead; }
     bool isPageLeftInChangedPackage(int pageId) override;
+    bool isLeftByChangedPackage() override;
+    bool isPageLostInPackage(int pageId) override;
     bool copyPageFrom(IFolvaneument *source, int pageId, int index) override;
     Carry carryUnpackedPage(IFolvaneument *source, int pageId, int index) override;
 
@@ -63,6 +66,8 @@ public:
 
 private:
     bool isWorkingFolderCandidate(const QString &folder) const;
+    // Every page and record file the manifest lists is in the folder.
+    bool lacksNoListedFile();
     void deleteWorkingFolder();
     void makeResMgr();
     void releaseResMgr();
@@ -112,6 +117,9 @@ private:
     QString m_strOpenedPackage;
     QByteArray m_openedIdentity;
     QHash<QString, QByteArray> m_unpackedFiles;
+    // The page and record files the unpacking found damaged in the package (a later open of another
+    // folder forgets them).
+    QSet<QString> m_damagedFiles;
     bool m_bCarryable = false;
     bool m_bHoldsResources = false;
 };

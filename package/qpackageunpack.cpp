@@ -11,6 +11,7 @@
 #include <QSaveFile>
 
 #include <cerrno>
+#include <memory>
 
 #include <sys/statvfs.h>
 
@@ -48,30 +49,6 @@ bool isPassingFailure(int error)
         || error == EROFS;
 }
 
-struct Packrell
-{
-    explicit Packrell(QModuleLibrary &library) : m_library(library)
-    {
-        const auto entry = library.load() ? library.entryPoint<PackrellEntry>() : nullptr;
-        packer = entry ? entry() : nullptr;
-        if (!packer)
-            qWarning("create Packrell: dlopen(): %s\n", qPrintable(library.errorString()));
-    }
-    ~Packrell()
-    {
-        if (packer) {
-            packer->closeArchiveForReading();
-            packer->releaseArchiver();
-        }
-        m_library.unload();
-    }
-    Packrell(const Packrell &) = delete;
-    Packrell &operator=(const Packrell &) = delete;
-
-    QModuleLibrary &m_library;
-    IPackrell *packer = nullptr;
-};
-
 std::function<void(const QString &)> &completionHook()
 {
     static std::function<void(const QString &)> hook;
@@ -93,9 +70,12 @@ QPackageUnpack::~QPackageUnpack()
     m_library.unload();
 }
 
-QPackageUnpack *QPackageUnpack::start(const QString &archive, const QString &folder)
+QPackageUnpack *QPackageUnpack::start(
+    const QString &archive, const QString &folder, const QString &opened, const QByteArray &identity)
 {
     auto *unpack = new QPackageUnpack(folder);
+    unpack->m_strArchive = opened;
+    unpack->m_identity = identity;
     const auto entry = unpack->m_library.load() ? unpack->m_library.entryPoint<PackrellEntry>() : nullptr;
     unpack->m_pPacker = entry ? entry() : nullptr;
     if (!unpack->m_pPacker) {
@@ -166,24 +146,74 @@ void QPackageUnpack::unpackLocked(const QString &name, Room room)
         holdBackLocked(name, ENOSPC);
         return;
     }
+    if (!packageKeptLocked())
+        return;
     errno = 0;
     if (m_pPacker->extractEntry(m_strFolder, it.value())) {
+        const QString path = m_strFolder + "/" + name;
+        if (m_bResumed && completionHook())
+            completionHook()(path);
+        // Changed while it was read: the file may be of either version, so it does not stay.
+        if (!packageKeptLocked()) {
+            QFile::remove(path);
+            return;
+        }
         // Taken before anyone can ask for the file: it is what the package holds.
-        m_unpacked.insert(name, fileIdentity(m_strFolder + "/" + name));
+        m_unpacked.insert(name, fileIdentity(path));
         m_heldBack.remove(name);
         m_pending.erase(it);
         return;
     }
     const int error = errno;
+    // A package changed under the read is not damaged: it is no longer the one opened.
+    if (!packageKeptLocked())
+        return;
     if (!isPassingFailure(error)) {
         // The package's own bytes are bad: no later try would read them.
         m_heldBack.remove(name);
         m_lost.insert(name);
+        // Damaged only while the package is still the one opened: another version in its place
+        // no longer holds the file.
+        if (m_identity.isEmpty() || fileIdentity(m_strArchive) == m_identity)
+            m_damaged.insert(name);
         m_pending.erase(it);
         qWarning("%s cannot be unpacked from the document.", qPrintable(name));
         return;
     }
     holdBackLocked(name, error);
+}
+
+bool QPackageUnpack::packageKeptLocked()
+{
+    if (!m_bResumed || m_bPackageChanged)
+        return !m_bPackageChanged;
+    if (fileIdentity(m_strArchive) == m_identity)
+        return true;
+    qWarning("The package %s changed while the working folder %s was completed from it; nothing more is taken from "
+             "it.",
+        qPrintable(m_strArchive), qPrintable(m_strFolder));
+    loseEverythingLocked();
+    return false;
+}
+
+void QPackageUnpack::loseEverythingLocked()
+{
+    // Not lost: the package the open read no longer is, so nothing is known of those files now.
+    m_bPackageChanged = true;
+    m_pending.clear();
+    m_heldBack.clear();
+}
+
+bool QPackageUnpack::packageChanged()
+{
+    QMutexLocker lock(&m_mutex);
+    return m_bPackageChanged;
+}
+
+bool QPackageUnpack::isComplete()
+{
+    QMutexLocker lock(&m_mutex);
+    return m_pending.isEmpty() && m_heldBack.isEmpty() && m_lost.isEmpty() && !m_bPackageChanged;
 }
 
 void QPackageUnpack::holdBackLocked(const QString &name, int error)
@@ -246,6 +276,12 @@ bool QPackageUnpack::isLost(const QString &name)
     return m_lost.contains(name);
 }
 
+QSet<QString> QPackageUnpack::damagedFiles()
+{
+    QMutexLocker lock(&m_mutex);
+    return m_damaged;
+}
+
 QByteArray QPackageUnpack::unpackedIdentity(const QString &name)
 {
     QMutexLocker lock(&m_mutex);
@@ -305,7 +341,7 @@ void QPackageUnpack::setCompletionHook(std::function<void(const QString &file)> 
     completionHook() = std::move(hook);
 }
 
-bool QPackageUnpack::completeFolder(const QString &folder, bool *packageChanged)
+QPackageUnpack *QPackageUnpack::resume(const QString &folder, bool *packageChanged)
 {
     if (packageChanged)
         *packageChanged = false;
@@ -318,7 +354,7 @@ bool QPackageUnpack::completeFolder(const QString &folder, bool *packageChanged)
         // A mark without an absolute path names no lesson that could have been removed.
         if (packageChanged)
             *packageChanged = QFileInfo(archive).isAbsolute();
-        return false;
+        return nullptr;
     }
     // Another version of the lesson in its place would mix two versions page by page.
     if (identity.isEmpty() || fileIdentity(archive) != identity) {
@@ -328,44 +364,73 @@ bool QPackageUnpack::completeFolder(const QString &folder, bool *packageChanged)
         // A mark of an older version keeps no identity: whether the package changed is not known.
         if (packageChanged)
             *packageChanged = !identity.isEmpty();
-        return false;
+        return nullptr;
     }
-    QModuleLibrary library(QStringLiteral("Packrell"));
-    Packrell packrell(library);
-    if (!packrell.packer)
-        return false;
-    const QStringList names
-        = packrell.packer->openArchiveForReading(archive) ? packrell.packer->checkedEntryNames() : QStringList();
-    if (names.isEmpty() || names.size() > 32767)
-        return false;
-    bool complete = true;
-    QStringList added;
+    auto *unpack = new QPackageUnpack(folder);
+    const auto entry = unpack->m_library.load() ? unpack->m_library.entryPoint<PackrellEntry>() : nullptr;
+    unpack->m_pPacker = entry ? entry() : nullptr;
+    if (!unpack->m_pPacker) {
+        qWarning("create Packrell: dlopen(): %s\n", qPrintable(unpack->m_library.errorString()));
+        delete unpack;
+        return nullptr;
+    }
+    IPackrell *packer = unpack->m_pPacker;
+    const QStringList names = packer->openArchiveForReading(archive) ? packer->checkedEntryNames() : QStringList();
+    if (names.isEmpty() || names.size() > 32767) {
+        delete unpack;
+        return nullptr;
+    }
+    unpack->m_names = names;
+    unpack->m_bResumed = true;
+    unpack->m_strArchive = archive;
+    unpack->m_identity = identity;
+    QHash<QString, quint64> pageSizes;
+    QStringList others;
     for (int i = 0; i < names.size(); ++i) {
         const QString &name = names.at(i);
         if (name.isEmpty() || name.endsWith('/') || name == UnfinishedMark)
             continue;
+        const qint64 size = packer->entrySize(qint16(i));
+        const bool page = isPageFile(name);
+        if (page)
+            pageSizes[pageOf(name)] += quint64(qMax<qint64>(0, size));
         const QFileInfo there(folder + "/" + name);
         if (there.exists() || there.isSymLink())
             continue;
-        if (!packrell.packer->extractEntry(folder, qint16(i))) {
-            qWarning("%s cannot be unpacked from the document.", qPrintable(name));
-            complete = false;
-            continue;
-        }
-        added << there.filePath();
-        if (completionHook())
-            completionHook()(there.filePath());
+        unpack->m_pending.insert(name, qint16(i));
+        unpack->m_sizes.insert(name, size);
+        if (page)
+            unpack->m_order.append(name);
+        else
+            others.append(name);
     }
-    // Changed while it was read: what came from it may be of either version, so none of it stays.
-    if (fileIdentity(archive) != identity) {
-        for (const QString &file : std::as_const(added))
-            QFile::remove(file);
-        qWarning("The package %s changed while the working folder %s was completed from it; nothing is taken from it.",
-            qPrintable(archive), qPrintable(folder));
-        if (packageChanged)
-            *packageChanged = true;
+    quint64 largest = 0;
+    for (const quint64 size : std::as_const(pageSizes))
+        largest = qMax(largest, size);
+    unpack->m_nReserve = reserveFor(largest);
+    // Everything but the pages is needed as soon as the first page is read.
+    unpack->m_order = others + unpack->m_order;
+    {
+        QMutexLocker lock(&unpack->m_mutex);
+        for (const QString &name : std::as_const(others))
+            unpack->unpackLocked(name, Room::Needed);
+    }
+    return unpack;
+}
+
+bool QPackageUnpack::completeFolder(const QString &folder, bool *packageChanged)
+{
+    const std::unique_ptr<QPackageUnpack> unpack(resume(folder, packageChanged));
+    if (!unpack)
         return false;
+    {
+        QMutexLocker lock(&unpack->m_mutex);
+        for (const QString &name : std::as_const(unpack->m_order))
+            unpack->unpackLocked(name, Room::Needed);
     }
+    if (packageChanged)
+        *packageChanged = unpack->packageChanged();
+    const bool complete = unpack->isComplete();
     if (complete)
         markFinished(folder);
     return complete;

@@ -36,7 +36,19 @@ public:
 
     // Null when the archive is refused or one of the files unpacked at once cannot be written;
     // the folder may then hold some of them.
-    static QPackageUnpack *start(const QString &archive, const QString &folder);
+    // opened and identity name the package as the open took it (its canonical path and
+    // fileIdentity): a file that cannot be read from it while it is still that package is damaged.
+    static QPackageUnpack *start(
+        const QString &archive, const QString &folder, const QString &opened = {}, const QByteArray &identity = {});
+    // Takes up the unpacking of a folder left unfinished (by a crash during its open): every file
+    // of its package that the folder lacks is still to be unpacked (the files there may hold later
+    // work, so none is replaced); files other than pages are unpacked at once. Only the very
+    // package the open read is taken from, and each file only while it stays that package: one
+    // that is gone, was changed or replaced since, or is not named by an absolute path gives
+    // nothing (null, *packageChanged telling whether it is gone or no longer the one the open
+    // read), and once it changes nothing more is taken from it. No thread: files come when they
+    // are asked for, or at finish.
+    static QPackageUnpack *resume(const QString &folder, bool *packageChanged = nullptr);
 
     // What an unpacking may take of the folder's room: all of it, for a file needed now; or all
     // but the reserve, for one nobody asked for yet.
@@ -62,6 +74,14 @@ public:
     QByteArray unpackedIdentity(const QString &name);
     // Every page and record file unpacked so far, with that identity.
     QHash<QString, QByteArray> unpackedIdentities();
+    // The files found lost so far while the package was still the one opened: their bytes there
+    // are damaged.
+    QSet<QString> damagedFiles();
+    // A resumed unpacking found its package changed since the open: what it still lacked is lost.
+    bool packageChanged();
+    // Nothing is held back or lost: the folder holds every file of its package.
+    bool isComplete();
+    bool isResumed() const { return m_bResumed; }
     // The names of the package's entries, folders among them, in order.
     QStringList entryNames() const { return m_names; }
 
@@ -75,16 +95,13 @@ public:
     // had then (empty in a mark of an older version, which kept none); empty when the folder holds
     // no such mark.
     static QString unfinishedPackage(const QString &folder, QByteArray *identity = nullptr);
-    // Unpacks into a folder left unfinished every file of its package that the folder lacks (the
-    // files there may hold later work, so none is replaced) and takes the mark away when nothing
-    // is missing any more. Only the very package the open read is taken from: one that is gone,
-    // was changed or replaced since, or is not named by an absolute path gives nothing, and what
-    // the folder lacks stays missing. False then, or when some file could not be unpacked;
-    // *packageChanged then tells whether nothing was taken because the package is gone or is no
-    // longer the one the open read.
+    // Resumes the unpacking of a folder left unfinished and unpacks at once all it lacks, taking
+    // the mark away when nothing is missing any more. False when the package gave nothing, or
+    // when some file could not be unpacked; *packageChanged then tells whether that is because
+    // the package is gone or is no longer the one the open read.
     static bool completeFolder(const QString &folder, bool *packageChanged = nullptr);
-    // Called with each file completeFolder has just unpacked, before it looks at the package once
-    // more: lets a test change the package while a restore reads it. None in the program.
+    // Called with each file a resumed unpacking has just unpacked, before it looks at the package
+    // once more: lets a test change the package while a restore reads it. None in the program.
     static void setCompletionHook(std::function<void(const QString &file)> hook);
 
 private:
@@ -95,6 +112,9 @@ private:
     // The file would leave the reserve free in the folder's file system (or the room is unknown).
     bool leavesReserve(const QString &name) const;
     void holdBackLocked(const QString &name, int error);
+    // A resumed unpacking takes from its package only while it is the one the open read.
+    bool packageKeptLocked();
+    void loseEverythingLocked();
 
     QString m_strFolder;
     QModuleLibrary m_library;
@@ -106,11 +126,18 @@ private:
     // Those of them that could not be written so far.
     QSet<QString> m_heldBack;
     QSet<QString> m_lost;
+    QSet<QString> m_damaged;
     QHash<QString, QByteArray> m_unpacked;
     // The unpacked size of each page and record file, as the package's directory gives it.
     QHash<QString, qint64> m_sizes;
     quint64 m_nReserve = 0;
     QStringList m_names;
+    // The package and its identity as the open read it; a resumed unpacking takes nothing once it
+    // changed.
+    bool m_bResumed = false;
+    QString m_strArchive;
+    QByteArray m_identity;
+    bool m_bPackageChanged = false;
     std::atomic<bool> m_bStop {false};
     std::thread m_thread;
 };

@@ -128,13 +128,28 @@ bool MainWindow::openDocument(const QString &path, QWidget *progressParent)
     return opened;
 }
 
-void MainWindow::reportSaveFailure(const QString &path)
+void MainWindow::reportSaveFailure(const QString &path, int result)
 {
     const QString name = path.isEmpty() && m_pDrawFacade ? m_pDrawFacade->getFilePathName() : path;
-    QMessageBox box(QMessageBox::Warning, tr("KARVELO"),
-        tr("The document could not be saved to %1.\nIt is still open; please choose another place.")
-            .arg(QDir::toNativeSeparators(name)),
-        QMessageBox::NoButton, shownWindow());
+    // Another place mends only a failure at the place: a working folder without room, or pages
+    // that cannot be carried, fail every place alike.
+    QString text = tr("The document could not be saved to %1.\nIt is still open; please choose another place.")
+                       .arg(QDir::toNativeSeparators(name));
+    const QList<int> unsavable = m_pDrawFacade ? m_pDrawFacade->unsavablePages() : QList<int>();
+    if (result == IDrawFacade::SaveUnsavablePages && !unsavable.isEmpty()) {
+        QStringList numbers;
+        for (int page : unsavable)
+            numbers << QString::number(page);
+        text = tr("The document could not be saved to %1: pages %2 cannot be read, neither here nor from the "
+                  "lesson file, and the lesson is not saved without them.\nIt is still open; delete those pages to "
+                  "save the others.")
+                   .arg(QDir::toNativeSeparators(name), numbers.join(QStringLiteral(", ")));
+    } else if (result == IDrawFacade::SaveNoRoom && m_pDrawFacade) {
+        text = tr("The document could not be saved to %1: there is not enough space in the working folder %2 for "
+                  "the pages not opened yet.\nIt is still open; free some space there and save again.")
+                   .arg(QDir::toNativeSeparators(name), QDir::toNativeSeparators(m_pDrawFacade->getDocPath()));
+    }
+    QMessageBox box(QMessageBox::Warning, tr("KARVELO"), text, QMessageBox::NoButton, shownWindow());
     box.setObjectName(QStringLiteral("saveFailedBox"));
     box.addButton(tr("OK"), QMessageBox::AcceptRole);
     ShellBoxes::placeMessageBox(&box);
@@ -147,7 +162,7 @@ bool MainWindow::saveCurrentFile(QWidget *progressParent)
     const int result = m_pDrawFacade->saveFile(QString(), true, progress);
     delete progress;
     if (result != 0) {
-        reportSaveFailure(QString());
+        reportSaveFailure(QString(), result);
         return false;
     }
     return true;
@@ -334,7 +349,7 @@ bool MainWindow::saveFileAs()
     const int result = m_pDrawFacade->saveFile(fileName, true, progress);
     delete progress;
     if (result != 0) {
-        reportSaveFailure(fileName);
+        reportSaveFailure(fileName, result);
         return false;
     }
     setTitleFromDocument();

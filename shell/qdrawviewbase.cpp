@@ -462,7 +462,7 @@ bool QDrawViewBase::event(QEvent *event)
         const QList<int> changed = pages->restored ? pages->changedSinceOpen : QList<int>();
         QList<int> damaged;
         for (int page : pages->unreadable)
-            if (!changed.contains(page))
+            if (!changed.contains(page) && !pages->unsavable.contains(page))
                 damaged.append(page);
         const bool one = damaged.size() == 1;
         if (!damaged.isEmpty() && pages->restored)
@@ -480,12 +480,23 @@ bool QDrawViewBase::event(QEvent *event)
         if (!changed.isEmpty())
             lines << (changed.size() == 1
                     ? tr("Page %1 could not be restored: it was still to be taken from the lesson file, which was "
-                         "changed or removed since it was opened. It keeps its place and is saved as it is; paging "
-                         "skips it.")
+                         "changed or removed since it was opened. It keeps its place, but what it held is not in "
+                         "this lesson and no save brings it back; paging skips it.")
                     : tr("Pages %1 could not be restored: they were still to be taken from the lesson file, which "
-                         "was changed or removed since it was opened. They keep their place and are saved as they "
-                         "are; paging skips them."))
+                         "was changed or removed since it was opened. They keep their place, but what they held is "
+                         "not in this lesson and no save brings it back; paging skips them."))
                          .arg(pageRuns(changed));
+        if (!pages->unsavable.isEmpty())
+            lines << (pages->unsavable.size() == 1
+                    ? tr("Page %1 of this lesson cannot be read, neither here nor from the lesson file. It keeps its "
+                         "place, but the lesson cannot be saved with it: delete it to save the others.")
+                    : tr("Pages %1 of this lesson cannot be read, neither here nor from the lesson file. They keep "
+                         "their place, but the lesson cannot be saved with them: delete them to save the others."))
+                         .arg(pageRuns(pages->unsavable));
+        if (pages->lessonFileChanged && changed.isEmpty())
+            lines << tr("The lesson file this lesson was opened from was changed or removed since it was opened. "
+                        "The restored pages are those of the version opened then; saving over that file replaces "
+                        "what it holds now.");
         if (!pages->heldBack.isEmpty())
             lines << tr("Pages %1 could not be opened: there is not enough space in %2. They are opened when "
                         "needed once there is room; until then the lesson cannot be saved, printed or exported "

@@ -2,6 +2,7 @@
 // brackets. The document does the package work; the engine resets its own state, walks the
 // pages, shows the first one and tells the host's widgets what happened.
 #include "icommandbase.h"
+#include "idrawfacade.h"
 #include "idrawpage.h"
 #include "ifocusgraphicsmgr.h"
 #include "ifolvaneument.h"
@@ -229,21 +230,32 @@ int QPelanor::openDoc(const QString &path, bool show, QProgressDialog *progress)
     m_pDrawDoc->addUnreadPages();
     const int count = m_pDrawDoc->getPagesCount();
     setProgressRange(progress, count);
-    for (int i = 0; i < count; ++i) {
-        IDrawPage *page = m_pDrawDoc->getPageByIndex(i, false);
-        if (page && m_pDrawDoc->readUnreadPage(page)) {
+    int firstRead = -1;
+    {
+        // Pages the folder still lacks are unpacked only as far as they leave room for the
+        // working copies of the pages the teacher edits; the others wait until they are needed.
+        const QDrawDoc::ReadingAhead ahead(m_pDrawDoc);
+        for (int i = 0; i < count; ++i) {
+            IDrawPage *page = m_pDrawDoc->getPageByIndex(i, false);
+            if (page && m_pDrawDoc->readUnreadPage(page)) {
+                if (show)
+                    page->updatePreview(m_sizePagePreview);
+                m_pDrawDoc->unloadRead(page);
+                if (firstRead < 0)
+                    firstRead = i;
+            } else if (page && m_pDrawDoc->isPageHeldBack(page)) {
+                qWarning("Page %d of %s cannot be unpacked now.", i + 1, qPrintable(path));
+            } else {
+                qWarning("Page %d of %s cannot be read.", i + 1, qPrintable(path));
+            }
             if (show)
-                page->updatePreview(m_sizePagePreview);
-            m_pDrawDoc->unloadRead(page);
-        } else {
-            qWarning("Page %d of %s cannot be read.", i + 1, qPrintable(path));
+                sendPageEvent(QPageObserverEvent::PageInserted, i);
+            setProgressValue(progress, i + 1);
         }
-        if (show)
-            sendPageEvent(QPageObserverEvent::PageInserted, i);
-        setProgressValue(progress, i + 1);
     }
     m_pDrawDoc->finishOpening();
-    int first = showablePageFrom(0, 1);
+    // A page that read is shown first: one held back may still find no room.
+    int first = firstRead >= 0 ? firstRead : showablePageFrom(0, 1);
     // Without a page that reads, an empty one is added after the others, which stay as they are.
     if (first < 0) {
         IDrawPage *blank = m_pDrawDoc->insertPage(count, QSize());
@@ -391,12 +403,16 @@ void QPelanor::reportUnreadPages(bool restored)
     for (int i = 0; IDrawPage *page = m_pDrawDoc->getPageByIndex(i, false); ++i) {
         if (m_pDrawDoc->isPageUnreadable(page)) {
             event.unreadable.append(i + 1);
+            if (folvane && folvane->isPageLostInPackage(page->getPageId()))
+                event.unsavable.append(i + 1);
             if (restored && folvane && folvane->isPageLeftInChangedPackage(page->getPageId()))
                 event.changedSinceOpen.append(i + 1);
         } else if (m_pDrawDoc->isPageHeldBack(page))
             event.heldBack.append(i + 1);
     }
-    if (event.unreadable.isEmpty() && event.heldBack.isEmpty())
+    // Told even when every page came back: the teacher must not save over the other version unaware.
+    event.lessonFileChanged = restored && folvane && folvane->isLeftByChangedPackage();
+    if (event.unreadable.isEmpty() && event.heldBack.isEmpty() && !event.lessonFileChanged)
         return;
     m_bDamageReported = true;
     event.restored = restored;
@@ -410,6 +426,16 @@ int QPelanor::unreadablePages() const
     for (int i = 0; IDrawPage *page = m_pDrawDoc ? m_pDrawDoc->getPageByIndex(i, false) : nullptr; ++i)
         count += m_pDrawDoc->isPageUnreadable(page) ? 1 : 0;
     return count;
+}
+
+QList<int> QPelanor::unsavablePages() const
+{
+    QList<int> pages;
+    IFolvaneument *folvane = m_pDrawDoc ? m_pDrawDoc->getFolvane() : nullptr;
+    for (int i = 0; IDrawPage *page = folvane ? m_pDrawDoc->getPageByIndex(i, false) : nullptr; ++i)
+        if (m_pDrawDoc->isPageUnreadable(page) && folvane->isPageLostInPackage(page->getPageId()))
+            pages.append(i + 1);
+    return pages;
 }
 
 int QPelanor::showablePageFrom(int index, int step)
@@ -541,6 +567,11 @@ int QPelanor::saveFile(const QString &path, bool packaged, QProgressDialog *prog
         m_pDrawDoc->setFilePathName(previousPath);
         m_pDrawDoc->setFileModified(previousModified);
         QDrawPage::m_strCurDocPath = m_pDrawDoc->getDocPath();
+        if (!unsavablePages().isEmpty())
+            return IDrawFacade::SaveUnsavablePages;
+        for (int i = 0; IDrawPage *page = m_pDrawDoc->getPageByIndex(i, false); ++i)
+            if (m_pDrawDoc->isPageHeldBack(page))
+                return IDrawFacade::SaveNoRoom;
         return -1;
     }
     QDrawPage::m_strCurDocPath = m_pDrawDoc->getDocPath();

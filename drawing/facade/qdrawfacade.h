@@ -33,6 +33,7 @@ public:
     int newFile(QSize size) override;
     bool openFile(const QString &path, bool show, QProgressDialog *progress) override;
     int saveFile(const QString &path, bool flag, QProgressDialog *progress) override;
+    QList<int> unsavablePages() override;
     int openDoc(const QString &path, bool show, QProgressDialog *progress) override;
     bool saveDocFile() override;
     bool autoSaveDocFile() override;

@@ -54,6 +54,11 @@ bool QDrawFacade::endPrintPage(IDrawPage *page)
     return m_pPelanor && m_pPelanor->endPrintPage(page);
 }
 
+QList<int> QDrawFacade::unsavablePages()
+{
+    return m_pPelanor ? m_pPelanor->unsavablePages() : QList<int>();
+}
+
 // 0 saved, -1 not saved. A PDF is a copy for others: exporting one leaves the document's own
 // package name and modified mark as they were (an untitled document stays untitled), and a
 // failed export leaves the file that was at the target as it was. A document opened from a PDF

@@ -186,6 +186,11 @@ bool QDrawDoc::carryUnreadablePage(IDrawPage *page, int index)
     if (m_placedPages.contains(id))
         return false;
     m_placedPages.insert(id);
+    // A package without a page its lesson file still lists would pass for the whole lesson.
+    if (m_pFolvane->isPageLostInPackage(id)) {
+        qWarning("Page %d cannot be saved: its file cannot be read from the lesson file.", id);
+        return false;
+    }
     if (m_packedStamps.contains(id)) {
         m_packedStamps.remove(id);
         if (!m_pSaveFolvane->removePage(id))
@@ -219,6 +224,10 @@ bool QDrawDoc::saveFileFinish(const QString &path, bool zip)
         it = m_packedStamps.erase(it);
     }
     ok = ok && m_pSaveFolvane->saveFile(m_strFilePath, zip);
+    // Every page was had for the save: pages held back at an open or a restore are unpacked now,
+    // and a working folder that holds every file of its lesson loses its mark of an unfinished one.
+    if (ok)
+        finishOpening();
     m_bSaveRunning = false;
     m_bSavePageFailed = false;
     m_placedPages.clear();

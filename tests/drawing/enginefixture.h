@@ -41,6 +41,10 @@ public:
     QList<int> heldBackPages;
     // Those of the unreadable pages of a restore that its lesson file, changed since, still held.
     QList<int> changedSinceOpenPages;
+    // The last notice told that a restore's lesson file changed since its open.
+    bool lessonFileChanged = false;
+    // Those of the unreadable pages that no save can carry.
+    QList<int> unsavablePages;
     // Each ended auto-save write: whether it wrote, and the page's number.
     QList<QPair<bool, int>> autoSaves;
     QList<int> subTypes() const
@@ -65,6 +69,8 @@ protected:
             unreadablePages = static_cast<QUnreadablePagesEvent *>(e)->unreadable;
             heldBackPages = static_cast<QUnreadablePagesEvent *>(e)->heldBack;
             changedSinceOpenPages = static_cast<QUnreadablePagesEvent *>(e)->changedSinceOpen;
+            lessonFileChanged = static_cast<QUnreadablePagesEvent *>(e)->lessonFileChanged;
+            unsavablePages = static_cast<QUnreadablePagesEvent *>(e)->unsavable;
         }
         if (e->type() == QEvent::Type(AutoSaveWrittenEventType)) {
             const auto *written = static_cast<QAutoSaveWrittenEvent *>(e);

@@ -368,7 +368,8 @@ void TestOpenRead::pagingOntoAnUnreadDamagedPage()
 
 // The page files of the package being shown are unpacked one by one: a page whose packed bytes
 // are damaged cannot be read but keeps its place, where unpacking the whole package at once
-// would refuse it all.
+// would refuse it all. No save can carry its bytes, so none is made while it is there: the
+// teacher is told so, by page, and once it is deleted the rest saves.
 void TestOpenRead::damagedPageEntry()
 {
     QTemporaryDir tmp;
@@ -397,6 +398,23 @@ void TestOpenRead::damagedPageEntry()
     QCOMPARE(facade->getPageByIndex(1, false)->getPageTitle(), QStringLiteral("Title 1"));
     QCOMPARE(facade->selectPageByIndex(2), -1);
     QCOMPARE(m_fixture->view->plainEvents, QList<int>({UnreadablePagesEventType}));
+    QCOMPARE(m_fixture->view->unreadablePages, QList<int>({3}));
+    QCOMPARE(m_fixture->view->unsavablePages, QList<int>({3}));
+
+    const QString copy = tmp.filePath("copy.kvd");
+    QTest::ignoreMessage(QtWarningMsg, QRegularExpression("Page \\d+ cannot be saved"));
+    QCOMPARE(facade->saveFile(copy, true, nullptr), int(IDrawFacade::SaveUnsavablePages));
+    QCOMPARE(facade->unsavablePages(), QList<int>({3}));
+    QVERIFY(!QFileInfo::exists(copy));
+    QTest::ignoreMessage(QtWarningMsg, QRegularExpression("Page \\d+ cannot be saved"));
+    QCOMPARE(facade->saveFile(path, true, nullptr), int(IDrawFacade::SaveUnsavablePages));
+    QCOMPARE(fileBytes(path), bytes);
+    QVERIFY(facade->deletePage(2));
+    QCOMPARE(facade->unsavablePages(), QList<int>());
+    QCOMPARE(facade->saveFile(copy, true, nullptr), 0);
+    QVERIFY(m_fixture->openAllRead(copy));
+    QCOMPARE(facade->getPagesCount(), 2);
+    QCOMPARE(facade->getPageByIndex(1, false)->getPageTitle(), QStringLiteral("Title 1"));
 }
 
 void TestOpenRead::damagedPageKeptBySaves_data()
@@ -549,6 +567,9 @@ void TestOpenRead::crashDuringOpenThenRestore_data()
     QTest::newRow("pages still packed, package gone") << 6 << "gone" << 7;
     QTest::newRow("pages still packed, another version in its place") << 6 << "replaced" << 7;
     QTest::newRow("pages still packed, opened through a link that is gone") << 6 << "link gone" << 7;
+    // Every page was visited, so every file is there, and the open's mark still is.
+    QTest::newRow("every page unpacked, another version in its place") << 11 << "replaced" << -1;
+    QTest::newRow("every page unpacked, package gone") << 11 << "gone" << -1;
 }
 
 // A child process opens the lesson, draws on the first page, lets the auto-save write it and is
@@ -610,6 +631,7 @@ void TestOpenRead::crashDuringOpenThenRestore()
     m_fixture->view->plainEvents.clear();
     m_fixture->view->unreadablePages.clear();
     m_fixture->view->changedSinceOpenPages.clear();
+    m_fixture->view->lessonFileChanged = false;
     const QtMessageHandler previous
         = qInstallMessageHandler([](QtMsgType, const QMessageLogContext &, const QString &) {});
     facade->openDoc(folder, true, nullptr);
@@ -617,7 +639,13 @@ void TestOpenRead::crashDuringOpenThenRestore()
     QCOMPARE(QDir::cleanPath(facade->getDocPath()), QDir::cleanPath(folder));
     QCOMPARE(facade->getPagesCount(), 12);
     const QList<int> missing = m_fixture->view->unreadablePages;
-    QCOMPARE(m_fixture->view->plainEvents.isEmpty(), missing.isEmpty());
+    // The teacher is told whenever the lesson file is no longer the one opened, also when every
+    // page came back.
+    const bool changed = package == "gone" || package == "replaced";
+    QCOMPARE(m_fixture->view->lessonFileChanged, changed);
+    QCOMPARE(m_fixture->view->plainEvents.isEmpty(), missing.isEmpty() && !changed);
+    // The mark goes once the folder holds every file of its lesson.
+    QCOMPARE(QFileInfo::exists(folder + "/.unpacking"), !missing.isEmpty());
     if (package == "kept" || package == "link gone" || cutFrom < 0)
         QCOMPARE(missing, QList<int>());
     else

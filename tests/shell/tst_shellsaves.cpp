@@ -7,10 +7,12 @@
 #include "mainwindow.h"
 #include "qform.h"
 #include "shelltesthelpers.h"
+#include "smalldisk.h"
 
 #include <QPainter>
 #include <QPdfWriter>
 #include <QScopeGuard>
+#include <QStandardPaths>
 #include <QTemporaryDir>
 
 namespace {
@@ -106,6 +108,8 @@ private slots:
     void pdfCopyLeavesTheDocument_data();
     void pdfCopyLeavesTheDocument();
     void failedAutoSaveIsToldOnce();
+    void unsavablePagesAreNamed();
+    void saveWithoutRoomSaysSo();
 
 private:
     void newWindow();
@@ -353,6 +357,120 @@ void ShellSavesTest::failedAutoSaveIsToldOnce()
     m_window->slotSaveFileFirer();
     QTRY_COMPARE(notices.texts.size(), 2);
     QVERIFY(QDir().rmdir(pageFile));
+}
+
+// A page whose packed bytes are damaged cannot be carried by any save: the notice after the open
+// says so instead of promising it is saved as it is, and a Save As names the page and fails
+// without sending the teacher to another place, which would fail the same way.
+void ShellSavesTest::unsavablePagesAreNamed()
+{
+    QTemporaryDir dir;
+    const QString lesson = dir.filePath(QStringLiteral("lesson.kvd"));
+    const QString copy = dir.filePath(QStringLiteral("copy.kvd"));
+    IDrawFacade *facade = m_window->drawFacade();
+    QVERIFY(facade->insertPage(1));
+    QVERIFY(facade->insertPage(2));
+    QVERIFY(facade->renamePage(2, QStringLiteral("A page long enough to be packed in more than a few bytes")));
+    const QByteArray name = QStringLiteral("page%1.svg").arg(facade->getPageByIndex(2, false)->getPageId()).toUtf8();
+    QCOMPARE(facade->saveFile(lesson, true, nullptr), 0);
+    // The first occurrence of the name is the entry's local header; its packed data follows the
+    // header's extra field, whose length is stored just before the name.
+    QByteArray bytes = fileBytes(lesson);
+    const int at = bytes.indexOf(name);
+    QVERIFY(at > 30);
+    const int extra = quint8(bytes.at(at - 2)) | quint8(bytes.at(at - 1)) << 8;
+    const int packed = quint8(bytes.at(at - 12)) | quint8(bytes.at(at - 11)) << 8;
+    QVERIFY(packed > 20);
+    const int data = at + name.size() + extra;
+    for (int i = data + packed / 2; i < data + packed / 2 + 8; ++i)
+        bytes[i] = char(bytes.at(i) ^ 0x5a);
+    QFile damaged(lesson);
+    QVERIFY(damaged.open(QIODevice::WriteOnly) && damaged.write(bytes) == bytes.size());
+    damaged.close();
+
+    QStringList notices;
+    ModalAnswer<QMessageBox> notice([&](QMessageBox *box) {
+        notices << box->text();
+        box->buttons().constFirst()->click();
+    });
+    QVERIFY(m_window->openDocument(lesson, m_window));
+    QTRY_COMPARE(notices.size(), 1);
+    QCOMPARE(notices.constFirst(),
+        QStringLiteral("Page 3 of this lesson cannot be read, neither here nor from the lesson file. It keeps its "
+                       "place, but the lesson cannot be saved with it: delete it to save the others."));
+
+    NamedBoxAnswer failures(QStringLiteral("saveFailedBox"));
+    {
+        ModalAnswer<QFileDialog> dialog(chooseFile(copy, QStringLiteral("KVD Files (*.kvd)")));
+        m_window->slotSaveAs();
+        QCOMPARE(dialog.count, 1);
+    }
+    QTRY_COMPARE(failures.texts.size(), 1);
+    QCOMPARE(failures.texts.constFirst(),
+        QStringLiteral("The document could not be saved to %1: pages 3 cannot be read, neither here nor from the "
+                       "lesson file, and the lesson is not saved without them.\nIt is still open; delete those pages "
+                       "to save the others. | ")
+            .arg(QDir::toNativeSeparators(copy)));
+    QVERIFY(!QFileInfo::exists(copy));
+    QCOMPARE(fileBytes(lesson), bytes);
+}
+
+// Pages held back at the open for want of room in the working folder fail every save, wherever it
+// goes: the report says that the working folder lacks room instead of asking for another place.
+void ShellSavesTest::saveWithoutRoomSaysSo()
+{
+    QTemporaryDir dir;
+    const QString lesson = dir.filePath(QStringLiteral("lesson.kvd"));
+    const QString copy = dir.filePath(QStringLiteral("copy.kvd"));
+    if (!SmallDisk::ownMounts())
+        QSKIP("A small file system of the test's own needs root (a mount namespace and tmpfs).");
+    // The working folders on a small file system of their own, from a window started on it.
+    QVERIFY(closeGuestWindow(m_window));
+    const QString cache = QStandardPaths::writableLocation(QStandardPaths::CacheLocation);
+    QVERIFY(QDir().mkpath(cache));
+    const SmallDisk disk(cache, "size=4m,nr_inodes=20000,mode=0700");
+    QVERIFY(disk.isMounted());
+    newWindow();
+    IDrawFacade *facade = m_window->drawFacade();
+    for (int i = 1; i < 12; ++i) {
+        QVERIFY(facade->insertPage(i));
+        QVERIFY(facade->renamePage(i, QStringLiteral("Page %1 of a lesson too long for the room left").arg(i)));
+    }
+    QCOMPARE(facade->saveFile(lesson, true, nullptr), 0);
+    QVERIFY(m_window->openDocument(lesson, m_window));
+    QVERIFY(facade->newFile(QSize(800, 600)) == 0);
+
+    // Room for the page list and the first page, far less than what the open keeps for edits.
+    QVERIFY(disk.leaveFree(40));
+    QStringList notices;
+    ModalAnswer<QMessageBox> notice([&](QMessageBox *box) {
+        notices << box->text();
+        box->buttons().constFirst()->click();
+    });
+    QVERIFY(m_window->openDocument(lesson, m_window));
+    QTRY_COMPARE(notices.size(), 1);
+    QVERIFY2(notices.constFirst().contains(QStringLiteral("there is not enough space")), qPrintable(notices.first()));
+    NamedBoxAnswer failures(QStringLiteral("saveFailedBox"));
+    {
+        ModalAnswer<QFileDialog> dialog(chooseFile(copy, QStringLiteral("KVD Files (*.kvd)")));
+        m_window->slotSaveAs();
+        QCOMPARE(dialog.count, 1);
+    }
+    QTRY_COMPARE(failures.texts.size(), 1);
+    QCOMPARE(failures.texts.constFirst(),
+        QStringLiteral("The document could not be saved to %1: there is not enough space in the working folder %2 "
+                       "for the pages not opened yet.\nIt is still open; free some space there and save again. | ")
+            .arg(QDir::toNativeSeparators(copy), QDir::toNativeSeparators(facade->getDocPath())));
+    QVERIFY(!QFileInfo::exists(copy));
+    disk.dropFiller();
+    {
+        ModalAnswer<QFileDialog> dialog(chooseFile(copy, QStringLiteral("KVD Files (*.kvd)")));
+        m_window->slotSaveAs();
+        QCOMPARE(dialog.count, 1);
+    }
+    QVERIFY(QFileInfo::exists(copy));
+    QCOMPARE(failures.texts.size(), 1);
+    QVERIFY(closeGuestWindow(m_window));
 }
 
 int main(int argc, char **argv)

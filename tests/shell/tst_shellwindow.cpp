@@ -303,27 +303,35 @@ void ShellWindowTest::unreadablePagesAreTold_data()
     QTest::addColumn<bool>("restored");
     QTest::addColumn<QList<int>>("unreadable");
     QTest::addColumn<QList<int>>("changedSinceOpen");
+    // The restore's lesson file changed since the open.
+    QTest::addColumn<bool>("lessonFileChanged");
     QTest::addColumn<QString>("text");
     const QString changed = QStringLiteral(
         "Pages 7-12 could not be restored: they were still to be taken from the lesson file, which was changed or "
-        "removed since it was opened. They keep their place and are saved as they are; paging skips them.");
+        "removed since it was opened. They keep their place, but what they held is not in this lesson and no save "
+        "brings it back; paging skips them.");
     QTest::newRow("restored from a lesson file changed since")
-        << true << QList<int>({7, 8, 9, 10, 11, 12}) << QList<int>({7, 8, 9, 10, 11, 12}) << changed;
+        << true << QList<int>({7, 8, 9, 10, 11, 12}) << QList<int>({7, 8, 9, 10, 11, 12}) << true << changed;
     QTest::newRow("restored, one page damaged as well")
-        << true << QList<int>({2, 7, 8, 9, 10, 11, 12}) << QList<int>({7, 8, 9, 10, 11, 12})
+        << true << QList<int>({2, 7, 8, 9, 10, 11, 12}) << QList<int>({7, 8, 9, 10, 11, 12}) << true
         << "Page 2 could not be restored: its file is missing or damaged. It keeps its place and is saved as it is; "
            "paging skips it.\n\n"
             + changed;
     QTest::newRow("restored, one page changed since")
-        << true << QList<int>({4}) << QList<int>({4})
+        << true << QList<int>({4}) << QList<int>({4}) << true
         << "Page 4 could not be restored: it was still to be taken from the lesson file, which was changed or "
-           "removed since it was opened. It keeps its place and is saved as it is; paging skips it.";
-    QTest::newRow("restored, damaged") << true << QList<int>({3}) << QList<int>()
+           "removed since it was opened. It keeps its place, but what it held is not in this lesson and no save "
+           "brings it back; paging skips it.";
+    QTest::newRow("restored, damaged") << true << QList<int>({3}) << QList<int>() << false
                                        << "Page 3 could not be restored: its file is missing or damaged. It keeps its "
                                           "place and is saved as it is; paging skips it.";
-    QTest::newRow("opened") << false << QList<int>({3, 4}) << QList<int>()
+    QTest::newRow("opened") << false << QList<int>({3, 4}) << QList<int>() << false
                             << "Pages 3-4 of this lesson cannot be read. They keep their place and are saved as they "
                                "are in the file; paging skips them.";
+    QTest::newRow("restored whole from a lesson file changed since")
+        << true << QList<int>() << QList<int>() << true
+        << "The lesson file this lesson was opened from was changed or removed since it was opened. The restored "
+           "pages are those of the version opened then; saving over that file replaces what it holds now.";
 }
 
 // The box after an open or a restore names why pages are missing: damage, or a lesson file that
@@ -333,6 +341,7 @@ void ShellWindowTest::unreadablePagesAreTold()
     QFETCH(bool, restored);
     QFETCH(QList<int>, unreadable);
     QFETCH(QList<int>, changedSinceOpen);
+    QFETCH(bool, lessonFileChanged);
     QFETCH(QString, text);
     MainWindow window;
     buildGuestWindow(window);
@@ -342,6 +351,7 @@ void ShellWindowTest::unreadablePagesAreTold()
     event.restored = restored;
     event.unreadable = unreadable;
     event.changedSinceOpen = changedSinceOpen;
+    event.lessonFileChanged = lessonFileChanged;
     QCoreApplication::sendEvent(window.form(), &event);
     QTRY_COMPARE(told, text);
     QVERIFY(window.close());
