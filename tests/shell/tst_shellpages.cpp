@@ -112,6 +112,8 @@ private slots:
     void titleBand_data();
     void titleBand();
     void titleWindowOverAScrolledPage();
+    void titleWindowKeepsTheTeachersPlace_data();
+    void titleWindowKeepsTheTeachersPlace();
     void titleHandleAndDrag();
     void titleEnds();
 
@@ -902,6 +904,54 @@ void ShellPagesTest::titleWindowOverAScrolledPage()
     tool->m_pBtnRemove->click();
     QVERIFY(!window.topicFrame());
     bar->setValue(0);
+}
+
+void ShellPagesTest::titleWindowKeepsTheTeachersPlace_data()
+{
+    QTest::addColumn<int>("from");
+    QTest::addColumn<int>("to");
+    QTest::newRow("window mode to full screen") << 1 << 2;
+    QTest::newRow("full screen to window mode") << 2 << 1;
+}
+
+// The Create/Remove window the teacher dragged somewhere stays there when the page moves to the
+// view of another work mode: only one the teacher left where it came goes beside the band again.
+void ShellPagesTest::titleWindowKeepsTheTeachersPlace()
+{
+    QFETCH(int, from);
+    QFETCH(int, to);
+    MainWindow &window = *m_window;
+    QVERIFY(switchTo(window, from));
+    window.slotEditPageTopic();
+    QPageTopicEditFrame *frame = window.topicFrame();
+    QVERIFY(frame);
+    QPointer<QTopicWidget> tool = frame->topicWidget();
+    // A failed row leaves no edit open for the next.
+    const auto endEdit = qScopeGuard([&window] {
+        if (QPageTopicEditFrame *open = window.topicFrame())
+            open->topicWidget()->m_pBtnRemove->click();
+    });
+    QVERIFY(QTest::qWaitForWindowExposed(tool));
+    QVERIFY(!tool->isPlacedByTeacher());
+    // Dragged by its face, as the teacher drags it, far from the band's corner.
+    const QPoint grip(20, 20);
+    const QPoint by(-400, 300);
+    const QPoint before = tool->pos();
+    QTest::mousePress(tool, Qt::LeftButton, {}, grip);
+    QTest::mouseMove(tool, grip + by);
+    // The window is under the pointer again where it was grabbed.
+    QTest::mouseRelease(tool, Qt::LeftButton, {}, grip);
+    const QPoint placed = tool->pos();
+    QCOMPARE(placed, before + by);
+    QVERIFY(tool->isPlacedByTeacher());
+
+    QVERIFY(switchTo(window, to));
+    QCOMPARE(window.topicFrame(), frame);
+    QCOMPARE(tool.data(), frame->topicWidget());
+    QVERIFY(tool->isVisible());
+    QCOMPARE(tool->pos(), placed);
+    QVERIFY(QTest::qWaitForWindowExposed(tool));
+    QCOMPARE(tool->pos(), placed);
 }
 
 void ShellPagesTest::titleHandleAndDrag()
