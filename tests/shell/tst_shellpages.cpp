@@ -93,6 +93,8 @@ private slots:
     void currentThumbnailFollowsEdits();
     void currentThumbnailWaitsForThePenUp();
     void currentThumbnailPaintedOffTheGuiThread();
+    void currentThumbnailEditedWhileItsWorkerPaints_data();
+    void currentThumbnailEditedWhileItsWorkerPaints();
     void turnedPageStaysCentred();
     void sendEmailRunsItsDialog();
     void exportNames_data();
@@ -370,6 +372,50 @@ void ShellPagesTest::currentThumbnailPaintedOffTheGuiThread()
     strip->flushCurrentThumbnail();
     QCOMPARE(currentItemImage(), before);
     QTRY_VERIFY(blue(currentItemImage()) > 20);
+    QVERIFY(redThumbnailPixels() > 20);
+    m_window->drawFacade()->setFileModified(false);
+}
+
+void ShellPagesTest::currentThumbnailEditedWhileItsWorkerPaints_data()
+{
+    // Whether the strip's timer runs again while the worker paints, as after an edit of the
+    // teacher's; otherwise the strip hears of the edit only from the paint it left behind.
+    QTest::addColumn<bool>("told");
+    QTest::newRow("told of the edit") << true;
+    QTest::newRow("not told of the edit") << false;
+}
+
+// The page changes below what the worker paints: that paint is never shown, and the strip goes
+// on to show the page as it is now, whether or not it heard of the edit.
+void ShellPagesTest::currentThumbnailEditedWhileItsWorkerPaints()
+{
+    QFETCH(bool, told);
+    QPagePreviewWidget *strip = m_window->pagePreview();
+    QVERIFY(strip);
+    auto *timer = strip->findChild<QTimer *>();
+    QVERIFY(timer);
+    QCOMPARE(m_window->drawFacade()->newFile(QSize(-1, -1)), 0);
+    QTemporaryDir dir;
+    insertRedPicture(dir.path());
+    QVERIFY(settledRedThumbnailPixels() > 20);
+    const auto shade = [](const QImage &image, QRgb colour) {
+        int count = 0;
+        for (int y = 20; y < image.height() - 3; ++y)
+            for (int x = 3; x < image.width() - 3; ++x)
+                count += image.pixel(x, y) == colour ? 1 : 0;
+        return count;
+    };
+    const QRgb blue = qRgb(0, 0, 255);
+    const QRgb green = qRgb(0, 255, 0);
+    QVERIFY(m_window->drawFacade()->modifyPageBgColor(QColor(blue)));
+    strip->flushCurrentThumbnail();
+    // The worker paints the blue page; the event loop has not run, so it cannot have ended.
+    QCOMPARE(shade(currentItemImage(), blue), 0);
+    QVERIFY(m_window->drawFacade()->modifyPageBgColor(QColor(green)));
+    QVERIFY(!timer->isActive());
+    if (told)
+        strip->flushCurrentThumbnail();
+    QTRY_VERIFY(shade(currentItemImage(), green) > 20);
     QVERIFY(redThumbnailPixels() > 20);
     m_window->drawFacade()->setFileModified(false);
 }
