@@ -23,6 +23,8 @@
 #include <QPixmap>
 #include <QWidget>
 
+#include <functional>
+
 // A widget that keeps every page event it is sent.
 class EventRecorder : public QWidget
 {
@@ -35,6 +37,8 @@ public:
         QCursor cursor;
     };
     QList<Record> records;
+    // Called with each page event as it comes, from within the engine's call.
+    std::function<void(int subType, int value)> onPageEvent;
     QList<int> plainEvents;
     // The pages the last notice of unreadable pages named, and those it named held back.
     QList<int> unreadablePages;
@@ -61,6 +65,8 @@ protected:
         if (e->type() == QEvent::Type(PageObserverEventType)) {
             auto *page = static_cast<QPageObserverEvent *>(e);
             records.append({page->m_subType, page->m_nValue, page->m_bgColor, page->m_curCursor});
+            if (onPageEvent)
+                onPageEvent(page->m_subType, page->m_nValue);
             return true;
         }
         if (e->type() >= 2222 && e->type() <= 2227)

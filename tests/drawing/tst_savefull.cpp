@@ -102,6 +102,8 @@ private slots:
     void exportsWithPagesHeldBack();
     void roomKeptForEditsAtTheOpen_data();
     void roomKeptForEditsAtTheOpen();
+    void readerKeepsTheRoom_data();
+    void readerKeepsTheRoom();
     void pagesReadAheadKeepTheRoom_data();
     void pagesReadAheadKeepTheRoom();
     void restoreOnAFullDiskThenSave_data();
@@ -630,6 +632,77 @@ void TestSaveFull::roomKeptForEditsAtTheOpen()
     QVERIFY(facade->autoSaveDocFile());
     QTRY_COMPARE(m_fixture->view->autoSaves.size(), 1);
     QCOMPARE(m_fixture->view->autoSaves.first(), qMakePair(true, 1));
+}
+
+void TestSaveFull::readerKeepsTheRoom_data()
+{
+    // Room for this share of the lesson above the room kept for the edits: the open unpacks
+    // about as much of it, and holds the other pages back.
+    QTest::addColumn<int>("percent");
+    RowShard shard(1);
+    if (shard.take())
+        QTest::newRow("a quarter of the lesson above it") << 25;
+    if (shard.take())
+        QTest::newRow("half the lesson above it") << 50;
+    if (shard.take())
+        QTest::newRow("three quarters of the lesson above it") << 75;
+}
+
+// The page reader of an open reads ahead through all it does: what is unpacked while it reads,
+// also a page the unpacking has not reached yet, leaves the room kept for the edits. A page asked
+// for from within the reader's call of the page strip shows it without racing the unpacking.
+void TestSaveFull::readerKeepsTheRoom()
+{
+    QFETCH(int, percent);
+    constexpr int pages = 12;
+    QTemporaryDir outside;
+    const QString lesson = outside.filePath("lesson.kvd");
+    IDrawFacade *facade = m_fixture->facade;
+    qint64 needed = 0;
+    QVERIFY(saveAndMeasure(lesson, pages, &needed));
+
+    // The room kept for light pages is 1 MiB.
+    const qint64 reserve = (qint64(1) << 20) / m_disk->blockSize();
+    QVERIFY(m_disk->leaveFree(reserve + needed * percent / 100));
+    const QtMessageHandler previous = qInstallMessageHandler(quiet);
+    m_fixture->observer->records.clear();
+    QVERIFY(facade->openFile(lesson, true, nullptr));
+    QDrawDoc *doc = m_fixture->doc();
+    IDrawPage *asked = nullptr;
+    bool askedRead = false;
+    bool askedHeldBack = false;
+    m_fixture->observer->onPageEvent = [&](int subType, int) {
+        // The reader tells the strip of each page it has read.
+        if (subType != QPageObserverEvent::TitleChanged || asked)
+            return;
+        for (int i = pages - 1; i > 0 && !asked; --i)
+            if (doc->isPageHeldBack(doc->getPageByIndex(i, false)))
+                asked = doc->getPageByIndex(i, false);
+        if (!asked)
+            asked = doc->getPageByIndex(pages - 1, false);
+        askedRead = doc->readUnreadPage(asked);
+        askedHeldBack = doc->isPageHeldBack(asked);
+        if (askedRead)
+            doc->unloadRead(asked);
+    };
+    const auto allRead = [this] {
+        for (const EventRecorder::Record &r : std::as_const(m_fixture->observer->records))
+            if (r.subType == QPageObserverEvent::PagesRead)
+                return true;
+        return false;
+    };
+    const bool ended = QTest::qWaitFor(allRead, 60000);
+    m_fixture->observer->onPageEvent = nullptr;
+    qInstallMessageHandler(previous);
+    QVERIFY(ended);
+    QVERIFY2(asked, "the reader read no page");
+    QVERIFY(!askedRead);
+    QVERIFY(askedHeldBack);
+    QVERIFY(m_disk->freeBlocks() >= reserve);
+    QVERIFY(!m_fixture->view->heldBackPages.isEmpty());
+    // Needed now, it takes the room.
+    QVERIFY(doc->readUnreadPage(asked));
+    doc->unloadRead(asked);
 }
 
 void TestSaveFull::pagesReadAheadKeepTheRoom_data()

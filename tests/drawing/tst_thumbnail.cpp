@@ -451,14 +451,20 @@ void TestThumbnail::editsWhileTheWorkerPaints_data()
     QTest::addColumn<QString>("edit");
     // Whether the paint running is still right after the edit: the edit only added on top.
     QTest::addColumn<bool>("stillRight");
-    QTest::newRow("stroke on top") << "stroke" << true;
-    QTest::newRow("stroke joined into the top") << "joined stroke" << false;
-    QTest::newRow("undo of the top stroke") << "undo" << false;
-    QTest::newRow("background") << "background" << false;
-    QTest::newRow("page cleared") << "clear" << false;
-    QTest::newRow("title area") << "title" << false;
-    QTest::newRow("a paint asked for at once") << "update" << true;
-    QTest::newRow("another document") << "new document" << false;
+    // Whether the strip asks for the thumbnail again after the edit, while the worker still
+    // paints (its timer ran before the paint ended).
+    QTest::addColumn<bool>("askedAgain");
+    QTest::newRow("stroke on top") << "stroke" << true << false;
+    QTest::newRow("stroke joined into the top") << "joined stroke" << false << false;
+    QTest::newRow("undo of the top stroke") << "undo" << false << false;
+    QTest::newRow("background") << "background" << false << false;
+    QTest::newRow("page cleared") << "clear" << false << false;
+    QTest::newRow("title area") << "title" << false << false;
+    QTest::newRow("a paint asked for at once") << "update" << true << false;
+    QTest::newRow("another document") << "new document" << false << false;
+    QTest::newRow("stroke on top, asked again") << "stroke" << true << true;
+    QTest::newRow("stroke joined into the top, asked again") << "joined stroke" << false << true;
+    QTest::newRow("background, asked again") << "background" << false << true;
 }
 
 // The teacher goes on while a whole repaint runs on the worker: it paints a copy of the page, so
@@ -468,6 +474,7 @@ void TestThumbnail::editsWhileTheWorkerPaints()
 {
     QFETCH(QString, edit);
     QFETCH(bool, stillRight);
+    QFETCH(bool, askedAgain);
     fillPage(300);
     apply(QStringLiteral("stroke"));
     QCOMPARE(thumbnail(), wholeThumbnail());
@@ -489,6 +496,24 @@ void TestThumbnail::editsWhileTheWorkerPaints()
         return;
     } else {
         apply(edit);
+    }
+    if (askedAgain) {
+        // The event loop has not run since: the paint is still the page's. One the edit left
+        // behind is dropped without a word; one still right carries on for the new request.
+        // Either way the one answer tells that the thumbnail shows the page as it is now.
+        int endedAgain = 0;
+        bool shownAgain = false;
+        const bool now = m_fixture->page()->updatePreviewLater(kThumbnail, [&](bool painted) {
+            ++endedAgain;
+            shownAgain = painted;
+        });
+        if (!now)
+            QVERIFY(QTest::qWaitFor([&] { return endedAgain > 0; }, 30000));
+        QCOMPARE(ended, 0);
+        QCOMPARE(endedAgain, now ? 0 : 1);
+        QVERIFY(now || shownAgain);
+        QCOMPARE(keptThumbnail(), wholeThumbnail());
+        return;
     }
     QTRY_VERIFY_WITH_TIMEOUT(ended > 0, 30000);
     QCOMPARE(ended, 1);

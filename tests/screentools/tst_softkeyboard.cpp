@@ -750,28 +750,43 @@ void SoftKeyboardTest::capsKeyFollowsTheDisplay()
 
 void SoftKeyboardTest::teachersLockStays_data()
 {
-    QTest::addColumn<int>("taps");
+    // Whether the teacher set the lock on the real keyboard before the keyboard came, then what
+    // switches it while the keyboard is up: "k" its key, "r" the real keyboard.
+    QTest::addColumn<bool>("setBefore");
+    QTest::addColumn<QString>("switches");
     QTest::addColumn<QString>("typed");
-    QTest::newRow("left alone") << 0 << "A";
+    QTest::newRow("left alone") << true << ""
+                                << "A";
     // Switched off and on again on the keyboard: then it is the keyboard's lock.
-    QTest::newRow("switched off and on here") << 2 << "a";
+    QTest::newRow("switched off and on here") << true << "kk"
+                                              << "a";
+    // Switched on here, then off and on again on the real keyboard: then it is the teacher's.
+    QTest::newRow("switched on here, then off and on on the real keyboard") << false << "krr"
+                                                                            << "A";
 }
 
-// A Caps Lock the teacher set on the real keyboard before shows on the key at once, and stays
-// when the keyboard goes, unless the keyboard switched it itself since.
+// A Caps Lock the teacher set on the real keyboard shows on the key, and stays when the keyboard
+// goes, unless the keyboard switched it itself since; one the keyboard set and the teacher then
+// switched off and on again on the real keyboard is the teacher's too.
 void SoftKeyboardTest::teachersLockStays()
 {
-    QFETCH(int, taps);
+    QFETCH(bool, setBefore);
+    QFETCH(QString, switches);
     QFETCH(QString, typed);
     m_keyboard->shutDown();
-    lockFromOutside(LockMask, true);
+    lockFromOutside(LockMask, setBefore);
     m_keyboard->run();
-    QVERIFY(m_keyboard->isCapsOn());
+    QCOMPARE(m_keyboard->isCapsOn(), setBefore);
     const QPoint caps = SoftKeys::capsLockKey().rect.center() + QPoint(0, 30);
-    for (int tap = 0; tap < taps; ++tap) {
+    for (const QChar by : switches) {
         const bool wasOn = lockedMods() & LockMask;
-        tapKeyboard(m_keyboard, caps);
+        if (by == u'k')
+            tapKeyboard(m_keyboard, caps);
+        else
+            lockFromOutside(LockMask, !wasOn);
         QTRY_COMPARE(bool(lockedMods() & LockMask), !wasOn);
+        // The key shows it: the keyboard has seen the lock as it is now.
+        QTRY_COMPARE(m_keyboard->isCapsOn(), !wasOn);
     }
     m_keyboard->shutDown();
     typeOnTheRealKeyboard("a");

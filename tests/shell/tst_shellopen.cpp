@@ -10,7 +10,9 @@
 #include "shelltesthelpers.h"
 #include "zipfolder.h"
 
+#include <QDeadlineTimer>
 #include <QDirIterator>
+#include <QElapsedTimer>
 #include <QLineEdit>
 #include <QTemporaryDir>
 #include <QUdpSocket>
@@ -110,6 +112,10 @@ private:
     }
     // The named file, made as the row says; the lesson the window shows is dir/lesson.kvd.
     bool makeFile(const QString &kind, const QString &path);
+    // Waits until the teacher has answered count boxes. A box that never comes fails in a second
+    // or two once the window is idle (no datagram waiting, no dialog up, the lock free), not at
+    // the end of a long time-out that would leave the later rows unrun.
+    bool waitForBoxes(const Teacher &teacher, int count);
 
     MainWindow *m_window = nullptr;
     QTemporaryDir m_dir;
@@ -162,6 +168,29 @@ bool ShellOpenTest::makeFile(const QString &kind, const QString &path)
         if (!writeBytes(folder + '/' + page, "<svg this is not"))
             return false;
     return zipFolder(folder, path) && facade->newFile(QSize(-1, -1)) == 0;
+}
+
+bool ShellOpenTest::waitForBoxes(const Teacher &teacher, int count)
+{
+    // Long enough for what the open defers to the event loop (the notice of an open that has
+    // returned) on a busy machine, short beside the time-out of a busy open.
+    constexpr int kIdleMs = 1500;
+    const QDeadlineTimer deadline(60000);
+    QElapsedTimer idle;
+    const QList<QUdpSocket *> ports = m_window->findChildren<QUdpSocket *>();
+    while (teacher.boxes.size() < count && !deadline.hasExpired()) {
+        bool busy = QApplication::activeModalWidget() || m_window->isHardToolBarLocked();
+        for (QUdpSocket *port : ports)
+            busy = busy || port->hasPendingDatagrams();
+        if (busy)
+            idle.invalidate();
+        else if (!idle.isValid())
+            idle.start();
+        else if (idle.hasExpired(kIdleMs))
+            break;
+        QTest::qWait(20);
+    }
+    return teacher.boxes.size() >= count;
 }
 
 void ShellOpenTest::failedOpenIsNamed_data()
@@ -225,7 +254,8 @@ void ShellOpenTest::failedOpenIsNamed()
     } else {
         m_window->openStartDocument(path);
     }
-    QTRY_COMPARE_WITH_TIMEOUT(teacher.boxes.size(), 1, 20000);
+    QVERIFY2(waitForBoxes(teacher, 1), "no box named the file");
+    QCOMPARE(teacher.boxes.size(), 1);
     QTRY_VERIFY(!m_window->isHardToolBarLocked());
 
     QCOMPARE(teacher.dialogs, way == QLatin1String("File > Open") ? 1 : 0);

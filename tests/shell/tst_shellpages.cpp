@@ -93,6 +93,8 @@ private slots:
     void currentThumbnailFollowsEdits();
     void currentThumbnailWaitsForThePenUp();
     void currentThumbnailPaintedOffTheGuiThread();
+    void currentThumbnailEditedWhileItsWorkerPaints_data();
+    void currentThumbnailEditedWhileItsWorkerPaints();
     void turnedPageStaysCentred();
     void sendEmailRunsItsDialog();
     void exportNames_data();
@@ -112,6 +114,8 @@ private slots:
     void titleBand_data();
     void titleBand();
     void titleWindowOverAScrolledPage();
+    void titleWindowKeepsTheTeachersPlace_data();
+    void titleWindowKeepsTheTeachersPlace();
     void titleHandleAndDrag();
     void titleEnds();
 
@@ -368,6 +372,50 @@ void ShellPagesTest::currentThumbnailPaintedOffTheGuiThread()
     strip->flushCurrentThumbnail();
     QCOMPARE(currentItemImage(), before);
     QTRY_VERIFY(blue(currentItemImage()) > 20);
+    QVERIFY(redThumbnailPixels() > 20);
+    m_window->drawFacade()->setFileModified(false);
+}
+
+void ShellPagesTest::currentThumbnailEditedWhileItsWorkerPaints_data()
+{
+    // Whether the strip's timer runs again while the worker paints, as after an edit of the
+    // teacher's; otherwise the strip hears of the edit only from the paint it left behind.
+    QTest::addColumn<bool>("told");
+    QTest::newRow("told of the edit") << true;
+    QTest::newRow("not told of the edit") << false;
+}
+
+// The page changes below what the worker paints: that paint is never shown, and the strip goes
+// on to show the page as it is now, whether or not it heard of the edit.
+void ShellPagesTest::currentThumbnailEditedWhileItsWorkerPaints()
+{
+    QFETCH(bool, told);
+    QPagePreviewWidget *strip = m_window->pagePreview();
+    QVERIFY(strip);
+    auto *timer = strip->findChild<QTimer *>();
+    QVERIFY(timer);
+    QCOMPARE(m_window->drawFacade()->newFile(QSize(-1, -1)), 0);
+    QTemporaryDir dir;
+    insertRedPicture(dir.path());
+    QVERIFY(settledRedThumbnailPixels() > 20);
+    const auto shade = [](const QImage &image, QRgb colour) {
+        int count = 0;
+        for (int y = 20; y < image.height() - 3; ++y)
+            for (int x = 3; x < image.width() - 3; ++x)
+                count += image.pixel(x, y) == colour ? 1 : 0;
+        return count;
+    };
+    const QRgb blue = qRgb(0, 0, 255);
+    const QRgb green = qRgb(0, 255, 0);
+    QVERIFY(m_window->drawFacade()->modifyPageBgColor(QColor(blue)));
+    strip->flushCurrentThumbnail();
+    // The worker paints the blue page; the event loop has not run, so it cannot have ended.
+    QCOMPARE(shade(currentItemImage(), blue), 0);
+    QVERIFY(m_window->drawFacade()->modifyPageBgColor(QColor(green)));
+    QVERIFY(!timer->isActive());
+    if (told)
+        strip->flushCurrentThumbnail();
+    QTRY_VERIFY(shade(currentItemImage(), green) > 20);
     QVERIFY(redThumbnailPixels() > 20);
     m_window->drawFacade()->setFileModified(false);
 }
@@ -902,6 +950,54 @@ void ShellPagesTest::titleWindowOverAScrolledPage()
     tool->m_pBtnRemove->click();
     QVERIFY(!window.topicFrame());
     bar->setValue(0);
+}
+
+void ShellPagesTest::titleWindowKeepsTheTeachersPlace_data()
+{
+    QTest::addColumn<int>("from");
+    QTest::addColumn<int>("to");
+    QTest::newRow("window mode to full screen") << 1 << 2;
+    QTest::newRow("full screen to window mode") << 2 << 1;
+}
+
+// The Create/Remove window the teacher dragged somewhere stays there when the page moves to the
+// view of another work mode: only one the teacher left where it came goes beside the band again.
+void ShellPagesTest::titleWindowKeepsTheTeachersPlace()
+{
+    QFETCH(int, from);
+    QFETCH(int, to);
+    MainWindow &window = *m_window;
+    QVERIFY(switchTo(window, from));
+    window.slotEditPageTopic();
+    QPageTopicEditFrame *frame = window.topicFrame();
+    QVERIFY(frame);
+    QPointer<QTopicWidget> tool = frame->topicWidget();
+    // A failed row leaves no edit open for the next.
+    const auto endEdit = qScopeGuard([&window] {
+        if (QPageTopicEditFrame *open = window.topicFrame())
+            open->topicWidget()->m_pBtnRemove->click();
+    });
+    QVERIFY(QTest::qWaitForWindowExposed(tool));
+    QVERIFY(!tool->isPlacedByTeacher());
+    // Dragged by its face, as the teacher drags it, far from the band's corner.
+    const QPoint grip(20, 20);
+    const QPoint by(-400, 300);
+    const QPoint before = tool->pos();
+    QTest::mousePress(tool, Qt::LeftButton, {}, grip);
+    QTest::mouseMove(tool, grip + by);
+    // The window is under the pointer again where it was grabbed.
+    QTest::mouseRelease(tool, Qt::LeftButton, {}, grip);
+    const QPoint placed = tool->pos();
+    QCOMPARE(placed, before + by);
+    QVERIFY(tool->isPlacedByTeacher());
+
+    QVERIFY(switchTo(window, to));
+    QCOMPARE(window.topicFrame(), frame);
+    QCOMPARE(tool.data(), frame->topicWidget());
+    QVERIFY(tool->isVisible());
+    QCOMPARE(tool->pos(), placed);
+    QVERIFY(QTest::qWaitForWindowExposed(tool));
+    QCOMPARE(tool->pos(), placed);
 }
 
 void ShellPagesTest::titleHandleAndDrag()

@@ -134,8 +134,22 @@ private slots:
     void startDocumentTakesTheKeyboard();
 
 private:
+    // The program's window of that title once it shows, or 0 when the program ends first or ms
+    // pass: a box that never comes costs ms once (a QTRY_ time-out costs three times that).
+    Window awaitWindow(const QProcess &program, const QByteArray &title, int ms = 20000);
+
     XWatcher m_x;
 };
+
+Window ShellProcessTest::awaitWindow(const QProcess &program, const QByteArray &title, int ms)
+{
+    Window found = 0;
+    const auto shownOrEnded = [&] {
+        found = m_x.findWindow(program.processId(), title);
+        return found != 0 || program.state() == QProcess::NotRunning;
+    };
+    return QTest::qWaitFor(shownOrEnded, ms) ? found : 0;
+}
 
 void ShellProcessTest::initTestCase()
 {
@@ -150,8 +164,8 @@ void ShellProcessTest::missingDrawingCoreIsReported()
     QProcess program;
     program.start(dir.filePath(QStringLiteral("karvelo")), {});
     QVERIFY(program.waitForStarted());
-    Window box = 0;
-    QTRY_VERIFY_WITH_TIMEOUT((box = m_x.findWindow(program.processId(), "KARVELO")) != 0, 20000);
+    const Window box = awaitWindow(program, "KARVELO");
+    QVERIFY2(box, "no box told that the drawing core is missing");
     QVERIFY(!m_x.findWindow(program.processId(), "Load Window"));
     m_x.closeWindow(box);
     QVERIFY(program.waitForFinished(20000));
@@ -175,8 +189,8 @@ void ShellProcessTest::secondStartIsTurnedAway()
     QProcess second;
     second.start(karvelo, {QString()});
     QVERIFY(second.waitForStarted());
-    Window box = 0;
-    QTRY_VERIFY_WITH_TIMEOUT((box = m_x.findWindow(second.processId(), "KARVELO")) != 0, 20000);
+    const Window box = awaitWindow(second, "KARVELO");
+    QVERIFY2(box, "no box turned the second start away");
     m_x.closeWindow(box);
     QVERIFY(second.waitForFinished(20000));
     QCOMPARE(second.exitCode(), 0);
@@ -225,10 +239,11 @@ void ShellProcessTest::startDocumentThatCannotBeOpened()
     program.setWorkingDirectory(dir.path());
     program.start(appDir() + "/karvelo", {QStringLiteral("lessn.kvd")});
     QVERIFY(program.waitForStarted());
-    Window box = 0;
-    QTRY_VERIFY_WITH_TIMEOUT((box = m_x.findWindow(program.processId(), "KARVELO")) != 0, 20000);
-    Window window = 0;
-    QTRY_VERIFY_WITH_TIMEOUT((window = m_x.findWindow(program.processId(), "Untitle - KARVELO")) != 0, 20000);
+    // The window first: the box, up over it by then, follows at once or not at all.
+    const Window window = awaitWindow(program, "Untitle - KARVELO");
+    QVERIFY2(window, "the window did not come up");
+    const Window box = awaitWindow(program, "KARVELO", 5000);
+    QVERIFY2(box, "no box named the file");
     // Only a file that is there reaches the drawing core.
     QCOMPARE(facadeLog().filter(QStringLiteral("openFile")),
         contents.isEmpty() ? QStringList() : QStringList {QStringLiteral("openFile ") + path});
