@@ -6,6 +6,7 @@
 #include "idrawfacade.h"
 #include "igallerytarget.h"
 #include "markedtemporary.h"
+#include "outsidetext.h"
 #include "pathguard.h"
 #include "qexportihrwidget.h"
 #include "replacingsave.h"
@@ -92,14 +93,15 @@ QString htmlBlocker(const QString &htmlName)
 {
     const QFileInfo page(htmlName);
     if (page.isDir() && !page.isSymLink())
-        return QCoreApplication::translate("MainWindow", kNameInTheWay).arg(page.fileName());
+        return QCoreApplication::translate("MainWindow", kNameInTheWay).arg(OutsideText::shown(page.fileName()));
     const QFileInfo folder(htmlPictureFolder(htmlName));
     if (!ReplacingSave::wouldReplace(folder.filePath()))
         return QString();
     if (folder.isSymLink() || !folder.isDir())
-        return QCoreApplication::translate("MainWindow", kNameInTheWay).arg(folder.fileName());
+        return QCoreApplication::translate("MainWindow", kNameInTheWay).arg(OutsideText::shown(folder.fileName()));
     if (!isEarlierPictureFolder(folder.filePath()))
-        return QCoreApplication::translate("MainWindow", kForeignPictureFolder).arg(folder.fileName());
+        return QCoreApplication::translate("MainWindow", kForeignPictureFolder)
+            .arg(OutsideText::shown(folder.fileName()));
     return QString();
 }
 
@@ -333,6 +335,7 @@ void MainWindow::exportPages(int kind)
         QMessageBox box(QMessageBox::Warning, tr("KARVELO"), ReplacingSave::replaceQuestion(replaced),
             QMessageBox::No | QMessageBox::Yes, shownWindow());
         box.setObjectName(QStringLiteral("replaceQuestion"));
+        OutsideText::makePlain(&box);
         box.setDefaultButton(QMessageBox::Yes);
         ShellBoxes::placeMessageBox(&box);
         if (box.exec() != QMessageBox::Yes)

@@ -6,6 +6,7 @@
 #include "idrawfacade.h"
 #include "ioptionsmgr.h"
 #include "iscreentooloptions.h"
+#include "outsidetext.h"
 #include "qform.h"
 #include "replacingsave.h"
 #include "shellboxes.h"
@@ -133,10 +134,11 @@ void MainWindow::reportSaveFailure(const QString &path)
     const QString name = path.isEmpty() && m_pDrawFacade ? m_pDrawFacade->getFilePathName() : path;
     QMessageBox box(QMessageBox::Warning, tr("KARVELO"),
         tr("The document could not be saved to %1.\nIt is still open; please choose another place.")
-            .arg(QDir::toNativeSeparators(name)),
+            .arg(OutsideText::shown(QDir::toNativeSeparators(name))),
         QMessageBox::NoButton, shownWindow());
     box.setObjectName(QStringLiteral("saveFailedBox"));
     box.addButton(tr("OK"), QMessageBox::AcceptRole);
+    OutsideText::makePlain(&box);
     ShellBoxes::placeMessageBox(&box);
     box.exec();
 }
@@ -324,6 +326,7 @@ bool MainWindow::saveFileAs()
             QMessageBox box(QMessageBox::Warning, tr("KARVELO"), ReplacingSave::replaceQuestion(fileName),
                 QMessageBox::No | QMessageBox::Yes, shownWindow());
             box.setObjectName(QStringLiteral("replaceQuestion"));
+            OutsideText::makePlain(&box);
             box.setDefaultButton(QMessageBox::Yes);
             ShellBoxes::placeMessageBox(&box);
             if (box.exec() != QMessageBox::Yes)

@@ -6,6 +6,7 @@
 #include "idrawfacade.h"
 #include "iupdatefacade.h"
 #include "mainwindow.h"
+#include "outsidetext.h"
 #include "qpageobserverevent.h"
 #include "qresourcepretoolbox.h"
 #include "shellboxes.h"
@@ -14,6 +15,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QDataStream>
+#include <QDir>
 #include <QDrag>
 #include <QDragEnterEvent>
 #include <QMenu>
@@ -486,11 +488,15 @@ bool QDrawViewBase::event(QEvent *event)
                          "was changed or removed since it was opened. They keep their place and are saved as they "
                          "are; paging skips them."))
                          .arg(pageRuns(changed));
+        // The working folder is named after the lesson, a name from outside.
         if (!pages->heldBack.isEmpty())
-            lines << tr("Pages %1 could not be opened: there is not enough space in %2. They are opened when "
-                        "needed once there is room; until then the lesson cannot be saved, printed or exported "
-                        "with them.")
-                         .arg(pageRuns(pages->heldBack), pages->folder);
+            lines << (pages->heldBack.size() == 1
+                    ? tr("Page %1 could not be opened: there is not enough space in %2. It is opened when needed "
+                         "once there is room; until then the lesson cannot be saved, printed or exported with it.")
+                    : tr("Pages %1 could not be opened: there is not enough space in %2. They are opened when "
+                         "needed once there is room; until then the lesson cannot be saved, printed or exported "
+                         "with them."))
+                         .arg(pageRuns(pages->heldBack), OutsideText::shown(QDir::toNativeSeparators(pages->folder)));
         const QString text = lines.join("\n\n");
         // Shown once the open has returned: the document must not change under an open box.
         QTimer::singleShot(0, this,

@@ -1,7 +1,7 @@
 #include "shellboxes.h"
 
 #include "dialoglock.h"
-#include "printabletext.h"
+#include "outsidetext.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -70,6 +70,8 @@ void showOk(QWidget *parent, QMessageBox::Icon icon, const QString &text, const 
     QMessageBox box(icon, QStringLiteral("KARVELO"), text, QMessageBox::NoButton, parent);
     box.setWindowIcon(QIcon(QStringLiteral(":/logo.png")));
     box.addButton(okText, QMessageBox::AcceptRole);
+    // Our texts carry names from outside: none is taken for markup.
+    OutsideText::makePlain(&box);
     placeMessageBox(&box, raise);
     const DialogLock lock(parent);
     box.exec();
@@ -81,15 +83,10 @@ void showOkAboutFile(QWidget *parent, QMessageBox::Icon icon, const QString &tex
     QMessageBox box(icon, QStringLiteral("KARVELO"), text, QMessageBox::NoButton, parent);
     box.setObjectName(objectName);
     box.setWindowIcon(QIcon(QStringLiteral(":/logo.png")));
-    box.setTextFormat(Qt::PlainText);
-    if (!path.isEmpty()) {
-        // Control and direction characters of a name from outside are shown escaped.
-        box.setInformativeText(QString::fromUtf8(printableText(QDir::toNativeSeparators(path))));
-        // The toolkit guesses the format of this line on its own.
-        if (auto *label = box.findChild<QLabel *>(QStringLiteral("qt_msgbox_informativelabel")))
-            label->setTextFormat(Qt::PlainText);
-    }
+    if (!path.isEmpty())
+        box.setInformativeText(OutsideText::shown(QDir::toNativeSeparators(path)));
     box.addButton(okText, QMessageBox::AcceptRole);
+    OutsideText::makePlain(&box);
     placeMessageBox(&box);
     const DialogLock lock(parent);
     box.exec();
