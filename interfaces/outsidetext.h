@@ -92,6 +92,13 @@ inline QString toolTip(const QString &outside)
     return Qt::convertFromPlainText(shown(outside), Qt::WhiteSpaceNormal);
 }
 
+// An outside text in a window title as it is: Qt reads "[*]" in a title as the place of the
+// modified mark, and shows "[*][*]" as "[*]".
+inline QString inTitle(const QString &outside)
+{
+    return shown(outside).replace(QStringLiteral("[*]"), QStringLiteral("[*][*]"));
+}
+
 // QMessageBox::warning with every text shown as it is; the same answer.
 inline QMessageBox::StandardButton warning(QWidget *parent, const QString &title, const QString &text,
     QMessageBox::StandardButtons buttons = QMessageBox::Ok,

@@ -90,7 +90,7 @@ void MainWindow::setTitleFromDocument()
     if (m_pDrawFacade->isFileUntitle())
         setUntitledTitle();
     else
-        setWindowTitle(path.mid(path.lastIndexOf('/') + 1) + " - " + tr("KARVELO"));
+        setWindowTitle(OutsideText::inTitle(path.mid(path.lastIndexOf('/') + 1)) + " - " + tr("KARVELO"));
 }
 
 // One form of the title from the start on: name, " - ", program.

@@ -105,6 +105,7 @@ private slots:
     void cleanup();
     void craftedNameShownAsText_data();
     void craftedNameShownAsText();
+    void titleShowsTheName();
 
 private:
     MainWindow *m_window = nullptr;
@@ -199,6 +200,19 @@ void ShellBoxesTest::craftedNameShownAsText()
         QCOMPARE(checker.faults, QStringList {QString()});
     }
     QVERIFY(!m_window->isHardToolBarLocked());
+}
+
+// The window's title shows the lesson's name as it is, marks and all.
+void ShellBoxesTest::titleShowsTheName()
+{
+    const QString name = QStringLiteral("<b>week [*] 3.kvd");
+    // A box that comes up is answered, and fails the test below.
+    BoxChecker checker(m_tmp->filePath(name), name);
+    m_window->slotSaveAs();
+    QCOMPARE(checker.texts, QStringList());
+    QVERIFY(QFileInfo::exists(m_tmp->filePath(name)));
+    QVERIFY(m_window->windowHandle());
+    QCOMPARE(m_window->windowHandle()->title(), name + QStringLiteral(" - KARVELO"));
 }
 
 int main(int argc, char **argv)
