@@ -3,6 +3,7 @@
 #include "dialoglock.h"
 #include "outsidetext.h"
 
+#include <QApplication>
 #include <QCoreApplication>
 #include <QDir>
 #include <QEvent>
@@ -58,7 +59,29 @@ private:
     int m_nRaise;
 };
 
+// Watches the whole program: a box of the toolkit's own is made where no rule of ours reaches.
+class PlainBoxes : public QObject
+{
+public:
+    explicit PlainBoxes(QObject *owner) : QObject(owner) { }
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        // Before the box's own show handling, which sizes it by its texts.
+        if (event->type() == QEvent::Show && !event->spontaneous())
+            if (auto *box = qobject_cast<QMessageBox *>(watched))
+                OutsideText::makePlain(box);
+        return false;
+    }
+};
+
 } // namespace
+
+void keepBoxesPlain(QObject *owner)
+{
+    qApp->installEventFilter(new PlainBoxes(owner));
+}
 
 void placeMessageBox(QMessageBox *box, int raise)
 {

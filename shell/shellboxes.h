@@ -23,6 +23,10 @@ void showOk(QWidget *parent, QMessageBox::Icon icon, const QString &text, const 
 void showOkAboutFile(QWidget *parent, QMessageBox::Icon icon, const QString &text, const QString &path,
     const QString &okText, const QString &objectName = QString());
 
+// From now on until owner goes, every message box of the program, Qt's own among them (a file
+// dialog's question names the file), shows its texts as plain text when it is shown.
+void keepBoxesPlain(QObject *owner);
+
 } // namespace ShellBoxes
 
 #endif // SHELLBOXES_H

@@ -75,6 +75,12 @@ public:
             if (auto *range = qobject_cast<QExportIHRWIdget *>(modal)) {
                 range->btnOk->click();
             } else if (auto *dialog = qobject_cast<QFileDialog *>(modal)) {
+                // Once: a dialog still up after its question was answered No is closed.
+                if (dialog == m_dialog) {
+                    dialog->reject();
+                    return;
+                }
+                m_dialog = dialog;
                 selectFileName(dialog, m_fileName);
                 QMetaObject::invokeMethod(dialog, "accept", Qt::QueuedConnection);
             } else if (auto *box = qobject_cast<QMessageBox *>(modal)) {
@@ -91,6 +97,7 @@ private:
     QString m_fileName;
     QString m_name;
     QTimer m_timer;
+    QPointer<QFileDialog> m_dialog;
 };
 
 } // namespace
@@ -152,7 +159,8 @@ void ShellBoxesTest::craftedNameShownAsText_data()
     const QString link = QStringLiteral("<a href=https:evil.example><font size=7>RETRY");
     const QString longName(30000, QLatin1Char('n'));
     // A file name has at most 255 bytes: the long name comes only where a path is not a file's.
-    for (const char *box : {"save failure", "name in the way", "foreign picture folder", "held-back pages"}) {
+    for (const char *box :
+        {"save failure", "name in the way", "foreign picture folder", "held-back pages", "file dialog's question"}) {
         QTest::addRow("%s, picture", box) << box << picture;
         QTest::addRow("%s, link", box) << box << link;
     }
@@ -171,6 +179,17 @@ void ShellBoxesTest::craftedNameShownAsText()
         m_window->slotSaveAs();
         QCOMPARE(checker.faults, QStringList {QString()});
         QVERIFY(checker.texts.constFirst().startsWith(QLatin1String("The document could not be saved")));
+    } else if (box == QLatin1String("file dialog's question")) {
+        // The toolkit's own question about a name that is there; Return answers No.
+        const QString there = folder + QLatin1Char('/') + name + QStringLiteral(".kvd");
+        QFile file(there);
+        QVERIFY(file.open(QIODevice::WriteOnly) && file.write("mine") == 4);
+        file.close();
+        BoxChecker checker(there, name);
+        m_window->slotSaveAs();
+        QCOMPARE(checker.faults, QStringList {QString()});
+        QVERIFY(checker.texts.constFirst().endsWith(QLatin1String("Do you want to replace it?")));
+        QCOMPARE(fileBytes(there), QByteArray("mine"));
     } else if (box == QLatin1String("held-back pages")) {
         auto *view = m_window->findChild<QDrawViewBase *>();
         QVERIFY(view);
