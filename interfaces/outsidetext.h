@@ -17,7 +17,7 @@ namespace OutsideText {
 
 // Characters of one outside text in a message; a longer one is cut in its middle, so that its
 // start (where it is) and its end (its name) both stay.
-constexpr int MaxShown = 240;
+constexpr int MaxShown = 120;
 // Characters of one line of a box: only a text from outside that was not cut makes one longer,
 // and the box would grow past the screen.
 constexpr int MaxLine = 1000;
