@@ -1,6 +1,7 @@
 #include "dialogboxes.h"
 
 #include "dialoglock.h"
+#include "outsidetext.h"
 
 #include <QGuiApplication>
 #include <QMessageBox>
@@ -27,6 +28,7 @@ void warn(QWidget *parent, const QString &text)
     box.setWindowTitle(QStringLiteral("KARVELO"));
     box.setText(text);
     box.addButton(QCoreApplication::translate("this", "OK"), QMessageBox::AcceptRole);
+    OutsideText::makePlain(&box);
     placeBox(&box);
     const DialogLock lock(parent);
     box.exec();

@@ -1,6 +1,7 @@
 #include "picturecopy.h"
 
 #include "dialogboxes.h"
+#include "outsidetext.h"
 #include "pathguard.h"
 #include "samecontents.h"
 
@@ -65,7 +66,8 @@ QString copyInto(const QString &source, const QString &userFolder, const QString
 void warnNotCopied(QWidget *parent, const QString &source, const QString &folder)
 {
     const QString text = QCoreApplication::translate("PictureCopy", "The picture %1 could not be copied to %2!")
-                             .arg(source.section(QLatin1Char('/'), -1), QDir::toNativeSeparators(folder));
+                             .arg(OutsideText::shown(source.section(QLatin1Char('/'), -1)),
+                                 OutsideText::shown(QDir::toNativeSeparators(folder)));
     DialogBoxes::warn(parent, text);
 }
 

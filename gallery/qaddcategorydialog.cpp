@@ -1,6 +1,7 @@
 #include "qaddcategorydialog.h"
 
 #include "dialoglock.h"
+#include "outsidetext.h"
 #include "qtreewidgetitemcustom.h"
 
 #include <QCoreApplication>
@@ -73,7 +74,7 @@ void QAddCategoryDialog::slotOk()
     const QString name = m_pLedNewCategoryName->text();
     auto refuse = [this](const char *text) {
         const DialogLock lock(this);
-        QMessageBox::warning(this, dialogText("Add Category"), dialogText(text), QMessageBox::Yes, QMessageBox::Yes);
+        OutsideText::warning(this, dialogText("Add Category"), dialogText(text), QMessageBox::Yes, QMessageBox::Yes);
     };
     if (name.isEmpty()) {
         refuse("The category name can't be empty!");

@@ -1,5 +1,6 @@
 // Adding resources through the tree: the target category, and the "Add Resource" commands.
 #include "dialoglock.h"
+#include "outsidetext.h"
 #include "pathguard.h"
 #include "qgalleryresourcemgr.h"
 #include "qresourcepretreewidget.h"
@@ -32,7 +33,7 @@ bool QResourcePreTreeWidget::addResource(const QString &file, int type)
 void QResourcePreTreeWidget::showRefusal(const QString &why)
 {
     const DialogLock lock(this);
-    QMessageBox::warning(this, tr("KARVELO"), tr("The resource was not added to the gallery.") + "\n" + why,
+    OutsideText::warning(this, tr("KARVELO"), tr("The resource was not added to the gallery.") + "\n" + why,
         QMessageBox::Ok, QMessageBox::Ok);
 }
 
@@ -118,7 +119,7 @@ QString QResourcePreTreeWidget::askResourceFile(const QString &filter)
         return QString();
     m_strLastAddFolder = QFileInfo(file).absolutePath();
     if (!QFileInfo::exists(file)) {
-        QMessageBox::warning(
+        OutsideText::warning(
             this, tr("Add Resources"), tr("The file doesn't existed!"), QMessageBox::Yes, QMessageBox::Yes);
         return QString();
     }

@@ -1,5 +1,6 @@
 // The category commands of the tree's menu: add, rename, delete, import and export.
 #include "dialoglock.h"
+#include "outsidetext.h"
 #include "qaddcategorydialog.h"
 #include "qgalleryresourcemgr.h"
 #include "qresourcepretreewidget.h"
@@ -52,7 +53,7 @@ QString askPackageFile(QWidget *parent, const QString &title, QFileDialog::Accep
 void QResourcePreTreeWidget::showWarning(const QString &text)
 {
     const DialogLock lock(this);
-    QMessageBox::warning(this, tr("KARVELO"), tr(qPrintable(text)), QMessageBox::Yes, QMessageBox::Yes);
+    OutsideText::warning(this, tr("KARVELO"), tr(qPrintable(text)), QMessageBox::Yes, QMessageBox::Yes);
 }
 
 bool QResourcePreTreeWidget::isNameExists(const QString &name) const
@@ -124,8 +125,8 @@ void QResourcePreTreeWidget::removeRow()
     if (!item)
         return;
     const DialogLock lock(this);
-    const int answer = QMessageBox::warning(this, tr("Delete Classify"),
-        tr("Do you want to delete the classify:") + item->text(0) + QStringLiteral(" ?"),
+    const int answer = OutsideText::warning(this, tr("Delete Classify"),
+        tr("Do you want to delete the classify:") + OutsideText::shown(item->text(0)) + QStringLiteral(" ?"),
         QMessageBox::Yes | QMessageBox::Cancel, QMessageBox::Cancel);
     if (answer != QMessageBox::Yes)
         return;
@@ -154,7 +155,7 @@ void QResourcePreTreeWidget::importResources()
     }
     const QFileInfo info(file);
     if (!info.exists() || info.suffix() != QLatin1String("kvc")) {
-        QMessageBox::warning(this, tr("KARVELO"), tr("The file hasn't existed or it's suffix isn't kvc!"),
+        OutsideText::warning(this, tr("KARVELO"), tr("The file hasn't existed or it's suffix isn't kvc!"),
             QMessageBox::Yes, QMessageBox::Yes);
         showTools();
         return;
@@ -170,7 +171,7 @@ void QResourcePreTreeWidget::importResources()
         QString text = tr("The resources could not be imported!");
         if (!why.isEmpty())
             text += QLatin1Char('\n') + why;
-        QMessageBox::warning(this, tr("KARVELO"), text, QMessageBox::Yes, QMessageBox::Yes);
+        OutsideText::warning(this, tr("KARVELO"), text, QMessageBox::Yes, QMessageBox::Yes);
     }
     showTools();
 }

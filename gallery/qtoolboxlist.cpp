@@ -2,6 +2,7 @@
 
 #include "dialoglock.h"
 #include "galleryresources.h"
+#include "outsidetext.h"
 #include "qeditordelegate.h"
 #include "qlistwidgetitemcustom.h"
 #include "qresourcepretoolbox.h"
@@ -335,7 +336,7 @@ bool QToolBoxList::renameCaption(const QString &name)
 void QToolBoxList::showWarning(const QString &message)
 {
     const DialogLock lock(this);
-    QMessageBox::warning(this, tr("KARVELO"), tr(qPrintable(message)), QMessageBox::Yes, QMessageBox::Yes);
+    OutsideText::warning(this, tr("KARVELO"), tr(qPrintable(message)), QMessageBox::Yes, QMessageBox::Yes);
 }
 
 void QToolBoxList::slotInsertToPage()
@@ -361,9 +362,10 @@ void QToolBoxList::slotDelResource()
 {
     const QListWidgetItem *shown = hasImageAt(m_nCurIndex) ? item(m_nCurIndex) : currentItem();
     const QString caption = shown ? shown->text() : QString();
-    const QString text = tr("Are you sure you want to delete this resource:") + caption + QStringLiteral(" ?");
+    const QString text
+        = tr("Are you sure you want to delete this resource:") + OutsideText::shown(caption) + QStringLiteral(" ?");
     const DialogLock lock(this);
-    const int answer = QMessageBox::warning(
+    const int answer = OutsideText::warning(
         this, tr("Delete resource item"), text, QMessageBox::Yes | QMessageBox::Cancel, QMessageBox::Cancel);
     if (answer != QMessageBox::Yes || !m_pToolBox)
         return;

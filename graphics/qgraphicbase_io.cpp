@@ -57,7 +57,7 @@ bool QGraphicBase::save(tagIoParam *io)
         if (m_pHyperlink->nKind == 4)
             text = AttachmentScheme + target.mid(target.lastIndexOf('/') + 1);
         else if (m_pHyperlink->nKind == 3)
-            text = target.contains(FileScheme) ? target : FileScheme + target;
+            text = target.startsWith(FileScheme) ? target : FileScheme + target;
         else
             text = target;
         if (!text.isEmpty()) {
@@ -123,8 +123,10 @@ bool QGraphicBase::read(tagIoParam *io)
         if (!m_pHyperlink)
             m_pHyperlink = new tagHyperlink;
         tagHyperlink link;
-        if (text.contains(AttachmentScheme)) {
-            const QString name = QString(text).remove(AttachmentScheme);
+        // A scheme counts only at the start, and is taken off once: whatever else the text is, it
+        // stays a link of no kind below, saved back word for word.
+        if (text.startsWith(AttachmentScheme)) {
+            const QString name = text.mid(AttachmentScheme.size());
             // The name is joined to the working folder: a path in it could reach any file.
             if (PathGuard::isPlainName(name)) {
                 const QString path = io->strTempPath + "/attachments/" + name;
@@ -137,17 +139,14 @@ bool QGraphicBase::read(tagIoParam *io)
                 qWarning("QGraphicBase::read: attachment link of object %d names no plain file, link not followed",
                     m_nGraphicID);
             }
-        } else if (text.contains(FileScheme)) {
+        } else if (text.startsWith(FileScheme) && !text.mid(FileScheme.size()).contains(FileScheme)) {
+            // Saved back with the scheme put before the path: a second one would come back altered.
             link.nKind = 3;
-            // Removed until none is left: one pass would turn "fifile://le://" into a fresh "file://".
-            QString target = text;
-            while (target.contains(FileScheme))
-                target.remove(FileScheme);
-            link.strTarget = target;
-        } else if (text.contains(QLatin1String("page://"))) {
+            link.strTarget = text.mid(FileScheme.size());
+        } else if (text.startsWith(QLatin1String("page://"))) {
             link.nKind = 2;
             link.strTarget = text;
-        } else if (text.contains(QLatin1String("http://")) || text.contains(QLatin1String("https://"))) {
+        } else if (text.startsWith(QLatin1String("http://")) || text.startsWith(QLatin1String("https://"))) {
             // Secure addresses are stored as web links too.
             link.nKind = 1;
             link.strTarget = text;

@@ -2,6 +2,7 @@
 
 #include "dialoglock.h"
 #include "imailoptions.h"
+#include "outsidetext.h"
 #include "qsendmailwidget.h"
 #include "tagmailaccount.h"
 
@@ -131,6 +132,8 @@ void QConfigSendMail::warn(const QString &message)
 {
     QMessageBox box(QMessageBox::Warning, QStringLiteral("KARVELO"), message, QMessageBox::NoButton, this);
     box.addButton(tr("OK"), QMessageBox::AcceptRole);
+    // A server's reply or an account's field may be in the message.
+    OutsideText::makePlain(&box);
     box.adjustSize();
     const QRect desk = desktop();
     box.move((desk.width() - box.width() / 2) / 2, (desk.height() - box.height() / 2) / 2);

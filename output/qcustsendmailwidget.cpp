@@ -1,5 +1,6 @@
 #include "qcustsendmailwidget.h"
 
+#include "outsidetext.h"
 #include "qsendmailwidget.h"
 
 #include <QCloseEvent>
@@ -102,10 +103,10 @@ QCustSendMailWidget::QCustSendMailWidget(QWidget *parent, Qt::WindowFlags flags)
 void QCustSendMailWidget::setAttachment(const QString &path)
 {
     const QFileInfo file(path);
-    lblAttachment->setText(file.isFile()
-            ? QStringLiteral("%1 (%2)").arg(file.fileName(), QLocale().formattedDataSize(file.size()))
-            : file.fileName());
-    lblAttachment->setToolTip(path);
+    const QString name = OutsideText::shown(file.fileName());
+    OutsideText::setPlainText(lblAttachment,
+        file.isFile() ? QStringLiteral("%1 (%2)").arg(name, QLocale().formattedDataSize(file.size())) : name);
+    lblAttachment->setToolTip(OutsideText::toolTip(path));
 }
 
 void QCustSendMailWidget::changeText(const QString &)

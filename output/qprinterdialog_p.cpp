@@ -1,5 +1,6 @@
 #include "qprinterdialog_p.h"
 
+#include "outsidetext.h"
 #include "qcupssupport_c.h"
 
 #include <QComboBox>
@@ -162,10 +163,11 @@ void QPrinterDialog_p::slotCurrentIndexChanged(int index)
     if (m_listPrinterInfo.isEmpty() || index < 0 || index >= m_listPrinterInfo.size())
         return;
     const QStringList &info = m_listPrinterInfo.at(index);
-    lbInfoValue->setText(info.at(Info));
-    lbLocationValue->setText(info.at(Location));
-    lbTypeValue->setText(info.at(MakeModel));
-    lbStateValue->setText(info.at(State));
+    // What the print server says of its printers.
+    OutsideText::setPlainText(lbInfoValue, OutsideText::shown(info.at(Info)));
+    OutsideText::setPlainText(lbLocationValue, OutsideText::shown(info.at(Location)));
+    OutsideText::setPlainText(lbTypeValue, OutsideText::shown(info.at(MakeModel)));
+    OutsideText::setPlainText(lbStateValue, OutsideText::shown(info.at(State)));
 }
 
 void QPrinterDialog_p::slotChoicePageSize(const QString &text)

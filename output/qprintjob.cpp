@@ -1,6 +1,7 @@
 #include "qprintjob.h"
 
 #include "dialoglock.h"
+#include "outsidetext.h"
 #include "qprinterdialog_p.h"
 #include "qprintwidget.h"
 #include "temproot.h"
@@ -15,7 +16,7 @@ namespace {
 void warn(QWidget *owner, const char *text)
 {
     const DialogLock lock(owner);
-    QMessageBox::warning(owner, QStringLiteral("KARVELO"), QCoreApplication::translate("this", text));
+    OutsideText::warning(owner, QStringLiteral("KARVELO"), QCoreApplication::translate("this", text));
 }
 } // namespace
 

@@ -5,6 +5,7 @@
 #include "idrawfacadehost.h"
 #include "imailoptions.h"
 #include "ioptionsmgr.h"
+#include "outsidetext.h"
 #include "pagerange.h"
 #include "qconfigsendmail.h"
 #include "qcustsendmailwidget.h"
@@ -221,6 +222,8 @@ int QSendMailWidget::exec()
 void QSendMailWidget::showAgain(const QString &message)
 {
     QMessageBox box(QMessageBox::Warning, QStringLiteral("KARVELO"), message, QMessageBox::Ok, this);
+    // Addresses and the server's replies are in the message.
+    OutsideText::makePlain(&box);
     {
         const DialogLock lock(this);
         box.exec();
@@ -277,7 +280,7 @@ void QSendMailWidget::sendBySmtp(const QString &path)
     // Every address is checked before the first transfer: a bad one sends nothing.
     for (const QString &address : recipients) {
         if (!QMailMessageWriter::isPlainAddress(address)) {
-            showAgain(tr("\"%1\" is not a mail address; nothing was sent.").arg(address));
+            showAgain(tr("\"%1\" is not a mail address; nothing was sent.").arg(OutsideText::shown(address)));
             return;
         }
     }
@@ -293,13 +296,14 @@ void QSendMailWidget::sendBySmtp(const QString &path)
                 m_strSenderName, m_strSenderEmail)
             != 0) {
             failed << address;
-            reasons << QStringLiteral("%1: %2").arg(address, lib.lastError());
+            reasons << QStringLiteral("%1: %2").arg(OutsideText::shown(address), OutsideText::shown(lib.lastError()));
         }
         // Cancel stops the whole send: the recipients not yet tried stay listed for another try.
         if (lib.wasCancelled()) {
             for (const QString &rest : recipients.mid(i + 1)) {
                 failed << rest;
-                reasons << QStringLiteral("%1: %2").arg(rest, tr("not sent, sending was cancelled"));
+                reasons << QStringLiteral("%1: %2").arg(
+                    OutsideText::shown(rest), tr("not sent, sending was cancelled"));
             }
             break;
         }

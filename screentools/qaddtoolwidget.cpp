@@ -1,6 +1,7 @@
 #include "qaddtoolwidget.h"
 
 #include "dialoglock.h"
+#include "outsidetext.h"
 #include "qextendouttool.h"
 #include "taglaunchtoolinfo.h"
 
@@ -37,6 +38,7 @@ void QAddToolWidget::prepareBox(QMessageBox *box)
 {
     box->setWindowIcon(QIcon(QStringLiteral(":/logo.png")));
     box->setWindowModality(Qt::WindowModal);
+    OutsideText::makePlain(box);
     box->move(boxPosition(toolDesktopSize(), box->size()));
 }
 

@@ -6,6 +6,7 @@
 #include "iextoolstorage.h"
 #include "iscreentoolhost.h"
 #include "iscreentooloptions.h"
+#include "outsidetext.h"
 #include "qcamerascreen.h"
 #include "qsoftkeyboard_keys.h"
 #include "qsoftkeyboard_place.h"
@@ -339,6 +340,7 @@ void QCamera::captureSave(const QString &)
                 ReplacingSave::replaceQuestion(target), QMessageBox::No | QMessageBox::Yes, mainWindow);
             box->setObjectName(QStringLiteral("replaceQuestion"));
             box->setDefaultButton(QMessageBox::Yes);
+            OutsideText::makePlain(box);
             const int answer = box->exec();
             delete box.data();
             if (!self || !mainWindow || !m_pCameraScreen)
@@ -354,7 +356,7 @@ void QCamera::captureSave(const QString &)
                 updateSaveBtn(true);
             } else {
                 qWarning("The picture could not be saved to %s", qPrintable(target));
-                QMessageBox::warning(mainWindow, QStringLiteral("KARVELO"),
+                OutsideText::warning(mainWindow, QStringLiteral("KARVELO"),
                     QCoreApplication::translate("QCamera", "The picture could not be saved!"));
                 if (!self || !mainWindow)
                     return;

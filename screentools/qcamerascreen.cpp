@@ -7,6 +7,7 @@
 #include "iextoolstorage.h"
 #include "iscreentoolhost.h"
 #include "iupdatefacade.h"
+#include "outsidetext.h"
 #include "qcamera.h"
 #include "tagresourceitem.h"
 #include "temproot.h"
@@ -323,7 +324,7 @@ bool QCameraScreen::writePixmapFile()
     file.cancelWriting();
     qWarning("The captured picture could not be written to %s", qPrintable(pixmapPath()));
     const DialogLock lock(m_pMainWindow);
-    QMessageBox::warning(m_pMainWindow, QStringLiteral("KARVELO"),
+    OutsideText::warning(m_pMainWindow, QStringLiteral("KARVELO"),
         QCoreApplication::translate("QCamera", "The captured picture could not be inserted!"));
     return false;
 }

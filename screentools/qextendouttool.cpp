@@ -3,6 +3,7 @@
 #include "dialoglock.h"
 #include "iexttooloptions.h"
 #include "iscreentoolhost.h"
+#include "outsidetext.h"
 #include "qaddtoolwidget.h"
 #include "taglaunchtoolinfo.h"
 
@@ -191,7 +192,8 @@ void QExtendOutTool::slotDelete()
     const QTableWidgetItem *nameItem = m_pTable->item(row, 1);
     const QString name = nameItem ? nameItem->text() : QString();
     QMessageBox box(QMessageBox::Warning, tr("KARVELO"),
-        QStringLiteral("Are you sure you want to delete the tool:\n") + name, QMessageBox::NoButton, this);
+        QStringLiteral("Are you sure you want to delete the tool:\n") + OutsideText::shown(name), QMessageBox::NoButton,
+        this);
     box.setObjectName(QStringLiteral("deleteQuestion"));
     box.addButton(tr("Cancel"), QMessageBox::RejectRole);
     QPushButton *ok = box.addButton(tr("OK"), QMessageBox::AcceptRole);

@@ -57,6 +57,7 @@ constexpr int kSideWidth = 205;
 MainWindow::MainWindow() : QMainWindow(nullptr)
 {
     qApp->installEventFilter(new ModalKeeper(this));
+    ShellBoxes::keepBoxesPlain(this);
 }
 
 MainWindow::~MainWindow()

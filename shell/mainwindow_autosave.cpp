@@ -7,6 +7,7 @@
 #include "idrawfacade.h"
 #include "ioptionsmgr.h"
 #include "iuseroptions.h"
+#include "outsidetext.h"
 #include "ownermark.h"
 #include "pathguard.h"
 #include "qautosavedialog.h"
@@ -235,6 +236,8 @@ void MainWindow::tellAutoSaveFailure()
     box.setObjectName(QStringLiteral("autoSaveFailedBox"));
     box.setWindowIcon(QIcon(QStringLiteral(":/logo.png")));
     box.addButton(tr("OK"), QMessageBox::AcceptRole);
+    // The working folder is named after the lesson.
+    OutsideText::makePlain(&box);
     ShellBoxes::placeMessageBox(&box);
     const HardToolBarLock lock(this);
     box.exec();

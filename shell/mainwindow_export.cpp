@@ -2,9 +2,11 @@
 #include "mainwindow.h"
 
 #include "hardtoolbarlock.h"
+#include "htmlexportsteps.h"
 #include "idrawfacade.h"
 #include "igallerytarget.h"
 #include "markedtemporary.h"
+#include "outsidetext.h"
 #include "pathguard.h"
 #include "qexportihrwidget.h"
 #include "replacingsave.h"
@@ -15,9 +17,12 @@
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QRegularExpression>
+#include <QSet>
 #include <QTemporaryDir>
 
 #include <cstdio>
+
+#include <unistd.h>
 
 namespace {
 
@@ -88,14 +93,15 @@ QString htmlBlocker(const QString &htmlName)
 {
     const QFileInfo page(htmlName);
     if (page.isDir() && !page.isSymLink())
-        return QCoreApplication::translate("MainWindow", kNameInTheWay).arg(page.fileName());
+        return QCoreApplication::translate("MainWindow", kNameInTheWay).arg(OutsideText::shown(page.fileName()));
     const QFileInfo folder(htmlPictureFolder(htmlName));
     if (!ReplacingSave::wouldReplace(folder.filePath()))
         return QString();
     if (folder.isSymLink() || !folder.isDir())
-        return QCoreApplication::translate("MainWindow", kNameInTheWay).arg(folder.fileName());
+        return QCoreApplication::translate("MainWindow", kNameInTheWay).arg(OutsideText::shown(folder.fileName()));
     if (!isEarlierPictureFolder(folder.filePath()))
-        return QCoreApplication::translate("MainWindow", kForeignPictureFolder).arg(folder.fileName());
+        return QCoreApplication::translate("MainWindow", kForeignPictureFolder)
+            .arg(OutsideText::shown(folder.fileName()));
     return QString();
 }
 
@@ -104,22 +110,37 @@ bool renamed(const QString &from, const QString &to)
     return std::rename(QFile::encodeName(from).constData(), QFile::encodeName(to).constData()) == 0;
 }
 
+// The name an earlier picture folder waits under in the staging folder while the new one goes in.
+const QString kAside = QStringLiteral("earlier");
+
+void movedIntoPlace(int step)
+{
+    if (HtmlExportSteps::afterMove)
+        HtmlExportSteps::afterMove(step);
+}
+
 // Puts the page staged in work and its picture folder at htmlName. An earlier picture folder
 // waits aside in work until the new page is in place and goes back when anything fails, so the
 // earlier export stays whole unless the new one is whole. The page itself is renamed over its
-// name, which replaces a link there rather than writing through it.
+// name, which replaces a link there rather than writing through it. A kill between the moves
+// leaves a state that the next export to this folder puts back whole (finishKilledExport).
 bool putHtmlInPlace(QTemporaryDir &work, const QString &stagedPage, const QString &htmlName)
 {
     const QString stagedFolder = htmlPictureFolder(stagedPage);
     const QString folder = htmlPictureFolder(htmlName);
-    const QString aside = work.filePath(QStringLiteral("earlier"));
+    const QString aside = work.filePath(kAside);
     const bool earlier = ReplacingSave::wouldReplace(folder);
+    movedIntoPlace(0);
     if (earlier && !renamed(folder, aside))
         return false;
+    movedIntoPlace(1);
     // Looked at again once it is aside: the teacher may have put a file there since the question.
     if ((!earlier || isEarlierPictureFolder(aside)) && renamed(stagedFolder, folder)) {
-        if (renamed(stagedPage, htmlName))
+        movedIntoPlace(2);
+        if (renamed(stagedPage, htmlName)) {
+            movedIntoPlace(3);
             return true;
+        }
         renamed(folder, stagedFolder);
     }
     if (earlier && !renamed(aside, folder)) {
@@ -130,7 +151,89 @@ bool putHtmlInPlace(QTemporaryDir &work, const QString &stagedPage, const QStrin
     return false;
 }
 
+// The page a staging folder holds, or an empty name: its one plain file beside the aside folder.
+QString stagedPageIn(const QString &work)
+{
+    const QFileInfoList files = QDir(work).entryInfoList(QDir::Files | QDir::Hidden | QDir::System);
+    if (files.size() != 1 || files.constFirst().isSymLink()
+        || !files.constFirst().fileName().endsWith(QLatin1String(".html"), Qt::CaseInsensitive))
+        return QString();
+    return files.constFirst().filePath();
+}
+
+// Puts back whole what an export killed between its moves left in work, a staging folder in
+// parent that nobody holds: the earlier pictures go back beside the earlier page when the new
+// pictures never went in, and the new page goes in when its pictures did. Returns whether work
+// still holds the only copy of the teacher's earlier pictures.
+bool finishKilledExport(const QString &parent, const QString &work)
+{
+    const QString aside = work + QLatin1Char('/') + kAside;
+    const QFileInfo asideInfo(aside);
+    const bool hasAside = asideInfo.exists() || asideInfo.isSymLink();
+    const QStringList listed
+        = QDir(work).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
+    const QSet<QString> entries(listed.begin(), listed.end());
+    const QString page = stagedPageIn(work);
+    const QSet<QString> asideOnly = hasAside ? QSet<QString> {kAside} : QSet<QString>();
+    if (page.isEmpty()) {
+        // The new page went in last: the new export is whole and has replaced the earlier pictures.
+        if (entries == asideOnly)
+            return hasAside && !PathGuard::removeTreeInside(work, aside);
+    } else {
+        const QString target = parent + QLatin1Char('/') + QFileInfo(page).fileName();
+        const QString folder = htmlPictureFolder(target);
+        const QFileInfo staged(htmlPictureFolder(page));
+        const QFileInfo placed(folder);
+        const bool stagedThere = staged.exists() || staged.isSymLink();
+        const bool placedThere = placed.exists() || placed.isSymLink();
+        if (stagedThere && entries == asideOnly + QSet<QString> {staged.fileName(), QFileInfo(page).fileName()}) {
+            // Killed before the new pictures went in: the earlier export stays or goes back as it was.
+            if (!hasAside || (!placedThere && renamed(aside, folder)))
+                return false;
+        } else if (!stagedThere && placed.isDir() && !placed.isSymLink()
+            && entries == asideOnly + QSet<QString> {QFileInfo(page).fileName()}) {
+            // Killed once the new pictures were in: their page follows them.
+            if (renamed(page, target))
+                return hasAside && !PathGuard::removeTreeInside(work, aside);
+        }
+    }
+    if (!hasAside)
+        return false;
+    qWarning("The earlier pictures of an HTML export in %s wait in %s.", qPrintable(parent), qPrintable(work));
+    return true;
+}
+
+// Finishes the exports to parent that were killed on the way and removes their staging folders;
+// one that holds the only copy of the teacher's earlier pictures stays.
+void finishKilledExports(const QString &parent, const QString &prefix)
+{
+    const QStringList entries = QDir(parent).entryList(QDir::Dirs | QDir::Hidden | QDir::NoDotAndDotDot);
+    for (const QString &entry : entries) {
+        if (!MarkedTemporary::isMarked(entry, prefix))
+            continue;
+        const QString work = parent + QLatin1Char('/') + entry;
+        const QFileInfo info(work);
+        if (info.isSymLink() || !info.isDir() || info.ownerId() != ::geteuid())
+            continue;
+        // A running export holds its folder from before it writes anything into it; a killed
+        // one's lock went with it. An empty folder nobody holds may be one just made, until it is old.
+        const MarkedTemporary::FolderHold held(work);
+        if (!held.isHeld())
+            continue;
+        const bool written
+            = !QDir(work).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot).isEmpty();
+        if (finishKilledExport(parent, work))
+            continue;
+        if (written || info.lastModified().secsTo(QDateTime::currentDateTime()) >= MarkedTemporary::StaleSeconds)
+            PathGuard::removeTreeInside(parent, work);
+    }
+}
+
 } // namespace
+
+namespace HtmlExportSteps {
+std::function<void(int)> afterMove;
+} // namespace HtmlExportSteps
 
 QString MainWindow::exportFileName(int kind, const QString &name, const QString &selectedFilter, bool *appended)
 {
@@ -161,11 +264,12 @@ QString MainWindow::exportFileName(int kind, const QString &name, const QString 
 bool MainWindow::exportHtmlWhole(const QString &htmlName, const QList<int> &pages)
 {
     // Staged in a marked folder beside the target, so that the moves into place stay on one
-    // file system; one that a killed export left there goes at the next export to that folder.
+    // file system; what a killed export left there is put back whole at the next export to that
+    // folder, and its folder goes once it holds nothing of the teacher's.
     const QFileInfo target(htmlName);
     const QString parent = target.absolutePath();
     const QString prefix = MarkedTemporary::folderPrefix(QStringLiteral("export"));
-    MarkedTemporary::removeStaleFolders(parent, prefix);
+    finishKilledExports(parent, prefix);
     QTemporaryDir work(MarkedTemporary::pattern(parent, prefix));
     const MarkedTemporary::FolderHold inUse(work.path());
     if (!work.isValid() || !inUse.isHeld())
@@ -231,6 +335,7 @@ void MainWindow::exportPages(int kind)
         QMessageBox box(QMessageBox::Warning, tr("KARVELO"), ReplacingSave::replaceQuestion(replaced),
             QMessageBox::No | QMessageBox::Yes, shownWindow());
         box.setObjectName(QStringLiteral("replaceQuestion"));
+        OutsideText::makePlain(&box);
         box.setDefaultButton(QMessageBox::Yes);
         ShellBoxes::placeMessageBox(&box);
         if (box.exec() != QMessageBox::Yes)

@@ -6,6 +6,8 @@
 #include "idrawfacade.h"
 #include "ioptionsmgr.h"
 #include "iscreentooloptions.h"
+#include "outsidetext.h"
+#include "qdrawviewbase.h"
 #include "qform.h"
 #include "replacingsave.h"
 #include "shellboxes.h"
@@ -89,7 +91,7 @@ void MainWindow::setTitleFromDocument()
     if (m_pDrawFacade->isFileUntitle())
         setUntitledTitle();
     else
-        setWindowTitle(path.mid(path.lastIndexOf('/') + 1) + " - " + tr("KARVELO"));
+        setWindowTitle(OutsideText::inTitle(path.mid(path.lastIndexOf('/') + 1)) + " - " + tr("KARVELO"));
 }
 
 // One form of the title from the start on: name, " - ", program.
@@ -134,24 +136,27 @@ void MainWindow::reportSaveFailure(const QString &path, int result)
     // Another place mends only a failure at the place: a working folder without room, or pages
     // that cannot be carried, fail every place alike.
     QString text = tr("The document could not be saved to %1.\nIt is still open; please choose another place.")
-                       .arg(QDir::toNativeSeparators(name));
+                       .arg(OutsideText::shown(QDir::toNativeSeparators(name)));
     const QList<int> unsavable = m_pDrawFacade ? m_pDrawFacade->unsavablePages() : QList<int>();
     if (result == IDrawFacade::SaveUnsavablePages && !unsavable.isEmpty()) {
-        QStringList numbers;
-        for (int page : unsavable)
-            numbers << QString::number(page);
-        text = tr("The document could not be saved to %1: pages %2 cannot be read, neither here nor from the "
-                  "lesson file, and the lesson is not saved without them.\nIt is still open; delete those pages to "
-                  "save the others.")
-                   .arg(QDir::toNativeSeparators(name), numbers.join(QStringLiteral(", ")));
+        text = (unsavable.size() == 1
+                ? tr("The document could not be saved to %1: page %2 cannot be read, neither here nor from the "
+                     "lesson file, and the lesson is not saved without it.\nIt is still open; delete that page to "
+                     "save the others.")
+                : tr("The document could not be saved to %1: pages %2 cannot be read, neither here nor from the "
+                     "lesson file, and the lesson is not saved without them.\nIt is still open; delete those pages "
+                     "to save the others."))
+                   .arg(OutsideText::shown(QDir::toNativeSeparators(name)), pageRuns(unsavable));
     } else if (result == IDrawFacade::SaveNoRoom && m_pDrawFacade) {
         text = tr("The document could not be saved to %1: there is not enough space in the working folder %2 for "
                   "the pages not opened yet.\nIt is still open; free some space there and save again.")
-                   .arg(QDir::toNativeSeparators(name), QDir::toNativeSeparators(m_pDrawFacade->getDocPath()));
+                   .arg(OutsideText::shown(QDir::toNativeSeparators(name)),
+                       OutsideText::shown(QDir::toNativeSeparators(m_pDrawFacade->getDocPath())));
     }
     QMessageBox box(QMessageBox::Warning, tr("KARVELO"), text, QMessageBox::NoButton, shownWindow());
     box.setObjectName(QStringLiteral("saveFailedBox"));
     box.addButton(tr("OK"), QMessageBox::AcceptRole);
+    OutsideText::makePlain(&box);
     ShellBoxes::placeMessageBox(&box);
     box.exec();
 }
@@ -339,6 +344,7 @@ bool MainWindow::saveFileAs()
             QMessageBox box(QMessageBox::Warning, tr("KARVELO"), ReplacingSave::replaceQuestion(fileName),
                 QMessageBox::No | QMessageBox::Yes, shownWindow());
             box.setObjectName(QStringLiteral("replaceQuestion"));
+            OutsideText::makePlain(&box);
             box.setDefaultButton(QMessageBox::Yes);
             ShellBoxes::placeMessageBox(&box);
             if (box.exec() != QMessageBox::Yes)

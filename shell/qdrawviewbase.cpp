@@ -6,6 +6,7 @@
 #include "idrawfacade.h"
 #include "iupdatefacade.h"
 #include "mainwindow.h"
+#include "outsidetext.h"
 #include "qpageobserverevent.h"
 #include "qresourcepretoolbox.h"
 #include "shellboxes.h"
@@ -14,6 +15,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QDataStream>
+#include <QDir>
 #include <QDrag>
 #include <QDragEnterEvent>
 #include <QMenu>
@@ -31,6 +33,8 @@
 namespace {
 const QString kGalleryFormat = QStringLiteral("application/karveloGallery");
 const QString kGalleryToViewFormat = QStringLiteral("application/karveloGallerytoView");
+} // namespace
+
 // "2, 5, 9-12": page numbers in order, runs joined.
 QString pageRuns(const QList<int> &pages)
 {
@@ -44,8 +48,6 @@ QString pageRuns(const QList<int> &pages)
     }
     return runs.join(", ");
 }
-
-} // namespace
 
 const QList<ViewShortcutRow> &viewShortcutTable()
 {
@@ -497,11 +499,15 @@ bool QDrawViewBase::event(QEvent *event)
             lines << tr("The lesson file this lesson was opened from was changed or removed since it was opened. "
                         "The restored pages are those of the version opened then; saving over that file replaces "
                         "what it holds now.");
+        // The working folder is named after the lesson, a name from outside.
         if (!pages->heldBack.isEmpty())
-            lines << tr("Pages %1 could not be opened: there is not enough space in %2. They are opened when "
-                        "needed once there is room; until then the lesson cannot be saved, printed or exported "
-                        "with them.")
-                         .arg(pageRuns(pages->heldBack), pages->folder);
+            lines << (pages->heldBack.size() == 1
+                    ? tr("Page %1 could not be opened: there is not enough space in %2. It is opened when needed "
+                         "once there is room; until then the lesson cannot be saved, printed or exported with it.")
+                    : tr("Pages %1 could not be opened: there is not enough space in %2. They are opened when "
+                         "needed once there is room; until then the lesson cannot be saved, printed or exported "
+                         "with them."))
+                         .arg(pageRuns(pages->heldBack), OutsideText::shown(QDir::toNativeSeparators(pages->folder)));
         const QString text = lines.join("\n\n");
         // Shown once the open has returned: the document must not change under an open box.
         QTimer::singleShot(0, this,

@@ -34,6 +34,9 @@ bool connectToWindowSlot(QObject *sender, const QMetaMethod &signal, MainWindow 
 // image, hand pointer, key and drop input to the core in view coordinates, the "Extend Page"
 // link, the hand tool, the drag of selected objects into the gallery, the page-title frame
 // and the core's custom events. Each view states its differences in the hooks below.
+// "2, 5, 9-12": page numbers in order, runs joined.
+QString pageRuns(const QList<int> &pages);
+
 class QDrawViewBase : public QWidget
 {
     Q_OBJECT

@@ -1,8 +1,9 @@
 #include "shellboxes.h"
 
 #include "dialoglock.h"
-#include "printabletext.h"
+#include "outsidetext.h"
 
+#include <QApplication>
 #include <QCoreApplication>
 #include <QDir>
 #include <QEvent>
@@ -58,7 +59,29 @@ private:
     int m_nRaise;
 };
 
+// Watches the whole program: a box of the toolkit's own is made where no rule of ours reaches.
+class PlainBoxes : public QObject
+{
+public:
+    explicit PlainBoxes(QObject *owner) : QObject(owner) { }
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        // Before the box's own show handling, which sizes it by its texts.
+        if (event->type() == QEvent::Show && !event->spontaneous())
+            if (auto *box = qobject_cast<QMessageBox *>(watched))
+                OutsideText::makePlain(box);
+        return false;
+    }
+};
+
 } // namespace
+
+void keepBoxesPlain(QObject *owner)
+{
+    qApp->installEventFilter(new PlainBoxes(owner));
+}
 
 void placeMessageBox(QMessageBox *box, int raise)
 {
@@ -70,6 +93,8 @@ void showOk(QWidget *parent, QMessageBox::Icon icon, const QString &text, const 
     QMessageBox box(icon, QStringLiteral("KARVELO"), text, QMessageBox::NoButton, parent);
     box.setWindowIcon(QIcon(QStringLiteral(":/logo.png")));
     box.addButton(okText, QMessageBox::AcceptRole);
+    // Our texts carry names from outside: none is taken for markup.
+    OutsideText::makePlain(&box);
     placeMessageBox(&box, raise);
     const DialogLock lock(parent);
     box.exec();
@@ -81,15 +106,10 @@ void showOkAboutFile(QWidget *parent, QMessageBox::Icon icon, const QString &tex
     QMessageBox box(icon, QStringLiteral("KARVELO"), text, QMessageBox::NoButton, parent);
     box.setObjectName(objectName);
     box.setWindowIcon(QIcon(QStringLiteral(":/logo.png")));
-    box.setTextFormat(Qt::PlainText);
-    if (!path.isEmpty()) {
-        // Control and direction characters of a name from outside are shown escaped.
-        box.setInformativeText(QString::fromUtf8(printableText(QDir::toNativeSeparators(path))));
-        // The toolkit guesses the format of this line on its own.
-        if (auto *label = box.findChild<QLabel *>(QStringLiteral("qt_msgbox_informativelabel")))
-            label->setTextFormat(Qt::PlainText);
-    }
+    if (!path.isEmpty())
+        box.setInformativeText(OutsideText::shown(QDir::toNativeSeparators(path)));
     box.addButton(okText, QMessageBox::AcceptRole);
+    OutsideText::makePlain(&box);
     placeMessageBox(&box);
     const DialogLock lock(parent);
     box.exec();

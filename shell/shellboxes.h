@@ -15,12 +15,17 @@ QSize desktopSize();
 void placeMessageBox(QMessageBox *box, int raise = 0);
 // Dialogs are centred: ((desktop - size) / 2).
 void centre(QWidget *dialog);
-// A box titled "KARVELO" with one "OK" button, placed as above and run modally.
+// A box titled "KARVELO" with one "OK" button, placed as above and run modally. Its text is shown
+// as plain text: a name from outside in it is never taken for markup (OutsideText::shown).
 void showOk(QWidget *parent, QMessageBox::Icon icon, const QString &text, const QString &okText, int raise = 0);
 // The same box about one file: the file's name goes below the text, both shown as plain text, so
-// a name can neither be taken for markup nor forge a line.
+// a name can neither be taken for markup nor forge a line; a long name is cut in its middle.
 void showOkAboutFile(QWidget *parent, QMessageBox::Icon icon, const QString &text, const QString &path,
     const QString &okText, const QString &objectName = QString());
+
+// From now on until owner goes, every message box of the program, Qt's own among them (a file
+// dialog's question names the file), shows its texts as plain text when it is shown.
+void keepBoxesPlain(QObject *owner);
 
 } // namespace ShellBoxes
 

@@ -482,11 +482,17 @@ void TestGraphicBase::readLink_data()
                                              << "";
     QTest::newRow("file") << "file:///home/t/a.pdf" << 3 << "/home/t/a.pdf"
                           << "";
-    // One pass would leave a fresh "file://" behind.
-    QTest::newRow("file, crafted double prefix") << "fifile://le:///usr/bin" << 3 << "/usr/bin"
+    // A scheme counts only at the start and only once: anything else is a link of no kind.
+    QTest::newRow("file, crafted double prefix") << "fifile://le:///usr/bin" << 0 << "fifile://le:///usr/bin"
                                                  << "";
-    QTest::newRow("file, nested prefixes") << "fifilfile://e://le:///a" << 3 << "/a"
+    QTest::newRow("file, nested prefixes") << "fifilfile://e://le:///a" << 0 << "fifilfile://e://le:///a"
                                            << "";
+    QTest::newRow("file, two paths on two lines") << "file:///a\nfile:///b" << 0 << "file:///a\nfile:///b"
+                                                  << "";
+    QTest::newRow("attachment word inside a name") << "xattachment://secret.png" << 0 << "xattachment://secret.png"
+                                                   << "";
+    QTest::newRow("page word inside a name") << "xpage://4" << 0 << "xpage://4"
+                                             << "";
     QTest::newRow("page") << "page://4" << 2 << "page://4"
                           << "";
     QTest::newRow("web") << "http://example.org/x" << 1 << "http://example.org/x"

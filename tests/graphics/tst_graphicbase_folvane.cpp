@@ -221,6 +221,11 @@ void TestGraphicBaseFolvane::linkTextKeptWordForWord_data()
     QTest::newRow("file, relative path") << "file://worksheet.pdf" << false << false;
     QTest::newRow("file, drive letter") << "file://C:/lessons/worksheet.pdf" << false << false;
     QTest::newRow("web word inside ftp") << "ftp://files.example.org/get?from=http://example.org" << false << false;
+    // A scheme counts only at the start and only once.
+    QTest::newRow("attachment word inside a name") << "xattachment://secret.png" << false << false;
+    QTest::newRow("two file paths on two lines") << "file:///home/a.pdf\nfile:///home/b.pdf" << false << false;
+    QTest::newRow("file scheme twice") << "file://file:///home/a.pdf" << false << false;
+    QTest::newRow("page word inside a name") << "xpage://2" << false << false;
     QTest::newRow("web") << "http://example.org/worksheet" << true << false;
     QTest::newRow("secure web") << "https://example.org/worksheet" << true << false;
     QTest::newRow("attachment") << "attachment://worksheet.pdf" << true << false;

@@ -2,6 +2,7 @@
 // name and at its picture folder's name, the question, and failures on the way.
 #include "exportscript.h"
 #include "guestwindow.h"
+#include "htmlexportsteps.h"
 #include "idrawfacade.h"
 #include "mainwindow.h"
 #include "pathguard.h"
@@ -10,6 +11,10 @@
 
 #include <QDirIterator>
 #include <QTemporaryDir>
+
+#include <ctime>
+#include <fcntl.h>
+#include <sys/stat.h>
 
 namespace {
 
@@ -104,6 +109,44 @@ bool isNewExport(const QString &folder, const QString &base, QString *why)
     return true;
 }
 
+// Copies folder with everything below it to copy, as a kill would leave it.
+bool copyTree(const QString &folder, const QString &copy)
+{
+    if (!QDir().mkpath(copy))
+        return false;
+    QDirIterator it(
+        folder, QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot, QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+        const QString path = it.next();
+        const QString to = copy + path.mid(folder.size());
+        if (QFileInfo(path).isDir() ? !QDir().mkpath(to) : !QFile::copy(path, to))
+            return false;
+    }
+    return true;
+}
+
+// Dates folder and everything below it back by two hours, past the age of any running export.
+bool backdate(const QString &folder)
+{
+    const struct timespec times[2] = {{std::time(nullptr) - 2 * 60 * 60, 0}, {std::time(nullptr) - 2 * 60 * 60, 0}};
+    bool ok = ::utimensat(AT_FDCWD, QFile::encodeName(folder).constData(), times, AT_SYMLINK_NOFOLLOW) == 0;
+    QDirIterator it(
+        folder, QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot, QDirIterator::Subdirectories);
+    while (it.hasNext())
+        ok = ::utimensat(AT_FDCWD, QFile::encodeName(it.next()).constData(), times, AT_SYMLINK_NOFOLLOW) == 0 && ok;
+    return ok;
+}
+
+// The entries of an export named base below folder's state.
+QMap<QString, QByteArray> exportState(const QMap<QString, QByteArray> &state, const QString &base)
+{
+    QMap<QString, QByteArray> entries;
+    for (auto it = state.begin(); it != state.end(); ++it)
+        if (it.key().startsWith(base + QLatin1Char('.')))
+            entries.insert(it.key(), it.value());
+    return entries;
+}
+
 } // namespace
 
 class ShellHtmlExportTest : public QObject
@@ -115,6 +158,8 @@ private slots:
     void whatIsThere_data();
     void whatIsThere();
     void fullDisk();
+    void killedOnTheWay_data();
+    void killedOnTheWay();
 
 private:
     MainWindow *m_window = nullptr;
@@ -277,6 +322,67 @@ void ShellHtmlExportTest::fullDisk()
     }
     QVERIFY2(failures > 0, "no level was too small for the export");
     QVERIFY2(wasReplaced, "no level left room for the export");
+}
+
+void ShellHtmlExportTest::killedOnTheWay_data()
+{
+    QTest::addColumn<int>("step"); // moves into place done when it is killed
+    QTest::addColumn<bool>("earlier"); // an earlier export of the same name is there
+    QTest::addColumn<bool>("hourLater"); // the next export comes when what the kill left is old
+    QTest::addColumn<bool>("newOne"); // the new export is whole after the next export, else the earlier one
+    for (const bool later : {false, true}) {
+        const char *const when = later ? ", next export hours later" : "";
+        QTest::addRow("killed with the export staged%s", when) << 0 << true << later << false;
+        QTest::addRow("killed with the earlier pictures aside%s", when) << 1 << true << later << false;
+        QTest::addRow("killed with the new pictures in%s", when) << 2 << true << later << true;
+        QTest::addRow("killed with the new page in%s", when) << 3 << true << later << true;
+        QTest::addRow("first export, killed with the export staged%s", when) << 0 << false << later << false;
+        QTest::addRow("first export, killed with the new pictures in%s", when) << 2 << false << later << true;
+    }
+}
+
+// Whatever a kill leaves between the moves into place, the next export to that folder leaves the
+// earlier export or the new one whole, and no staging folder behind.
+void ShellHtmlExportTest::killedOnTheWay()
+{
+    QFETCH(int, step);
+    QFETCH(bool, earlier);
+    QFETCH(bool, hourLater);
+    QFETCH(bool, newOne);
+    QTemporaryDir tmp;
+    const QString out = tmp.filePath(QStringLiteral("out"));
+    const QString killed = tmp.filePath(QStringLiteral("killed"));
+    QVERIFY(QDir().mkpath(out));
+    if (earlier)
+        QVERIFY(makeEntries(out, {"x.html=old page", "x.files/image0.png=old 0", "x.files/image1.png=old 1"}));
+    const QMap<QString, QByteArray> was = exportState(treeState(out), QStringLiteral("x"));
+    bool copied = false;
+    HtmlExportSteps::afterMove = [&](int done) {
+        if (done == step)
+            copied = copyTree(out, killed);
+    };
+    {
+        ExportScript script(out + QStringLiteral("/x"), QString(), QMessageBox::Yes);
+        m_window->slotExportHtml();
+        QVERIFY(!script.boxes.contains(kFailed));
+    }
+    HtmlExportSteps::afterMove = nullptr;
+    QVERIFY(copied);
+    QCOMPARE(stagingLeft(out), QStringList());
+    QCOMPARE(stagingLeft(killed).size(), 1);
+    if (hourLater)
+        QVERIFY(backdate(killed));
+
+    ExportScript script(killed + QStringLiteral("/y"), QString(), QMessageBox::Yes);
+    m_window->slotExportHtml();
+    QCOMPARE(script.boxes, QStringList());
+    QString why;
+    QVERIFY2(isNewExport(killed, QStringLiteral("y"), &why), qPrintable(why));
+    if (newOne)
+        QVERIFY2(isNewExport(killed, QStringLiteral("x"), &why), qPrintable(why));
+    else
+        QCOMPARE(exportState(treeState(killed), QStringLiteral("x")), was);
+    QCOMPARE(stagingLeft(killed), QStringList());
 }
 
 int main(int argc, char **argv)

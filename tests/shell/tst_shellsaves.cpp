@@ -407,9 +407,9 @@ void ShellSavesTest::unsavablePagesAreNamed()
     }
     QTRY_COMPARE(failures.texts.size(), 1);
     QCOMPARE(failures.texts.constFirst(),
-        QStringLiteral("The document could not be saved to %1: pages 3 cannot be read, neither here nor from the "
-                       "lesson file, and the lesson is not saved without them.\nIt is still open; delete those pages "
-                       "to save the others. | ")
+        QStringLiteral("The document could not be saved to %1: page 3 cannot be read, neither here nor from the "
+                       "lesson file, and the lesson is not saved without it.\nIt is still open; delete that page to "
+                       "save the others. | ")
             .arg(QDir::toNativeSeparators(copy)));
     QVERIFY(!QFileInfo::exists(copy));
     QCOMPARE(fileBytes(lesson), bytes);
