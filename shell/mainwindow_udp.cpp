@@ -180,6 +180,8 @@ bool MainWindow::handleDocumentPath(const QString &path)
         }
         return true;
     }
+    // Handed over again and opened now: the notice of its refusal would say the opposite.
+    m_handOversRefused.removeAll(absolute);
     m_bLockHardToolBar = true;
     // The About box only informs; the page title being typed is kept, so the save question
     // covers it.
@@ -235,7 +237,7 @@ void MainWindow::noteRefusedHandOver(const QString &path)
     if (!handOverBoxDue())
         return;
     if (warn)
-        qWarning("A document handed over was not opened: a dialog or a command is running (%s); the teacher is told "
+        qWarning("A document handed over was refused: a dialog or a command is running (%s); the teacher is told "
                  "once it has ended.",
             printableText(path).constData());
     const QString absolute = QFileInfo(path).absoluteFilePath();

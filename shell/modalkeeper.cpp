@@ -121,9 +121,12 @@ void ModalKeeper::returnKeyboard(const QPointer<QWidget> &from, const QPointer<Q
     if (shown != m_shownCount || QApplication::activePopupWidget())
         return;
     // A dialog still running is where the keys belong, whatever the closed one came from.
+    // The palette (a tool tip to the desktop) is passed over: in control mode the keyboard stays
+    // with whatever program the teacher types in.
     for (QWidget *target : {QApplication::activeModalWidget(), from.data(), owner.data()}) {
-        if (target && target->isVisible() && !target->isMinimized()) {
-            target->window()->activateWindow();
+        QWidget *window = target ? target->window() : nullptr;
+        if (window && window->isVisible() && !window->isMinimized() && takesKeyboard(window)) {
+            window->activateWindow();
             return;
         }
     }

@@ -555,8 +555,11 @@ void ShellWindowTest::commandPortOpensCheckedDocuments()
         = QStringLiteral("missingDocumentBox | The document could not be opened: there is no such file. | ");
     send(QFile::encodeName(dir.filePath(QStringLiteral("folder.kvd"))));
     QTRY_COMPARE(told.size(), 1);
+    // Each a hand-over of its own, not the burst of a flood that one box answers.
+    QTRY_VERIFY(!window.isHandOverBurst());
     send(QFile::encodeName(dir.filePath(QStringLiteral("missing.kvd"))));
     QTRY_COMPARE(told.size(), 2);
+    QTRY_VERIFY(!window.isHandOverBurst());
     // A refused name is printed and shown escaped: it can neither retitle the terminal nor forge
     // a line, and a name is never taken for markup.
     QTest::ignoreMessage(QtWarningMsg,
@@ -564,6 +567,7 @@ void ShellWindowTest::commandPortOpensCheckedDocuments()
             + "/x\\x1b]0;owned\\x07\\x0aforged.kvd."));
     send(QFile::encodeName(dir.path()) + "/x\x1b]0;owned\x07\nforged.kvd");
     QTRY_COMPARE(told.size(), 3);
+    QTRY_VERIFY(!window.isHandOverBurst());
     send(QFile::encodeName(dir.path()) + "/<b>bold</b>.kvd");
     QTRY_COMPARE(told.size(), 4);
     QTRY_VERIFY(!port->hasPendingDatagrams());
@@ -574,12 +578,20 @@ void ShellWindowTest::commandPortOpensCheckedDocuments()
     QCOMPARE(markup, 0);
     QCOMPARE(refusals.count(), 4);
     QCOMPARE(window.windowTitle(), QStringLiteral("Untitle - KARVELO"));
-    // Dropped while a dialog holds the window.
+    // Not opened while a dialog holds the window; the teacher is told once it is free, naming it.
+    QTRY_VERIFY(!window.isHandOverBurst());
     window.slotLockHardToolBar();
     send(QFile::encodeName(path));
     QTRY_VERIFY(!port->hasPendingDatagrams());
     QCOMPARE(window.windowTitle(), QStringLiteral("Untitle - KARVELO"));
+    QCOMPARE(told.size(), 4);
     window.slotUnLockHardToolBar();
+    QTRY_COMPARE(told.size(), 5);
+    QVERIFY2(told.constLast().startsWith(QLatin1String("handOverNotice | ")) && told.constLast().endsWith(path),
+        qPrintable(told.constLast()));
+    QCOMPARE(markup, 0);
+    QCOMPARE(window.windowTitle(), QStringLiteral("Untitle - KARVELO"));
+    QTRY_VERIFY(!window.isHandOverBurst());
     send(QFile::encodeName(path));
     QTRY_COMPARE(window.windowTitle(), name + " - KARVELO");
     QVERIFY(!facadeLog().join('\n').contains(QStringLiteral("folder.kvd")));
@@ -653,8 +665,8 @@ void ShellWindowTest::commandPortWaitsForEveryLoop_data()
     QTest::newRow("the replay's page choice") << "replay pages" << true;
 }
 
-// While any dialog, box or menu waits for the teacher, a document handed over is refused with a
-// notice: it is neither opened under the dialog nor is the window raised over it.
+// While any dialog, box or menu waits for the teacher, a document handed over is refused: it is
+// neither opened under the dialog nor is the window raised over it, and the teacher is told after.
 void ShellWindowTest::commandPortWaitsForEveryLoop()
 {
     QFETCH(QString, loop);
@@ -710,9 +722,22 @@ void ShellWindowTest::commandPortWaitsForEveryLoop()
     QCOMPARE(lockedDuring, locked);
     QVERIFY(refused);
     QCOMPARE(titleDuring, title);
-    // Once the loop is over the lock is free and the next hand-over opens the document.
+    // Once the loop is over the teacher is told, once, naming the document; then the lock is free
+    // and the next hand-over opens it.
+    QString notice;
+    ModalAnswer told([&notice](QWidget *modal) {
+        auto *box = qobject_cast<QMessageBox *>(modal);
+        if (!box || box->objectName() != QLatin1String("handOverNotice"))
+            return false;
+        notice = box->informativeText();
+        box->buttons().constFirst()->click();
+        return true;
+    });
+    QTRY_COMPARE(told.count(), 1);
+    QCOMPARE(notice, path);
     QTRY_VERIFY(!QApplication::activeModalWidget() && !QApplication::activePopupWidget());
     QVERIFY(!window.isHardToolBarLocked());
+    QTRY_VERIFY(!window.isHandOverBurst());
     sender.writeDatagram(QFile::encodeName(path), QHostAddress::LocalHost, 4444);
     QTRY_COMPARE(window.windowTitle(), QStringLiteral("handed.kvd - KARVELO"));
     window.drawFacade()->setFileModified(false);
