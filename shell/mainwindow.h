@@ -508,7 +508,9 @@ private:
     void bringToTeacher();
     // False when the path was refused before anything happened.
     bool handleDocumentPath(const QString &path);
-    void drainPendingDatagrams();
+    // Drops what arrived while a command ran. told: documents among it other than handled are
+    // told as refused; otherwise all goes unsaid (what came while a hand-over box was up).
+    void drainPendingDatagrams(bool told, const QString &handled = QString());
     // A document handed over while a dialog or a command ran: the teacher is told once, when free.
     void noteRefusedHandOver(const QString &path);
     void tellRefusedHandOvers();

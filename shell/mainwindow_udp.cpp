@@ -50,11 +50,25 @@ QString MainWindow::datagramText(const QByteArray &payload, bool *isCommand)
     return QFile::decodeName(bytes);
 }
 
-void MainWindow::drainPendingDatagrams()
+void MainWindow::drainPendingDatagrams(bool told, const QString &handled)
 {
-    for (QUdpSocket *socket : {m_pUdpSocket, m_pUdpSocket6})
-        while (socket && socket->hasPendingDatagrams())
-            socket->receiveDatagram(0);
+    for (QUdpSocket *socket : {m_pUdpSocket, m_pUdpSocket6}) {
+        while (socket && socket->hasPendingDatagrams()) {
+            const qint64 size = socket->pendingDatagramSize();
+            if (!told) {
+                socket->receiveDatagram(0);
+                continue;
+            }
+            const QNetworkDatagram datagram = socket->receiveDatagram(qMin(size, kMaxDatagram));
+            if (size > kMaxDatagram || !datagram.isValid() || !datagram.senderAddress().isLoopback())
+                continue;
+            bool isCommand = false;
+            const QString text = datagramText(datagram.data(), &isCommand);
+            // The same document twice (a double-click the desktop repeats) is the one handled.
+            if (!isCommand && !text.isEmpty() && QFileInfo(text).absoluteFilePath() != handled)
+                noteRefusedHandOver(text);
+        }
+    }
 }
 
 void MainWindow::processPendingDatagrams()
@@ -91,8 +105,9 @@ void MainWindow::processPendingDatagrams()
         } else if (!handleDocumentPath(text)) {
             continue;
         }
-        // What arrived while the command ran is dropped, as a dialog would have dropped it.
-        drainPendingDatagrams();
+        // What arrived while the command ran is dropped, as a dialog would have dropped it; a
+        // document among it is told as refused once the teacher is free.
+        drainPendingDatagrams(true, isCommand ? QString() : QFileInfo(text).absoluteFilePath());
         return;
     }
 }
@@ -220,8 +235,8 @@ bool MainWindow::handOverBoxDue()
 void MainWindow::handOverBoxAnswered()
 {
     m_handOverBoxQuiet.setRemainingTime(kHandOverBurstMs);
-    // What came while the box was up is dropped, as any dialog drops it.
-    drainPendingDatagrams();
+    // What came while the box was up belongs to the burst the teacher was just told of.
+    drainPendingDatagrams(false);
 }
 
 void MainWindow::noteRefusedHandOver(const QString &path)

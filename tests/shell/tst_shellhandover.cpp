@@ -131,6 +131,8 @@ void ShellHandOverTest::refusedWhileBusyIsToldOnce_data()
     QTest::newRow("save question, one lesson") << "question" << QStringList {"lesson.kvd"};
     QTest::newRow("menu, one lesson") << "menu" << QStringList {"lesson.kvd"};
     QTest::newRow("save as, three lessons") << "save as" << QStringList {"a.kvd", "b.pdf", "c.kvd"};
+    // The save question of a lesson handed over before: what comes meanwhile waits in the port.
+    QTest::newRow("question of a hand-over, one lesson") << "hand-over" << QStringList {"lesson.kvd"};
 }
 
 void ShellHandOverTest::refusedWhileBusyIsToldOnce()
@@ -139,7 +141,13 @@ void ShellHandOverTest::refusedWhileBusyIsToldOnce()
     QFETCH(QStringList, lessons);
     MainWindow &window = *m_window;
     const QString before = window.drawFacade()->getFilePathName();
-    window.drawFacade()->setFileModified(busy == QLatin1String("question"));
+    const bool question = busy == QLatin1String("question") || busy == QLatin1String("hand-over");
+    window.drawFacade()->setFileModified(question);
+    QUdpSocket *port = nullptr;
+    for (QUdpSocket *socket : window.findChildren<QUdpSocket *>())
+        if (socket->localAddress() == QHostAddress(QHostAddress::LocalHost))
+            port = socket;
+    QVERIFY(port);
     WarningLog log;
     BoxCounter told(QStringLiteral("handOverNotice"));
     bool busyDone = false;
@@ -166,8 +174,9 @@ void ShellHandOverTest::refusedWhileBusyIsToldOnce()
                     handOver(QFile::encodeName(lesson(name)));
             return;
         }
-        // Handled while the teacher still answers, and told only after.
-        if (log.warnings().filter(QStringLiteral("handed over")).isEmpty() && !deadline.hasExpired())
+        // Handled while the teacher still answers (or waiting in the port), and told only after.
+        if (log.warnings().filter(QStringLiteral("handed over")).isEmpty() && !port->hasPendingDatagrams()
+            && !deadline.hasExpired())
             return;
         if (!told.texts.isEmpty())
             busyFailure = QStringLiteral("told while the dialog was still up");
@@ -183,6 +192,8 @@ void ShellHandOverTest::refusedWhileBusyIsToldOnce()
         QVERIFY(QMetaObject::invokeMethod(&window, "slotSaveAs", Qt::QueuedConnection));
     else if (busy == QLatin1String("question"))
         QVERIFY(QMetaObject::invokeMethod(&window, "slotNew", Qt::QueuedConnection));
+    else if (busy == QLatin1String("hand-over"))
+        handOver(QFile::encodeName(lesson(QStringLiteral("first.kvd"))));
     else
         QTimer::singleShot(0, &window, [&window] { window.popupObjectMenu(window.geometry().center()); });
     // Driven from the event loop: the dialog runs a loop of its own.
@@ -197,7 +208,7 @@ void ShellHandOverTest::refusedWhileBusyIsToldOnce()
         QVERIFY2(
             told.texts.constFirst().contains(QString::number(lessons.size())), qPrintable(told.texts.constFirst()));
     QCOMPARE(window.drawFacade()->getFilePathName(), before);
-    QCOMPARE(window.drawFacade()->isFileModified(), busy == QLatin1String("question"));
+    QCOMPARE(window.drawFacade()->isFileModified(), question);
     QCOMPARE(log.warnings().filter(QStringLiteral("handed over")).size(), 1);
 }
 

@@ -598,7 +598,8 @@ void ShellWindowTest::commandPortOpensCheckedDocuments()
     QVERIFY(!facadeLog().join('\n').contains(QStringLiteral("missing.kvd")));
     QCOMPARE(facadeLog().filter(QStringLiteral("openFile")).size(), 1);
 
-    // What queued while a document opened is dropped; the port stays bound and hears the next one.
+    // What queued while a document opened is not opened, and the teacher is told; the port stays
+    // bound and hears the next one.
     const QString queued = dir.filePath(QStringLiteral("queued.kvd"));
     const QString later = dir.filePath(QStringLiteral("later.kvd"));
     QVERIFY(writeFile(queued, kMarker));
@@ -607,6 +608,10 @@ void ShellWindowTest::commandPortOpensCheckedDocuments()
     send(QFile::encodeName(queued));
     QTRY_COMPARE(facadeLog().filter(QStringLiteral("openFile")).size(), 2);
     QTRY_VERIFY(!port->hasPendingDatagrams());
+    QTRY_COMPARE(told.size(), 6);
+    QVERIFY2(told.constLast().startsWith(QLatin1String("handOverNotice | ")) && told.constLast().endsWith(queued),
+        qPrintable(told.constLast()));
+    QTRY_VERIFY(!window.isHandOverBurst());
     send(QFile::encodeName(later));
     QTRY_COMPARE(window.windowTitle(), QStringLiteral("later.kvd - KARVELO"));
     QVERIFY(facadeLog().filter(QStringLiteral("queued.kvd")).isEmpty());
