@@ -67,6 +67,7 @@ private slots:
     void floodOfMissingFilesGivesOneBox();
     void smallWindowsGiveWayToALesson_data();
     void smallWindowsGiveWayToALesson();
+    void openedAfterARefusalIsNotToldAsRefused();
 
 private:
     // Sends a command until it has run: every datagram sent before it has been handled then.
@@ -282,6 +283,31 @@ void ShellHandOverTest::smallWindowsGiveWayToALesson()
     QVERIFY(!titleInEdit);
     QCOMPARE(titleKept, small == QLatin1String("title"));
     QVERIFY(window.drawFacade()->isFileModified());
+}
+
+// Refused while a command held the window, then handed over again and opened before the notice
+// came up: the teacher is not told it was not opened.
+void ShellHandOverTest::openedAfterARefusalIsNotToldAsRefused()
+{
+    MainWindow &window = *m_window;
+    const QString path = m_dir.filePath(QStringLiteral("saved.kvd"));
+    QCOMPARE(window.drawFacade()->saveFile(path, true, nullptr), 0);
+    window.slotNew();
+    QVERIFY(window.drawFacade()->getFilePathName() != path);
+    window.drawFacade()->setFileModified(false);
+    WarningLog log;
+    BoxCounter told(QStringLiteral("handOverNotice"));
+    window.slotLockHardToolBar();
+    handOver(QFile::encodeName(path));
+    QTRY_VERIFY(log.contains(QStringLiteral("A document handed over was refused")));
+    // Again, and read by the port the moment the command is over, before any notice.
+    handOver(QFile::encodeName(path));
+    window.slotUnLockHardToolBar();
+    QVERIFY(QMetaObject::invokeMethod(&window, "processPendingDatagrams", Qt::DirectConnection));
+    QCOMPARE(window.drawFacade()->getFilePathName(), path);
+    QTRY_VERIFY_WITH_TIMEOUT(!window.isHandOverBurst(), 10000);
+    QVERIFY(allHandled());
+    QVERIFY2(told.texts.isEmpty(), qPrintable(told.texts.join('|')));
 }
 
 int main(int argc, char **argv)
