@@ -6,6 +6,7 @@
 #include "iscreentoolhost.h"
 #include "qmodulelibrary.h"
 
+#include <QDeadlineTimer>
 #include <QMainWindow>
 #include <QPointer>
 #include <QVector>
@@ -125,6 +126,11 @@ public:
     bool isSidePreview() const override { return m_bSidePreview; }
     int pageStripCount() const override;
     bool isHardToolBarLocked() const override { return m_bLockHardToolBar; }
+    // Whether a hand-over now belongs to a burst already told (or being told): no box, no line.
+    bool isHandOverBurst() const
+    {
+        return m_bHandOverBoxUp || !m_handOverBoxQuiet.hasExpired() || !m_handOverLogQuiet.hasExpired();
+    }
     bool isToolBarTop() const { return m_bToolBarTop; }
     bool isSideAutoHide() const { return m_bSideAutoHide; }
     QLoadWindow *loadWindow() const { return m_pLoadWindow; }
@@ -502,7 +508,18 @@ private:
     void bringToTeacher();
     // False when the path was refused before anything happened.
     bool handleDocumentPath(const QString &path);
-    void drainPendingDatagrams();
+    // Drops what arrived while a command ran. told: documents among it other than handled are
+    // told as refused; otherwise all goes unsaid (what came while a hand-over box was up).
+    void drainPendingDatagrams(bool told, const QString &handled = QString());
+    // A document handed over while a dialog or a command ran: the teacher is told once, when free.
+    void noteRefusedHandOver(const QString &path);
+    void tellRefusedHandOvers();
+    // Whether a line of standard error about a hand-over is due: one for each burst.
+    bool handOverWarningDue();
+    // Whether a box about a hand-over may come up now; false while one is up and while a burst
+    // that followed one goes on.
+    bool handOverBoxDue();
+    void handOverBoxAnswered();
     void setTitleFromDocument();
     void setUntitledTitle();
     QWidget *dialogParent();
@@ -668,6 +685,13 @@ private:
     bool m_bSideAutoHide = false;
     QUdpSocket *m_pUdpSocket = nullptr;
     QUdpSocket *m_pUdpSocket6 = nullptr;
+    // Hand-overs refused while the teacher was busy, not told yet; oldest first, each name once.
+    QStringList m_handOversRefused;
+    QTimer *m_pHandOverNotice = nullptr;
+    bool m_bHandOverBoxUp = false;
+    // Until these expire, hand-overs give no further box, and no further line of standard error.
+    QDeadlineTimer m_handOverBoxQuiet;
+    QDeadlineTimer m_handOverLogQuiet;
     bool m_bLockHardToolBar = true;
 };
 

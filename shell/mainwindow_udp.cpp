@@ -6,16 +6,26 @@
 #include "idrawfacade.h"
 #include "iupdatefacade.h"
 #include "printabletext.h"
+#include "shellboxes.h"
 
 #include <QApplication>
 #include <QFile>
+#include <QFileInfo>
 #include <QNetworkDatagram>
+#include <QTimer>
 #include <QUdpSocket>
+
+#include <utility>
 
 namespace {
 constexpr quint16 kCommandPort = 4444;
 // A path or a command is far shorter; anything larger is not ours.
 constexpr qint64 kMaxDatagram = 4096;
+// Hand-overs closer together than this are one burst: one box, one line of standard error. A
+// teacher who has answered a box takes longer to hand a lesson over again.
+constexpr int kHandOverBurstMs = 1000;
+// The names kept for the notice; a flood beyond them is only counted.
+constexpr int kHandOverNamesKept = 64;
 } // namespace
 
 void MainWindow::bindCommandPort()
@@ -40,11 +50,25 @@ QString MainWindow::datagramText(const QByteArray &payload, bool *isCommand)
     return QFile::decodeName(bytes);
 }
 
-void MainWindow::drainPendingDatagrams()
+void MainWindow::drainPendingDatagrams(bool told, const QString &handled)
 {
-    for (QUdpSocket *socket : {m_pUdpSocket, m_pUdpSocket6})
-        while (socket && socket->hasPendingDatagrams())
-            socket->receiveDatagram(0);
+    for (QUdpSocket *socket : {m_pUdpSocket, m_pUdpSocket6}) {
+        while (socket && socket->hasPendingDatagrams()) {
+            const qint64 size = socket->pendingDatagramSize();
+            if (!told) {
+                socket->receiveDatagram(0);
+                continue;
+            }
+            const QNetworkDatagram datagram = socket->receiveDatagram(qMin(size, kMaxDatagram));
+            if (size > kMaxDatagram || !datagram.isValid() || !datagram.senderAddress().isLoopback())
+                continue;
+            bool isCommand = false;
+            const QString text = datagramText(datagram.data(), &isCommand);
+            // The same document twice (a double-click the desktop repeats) is the one handled.
+            if (!isCommand && !text.isEmpty() && QFileInfo(text).absoluteFilePath() != handled)
+                noteRefusedHandOver(text);
+        }
+    }
 }
 
 void MainWindow::processPendingDatagrams()
@@ -65,8 +89,7 @@ void MainWindow::processPendingDatagrams()
         // the document under it. The plug-ins' own boxes and menus hold no lock: their loops count too.
         if (m_bLockHardToolBar || QApplication::activeModalWidget() || QApplication::activePopupWidget()) {
             if (!isCommand)
-                qWarning("A document handed over was refused: a dialog or a command is running (%s).",
-                    printableText(text).constData());
+                noteRefusedHandOver(text);
             continue;
         }
         if (isCommand) {
@@ -82,8 +105,9 @@ void MainWindow::processPendingDatagrams()
         } else if (!handleDocumentPath(text)) {
             continue;
         }
-        // What arrived while the command ran is dropped, as a dialog would have dropped it.
-        drainPendingDatagrams();
+        // What arrived while the command ran is dropped, as a dialog would have dropped it; a
+        // document among it is told as refused once the teacher is free.
+        drainPendingDatagrams(true, isCommand ? QString() : QFileInfo(text).absoluteFilePath());
         return;
     }
 }
@@ -151,19 +175,34 @@ bool MainWindow::handleDocumentPath(const QString &path)
     QString absolute;
     // Checked before the save question, so a wrong path never disturbs the open document.
     if (!isDocumentName(path)) {
-        qWarning("A document handed over was refused: %s is not a \"kvd\" or \"pdf\" file.",
-            printableText(path).constData());
+        if (handOverWarningDue())
+            qWarning("A document handed over was refused: %s is not a \"kvd\" or \"pdf\" file.",
+                printableText(path).constData());
         return false;
     }
     if (!isOpenableDocument(path, &absolute)) {
-        qWarning("A document handed over was refused: there is no file %s.", printableText(path).constData());
-        // The teacher asked for it: the box names it. Hand-overs meanwhile are dropped.
-        m_bLockHardToolBar = true;
-        refuseMissingDocument(path);
-        m_bLockHardToolBar = false;
+        if (handOverWarningDue())
+            qWarning("A document handed over was refused: there is no file %s.", printableText(path).constData());
+        // The teacher asked for it: the box names it, once for a burst. Hand-overs meanwhile are
+        // dropped.
+        if (handOverBoxDue()) {
+            m_bLockHardToolBar = true;
+            m_bHandOverBoxUp = true;
+            refuseMissingDocument(path);
+            m_bHandOverBoxUp = false;
+            m_bLockHardToolBar = false;
+            handOverBoxAnswered();
+        }
         return true;
     }
+    // Handed over again and opened now: the notice of its refusal would say the opposite.
+    m_handOversRefused.removeAll(absolute);
     m_bLockHardToolBar = true;
+    // The About box only informs; the page title being typed is kept, so the save question
+    // covers it.
+    if (m_pAboutWindow)
+        m_pAboutWindow->hide();
+    commitTitleInEdit();
     endReplay();
     if (m_nWorkMode == 0)
         slotToWindowMode();
@@ -173,4 +212,88 @@ bool MainWindow::handleDocumentPath(const QString &path)
         openDocument(absolute, shownWindow());
     m_bLockHardToolBar = false;
     return true;
+}
+
+bool MainWindow::handOverWarningDue()
+{
+    const bool due = m_handOverLogQuiet.hasExpired();
+    m_handOverLogQuiet.setRemainingTime(kHandOverBurstMs);
+    return due;
+}
+
+bool MainWindow::handOverBoxDue()
+{
+    if (m_bHandOverBoxUp || !m_handOverBoxQuiet.hasExpired()) {
+        // The burst that brought the box goes on: it is part of what the teacher was told.
+        if (!m_bHandOverBoxUp)
+            m_handOverBoxQuiet.setRemainingTime(kHandOverBurstMs);
+        return false;
+    }
+    return true;
+}
+
+void MainWindow::handOverBoxAnswered()
+{
+    m_handOverBoxQuiet.setRemainingTime(kHandOverBurstMs);
+    // What came while the box was up belongs to the burst the teacher was just told of.
+    drainPendingDatagrams(false);
+}
+
+void MainWindow::noteRefusedHandOver(const QString &path)
+{
+    // Only what the program would open is told; other names get their line of standard error.
+    if (!isDocumentName(path)) {
+        if (handOverWarningDue())
+            qWarning("A document handed over was refused: %s is not a \"kvd\" or \"pdf\" file.",
+                printableText(path).constData());
+        return;
+    }
+    const bool warn = handOverWarningDue();
+    if (!handOverBoxDue())
+        return;
+    if (warn)
+        qWarning("A document handed over was refused: a dialog or a command is running (%s); the teacher is told "
+                 "once it has ended.",
+            printableText(path).constData());
+    const QString absolute = QFileInfo(path).absoluteFilePath();
+    m_handOversRefused.removeAll(absolute);
+    m_handOversRefused.append(absolute);
+    if (m_handOversRefused.size() > kHandOverNamesKept)
+        m_handOversRefused.removeFirst();
+    if (!m_pHandOverNotice) {
+        // Looked at until the teacher is free: a dialog, a box, a menu or a command may hold on.
+        m_pHandOverNotice = new QTimer(this);
+        m_pHandOverNotice->setInterval(100);
+        connect(m_pHandOverNotice, &QTimer::timeout, this, &MainWindow::tellRefusedHandOvers);
+    }
+    m_pHandOverNotice->start();
+}
+
+void MainWindow::tellRefusedHandOvers()
+{
+    if (m_handOversRefused.isEmpty()) {
+        m_pHandOverNotice->stop();
+        return;
+    }
+    if (!m_bBuilt || m_bLockHardToolBar || QApplication::activeModalWidget() || QApplication::activePopupWidget())
+        return;
+    m_pHandOverNotice->stop();
+    const QStringList names = std::exchange(m_handOversRefused, {});
+    // The one the teacher handed over last is named; a box owned by a hidden window is not seen.
+    QWidget *parent = shownWindow();
+    if (!parent->isVisible() || parent->isMinimized())
+        parent = nullptr;
+    const QString text = names.size() == 1
+        ? tr("The document was not opened: it was handed over while a dialog or a command was running. Open it "
+             "again.")
+        : tr("%n documents were not opened: they were handed over while a dialog or a command was running. The last "
+             "of them:",
+            "", int(names.size()));
+    m_bLockHardToolBar = true;
+    m_bHandOverBoxUp = true;
+    ShellBoxes::showOkAboutFile(
+        parent, QMessageBox::Information, text, names.constLast(), tr("OK"), QStringLiteral("handOverNotice"));
+    m_bHandOverBoxUp = false;
+    m_bLockHardToolBar = false;
+    handOverBoxAnswered();
 }

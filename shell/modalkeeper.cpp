@@ -2,8 +2,10 @@
 
 #include <QApplication>
 #include <QEvent>
+#include <QTimer>
 #include <QWidget>
 
+#include <algorithm>
 #include <utility>
 
 ModalKeeper::ModalKeeper(QObject *parent) : QObject(parent) { }
@@ -17,8 +19,44 @@ bool ModalKeeper::isRefusedMinimise(const QObject *window, const QEvent *event)
     return widget->isWindow() && widget->isMinimized() && QApplication::activeModalWidget();
 }
 
+namespace {
+// Dialogs, boxes, menus, drop-downs and small tool windows: what opens over a window and, closed,
+// should leave the keyboard where it was before.
+bool opensOverAWindow(const QWidget *window)
+{
+    switch (window->windowType()) {
+    case Qt::Dialog:
+    case Qt::Sheet:
+    case Qt::Drawer:
+    case Qt::Popup:
+    case Qt::Tool:
+        return true;
+    default:
+        return false;
+    }
+}
+
+// Tool tips and the palette (a tool tip to the desktop) never take the keyboard.
+bool takesKeyboard(const QWidget *window)
+{
+    const Qt::WindowType type = window->windowType();
+    return type != Qt::ToolTip && type != Qt::SplashScreen && type != Qt::Desktop
+        && !window->testAttribute(Qt::WA_ShowWithoutActivating)
+        && !window->windowFlags().testFlag(Qt::WindowDoesNotAcceptFocus);
+}
+} // namespace
+
 bool ModalKeeper::eventFilter(QObject *watched, QEvent *event)
 {
+    if ((event->type() == QEvent::Show || event->type() == QEvent::Hide) && watched->isWidgetType()
+        && static_cast<QWidget *>(watched)->isWindow() && !event->spontaneous()) {
+        auto *window = static_cast<QWidget *>(watched);
+        if (event->type() == QEvent::Show)
+            noteShown(window);
+        else
+            noteHidden(window);
+        return false;
+    }
     if (isRefusedMinimise(watched, event)) {
         auto *widget = static_cast<QWidget *>(watched);
         if (!m_minimised.contains(widget))
@@ -44,4 +82,52 @@ void ModalKeeper::restore()
         modal->setWindowState(modal->windowState() & ~Qt::WindowMinimized);
     modal->raise();
     modal->activateWindow();
+}
+
+void ModalKeeper::noteShown(QWidget *window)
+{
+    if (!takesKeyboard(window))
+        return;
+    ++m_shownCount;
+    if (!opensOverAWindow(window))
+        return;
+    m_opened.removeIf([window](const Opened &opened) { return !opened.window || opened.window == window; });
+    QWidget *active = QApplication::activeWindow();
+    QWidget *owner = window->parentWidget() ? window->parentWidget()->window() : nullptr;
+    m_opened.append({window, active != window ? active : nullptr, owner});
+}
+
+void ModalKeeper::noteHidden(QWidget *window)
+{
+    const auto it = std::find_if(
+        m_opened.begin(), m_opened.end(), [window](const Opened &opened) { return opened.window == window; });
+    if (it == m_opened.end())
+        return;
+    const Opened opened = *it;
+    m_opened.erase(it);
+    // Only what held the keyboard gives it back: a menu or drop-down grabs it while it is open.
+    QWidget *active = QApplication::activeWindow();
+    if (window->windowType() != Qt::Popup && active && active != window)
+        return;
+    // Once the close is done: a dialog that follows it, or the command's next step, comes first.
+    const quint64 shown = m_shownCount;
+    QTimer::singleShot(
+        0, this, [this, from = opened.from, owner = opened.owner, shown] { returnKeyboard(from, owner, shown); });
+}
+
+void ModalKeeper::returnKeyboard(const QPointer<QWidget> &from, const QPointer<QWidget> &owner, quint64 shown)
+{
+    // A window shown since took the keyboard itself; an open menu holds it.
+    if (shown != m_shownCount || QApplication::activePopupWidget())
+        return;
+    // A dialog still running is where the keys belong, whatever the closed one came from.
+    // The palette (a tool tip to the desktop) is passed over: in control mode the keyboard stays
+    // with whatever program the teacher types in.
+    for (QWidget *target : {QApplication::activeModalWidget(), from.data(), owner.data()}) {
+        QWidget *window = target ? target->window() : nullptr;
+        if (window && window->isVisible() && !window->isMinimized() && takesKeyboard(window)) {
+            window->activateWindow();
+            return;
+        }
+    }
 }

@@ -357,7 +357,14 @@ void ScreenToolsWindowTest::handOverWaitsForTheSaveDialog()
     QVERIFY2(dialogPlace > windowPlace,
         qPrintable(QStringLiteral("dialog %1, window %2").arg(dialogPlace).arg(windowPlace)));
     QVERIFY(!window->isHardToolBarLocked());
-    // The next hand-over goes through.
+    // The teacher is told it was not opened; then the next hand-over goes through.
+    QString notice;
+    answerDialog<QMessageBox>(this, [&notice](QMessageBox *box) {
+        notice = box->objectName();
+        box->accept();
+    });
+    QTRY_COMPARE(notice, QStringLiteral("handOverNotice"));
+    QTRY_VERIFY(!window->isHandOverBurst());
     sender.writeDatagram(QFile::encodeName(lesson), QHostAddress::LocalHost, 4444);
     QTRY_COMPARE_WITH_TIMEOUT(facade->getFilePathName(), lesson, 10000);
     QVERIFY(closeGuestWindow(window));

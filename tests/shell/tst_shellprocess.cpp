@@ -10,6 +10,8 @@
 
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
+#include <X11/extensions/XTest.h>
+#include <X11/keysym.h>
 #include <pwd.h>
 #include <unistd.h>
 
@@ -104,6 +106,18 @@ public:
         return window == PointerRoot ? 0 : window;
     }
 
+    // Ctrl and a key typed through the X server, to the window that has the keyboard.
+    void typeCtrl(KeySym key)
+    {
+        const KeyCode ctrl = XKeysymToKeycode(m_display, XK_Control_L);
+        const KeyCode code = XKeysymToKeycode(m_display, key);
+        XTestFakeKeyEvent(m_display, ctrl, True, 0);
+        XTestFakeKeyEvent(m_display, code, True, 0);
+        XTestFakeKeyEvent(m_display, code, False, 0);
+        XTestFakeKeyEvent(m_display, ctrl, False, 0);
+        XFlush(m_display);
+    }
+
     bool selectionOwned(const QByteArray &name)
     {
         const Atom atom = XInternAtom(m_display, name.constData(), True);
@@ -132,6 +146,7 @@ private slots:
     void startDocumentThatCannotBeOpened_data();
     void startDocumentThatCannotBeOpened();
     void startDocumentTakesTheKeyboard();
+    void lessonDoubleClickedDuringADialogIsTold();
 
 private:
     // The program's window of that title once it shows, or 0 when the program ends first or ms
@@ -274,6 +289,53 @@ void ShellProcessTest::startDocumentTakesTheKeyboard()
     m_x.closeWindow(window);
     QVERIFY(program.waitForFinished(20000));
     QCOMPARE(program.exitStatus(), QProcess::NormalExit);
+}
+
+// A lesson double-clicked on the desktop while the running program shows a dialog: the second
+// start hands it over and ends; once the teacher closes the dialog, a box of the running program
+// says it was not opened, and nothing was opened behind the teacher's back.
+void ShellProcessTest::lessonDoubleClickedDuringADialogIsTold()
+{
+    QTemporaryDir dir;
+    for (const char *name : {"lesson.kvd", "other.kvd"}) {
+        QFile lesson(dir.filePath(QString::fromLatin1(name)));
+        QVERIFY(lesson.open(QIODevice::WriteOnly));
+        QVERIFY(lesson.write(kMarker) > 0);
+    }
+    QFile::remove(appDir() + "/facade.log");
+    const QString karvelo = appDir() + "/karvelo";
+    QProcess first;
+    first.setWorkingDirectory(dir.path());
+    first.start(karvelo, {QStringLiteral("lesson.kvd")});
+    QVERIFY(first.waitForStarted());
+    Window window = 0;
+    QTRY_VERIFY_WITH_TIMEOUT((window = m_x.findWindow(first.processId(), "lesson.kvd - KARVELO")) != 0, 20000);
+    QTRY_COMPARE_WITH_TIMEOUT(m_x.focus(), window, 10000);
+    m_x.typeCtrl(XK_o);
+    Window dialog = 0;
+    QTRY_VERIFY_WITH_TIMEOUT((dialog = m_x.findWindow(first.processId(), "Open File")) != 0, 20000);
+
+    QProcess second;
+    second.setWorkingDirectory(dir.path());
+    second.start(karvelo, {QStringLiteral("other.kvd")});
+    QVERIFY(second.waitForFinished(20000));
+    QCOMPARE(second.exitCode(), 0);
+    // Not while the teacher still answers the dialog.
+    QByteArray said;
+    QTRY_VERIFY2_WITH_TIMEOUT((said += first.readAllStandardError()).contains("other.kvd"), said.constData(), 10000);
+    QVERIFY(!m_x.findWindow(first.processId(), "KARVELO"));
+
+    m_x.closeWindow(dialog);
+    Window box = 0;
+    QTRY_VERIFY_WITH_TIMEOUT((box = m_x.findWindow(first.processId(), "KARVELO")) != 0, 20000);
+    QVERIFY(!m_x.findWindow(first.processId(), "Open File"));
+    m_x.closeWindow(box);
+    QTRY_VERIFY_WITH_TIMEOUT(!m_x.findWindow(first.processId(), "KARVELO"), 20000);
+    QVERIFY(m_x.findWindow(first.processId(), "lesson.kvd - KARVELO"));
+    QVERIFY(facadeLog().filter(QStringLiteral("other.kvd")).isEmpty());
+    m_x.closeWindow(window);
+    QVERIFY(first.waitForFinished(20000));
+    QCOMPARE(first.exitStatus(), QProcess::NormalExit);
 }
 
 int main(int argc, char **argv)

@@ -565,8 +565,11 @@ void ShellWindowTest::commandPortOpensCheckedDocuments()
         = QStringLiteral("missingDocumentBox | The document could not be opened: there is no such file. | ");
     send(QFile::encodeName(dir.filePath(QStringLiteral("folder.kvd"))));
     QTRY_COMPARE(told.size(), 1);
+    // Each a hand-over of its own, not the burst of a flood that one box answers.
+    QTRY_VERIFY(!window.isHandOverBurst());
     send(QFile::encodeName(dir.filePath(QStringLiteral("missing.kvd"))));
     QTRY_COMPARE(told.size(), 2);
+    QTRY_VERIFY(!window.isHandOverBurst());
     // A refused name is printed and shown escaped: it can neither retitle the terminal nor forge
     // a line, and a name is never taken for markup.
     QTest::ignoreMessage(QtWarningMsg,
@@ -574,6 +577,7 @@ void ShellWindowTest::commandPortOpensCheckedDocuments()
             + "/x\\x1b]0;owned\\x07\\x0aforged.kvd."));
     send(QFile::encodeName(dir.path()) + "/x\x1b]0;owned\x07\nforged.kvd");
     QTRY_COMPARE(told.size(), 3);
+    QTRY_VERIFY(!window.isHandOverBurst());
     send(QFile::encodeName(dir.path()) + "/<b>bold</b>.kvd");
     QTRY_COMPARE(told.size(), 4);
     QTRY_VERIFY(!port->hasPendingDatagrams());
@@ -584,19 +588,28 @@ void ShellWindowTest::commandPortOpensCheckedDocuments()
     QCOMPARE(markup, 0);
     QCOMPARE(refusals.count(), 4);
     QCOMPARE(window.windowTitle(), QStringLiteral("Untitle - KARVELO"));
-    // Dropped while a dialog holds the window.
+    // Not opened while a dialog holds the window; the teacher is told once it is free, naming it.
+    QTRY_VERIFY(!window.isHandOverBurst());
     window.slotLockHardToolBar();
     send(QFile::encodeName(path));
     QTRY_VERIFY(!port->hasPendingDatagrams());
     QCOMPARE(window.windowTitle(), QStringLiteral("Untitle - KARVELO"));
+    QCOMPARE(told.size(), 4);
     window.slotUnLockHardToolBar();
+    QTRY_COMPARE(told.size(), 5);
+    QVERIFY2(told.constLast().startsWith(QLatin1String("handOverNotice | ")) && told.constLast().endsWith(path),
+        qPrintable(told.constLast()));
+    QCOMPARE(markup, 0);
+    QCOMPARE(window.windowTitle(), QStringLiteral("Untitle - KARVELO"));
+    QTRY_VERIFY(!window.isHandOverBurst());
     send(QFile::encodeName(path));
     QTRY_COMPARE(window.windowTitle(), name + " - KARVELO");
     QVERIFY(!facadeLog().join('\n').contains(QStringLiteral("folder.kvd")));
     QVERIFY(!facadeLog().join('\n').contains(QStringLiteral("missing.kvd")));
     QCOMPARE(facadeLog().filter(QStringLiteral("openFile")).size(), 1);
 
-    // What queued while a document opened is dropped; the port stays bound and hears the next one.
+    // What queued while a document opened is not opened, and the teacher is told; the port stays
+    // bound and hears the next one.
     const QString queued = dir.filePath(QStringLiteral("queued.kvd"));
     const QString later = dir.filePath(QStringLiteral("later.kvd"));
     QVERIFY(writeFile(queued, kMarker));
@@ -605,6 +618,10 @@ void ShellWindowTest::commandPortOpensCheckedDocuments()
     send(QFile::encodeName(queued));
     QTRY_COMPARE(facadeLog().filter(QStringLiteral("openFile")).size(), 2);
     QTRY_VERIFY(!port->hasPendingDatagrams());
+    QTRY_COMPARE(told.size(), 6);
+    QVERIFY2(told.constLast().startsWith(QLatin1String("handOverNotice | ")) && told.constLast().endsWith(queued),
+        qPrintable(told.constLast()));
+    QTRY_VERIFY(!window.isHandOverBurst());
     send(QFile::encodeName(later));
     QTRY_COMPARE(window.windowTitle(), QStringLiteral("later.kvd - KARVELO"));
     QVERIFY(facadeLog().filter(QStringLiteral("queued.kvd")).isEmpty());
@@ -663,8 +680,8 @@ void ShellWindowTest::commandPortWaitsForEveryLoop_data()
     QTest::newRow("the replay's page choice") << "replay pages" << true;
 }
 
-// While any dialog, box or menu waits for the teacher, a document handed over is refused with a
-// notice: it is neither opened under the dialog nor is the window raised over it.
+// While any dialog, box or menu waits for the teacher, a document handed over is refused: it is
+// neither opened under the dialog nor is the window raised over it, and the teacher is told after.
 void ShellWindowTest::commandPortWaitsForEveryLoop()
 {
     QFETCH(QString, loop);
@@ -720,9 +737,22 @@ void ShellWindowTest::commandPortWaitsForEveryLoop()
     QCOMPARE(lockedDuring, locked);
     QVERIFY(refused);
     QCOMPARE(titleDuring, title);
-    // Once the loop is over the lock is free and the next hand-over opens the document.
+    // Once the loop is over the teacher is told, once, naming the document; then the lock is free
+    // and the next hand-over opens it.
+    QString notice;
+    ModalAnswer told([&notice](QWidget *modal) {
+        auto *box = qobject_cast<QMessageBox *>(modal);
+        if (!box || box->objectName() != QLatin1String("handOverNotice"))
+            return false;
+        notice = box->informativeText();
+        box->buttons().constFirst()->click();
+        return true;
+    });
+    QTRY_COMPARE(told.count(), 1);
+    QCOMPARE(notice, path);
     QTRY_VERIFY(!QApplication::activeModalWidget() && !QApplication::activePopupWidget());
     QVERIFY(!window.isHardToolBarLocked());
+    QTRY_VERIFY(!window.isHandOverBurst());
     sender.writeDatagram(QFile::encodeName(path), QHostAddress::LocalHost, 4444);
     QTRY_COMPARE(window.windowTitle(), QStringLiteral("handed.kvd - KARVELO"));
     window.drawFacade()->setFileModified(false);

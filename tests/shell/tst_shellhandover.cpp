@@ -1,0 +1,318 @@
+// Documents handed over on the command port while the teacher is busy: what a dialog, a box or a
+// menu refuses is told once it has closed, once for a burst and naming the lesson; a flood of
+// names of missing files brings one box, not one after every OK; the About box and a page title
+// being typed give way to a lesson that is opened.
+#include "guestwindow.h"
+#include "idrawfacade.h"
+#include "idrawpage.h"
+#include "mainwindow.h"
+#include "qaboutwindow.h"
+#include "qform.h"
+#include "shelltesthelpers.h"
+#include "warninglog.h"
+
+#include <QDeadlineTimer>
+#include <QFile>
+#include <QMenu>
+#include <QMessageBox>
+#include <QPointer>
+#include <QPushButton>
+#include <QTemporaryDir>
+#include <QTimer>
+#include <QUdpSocket>
+#include <QtTest>
+
+namespace {
+
+void handOver(const QByteArray &payload)
+{
+    QUdpSocket sender;
+    sender.writeDatagram(payload, QHostAddress::LocalHost, 4444);
+}
+
+// Answers every box of the program with that object name by its first button, from the event
+// loop (the box runs one of its own), and keeps what each said.
+class BoxCounter : public QObject
+{
+public:
+    explicit BoxCounter(const QString &name) : m_name(name)
+    {
+        connect(&m_timer, &QTimer::timeout, this, [this] {
+            auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget());
+            if (!box || !box->isVisible() || box->objectName() != m_name || box->buttons().isEmpty())
+                return;
+            texts.append(box->text() + '\n' + box->informativeText());
+            box->buttons().constFirst()->click();
+        });
+        m_timer.start(10);
+    }
+    QStringList texts;
+
+private:
+    QString m_name;
+    QTimer m_timer;
+};
+
+} // namespace
+
+class ShellHandOverTest : public QObject
+{
+    Q_OBJECT
+private slots:
+    void initTestCase();
+    void cleanupTestCase();
+    void init();
+    void refusedWhileBusyIsToldOnce_data();
+    void refusedWhileBusyIsToldOnce();
+    void floodOfMissingFilesGivesOneBox();
+    void smallWindowsGiveWayToALesson_data();
+    void smallWindowsGiveWayToALesson();
+    void openedAfterARefusalIsNotToldAsRefused();
+
+private:
+    // Sends a command until it has run: every datagram sent before it has been handled then.
+    bool allHandled();
+    QString lesson(const QString &name);
+
+    MainWindow *m_window = nullptr;
+    QTemporaryDir m_dir;
+};
+
+void ShellHandOverTest::initTestCase()
+{
+    QVERIFY(m_dir.isValid());
+    m_window = newGuestWindow();
+    QVERIFY(m_window);
+}
+
+void ShellHandOverTest::cleanupTestCase()
+{
+    closeGuestWindow(m_window);
+}
+
+void ShellHandOverTest::init()
+{
+    m_window->drawFacade()->setFileModified(false);
+    if (m_window->workMode() != 1)
+        QVERIFY(m_window->slotToWindowMode());
+    QVERIFY(allHandled());
+    // The rows do not share a burst of hand-overs.
+    QTRY_VERIFY_WITH_TIMEOUT(!m_window->isHandOverBurst(), 10000);
+}
+
+QString ShellHandOverTest::lesson(const QString &name)
+{
+    const QString path = m_dir.filePath(name);
+    QFile file(path);
+    if (!file.exists() && file.open(QIODevice::WriteOnly))
+        file.write("a lesson\n");
+    return path;
+}
+
+bool ShellHandOverTest::allHandled()
+{
+    // Control mode and back: a command refused while something ran is sent again.
+    const QDeadlineTimer deadline(10000);
+    while (m_window->workMode() != 0 && !deadline.hasExpired()) {
+        handOver("ToolID:2");
+        QTest::qWait(50);
+    }
+    while (m_window->workMode() != 1 && !deadline.hasExpired()) {
+        handOver("ToolID:4");
+        QTest::qWait(50);
+    }
+    return m_window->workMode() == 1;
+}
+
+void ShellHandOverTest::refusedWhileBusyIsToldOnce_data()
+{
+    QTest::addColumn<QString>("busy"); // what the teacher has open
+    QTest::addColumn<QStringList>("lessons"); // handed over, in order, each many times
+    QTest::newRow("save as, one lesson") << "save as" << QStringList {"lesson.kvd"};
+    QTest::newRow("save question, one lesson") << "question" << QStringList {"lesson.kvd"};
+    QTest::newRow("menu, one lesson") << "menu" << QStringList {"lesson.kvd"};
+    QTest::newRow("save as, three lessons") << "save as" << QStringList {"a.kvd", "b.pdf", "c.kvd"};
+    // The save question of a lesson handed over before: what comes meanwhile waits in the port.
+    QTest::newRow("question of a hand-over, one lesson") << "hand-over" << QStringList {"lesson.kvd"};
+}
+
+void ShellHandOverTest::refusedWhileBusyIsToldOnce()
+{
+    QFETCH(QString, busy);
+    QFETCH(QStringList, lessons);
+    MainWindow &window = *m_window;
+    const QString before = window.drawFacade()->getFilePathName();
+    const bool question = busy == QLatin1String("question") || busy == QLatin1String("hand-over");
+    window.drawFacade()->setFileModified(question);
+    QUdpSocket *port = nullptr;
+    for (QUdpSocket *socket : window.findChildren<QUdpSocket *>())
+        if (socket->localAddress() == QHostAddress(QHostAddress::LocalHost))
+            port = socket;
+    QVERIFY(port);
+    WarningLog log;
+    BoxCounter told(QStringLiteral("handOverNotice"));
+    bool busyDone = false;
+    QString busyFailure;
+    QPointer<QWidget> up;
+    QTimer driver;
+    const QDeadlineTimer deadline(15000);
+    connect(&driver, &QTimer::timeout, this, [&] {
+        if (!up) {
+            up = QApplication::activePopupWidget();
+            if (!up)
+                up = QApplication::activeModalWidget();
+            if (!up) {
+                if (deadline.hasExpired()) {
+                    busyFailure = QStringLiteral("nothing came up");
+                    busyDone = true;
+                    driver.stop();
+                }
+                return;
+            }
+            // A double-click the desktop repeats, and a sender that repeats itself: one burst.
+            for (int round = 0; round < 20; ++round)
+                for (const QString &name : lessons)
+                    handOver(QFile::encodeName(lesson(name)));
+            return;
+        }
+        // Handled while the teacher still answers (or waiting in the port), and told only after.
+        if (log.warnings().filter(QStringLiteral("handed over")).isEmpty() && !port->hasPendingDatagrams()
+            && !deadline.hasExpired())
+            return;
+        if (!told.texts.isEmpty())
+            busyFailure = QStringLiteral("told while the dialog was still up");
+        if (auto *box = qobject_cast<QMessageBox *>(up.data()))
+            box->button(QMessageBox::Cancel)->click();
+        else
+            up->close();
+        busyDone = true;
+        driver.stop();
+    });
+    driver.start(20);
+    if (busy == QLatin1String("save as"))
+        QVERIFY(QMetaObject::invokeMethod(&window, "slotSaveAs", Qt::QueuedConnection));
+    else if (busy == QLatin1String("question"))
+        QVERIFY(QMetaObject::invokeMethod(&window, "slotNew", Qt::QueuedConnection));
+    else if (busy == QLatin1String("hand-over"))
+        handOver(QFile::encodeName(lesson(QStringLiteral("first.kvd"))));
+    else
+        QTimer::singleShot(0, &window, [&window] { window.popupObjectMenu(window.geometry().center()); });
+    // Driven from the event loop: the dialog runs a loop of its own.
+    QTRY_VERIFY_WITH_TIMEOUT(busyDone, 20000);
+    QVERIFY2(busyFailure.isEmpty(), qPrintable(busyFailure));
+    QTRY_COMPARE_WITH_TIMEOUT(told.texts.size(), 1, 10000);
+    QVERIFY(allHandled());
+    // Once, naming the lesson handed over last, and nothing opened.
+    QCOMPARE(told.texts.size(), 1);
+    QVERIFY2(told.texts.constFirst().contains(lessons.constLast()), qPrintable(told.texts.constFirst()));
+    if (lessons.size() > 1)
+        QVERIFY2(
+            told.texts.constFirst().contains(QString::number(lessons.size())), qPrintable(told.texts.constFirst()));
+    QCOMPARE(window.drawFacade()->getFilePathName(), before);
+    QCOMPARE(window.drawFacade()->isFileModified(), question);
+    QCOMPARE(log.warnings().filter(QStringLiteral("handed over")).size(), 1);
+}
+
+// A local program that floods the port with names of files that are not there: the teacher
+// answers one box, and it does not come straight back.
+void ShellHandOverTest::floodOfMissingFilesGivesOneBox()
+{
+    WarningLog log;
+    BoxCounter told(QStringLiteral("missingDocumentBox"));
+    int sent = 0;
+    QTimer flood;
+    connect(&flood, &QTimer::timeout, this, [&] {
+        if (sent < 300)
+            handOver(QFile::encodeName(m_dir.filePath(QStringLiteral("gone-%1.kvd").arg(sent++))));
+    });
+    flood.start(5);
+    QTRY_VERIFY_WITH_TIMEOUT(sent >= 300, 30000);
+    flood.stop();
+    QVERIFY(allHandled());
+    QCOMPARE(told.texts.size(), 1);
+    QVERIFY2(told.texts.constFirst().contains(QStringLiteral("gone-0.kvd")), qPrintable(told.texts.constFirst()));
+    QCOMPARE(log.warnings().filter(QStringLiteral("handed over")).size(), 1);
+}
+
+void ShellHandOverTest::smallWindowsGiveWayToALesson_data()
+{
+    QTest::addColumn<QString>("small");
+    QTest::newRow("about box") << "about";
+    QTest::newRow("page title being typed") << "title";
+}
+
+// Nothing of the teacher's waits in them: the lesson goes on to the save question, with the About
+// box gone and a title being typed kept on the page.
+void ShellHandOverTest::smallWindowsGiveWayToALesson()
+{
+    QFETCH(QString, small);
+    MainWindow &window = *m_window;
+    QPointer<QWidget> about;
+    if (small == QLatin1String("about")) {
+        window.showAboutWindow();
+        about = window.findChild<QAboutWindow *>();
+        QVERIFY(about && about->isVisible());
+    } else {
+        // Something in the band, so that it becomes the page's title area when kept.
+        window.slotNormalPen1();
+        drawStroke(window.form(), QPoint(60, 60), QPoint(200, 90));
+        window.slotEditPageTopic();
+        QVERIFY(window.topicFrame());
+    }
+    window.drawFacade()->setFileModified(true);
+    bool aboutShown = true;
+    bool titleInEdit = true;
+    bool titleKept = false;
+    int questions = 0;
+    QTimer answer;
+    connect(&answer, &QTimer::timeout, this, [&] {
+        auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget());
+        if (!box || !box->isVisible() || !box->button(QMessageBox::Cancel))
+            return;
+        ++questions;
+        aboutShown = about && about->isVisible();
+        titleInEdit = window.topicFrame() != nullptr;
+        titleKept = window.drawFacade()->getCurPage() && window.drawFacade()->getCurPage()->isHadTopic();
+        box->button(QMessageBox::Cancel)->click();
+    });
+    answer.start(10);
+    handOver(QFile::encodeName(lesson(QStringLiteral("lesson.kvd"))));
+    QTRY_COMPARE_WITH_TIMEOUT(questions, 1, 10000);
+    answer.stop();
+    QVERIFY(!aboutShown);
+    QVERIFY(!titleInEdit);
+    QCOMPARE(titleKept, small == QLatin1String("title"));
+    QVERIFY(window.drawFacade()->isFileModified());
+}
+
+// Refused while a command held the window, then handed over again and opened before the notice
+// came up: the teacher is not told it was not opened.
+void ShellHandOverTest::openedAfterARefusalIsNotToldAsRefused()
+{
+    MainWindow &window = *m_window;
+    const QString path = m_dir.filePath(QStringLiteral("saved.kvd"));
+    QCOMPARE(window.drawFacade()->saveFile(path, true, nullptr), 0);
+    window.slotNew();
+    QVERIFY(window.drawFacade()->getFilePathName() != path);
+    window.drawFacade()->setFileModified(false);
+    WarningLog log;
+    BoxCounter told(QStringLiteral("handOverNotice"));
+    window.slotLockHardToolBar();
+    handOver(QFile::encodeName(path));
+    QTRY_VERIFY(log.contains(QStringLiteral("A document handed over was refused")));
+    // Again, and read by the port the moment the command is over, before any notice.
+    handOver(QFile::encodeName(path));
+    window.slotUnLockHardToolBar();
+    QVERIFY(QMetaObject::invokeMethod(&window, "processPendingDatagrams", Qt::DirectConnection));
+    QCOMPARE(window.drawFacade()->getFilePathName(), path);
+    QTRY_VERIFY_WITH_TIMEOUT(!window.isHandOverBurst(), 10000);
+    QVERIFY(allHandled());
+    QVERIFY2(told.texts.isEmpty(), qPrintable(told.texts.join('|')));
+}
+
+int main(int argc, char **argv)
+{
+    return runWindowTest<ShellHandOverTest>(argc, argv);
+}
+
+#include "tst_shellhandover.moc"
