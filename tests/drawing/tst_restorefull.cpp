@@ -235,16 +235,14 @@ void TestRestoreFull::noPageToShowKeepsTheFolder()
     m_fixture->view->unreadablePages.clear();
     m_fixture->view->heldBackPages.clear();
     const QtMessageHandler previous = qInstallMessageHandler(quietRestore);
-    if (restore)
-        QCOMPARE(facade->openDoc(left, true, nullptr), 0);
-    else
-        QVERIFY(facade->openFile(left, true, nullptr));
+    const bool opened = restore ? facade->openDoc(left, true, nullptr) == 0 : facade->openFile(left, true, nullptr);
 
     QVERIFY(QFileInfo(left).isDir());
     const QMap<QString, QByteArray> after = snapshot(left);
     for (auto it = before.cbegin(); it != before.cend(); ++it)
         if (it.key().startsWith(QLatin1String("page")))
             QVERIFY2(after.value(it.key()) == it.value(), qPrintable(it.key()));
+    QVERIFY(opened);
     QCOMPARE(QDir::cleanPath(facade->getDocPath()), QDir::cleanPath(left));
     QCOMPARE(facade->getPagesCount(), pages + 1);
     QVERIFY(facade->getCurPage());
