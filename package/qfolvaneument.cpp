@@ -194,20 +194,31 @@ IPackrell *QFolvaneument::loadPackrell(QModuleLibrary &library) const
 
 bool QFolvaneument::openFile(const QString &path)
 {
+    const QFileInfo info(path);
+    // A working folder is adopted in place and was not made for this open: moving on from the
+    // folder worked in so far must not delete it when it is that folder or lies in it.
+    if (info.isDir()) {
+        if (!PathGuard::isInside(m_strDocPath, path, true)) {
+            m_manifest.closeFile(false);
+            deleteWorkingFolder();
+        }
+        return openDocument(path);
+    }
     m_manifest.closeFile(false);
     deleteWorkingFolder();
-
-    const QFileInfo info(path);
     if (!info.exists())
         return false;
-    if (info.isDir())
-        return openDocument(path);
     const QString suffix = info.suffix().toLower();
     if (suffix != "kvd" && suffix != "resitem")
         return newFile(QString(), true);
 
     const QString folder = freeUnpackFolder(path);
-    QDir().mkdir(folder);
+    // Only a folder made for this open may be deleted when it fails: one that appeared under the
+    // name since it was found free is someone else's.
+    if (!QDir().mkdir(folder)) {
+        qWarning("The working folder %s cannot be made to open %s.", qPrintable(folder), qPrintable(path));
+        return false;
+    }
     // Taken before a byte is read: a package changed while it is unpacked is not the one read. A
     // link is known by the file it leads to, which is what is read.
     const QString canonical = info.canonicalFilePath();
@@ -251,6 +262,9 @@ bool QFolvaneument::openDocument(const QString &folder)
 {
     if (!isWorkingFolderCandidate(folder))
         return false;
+    // The unpacking of the folder worked in so far does not go on into the one adopted now.
+    if (m_pUnpack && QDir::cleanPath(m_pUnpack->folder()) != QDir::cleanPath(folder))
+        stopUnpack();
     endWriteBatch();
     // A folder left while its package was still being unpacked takes up that unpacking: what it
     // lacks comes from the package as the open does it, and a file that finds no room is held

@@ -82,6 +82,8 @@ public:
     // Nothing is held back or lost: the folder holds every file of its package.
     bool isComplete();
     bool isResumed() const { return m_bResumed; }
+    // The working folder unpacked into.
+    QString folder() const { return m_strFolder; }
     // The names of the package's entries, folders among them, in order.
     QStringList entryNames() const { return m_names; }
 

@@ -155,6 +155,14 @@ bool QPelanor::openFile(const QString &path, bool show, QProgressDialog *progres
         qWarning("Another document is being opened or saved; %s is not opened.", qPrintable(path));
         return false;
     }
+    // A working folder is adopted in place, as a restore does: it was not made for this open and
+    // may hold the only copy of someone's work, so no page that fails to show may cost it.
+    if (QFileInfo(path).isDir()) {
+        closeExclusiveTool();
+        const int restored = openDoc(path, show, progress);
+        return restored >= 0 && QDir::cleanPath(m_pDrawDoc->getDocPath()) == QDir::cleanPath(path)
+            && (!show || m_pCurPage);
+    }
     const QScopedValueRollback<bool> busy(m_bFileBusy, true); // the engine is busy with a file
     resetForOpen(true);
 
@@ -256,21 +264,25 @@ int QPelanor::openDoc(const QString &path, bool show, QProgressDialog *progress)
     m_pDrawDoc->finishOpening();
     // A page that read is shown first: one held back may still find no room.
     int first = firstRead >= 0 ? firstRead : showablePageFrom(0, 1);
-    // Without a page that reads, an empty one is added after the others, which stay as they are.
+    if (show && first >= 0 && !showFirstPage(first)) {
+        qWarning("Page %d of %s cannot be shown now.", first + 1, qPrintable(path));
+        first = -1;
+    }
+    // Without a page that shows, an empty one is added after the others, which stay as they are;
+    // one that finds no room to be written stays in memory. Falling back to a new document here
+    // would delete the folder, the only copy of the work: the restore keeps it in every case.
     if (first < 0) {
         IDrawPage *blank = m_pDrawDoc->insertPage(count, QSize());
-        if (!blank) {
-            newFile(QSize());
-            return 0;
+        if (blank) {
+            blank->updatePreview(m_sizePagePreview);
+            sendPageEvent(QPageObserverEvent::PageInserted, count);
+            m_pDrawDoc->detachPage(blank, 7);
         }
-        blank->updatePreview(m_sizePagePreview);
-        sendPageEvent(QPageObserverEvent::PageInserted, count);
-        m_pDrawDoc->detachPage(blank, 7);
-        first = count;
-    }
-    if (show && !showFirstPage(first)) {
-        newFile(QSize());
-        return 0;
+        if (!blank || (show && !showFirstPage(count))) {
+            qWarning("No page of the working folder %s can be shown; its files are kept.", qPrintable(path));
+            reportUnreadPages(true);
+            return -1;
+        }
     }
     reportUnreadPages(true);
     return show ? 0 : 1;

@@ -106,8 +106,6 @@ private slots:
     void readerKeepsTheRoom();
     void pagesReadAheadKeepTheRoom_data();
     void pagesReadAheadKeepTheRoom();
-    void restoreOnAFullDiskThenSave_data();
-    void restoreOnAFullDiskThenSave();
 
 private:
     void saveWithFree(qint64 blocks, const QString &target, const QStringList &titles, bool &saved);
@@ -749,96 +747,6 @@ void TestSaveFull::pagesReadAheadKeepTheRoom()
     doc->unloadRead(last);
     qInstallMessageHandler(previous);
     QVERIFY(!doc->isPageHeldBack(last));
-}
-
-void TestSaveFull::restoreOnAFullDiskThenSave_data()
-{
-    // Room at the restore for this share of what the pages the folder lacks take.
-    QTest::addColumn<int>("percent");
-    RowShard shard(1);
-    if (shard.take())
-        QTest::newRow("no room") << 0;
-    if (shard.take())
-        QTest::newRow("room for a third") << 30;
-    // -1: the disk is not filled.
-    if (shard.take())
-        QTest::newRow("room to spare") << -1;
-}
-
-// A working folder left by a crash during the open of a lesson lacks pages the lesson file still
-// holds. A restore that finds no room for them holds them back, as the open does: they are not
-// called damaged, a save that cannot have them fails rather than write the lesson without them,
-// and once there is room they come from the lesson file, every save holds them and the folder
-// loses its mark of an unfinished unpacking.
-void TestSaveFull::restoreOnAFullDiskThenSave()
-{
-    QFETCH(int, percent);
-    constexpr int pages = 12;
-    QTemporaryDir outside;
-    const QString lesson = outside.filePath("lesson.kvd");
-    const QString copy = outside.filePath("copy.kvd");
-    IDrawFacade *facade = m_fixture->facade;
-    qint64 needed = 0;
-    QStringList titles;
-    QVERIFY(saveAndMeasure(lesson, pages, &needed, &titles));
-    QCOMPARE(titles.size(), pages);
-
-    // The state a crash during the open leaves: the open's mark, page 1 there, the rest still packed.
-    QVERIFY(facade->openFile(lesson, true, nullptr));
-    const QString opened = facade->getDocPath();
-    const QByteArray mark = fileBytes(opened + "/.unpacking");
-    QVERIFY(!mark.isEmpty());
-    m_fixture->doc()->finishOpening();
-    const QString left = karveloTempRoot() + "left";
-    QVERIFY(copyTree(opened, left));
-    QCOMPARE(facade->newFile(QSize(800, 600)), 0);
-    QVERIFY(writeBytes(left + "/.unpacking", mark));
-    QDrawDoc *doc = m_fixture->doc();
-    const qint64 before = m_disk->freeBlocks();
-    for (int id = 1; id < pages; ++id)
-        for (const char *suffix : {".svg", ".osrec"})
-            QVERIFY(QFile::remove(left + "/page" + QString::number(id) + suffix));
-    const qint64 lacking = m_disk->freeBlocks() - before;
-    QVERIFY(lacking > 0);
-
-    if (percent >= 0) {
-        // Less than the room kept for the edits of light pages (1 MiB): no page read ahead may take it.
-        QVERIFY(lacking * percent / 100 * m_disk->blockSize() < (qint64(1) << 20));
-        QVERIFY(m_disk->leaveFree(lacking * percent / 100));
-    }
-    m_fixture->view->unreadablePages.clear();
-    m_fixture->view->heldBackPages.clear();
-    const QtMessageHandler previous = qInstallMessageHandler(quiet);
-    facade->openDoc(left, true, nullptr);
-    QCOMPARE(QDir::cleanPath(facade->getDocPath()), QDir::cleanPath(left));
-    QCOMPARE(facade->getPagesCount(), pages);
-    // Held back, not damaged: every page is still in the lesson file.
-    QCOMPARE(m_fixture->view->unreadablePages, QList<int>());
-    QList<int> heldBack;
-    for (int i = 0; i < pages; ++i)
-        if (doc->isPageHeldBack(doc->getPageByIndex(i, false)))
-            heldBack << i + 1;
-    QCOMPARE(m_fixture->view->heldBackPages, heldBack);
-    if (percent >= 0)
-        QCOMPARE(heldBack.size(), pages - 1);
-    if (percent < 0)
-        QCOMPARE(heldBack, QList<int>());
-    // Without room for them, a save fails rather than write the lesson without them.
-    const int savedWithoutRoom = heldBack.isEmpty() ? 0 : facade->saveFile(copy, true, nullptr);
-    m_disk->dropFiller();
-    if (!heldBack.isEmpty()) {
-        // Told as a want of room in the working folder, which no other place for the file mends.
-        QCOMPARE(savedWithoutRoom, int(IDrawFacade::SaveNoRoom));
-        QVERIFY(!QFileInfo::exists(copy));
-    }
-    // With room, every save holds every page, and the folder is complete.
-    const int saved = facade->saveFile(copy, true, nullptr);
-    qInstallMessageHandler(previous);
-    QCOMPARE(saved, 0);
-    QVERIFY(!QFileInfo::exists(left + "/.unpacking"));
-    QVERIFY(m_fixture->openAllRead(copy));
-    QCOMPARE(pageTitles(*m_fixture), titles);
-    QCOMPARE(m_fixture->view->unreadablePages, QList<int>());
 }
 
 QTEST_MAIN(TestSaveFull)

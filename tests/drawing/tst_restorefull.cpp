@@ -1,0 +1,273 @@
+// Restores of working folders left by a crash, into a cache that is full, through the loaded
+// drawing plug-in with the real object, command, package and zip plug-ins. The working folders
+// live on a small file system of their own, mounted by the test in a mount namespace of its own
+// (which needs root), and filled up to leave a chosen number of blocks free. A restored folder
+// may hold the only copy of the teacher's work: whatever cannot be shown, it is never deleted.
+#include "enginefixture.h"
+#include "filesfixture.h"
+#include "pathguard.h"
+#include "smalldisk.h"
+#include "temproot.h"
+
+#include <QApplication>
+#include <QStandardPaths>
+#include <QtTest>
+
+using namespace FilesFixture;
+
+namespace {
+
+QStringList titlesOfPages(EngineFixture &fixture)
+{
+    QStringList titles;
+    IDrawDoc *doc = fixture.engine()->getDrawDoc();
+    for (int i = 0; IDrawPage *page = doc->getPageByIndex(i, false); ++i)
+        titles << page->getPageTitle();
+    return titles;
+}
+
+// A full cache prints a warning at every step that fails; only the outcome matters here.
+void quietRestore(QtMsgType type, const QMessageLogContext &, const QString &message)
+{
+    if (type == QtFatalMsg)
+        qFatal("%s", qPrintable(message));
+}
+
+QList<int> oneTo(int count)
+{
+    QList<int> numbers;
+    for (int i = 1; i <= count; ++i)
+        numbers << i;
+    return numbers;
+}
+
+} // namespace
+
+class TestRestoreFull : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void init();
+    void cleanup();
+
+    void restoreOnAFullDiskThenSave_data();
+    void restoreOnAFullDiskThenSave();
+    void noPageToShowKeepsTheFolder_data();
+    void noPageToShowKeepsTheFolder();
+
+private:
+    // A lesson of `pages` pages saved at lesson, the titles of its pages in *titles, and the
+    // working folder a crash during its open leaves: the open's mark, every file unpacked.
+    QString leftByACrash(const QString &lesson, int pages, QStringList *titles);
+
+    EngineFixture *m_fixture = nullptr;
+    std::unique_ptr<SmallDisk> m_disk;
+};
+
+void TestRestoreFull::initTestCase()
+{
+    const QString small = QStandardPaths::writableLocation(QStandardPaths::CacheLocation);
+    QVERIFY(QDir().mkpath(small));
+    if (!SmallDisk::ownMounts())
+        QSKIP("A small file system of the test's own needs root (a mount namespace and tmpfs).");
+    m_disk = std::make_unique<SmallDisk>(small, "size=4m,nr_inodes=20000,mode=0700");
+    QVERIFY(m_disk->isMounted());
+    QVERIFY(m_disk->blockSize() > 0);
+}
+
+void TestRestoreFull::init()
+{
+    if (!m_disk || !m_disk->isMounted())
+        QSKIP("no small file system");
+    m_fixture = new EngineFixture;
+    QString error;
+    QVERIFY2(m_fixture->open(&error), qPrintable(error));
+    QCOMPARE(m_fixture->facade->newFile(QSize(800, 600)), 0);
+}
+
+void TestRestoreFull::cleanup()
+{
+    if (m_disk)
+        m_disk->dropFiller();
+    delete m_fixture;
+    m_fixture = nullptr;
+    PathGuard::removeTreeInside(karveloTempRoot(), karveloTempRoot() + "left");
+}
+
+QString TestRestoreFull::leftByACrash(const QString &lesson, int pages, QStringList *titles)
+{
+    IDrawFacade *facade = m_fixture->facade;
+    makePages(*m_fixture, pages);
+    if (facade->saveFile(lesson, true, nullptr) != 0 || !m_fixture->openAllRead(lesson)) {
+        qWarning("The lesson cannot be saved and opened.");
+        return QString();
+    }
+    *titles = titlesOfPages(*m_fixture);
+    if (facade->newFile(QSize(800, 600)) != 0 || !facade->openFile(lesson, true, nullptr)) {
+        qWarning("The lesson does not open again.");
+        return QString();
+    }
+    const QString opened = facade->getDocPath();
+    const QByteArray mark = fileBytes(opened + "/.unpacking");
+    m_fixture->doc()->finishOpening();
+    const QString left = karveloTempRoot() + "left";
+    if (mark.isEmpty() || !copyTree(opened, left) || facade->newFile(QSize(800, 600)) != 0
+        || !writeBytes(left + "/.unpacking", mark)) {
+        qWarning("No folder left as a crash during the open leaves it.");
+        return QString();
+    }
+    return left;
+}
+
+void TestRestoreFull::restoreOnAFullDiskThenSave_data()
+{
+    // Room at the restore for this share of what the pages the folder lacks take.
+    QTest::addColumn<int>("percent");
+    QTest::newRow("no room") << 0;
+    QTest::newRow("room for a third") << 30;
+    // -1: the disk is not filled.
+    QTest::newRow("room to spare") << -1;
+}
+
+// A working folder left by a crash during the open of a lesson lacks pages the lesson file still
+// holds. A restore that finds no room for them holds them back, as the open does: they are not
+// called damaged, a save that cannot have them fails rather than write the lesson without them,
+// and once there is room they come from the lesson file, every save holds them and the folder
+// loses its mark of an unfinished unpacking.
+void TestRestoreFull::restoreOnAFullDiskThenSave()
+{
+    QFETCH(int, percent);
+    constexpr int pages = 12;
+    QTemporaryDir outside;
+    const QString copy = outside.filePath("copy.kvd");
+    IDrawFacade *facade = m_fixture->facade;
+    QStringList titles;
+    const QString left = leftByACrash(outside.filePath("lesson.kvd"), pages, &titles);
+    QVERIFY(!left.isEmpty());
+    QCOMPARE(titles.size(), pages);
+    QDrawDoc *doc = m_fixture->doc();
+    // Page 1 is there, the rest still packed.
+    const qint64 before = m_disk->freeBlocks();
+    for (int id = 1; id < pages; ++id)
+        for (const char *suffix : {".svg", ".osrec"})
+            QVERIFY(QFile::remove(left + "/page" + QString::number(id) + suffix));
+    const qint64 lacking = m_disk->freeBlocks() - before;
+    QVERIFY(lacking > 0);
+
+    if (percent >= 0) {
+        // Less than the room kept for the edits of light pages (1 MiB): no page read ahead may take it.
+        QVERIFY(lacking * percent / 100 * m_disk->blockSize() < (qint64(1) << 20));
+        QVERIFY(m_disk->leaveFree(lacking * percent / 100));
+    }
+    m_fixture->view->unreadablePages.clear();
+    m_fixture->view->heldBackPages.clear();
+    const QtMessageHandler previous = qInstallMessageHandler(quietRestore);
+    facade->openDoc(left, true, nullptr);
+    QCOMPARE(QDir::cleanPath(facade->getDocPath()), QDir::cleanPath(left));
+    QCOMPARE(facade->getPagesCount(), pages);
+    // Held back, not damaged: every page is still in the lesson file.
+    QCOMPARE(m_fixture->view->unreadablePages, QList<int>());
+    QList<int> heldBack;
+    for (int i = 0; i < pages; ++i)
+        if (doc->isPageHeldBack(doc->getPageByIndex(i, false)))
+            heldBack << i + 1;
+    QCOMPARE(m_fixture->view->heldBackPages, heldBack);
+    if (percent >= 0)
+        QCOMPARE(heldBack.size(), pages - 1);
+    if (percent < 0)
+        QCOMPARE(heldBack, QList<int>());
+    // Without room for them, a save fails rather than write the lesson without them.
+    const int savedWithoutRoom = heldBack.isEmpty() ? 0 : facade->saveFile(copy, true, nullptr);
+    m_disk->dropFiller();
+    if (!heldBack.isEmpty()) {
+        // Told as a want of room in the working folder, which no other place for the file mends.
+        QCOMPARE(savedWithoutRoom, int(IDrawFacade::SaveNoRoom));
+        QVERIFY(!QFileInfo::exists(copy));
+    }
+    // With room, every save holds every page, and the folder is complete.
+    const int saved = facade->saveFile(copy, true, nullptr);
+    qInstallMessageHandler(previous);
+    QCOMPARE(saved, 0);
+    QVERIFY(!QFileInfo::exists(left + "/.unpacking"));
+    QVERIFY(m_fixture->openAllRead(copy));
+    QCOMPARE(titlesOfPages(*m_fixture), titles);
+    QCOMPARE(m_fixture->view->unreadablePages, QList<int>());
+}
+
+void TestRestoreFull::noPageToShowKeepsTheFolder_data()
+{
+    QTest::addColumn<bool>("damaged"); // the folder's pages are damaged; otherwise they are still packed
+    QTest::addColumn<bool>("full"); // the cache has no room left
+    QTest::addColumn<bool>("restore"); // restored after a crash; otherwise opened as a folder
+    QTest::newRow("restored, every page held back") << false << true << true;
+    QTest::newRow("restored, every page damaged, no room") << true << true << true;
+    QTest::newRow("opened as a folder, every page damaged") << true << false << false;
+}
+
+// A working folder none of whose pages can be shown, every one held back for want of room or
+// damaged, is adopted as it is: an empty page is added after the others (kept in memory while it
+// finds no room) and shown, the others keep their place and their files, and the teacher is told
+// which they are. Once there is room the lesson saves with every page. A new document in its
+// place would delete the folder, and with it the only copy of the work.
+void TestRestoreFull::noPageToShowKeepsTheFolder()
+{
+    QFETCH(bool, damaged);
+    QFETCH(bool, full);
+    QFETCH(bool, restore);
+    constexpr int pages = 4;
+    QTemporaryDir outside;
+    IDrawFacade *facade = m_fixture->facade;
+    QStringList titles;
+    const QString left = leftByACrash(outside.filePath("lesson.kvd"), pages, &titles);
+    QVERIFY(!left.isEmpty());
+    for (int id = 0; id < pages; ++id) {
+        const QString page = left + "/page" + QString::number(id);
+        if (damaged)
+            QVERIFY(writeBytes(page + ".svg", "<svg this is not"));
+        else
+            QVERIFY(QFile::remove(page + ".svg") && QFile::remove(page + ".osrec"));
+    }
+    const QMap<QString, QByteArray> before = snapshot(left);
+    if (full)
+        QVERIFY(m_disk->fill());
+    m_fixture->view->unreadablePages.clear();
+    m_fixture->view->heldBackPages.clear();
+    const QtMessageHandler previous = qInstallMessageHandler(quietRestore);
+    const bool opened = restore ? facade->openDoc(left, true, nullptr) == 0 : facade->openFile(left, true, nullptr);
+
+    QVERIFY(QFileInfo(left).isDir());
+    const QMap<QString, QByteArray> after = snapshot(left);
+    for (auto it = before.cbegin(); it != before.cend(); ++it)
+        if (it.key().startsWith(QLatin1String("page")))
+            QVERIFY2(after.value(it.key()) == it.value(), qPrintable(it.key()));
+    QVERIFY(opened);
+    QCOMPARE(QDir::cleanPath(facade->getDocPath()), QDir::cleanPath(left));
+    QCOMPARE(facade->getPagesCount(), pages + 1);
+    QVERIFY(facade->getCurPage());
+    QCOMPARE(facade->getCurPageIndex(), pages);
+    QCOMPARE(m_fixture->view->unreadablePages, damaged ? oneTo(pages) : QList<int>());
+    QCOMPARE(m_fixture->view->heldBackPages, damaged ? QList<int>() : oneTo(pages));
+
+    // With room the lesson saves whole: held-back pages come from the lesson file, damaged ones
+    // keep their bytes, and the empty page follows them.
+    m_disk->dropFiller();
+    m_fixture->stroke(line(QPointF(40, 40), QPointF(200, 120), 5));
+    const QString copy = outside.filePath("copy.kvd");
+    QCOMPARE(facade->saveFile(copy, true, nullptr), 0);
+    m_fixture->view->unreadablePages.clear();
+    const bool reopened = m_fixture->openAllRead(copy);
+    qInstallMessageHandler(previous);
+    QVERIFY(reopened);
+    QCOMPARE(facade->getPagesCount(), pages + 1);
+    if (damaged)
+        QCOMPARE(m_fixture->view->unreadablePages, oneTo(pages));
+    else
+        QCOMPARE(titlesOfPages(*m_fixture).mid(0, pages), titles);
+    QCOMPARE(facade->selectPageByIndex(pages), pages);
+    QCOMPARE(facade->getCurPage()->getGraphicsCount(), 1);
+}
+
+QTEST_MAIN(TestRestoreFull)
+#include "tst_restorefull.moc"

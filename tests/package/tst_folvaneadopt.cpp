@@ -1,0 +1,181 @@
+// A working folder adopted in place, by a restore or by an open of the folder, is not one the
+// package made: it may hold the only copy of someone's work, and the package deletes the folder
+// it works in only when it moves on from it.
+#include "ifolvaneument.h"
+#include "pathguard.h"
+#include "qmodulelibrary.h"
+#include "temproot.h"
+#include "testdrawpage.h"
+#include "testfiles.h"
+
+#include <QTemporaryDir>
+#include <QTest>
+
+using namespace TestFiles;
+
+namespace {
+
+// Ends a document however a test leaves it.
+class AdoptDoc
+{
+public:
+    explicit AdoptDoc(IFolvaneument *doc) : m_pDoc(doc) { }
+    ~AdoptDoc()
+    {
+        if (m_pDoc)
+            m_pDoc->release(false);
+    }
+    AdoptDoc(const AdoptDoc &) = delete;
+    AdoptDoc &operator=(const AdoptDoc &) = delete;
+    IFolvaneument *operator->() const { return m_pDoc; }
+
+private:
+    IFolvaneument *m_pDoc;
+};
+
+// Every file of the folder, hidden ones and those of sub-folders too, by its relative path.
+QMap<QString, QByteArray> folderFiles(const QString &folder)
+{
+    QMap<QString, QByteArray> files;
+    for (const QString &name : tree(folder))
+        if (QFileInfo(folder + "/" + name).isFile())
+            files.insert(name, readFile(folder + "/" + name));
+    return files;
+}
+
+bool copyFolder(const QString &from, const QString &to)
+{
+    if (!QDir().mkpath(to))
+        return false;
+    for (const QString &name : tree(from)) {
+        const QFileInfo info(from + "/" + name);
+        if (info.isDir() ? !QDir().mkpath(to + "/" + name) : !QFile::copy(info.filePath(), to + "/" + name))
+            return false;
+    }
+    return true;
+}
+
+} // namespace
+
+class TestFolvaneAdopt : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void init();
+
+    void openingItsOwnFolderKeepsIt_data();
+    void openingItsOwnFolderKeepsIt();
+    void adoptingAFolderWhileAnotherUnpacks();
+
+private:
+    IFolvaneument *newDoc() { return m_entry ? m_entry() : nullptr; }
+    bool makePackage(const QString &path, const QList<int> &pageIds);
+
+    QModuleLibrary m_lib {"Folvane"};
+    FolvaneEntry m_entry = nullptr;
+    QString m_strRoot;
+};
+
+void TestFolvaneAdopt::initTestCase()
+{
+    QVERIFY2(m_lib.load(), qPrintable(m_lib.errorString()));
+    m_entry = m_lib.entryPoint<FolvaneEntry>();
+    QVERIFY(m_entry);
+    m_strRoot = karveloTempRoot();
+}
+
+void TestFolvaneAdopt::init()
+{
+    const QStringList entries
+        = QDir(m_strRoot).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
+    for (const QString &name : entries)
+        PathGuard::removeTreeInside(m_strRoot, m_strRoot + name);
+}
+
+// Pages saved as the drawing core's full save does.
+bool TestFolvaneAdopt::makePackage(const QString &path, const QList<int> &pageIds)
+{
+    AdoptDoc save(newDoc());
+    if (!save->newFile(m_strRoot + "save", false) || !save->startSaveFile(path))
+        return false;
+    for (int i = 0; i < pageIds.size(); ++i) {
+        TestDrawPage page(pageIds[i], "Page", Qt::green);
+        if (!save->savePage(&page, i, 0x1001, i == 0))
+            return false;
+    }
+    return save->saveFile(path, true);
+}
+
+void TestFolvaneAdopt::openingItsOwnFolderKeepsIt_data()
+{
+    QTest::addColumn<QString>("opened"); // below the working folder
+    QTest::addColumn<bool>("adopted");
+    QTest::newRow("the working folder") << QString() << true;
+    // Holds no page list: not adopted.
+    QTest::newRow("a folder in it") << QStringLiteral("/temp") << false;
+}
+
+// The folder the document works in, or one inside it, opened as a folder: moving on from the
+// working folder would delete what is about to be opened.
+void TestFolvaneAdopt::openingItsOwnFolderKeepsIt()
+{
+    QFETCH(QString, opened);
+    QFETCH(bool, adopted);
+    QTemporaryDir tmp;
+    const QString kvd = tmp.filePath("lesson.kvd");
+    QVERIFY(makePackage(kvd, {1, 2}));
+    AdoptDoc doc(newDoc());
+    QVERIFY(doc->openFile(kvd));
+    const QString folder = doc->getDocPath();
+    // The auto-save wrote page 2 after the open: the folder holds the only copy of that.
+    QVERIFY(writeFile(folder + "/page2.svg", readFile(folder + "/page2.svg").replace("Page", "Edit")));
+    const QMap<QString, QByteArray> before = folderFiles(folder);
+
+    QCOMPARE(doc->openFile(folder + opened), adopted);
+    QCOMPARE(folderFiles(folder), before);
+    if (adopted) {
+        QCOMPARE(doc->getDocPath(), folder);
+        QCOMPARE(doc->getPagesCount(), 2);
+    }
+}
+
+// A folder left by a crash during its open is adopted while the document is still unpacking the
+// package it opened before: the adopted folder takes up its own unpacking, not the other one's,
+// so the pages it lacks come from its own package, and its mark of an unfinished unpacking stays
+// until they have.
+void TestFolvaneAdopt::adoptingAFolderWhileAnotherUnpacks()
+{
+    QTemporaryDir tmp;
+    const QString kvd = tmp.filePath("lesson.kvd");
+    const QString other = tmp.filePath("other.kvd");
+    QVERIFY(makePackage(kvd, {1, 2, 3}));
+    QVERIFY(makePackage(other, {1, 2, 3, 4, 5}));
+    const QString left = m_strRoot + "left";
+    {
+        AdoptDoc opened(newDoc());
+        opened->setUnpackPagesLater(true);
+        QVERIFY(opened->openFile(kvd));
+        QTRY_VERIFY(QFileInfo::exists(opened->getDocPath() + "/page3.osrec"));
+        QVERIFY(QFileInfo::exists(opened->getDocPath() + "/.unpacking"));
+        QVERIFY(copyFolder(opened->getDocPath(), left));
+    }
+    const QStringList lacking {"page2.svg", "page2.osrec", "page3.svg", "page3.osrec"};
+    for (const QString &name : lacking)
+        QVERIFY(QFile::remove(left + "/" + name));
+
+    AdoptDoc doc(newDoc());
+    doc->setUnpackPagesLater(true);
+    QVERIFY(doc->openFile(other));
+    QVERIFY(doc->openDocument(left));
+    QCOMPARE(doc->getPagesCount(), 3);
+    doc->setUnpackPagesLater(false);
+    for (const QString &name : lacking)
+        QVERIFY2(QFileInfo::exists(left + "/" + name), qPrintable(name));
+    QVERIFY(!QFileInfo::exists(left + "/page4.svg"));
+    QVERIFY(!QFileInfo::exists(left + "/.unpacking"));
+}
+
+QTEST_MAIN(TestFolvaneAdopt)
+#include "tst_folvaneadopt.moc"
