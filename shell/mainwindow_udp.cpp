@@ -6,6 +6,7 @@
 #include "idrawfacade.h"
 #include "iupdatefacade.h"
 #include "printabletext.h"
+#include "qaboutwindow.h"
 #include "shellboxes.h"
 
 #include <QApplication>
