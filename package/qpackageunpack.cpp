@@ -70,16 +70,22 @@ QPackageUnpack::~QPackageUnpack()
     m_library.unload();
 }
 
+bool QPackageUnpack::loadPacker()
+{
+    const auto entry = m_library.load() ? m_library.entryPoint<PackrellEntry>() : nullptr;
+    m_pPacker = entry ? entry() : nullptr;
+    if (!m_pPacker)
+        qWarning("create Packrell: dlopen(): %s\n", qPrintable(m_library.errorString()));
+    return m_pPacker != nullptr;
+}
+
 QPackageUnpack *QPackageUnpack::start(
     const QString &archive, const QString &folder, const QString &opened, const QByteArray &identity)
 {
     auto *unpack = new QPackageUnpack(folder);
     unpack->m_strArchive = opened;
     unpack->m_identity = identity;
-    const auto entry = unpack->m_library.load() ? unpack->m_library.entryPoint<PackrellEntry>() : nullptr;
-    unpack->m_pPacker = entry ? entry() : nullptr;
-    if (!unpack->m_pPacker) {
-        qWarning("create Packrell: dlopen(): %s\n", qPrintable(unpack->m_library.errorString()));
+    if (!unpack->loadPacker()) {
         delete unpack;
         return nullptr;
     }
@@ -367,10 +373,7 @@ QPackageUnpack *QPackageUnpack::resume(const QString &folder, bool *packageChang
         return nullptr;
     }
     auto *unpack = new QPackageUnpack(folder);
-    const auto entry = unpack->m_library.load() ? unpack->m_library.entryPoint<PackrellEntry>() : nullptr;
-    unpack->m_pPacker = entry ? entry() : nullptr;
-    if (!unpack->m_pPacker) {
-        qWarning("create Packrell: dlopen(): %s\n", qPrintable(unpack->m_library.errorString()));
+    if (!unpack->loadPacker()) {
         delete unpack;
         return nullptr;
     }

@@ -108,6 +108,8 @@ public:
 
 private:
     QPackageUnpack(const QString &folder);
+    // Loads the zip plug-in; false (and said) when it cannot be had.
+    bool loadPacker();
     void run();
     // Called with the lock held.
     void unpackLocked(const QString &name, Room room);

@@ -1,6 +1,7 @@
 // A working folder adopted in place, by a restore or by an open of the folder, is not one the
 // package made: it may hold the only copy of someone's work, and the package deletes the folder
 // it works in only when it moves on from it.
+#include "folvanefixture.h"
 #include "ifolvaneument.h"
 #include "pathguard.h"
 #include "qmodulelibrary.h"
@@ -14,24 +15,6 @@
 using namespace TestFiles;
 
 namespace {
-
-// Ends a document however a test leaves it.
-class AdoptDoc
-{
-public:
-    explicit AdoptDoc(IFolvaneument *doc) : m_pDoc(doc) { }
-    ~AdoptDoc()
-    {
-        if (m_pDoc)
-            m_pDoc->release(false);
-    }
-    AdoptDoc(const AdoptDoc &) = delete;
-    AdoptDoc &operator=(const AdoptDoc &) = delete;
-    IFolvaneument *operator->() const { return m_pDoc; }
-
-private:
-    IFolvaneument *m_pDoc;
-};
 
 // Every file of the folder, hidden ones and those of sub-folders too, by its relative path.
 QMap<QString, QByteArray> folderFiles(const QString &folder)
@@ -57,7 +40,7 @@ bool copyFolder(const QString &from, const QString &to)
 
 } // namespace
 
-class TestFolvaneAdopt : public QObject
+class TestFolvaneAdopt : public FolvaneFixture
 {
     Q_OBJECT
 
@@ -68,44 +51,16 @@ private slots:
     void openingItsOwnFolderKeepsIt_data();
     void openingItsOwnFolderKeepsIt();
     void adoptingAFolderWhileAnotherUnpacks();
-
-private:
-    IFolvaneument *newDoc() { return m_entry ? m_entry() : nullptr; }
-    bool makePackage(const QString &path, const QList<int> &pageIds);
-
-    QModuleLibrary m_lib {"Folvane"};
-    FolvaneEntry m_entry = nullptr;
-    QString m_strRoot;
 };
 
 void TestFolvaneAdopt::initTestCase()
 {
-    QVERIFY2(m_lib.load(), qPrintable(m_lib.errorString()));
-    m_entry = m_lib.entryPoint<FolvaneEntry>();
-    QVERIFY(m_entry);
-    m_strRoot = karveloTempRoot();
+    loadFolvane();
 }
 
 void TestFolvaneAdopt::init()
 {
-    const QStringList entries
-        = QDir(m_strRoot).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
-    for (const QString &name : entries)
-        PathGuard::removeTreeInside(m_strRoot, m_strRoot + name);
-}
-
-// Pages saved as the drawing core's full save does.
-bool TestFolvaneAdopt::makePackage(const QString &path, const QList<int> &pageIds)
-{
-    AdoptDoc save(newDoc());
-    if (!save->newFile(m_strRoot + "save", false) || !save->startSaveFile(path))
-        return false;
-    for (int i = 0; i < pageIds.size(); ++i) {
-        TestDrawPage page(pageIds[i], "Page", Qt::green);
-        if (!save->savePage(&page, i, 0x1001, i == 0))
-            return false;
-    }
-    return save->saveFile(path, true);
+    clearRoot();
 }
 
 void TestFolvaneAdopt::openingItsOwnFolderKeepsIt_data()
@@ -126,7 +81,7 @@ void TestFolvaneAdopt::openingItsOwnFolderKeepsIt()
     QTemporaryDir tmp;
     const QString kvd = tmp.filePath("lesson.kvd");
     QVERIFY(makePackage(kvd, {1, 2}));
-    AdoptDoc doc(newDoc());
+    FolvaneDoc doc(newDoc());
     QVERIFY(doc->openFile(kvd));
     const QString folder = doc->getDocPath();
     // The auto-save wrote page 2 after the open: the folder holds the only copy of that.
@@ -154,7 +109,7 @@ void TestFolvaneAdopt::adoptingAFolderWhileAnotherUnpacks()
     QVERIFY(makePackage(other, {1, 2, 3, 4, 5}));
     const QString left = m_strRoot + "left";
     {
-        AdoptDoc opened(newDoc());
+        FolvaneDoc opened(newDoc());
         opened->setUnpackPagesLater(true);
         QVERIFY(opened->openFile(kvd));
         QTRY_VERIFY(QFileInfo::exists(opened->getDocPath() + "/page3.osrec"));
@@ -165,7 +120,7 @@ void TestFolvaneAdopt::adoptingAFolderWhileAnotherUnpacks()
     for (const QString &name : lacking)
         QVERIFY(QFile::remove(left + "/" + name));
 
-    AdoptDoc doc(newDoc());
+    FolvaneDoc doc(newDoc());
     doc->setUnpackPagesLater(true);
     QVERIFY(doc->openFile(other));
     QVERIFY(doc->openDocument(left));

@@ -1,3 +1,4 @@
+#include "folvanefixture.h"
 #include "ifolvaneument.h"
 #include "iwbcmd.h"
 #include "iwbfrontpage.h"
@@ -25,25 +26,6 @@
 using namespace TestFiles;
 
 namespace {
-
-// Ends a document however a test leaves it.
-class Doc
-{
-public:
-    explicit Doc(IFolvaneument *doc) : m_pDoc(doc) { }
-    ~Doc() { reset(); }
-    IFolvaneument *operator->() const { return m_pDoc; }
-    IFolvaneument *get() const { return m_pDoc; }
-    void reset()
-    {
-        if (m_pDoc)
-            m_pDoc->release(false);
-        m_pDoc = nullptr;
-    }
-
-private:
-    IFolvaneument *m_pDoc;
-};
 
 // The entries of one list of a manifest file.
 QStringList manifestList(const QString &folder, const QString &identifier)
@@ -93,7 +75,7 @@ const QStringList FullLayout
 
 } // namespace
 
-class TestFolvaneument : public QObject
+class TestFolvaneument : public FolvaneFixture
 {
     Q_OBJECT
 
@@ -134,45 +116,16 @@ private slots:
     void packageChangedWhileTheRestoreReadsIt_data();
     void packageChangedWhileTheRestoreReadsIt();
     void packagesOwnMarkIsNeverUnpacked();
-
-private:
-    IFolvaneument *newDoc() { return m_entry ? m_entry() : nullptr; }
-    bool makePackage(const QString &path, const QList<int> &pageIds);
-
-    QModuleLibrary m_lib {"Folvane"};
-    FolvaneEntry m_entry = nullptr;
-    QString m_strRoot;
 };
 
 void TestFolvaneument::initTestCase()
 {
-    QVERIFY2(m_lib.load(), qPrintable(m_lib.errorString()));
-    m_entry = m_lib.entryPoint<FolvaneEntry>();
-    QVERIFY(m_entry);
-    m_strRoot = karveloTempRoot();
+    loadFolvane();
 }
 
 void TestFolvaneument::init()
 {
-    const QStringList entries
-        = QDir(m_strRoot).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
-    for (const QString &name : entries)
-        PathGuard::removeTreeInside(m_strRoot, m_strRoot + name);
-}
-
-// Saves pages the way the drawing core's full save does: a second document inside the
-// working one's "temp", pages with the flags 0x1001, a preview of the first.
-bool TestFolvaneument::makePackage(const QString &path, const QList<int> &pageIds)
-{
-    Doc save(newDoc());
-    if (!save->newFile(m_strRoot + "save", false) || !save->startSaveFile(path))
-        return false;
-    for (int i = 0; i < pageIds.size(); ++i) {
-        TestDrawPage page(pageIds[i], "Page", Qt::green);
-        if (!save->savePage(&page, i, 0x1001, i == 0))
-            return false;
-    }
-    return save->saveFile(path, true);
+    clearRoot();
 }
 
 void TestFolvaneument::roundTripThroughPackage()
@@ -180,13 +133,13 @@ void TestFolvaneument::roundTripThroughPackage()
     QTemporaryDir tmp;
     QVERIFY(writeFile(tmp.filePath("photo.png"), "picture bytes"));
 
-    Doc work(newDoc());
+    FolvaneDoc work(newDoc());
     QVERIFY(work->init(QString(), true));
     QCOMPARE(work->getTempPath(), m_strRoot);
     QVERIFY(work->newFile(QString(), true));
     QCOMPARE(work->getDocPath(), m_strRoot + "newDocument");
 
-    Doc save(newDoc());
+    FolvaneDoc save(newDoc());
     const QString saveFolder = work->getDocPath() + "/temp/save";
     QVERIFY(save->newFile(saveFolder, false));
     TestDrawPage *first = new TestDrawPage(1, "First", Qt::red);
@@ -205,7 +158,7 @@ void TestFolvaneument::roundTripThroughPackage()
         QString(
             "images/\nimages/photo.png\nmanifest.xml\npage1.osrec\npage1.svg\npage2.osrec\npage2.svg\npreview.png"));
 
-    Doc reader(newDoc());
+    FolvaneDoc reader(newDoc());
     QVERIFY(reader->openFile(kvd));
     const QString folder = reader->getDocPath();
     QCOMPARE(folder, m_strRoot + "lesson");
@@ -265,7 +218,7 @@ void TestFolvaneument::roundTripThroughPackage()
 void TestFolvaneument::workingSaveOfOnePage()
 {
     // Without the content flag a page writes into its existing files; the page list stays.
-    Doc doc(newDoc());
+    FolvaneDoc doc(newDoc());
     QVERIFY(doc->newFile(QString(), true));
     TestDrawPage page(4, "Four", Qt::yellow);
     QVERIFY(doc->savePage(&page, 0, 0, true));
@@ -284,7 +237,7 @@ void TestFolvaneument::workingSaveOfOnePage()
 
 void TestFolvaneument::pagesWrittenAsOneBatch()
 {
-    Doc doc(newDoc());
+    FolvaneDoc doc(newDoc());
     QVERIFY(doc->newFile(m_strRoot + "batch", false));
     const QString folder = doc->getDocPath();
     const QByteArray emptyManifest = readFile(folder + "/manifest.xml");
@@ -356,7 +309,7 @@ void TestFolvaneument::batchLeftOpenWhenClosed()
     const QString other = tmp.filePath("other.kvd");
     QVERIFY(makePackage(other, {7}));
     const QString folder = m_strRoot + "lesson";
-    Doc doc(newDoc());
+    FolvaneDoc doc(newDoc());
     QVERIFY(doc->newFile(folder, false));
     QVERIFY(doc->startSaveFile(QString()));
     TestDrawPage staged(3, "Staged", Qt::green);
@@ -369,7 +322,7 @@ void TestFolvaneument::batchLeftOpenWhenClosed()
     else
         QVERIFY(doc->openFile(other));
 
-    Doc next(newDoc());
+    FolvaneDoc next(newDoc());
     QVERIFY(next->newFile(folder, false));
     TestDrawPage written(4, "Written", Qt::blue);
     QVERIFY(next->savePage(&written, 0, 0x1001, false));
@@ -393,7 +346,7 @@ void TestFolvaneument::newFileLayouts()
     QFETCH(bool, fullLayout);
     QFETCH(QStringList, expected);
     QTemporaryDir tmp;
-    Doc doc(newDoc());
+    FolvaneDoc doc(newDoc());
     if (openedFile.isEmpty()) {
         QVERIFY(doc->newFile(QString(), fullLayout));
     } else {
@@ -429,7 +382,7 @@ void TestFolvaneument::unpackFolderNaming()
     for (const QString &name : taken)
         QVERIFY(writeFile(m_strRoot + name + "/mine.txt", "someone else's"));
 
-    Doc doc(newDoc());
+    FolvaneDoc doc(newDoc());
     QVERIFY(doc->openFile(package));
     QCOMPARE(doc->getDocPath(), m_strRoot + expected);
     QCOMPARE(doc->getPagesCount(), 1);
@@ -439,7 +392,7 @@ void TestFolvaneument::unpackFolderNaming()
 
 void TestFolvaneument::pageListOperations()
 {
-    Doc doc(newDoc());
+    FolvaneDoc doc(newDoc());
     QVERIFY(doc->newFile(QString(), false));
     doc->insertFrontPage(-1, 7)->release();
     doc->insertFrontPage(-1, 9)->release();
@@ -480,7 +433,7 @@ void TestFolvaneument::adjustPageIndex()
 {
     QFETCH(int, newIndex);
     QFETCH(QList<int>, order);
-    Doc doc(newDoc());
+    FolvaneDoc doc(newDoc());
     QVERIFY(doc->newFile(QString(), false));
     for (int i = 0; i < 3; ++i) {
         doc->insertFrontPage(i, 5 + i)->release();
@@ -530,7 +483,7 @@ void TestFolvaneument::failedZipKeepsOldPackage()
     const QByteArray old = readFile(tmp.filePath("old.kvd"));
     const QStringList before = tree(tmp.path());
 
-    Doc doc(newDoc());
+    FolvaneDoc doc(newDoc());
     QVERIFY(doc->newFile(QString(), false));
     if (folderGone)
         QVERIFY(PathGuard::removeTreeInside(m_strRoot, doc->getDocPath()));
@@ -569,7 +522,7 @@ void TestFolvaneument::refusesBadPackages()
                  {kvd}),
         QString());
 
-    Doc doc(newDoc());
+    FolvaneDoc doc(newDoc());
     if (!warning.isEmpty())
         QTest::ignoreMessage(QtWarningMsg, qPrintable(warning));
     QVERIFY(!doc->openFile(kvd));
@@ -598,7 +551,7 @@ void TestFolvaneument::unsafeManifestEntries()
                  {kvd, manifest}),
         QString());
 
-    Doc doc(newDoc());
+    FolvaneDoc doc(newDoc());
     for (const char *entry :
         {"../../x.svg", "page2.svg.bak", "../page1.osrec", "page1.osrec\n", "../../../etc/passwd", "/etc/shadow"})
         QTest::ignoreMessage(QtWarningMsg, qPrintable(QString("Skipped manifest entry outside the package: ") + entry));
@@ -633,7 +586,7 @@ void TestFolvaneument::deeplyNestedPageIsRefused()
                  {kvd, manifest}),
         QString());
 
-    Doc doc(newDoc());
+    FolvaneDoc doc(newDoc());
     QVERIFY(doc->openFile(kvd));
     const QString deepPage = doc->getDocPath() + "/page1.svg";
     const QByteArray deepBytes = readFile(deepPage);
@@ -680,7 +633,7 @@ void TestFolvaneument::foreignFoldersAreNeverAdoptedOrDeleted()
     QVERIFY(QFile::link(mine, m_strRoot + "link"));
     const QStringList before = tree(tmp.path());
 
-    Doc doc(newDoc());
+    FolvaneDoc doc(newDoc());
     QVERIFY(doc->newFile(QString(), false));
     bool ok = true;
     QTest::ignoreMessage(QtWarningMsg, QRegularExpression("^Refused a working folder outside the temporary folder: "));
@@ -707,7 +660,7 @@ void TestFolvaneument::linksInWorkingFolderAreNotFollowed()
 {
     QTemporaryDir tmp;
     QVERIFY(writeFile(tmp.filePath("outside/keep.txt"), "precious"));
-    Doc doc(newDoc());
+    FolvaneDoc doc(newDoc());
     QVERIFY(doc->newFile(QString(), true));
     const QString folder = doc->getDocPath();
     QVERIFY(QFile::link(tmp.filePath("outside"), folder + "/images/linked"));
@@ -724,7 +677,7 @@ void TestFolvaneument::savePageWithoutWorkingFolder()
     if (QFileInfo::exists("/preview.png"))
         QSKIP("the file-system root already holds a preview.png");
     QTemporaryDir tmp;
-    Doc doc(newDoc());
+    FolvaneDoc doc(newDoc());
     QTest::ignoreMessage(QtWarningMsg, QRegularExpression("^Refused a working folder outside the temporary folder: "));
     QVERIFY(!doc->newFile(tmp.filePath("elsewhere"), false));
     TestDrawPage page(1, "One", Qt::red);
@@ -751,7 +704,7 @@ void TestFolvaneument::withoutPackrell()
     }
     QTemporaryDir tmp;
     QVERIFY(writeFile(tmp.filePath("lesson.kvd"), "old"));
-    Doc doc(newDoc());
+    FolvaneDoc doc(newDoc());
     QVERIFY(doc->newFile(QString(), false));
     QVERIFY(doc->saveFile(QString(), false));
     const QRegularExpression message(
@@ -787,11 +740,11 @@ void TestFolvaneument::carryUnpackedPage()
     const QString kvd = tmp.filePath("lesson.kvd");
     QVERIFY(makePackage(kvd, {4, 9}));
 
-    Doc opened(newDoc());
+    FolvaneDoc opened(newDoc());
     opened->setUnpackPagesLater(inStages);
     QVERIFY(opened->openFile(kvd));
     const QString folder = opened->getDocPath();
-    Doc save(newDoc());
+    FolvaneDoc save(newDoc());
     QVERIFY(save->newFile(folder + "/temp/kvd", false));
     QVERIFY(save->startSaveFile(tmp.filePath("saved.kvd")));
     if (change == "package") {
@@ -834,7 +787,7 @@ void TestFolvaneument::markLastsAsLongAsTheUnpack()
     QTemporaryDir tmp;
     const QString kvd = tmp.filePath("lesson.kvd");
     QVERIFY(makePackage(kvd, {1, 2, 3}));
-    Doc doc(newDoc());
+    FolvaneDoc doc(newDoc());
     doc->setUnpackPagesLater(inStages);
     QVERIFY(doc->openFile(kvd));
     const QString mark = doc->getDocPath() + "/.unpacking";
@@ -891,7 +844,7 @@ void TestFolvaneument::restoreTakesOnlyFromTheOpenedPackage()
     if (throughLink)
         QVERIFY(QFile::link(kvd, link));
     {
-        Doc opened(newDoc());
+        FolvaneDoc opened(newDoc());
         opened->setUnpackPagesLater(true);
         QVERIFY(opened->openFile(throughLink ? link : kvd));
         QTRY_VERIFY(pagesUnpacked(opened->getDocPath(), {1, 2, 3, 4}));
@@ -931,7 +884,7 @@ void TestFolvaneument::restoreTakesOnlyFromTheOpenedPackage()
         QVERIFY(QDir::setCurrent(tmp.path()));
     }
 
-    Doc restore(newDoc());
+    FolvaneDoc restore(newDoc());
     if (!restored)
         QTest::ignoreMessage(QtWarningMsg, QRegularExpression("The package .* (is not there|is no longer the one)"));
     const bool adopted = restore->openDocument(left);
@@ -970,7 +923,7 @@ void TestFolvaneument::packageChangedWhileTheRestoreReadsIt()
     QVERIFY(makePackage(other, {1, 2, 3, 4, 5}));
     const QString left = m_strRoot + "left";
     {
-        Doc opened(newDoc());
+        FolvaneDoc opened(newDoc());
         opened->setUnpackPagesLater(true);
         QVERIFY(opened->openFile(kvd));
         QTRY_VERIFY(pagesUnpacked(opened->getDocPath(), {1, 2, 3, 4}));
@@ -1026,7 +979,7 @@ void TestFolvaneument::packagesOwnMarkIsNeverUnpacked()
         python("z = zipfile.ZipFile(sys.argv[1], 'a')\nz.writestr('.unpacking', sys.argv[2])\nz.close()\nprint('ok')",
             {kvd, planted}),
         QString("ok"));
-    Doc doc(newDoc());
+    FolvaneDoc doc(newDoc());
     doc->setUnpackPagesLater(true);
     QVERIFY(doc->openFile(kvd));
     const QString folder = doc->getDocPath();

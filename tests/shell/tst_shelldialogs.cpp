@@ -43,24 +43,6 @@ Display *display()
     return qGuiApp->nativeInterface<QNativeInterface::QX11Application>()->display();
 }
 
-bool windowManagerRunning()
-{
-    Display *d = display();
-    const Atom check = XInternAtom(d, "_NET_SUPPORTING_WM_CHECK", False);
-    Atom type = None;
-    int format = 0;
-    unsigned long count = 0;
-    unsigned long after = 0;
-    unsigned char *data = nullptr;
-    const bool found = XGetWindowProperty(d, DefaultRootWindow(d), check, 0, 1, False, XA_WINDOW, &type, &format,
-                           &count, &after, &data)
-            == Success
-        && type == XA_WINDOW && count == 1;
-    if (data)
-        XFree(data);
-    return found;
-}
-
 // The child of the root that holds w: its frame once the window manager has taken it.
 Window topLevelOf(Window w)
 {

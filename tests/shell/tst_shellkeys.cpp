@@ -22,29 +22,13 @@
 #include <X11/extensions/XTest.h>
 #include <X11/keysym.h>
 
+#include "xstacking.h"
+
 namespace {
 
 Display *xDisplay()
 {
     return qGuiApp->nativeInterface<QNativeInterface::QX11Application>()->display();
-}
-
-bool anyWindowManager()
-{
-    Display *d = xDisplay();
-    const Atom check = XInternAtom(d, "_NET_SUPPORTING_WM_CHECK", False);
-    Atom type = None;
-    int format = 0;
-    unsigned long count = 0;
-    unsigned long after = 0;
-    unsigned char *data = nullptr;
-    const bool found = XGetWindowProperty(d, DefaultRootWindow(d), check, 0, 1, False, XA_WINDOW, &type, &format,
-                           &count, &after, &data)
-            == Success
-        && type == XA_WINDOW && count == 1;
-    if (data)
-        XFree(data);
-    return found;
 }
 
 // The window the X server sends the keys to.
@@ -171,7 +155,7 @@ private:
 
 void ShellKeysTest::initTestCase()
 {
-    QVERIFY2(!anyWindowManager(), "this test needs a display with no window manager");
+    QVERIFY2(!windowManagerRunning(), "this test needs a display with no window manager");
     QVERIFY(m_dir.isValid());
     m_window = newGuestWindow();
     QVERIFY(m_window);

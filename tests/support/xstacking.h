@@ -5,6 +5,7 @@
 #include <QGuiApplication>
 #include <QList>
 
+#include <X11/Xatom.h>
 #include <X11/Xlib.h>
 
 // The children of the root window in the X server's stacking order, bottom first: the top-level
@@ -24,6 +25,25 @@ inline QList<::Window> stackingOrder()
             XFree(children);
     }
     return order;
+}
+
+// Whether a window manager has announced itself on the root window.
+inline bool windowManagerRunning()
+{
+    Display *d = qGuiApp->nativeInterface<QNativeInterface::QX11Application>()->display();
+    const Atom check = XInternAtom(d, "_NET_SUPPORTING_WM_CHECK", False);
+    Atom type = 0;
+    int format = 0;
+    unsigned long count = 0;
+    unsigned long after = 0;
+    unsigned char *data = nullptr;
+    const bool found = XGetWindowProperty(d, DefaultRootWindow(d), check, 0, 1, False, XA_WINDOW, &type, &format,
+                           &count, &after, &data)
+            == Success
+        && type == XA_WINDOW && count == 1;
+    if (data)
+        XFree(data);
+    return found;
 }
 
 #endif // XSTACKING_H
