@@ -44,8 +44,9 @@ inline IGraphicBase *makeStroke(ISombrix *sombrix, const QList<QPointF> &points,
 }
 
 // Page 0 gets a pen stroke through the engine; pages 1 .. count-1 are added through the
-// document with one stroke each, titled "Title <n>", and written back to the working folder.
-inline void makePages(EngineFixture &fixture, int count)
+// document with one stroke of `points` points each, titled "Title <n>", and written back to the
+// working folder.
+inline void makePages(EngineFixture &fixture, int count, int points = 6)
 {
     fixture.facade->selectPen(QStringLiteral("normalpen"));
     fixture.stroke(line(QPointF(50, 50), QPointF(300, 200), 8));
@@ -53,8 +54,8 @@ inline void makePages(EngineFixture &fixture, int count)
     for (int i = 1; i < count; ++i) {
         IDrawPage *page = doc->insertPage(i, QSize());
         page->setPageTitle(QStringLiteral("Title %1").arg(i));
-        page->addGraphic(
-            makeStroke(fixture.engine()->getSombrix(), line(QPointF(40 * i, 300), QPointF(40 * i + 200, 400), 6), 4.0f),
+        page->addGraphic(makeStroke(fixture.engine()->getSombrix(),
+                             line(QPointF(40 * i, 300), QPointF(40 * i + 200, 400), points), 4.0f),
             true, true);
         doc->detachPage(page, 7);
     }

@@ -647,8 +647,9 @@ void TestSaveFull::readerKeepsTheRoom_data()
 }
 
 // The page reader of an open reads ahead through all it does: what is unpacked while it reads,
-// also a page the unpacking has not reached yet, leaves the room kept for the edits. A page asked
-// for from within the reader's call of the page strip shows it without racing the unpacking.
+// also pages the unpacking has not reached yet, leaves the room kept for the edits. Pages asked
+// for from within the reader's call of the page strip are unpacked while there is room above
+// what is kept, and the first that finds none stays held back until it is needed.
 void TestSaveFull::readerKeepsTheRoom()
 {
     QFETCH(int, percent);
@@ -656,8 +657,12 @@ void TestSaveFull::readerKeepsTheRoom()
     QTemporaryDir outside;
     const QString lesson = outside.filePath("lesson.kvd");
     IDrawFacade *facade = m_fixture->facade;
+    // Pages of long strokes: their files, not the folder's own, take most of what the open needs,
+    // so that the share of it left above the room kept holds fewer pages than the lesson has.
+    makePages(*m_fixture, pages, 3000);
+    QCOMPARE(facade->saveFile(lesson, true, nullptr), 0);
     qint64 needed = 0;
-    QVERIFY(saveAndMeasure(lesson, pages, &needed));
+    QVERIFY(measureOpen(lesson, &needed));
 
     // The room kept for light pages is 1 MiB.
     const qint64 reserve = (qint64(1) << 20) / m_disk->blockSize();
@@ -666,22 +671,27 @@ void TestSaveFull::readerKeepsTheRoom()
     m_fixture->observer->records.clear();
     QVERIFY(facade->openFile(lesson, true, nullptr));
     QDrawDoc *doc = m_fixture->doc();
-    IDrawPage *asked = nullptr;
-    bool askedRead = false;
-    bool askedHeldBack = false;
+    bool asked = false;
+    IDrawPage *refused = nullptr;
+    bool refusedHeldBack = false;
+    qint64 leastFree = m_disk->freeBlocks();
     m_fixture->observer->onPageEvent = [&](int subType, int) {
-        // The reader tells the strip of each page it has read.
+        // The reader tells the strip of each page it has read. Asked from the last page down, the
+        // room above what is kept runs out whatever the unpacking has done by then: the lesson
+        // does not fit above it.
         if (subType != QPageObserverEvent::TitleChanged || asked)
             return;
-        for (int i = pages - 1; i > 0 && !asked; --i)
-            if (doc->isPageHeldBack(doc->getPageByIndex(i, false)))
-                asked = doc->getPageByIndex(i, false);
-        if (!asked)
-            asked = doc->getPageByIndex(pages - 1, false);
-        askedRead = doc->readUnreadPage(asked);
-        askedHeldBack = doc->isPageHeldBack(asked);
-        if (askedRead)
-            doc->unloadRead(asked);
+        asked = true;
+        for (int i = pages - 1; i > 1 && !refused; --i) {
+            IDrawPage *page = doc->getPageByIndex(i, false);
+            if (doc->readUnreadPage(page)) {
+                doc->unloadRead(page);
+            } else {
+                refused = page;
+                refusedHeldBack = doc->isPageHeldBack(page);
+            }
+            leastFree = qMin(leastFree, m_disk->freeBlocks());
+        }
     };
     const auto allRead = [this] {
         for (const EventRecorder::Record &r : std::as_const(m_fixture->observer->records))
@@ -694,13 +704,14 @@ void TestSaveFull::readerKeepsTheRoom()
     qInstallMessageHandler(previous);
     QVERIFY(ended);
     QVERIFY2(asked, "the reader read no page");
-    QVERIFY(!askedRead);
-    QVERIFY(askedHeldBack);
+    QVERIFY2(leastFree >= reserve, qPrintable(QString("%1 blocks free of %2 kept").arg(leastFree).arg(reserve)));
+    QVERIFY2(refused, "every page asked for was unpacked");
+    QVERIFY(refusedHeldBack);
     QVERIFY(m_disk->freeBlocks() >= reserve);
     QVERIFY(!m_fixture->view->heldBackPages.isEmpty());
     // Needed now, it takes the room.
-    QVERIFY(doc->readUnreadPage(asked));
-    doc->unloadRead(asked);
+    QVERIFY(doc->readUnreadPage(refused));
+    doc->unloadRead(refused);
 }
 
 void TestSaveFull::pagesReadAheadKeepTheRoom_data()
