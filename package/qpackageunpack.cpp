@@ -11,7 +11,6 @@
 #include <QSaveFile>
 
 #include <cerrno>
-#include <memory>
 
 #include <sys/statvfs.h>
 
@@ -419,22 +418,4 @@ QPackageUnpack *QPackageUnpack::resume(const QString &folder, bool *packageChang
             unpack->unpackLocked(name, Room::Needed);
     }
     return unpack;
-}
-
-bool QPackageUnpack::completeFolder(const QString &folder, bool *packageChanged)
-{
-    const std::unique_ptr<QPackageUnpack> unpack(resume(folder, packageChanged));
-    if (!unpack)
-        return false;
-    {
-        QMutexLocker lock(&unpack->m_mutex);
-        for (const QString &name : std::as_const(unpack->m_order))
-            unpack->unpackLocked(name, Room::Needed);
-    }
-    if (packageChanged)
-        *packageChanged = unpack->packageChanged();
-    const bool complete = unpack->isComplete();
-    if (complete)
-        markFinished(folder);
-    return complete;
 }

@@ -97,11 +97,6 @@ public:
     // had then (empty in a mark of an older version, which kept none); empty when the folder holds
     // no such mark.
     static QString unfinishedPackage(const QString &folder, QByteArray *identity = nullptr);
-    // Resumes the unpacking of a folder left unfinished and unpacks at once all it lacks, taking
-    // the mark away when nothing is missing any more. False when the package gave nothing, or
-    // when some file could not be unpacked; *packageChanged then tells whether that is because
-    // the package is gone or is no longer the one the open read.
-    static bool completeFolder(const QString &folder, bool *packageChanged = nullptr);
     // Called with each file a resumed unpacking has just unpacked, before it looks at the package
     // once more: lets a test change the package while a restore reads it. None in the program.
     static void setCompletionHook(std::function<void(const QString &file)> hook);

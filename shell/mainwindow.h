@@ -11,6 +11,7 @@
 #include <QPointer>
 #include <QVector>
 
+#include <functional>
 #include <memory>
 
 class IAutoSaveOptions;
@@ -519,7 +520,11 @@ private:
     // Whether a box about a hand-over may come up now; false while one is up and while a burst
     // that followed one goes on.
     bool handOverBoxDue();
-    void handOverBoxAnswered();
+    // Runs a box about a hand-over: hand-overs meanwhile and until it is answered belong to the
+    // burst it tells of.
+    void showHandOverBox(const std::function<void()> &box);
+    // The line of standard error for a name that is no "kvd" or "pdf" file, once a burst.
+    void warnNotADocument(const QString &path);
     void setTitleFromDocument();
     void setUntitledTitle();
     QWidget *dialogParent();

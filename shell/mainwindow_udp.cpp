@@ -27,6 +27,17 @@ constexpr qint64 kMaxDatagram = 4096;
 constexpr int kHandOverBurstMs = 1000;
 // The names kept for the notice; a flood beyond them is only counted.
 constexpr int kHandOverNamesKept = 64;
+
+// The text of the next datagram on socket; empty for one that is not ours (too large, damaged, or
+// from another machine).
+QString receiveText(QUdpSocket *socket, bool *isCommand)
+{
+    const qint64 size = socket->pendingDatagramSize();
+    const QNetworkDatagram datagram = socket->receiveDatagram(qMin(size, kMaxDatagram));
+    if (size > kMaxDatagram || !datagram.isValid() || !datagram.senderAddress().isLoopback())
+        return QString();
+    return MainWindow::datagramText(datagram.data(), isCommand);
+}
 } // namespace
 
 void MainWindow::bindCommandPort()
@@ -55,16 +66,12 @@ void MainWindow::drainPendingDatagrams(bool told, const QString &handled)
 {
     for (QUdpSocket *socket : {m_pUdpSocket, m_pUdpSocket6}) {
         while (socket && socket->hasPendingDatagrams()) {
-            const qint64 size = socket->pendingDatagramSize();
             if (!told) {
                 socket->receiveDatagram(0);
                 continue;
             }
-            const QNetworkDatagram datagram = socket->receiveDatagram(qMin(size, kMaxDatagram));
-            if (size > kMaxDatagram || !datagram.isValid() || !datagram.senderAddress().isLoopback())
-                continue;
             bool isCommand = false;
-            const QString text = datagramText(datagram.data(), &isCommand);
+            const QString text = receiveText(socket, &isCommand);
             // The same document twice (a double-click the desktop repeats) is the one handled.
             if (!isCommand && !text.isEmpty() && QFileInfo(text).absoluteFilePath() != handled)
                 noteRefusedHandOver(text);
@@ -78,12 +85,8 @@ void MainWindow::processPendingDatagrams()
     if (!socket)
         socket = m_pUdpSocket;
     while (socket && socket->hasPendingDatagrams()) {
-        const qint64 size = socket->pendingDatagramSize();
-        const QNetworkDatagram datagram = socket->receiveDatagram(qMin(size, kMaxDatagram));
-        if (size > kMaxDatagram || !datagram.isValid() || !datagram.senderAddress().isLoopback())
-            continue;
         bool isCommand = false;
-        const QString text = datagramText(datagram.data(), &isCommand);
+        const QString text = receiveText(socket, &isCommand);
         if (text.isEmpty())
             continue;
         // While a dialog waits for the teacher, nothing from outside is raised over it or changes
@@ -176,9 +179,7 @@ bool MainWindow::handleDocumentPath(const QString &path)
     QString absolute;
     // Checked before the save question, so a wrong path never disturbs the open document.
     if (!isDocumentName(path)) {
-        if (handOverWarningDue())
-            qWarning("A document handed over was refused: %s is not a \"kvd\" or \"pdf\" file.",
-                printableText(path).constData());
+        warnNotADocument(path);
         return false;
     }
     if (!isOpenableDocument(path, &absolute)) {
@@ -187,12 +188,7 @@ bool MainWindow::handleDocumentPath(const QString &path)
         // The teacher asked for it: the box names it, once for a burst. Hand-overs meanwhile are
         // dropped.
         if (handOverBoxDue()) {
-            m_bLockHardToolBar = true;
-            m_bHandOverBoxUp = true;
-            refuseMissingDocument(path);
-            m_bHandOverBoxUp = false;
-            m_bLockHardToolBar = false;
-            handOverBoxAnswered();
+            showHandOverBox([this, &path] { refuseMissingDocument(path); });
         }
         return true;
     }
@@ -215,6 +211,13 @@ bool MainWindow::handleDocumentPath(const QString &path)
     return true;
 }
 
+void MainWindow::warnNotADocument(const QString &path)
+{
+    if (handOverWarningDue())
+        qWarning("A document handed over was refused: %s is not a \"kvd\" or \"pdf\" file.",
+            printableText(path).constData());
+}
+
 bool MainWindow::handOverWarningDue()
 {
     const bool due = m_handOverLogQuiet.hasExpired();
@@ -233,8 +236,14 @@ bool MainWindow::handOverBoxDue()
     return true;
 }
 
-void MainWindow::handOverBoxAnswered()
+void MainWindow::showHandOverBox(const std::function<void()> &box)
 {
+    // Hand-overs meanwhile are dropped.
+    m_bLockHardToolBar = true;
+    m_bHandOverBoxUp = true;
+    box();
+    m_bHandOverBoxUp = false;
+    m_bLockHardToolBar = false;
     m_handOverBoxQuiet.setRemainingTime(kHandOverBurstMs);
     // What came while the box was up belongs to the burst the teacher was just told of.
     drainPendingDatagrams(false);
@@ -244,9 +253,7 @@ void MainWindow::noteRefusedHandOver(const QString &path)
 {
     // Only what the program would open is told; other names get their line of standard error.
     if (!isDocumentName(path)) {
-        if (handOverWarningDue())
-            qWarning("A document handed over was refused: %s is not a \"kvd\" or \"pdf\" file.",
-                printableText(path).constData());
+        warnNotADocument(path);
         return;
     }
     const bool warn = handOverWarningDue();
@@ -290,11 +297,8 @@ void MainWindow::tellRefusedHandOvers()
         : tr("%n documents were not opened: they were handed over while a dialog or a command was running. The last "
              "of them:",
             "", int(names.size()));
-    m_bLockHardToolBar = true;
-    m_bHandOverBoxUp = true;
-    ShellBoxes::showOkAboutFile(
-        parent, QMessageBox::Information, text, names.constLast(), tr("OK"), QStringLiteral("handOverNotice"));
-    m_bHandOverBoxUp = false;
-    m_bLockHardToolBar = false;
-    handOverBoxAnswered();
+    showHandOverBox([&] {
+        ShellBoxes::showOkAboutFile(
+            parent, QMessageBox::Information, text, names.constLast(), tr("OK"), QStringLiteral("handOverNotice"));
+    });
 }

@@ -415,13 +415,12 @@ void QPelanor::reportUnreadPages(bool restored)
     for (int i = 0; IDrawPage *page = m_pDrawDoc->getPageByIndex(i, false); ++i) {
         if (m_pDrawDoc->isPageUnreadable(page)) {
             event.unreadable.append(i + 1);
-            if (folvane && folvane->isPageLostInPackage(page->getPageId()))
-                event.unsavable.append(i + 1);
             if (restored && folvane && folvane->isPageLeftInChangedPackage(page->getPageId()))
                 event.changedSinceOpen.append(i + 1);
         } else if (m_pDrawDoc->isPageHeldBack(page))
             event.heldBack.append(i + 1);
     }
+    event.unsavable = unsavablePages();
     // Told even when every page came back: the teacher must not save over the other version unaware.
     event.lessonFileChanged = restored && folvane && folvane->isLeftByChangedPackage();
     if (event.unreadable.isEmpty() && event.heldBack.isEmpty() && !event.lessonFileChanged)

@@ -19,6 +19,7 @@
 #include <QThread>
 
 #include <cstdio>
+#include <memory>
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -26,6 +27,21 @@
 using namespace TestFiles;
 
 namespace {
+
+// Takes up the unpacking of a folder left unfinished and unpacks all it lacks at once, as a restore
+// does, taking the mark away when nothing is missing any more. False when the package gave nothing
+// or some file could not be unpacked.
+bool completeFolder(const QString &folder)
+{
+    const std::unique_ptr<QPackageUnpack> unpack(QPackageUnpack::resume(folder));
+    if (!unpack)
+        return false;
+    unpack->finish();
+    const bool complete = unpack->isComplete();
+    if (complete)
+        QPackageUnpack::markFinished(folder);
+    return complete;
+}
 
 // The entries of one list of a manifest file.
 QStringList manifestList(const QString &folder, const QString &identifier)
@@ -955,7 +971,7 @@ void TestFolvaneument::packageChangedWhileTheRestoreReadsIt()
     } hookGone;
     if (!restored)
         QTest::ignoreMessage(QtWarningMsg, QRegularExpression("The package .* changed while the working folder"));
-    const bool complete = QPackageUnpack::completeFolder(left);
+    const bool complete = completeFolder(left);
     QCOMPARE(changed, !restored);
     QVERIFY(!unpacked.isEmpty());
     QCOMPARE(complete, restored);
