@@ -3,10 +3,9 @@
 // live on a small file system of their own, mounted by the test in a mount namespace of its own
 // (which needs root), and filled up to leave a chosen number of blocks free. A restored folder
 // may hold the only copy of the teacher's work: whatever cannot be shown, it is never deleted.
-#include "enginefixture.h"
 #include "filesfixture.h"
+#include "fulldiskfixture.h"
 #include "pathguard.h"
-#include "smalldisk.h"
 #include "temproot.h"
 
 #include <QApplication>
@@ -14,24 +13,9 @@
 #include <QtTest>
 
 using namespace FilesFixture;
+using namespace FullDisk;
 
 namespace {
-
-QStringList titlesOfPages(EngineFixture &fixture)
-{
-    QStringList titles;
-    IDrawDoc *doc = fixture.engine()->getDrawDoc();
-    for (int i = 0; IDrawPage *page = doc->getPageByIndex(i, false); ++i)
-        titles << page->getPageTitle();
-    return titles;
-}
-
-// A full cache prints a warning at every step that fails; only the outcome matters here.
-void quietRestore(QtMsgType type, const QMessageLogContext &, const QString &message)
-{
-    if (type == QtFatalMsg)
-        qFatal("%s", qPrintable(message));
-}
 
 QList<int> oneTo(int count)
 {
@@ -43,7 +27,7 @@ QList<int> oneTo(int count)
 
 } // namespace
 
-class TestRestoreFull : public QObject
+class TestRestoreFull : public FullDiskFixture
 {
     Q_OBJECT
 
@@ -61,38 +45,21 @@ private:
     // A lesson of `pages` pages saved at lesson, the titles of its pages in *titles, and the
     // working folder a crash during its open leaves: the open's mark, every file unpacked.
     QString leftByACrash(const QString &lesson, int pages, QStringList *titles);
-
-    EngineFixture *m_fixture = nullptr;
-    std::unique_ptr<SmallDisk> m_disk;
 };
 
 void TestRestoreFull::initTestCase()
 {
-    const QString small = QStandardPaths::writableLocation(QStandardPaths::CacheLocation);
-    QVERIFY(QDir().mkpath(small));
-    if (!SmallDisk::ownMounts())
-        QSKIP("A small file system of the test's own needs root (a mount namespace and tmpfs).");
-    m_disk = std::make_unique<SmallDisk>(small, "size=4m,nr_inodes=20000,mode=0700");
-    QVERIFY(m_disk->isMounted());
-    QVERIFY(m_disk->blockSize() > 0);
+    mountSmallDisk();
 }
 
 void TestRestoreFull::init()
 {
-    if (!m_disk || !m_disk->isMounted())
-        QSKIP("no small file system");
-    m_fixture = new EngineFixture;
-    QString error;
-    QVERIFY2(m_fixture->open(&error), qPrintable(error));
-    QCOMPARE(m_fixture->facade->newFile(QSize(800, 600)), 0);
+    startEngine();
 }
 
 void TestRestoreFull::cleanup()
 {
-    if (m_disk)
-        m_disk->dropFiller();
-    delete m_fixture;
-    m_fixture = nullptr;
+    stopEngine();
     PathGuard::removeTreeInside(karveloTempRoot(), karveloTempRoot() + "left");
 }
 
@@ -104,7 +71,7 @@ QString TestRestoreFull::leftByACrash(const QString &lesson, int pages, QStringL
         qWarning("The lesson cannot be saved and opened.");
         return QString();
     }
-    *titles = titlesOfPages(*m_fixture);
+    *titles = pageTitles(*m_fixture);
     if (facade->newFile(QSize(800, 600)) != 0 || !facade->openFile(lesson, true, nullptr)) {
         qWarning("The lesson does not open again.");
         return QString();
@@ -163,7 +130,7 @@ void TestRestoreFull::restoreOnAFullDiskThenSave()
     }
     m_fixture->view->unreadablePages.clear();
     m_fixture->view->heldBackPages.clear();
-    const QtMessageHandler previous = qInstallMessageHandler(quietRestore);
+    const QtMessageHandler previous = qInstallMessageHandler(quiet);
     facade->openDoc(left, true, nullptr);
     QCOMPARE(QDir::cleanPath(facade->getDocPath()), QDir::cleanPath(left));
     QCOMPARE(facade->getPagesCount(), pages);
@@ -192,7 +159,7 @@ void TestRestoreFull::restoreOnAFullDiskThenSave()
     QCOMPARE(saved, 0);
     QVERIFY(!QFileInfo::exists(left + "/.unpacking"));
     QVERIFY(m_fixture->openAllRead(copy));
-    QCOMPARE(titlesOfPages(*m_fixture), titles);
+    QCOMPARE(pageTitles(*m_fixture), titles);
     QCOMPARE(m_fixture->view->unreadablePages, QList<int>());
 }
 
@@ -234,7 +201,7 @@ void TestRestoreFull::noPageToShowKeepsTheFolder()
         QVERIFY(m_disk->fill());
     m_fixture->view->unreadablePages.clear();
     m_fixture->view->heldBackPages.clear();
-    const QtMessageHandler previous = qInstallMessageHandler(quietRestore);
+    const QtMessageHandler previous = qInstallMessageHandler(quiet);
     const bool opened = restore ? facade->openDoc(left, true, nullptr) == 0 : facade->openFile(left, true, nullptr);
 
     QVERIFY(QFileInfo(left).isDir());
@@ -264,7 +231,7 @@ void TestRestoreFull::noPageToShowKeepsTheFolder()
     if (damaged)
         QCOMPARE(m_fixture->view->unreadablePages, oneTo(pages));
     else
-        QCOMPARE(titlesOfPages(*m_fixture).mid(0, pages), titles);
+        QCOMPARE(pageTitles(*m_fixture).mid(0, pages), titles);
     QCOMPARE(facade->selectPageByIndex(pages), pages);
     QCOMPARE(facade->getCurPage()->getGraphicsCount(), 1);
 }

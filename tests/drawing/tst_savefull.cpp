@@ -3,8 +3,8 @@
 // test in a mount namespace of its own (which needs root), and filled up to leave a chosen
 // number of blocks free: a save either writes a package that opens with every page, or fails
 // and leaves the old package and its folder as they were; once space is back the next save works.
-#include "enginefixture.h"
 #include "filesfixture.h"
+#include "fulldiskfixture.h"
 #include "rowshard.h"
 #include "smalldisk.h"
 #include "temproot.h"
@@ -16,6 +16,7 @@
 #include <poppler-qt6.h>
 
 using namespace FilesFixture;
+using namespace FullDisk;
 
 namespace {
 
@@ -45,25 +46,9 @@ QList<PageSummary> summaries(EngineFixture &fixture)
     return out;
 }
 
-QStringList pageTitles(EngineFixture &fixture)
-{
-    QStringList titles;
-    IDrawDoc *doc = fixture.engine()->getDrawDoc();
-    for (int i = 0; IDrawPage *page = doc->getPageByIndex(i, false); ++i)
-        titles << page->getPageTitle();
-    return titles;
-}
-
 char *toString(const PageSummary &page)
 {
     return qstrdup(qPrintable(QString("%1: %2 objects").arg(page.title).arg(page.graphics)));
-}
-
-// Full-disk saves print a warning at every step that fails; only the outcome matters here.
-void quiet(QtMsgType type, const QMessageLogContext &, const QString &message)
-{
-    if (type == QtFatalMsg)
-        qFatal("%s", qPrintable(message));
 }
 
 // As quiet, on a busy machine: each file found lost in the package takes longer than the page
@@ -81,7 +66,7 @@ void quietAndBusy(QtMsgType type, const QMessageLogContext &context, const QStri
 
 } // namespace
 
-class TestSaveFull : public QObject
+class TestSaveFull : public FullDiskFixture
 {
     Q_OBJECT
 
@@ -111,41 +96,21 @@ private:
     void saveWithFree(qint64 blocks, const QString &target, const QStringList &titles, bool &saved);
     bool measureOpen(const QString &lesson, qint64 *needed, QStringList *titles = nullptr);
     bool saveAndMeasure(const QString &lesson, int pages, qint64 *needed, QStringList *titles = nullptr);
-
-    EngineFixture *m_fixture = nullptr;
-    // The small file system: it holds the working folders, and a folder for packages.
-    QString m_strSmall;
-    std::unique_ptr<SmallDisk> m_disk;
 };
 
 void TestSaveFull::initTestCase()
 {
-    m_strSmall = QStandardPaths::writableLocation(QStandardPaths::CacheLocation);
-    QVERIFY(QDir().mkpath(m_strSmall));
-    if (!SmallDisk::ownMounts())
-        QSKIP("A small file system of the test's own needs root (a mount namespace and tmpfs).");
-    // Inodes are plenty: only blocks run out.
-    m_disk = std::make_unique<SmallDisk>(m_strSmall, "size=4m,nr_inodes=20000,mode=0700");
-    QVERIFY(m_disk->isMounted());
-    QVERIFY(m_disk->blockSize() > 0);
+    mountSmallDisk();
 }
 
 void TestSaveFull::init()
 {
-    if (!m_disk || !m_disk->isMounted())
-        QSKIP("no small file system");
-    m_fixture = new EngineFixture;
-    QString error;
-    QVERIFY2(m_fixture->open(&error), qPrintable(error));
-    QCOMPARE(m_fixture->facade->newFile(QSize(800, 600)), 0);
+    startEngine();
 }
 
 void TestSaveFull::cleanup()
 {
-    if (m_disk)
-        m_disk->dropFiller();
-    delete m_fixture;
-    m_fixture = nullptr;
+    stopEngine();
 }
 
 // The blocks of the small file system that opening lesson takes: it is opened in place of a new

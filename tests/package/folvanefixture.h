@@ -8,10 +8,27 @@
 #include "qmodulelibrary.h"
 #include "temproot.h"
 #include "testdrawpage.h"
+#include "testfiles.h"
 
 #include <QDir>
+#include <QFile>
+#include <QFileInfo>
 #include <QObject>
 #include <QTest>
+
+// A copy of a folder, hidden files and sub-folders included: what a crash leaves of a working
+// folder that its document would delete on the way out.
+inline bool copyTree(const QString &from, const QString &to)
+{
+    if (!QDir().mkpath(to))
+        return false;
+    for (const QString &name : TestFiles::tree(from)) {
+        const QFileInfo info(from + "/" + name);
+        if (info.isDir() ? !QDir().mkpath(to + "/" + name) : !QFile::copy(info.filePath(), to + "/" + name))
+            return false;
+    }
+    return true;
+}
 
 // Ends a document however a test leaves it.
 class FolvaneDoc

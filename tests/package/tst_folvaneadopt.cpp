@@ -26,18 +26,6 @@ QMap<QString, QByteArray> folderFiles(const QString &folder)
     return files;
 }
 
-bool copyFolder(const QString &from, const QString &to)
-{
-    if (!QDir().mkpath(to))
-        return false;
-    for (const QString &name : tree(from)) {
-        const QFileInfo info(from + "/" + name);
-        if (info.isDir() ? !QDir().mkpath(to + "/" + name) : !QFile::copy(info.filePath(), to + "/" + name))
-            return false;
-    }
-    return true;
-}
-
 } // namespace
 
 class TestFolvaneAdopt : public FolvaneFixture
@@ -114,7 +102,7 @@ void TestFolvaneAdopt::adoptingAFolderWhileAnotherUnpacks()
         QVERIFY(opened->openFile(kvd));
         QTRY_VERIFY(QFileInfo::exists(opened->getDocPath() + "/page3.osrec"));
         QVERIFY(QFileInfo::exists(opened->getDocPath() + "/.unpacking"));
-        QVERIFY(copyFolder(opened->getDocPath(), left));
+        QVERIFY(copyTree(opened->getDocPath(), left));
     }
     const QStringList lacking {"page2.svg", "page2.osrec", "page3.svg", "page3.osrec"};
     for (const QString &name : lacking)

@@ -61,20 +61,6 @@ QStringList manifestList(const QString &folder, const QString &identifier)
     return out;
 }
 
-// A copy of a folder, hidden files and sub-folders included: what a crash leaves of a working
-// folder that its document would delete on the way out.
-bool copyTree(const QString &from, const QString &to)
-{
-    if (!QDir().mkpath(to))
-        return false;
-    for (const QString &name : tree(from)) {
-        const QFileInfo info(from + "/" + name);
-        if (info.isDir() ? !QDir().mkpath(to + "/" + name) : !QFile::copy(info.filePath(), to + "/" + name))
-            return false;
-    }
-    return true;
-}
-
 // Every page and record file of the pages is in the folder, and no file is still being written
 // there: an unpacking in stages writes each under a hidden name first, in the package's order.
 bool pagesUnpacked(const QString &folder, const QList<int> &pageIds)
