@@ -47,7 +47,8 @@ endfunction()
 # A QtTest program in build/bin. Each run gets a fresh HOME and XDG folders under the build tree.
 # With SHARDS the program runs as n tests, NAME_1 .. NAME_n, side by side: each takes every n-th
 # row of the program's tables (KARVELO_ROW_SHARD, read by tests/support/rowshard.h).
-# X11 tests run under xvfb-run; all others on the offscreen platform.
+# X11 tests run under a virtual X server of their own (cmake/xvfb-test.sh); all others on the
+# offscreen platform.
 function(karvelo_add_test NAME)
     cmake_parse_arguments(ARG "X11" "TIMEOUT;SHARDS" "SOURCES;LIBS;LABELS" ${ARGN})
     add_executable(${NAME} ${ARG_SOURCES})
@@ -67,7 +68,7 @@ function(karvelo_add_test NAME)
         KARVELO_TEST_DATA="${PROJECT_SOURCE_DIR}/tests/data")
     set(labels ${ARG_LABELS})
     if(ARG_X11)
-        set(cmd xvfb-run -a -s "-screen 0 1280x1024x24" $<TARGET_FILE:${NAME}>)
+        set(cmd bash ${PROJECT_SOURCE_DIR}/cmake/xvfb-test.sh $<TARGET_FILE:${NAME}>)
         list(APPEND labels x11)
         set(platform xcb)
     else()
