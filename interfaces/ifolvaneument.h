@@ -98,6 +98,10 @@ public:
     // for byte and listed as the other package lists them; for a page that cannot be read, whose
     // bytes must survive a save. False when a file could not be copied.
     virtual bool copyPageFrom(IFolvaneument * /*source*/, int /*pageId*/, int /*index*/) { return false; }
+    // Gives this package the attachments of another package of this kind: every file of its
+    // attachments folder copied byte for byte under its own name (the name links use) and listed,
+    // and no other. False, naming it, when a file could not be copied.
+    virtual bool carryAttachmentsFrom(IFolvaneument * /*source*/) { return false; }
 
     enum class Carry { Copied, NotKept, Failed };
     // Puts the page of another package of this kind into this one at index, its files copied byte

@@ -113,6 +113,7 @@ void QFolvaneument::deleteWorkingFolder()
     dropWriteBatch();
     m_bLeftByChangedPackage = false;
     m_damagedFiles.clear();
+    m_carriedAttachments.clear();
     // Deletes only below the temporary root and never follows a link out of it.
     if (!m_strDocPath.isEmpty())
         PathGuard::removeTreeInside(karveloTempRoot(), m_strDocPath);

@@ -59,6 +59,7 @@ public:
     bool isLeftByChangedPackage() override;
     bool isPageLostInPackage(int pageId) override;
     bool copyPageFrom(IFolvaneument *source, int pageId, int index) override;
+    bool carryAttachmentsFrom(IFolvaneument *source) override;
     Carry carryUnpackedPage(IFolvaneument *source, int pageId, int index) override;
 
     static QString pageFileName(int pageId);
@@ -94,6 +95,11 @@ private:
     // the unpacking stops.
     void finishUnpack();
     void stopUnpack();
+    // The names of the files of the attachments folder that may be carried: those the manifest
+    // lists first, in its order, then the others by name.
+    QStringList carriableAttachments() const;
+    bool dropOtherAttachments(const QStringList &kept);
+    bool copyAttachment(const QString &original, const QString &copy);
 
     QString m_strDocPath;
     QManifest m_manifest;
@@ -122,6 +128,9 @@ private:
     QSet<QString> m_damagedFiles;
     bool m_bCarryable = false;
     bool m_bHoldsResources = false;
+    // Name -> identities of the source file and of the copy, as carryAttachmentsFrom left them:
+    // neither changed since, the copy is still the source's bytes.
+    QHash<QString, QPair<QByteArray, QByteArray>> m_carriedAttachments;
 };
 
 #endif // QFOLVANEUMENT_H

@@ -217,6 +217,12 @@ bool QManifest::addAttachment(const QString &entry)
     return addEntry(m_attachments, entry, AttachmentsId);
 }
 
+bool QManifest::setAttachmentsList(const QStringList &entries)
+{
+    m_attachments = entries;
+    return setResourceList(m_attachments, AttachmentsId);
+}
+
 bool QManifest::removeResource(const QString &entry)
 {
     const std::pair<QStringList *, QString> resources[]

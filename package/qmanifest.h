@@ -39,6 +39,8 @@ public:
     bool addFlashFile(const QString &entry);
     bool addFillblockFile(const QString &entry);
     bool addAttachment(const QString &entry);
+    const QStringList &getAttachmentsList() const { return m_attachments; }
+    bool setAttachmentsList(const QStringList &entries);
     // Takes the entry out of whichever resource list holds it.
     bool removeResource(const QString &entry);
 

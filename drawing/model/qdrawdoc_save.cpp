@@ -223,6 +223,9 @@ bool QDrawDoc::saveFileFinish(const QString &path, bool zip)
         ok = m_pSaveFolvane->removePage(it.key());
         it = m_packedStamps.erase(it);
     }
+    // Links name an attachment by its file name alone, and the side panel lists some no link
+    // names: every one goes into the package under its own name, as the working folder holds it.
+    ok = ok && (!zip || m_pSaveFolvane->carryAttachmentsFrom(m_pFolvane));
     ok = ok && m_pSaveFolvane->saveFile(m_strFilePath, zip);
     // Every page was had for the save: pages held back at an open or a restore are unpacked now,
     // and a working folder that holds every file of its lesson loses its mark of an unfinished one.
