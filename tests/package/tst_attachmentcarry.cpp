@@ -1,0 +1,141 @@
+// A save package given the attachments of a working folder through the real Folvane module, once
+// and again after the working folder's attachments changed: it holds each under its own name with
+// the working folder's bytes, listed in the working folder's order, and nothing else.
+#include "folvanefixture.h"
+#include "iwbresmgr.h"
+#include "qmanifest.h"
+
+#include <QMap>
+#include <QTemporaryDir>
+#include <QtTest>
+
+namespace {
+
+bool writeFile(const QString &path, const QByteArray &bytes)
+{
+    QFile file(path);
+    return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size();
+}
+
+// Every entry of the attachments folder: name -> bytes, "dir" for a folder, "link" for a link.
+QMap<QString, QByteArray> folderFiles(const QString &folder)
+{
+    QMap<QString, QByteArray> files;
+    const QFileInfoList entries
+        = QDir(folder).entryInfoList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden | QDir::System);
+    for (const QFileInfo &info : entries) {
+        QFile file(info.filePath());
+        files.insert(info.fileName(),
+            info.isSymLink()                     ? QByteArray("link")
+                : info.isDir()                   ? QByteArray("dir")
+                : file.open(QIODevice::ReadOnly) ? file.readAll()
+                                                 : QByteArray("unreadable"));
+    }
+    return files;
+}
+
+QStringList listedAttachments(const QString &folder)
+{
+    QManifest manifest;
+    if (!manifest.loadManifestFile(folder + "/manifest.xml"))
+        return {"no manifest"};
+    return manifest.getAttachmentsList();
+}
+
+} // namespace
+
+class TestAttachmentCarry : public FolvaneFixture
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase() { loadFolvane(); }
+    void init() { clearRoot(); }
+
+    void carriedUnderTheirNames_data();
+    void carriedUnderTheirNames();
+};
+
+void TestAttachmentCarry::carriedUnderTheirNames_data()
+{
+    // What happens to the working folder's attachments between the first carry and the second.
+    QTest::addColumn<QString>("change");
+    QTest::addColumn<QStringList>("listed");
+    QTest::addColumn<QStringList>("names");
+    const QStringList all {"attachments/zeta.txt", "attachments/a b.pdf", "attachments/plain.dat"};
+    QTest::newRow("nothing") << "" << all << QStringList {"a b.pdf", "plain.dat", "zeta.txt"};
+    QTest::newRow("one back under its name with other bytes")
+        << "rewrite zeta.txt" << all << QStringList {"a b.pdf", "plain.dat", "zeta.txt"};
+    QTest::newRow("one gone") << "remove a b.pdf" << QStringList {"attachments/zeta.txt", "attachments/plain.dat"}
+                              << QStringList {"plain.dat", "zeta.txt"};
+    QTest::newRow("all gone") << "remove all" << QStringList() << QStringList();
+    QTest::newRow("one only in the folder") << "add unlisted.txt" << all + QStringList {"attachments/unlisted.txt"}
+                                            << QStringList {"a b.pdf", "plain.dat", "unlisted.txt", "zeta.txt"};
+    QTest::newRow("a link to a file outside")
+        << "link outside.txt" << all << QStringList {"a b.pdf", "plain.dat", "zeta.txt"};
+    QTest::newRow("a folder") << "folder sub" << all << QStringList {"a b.pdf", "plain.dat", "zeta.txt"};
+}
+
+void TestAttachmentCarry::carriedUnderTheirNames()
+{
+    QFETCH(QString, change);
+    QFETCH(QStringList, listed);
+    QFETCH(QStringList, names);
+    QTemporaryDir outside;
+    FolvaneDoc working(newDoc());
+    QVERIFY(working->newFile(m_strRoot + "lesson", true));
+    const QString attachments = working->getDocPath() + "/attachments";
+    const QList<std::pair<QString, QByteArray>> files
+        = {{"zeta.txt", "last by name, first added"}, {"a b.pdf", "%PDF-1.4"}, {"plain.dat", QByteArray(5000, 'x')}};
+    for (const auto &[name, bytes] : files) {
+        QVERIFY(writeFile(outside.filePath(name), bytes));
+        QString stored;
+        QVERIFY(working->getWBResMgr()->addAttachmentFile(outside.filePath(name), stored));
+        QCOMPARE(stored, attachments + "/" + name);
+    }
+    FolvaneDoc save(newDoc());
+    QVERIFY(save->newFile(working->getDocPath() + "/temp/save", false));
+    const QString carried = save->getDocPath() + "/attachments";
+    QVERIFY(save->startSaveFile(QString()));
+    QVERIFY(save->carryAttachmentsFrom(working.get()));
+    QVERIFY(save->saveFile(QString(), false));
+    QCOMPARE(folderFiles(carried), folderFiles(attachments));
+
+    const QString argument = change.section(' ', 1);
+    if (change.startsWith("rewrite")) {
+        // The same size: only the bytes tell the two apart.
+        QVERIFY(QFile::remove(attachments + "/" + argument));
+        QVERIFY(writeFile(attachments + "/" + argument, "LAST BY NAME, FIRST ADDED"));
+    } else if (change.startsWith("remove")) {
+        for (const QString &name :
+            argument == "all" ? QStringList {"zeta.txt", "a b.pdf", "plain.dat"} : QStringList {argument}) {
+            QVERIFY(QFile::remove(attachments + "/" + name));
+            // Still listed by the working folder.
+            QTest::ignoreMessage(QtWarningMsg,
+                qPrintable("The attachment attachments/" + name + " is listed but not there: not carried."));
+        }
+    } else if (change.startsWith("add")) {
+        QVERIFY(writeFile(attachments + "/" + argument, "put there by hand"));
+    } else if (change.startsWith("link")) {
+        QVERIFY(writeFile(outside.filePath(argument), "not the lesson's"));
+        QVERIFY(QFile::link(outside.filePath(argument), attachments + "/" + argument));
+        QTest::ignoreMessage(QtWarningMsg, qPrintable("The attachment " + argument + " is a link: not carried."));
+    } else if (change.startsWith("folder")) {
+        QVERIFY(QDir().mkpath(attachments + "/" + argument));
+        QVERIFY(writeFile(attachments + "/" + argument + "/inner.txt", "no link can name it"));
+    }
+
+    QVERIFY(save->startSaveFile(QString()));
+    QVERIFY(save->carryAttachmentsFrom(working.get()));
+    QVERIFY(save->saveFile(QString(), false));
+    QMap<QString, QByteArray> expected = folderFiles(attachments);
+    expected.remove("outside.txt");
+    expected.remove("sub");
+    QCOMPARE(folderFiles(carried), expected);
+    QCOMPARE(folderFiles(carried).keys(), names);
+    QCOMPARE(listedAttachments(save->getDocPath()), listed);
+    QCOMPARE(QFileInfo::exists(carried), !names.isEmpty());
+}
+
+QTEST_MAIN(TestAttachmentCarry)
+#include "tst_attachmentcarry.moc"
