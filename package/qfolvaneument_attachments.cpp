@@ -99,7 +99,7 @@ bool QFolvaneument::carryAttachmentsFrom(IFolvaneument *source)
         if (!names.contains(entry.mid(AttachmentsFolder.size() + 1)))
             qWarning("The attachment %s is listed but not there: not carried.", qPrintable(entry));
     }
-    // A name the last save carried may be back with other bytes: what went is deleted first.
+    // What the working folder no longer holds goes first: its name may come back with other bytes.
     bool ok = dropOtherAttachments(names);
     const QString folder = filePath(AttachmentsFolder);
     if (!names.isEmpty() && (!QDir().mkpath(folder) || !PathGuard::isInside(m_strDocPath, folder))) {
