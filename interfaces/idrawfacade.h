@@ -48,9 +48,10 @@ public:
     virtual int newFile(QSize size) = 0;
     virtual bool openFile(const QString &path, bool show, QProgressDialog *progress) = 0;
     // 0 saved; otherwise not saved: SaveNoRoom when pages held back at the open still find no room
-    // in the working folder, SaveUnsavablePages when pages (unsavablePages) cannot be carried, -1
-    // for any other failure.
-    enum SaveFailure { SaveNoRoom = -2, SaveUnsavablePages = -3 };
+    // in the working folder, SaveUnsavablePages when pages (unsavablePages) cannot be carried,
+    // SaveWorkingFolderFull when the package, which is built in the working folder, found no room
+    // there, -1 for any other failure.
+    enum SaveFailure { SaveNoRoom = -2, SaveUnsavablePages = -3, SaveWorkingFolderFull = -4 };
     virtual int saveFile(const QString &path, bool flag, QProgressDialog *progress) = 0;
     // The pages (numbers from 1) the lesson file lists but whose bytes cannot be read from it, with
     // no copy in the working folder: a save would lose them, so none is made while they are there.

@@ -83,9 +83,13 @@ public:
     // The page's file is missing from a working folder left by a crash during its open because the
     // package it was still to be taken from was changed or removed since that open.
     virtual bool isPageLeftInChangedPackage(int /*pageId*/) { return false; }
-    // The working folder was left by a crash during its open, and the package it was opened from
-    // was changed or removed since: saving over that file replaces another version.
+    // The working folder was adopted (a restore after a crash), and the lesson file it was last
+    // opened from or saved to was changed or removed since: saving over that file replaces
+    // another version.
     virtual bool isLeftByChangedPackage() { return false; }
+    // A save has just put the lesson of this working folder at path: from now on a restore of the
+    // folder compares that file, as it is now, with what is there then.
+    virtual void setLessonFile(const QString & /*path*/) { }
     // The package the page was opened from lists its file, but the file could not be read from it
     // (its bytes are damaged), and the working folder has none: no copy of the page's bytes can
     // be made.

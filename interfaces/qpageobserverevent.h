@@ -55,8 +55,8 @@ public:
     QList<int> heldBack;
     // The document is a working folder restored after a crash.
     bool restored = false;
-    // Restored from a crash during its open, and the lesson file it was opened from was changed or
-    // removed since: saving over that file replaces another version.
+    // Restored, and the lesson file it was last opened from or saved to was changed or removed
+    // since: saving over that file replaces another version.
     bool lessonFileChanged = false;
     QString folder;
 };

@@ -3,6 +3,9 @@
 
 #include <QByteArray>
 #include <QFile>
+#include <QFileInfo>
+#include <QRegularExpression>
+#include <QSaveFile>
 #include <QString>
 
 #include <sys/stat.h>
@@ -23,6 +26,41 @@ inline QByteArray fileIdentity(const QString &path)
         + QByteArray::number(qlonglong(st.st_mtim.tv_sec)) + '.' + QByteArray::number(qlonglong(st.st_mtim.tv_nsec))
         + ':' + QByteArray::number(qlonglong(st.st_ctim.tv_sec)) + '.'
         + QByteArray::number(qlonglong(st.st_ctim.tv_nsec));
+}
+
+// A record, kept in a file of its own, of which file something came from: the file's identity
+// (fileIdentity) on a line of its own, then its absolute path, which may hold any character.
+// Written whole or not at all.
+inline bool writeIdentityRecord(const QString &record, const QString &file, const QByteArray &identity)
+{
+    QSaveFile out(record);
+    const QByteArray bytes = identity + '\n' + QFileInfo(file).absoluteFilePath().toUtf8();
+    return out.open(QIODevice::WriteOnly) && out.write(bytes) == bytes.size() && out.commit();
+}
+
+// The path a record names, and the identity it keeps in *identity (empty in a record that holds
+// the absolute path alone, as older versions wrote). Empty when there is no record; a link in its
+// place is none of ours.
+inline QString readIdentityRecord(const QString &record, QByteArray *identity)
+{
+    if (identity)
+        identity->clear();
+    if (QFileInfo(record).isSymLink())
+        return QString();
+    QFile in(record);
+    if (!in.open(QIODevice::ReadOnly))
+        return QString();
+    // A path, not a document: anything longer is not a record of ours.
+    const QByteArray bytes = in.read(8192);
+    // The identity holds digits, colons and points only.
+    static const QRegularExpression identityLine(QStringLiteral("^\\d[\\d:.]*$"));
+    const int end = bytes.indexOf('\n');
+    const QByteArray first = end < 0 ? QByteArray() : bytes.left(end);
+    if (end < 0 || !identityLine.match(QString::fromLatin1(first)).hasMatch())
+        return QString::fromUtf8(bytes).trimmed();
+    if (identity)
+        *identity = first;
+    return QString::fromUtf8(bytes.mid(end + 1));
 }
 
 #endif // FILEIDENTITY_H

@@ -28,6 +28,9 @@ const char *const SubFolders[]
     = {"attachments", "flash", "images", "fillblocks", "sounds", "avmedia", "temp", "previews"};
 
 const QString ManifestName = QStringLiteral("manifest.xml");
+// Which lesson file the working folder holds the lesson of (fileidentity.h's record): the one
+// opened, or the one last saved to. Kept in the folder, so that a restore after a crash knows it.
+const QString LessonFileRecord = QStringLiteral(".lesson");
 
 void makeSubFolders(const QString &folder)
 {
@@ -112,6 +115,7 @@ void QFolvaneument::deleteWorkingFolder()
     forgetOpenedPackage();
     dropWriteBatch();
     m_bLeftByChangedPackage = false;
+    m_bLessonFileChanged = false;
     m_damagedFiles.clear();
     m_carriedAttachments.clear();
     // Deletes only below the temporary root and never follows a link out of it.
@@ -256,6 +260,7 @@ bool QFolvaneument::openFile(const QString &path)
         return false;
     }
     noteOpenedPackage(opened, openedIdentity);
+    noteLessonFile(opened, openedIdentity);
     return true;
 }
 
@@ -287,6 +292,7 @@ bool QFolvaneument::openDocument(const QString &folder)
         m_strDocPath.clear();
         return false;
     }
+    m_bLessonFileChanged = isRecordedLessonChanged();
     if (resumed)
         m_pUnpack = resumed.release();
     else if (packageChanged && lacksNoListedFile())
@@ -324,9 +330,39 @@ bool QFolvaneument::isPageLostInPackage(int pageId)
     return false;
 }
 
-bool QFolvaneument::isLeftByChangedPackage()
+bool QFolvaneument::isUnpackingPackageChanged()
 {
     return m_bLeftByChangedPackage || (m_pUnpack && m_pUnpack->packageChanged());
+}
+
+bool QFolvaneument::isLeftByChangedPackage()
+{
+    return m_bLessonFileChanged || isUnpackingPackageChanged();
+}
+
+void QFolvaneument::setLessonFile(const QString &path)
+{
+    m_bLessonFileChanged = false;
+    noteLessonFile(path, fileIdentity(QFileInfo(path).absoluteFilePath()));
+}
+
+void QFolvaneument::noteLessonFile(const QString &path, const QByteArray &identity)
+{
+    if (m_strDocPath.isEmpty())
+        return;
+    const QString record = filePath(LessonFileRecord);
+    if (!identity.isEmpty() && writeIdentityRecord(record, path, identity))
+        return;
+    // A record of an earlier file would have a restore compare the wrong one: none is better.
+    QFile::remove(record);
+    qWarning("The working folder %s cannot record the lesson file %s.", qPrintable(m_strDocPath), qPrintable(path));
+}
+
+bool QFolvaneument::isRecordedLessonChanged() const
+{
+    QByteArray identity;
+    const QString lesson = readIdentityRecord(filePath(LessonFileRecord), &identity);
+    return !lesson.isEmpty() && !identity.isEmpty() && fileIdentity(lesson) != identity;
 }
 
 bool QFolvaneument::openPage(int)
@@ -629,7 +665,7 @@ bool QFolvaneument::isPageHeldBack(int pageId)
 
 bool QFolvaneument::isPageLeftInChangedPackage(int pageId)
 {
-    if (!isLeftByChangedPackage() || m_strDocPath.isEmpty())
+    if (!isUnpackingPackageChanged() || m_strDocPath.isEmpty())
         return false;
     const QFileInfo file(filePath(pageFileName(pageId)));
     return !file.exists() && !file.isSymLink();

@@ -57,6 +57,7 @@ public:
     void setReadingAhead(bool ahead) override { m_bReadingAhead = ahead; }
     bool isPageLeftInChangedPackage(int pageId) override;
     bool isLeftByChangedPackage() override;
+    void setLessonFile(const QString &path) override;
     bool isPageLostInPackage(int pageId) override;
     bool copyPageFrom(IFolvaneument *source, int pageId, int index) override;
     bool carryAttachmentsFrom(IFolvaneument *source) override;
@@ -83,6 +84,12 @@ private:
     bool writeFolderFile(const QString &name, const QByteArray &bytes);
     // What carryUnpackedPage trusts: the package file opened and the page files as unpacked.
     void noteOpenedPackage(const QString &path, const QByteArray &identity);
+    // Keeps in the working folder which lesson file it now holds the lesson of, and its identity.
+    void noteLessonFile(const QString &path, const QByteArray &identity);
+    // The lesson file the folder's record names is no longer the one recorded.
+    bool isRecordedLessonChanged() const;
+    // A resumed unpacking found the package it was taking pages from changed or gone.
+    bool isUnpackingPackageChanged();
     void forgetOpenedPackage();
     bool isOpenedPackageUnchanged() const;
     QByteArray unpackedIdentity(const QString &name);
@@ -114,6 +121,9 @@ private:
     bool m_bReadingAhead = false;
     // The folder is one a crash left during its open, and its package had changed or gone since.
     bool m_bLeftByChangedPackage = false;
+    // The folder was adopted, and the lesson file it was last opened from or saved to had changed
+    // or gone since.
+    bool m_bLessonFileChanged = false;
     // Relative path -> identity of every file and folder recordFiles found.
     QHash<QString, QByteArray> m_recordedFiles;
     // The package file this folder was unpacked from, its identity then, and that of each page

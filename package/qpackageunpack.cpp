@@ -8,7 +8,6 @@
 #include <QFileInfo>
 #include <QMutexLocker>
 #include <QRegularExpression>
-#include <QSaveFile>
 
 #include <cerrno>
 
@@ -301,9 +300,7 @@ QHash<QString, QByteArray> QPackageUnpack::unpackedIdentities()
 
 bool QPackageUnpack::markUnfinished(const QString &folder, const QString &archive, const QByteArray &identity)
 {
-    QSaveFile mark(folder + "/" + UnfinishedMark);
-    const QByteArray bytes = identity + '\n' + QFileInfo(archive).absoluteFilePath().toUtf8();
-    return mark.open(QIODevice::WriteOnly) && mark.write(bytes) == bytes.size() && mark.commit();
+    return writeIdentityRecord(folder + "/" + UnfinishedMark, archive, identity);
 }
 
 void QPackageUnpack::markFinished(const QString &folder)
@@ -319,26 +316,7 @@ bool QPackageUnpack::isUnfinished(const QString &folder)
 
 QString QPackageUnpack::unfinishedPackage(const QString &folder, QByteArray *identity)
 {
-    if (identity)
-        identity->clear();
-    const QString path = folder + "/" + UnfinishedMark;
-    if (QFileInfo(path).isSymLink())
-        return QString();
-    QFile mark(path);
-    if (!mark.open(QIODevice::ReadOnly))
-        return QString();
-    // A path, not a document: anything longer is not a mark of ours.
-    const QByteArray bytes = mark.read(8192);
-    // The identity (digits, colons and points) on a line of its own, then the path, which may hold
-    // any character; a mark of an older version holds the absolute path alone.
-    static const QRegularExpression identityLine(QStringLiteral("^\\d[\\d:.]*$"));
-    const int end = bytes.indexOf('\n');
-    const QByteArray first = end < 0 ? QByteArray() : bytes.left(end);
-    if (end < 0 || !identityLine.match(QString::fromLatin1(first)).hasMatch())
-        return QString::fromUtf8(bytes).trimmed();
-    if (identity)
-        *identity = first;
-    return QString::fromUtf8(bytes.mid(end + 1));
+    return readIdentityRecord(folder + "/" + UnfinishedMark, identity);
 }
 
 void QPackageUnpack::setCompletionHook(std::function<void(const QString &file)> hook)

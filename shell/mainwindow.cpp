@@ -482,8 +482,9 @@ void MainWindow::closeEvent(QCloseEvent *event)
     IOptionsMgr *options = m_pDrawFacade ? m_pDrawFacade->getOptionsMgr() : nullptr;
     if (m_bBuilt) {
         if (IAutoSaveOptions *autoSave = autoSaveOptions()) {
-            // Committed at once: the options manager does not write this group on its release.
-            autoSave->setRestorePath(QString());
+            // Committed at once: the options manager does not write this group on its release. A
+            // crash copy that could not be restored is offered again, and the clean-up keeps it.
+            autoSave->setRestorePath(restorePathFor(QString()));
             autoSave->save();
         }
         // Layout settings belong to a user; a cancelled login has none to store.

@@ -497,6 +497,9 @@ private:
     void showAutoHideBox();
     void restoreOrStartDocument();
     void armAutoSave();
+    // The restore path for the open document's working folder: a crash copy that could not be
+    // read at the start stays the one offered, until the teacher declines it.
+    QString restorePathFor(const QString &docPath) const;
     void commitAutoSave(IAutoSaveOptions *autoSave);
     QString loginName();
     void markWorkingFolder(bool mine);
@@ -607,6 +610,8 @@ private:
     bool m_bFirstCreateToolBar = true;
     bool m_bBuilt = false;
     bool m_bRestored = false;
+    // The crash copy whose restore failed (its page list could not be read): kept for the next start.
+    QString m_strUnrestoredCopy;
     IDrawFacade *m_pDrawFacade = nullptr;
     IUpdateFacade *m_pUpdateFacade = nullptr;
     QObject *m_pFloatToolBar = nullptr;

@@ -88,6 +88,18 @@ void MainWindow::restoreOrStartDocument()
         ShellBoxes::centre(&progress);
         progress.show();
         m_pDrawFacade->openDoc(path, true, &progress);
+        progress.close();
+        // A folder that could not be read now (one failed read of its page list will do) was not
+        // restored: the new document beside it is not the teacher's work, and the copy is kept
+        // and offered again, whatever becomes of that document.
+        if (QDir::cleanPath(m_pDrawFacade->getDocPath()) != QDir::cleanPath(path)) {
+            m_strUnrestoredCopy = path;
+            ShellBoxes::showOkAboutFile(this, QMessageBox::Warning,
+                tr("The lesson kept from the last exit could not be restored: its page list cannot be read now.\nIt "
+                   "is kept and offered again at the next start."),
+                path, tr("OK"), QStringLiteral("restoreFailedBox"));
+            return;
+        }
         m_pDrawFacade->setFileModified(true);
         updateToolBar();
         m_bRestored = true;
@@ -167,16 +179,16 @@ void MainWindow::armAutoSave()
     if (!autoSave || !m_pDrawFacade)
         return;
     const int mode = autoSave->getAutoSaveMode();
-    if (mode == 2) {
+    if (mode == 2)
         startAutoSaveTimer(autoSave->getAutoSaveInterval());
-        autoSave->setRestorePath(m_pDrawFacade->getDocPath());
-    } else if (mode == 1) {
-        autoSave->setRestorePath(m_pDrawFacade->getDocPath());
-    } else {
-        autoSave->setRestorePath(QString());
-    }
+    autoSave->setRestorePath(restorePathFor(mode == 1 || mode == 2 ? m_pDrawFacade->getDocPath() : QString()));
     markWorkingFolder(mode == 1 || mode == 2);
     commitAutoSave(autoSave);
+}
+
+QString MainWindow::restorePathFor(const QString &docPath) const
+{
+    return m_strUnrestoredCopy.isEmpty() ? docPath : m_strUnrestoredCopy;
 }
 
 void MainWindow::dropOpenFile()
@@ -261,7 +273,7 @@ void MainWindow::slotAutoSave()
                 autoSave->setAutoSaveInterval(dialog.getAutoSaveTime());
                 startAutoSaveTimer(autoSave->getAutoSaveInterval());
             }
-            autoSave->setRestorePath(type == 0 ? QString() : m_pDrawFacade->getDocPath());
+            autoSave->setRestorePath(restorePathFor(type == 0 ? QString() : m_pDrawFacade->getDocPath()));
             markWorkingFolder(type != 0);
             commitAutoSave(autoSave);
         }

@@ -152,6 +152,11 @@ void MainWindow::reportSaveFailure(const QString &path, int result)
                   "the pages not opened yet.\nIt is still open; free some space there and save again.")
                    .arg(OutsideText::shown(QDir::toNativeSeparators(name)),
                        OutsideText::shown(QDir::toNativeSeparators(m_pDrawFacade->getDocPath())));
+    } else if (result == IDrawFacade::SaveWorkingFolderFull && m_pDrawFacade) {
+        text = tr("The document could not be saved to %1: there is not enough space in the working folder %2, "
+                  "where every save is prepared.\nIt is still open; free some space there and save again.")
+                   .arg(OutsideText::shown(QDir::toNativeSeparators(name)),
+                       OutsideText::shown(QDir::toNativeSeparators(m_pDrawFacade->getDocPath())));
     }
     QMessageBox box(QMessageBox::Warning, tr("KARVELO"), text, QMessageBox::NoButton, shownWindow());
     box.setObjectName(QStringLiteral("saveFailedBox"));

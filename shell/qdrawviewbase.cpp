@@ -496,9 +496,9 @@ bool QDrawViewBase::event(QEvent *event)
                          "their place, but the lesson cannot be saved with them: delete them to save the others."))
                          .arg(pageRuns(pages->unsavable));
         if (pages->lessonFileChanged && changed.isEmpty())
-            lines << tr("The lesson file this lesson was opened from was changed or removed since it was opened. "
-                        "The restored pages are those of the version opened then; saving over that file replaces "
-                        "what it holds now.");
+            lines << tr("The lesson file this lesson was last opened from or saved to was changed or removed "
+                        "since. The restored pages are those of the version worked on then; saving over that file "
+                        "replaces what it holds now.");
         // The working folder is named after the lesson, a name from outside.
         if (!pages->heldBack.isEmpty())
             lines << (pages->heldBack.size() == 1

@@ -583,6 +583,8 @@ int QPelanor::saveFile(const QString &path, bool packaged, QProgressDialog *prog
         for (int i = 0; IDrawPage *page = m_pDrawDoc->getPageByIndex(i, false); ++i)
             if (m_pDrawDoc->isPageHeldBack(page))
                 return IDrawFacade::SaveNoRoom;
+        if (packaged && m_pDrawDoc->saveLackedRoom())
+            return IDrawFacade::SaveWorkingFolderFull;
         return -1;
     }
     QDrawPage::m_strCurDocPath = m_pDrawDoc->getDocPath();

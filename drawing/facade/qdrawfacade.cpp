@@ -1,5 +1,6 @@
 #include "qdrawfacade.h"
 
+#include "iautosaveoptions.h"
 #include "idrawoptions.h"
 #include "ioptionsmgr.h"
 #include "ireplayoptions.h"
@@ -362,17 +363,20 @@ void QDrawFacade::removeDoc(QString path)
 }
 
 // Folders that another login auto-saved are its crash copies, kept until that login restores or
-// declines them.
+// declines them; so is this login's that the next start is to offer (one a restore could not read).
 void QDrawFacade::clearTempDir()
 {
     const QString root = karveloTempRoot();
     IUserOptions *user = m_pOptionsMgr ? m_pOptionsMgr->getUserOptions() : nullptr;
     const QString login = user ? user->getUserName() : QString();
+    IAutoSaveOptions *autoSave = m_pOptionsMgr ? m_pOptionsMgr->getAutoSaveOptions() : nullptr;
+    const QString offered = autoSave ? autoSave->getRestorePath() : QString();
     QDir dir(root);
     const QStringList folders = dir.entryList(QDir::Dirs | QDir::NoDotAndDotDot | QDir::NoSymLinks, QDir::NoSort);
     for (const QString &name : folders) {
         const QString folder = QString("%1/%2").arg(dir.absolutePath(), name);
-        if (!OwnerMark::isTakenByOther(folder, login))
+        const bool kept = !offered.isEmpty() && QDir::cleanPath(offered) == QDir::cleanPath(folder);
+        if (!kept && !OwnerMark::isTakenByOther(folder, login))
             removeDoc(folder);
     }
     const QStringList files = dir.entryList(QStringList {"*"}, QDir::Files | QDir::NoSymLinks, QDir::NoSort);

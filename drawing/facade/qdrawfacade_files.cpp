@@ -85,7 +85,7 @@ int QDrawFacade::saveFile(const QString &path, bool flag, QProgressDialog *progr
     // had first, or the file that is there stays as it was.
     if (!m_pPelanor->unpackHeldBackPages()) {
         qWarning("Pages of the document could not be unpacked for lack of room; %s is not written.", qPrintable(path));
-        return -1;
+        return SaveNoRoom;
     }
 
     QModuleLibrary library(QStringLiteral("pdf"));

@@ -106,6 +106,9 @@ public:
     bool savePage(int index);
     bool saveFileFinish(const QString &path, bool zip);
     bool saveFile(const QString &path, bool packaged);
+    // The last packaged save failed while the working folder, where its package is built, was
+    // short of room: no other place for the file would have saved it.
+    bool saveLackedRoom() const { return m_bSaveLackedRoom; }
     // The timed auto-save of a page into the working folder, written on a worker thread; finished
     // gets the write's result when it ends (QDrawPage::saveInBackground).
     bool autoSavePage(IDrawPage *page, std::function<void(bool)> finished = {});
@@ -165,6 +168,8 @@ private:
     void dropSavePackage();
     // Puts an unreadable page's files into the save package as they are.
     bool carryUnreadablePage(IDrawPage *page, int index);
+    // Called where a write of the save failed: notes whether the working folder was short of room.
+    void noteSaveFailure();
     // Resource items: a fresh package in a folder of its own, and the files of inserted objects.
     IFolvaneument *newItemPackage(QString &folder);
     void releaseItemPackage(IFolvaneument *item, const QString &folder);
@@ -194,6 +199,7 @@ private:
     QSet<int> m_placedPages;
     // A page of the running packaged save failed: its package is incomplete and never archived.
     bool m_bSavePageFailed = false;
+    bool m_bSaveLackedRoom = false;
 };
 
 #endif // QDRAWDOC_H

@@ -13,15 +13,30 @@
 #include "tagioparam.h"
 
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
+
+#include <sys/statvfs.h>
 
 namespace {
 
 constexpr unsigned int PackagedPage = IO_PACKAGED | IO_CONTENT;
 // What a page needs in memory to be written into another package.
 constexpr unsigned int ContentAndRecord = IO_CONTENT | IO_RECORD;
+// A write that fails in a working folder with less room left than this (the least an open keeps
+// for the working copies of edited pages) failed for want of room.
+constexpr quint64 SaveShortOfRoom = quint64(1) << 20;
 
 } // namespace
+
+void QDrawDoc::noteSaveFailure()
+{
+    struct statvfs vfs;
+    const QByteArray folder = QFile::encodeName(getDocPath());
+    if (m_bSaveLackedRoom || folder.isEmpty() || ::statvfs(folder.constData(), &vfs) != 0)
+        return;
+    m_bSaveLackedRoom = quint64(vfs.f_bavail) * quint64(vfs.f_frsize) < SaveShortOfRoom;
+}
 
 QString QDrawDoc::prepareSaveFolder()
 {
@@ -75,6 +90,7 @@ bool QDrawDoc::saveFileStart(const QString &path)
         m_strFilePath = path;
     clearUndoCmd();
     m_bSavePageFailed = false;
+    m_bSaveLackedRoom = false;
     // What an unfinished save left in the package is not known: it starts afresh.
     if (m_bSaveRunning || !m_pFolvane)
         dropSavePackage();
@@ -92,6 +108,7 @@ bool QDrawDoc::saveFileStart(const QString &path)
     if (!m_pSaveFolvane)
         return false;
     if (!m_pSaveFolvane->newFile(folder, false) || !m_pSaveFolvane->startSaveFile(m_strFilePath)) {
+        noteSaveFailure();
         dropSavePackage();
         return false;
     }
@@ -173,8 +190,11 @@ bool QDrawDoc::savePage(int index)
     if (isPageHeldBack(page) && readUnreadPage(page))
         unloadRead(page);
     const bool ok = isPageUnreadable(page) ? carryUnreadablePage(page, index) : placePage(page, index);
-    if (!ok)
+    if (!ok) {
         m_bSavePageFailed = true;
+        // Now, while what the save wrote so far still takes its room.
+        noteSaveFailure();
+    }
     return ok;
 }
 
@@ -225,8 +245,14 @@ bool QDrawDoc::saveFileFinish(const QString &path, bool zip)
     }
     // Links name an attachment by its file name alone, and the side panel lists some no link
     // names: every one goes into the package under its own name, as the working folder holds it.
-    ok = ok && (!zip || m_pSaveFolvane->carryAttachmentsFrom(m_pFolvane));
-    ok = ok && m_pSaveFolvane->saveFile(m_strFilePath, zip);
+    if (ok && zip && !m_pSaveFolvane->carryAttachmentsFrom(m_pFolvane)) {
+        ok = false;
+        noteSaveFailure();
+    }
+    if (ok && !m_pSaveFolvane->saveFile(m_strFilePath, zip)) {
+        ok = false;
+        noteSaveFailure();
+    }
     // Every page was had for the save: pages held back at an open or a restore are unpacked now,
     // and a working folder that holds every file of its lesson loses its mark of an unfinished one.
     if (ok)
@@ -240,6 +266,9 @@ bool QDrawDoc::saveFileFinish(const QString &path, bool zip)
         m_bModified = false;
         // What the next save may take over as it stands; unrecorded, the next save starts afresh.
         m_pSaveFolvane->recordFiles();
+        // A restore of the working folder compares the lesson file with the one written now.
+        if (zip)
+            m_pFolvane->setLessonFile(m_strFilePath);
     }
     return ok;
 }

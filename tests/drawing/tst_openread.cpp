@@ -170,7 +170,8 @@ void TestOpenRead::firstPageBeforeTheOthers()
     QVERIFY(!facade->isFileModified());
 }
 
-// The working folder holds what the package holds, and nothing more, once every page is read.
+// The working folder holds what the package holds, once every page is read, and beside it only
+// its record of the lesson file it came from.
 void TestOpenRead::openWritesNothing()
 {
     QTemporaryDir tmp;
@@ -183,7 +184,9 @@ void TestOpenRead::openWritesNothing()
 
     QVERIFY(facade->openFile(path, true, nullptr));
     QTRY_VERIFY(pagesRead());
-    QCOMPARE(filesOnly(snapshot(facade->getDocPath())), filesOnly(snapshot(unpacked)));
+    auto files = filesOnly(snapshot(facade->getDocPath()));
+    QCOMPARE(files.remove(QStringLiteral(".lesson")), 1);
+    QCOMPARE(files, filesOnly(snapshot(unpacked)));
 }
 
 void TestOpenRead::leavingAPage_data()
@@ -559,28 +562,38 @@ void TestOpenRead::crashDuringOpenThenRestore_data()
     QTest::addColumn<QString>("package");
     // The pages from this position on were not unpacked yet when the process died; -1: all were.
     QTest::addColumn<int>("cutFrom");
-    QTest::newRow("as the open returns") << 0 << "kept" << -1;
-    QTest::newRow("while pages are read") << 3 << "kept" << -1;
-    QTest::newRow("once all are read") << -1 << "kept" << -1;
+    // Once every page was read, the lesson was saved over its file before the drawing.
+    QTest::addColumn<bool>("savedOver");
+    QTest::newRow("as the open returns") << 0 << "kept" << -1 << false;
+    QTest::newRow("while pages are read") << 3 << "kept" << -1 << false;
+    QTest::newRow("once all are read") << -1 << "kept" << -1 << false;
     // The pages before the cut were read, so that their files are certainly there.
-    QTest::newRow("pages still packed") << 6 << "kept" << 7;
-    QTest::newRow("pages still packed, package gone") << 6 << "gone" << 7;
-    QTest::newRow("pages still packed, another version in its place") << 6 << "replaced" << 7;
-    QTest::newRow("pages still packed, opened through a link that is gone") << 6 << "link gone" << 7;
+    QTest::newRow("pages still packed") << 6 << "kept" << 7 << false;
+    QTest::newRow("pages still packed, package gone") << 6 << "gone" << 7 << false;
+    QTest::newRow("pages still packed, another version in its place") << 6 << "replaced" << 7 << false;
+    QTest::newRow("pages still packed, opened through a link that is gone") << 6 << "link gone" << 7 << false;
     // Every page was visited, so every file is there, and the open's mark still is.
-    QTest::newRow("every page unpacked, another version in its place") << 11 << "replaced" << -1;
-    QTest::newRow("every page unpacked, package gone") << 11 << "gone" << -1;
+    QTest::newRow("every page unpacked, another version in its place") << 11 << "replaced" << -1 << false;
+    QTest::newRow("every page unpacked, package gone") << 11 << "gone" << -1 << false;
+    // The open had finished: its mark is gone, the folder's record of the lesson file stays.
+    QTest::newRow("once all are read, another version in its place") << -1 << "replaced" << -1 << false;
+    QTest::newRow("once all are read, package gone") << -1 << "gone" << -1 << false;
+    // A save of the program's own is not a change: the file is compared with what it wrote.
+    QTest::newRow("saved over once all are read") << -1 << "kept" << -1 << true;
+    QTest::newRow("saved over once all are read, another version in its place") << -1 << "replaced" << -1 << true;
 }
 
 // A child process opens the lesson, draws on the first page, lets the auto-save write it and is
 // killed at a point of the open; the restore of the working folder it leaves brings back every
 // page, the auto-saved one as drawn, or names those it could not restore. Pages are only ever
-// taken from the package the open read, never from another version in its place.
+// taken from the package the open read, never from another version in its place, and the teacher
+// is told whenever the lesson file is no longer the one last opened or saved.
 void TestOpenRead::crashDuringOpenThenRestore()
 {
     QFETCH(int, titled);
     QFETCH(QString, package);
     QFETCH(int, cutFrom);
+    QFETCH(bool, savedOver);
     QTemporaryDir tmp;
     IDrawFacade *facade = m_fixture->facade;
     const QString path = savedLesson(tmp.path(), 12);
@@ -606,6 +619,7 @@ void TestOpenRead::crashDuringOpenThenRestore()
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     env.insert("OPENREAD_CHILD_OPEN", package == "link gone" ? link : path);
     env.insert("OPENREAD_CHILD_TITLED", QString::number(titled));
+    env.insert("OPENREAD_CHILD_SAVE", savedOver ? "1" : "0");
     child.setProcessEnvironment(env);
     child.start(QCoreApplication::applicationFilePath(), {});
     QVERIFY(child.waitForFinished(60000));
@@ -665,11 +679,11 @@ void TestOpenRead::crashDuringOpenThenRestore()
 namespace {
 
 // The child of crashDuringOpenThenRestore: opens the lesson and reads `titled` pages after the
-// first by going to each (-1: all are read from the event loop, which ends the unpacking); then
-// draws on the first page, has the auto-save write it, names its working folder and dies. Until
-// it dies the event loop does not run again, so the pages not read yet stay as the open left
+// first by going to each (-1: all are read from the event loop, which ends the unpacking), and
+// with save saves the lesson over its file; then draws on the first page, has the auto-save write it, names its working
+// folder and dies. Until it dies the event loop does not run again, so the pages not read yet stay as the open left
 // them, and so does the folder's mark.
-int openAndDie(const QString &path, int titled)
+int openAndDie(const QString &path, int titled, bool save)
 {
     EngineFixture fixture;
     QString error;
@@ -692,6 +706,8 @@ int openAndDie(const QString &path, int titled)
             return 4;
     if (fixture.facade->selectPageByIndex(0) != 0)
         return 4;
+    if (save && fixture.facade->saveFile(QString(), true, nullptr) != 0)
+        return 5;
     const QString page
         = fixture.facade->getDocPath() + QString("/page%1.svg").arg(fixture.facade->getCurPage()->getPageId());
     const QByteArray before = fileBytes(page);
@@ -720,8 +736,8 @@ int main(int argc, char **argv)
         return exitCode;
     QApplication app(argc, argv);
     if (qEnvironmentVariableIsSet("OPENREAD_CHILD_OPEN"))
-        return openAndDie(
-            qEnvironmentVariable("OPENREAD_CHILD_OPEN"), qEnvironmentVariableIntValue("OPENREAD_CHILD_TITLED"));
+        return openAndDie(qEnvironmentVariable("OPENREAD_CHILD_OPEN"),
+            qEnvironmentVariableIntValue("OPENREAD_CHILD_TITLED"), qEnvironmentVariableIntValue("OPENREAD_CHILD_SAVE"));
     TestOpenRead test;
     return QTest::qExec(&test, argc, argv);
 }

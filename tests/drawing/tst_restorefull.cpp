@@ -40,6 +40,8 @@ private slots:
     void restoreOnAFullDiskThenSave();
     void noPageToShowKeepsTheFolder_data();
     void noPageToShowKeepsTheFolder();
+    void saveWithoutRoomAfterARestore_data();
+    void saveWithoutRoomAfterARestore();
 
 private:
     // A lesson of `pages` pages saved at lesson, the titles of its pages in *titles, and the
@@ -234,6 +236,49 @@ void TestRestoreFull::noPageToShowKeepsTheFolder()
         QCOMPARE(pageTitles(*m_fixture).mid(0, pages), titles);
     QCOMPARE(facade->selectPageByIndex(pages), pages);
     QCOMPARE(facade->getCurPage()->getGraphicsCount(), 1);
+}
+
+void TestRestoreFull::saveWithoutRoomAfterARestore_data()
+{
+    // What became of the lesson file before the restore.
+    QTest::addColumn<bool>("removed"); // otherwise another file is in its place
+    QTest::newRow("lesson file removed") << true;
+    QTest::newRow("lesson file replaced") << false;
+}
+
+// A restore whose missing pages can no longer come from the lesson file leaves the others in a
+// cache that is full: a save elsewhere fails for want of room in the working folder, where every
+// save builds its package, and says so; another place would fail alike.
+void TestRestoreFull::saveWithoutRoomAfterARestore()
+{
+    QFETCH(bool, removed);
+    constexpr int pages = 12;
+    QTemporaryDir outside;
+    const QString lesson = outside.filePath("lesson.kvd");
+    IDrawFacade *facade = m_fixture->facade;
+    QStringList titles;
+    const QString left = leftByACrash(lesson, pages, &titles);
+    QVERIFY(!left.isEmpty());
+    for (int id = pages / 2; id < pages; ++id)
+        for (const char *suffix : {".svg", ".osrec"})
+            QVERIFY(QFile::remove(left + "/page" + QString::number(id) + suffix));
+    QVERIFY(QFile::remove(lesson));
+    if (!removed)
+        QVERIFY(writeBytes(lesson, "another file"));
+    QVERIFY(m_disk->fill());
+    m_fixture->view->changedSinceOpenPages.clear();
+    m_fixture->view->lessonFileChanged = false;
+    const QtMessageHandler previous = qInstallMessageHandler(quiet);
+    facade->openDoc(left, true, nullptr);
+    const QString copy = outside.filePath("copy.kvd");
+    const int saved = facade->saveFile(copy, true, nullptr);
+    qInstallMessageHandler(previous);
+    m_disk->dropFiller();
+    QCOMPARE(QDir::cleanPath(facade->getDocPath()), QDir::cleanPath(left));
+    QVERIFY(m_fixture->view->lessonFileChanged);
+    QCOMPARE(m_fixture->view->changedSinceOpenPages, oneTo(pages).mid(pages / 2));
+    QCOMPARE(saved, int(IDrawFacade::SaveWorkingFolderFull));
+    QVERIFY(!QFileInfo::exists(copy));
 }
 
 QTEST_MAIN(TestRestoreFull)

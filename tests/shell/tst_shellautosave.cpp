@@ -473,7 +473,9 @@ void ShellAutoSaveTest::leftoverUntitledFolder()
     QVERIFY(QFile::exists(leftover + "/page0.svg"));
     QCOMPARE(QFile::exists(leftover + "/attachments/a.pdf"), kept);
 
-    // The close's clean-up leaves only another login's folder.
+    // The close's clean-up leaves only another login's folder; the close first clears the restore
+    // path, which names a folder the clean-up keeps for the next start.
+    autoSave()->setRestorePath(QString());
     facade->clearTempDir();
     QCOMPARE(QFileInfo::exists(leftover), kept);
     QVERIFY(!QFileInfo::exists(facade->getDocPath()));

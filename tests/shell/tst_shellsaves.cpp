@@ -109,6 +109,7 @@ private slots:
     void pdfCopyLeavesTheDocument();
     void failedAutoSaveIsToldOnce();
     void unsavablePagesAreNamed();
+    void saveWithoutRoomSaysSo_data();
     void saveWithoutRoomSaysSo();
 
 private:
@@ -415,13 +416,39 @@ void ShellSavesTest::unsavablePagesAreNamed()
     QCOMPARE(fileBytes(lesson), bytes);
 }
 
-// Pages held back at the open for want of room in the working folder fail every save, wherever it
-// goes: the report says that the working folder lacks room instead of asking for another place.
+void ShellSavesTest::saveWithoutRoomSaysSo_data()
+{
+    // Pages are held back at the open for want of room; otherwise the open has room for every
+    // page. Either way the working folder may fill up after the open.
+    QTest::addColumn<bool>("heldBack");
+    QTest::addColumn<bool>("fullAfterOpen");
+    QTest::addColumn<QString>("copyName");
+    QTest::addColumn<QString>("filter");
+    // What the report says after naming the working folder.
+    QTest::addColumn<QString>("why");
+    const QString pagesNotOpened = QStringLiteral(" for the pages not opened yet");
+    QTest::newRow("pages held back, a package") << true << false << "copy.kvd"
+                                                << "KVD Files (*.kvd)" << pagesNotOpened;
+    QTest::newRow("pages held back, a PDF") << true << true << "copy.pdf"
+                                            << "PDF Files (*.pdf)" << pagesNotOpened;
+    QTest::newRow("no room for the package") << false << true << "copy.kvd"
+                                             << "KVD Files (*.kvd)"
+                                             << ", where every save is prepared";
+}
+
+// A working folder without room fails every save, wherever it goes: for pages held back at the
+// open, or for the package every save builds there. The report says that the working folder lacks
+// room instead of asking for another place.
 void ShellSavesTest::saveWithoutRoomSaysSo()
 {
+    QFETCH(bool, heldBack);
+    QFETCH(bool, fullAfterOpen);
+    QFETCH(QString, copyName);
+    QFETCH(QString, filter);
+    QFETCH(QString, why);
     QTemporaryDir dir;
     const QString lesson = dir.filePath(QStringLiteral("lesson.kvd"));
-    const QString copy = dir.filePath(QStringLiteral("copy.kvd"));
+    const QString copy = dir.filePath(copyName);
     if (!SmallDisk::ownMounts())
         QSKIP("A small file system of the test's own needs root (a mount namespace and tmpfs).");
     // The working folders on a small file system of their own, from a window started on it.
@@ -440,31 +467,49 @@ void ShellSavesTest::saveWithoutRoomSaysSo()
     QVERIFY(m_window->openDocument(lesson, m_window));
     QVERIFY(facade->newFile(QSize(800, 600)) == 0);
 
-    // Room for the page list and the first page, far less than what the open keeps for edits.
-    QVERIFY(disk.leaveFree(40));
+    // The notices of pages held back, at the open and again when a save finds them still held back.
     QStringList notices;
-    ModalAnswer<QMessageBox> notice([&](QMessageBox *box) {
+    QTimer noticeAnswer;
+    noticeAnswer.setInterval(20);
+    connect(&noticeAnswer, &QTimer::timeout, this, [&notices] {
+        auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget());
+        if (!box || !box->isVisible() || box->objectName() == QLatin1String("saveFailedBox"))
+            return;
         notices << box->text();
         box->buttons().constFirst()->click();
     });
-    QVERIFY(m_window->openDocument(lesson, m_window));
-    QTRY_COMPARE(notices.size(), 1);
-    QVERIFY2(notices.constFirst().contains(QStringLiteral("there is not enough space")), qPrintable(notices.first()));
+    noticeAnswer.start();
+    if (heldBack) {
+        // Room for the page list and the first page, far less than what the open keeps for edits.
+        QVERIFY(disk.leaveFree(40));
+        QVERIFY(m_window->openDocument(lesson, m_window));
+        QTRY_COMPARE(notices.size(), 1);
+        QVERIFY2(
+            notices.constFirst().contains(QStringLiteral("there is not enough space")), qPrintable(notices.first()));
+    } else {
+        QVERIFY(m_window->openDocument(lesson, m_window));
+        QTRY_COMPARE(facade->selectPageByIndex(11), 11);
+        QCOMPARE(facade->selectPageByIndex(0), 0);
+        drawOneStroke(QPoint(60, 60), QPoint(200, 120));
+        QCOMPARE(notices, QStringList());
+    }
+    if (fullAfterOpen)
+        QVERIFY(disk.leaveFree(0));
     NamedBoxAnswer failures(QStringLiteral("saveFailedBox"));
     {
-        ModalAnswer<QFileDialog> dialog(chooseFile(copy, QStringLiteral("KVD Files (*.kvd)")));
+        ModalAnswer<QFileDialog> dialog(chooseFile(copy, filter));
         m_window->slotSaveAs();
         QCOMPARE(dialog.count, 1);
     }
     QTRY_COMPARE(failures.texts.size(), 1);
     QCOMPARE(failures.texts.constFirst(),
-        QStringLiteral("The document could not be saved to %1: there is not enough space in the working folder %2 "
-                       "for the pages not opened yet.\nIt is still open; free some space there and save again. | ")
-            .arg(QDir::toNativeSeparators(copy), QDir::toNativeSeparators(facade->getDocPath())));
+        QStringLiteral("The document could not be saved to %1: there is not enough space in the working folder %2")
+                .arg(QDir::toNativeSeparators(copy), QDir::toNativeSeparators(facade->getDocPath()))
+            + why + QStringLiteral(".\nIt is still open; free some space there and save again. | "));
     QVERIFY(!QFileInfo::exists(copy));
     disk.dropFiller();
     {
-        ModalAnswer<QFileDialog> dialog(chooseFile(copy, QStringLiteral("KVD Files (*.kvd)")));
+        ModalAnswer<QFileDialog> dialog(chooseFile(copy, filter));
         m_window->slotSaveAs();
         QCOMPARE(dialog.count, 1);
     }

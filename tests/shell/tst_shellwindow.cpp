@@ -330,8 +330,9 @@ void ShellWindowTest::unreadablePagesAreTold_data()
                                "are in the file; paging skips them.";
     QTest::newRow("restored whole from a lesson file changed since")
         << true << QList<int>() << QList<int>() << true
-        << "The lesson file this lesson was opened from was changed or removed since it was opened. The restored "
-           "pages are those of the version opened then; saving over that file replaces what it holds now.";
+        << "The lesson file this lesson was last opened from or saved to was changed or removed since. The "
+           "restored pages are those of the version worked on then; saving over that file replaces what it holds "
+           "now.";
 }
 
 // The box after an open or a restore names why pages are missing: damage, or a lesson file that
