@@ -45,26 +45,31 @@ stop_server() {
 }
 
 exec {out}>&1 {err}>&2
-# Runs the program once, its output passed on as it comes. Prints its exit status, "output" when
-# it wrote to standard output and "noserver" when its standard error said it found no server.
+# Runs the program once on a server of its own, its output passed on as it comes. Prints its exit
+# status, "output" when it wrote to standard output and "noserver" when its standard error said
+# it found no server. The server goes when the program ends, and with it any program it left on
+# the display still holding the output.
 run_once() {
-    local said
-    exec {said}>&1
-    DISPLAY=$display XAUTHORITY=$auth "$@" \
-        > >(tee -p >([ "$(head -c 1 | wc -c)" = 1 ] && echo output >&"$said") >&"$out") \
-        2> >(tee -p >(grep -q "$noserver" && echo noserver >&"$said") >&"$err") \
-        {keep}>&- {hello}<&- {out}>&- {err}>&- {said}>&-
-    echo "exit $?"
-}
-
-for try in 1 2 3; do
+    local said status
     if ! start_server; then
         stop_server
         echo "xvfb-test: no X server could be started for $name" >&2
-        exit 1
+        echo "exit 1"
+        return
     fi
-    outcome=$(run_once "$@")
+    exec {said}>&1
+    DISPLAY=$display XAUTHORITY=$auth "$@" {keep}>&- {hello}<&- \
+        > >(tee -p >([ "$(head -c 1 | wc -c)" = 1 ] && echo output >&"$said") >&"$out") \
+        2> >(tee -p >(grep -q "$noserver" && echo noserver >&"$said") >&"$err") \
+        {out}>&- {err}>&- {said}>&-
+    status=$?
+    exec {said}>&-
     stop_server
+    echo "exit $status"
+}
+
+for try in 1 2 3; do
+    outcome=$(run_once "$@")
     status=${outcome#*exit }
     status=${status%%[!0-9]*}
     if [ "$status" -ne 134 ] || [[ $outcome == *output* ]] || [[ $outcome != *noserver* ]]; then
