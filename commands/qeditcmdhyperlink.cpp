@@ -1,53 +1,24 @@
 #include "qeditcmdhyperlink.h"
 
-#include "followablelink.h"
 #include "idrawdoc.h"
 #include "idrawpage.h"
 #include "ifocusgraphicsmgr.h"
 #include "igraphicbase.h"
 #include "ipelanor.h"
 #include "iresmgr.h"
-#include "pathguard.h"
 #include "qcmdparam.h"
 #include "qcommandio.h"
 #include "qeditcmdfocus.h"
 #include "qreplayparam.h"
 #include "sharedtypes.h"
-
-#include <QFileInfo>
+#include "storedlink.h"
 
 namespace {
-const QString AttachmentScheme = QStringLiteral("attachment://");
-const QString FileScheme = QStringLiteral("file://");
-
 tagHyperlink *copyOf(const tagHyperlink *link)
 {
     return link ? new tagHyperlink(*link) : nullptr;
 }
 } // namespace
-
-int QEditCmdHyperlink::nLinkType(const QString &target) const
-{
-    if (target.contains(AttachmentScheme))
-        return 4;
-    if (target.contains(FileScheme))
-        return 3;
-    if (target.contains(QLatin1String("page://")))
-        return 2;
-    // A secure address is as much a web link as a plain one.
-    if (target.contains(QLatin1String("http://")) || target.contains(QLatin1String("https://")))
-        return 1;
-    return 0;
-}
-
-QString QEditCmdHyperlink::storedTarget(const tagHyperlink &link)
-{
-    if (link.nKind == 4)
-        return AttachmentScheme + QFileInfo(link.strTarget).fileName();
-    if (link.nKind == 3)
-        return link.strTarget.contains(FileScheme) ? link.strTarget : FileScheme + link.strTarget;
-    return link.strTarget;
-}
 
 bool QEditCmdHyperlink::init(QCmdParam &param)
 {
@@ -55,11 +26,13 @@ bool QEditCmdHyperlink::init(QCmdParam &param)
     delete m_pNewLink;
     m_pNewLink = copyOf(static_cast<tagHyperlink *>(param.getData()));
     if (m_pNewLink && m_pNewLink->nKind == 4) {
-        const QString path = QString(m_pNewLink->strTarget).remove(AttachmentScheme);
+        const QString scheme = StoredLink::attachmentScheme();
+        const QString &target = m_pNewLink->strTarget;
+        const QString path = target.startsWith(scheme) ? target.mid(scheme.size()) : target;
         QString stored = path;
         if (IDrawDoc *doc = m_pPelanor ? m_pPelanor->getDrawDoc() : nullptr)
             doc->queryResource(path, stored, RES_ATTACHMENT);
-        m_pNewLink->strTarget = AttachmentScheme + stored;
+        m_pNewLink->strTarget = scheme + stored;
     }
     IGraphicBase *graphic = m_pPelanor ? m_pPelanor->getCurGraphic() : nullptr;
     if (!graphic)
@@ -159,7 +132,7 @@ bool QEditCmdHyperlink::save(tagIoParam *io)
     bool ok = true;
     if (!(io->nFlags & IO_PACKAGED) && m_pOldLink) {
         if (IWBCmd *bank = g->newWBCmd(QStringLiteral("bank"))) {
-            bank->setWBCmdAttribute(QStringLiteral("shortcut"), storedTarget(*m_pOldLink));
+            bank->setWBCmdAttribute(QStringLiteral("shortcut"), StoredLink::text(*m_pOldLink));
             bank->setWBCmdAttribute(QStringLiteral("shortcutarea"), m_pOldLink->nArea);
             bank->release();
         } else {
@@ -168,7 +141,7 @@ bool QEditCmdHyperlink::save(tagIoParam *io)
     }
     if (ok && m_pNewLink) {
         if (IWBCmd *fresh = g->newWBCmd(QStringLiteral("new"))) {
-            const QString stored = storedTarget(*m_pNewLink);
+            const QString stored = StoredLink::text(*m_pNewLink);
             if (!stored.isEmpty()) {
                 fresh->setWBCmdAttribute(QStringLiteral("shortcut"), stored);
                 fresh->setWBCmdAttribute(QStringLiteral("shortcutarea"), m_pNewLink->nArea);
@@ -189,47 +162,15 @@ bool QEditCmdHyperlink::readLink(tagIoParam *io, IWBCmd *child, tagHyperlink *&l
         return true;
     if (!link)
         link = new tagHyperlink;
-    bool accepted = true;
-    tagHyperlink read;
-    if (value.contains(AttachmentScheme)) {
-        const QString name = QString(value).remove(AttachmentScheme);
-        // The name is joined to the working folder, and the registry copies what it names into
-        // the package: only a plain file name may come from a document.
-        if (PathGuard::isPlainName(name)) {
-            const QString file = io->strTempPath + QStringLiteral("/attachments/") + name;
-            QString stored = file;
-            if (io->pResMgr)
-                io->pResMgr->queryResource(file, stored, RES_ATTACHMENT);
-            read.strTarget = AttachmentScheme + stored;
-            read.nKind = 4;
-        } else {
-            accepted = false;
-        }
-    } else if (nLinkType(value) == 3) {
-        // As the objects read their own file links: the path without the scheme, so that a redo
-        // after the page was loaded again sets the link the object had before. Removed until none
-        // is left: one pass would turn "fifile://le://" into a fresh "file://".
-        QString path = value;
-        while (path.contains(FileScheme))
-            path.remove(FileScheme);
-        read.strTarget = path;
-        read.nKind = 3;
-    } else {
-        read.strTarget = value;
-        read.nKind = nLinkType(value);
-    }
-    if (!isFollowableLink(read)) {
-        // As the objects keep a link they will not follow: word for word, of no kind, so that an
-        // undo after the page was loaded again gives the object back the text it came with.
-        read.strTarget = value;
-        read.nKind = 0;
-    }
-    link->strTarget = read.strTarget;
-    link->nKind = read.nKind;
+    // As the objects read their own links: an undo or redo after the page was loaded again gives
+    // the object the link it had, and a link not followed comes back word for word.
+    const StoredLink::ReadLink stored = StoredLink::read(value, io->strTempPath, io->pResMgr);
+    link->strTarget = stored.link.strTarget;
+    link->nKind = stored.link.nKind;
     int area = 0;
     child->getWBCmdAttribute(QStringLiteral("shortcutarea"), area);
     link->nArea = area;
-    return accepted;
+    return !stored.refusedAttachment;
 }
 
 bool QEditCmdHyperlink::read(tagIoParam *io)

@@ -21,11 +21,6 @@ public:
     bool save(tagIoParam *io) override;
     bool read(tagIoParam *io) override;
 
-    // The kind of a link told from its target: 4 attachment, 3 file, 2 page, 1 web, 0 none.
-    int nLinkType(const QString &target) const;
-    // The target as a record stores it.
-    static QString storedTarget(const tagHyperlink &link);
-
 private:
     // Reads one stored link; a link not followed is kept word for word as one of kind 0. False
     // when an attachment name was refused.

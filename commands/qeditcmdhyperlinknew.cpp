@@ -47,8 +47,11 @@ QRectF QEditCmdHyperlinkNew::measure(const QString &text)
 {
     const int length = text.size();
     QRectF rect(0, 0, float(length * 16 + 10), 50);
-    // Measured off screen: the edit is never shown and goes at once.
-    QTextEdit edit(text);
+    // Measured off screen: the edit is never shown and goes at once. The label is a name or an
+    // address from outside, shown as plain text: taken as markup, a tag in a file name would
+    // load a picture and size the object by it.
+    QTextEdit edit;
+    edit.setPlainText(text);
     edit.setFontFamily(QStringLiteral("Monospace"));
     edit.setFontPointSize(16);
     edit.setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);

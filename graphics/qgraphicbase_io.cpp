@@ -1,11 +1,9 @@
 // The common part of writing an object into its element and reading it back.
 #include "qgraphicbase.h"
 
-#include "followablelink.h"
-#include "iresmgr.h"
 #include "iwbobject.h"
-#include "pathguard.h"
 #include "safenumbers.h"
+#include "storedlink.h"
 #include "tagioparam.h"
 
 #include <QtDebug>
@@ -13,9 +11,6 @@
 #include <cmath>
 
 namespace {
-
-const QString AttachmentScheme = QStringLiteral("attachment://");
-const QString FileScheme = QStringLiteral("file://");
 
 IWBObject *elementOf(tagIoParam *io)
 {
@@ -52,14 +47,7 @@ bool QGraphicBase::save(tagIoParam *io)
         element->setLocked(true);
 
     if (m_pHyperlink) {
-        QString text;
-        const QString &target = m_pHyperlink->strTarget;
-        if (m_pHyperlink->nKind == 4)
-            text = AttachmentScheme + target.mid(target.lastIndexOf('/') + 1);
-        else if (m_pHyperlink->nKind == 3)
-            text = target.startsWith(FileScheme) ? target : FileScheme + target;
-        else
-            text = target;
+        const QString text = StoredLink::text(*m_pHyperlink);
         if (!text.isEmpty()) {
             element->setWBObjectAttribute(QStringLiteral("shortcut"), text);
             element->setWBObjectAttribute(QStringLiteral("shortcutarea"), m_pHyperlink->nArea);
@@ -122,44 +110,12 @@ bool QGraphicBase::read(tagIoParam *io)
     if (element->getWBObjectAttribute(QStringLiteral("shortcut"), text)) {
         if (!m_pHyperlink)
             m_pHyperlink = new tagHyperlink;
-        tagHyperlink link;
-        // A scheme counts only at the start, and is taken off once: whatever else the text is, it
-        // stays a link of no kind below, saved back word for word.
-        if (text.startsWith(AttachmentScheme)) {
-            const QString name = text.mid(AttachmentScheme.size());
-            // The name is joined to the working folder: a path in it could reach any file.
-            if (PathGuard::isPlainName(name)) {
-                const QString path = io->strTempPath + "/attachments/" + name;
-                QString stored = path;
-                if (io->pResMgr)
-                    io->pResMgr->queryResource(path, stored, RES_ATTACHMENT);
-                link.nKind = 4;
-                link.strTarget = AttachmentScheme + stored;
-            } else {
-                qWarning("QGraphicBase::read: attachment link of object %d names no plain file, link not followed",
-                    m_nGraphicID);
-            }
-        } else if (text.startsWith(FileScheme) && !text.mid(FileScheme.size()).contains(FileScheme)) {
-            // Saved back with the scheme put before the path: a second one would come back altered.
-            link.nKind = 3;
-            link.strTarget = text.mid(FileScheme.size());
-        } else if (text.startsWith(QLatin1String("page://"))) {
-            link.nKind = 2;
-            link.strTarget = text;
-        } else if (text.startsWith(QLatin1String("http://")) || text.startsWith(QLatin1String("https://"))) {
-            // Secure addresses are stored as web links too.
-            link.nKind = 1;
-            link.strTarget = text;
-        }
-        if (!isFollowableLink(link)) {
-            // A link this program does not follow (another scheme, a path out of the lesson) is
-            // kept word for word as a link of no kind: never followed, never shown as a link, and
-            // saved back as it came, so a lesson made elsewhere loses nothing.
-            link.nKind = 0;
-            link.strTarget = text;
-        }
-        m_pHyperlink->nKind = link.nKind;
-        m_pHyperlink->strTarget = link.strTarget;
+        const StoredLink::ReadLink stored = StoredLink::read(text, io->strTempPath, io->pResMgr);
+        if (stored.refusedAttachment)
+            qWarning("QGraphicBase::read: attachment link of object %d names no plain file, link not followed",
+                m_nGraphicID);
+        m_pHyperlink->nKind = stored.link.nKind;
+        m_pHyperlink->strTarget = stored.link.strTarget;
         int area = 0;
         element->getWBObjectAttribute(QStringLiteral("shortcutarea"), area);
         m_pHyperlink->nArea = area;

@@ -15,6 +15,7 @@
 #include "iverrick.h"
 #include "qcmdparam.h"
 #include "qdrawdoc.h"
+#include "qdrawpage.h"
 #include "qgparam.h"
 #include "qpelanor.h"
 #include "qreplayparam.h"
@@ -152,8 +153,13 @@ public:
     }
 
     // The page written into the working folder and unloaded, then loaded again, as when another
-    // page becomes current and this one comes back.
-    bool reload() const { return doc()->detachPage(page(), 7) && doc()->attachPage(page(), 7); }
+    // page becomes current and this one comes back. False unless the page let its objects and
+    // record go in between: all it holds afterwards was read from its files.
+    bool reload() const
+    {
+        auto *drawPage = dynamic_cast<QDrawPage *>(page());
+        return drawPage && doc()->detachPage(drawPage, 7) && drawPage->isUnloaded() && doc()->attachPage(drawPage, 7);
+    }
 
     // Everything a step may change on the page, one line per object, bottom first.
     QString state() const { return stateOf(page()); }

@@ -502,9 +502,7 @@ void TestEditRecords::undoAfterReload()
     // Another page becomes current and this one comes back: its objects and record are read again.
     m_edit->focus()->clear();
     m_edit->engine->setCurGraphic(nullptr);
-    IGraphicBase *first = m_edit->page()->getGraphic(m_edit->ids().value(0));
     QVERIFY(m_edit->reload());
-    QVERIFY(m_edit->page()->getGraphic(m_edit->ids().value(0)) != first);
     QCOMPARE(m_edit->state().split('\n'), done);
     m_edit->engine->doUndo();
     QCOMPARE(m_edit->state().split('\n'), before);

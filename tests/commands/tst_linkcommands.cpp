@@ -9,6 +9,7 @@
 #include <QApplication>
 #include <QDir>
 #include <QDomDocument>
+#include <QImage>
 #include <QTemporaryDir>
 #include <QtTest>
 
@@ -49,6 +50,8 @@ private slots:
     void linkText_data();
     void linkText();
     void linkTextWithSpecialCharacters();
+    void linkTextIsNoMarkup_data();
+    void linkTextIsNoMarkup();
     void linkTextPlacesAndSelects();
     void replays_data();
     void replays();
@@ -272,6 +275,54 @@ void TestLinkCommands::linkTextWithSpecialCharacters()
     empty.nKind = 2;
     QVERIFY(m_edit->run("new-hyperlink", "new-hyperlink", &empty));
     QCOMPARE(m_edit->page()->getGraphic(m_edit->ids().last())->getGraphicBound().width(), 45.0);
+}
+
+void TestLinkCommands::linkTextIsNoMarkup_data()
+{
+    QTest::addColumn<int>("kind");
+    QTest::addColumn<QString>("target");
+    QTest::addColumn<QString>("shown");
+    QTest::newRow("attachment named as a sized picture")
+        << 4 << "attachment:///tmp/w/attachments/<img src=secret.png width=300 height=300>.txt"
+        << "<img src=secret.png width=300 height=300>.txt";
+    QTest::newRow("file named as a picture") << 3 << "/home/t/<img src=secret.png>.txt"
+                                             << "<img src=secret.png>.txt";
+    QTest::newRow("file named as paragraphs") << 3 << "/home/t/<p>a<p>b<p>c<p>d.txt"
+                                              << "<p>a<p>b<p>c<p>d.txt";
+    QTest::newRow("web address with a heading") << 1 << "http://a.org/?<h1>big"
+                                                << "http://a.org/?<h1>big";
+}
+
+// A label made of a name or an address is plain text: a picture it names is never read (one
+// waits in the current folder), and the object is as high as any one-line label.
+void TestLinkCommands::linkTextIsNoMarkup()
+{
+    QFETCH(int, kind);
+    QFETCH(QString, target);
+    QFETCH(QString, shown);
+    QTemporaryDir folder;
+    QVERIFY(folder.isValid());
+    QImage picture(300, 300, QImage::Format_RGB32);
+    picture.fill(Qt::red);
+    QVERIFY(picture.save(folder.filePath("secret.png")));
+    const QString before = QDir::currentPath();
+    QVERIFY(QDir::setCurrent(folder.path()));
+    tagHyperlink plain;
+    plain.nKind = 3;
+    plain.strTarget = "/home/t/plan.doc";
+    const bool plainMade = m_edit->run("new-hyperlink", "new-hyperlink", &plain);
+    const QRectF plainBound = m_edit->page()->getGraphic(m_edit->ids().last())->getGraphicBound();
+    tagHyperlink link;
+    link.nKind = kind;
+    link.strTarget = target;
+    const bool made = m_edit->run("new-hyperlink", "new-hyperlink", &link);
+    QDir::setCurrent(before);
+    QVERIFY(plainMade && made);
+    IGraphicBase *g = m_edit->page()->getGraphic(m_edit->ids().last());
+    QDomDocument dom;
+    QVERIFY(dom.setContent(svgOf(g)));
+    QCOMPARE(dom.documentElement().text(), shown);
+    QCOMPARE(g->getGraphicBound().height(), plainBound.height());
 }
 
 void TestLinkCommands::linkTextPlacesAndSelects()

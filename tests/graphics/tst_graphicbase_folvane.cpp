@@ -8,6 +8,7 @@
 #include "qgparam.h"
 #include "qgraphicnormalpen.h"
 #include "qshapefocuscap.h"
+#include "storedlinktexts.h"
 #include "tagioparam.h"
 #include "tst_shapes_util.h"
 
@@ -210,27 +211,7 @@ void TestGraphicBaseFolvane::normalPenThroughPage()
 
 void TestGraphicBaseFolvane::linkTextKeptWordForWord_data()
 {
-    QTest::addColumn<QString>("text");
-    QTest::addColumn<bool>("followed");
-    QTest::addColumn<bool>("warns");
-    QTest::newRow("ftp") << "ftp://files.example.org/worksheet.pdf" << false << false;
-    QTest::newRow("attachment climbing out") << "attachment://../../worksheet.pdf" << false << true;
-    QTest::newRow("attachment, absolute path") << "attachment:///home/teacher/worksheet.pdf" << false << true;
-    QTest::newRow("absolute path, no scheme") << "/home/teacher/worksheet.pdf" << false << false;
-    QTest::newRow("unknown scheme") << "smb://server/share/worksheet.pdf" << false << false;
-    QTest::newRow("file, relative path") << "file://worksheet.pdf" << false << false;
-    QTest::newRow("file, drive letter") << "file://C:/lessons/worksheet.pdf" << false << false;
-    QTest::newRow("web word inside ftp") << "ftp://files.example.org/get?from=http://example.org" << false << false;
-    // A scheme counts only at the start and only once.
-    QTest::newRow("attachment word inside a name") << "xattachment://secret.png" << false << false;
-    QTest::newRow("two file paths on two lines") << "file:///home/a.pdf\nfile:///home/b.pdf" << false << false;
-    QTest::newRow("file scheme twice") << "file://file:///home/a.pdf" << false << false;
-    QTest::newRow("page word inside a name") << "xpage://2" << false << false;
-    QTest::newRow("web") << "http://example.org/worksheet" << true << false;
-    QTest::newRow("secure web") << "https://example.org/worksheet" << true << false;
-    QTest::newRow("attachment") << "attachment://worksheet.pdf" << true << false;
-    QTest::newRow("file") << "file:///home/teacher/worksheet.pdf" << true << false;
-    QTest::newRow("page") << "page://2" << true << false;
+    StoredLinkTexts::addRows();
 }
 
 // A lesson made elsewhere may carry links this program does not follow. Such a link shows no
