@@ -87,8 +87,8 @@ public:
     // was changed or removed since: saving over that file replaces another version.
     virtual bool isLeftByChangedPackage() { return false; }
     // The package the page was opened from lists its file, but the file could not be read from it
-    // (its bytes are damaged), and the working folder has none: no copy of the page's bytes can
-    // be made.
+    // (its bytes are damaged, or the package changed before the file was taken), now or before a
+    // crash, and the working folder has none: no copy of the page's bytes can be made.
     virtual bool isPageLostInPackage(int /*pageId*/) { return false; }
     // While set, the pages asked for are read ahead of the teacher (the reader of an open): files
     // not unpacked yet are unpacked only as far as they leave the room kept for the working copies
@@ -110,6 +110,11 @@ public:
     {
         return Carry::NotKept;
     }
+
+    // The lesson whose save this package is (null: none). A saveFile with zip then also checks that
+    // the archive holds every picture and attachment that lesson holds and the saved pages name,
+    // and every attachment it lists, as it checks the package's own lists.
+    virtual void setSavedLesson(IFolvaneument * /*lesson*/) { }
 
 protected:
     ~IFolvaneument() = default;

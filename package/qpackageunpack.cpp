@@ -17,6 +17,17 @@
 namespace {
 
 const QString UnfinishedMark = QStringLiteral(".unpacking");
+// The page and record files of the folder's package that could not be had from it, one a line:
+// kept with the folder, so that a restore after a crash still knows no copy of them is left.
+const QString LostMark = QStringLiteral(".unreadable");
+// Far above the names of the largest lesson's pages: anything longer is not a mark of ours.
+constexpr qint64 MaxLostMark = qint64(4) << 20;
+
+// A package's entry of a mark's name would speak for the folder.
+bool isMarkName(const QString &name)
+{
+    return name == UnfinishedMark || name == LostMark;
+}
 
 // Page and record files are many and large and are needed one at a time; every other file (the
 // manifest, resources, pictures) is needed as soon as the first page is read.
@@ -104,7 +115,7 @@ QPackageUnpack *QPackageUnpack::start(
     for (int i = 0; i < names.size(); ++i) {
         const QString &name = names.at(i);
         // A package's own mark would stand in for the one naming it.
-        if (name.isEmpty() || name == UnfinishedMark)
+        if (name.isEmpty() || isMarkName(name))
             continue;
         if (isPageFile(name)) {
             unpack->m_pending.insert(name, qint16(i));
@@ -176,12 +187,8 @@ void QPackageUnpack::unpackLocked(const QString &name, Room room)
     if (!isPassingFailure(error)) {
         // The package's own bytes are bad: no later try would read them.
         m_heldBack.remove(name);
-        m_lost.insert(name);
-        // Damaged only while the package is still the one opened: another version in its place
-        // no longer holds the file.
-        if (m_identity.isEmpty() || fileIdentity(m_strArchive) == m_identity)
-            m_damaged.insert(name);
         m_pending.erase(it);
+        loseLocked({name});
         qWarning("%s cannot be unpacked from the document.", qPrintable(name));
         return;
     }
@@ -203,10 +210,54 @@ bool QPackageUnpack::packageKeptLocked()
 
 void QPackageUnpack::loseEverythingLocked()
 {
-    // Not lost: the package the open read no longer is, so nothing is known of those files now.
+    // The package the open read no longer is: what was still to come from it can no longer be had.
     m_bPackageChanged = true;
+    QSet<QString> gone(m_heldBack);
+    for (auto it = m_pending.cbegin(); it != m_pending.cend(); ++it)
+        gone.insert(it.key());
     m_pending.clear();
     m_heldBack.clear();
+    loseLocked(gone);
+}
+
+void QPackageUnpack::loseLocked(const QSet<QString> &names)
+{
+    m_lost.unite(names);
+    if (!keepLostFiles(m_strFolder, names))
+        qWarning("Cannot note in %s which files could not be unpacked.", qPrintable(m_strFolder));
+}
+
+bool QPackageUnpack::keepLostFiles(const QString &folder, const QSet<QString> &names)
+{
+    const QSet<QString> kept = lostFilesOf(folder);
+    QSet<QString> lost = kept;
+    for (const QString &name : names)
+        if (isPageFile(name))
+            lost.insert(name);
+    if (lost == kept)
+        return true;
+    QStringList lines(lost.cbegin(), lost.cend());
+    lines.sort();
+    const QByteArray bytes = lines.join('\n').toUtf8() + '\n';
+    QSaveFile mark(folder + "/" + LostMark);
+    return mark.open(QIODevice::WriteOnly) && mark.write(bytes) == bytes.size() && mark.commit();
+}
+
+QSet<QString> QPackageUnpack::lostFilesOf(const QString &folder)
+{
+    QSet<QString> lost;
+    const QString path = folder + "/" + LostMark;
+    // A folder of an older version has no mark: nothing is known to be lost.
+    QFile mark(path);
+    if (QFileInfo(path).isSymLink() || !mark.open(QIODevice::ReadOnly) || mark.size() > MaxLostMark)
+        return lost;
+    const QList<QByteArray> lines = mark.readAll().split('\n');
+    for (const QByteArray &line : lines) {
+        const QString name = QString::fromUtf8(line);
+        if (isPageFile(name))
+            lost.insert(name);
+    }
+    return lost;
 }
 
 bool QPackageUnpack::packageChanged()
@@ -281,10 +332,10 @@ bool QPackageUnpack::isLost(const QString &name)
     return m_lost.contains(name);
 }
 
-QSet<QString> QPackageUnpack::damagedFiles()
+QSet<QString> QPackageUnpack::lostFiles()
 {
     QMutexLocker lock(&m_mutex);
-    return m_damaged;
+    return m_lost;
 }
 
 QByteArray QPackageUnpack::unpackedIdentity(const QString &name)
@@ -390,7 +441,7 @@ QPackageUnpack *QPackageUnpack::resume(const QString &folder, bool *packageChang
     QStringList others;
     for (int i = 0; i < names.size(); ++i) {
         const QString &name = names.at(i);
-        if (name.isEmpty() || name.endsWith('/') || name == UnfinishedMark)
+        if (name.isEmpty() || name.endsWith('/') || isMarkName(name))
             continue;
         const qint64 size = packer->entrySize(qint16(i));
         const bool page = isPageFile(name);

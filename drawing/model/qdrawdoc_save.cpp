@@ -223,7 +223,10 @@ bool QDrawDoc::saveFileFinish(const QString &path, bool zip)
         ok = m_pSaveFolvane->removePage(it.key());
         it = m_packedStamps.erase(it);
     }
+    // The archive is checked against what the lesson holds before it is put in place.
+    m_pSaveFolvane->setSavedLesson(m_pFolvane);
     ok = ok && m_pSaveFolvane->saveFile(m_strFilePath, zip);
+    m_pSaveFolvane->setSavedLesson(nullptr);
     // Every page was had for the save: pages held back at an open or a restore are unpacked now,
     // and a working folder that holds every file of its lesson loses its mark of an unfinished one.
     if (ok)
