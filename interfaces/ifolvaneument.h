@@ -86,9 +86,9 @@ public:
     // The working folder was left by a crash during its open, and the package it was opened from
     // was changed or removed since: saving over that file replaces another version.
     virtual bool isLeftByChangedPackage() { return false; }
-    // The package the page was opened from lists its file, but the file could not be read from it
-    // (its bytes are damaged, or the package changed before the file was taken), now or before a
-    // crash, and the working folder has none: no copy of the page's bytes can be made.
+    // The lesson lists the page's file, the working folder has none, and nothing is still to be
+    // unpacked for it (its bytes in the package are damaged or missing, or the package changed
+    // before they were taken, now or before a crash): no copy of the page's bytes can be made.
     virtual bool isPageLostInPackage(int /*pageId*/) { return false; }
     // While set, the pages asked for are read ahead of the teacher (the reader of an open): files
     // not unpacked yet are unpacked only as far as they leave the room kept for the working copies

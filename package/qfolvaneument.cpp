@@ -112,7 +112,6 @@ void QFolvaneument::deleteWorkingFolder()
     forgetOpenedPackage();
     dropWriteBatch();
     m_bLeftByChangedPackage = false;
-    m_lostFiles.clear();
     // Deletes only below the temporary root and never follows a link out of it.
     if (!m_strDocPath.isEmpty())
         PathGuard::removeTreeInside(karveloTempRoot(), m_strDocPath);
@@ -276,10 +275,6 @@ bool QFolvaneument::openDocument(const QString &folder)
         resumed.reset(QPackageUnpack::resume(folder, &packageChanged));
     forgetOpenedPackage();
     m_bLeftByChangedPackage = packageChanged;
-    if (QDir::cleanPath(folder) != QDir::cleanPath(m_strDocPath))
-        m_lostFiles.clear();
-    // What an unpacking into the folder found lost before a crash is lost still.
-    m_lostFiles.unite(QPackageUnpack::lostFilesOf(folder));
     m_strDocPath = folder;
     m_manifest.closeFile(false);
     // A folder whose manifest cannot be read is not adopted: it may hold the only copy of
@@ -316,9 +311,9 @@ bool QFolvaneument::isPageLostInPackage(int pageId)
 {
     if (m_strDocPath.isEmpty())
         return false;
-    const QSet<QString> unpackLost = m_pUnpack ? m_pUnpack->lostFiles() : QSet<QString>();
-    // A folder left by a crash whose package changed since lacks for good what it had not taken.
-    const bool packageChanged = isLeftByChangedPackage();
+    // What the folder lacks and no unpacking still holds for it exists nowhere: its bytes in the
+    // package are damaged or missing, or the package changed before they were taken, in this run
+    // or before a crash. The folder itself tells, so a restore knows it as well as the open did.
     const QString record = recordFileName(pageId);
     for (const QString &name : {pageFileName(pageId), record}) {
         const QFileInfo file(filePath(name));
@@ -327,7 +322,7 @@ bool QFolvaneument::isPageLostInPackage(int pageId)
         // A page the lesson keeps without a record lacks none.
         if (name == record && !m_manifest.getRecordsList().contains(record))
             continue;
-        if (packageChanged || m_lostFiles.contains(name) || unpackLost.contains(name))
+        if (!m_pUnpack || !m_pUnpack->isPacked(name))
             return true;
     }
     return false;
@@ -630,7 +625,6 @@ void QFolvaneument::finishUnpack()
     if (!m_pUnpack || !m_pUnpack->finish())
         return;
     m_unpackedFiles.insert(m_pUnpack->unpackedIdentities());
-    m_lostFiles.unite(m_pUnpack->lostFiles());
     // A restore that found its package changed lacks what it could not take: the mark stays for
     // that, and the pages stay known as left in the changed package.
     const bool resumed = m_pUnpack->isResumed();

@@ -123,9 +123,6 @@ private:
     QString m_strOpenedPackage;
     QByteArray m_openedIdentity;
     QHash<QString, QByteArray> m_unpackedFiles;
-    // The page and record files the unpacking found lost, in this process or (noted in the folder)
-    // before a crash; a later open of another folder forgets them.
-    QSet<QString> m_lostFiles;
     bool m_bCarryable = false;
     bool m_bHoldsResources = false;
     IFolvaneument *m_pSavedLesson = nullptr;

@@ -17,16 +17,10 @@
 namespace {
 
 const QString UnfinishedMark = QStringLiteral(".unpacking");
-// The page and record files of the folder's package that could not be had from it, one a line:
-// kept with the folder, so that a restore after a crash still knows no copy of them is left.
-const QString LostMark = QStringLiteral(".unreadable");
-// Far above the names of the largest lesson's pages: anything longer is not a mark of ours.
-constexpr qint64 MaxLostMark = qint64(4) << 20;
-
 // A package's entry of a mark's name would speak for the folder.
 bool isMarkName(const QString &name)
 {
-    return name == UnfinishedMark || name == LostMark;
+    return name == UnfinishedMark;
 }
 
 // Page and record files are many and large and are needed one at a time; every other file (the
@@ -223,41 +217,6 @@ void QPackageUnpack::loseEverythingLocked()
 void QPackageUnpack::loseLocked(const QSet<QString> &names)
 {
     m_lost.unite(names);
-    if (!keepLostFiles(m_strFolder, names))
-        qWarning("Cannot note in %s which files could not be unpacked.", qPrintable(m_strFolder));
-}
-
-bool QPackageUnpack::keepLostFiles(const QString &folder, const QSet<QString> &names)
-{
-    const QSet<QString> kept = lostFilesOf(folder);
-    QSet<QString> lost = kept;
-    for (const QString &name : names)
-        if (isPageFile(name))
-            lost.insert(name);
-    if (lost == kept)
-        return true;
-    QStringList lines(lost.cbegin(), lost.cend());
-    lines.sort();
-    const QByteArray bytes = lines.join('\n').toUtf8() + '\n';
-    QSaveFile mark(folder + "/" + LostMark);
-    return mark.open(QIODevice::WriteOnly) && mark.write(bytes) == bytes.size() && mark.commit();
-}
-
-QSet<QString> QPackageUnpack::lostFilesOf(const QString &folder)
-{
-    QSet<QString> lost;
-    const QString path = folder + "/" + LostMark;
-    // A folder of an older version has no mark: nothing is known to be lost.
-    QFile mark(path);
-    if (QFileInfo(path).isSymLink() || !mark.open(QIODevice::ReadOnly) || mark.size() > MaxLostMark)
-        return lost;
-    const QList<QByteArray> lines = mark.readAll().split('\n');
-    for (const QByteArray &line : lines) {
-        const QString name = QString::fromUtf8(line);
-        if (isPageFile(name))
-            lost.insert(name);
-    }
-    return lost;
 }
 
 bool QPackageUnpack::packageChanged()
@@ -332,10 +291,10 @@ bool QPackageUnpack::isLost(const QString &name)
     return m_lost.contains(name);
 }
 
-QSet<QString> QPackageUnpack::lostFiles()
+bool QPackageUnpack::isPacked(const QString &name)
 {
     QMutexLocker lock(&m_mutex);
-    return m_lost;
+    return m_pending.contains(name);
 }
 
 QByteArray QPackageUnpack::unpackedIdentity(const QString &name)

@@ -74,9 +74,8 @@ public:
     QByteArray unpackedIdentity(const QString &name);
     // Every page and record file unpacked so far, with that identity.
     QHash<QString, QByteArray> unpackedIdentities();
-    // The files found lost so far: their bytes in the package are damaged, or the package changed
-    // before they were taken from it. Those of pages are noted in the folder too (lostFilesOf).
-    QSet<QString> lostFiles();
+    // The file is still to be unpacked (or held back): it may yet come from the package.
+    bool isPacked(const QString &name);
     // A resumed unpacking found its package changed since the open: what it still lacked is lost.
     bool packageChanged();
     // Nothing is held back or lost: the folder holds every file of its package.
@@ -93,11 +92,6 @@ public:
     static void markFinished(const QString &folder);
     // The folder carries the mark of an unpacking that never finished.
     static bool isUnfinished(const QString &folder);
-    // The page and record files of the folder's package found lost by any unpacking into it,
-    // crashes in between included; empty for a folder of an older version, which noted none.
-    static QSet<QString> lostFilesOf(const QString &folder);
-    // Adds the page and record files among names to those noted as lost in the folder.
-    static bool keepLostFiles(const QString &folder, const QSet<QString> &names);
     // The package a folder was being unpacked from when its unpacking stopped, and the identity it
     // had then (empty in a mark of an older version, which kept none); empty when the folder holds
     // no such mark.

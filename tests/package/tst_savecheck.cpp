@@ -146,17 +146,16 @@ void TestSaveCheck::archiveHoldsWhatTheLessonNeeds()
 
 void TestSaveCheck::lostPagesOutliveACrash_data()
 {
-    QTest::addColumn<bool>("noted");
-    QTest::newRow("noted in the folder") << true;
-    // A folder of an older version, which noted nothing, restores as it did.
-    QTest::newRow("folder of an older version") << false;
+    QTest::addColumn<bool>("finished"); // the open had finished when the crash came
+    QTest::newRow("crash after the open") << true;
+    QTest::newRow("crash during the open") << false;
 }
 
-// A page whose bytes in the lesson file are damaged has no copy anywhere. The open finishes, a
-// crash leaves its working folder; the restore still knows that no copy of the page is left.
+// A page whose bytes in the lesson file are damaged has no copy anywhere. After a crash, during
+// the open or after it, the restore still knows that no copy of the page is left.
 void TestSaveCheck::lostPagesOutliveACrash()
 {
-    QFETCH(bool, noted);
+    QFETCH(bool, finished);
     QTemporaryDir tmp;
     const QString kvd = tmp.filePath("lesson.kvd");
     QVERIFY(makePackage(kvd, {1, 2, 3}));
@@ -167,18 +166,20 @@ void TestSaveCheck::lostPagesOutliveACrash()
         opened->setUnpackPagesLater(true);
         QTest::ignoreMessage(QtWarningMsg, "page2.svg cannot be unpacked from the document.");
         QVERIFY(opened->openFile(kvd));
-        opened->setUnpackPagesLater(false);
-        QVERIFY(opened->isPageLostInPackage(2));
+        QTRY_VERIFY(opened->isPageLostInPackage(2));
+        QTRY_VERIFY(filesThere(opened->getDocPath(), {"page3.svg", "page3.osrec"}));
+        if (finished)
+            opened->setUnpackPagesLater(false);
+        QCOMPARE(QFileInfo::exists(opened->getDocPath() + "/.unpacking"), !finished);
         QVERIFY(!opened->isPageLostInPackage(3));
-        QVERIFY(!QFileInfo::exists(opened->getDocPath() + "/.unpacking"));
         QVERIFY(copyTree(opened->getDocPath(), left));
     }
-    if (!noted)
-        QVERIFY(QFile::remove(left + "/.unreadable"));
     FolvaneDoc restore(newDoc());
+    if (!finished)
+        QTest::ignoreMessage(QtWarningMsg, "page2.svg cannot be unpacked from the document.");
     QVERIFY(restore->openDocument(left));
     QCOMPARE(restore->getPagesCount(), 3);
-    QCOMPARE(restore->isPageLostInPackage(2), noted);
+    QVERIFY(restore->isPageLostInPackage(2));
     QVERIFY(!restore->isPageLostInPackage(1));
 }
 
@@ -245,9 +246,6 @@ void TestSaveCheck::restoreKeepsItsMarkWhileFilesAreMissing()
     QVERIFY(QFileInfo::exists(left + "/.unpacking"));
     QVERIFY(restore->isPageLostInPackage(4));
     QVERIFY(!restore->isPageHeldBack(4));
-    // Found by this restore: noted for the next.
-    if (how != "before")
-        QVERIFY(QPackageUnpack::lostFilesOf(left).contains("page4.svg"));
 }
 
 QTEST_MAIN(TestSaveCheck)
