@@ -215,7 +215,12 @@ void TestSaveCheck::restoreKeepsItsMarkWhileFilesAreMissing()
         if (!changed)
             QTest::ignoreMessage(QtWarningMsg, "page4.svg cannot be unpacked from the document.");
         QVERIFY(opened->openFile(kvd));
-        QTRY_VERIFY(filesThere(opened->getDocPath(), {"page3.osrec", "page4.osrec"}));
+        // The unpacking is over: no file is still being written there.
+        QTRY_VERIFY(filesThere(opened->getDocPath(),
+                        changed ? QStringList {"page3.osrec", "page4.svg", "page4.osrec"}
+                                : QStringList {"page3.osrec", "page4.osrec"})
+            && (changed || opened->isPageLostInPackage(4))
+            && QDir(opened->getDocPath()).entryList({"*.part"}, QDir::Files | QDir::Hidden).isEmpty());
         QVERIFY(copyTree(opened->getDocPath(), left));
     }
     QVERIFY(QFileInfo::exists(left + "/.unpacking"));
