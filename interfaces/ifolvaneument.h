@@ -90,9 +90,9 @@ public:
     // A save has just put the lesson of this working folder at path: from now on a restore of the
     // folder compares that file, as it is now, with what is there then.
     virtual void setLessonFile(const QString & /*path*/) { }
-    // The package the page was opened from lists its file, but the file could not be read from it
-    // (its bytes are damaged), and the working folder has none: no copy of the page's bytes can
-    // be made.
+    // The lesson lists the page's file, the working folder has none, and nothing is still to be
+    // unpacked for it (its bytes in the package are damaged or missing, or the package changed
+    // before they were taken, now or before a crash): no copy of the page's bytes can be made.
     virtual bool isPageLostInPackage(int /*pageId*/) { return false; }
     // While set, the pages asked for are read ahead of the teacher (the reader of an open): files
     // not unpacked yet are unpacked only as far as they leave the room kept for the working copies
@@ -118,6 +118,11 @@ public:
     {
         return Carry::NotKept;
     }
+
+    // The lesson whose save this package is (null: none). A saveFile with zip then also checks that
+    // the archive holds every picture and attachment that lesson holds and the saved pages name,
+    // and every attachment it lists, as it checks the package's own lists.
+    virtual void setSavedLesson(IFolvaneument * /*lesson*/) { }
 
 protected:
     ~IFolvaneument() = default;

@@ -39,6 +39,16 @@ public:
     // directory gives it; -1 when there is no such entry.
     virtual qint64 entrySize(qint16 index) = 0;
 
+    // Writing in steps, for a caller that looks at the archive before it replaces the file at
+    // path: openArchive, writeFolderToArchive (the archive is written whole beside path, which is
+    // left as it was), writtenEntryNames, then commitArchive to put it in place, or closeArchive
+    // to drop it.
+    virtual bool writeFolderToArchive(QString folder, QString archivePath) = 0;
+    // The names of the entries of the archive written, read from its directory (nothing is
+    // unpacked); false when it cannot be read.
+    virtual bool writtenEntryNames(QStringList &names) = 0;
+    virtual bool commitArchive() = 0;
+
 protected:
     ~IPackrell() = default;
 };

@@ -116,7 +116,6 @@ void QFolvaneument::deleteWorkingFolder()
     dropWriteBatch();
     m_bLeftByChangedPackage = false;
     m_bLessonFileChanged = false;
-    m_damagedFiles.clear();
     m_carriedAttachments.clear();
     // Deletes only below the temporary root and never follows a link out of it.
     if (!m_strDocPath.isEmpty())
@@ -282,8 +281,6 @@ bool QFolvaneument::openDocument(const QString &folder)
         resumed.reset(QPackageUnpack::resume(folder, &packageChanged));
     forgetOpenedPackage();
     m_bLeftByChangedPackage = packageChanged;
-    if (QDir::cleanPath(folder) != QDir::cleanPath(m_strDocPath))
-        m_damagedFiles.clear();
     m_strDocPath = folder;
     m_manifest.closeFile(false);
     // A folder whose manifest cannot be read is not adopted: it may hold the only copy of
@@ -321,10 +318,18 @@ bool QFolvaneument::isPageLostInPackage(int pageId)
 {
     if (m_strDocPath.isEmpty())
         return false;
-    for (const QString &name : {pageFileName(pageId), recordFileName(pageId)}) {
-        const bool lost = m_damagedFiles.contains(name) || (m_pUnpack && m_pUnpack->damagedFiles().contains(name));
+    // What the folder lacks and no unpacking still holds for it exists nowhere: its bytes in the
+    // package are damaged or missing, or the package changed before they were taken, in this run
+    // or before a crash. The folder itself tells, so a restore knows it as well as the open did.
+    const QString record = recordFileName(pageId);
+    for (const QString &name : {pageFileName(pageId), record}) {
         const QFileInfo file(filePath(name));
-        if (lost && !file.exists() && !file.isSymLink())
+        if (file.exists() || file.isSymLink())
+            continue;
+        // A page the lesson keeps without a record lacks none.
+        if (name == record && !m_manifest.getRecordsList().contains(record))
+            continue;
+        if (!m_pUnpack || !m_pUnpack->isPacked(name))
             return true;
     }
     return false;
@@ -378,17 +383,31 @@ bool QFolvaneument::saveFile(const QString &path, bool zip)
     const bool batch = m_bWriteBatch;
     if (batch)
         m_bManifestChanged = true;
-    const bool written = batch ? endWriteBatch() : m_manifest.saveFile();
-    if (!written)
+    const bool manifestWritten = batch ? endWriteBatch() : m_manifest.saveFile();
+    if (!manifestWritten)
         qWarning("Cannot write the manifest of %s", qPrintable(m_strDocPath));
-    if (!zip || !written)
-        return written;
+    if (!zip || !manifestWritten)
+        return manifestWritten;
     QModuleLibrary library("Packrell");
     IPackrell *packer = loadPackrell(library);
     if (!packer)
         return false;
     packer->openArchive(path, 0);
-    const bool zipped = !m_strDocPath.isEmpty() && packer->addFolderToArchive(m_strDocPath, path);
+    bool zipped = !m_strDocPath.isEmpty() && packer->writeFolderToArchive(m_strDocPath, path);
+    // Read back from the archive itself before it takes the file's place: a lesson short of a file
+    // it needs is never put there, however it came to lack it.
+    QStringList written;
+    QStringList missing;
+    if (zipped && !packer->writtenEntryNames(written)) {
+        qWarning("The package written for %s cannot be read back.", qPrintable(path));
+        zipped = false;
+    } else if (zipped) {
+        missing = missingEntries(written);
+    }
+    if (!missing.isEmpty())
+        qWarning(
+            "%s is not saved: the package lacks %s.", qPrintable(path), qPrintable(missing.join(QStringLiteral(", "))));
+    zipped = zipped && missing.isEmpty() && packer->commitArchive();
     packer->closeArchive();
     packer->releaseArchiver();
     library.unload();
@@ -643,7 +662,6 @@ void QFolvaneument::finishUnpack()
     if (!m_pUnpack || !m_pUnpack->finish())
         return;
     m_unpackedFiles.insert(m_pUnpack->unpackedIdentities());
-    m_damagedFiles.unite(m_pUnpack->damagedFiles());
     // A restore that found its package changed lacks what it could not take: the mark stays for
     // that, and the pages stay known as left in the changed package.
     const bool resumed = m_pUnpack->isResumed();

@@ -62,6 +62,7 @@ public:
     bool copyPageFrom(IFolvaneument *source, int pageId, int index) override;
     bool carryAttachmentsFrom(IFolvaneument *source) override;
     Carry carryUnpackedPage(IFolvaneument *source, int pageId, int index) override;
+    void setSavedLesson(IFolvaneument *lesson) override { m_pSavedLesson = lesson; }
 
     static QString pageFileName(int pageId);
     static QString recordFileName(int pageId);
@@ -77,6 +78,11 @@ private:
     IPackrell *loadPackrell(QModuleLibrary &library) const;
     QString filePath(const QString &name) const;
     bool saveManifest();
+    // The entries a package made from this folder must hold: every page and record file and every
+    // resource its lists name, and what the saved lesson holds that must travel with it.
+    QStringList entriesToCarry();
+    // Of the entries to carry, those the written archive lacks (none when the archive holds them).
+    QStringList missingEntries(const QStringList &written);
     bool savePreview(IDrawPage *page);
     bool removeFolderFile(const QString &entry);
     bool endWriteBatch();
@@ -133,14 +139,12 @@ private:
     QString m_strOpenedPackage;
     QByteArray m_openedIdentity;
     QHash<QString, QByteArray> m_unpackedFiles;
-    // The page and record files the unpacking found damaged in the package (a later open of another
-    // folder forgets them).
-    QSet<QString> m_damagedFiles;
     bool m_bCarryable = false;
     bool m_bHoldsResources = false;
     // Name -> identities of the source file and of the copy, as carryAttachmentsFrom left them:
     // neither changed since, the copy is still the source's bytes.
     QHash<QString, QPair<QByteArray, QByteArray>> m_carriedAttachments;
+    IFolvaneument *m_pSavedLesson = nullptr;
 };
 
 #endif // QFOLVANEUMENT_H

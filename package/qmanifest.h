@@ -27,6 +27,12 @@ public:
 
     QStringList &getPagesList() { return m_pages; }
     QStringList &getRecordsList() { return m_records; }
+    const QStringList &attachmentsList() const { return m_attachments; }
+    // Every entry of every resource list (pictures, sounds, films, fill blocks, attachments).
+    QStringList resourceEntries() const
+    {
+        return m_images + m_sounds + m_avmedia + m_flashes + m_fillblocks + m_attachments;
+    }
 
     bool insertFrontPage(int index, const QString &name);
     bool insertRecPage(int index, const QString &name);

@@ -16,6 +16,11 @@
 namespace {
 
 const QString UnfinishedMark = QStringLiteral(".unpacking");
+// A package's entry of a mark's name would speak for the folder.
+bool isMarkName(const QString &name)
+{
+    return name == UnfinishedMark;
+}
 
 // Page and record files are many and large and are needed one at a time; every other file (the
 // manifest, resources, pictures) is needed as soon as the first page is read.
@@ -103,7 +108,7 @@ QPackageUnpack *QPackageUnpack::start(
     for (int i = 0; i < names.size(); ++i) {
         const QString &name = names.at(i);
         // A package's own mark would stand in for the one naming it.
-        if (name.isEmpty() || name == UnfinishedMark)
+        if (name.isEmpty() || isMarkName(name))
             continue;
         if (isPageFile(name)) {
             unpack->m_pending.insert(name, qint16(i));
@@ -175,12 +180,8 @@ void QPackageUnpack::unpackLocked(const QString &name, Room room)
     if (!isPassingFailure(error)) {
         // The package's own bytes are bad: no later try would read them.
         m_heldBack.remove(name);
-        m_lost.insert(name);
-        // Damaged only while the package is still the one opened: another version in its place
-        // no longer holds the file.
-        if (m_identity.isEmpty() || fileIdentity(m_strArchive) == m_identity)
-            m_damaged.insert(name);
         m_pending.erase(it);
+        loseLocked({name});
         qWarning("%s cannot be unpacked from the document.", qPrintable(name));
         return;
     }
@@ -202,10 +203,19 @@ bool QPackageUnpack::packageKeptLocked()
 
 void QPackageUnpack::loseEverythingLocked()
 {
-    // Not lost: the package the open read no longer is, so nothing is known of those files now.
+    // The package the open read no longer is: what was still to come from it can no longer be had.
     m_bPackageChanged = true;
+    QSet<QString> gone(m_heldBack);
+    for (auto it = m_pending.cbegin(); it != m_pending.cend(); ++it)
+        gone.insert(it.key());
     m_pending.clear();
     m_heldBack.clear();
+    loseLocked(gone);
+}
+
+void QPackageUnpack::loseLocked(const QSet<QString> &names)
+{
+    m_lost.unite(names);
 }
 
 bool QPackageUnpack::packageChanged()
@@ -280,10 +290,10 @@ bool QPackageUnpack::isLost(const QString &name)
     return m_lost.contains(name);
 }
 
-QSet<QString> QPackageUnpack::damagedFiles()
+bool QPackageUnpack::isPacked(const QString &name)
 {
     QMutexLocker lock(&m_mutex);
-    return m_damaged;
+    return m_pending.contains(name);
 }
 
 QByteArray QPackageUnpack::unpackedIdentity(const QString &name)
@@ -368,7 +378,7 @@ QPackageUnpack *QPackageUnpack::resume(const QString &folder, bool *packageChang
     QStringList others;
     for (int i = 0; i < names.size(); ++i) {
         const QString &name = names.at(i);
-        if (name.isEmpty() || name.endsWith('/') || name == UnfinishedMark)
+        if (name.isEmpty() || name.endsWith('/') || isMarkName(name))
             continue;
         const qint64 size = packer->entrySize(qint16(i));
         const bool page = isPageFile(name);

@@ -74,9 +74,8 @@ public:
     QByteArray unpackedIdentity(const QString &name);
     // Every page and record file unpacked so far, with that identity.
     QHash<QString, QByteArray> unpackedIdentities();
-    // The files found lost so far while the package was still the one opened: their bytes there
-    // are damaged.
-    QSet<QString> damagedFiles();
+    // The file is still to be unpacked (or held back): it may yet come from the package.
+    bool isPacked(const QString &name);
     // A resumed unpacking found its package changed since the open: what it still lacked is lost.
     bool packageChanged();
     // Nothing is held back or lost: the folder holds every file of its package.
@@ -114,6 +113,7 @@ private:
     // A resumed unpacking takes from its package only while it is the one the open read.
     bool packageKeptLocked();
     void loseEverythingLocked();
+    void loseLocked(const QSet<QString> &names);
 
     QString m_strFolder;
     QModuleLibrary m_library;
@@ -125,7 +125,6 @@ private:
     // Those of them that could not be written so far.
     QSet<QString> m_heldBack;
     QSet<QString> m_lost;
-    QSet<QString> m_damaged;
     QHash<QString, QByteArray> m_unpacked;
     // The unpacked size of each page and record file, as the package's directory gives it.
     QHash<QString, qint64> m_sizes;

@@ -569,8 +569,14 @@ int QPelanor::saveFile(const QString &path, bool packaged, QProgressDialog *prog
     } else {
         saved = m_pDrawDoc->saveFile(path, false);
     }
-    // A page held back at the open that its package no longer holds proved unreadable just now.
+    // A page held back at the open that its package no longer holds proved unreadable just now; so
+    // may the others held back with it: each is tried, so that the notice and the failure name
+    // every page that can be had from nowhere.
     if (unreadablePages() > unreadableBefore) {
+        int index = -1;
+        while (IDrawPage *page = m_pDrawDoc->firstUnreadPage(&index))
+            if (readListedPage(page, index))
+                m_pDrawDoc->unloadRead(page);
         m_bDamageReported = false;
         reportUnreadPages(false);
     }

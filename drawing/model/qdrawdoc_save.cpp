@@ -249,10 +249,13 @@ bool QDrawDoc::saveFileFinish(const QString &path, bool zip)
         ok = false;
         noteSaveFailure();
     }
+    // The archive is checked against what the lesson holds before it is put in place.
+    m_pSaveFolvane->setSavedLesson(m_pFolvane);
     if (ok && !m_pSaveFolvane->saveFile(m_strFilePath, zip)) {
         ok = false;
         noteSaveFailure();
     }
+    m_pSaveFolvane->setSavedLesson(nullptr);
     // Every page was had for the save: pages held back at an open or a restore are unpacked now,
     // and a working folder that holds every file of its lesson loses its mark of an unfinished one.
     if (ok)

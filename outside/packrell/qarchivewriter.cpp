@@ -213,6 +213,11 @@ bool QArchiveWriter::begin(const QString &target)
 
 bool QArchiveWriter::addFolderAndFinish(const QString &folder, const QString &target)
 {
+    return addFolderAndWrite(folder, target) && commit();
+}
+
+bool QArchiveWriter::addFolderAndWrite(const QString &folder, const QString &target)
+{
     if (!m_pZip || absolutePath(target) != m_strTarget)
         return false;
     struct stat st;
@@ -226,7 +231,7 @@ bool QArchiveWriter::addFolderAndFinish(const QString &folder, const QString &ta
         discard();
         return false;
     }
-    return finish(count);
+    return write(count);
 }
 
 bool QArchiveWriter::addTree(const QString &dir, const QString &prefix, int &count)
@@ -270,7 +275,7 @@ bool QArchiveWriter::addTree(const QString &dir, const QString &prefix, int &cou
     return true;
 }
 
-bool QArchiveWriter::finish(int count)
+bool QArchiveWriter::write(int count)
 {
     if (zip_close(m_pZip) != 0) {
         discard();
@@ -284,6 +289,38 @@ bool QArchiveWriter::finish(int count)
         discard();
         return false;
     }
+    m_bWritten = true;
+    return true;
+}
+
+bool QArchiveWriter::writtenNames(QStringList &names) const
+{
+    names.clear();
+    if (!m_bWritten)
+        return false;
+    int error = 0;
+    zip_t *zip = zip_open(QFile::encodeName(m_strTempFile).constData(), ZIP_RDONLY, &error);
+    if (!zip)
+        return false;
+    const zip_int64_t count = zip_get_num_entries(zip, 0);
+    bool read = count >= 0;
+    for (zip_int64_t i = 0; read && i < count; ++i) {
+        const char *name = zip_get_name(zip, zip_uint64_t(i), ZIP_FL_ENC_GUESS);
+        read = name != nullptr;
+        if (read)
+            names.append(QString::fromUtf8(name));
+    }
+    zip_discard(zip);
+    if (!read)
+        names.clear();
+    return read;
+}
+
+bool QArchiveWriter::commit()
+{
+    if (!m_bWritten)
+        return false;
+    m_bWritten = false;
     const int fd = m_fd;
     m_fd = -1;
     if (::close(fd) != 0) {
@@ -312,6 +349,7 @@ bool QArchiveWriter::finish(int count)
 
 void QArchiveWriter::discard()
 {
+    m_bWritten = false;
     if (m_pZip) {
         zip_discard(m_pZip);
         m_pZip = nullptr;

@@ -2,6 +2,7 @@
 #define QARCHIVEWRITER_H
 
 #include <QString>
+#include <QStringList>
 
 typedef struct zip zip_t;
 
@@ -21,18 +22,27 @@ public:
     // Adds the folder's regular files and sub-folders (relative paths, no symbolic link
     // followed), finishes the archive and moves it over the target.
     bool addFolderAndFinish(const QString &folder, const QString &target);
+    // The same in steps: the archive is written whole and on disk beside the target, which is left
+    // as it was until commit puts the archive in place.
+    bool addFolderAndWrite(const QString &folder, const QString &target);
+    // The names of the entries of the archive written, from its directory alone; false when it
+    // cannot be read.
+    bool writtenNames(QStringList &names) const;
+    bool commit();
     // Drops an archive that was begun but not finished.
     void discard();
 
 private:
     bool addTree(const QString &dir, const QString &prefix, int &count);
-    bool finish(int count);
+    bool write(int count);
 
     zip_t *m_pZip = nullptr;
     // The temporary file the archive is written into, open while the archive is.
     int m_fd = -1;
     QString m_strTarget;
     QString m_strTempFile;
+    // The archive is whole in the temporary file, not yet in place.
+    bool m_bWritten = false;
 };
 
 #endif // QARCHIVEWRITER_H

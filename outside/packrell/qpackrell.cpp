@@ -56,3 +56,18 @@ qint64 QPackrell::entrySize(qint16 index)
 {
     return m_reader.entrySize(index);
 }
+
+bool QPackrell::writeFolderToArchive(QString folder, QString archivePath)
+{
+    return m_writer.addFolderAndWrite(folder, archivePath);
+}
+
+bool QPackrell::writtenEntryNames(QStringList &names)
+{
+    return m_writer.writtenNames(names);
+}
+
+bool QPackrell::commitArchive()
+{
+    return m_writer.commit();
+}

@@ -24,6 +24,9 @@ public:
     void closeArchiveForReading() override;
     QStringList checkedEntryNames() override;
     qint64 entrySize(qint16 index) override;
+    bool writeFolderToArchive(QString folder, QString archivePath) override;
+    bool writtenEntryNames(QStringList &names) override;
+    bool commitArchive() override;
 
 private:
     QArchiveWriter m_writer;

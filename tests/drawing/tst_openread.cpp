@@ -6,6 +6,7 @@
 #include "idrawdoc.h"
 #include "privateappfolder.h"
 #include "qdrawpage.h"
+#include "temproot.h"
 #include "zipfolder.h"
 
 #include <QApplication>
@@ -73,6 +74,26 @@ QMap<QString, QByteArray> packageFiles(const QString &path)
     return filesOnly(snapshot(dir.path()));
 }
 
+// Garbles the packed bytes of one entry of a package: its directory still lists it, but it can no
+// longer be unpacked.
+bool damageEntry(const QString &archive, const QByteArray &name)
+{
+    QByteArray bytes = fileBytes(archive);
+    // The first occurrence of the name is the entry's local header; its packed data follows the
+    // header's extra field, whose length is stored just before the name.
+    const int at = bytes.indexOf(name);
+    if (at <= 30)
+        return false;
+    const int extra = quint8(bytes.at(at - 2)) | quint8(bytes.at(at - 1)) << 8;
+    const int packed = quint8(bytes.at(at - 12)) | quint8(bytes.at(at - 11)) << 8;
+    if (packed <= 20)
+        return false;
+    const int data = at + name.size() + extra;
+    for (int i = data + packed / 2; i < data + packed / 2 + 8; ++i)
+        bytes[i] = char(bytes.at(i) ^ 0x5a);
+    return writeBytes(archive, bytes);
+}
+
 } // namespace
 
 class TestOpenRead : public QObject
@@ -93,6 +114,7 @@ private slots:
     void pagingOntoAnUnreadDamagedPage_data();
     void pagingOntoAnUnreadDamagedPage();
     void damagedPageEntry();
+    void damagedPageEntryAfterACrash();
     void damagedPageKeptBySaves_data();
     void damagedPageKeptBySaves();
     void unreadablePageThatCannotBeCarried();
@@ -379,19 +401,8 @@ void TestOpenRead::damagedPageEntry()
     IDrawFacade *facade = m_fixture->facade;
     const QString path = savedLesson(tmp.path(), 3);
     QVERIFY(!path.isEmpty());
-    QByteArray bytes = fileBytes(path);
-    // The first occurrence of the name is the entry's local header; its packed data follows the
-    // header's extra field, whose length is stored just before the name.
-    const QByteArray name("page2.svg");
-    const int at = bytes.indexOf(name);
-    QVERIFY(at > 30);
-    const int extra = quint8(bytes.at(at - 2)) | quint8(bytes.at(at - 1)) << 8;
-    const int packed = quint8(bytes.at(at - 12)) | quint8(bytes.at(at - 11)) << 8;
-    QVERIFY(packed > 20);
-    const int data = at + name.size() + extra;
-    for (int i = data + packed / 2; i < data + packed / 2 + 8; ++i)
-        bytes[i] = char(bytes.at(i) ^ 0x5a);
-    QVERIFY(writeBytes(path, bytes));
+    QVERIFY(damageEntry(path, "page2.svg"));
+    const QByteArray bytes = fileBytes(path);
 
     QTest::ignoreMessage(QtWarningMsg, "page2.svg cannot be unpacked from the document.");
     QTest::ignoreMessage(QtWarningMsg, QRegularExpression("Page 3 of .* cannot be read"));
@@ -420,6 +431,46 @@ void TestOpenRead::damagedPageEntry()
     QCOMPARE(facade->getPageByIndex(1, false)->getPageTitle(), QStringLiteral("Title 1"));
 }
 
+// The same damaged page after the open had finished, an auto-save and a crash: the restore still
+// knows that no copy of the page is left, tells the teacher so, and no save is made without it.
+void TestOpenRead::damagedPageEntryAfterACrash()
+{
+    QTemporaryDir tmp;
+    IDrawFacade *facade = m_fixture->facade;
+    const QString path = savedLesson(tmp.path(), 3);
+    QVERIFY(!path.isEmpty());
+    QVERIFY(damageEntry(path, "page2.svg"));
+    const QByteArray bytes = fileBytes(path);
+    const QtMessageHandler previous
+        = qInstallMessageHandler([](QtMsgType, const QMessageLogContext &, const QString &) {});
+    QVERIFY(facade->openFile(path, true, nullptr));
+    QTRY_VERIFY(pagesRead());
+    const QString page = facade->getDocPath() + QString("/page%1.svg").arg(facade->getCurPage()->getPageId());
+    const QByteArray before = fileBytes(page);
+    facade->selectPen(QStringLiteral("normalpen"));
+    m_fixture->stroke(line(QPointF(100, 400), QPointF(300, 500), 6));
+    facade->autoSaveDocFile();
+    // Written by a worker thread: the crash comes once the page is in the folder.
+    QTRY_VERIFY(fileBytes(page) != before);
+    const QString left = karveloTempRoot() + "left";
+    QVERIFY(copyTree(facade->getDocPath(), left));
+    // The open had finished: nothing is left to take from the lesson file.
+    QFile::remove(left + "/.unpacking");
+    QCOMPARE(facade->newFile(QSize(800, 600)), 0);
+
+    m_fixture->view->unreadablePages.clear();
+    m_fixture->view->unsavablePages.clear();
+    facade->openDoc(left, true, nullptr);
+    QCOMPARE(QDir::cleanPath(facade->getDocPath()), QDir::cleanPath(left));
+    QTRY_VERIFY(pagesRead());
+    QCOMPARE(m_fixture->view->unreadablePages, QList<int>({3}));
+    QCOMPARE(m_fixture->view->unsavablePages, QList<int>({3}));
+    const int saved = facade->saveFile(path, true, nullptr);
+    qInstallMessageHandler(previous);
+    QCOMPARE(saved, int(IDrawFacade::SaveUnsavablePages));
+    QCOMPARE(fileBytes(path), bytes);
+}
+
 void TestOpenRead::damagedPageKeptBySaves_data()
 {
     QTest::addColumn<QString>("kind");
@@ -435,7 +486,8 @@ void TestOpenRead::damagedPageKeptBySaves_data()
 
 // A page that cannot be read keeps its place: the count and the numbers stay, paging steps over
 // it, the view hears of it once, and Save As as well as a save over the original carry its
-// bytes into the package as they were.
+// bytes into the package as they were; a page whose file the lesson file lacks has none to carry,
+// and both fail and name it.
 void TestOpenRead::damagedPageKeptBySaves()
 {
     QFETCH(QString, kind);
@@ -495,6 +547,14 @@ void TestOpenRead::damagedPageKeptBySaves()
     const QMap<QString, QByteArray> original = packageFiles(path);
     const QString copy = tmp.filePath("copy.kvd");
     for (const QString &target : {copy, path}) {
+        // A page whose file the lesson file lacks has no bytes to carry: no save is made without it.
+        if (kind == "missing file") {
+            const QByteArray before = fileBytes(target);
+            QCOMPARE(facade->saveFile(target, true, nullptr), int(IDrawFacade::SaveUnsavablePages));
+            QCOMPARE(facade->unsavablePages(), QList<int>({2}));
+            QCOMPARE(fileBytes(target), before);
+            continue;
+        }
         QCOMPARE(facade->saveFile(target, true, nullptr), 0);
         const QMap<QString, QByteArray> files = packageFiles(target);
         QCOMPARE(files.contains(name), kind != "missing file");

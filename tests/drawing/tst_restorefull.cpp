@@ -42,6 +42,8 @@ private slots:
     void noPageToShowKeepsTheFolder();
     void saveWithoutRoomAfterARestore_data();
     void saveWithoutRoomAfterARestore();
+    void lessonFileChangedWhilePagesAreHeldBack_data();
+    void lessonFileChangedWhilePagesAreHeldBack();
 
 private:
     // A lesson of `pages` pages saved at lesson, the titles of its pages in *titles, and the
@@ -279,6 +281,64 @@ void TestRestoreFull::saveWithoutRoomAfterARestore()
     QCOMPARE(m_fixture->view->changedSinceOpenPages, oneTo(pages).mid(pages / 2));
     QCOMPARE(saved, int(IDrawFacade::SaveWorkingFolderFull));
     QVERIFY(!QFileInfo::exists(copy));
+}
+
+void TestRestoreFull::lessonFileChangedWhilePagesAreHeldBack_data()
+{
+    QTest::addColumn<QString>("change");
+    QTest::newRow("another version renamed over it") << "replaced";
+    QTest::newRow("another version written into it") << "rewritten";
+    QTest::newRow("removed") << "removed";
+}
+
+// A restore holds back the pages it finds no room for; then the lesson file changes, and room
+// comes back. Those pages can be had from nowhere now: the teacher is told so rather than that
+// they are saved as they are, a save over the lesson or elsewhere fails and names them, and the
+// lesson file stays as it is.
+void TestRestoreFull::lessonFileChangedWhilePagesAreHeldBack()
+{
+    QFETCH(QString, change);
+    constexpr int pages = 6;
+    QTemporaryDir outside;
+    const QString lesson = outside.filePath("lesson.kvd");
+    const QString copy = outside.filePath("copy.kvd");
+    IDrawFacade *facade = m_fixture->facade;
+    QStringList titles;
+    const QString left = leftByACrash(lesson, pages, &titles);
+    QVERIFY(!left.isEmpty());
+    for (int id = 1; id < pages; ++id)
+        for (const char *suffix : {".svg", ".osrec"})
+            QVERIFY(QFile::remove(left + "/page" + QString::number(id) + suffix));
+    QVERIFY(m_disk->leaveFree(0));
+    m_fixture->view->heldBackPages.clear();
+    const QtMessageHandler previous = qInstallMessageHandler(quiet);
+    facade->openDoc(left, true, nullptr);
+    const QList<int> lacking = oneTo(pages).mid(1);
+    QCOMPARE(m_fixture->view->heldBackPages, lacking);
+
+    const QByteArray other = fileBytes(lesson) + "another version";
+    if (change == "replaced")
+        QVERIFY(writeBytes(outside.filePath("other.kvd"), other) && QFile::remove(lesson)
+            && QFile::rename(outside.filePath("other.kvd"), lesson));
+    else if (change == "rewritten")
+        QVERIFY(writeBytes(lesson, other));
+    else
+        QVERIFY(QFile::remove(lesson));
+    m_disk->dropFiller();
+    m_fixture->view->unreadablePages.clear();
+    m_fixture->view->unsavablePages.clear();
+    const int saved = facade->saveFile(lesson, true, nullptr);
+    const int savedElsewhere = facade->saveFile(copy, true, nullptr);
+    qInstallMessageHandler(previous);
+    QCOMPARE(saved, int(IDrawFacade::SaveUnsavablePages));
+    QCOMPARE(savedElsewhere, int(IDrawFacade::SaveUnsavablePages));
+    QCOMPARE(facade->unsavablePages(), lacking);
+    QCOMPARE(m_fixture->view->unreadablePages, lacking);
+    QCOMPARE(m_fixture->view->unsavablePages, lacking);
+    QCOMPARE(fileBytes(lesson), change == "removed" ? QByteArray() : other);
+    QCOMPARE(QFileInfo::exists(lesson), change != "removed");
+    QVERIFY(!QFileInfo::exists(copy));
+    QVERIFY(QFileInfo::exists(left + "/.unpacking"));
 }
 
 QTEST_MAIN(TestRestoreFull)

@@ -447,29 +447,23 @@ void TestSaveFull::heldBackPagesOfAPackageOverwritten()
         QTRY_COMPARE(m_fixture->view->plainEvents, QList<int>({UnreadablePagesEventType}));
         QCOMPARE(facade->selectPageByIndex(0), 0);
     }
+    // The pages still to come from the lesson file can be had from nowhere now: no save is made
+    // without them, each names them, and the files stay as they were.
+    const QByteArray written = fileBytes(target);
     for (const QString &saved : copyFirst ? QStringList {copy, target} : QStringList {target, copy})
-        QCOMPARE(facade->saveFile(saved, true, nullptr), 0);
+        QCOMPARE(facade->saveFile(saved, true, nullptr), int(IDrawFacade::SaveUnsavablePages));
     qInstallMessageHandler(previous);
     const QList<int> unreadable = m_fixture->view->unreadablePages;
     QVERIFY(!unreadable.isEmpty());
     QVERIFY(unreadable.size() <= heldBack);
-    QCOMPARE(m_fixture->view->plainEvents, QList<int>({UnreadablePagesEventType}));
+    QCOMPARE(facade->unsavablePages(), unreadable);
     QCOMPARE(facade->getPagesCount(), 12);
     for (int index : unreadable)
         QCOMPARE(facade->selectPageByIndex(index - 1), -1);
-
-    for (const QString &saved : {target, copy}) {
-        qInstallMessageHandler(quiet);
-        const bool reopened = m_fixture->openAllRead(saved);
-        qInstallMessageHandler(previous);
-        QVERIFY(reopened);
-        QCOMPARE(facade->getPagesCount(), 12);
-        QCOMPARE(m_fixture->graphics(), graphics + 1);
-        const QList<PageSummary> pages = summaries(*m_fixture);
-        for (int i = 0; i < 12; ++i)
-            if (!unreadable.contains(i + 1))
-                QCOMPARE(pages.at(i).title, titles.at(i));
-    }
+    QCOMPARE(fileBytes(target), written);
+    QVERIFY(!QFileInfo::exists(copy));
+    Q_UNUSED(graphics);
+    Q_UNUSED(titles);
 }
 
 void TestSaveFull::exportsWithPagesHeldBack_data()
