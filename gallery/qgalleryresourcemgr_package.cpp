@@ -2,6 +2,7 @@
 #include "galleryarchiver.h"
 #include "galleryindexnodes.h"
 #include "pathguard.h"
+#include "printabletext.h"
 #include "qgalleryresourcemgr.h"
 #include "qresourcepretreewidget.h"
 #include "qtreewidgetitemcustom.h"
@@ -319,10 +320,10 @@ bool QGalleryResourceMgr::importResourcesToGallery(
         if (!slashed.isEmpty()) {
             qWarning("the package %s names a category \"%s\"; a category name holds no \"/\": the package is not "
                      "imported\n",
-                qPrintable(fileName), qPrintable(slashed));
+                printableText(fileName).constData(), printableText(slashed).constData());
             return giveUp(QCoreApplication::translate(
                 "QGalleryResourceMgr", "The package names a category \"%1\"; a category name holds no \"/\".")
-                              .arg(slashed));
+                              .arg(OutsideText::shown(slashed)));
         }
     }
 

@@ -12,31 +12,16 @@
 // Text from outside the program (a path, a file or folder name, a page title, a category or
 // resource name, a link target, a server's reply) in message boxes, labels and tool tips. Qt
 // guesses whether such a text is markup, and a guessed one loads pictures from disk and opens
-// links: every box and label that shows one shows it as plain text, by the rules here.
+// links: every box and label that shows one shows it as plain text, by the rules here. The rule
+// for a name within a message's text, shown(), is in printabletext.h, where code without widgets
+// (the question before a replace) reaches it too.
 namespace OutsideText {
 
-// Characters of one outside text in a message; a longer one is cut in its middle, so that its
-// start (where it is) and its end (its name) both stay.
-constexpr int MaxShown = 120;
 // Characters of one line of a box: only a text from outside that was not cut makes one longer,
 // and the box would grow past the screen.
 constexpr int MaxLine = 1000;
 
 namespace Detail {
-
-inline QString cutInMiddle(const QString &text, int maxChars)
-{
-    if (text.size() <= maxChars)
-        return text;
-    qsizetype head = maxChars / 3;
-    qsizetype tail = maxChars - head - 1;
-    // A pair of surrogates stays whole or goes whole.
-    if (head > 0 && text.at(head - 1).isHighSurrogate())
-        --head;
-    if (tail > 0 && text.at(text.size() - tail).isLowSurrogate())
-        --tail;
-    return text.left(head) + QChar(0x2026) + text.right(tail);
-}
 
 // Every line of text no longer than MaxLine.
 inline QString fitted(const QString &text)
@@ -50,13 +35,6 @@ inline QString fitted(const QString &text)
 }
 
 } // namespace Detail
-
-// An outside text as a message shows it: control, line-breaking and direction characters written
-// out (\xNN, \uNNNN), so that it cannot forge a line, and a long one cut in its middle.
-inline QString shown(const QString &outside, int maxChars = MaxShown)
-{
-    return Detail::cutInMiddle(QString::fromUtf8(printableText(outside)), maxChars);
-}
 
 // A label that shows its text as it is: never markup, never a picture, never a link.
 inline void makePlain(QLabel *label)

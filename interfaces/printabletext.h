@@ -28,4 +28,39 @@ inline QByteArray printableText(const QString &text)
     return out.toUtf8();
 }
 
+// Text from outside in a message a person reads; outsidetext.h has the rest of the rules for boxes
+// and labels.
+namespace OutsideText {
+
+// Characters of one outside text in a message; a longer one is cut in its middle, so that its
+// start (where it is) and its end (its name) both stay.
+constexpr int MaxShown = 120;
+
+namespace Detail {
+
+inline QString cutInMiddle(const QString &text, int maxChars)
+{
+    if (text.size() <= maxChars)
+        return text;
+    qsizetype head = maxChars / 3;
+    qsizetype tail = maxChars - head - 1;
+    // A pair of surrogates stays whole or goes whole.
+    if (head > 0 && text.at(head - 1).isHighSurrogate())
+        --head;
+    if (tail > 0 && text.at(text.size() - tail).isLowSurrogate())
+        --tail;
+    return text.left(head) + QChar(0x2026) + text.right(tail);
+}
+
+} // namespace Detail
+
+// An outside text as a message shows it: control, line-breaking and direction characters written
+// out (\xNN, \uNNNN), so that it cannot forge a line, and a long one cut in its middle.
+inline QString shown(const QString &outside, int maxChars = MaxShown)
+{
+    return Detail::cutInMiddle(QString::fromUtf8(printableText(outside)), maxChars);
+}
+
+} // namespace OutsideText
+
 #endif // PRINTABLETEXT_H

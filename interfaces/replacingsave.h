@@ -2,6 +2,7 @@
 #define REPLACINGSAVE_H
 
 #include "markedtemporary.h"
+#include "printabletext.h"
 
 #include <QByteArray>
 #include <QFileInfo>
@@ -27,10 +28,12 @@ inline bool wouldReplace(const QString &path)
     return info.exists() || info.isSymLink();
 }
 
-// The question asked before an existing name is replaced.
+// The question asked before an existing name is replaced. The name is the teacher's typing or
+// what is on the disk: it cannot forge a line of the question.
 inline QString replaceQuestion(const QString &path)
 {
-    return path.mid(path.lastIndexOf('/') + 1) + " already exists.\n" + "Do you want to replace it?";
+    return OutsideText::shown(path.mid(path.lastIndexOf('/') + 1)) + " already exists.\n"
+        + "Do you want to replace it?";
 }
 
 // A file written beside path and renamed over path once it is whole, as QSaveFile does, but with

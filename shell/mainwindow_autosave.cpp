@@ -232,7 +232,7 @@ void MainWindow::autoSaveFinished(bool written, int page, const QString &folder)
         = tr("The automatic save could not write page %1 to %2.\nThe changes are still open but not safe yet: "
              "free some space there, or save the lesson to another place.")
               .arg(page)
-              .arg(QDir::toNativeSeparators(folder));
+              .arg(OutsideText::shown(QDir::toNativeSeparators(folder)));
     // Told from the event loop, not from inside whatever waited for the write.
     QTimer::singleShot(0, this, &MainWindow::tellAutoSaveFailure);
 }

@@ -21,6 +21,8 @@
 
 #include <optional>
 
+#include <dirent.h>
+
 namespace {
 
 QString lowerSuffix(const QString &path)
@@ -47,6 +49,38 @@ QProgressDialog *makeProgress(const QString &label, QWidget *parent, bool cancel
     ShellBoxes::centre(progress);
     progress->show();
     return progress;
+}
+
+// Whether path is missing only because a name on its way cannot be read: the system gives the
+// program names as UTF-8, and a name holding other bytes reaches it with those bytes replaced, so
+// that no file answers to it. Qt's own folder lists leave such a name out: the system's list
+// shows it, and decoded as the program decodes names it is the name that reached us.
+bool nameCannotBeRead(const QString &path)
+{
+    QString there = QFileInfo(path).absoluteFilePath();
+    QString part;
+    for (QFileInfo info(there); !info.exists() && !info.isSymLink(); info.setFile(there)) {
+        const int slash = there.lastIndexOf(QLatin1Char('/'));
+        if (slash < 0)
+            return false;
+        part = there.mid(slash + 1);
+        there = slash == 0 ? QStringLiteral("/") : there.left(slash);
+    }
+    if (!part.contains(QChar::ReplacementCharacter))
+        return false;
+    DIR *folder = ::opendir(QFile::encodeName(there).constData());
+    if (!folder)
+        return false;
+    bool found = false;
+    while (const dirent *entry = ::readdir(folder)) {
+        const QByteArray bytes(entry->d_name);
+        if (QFile::decodeName(bytes) == part && QFile::encodeName(part) != bytes) {
+            found = true;
+            break;
+        }
+    }
+    ::closedir(folder);
+    return found;
 }
 
 } // namespace
@@ -77,9 +111,14 @@ bool MainWindow::refuseMissingDocument(const QString &path)
     QWidget *parent = shownWindow();
     if (!parent->isVisible() || parent->isMinimized())
         parent = nullptr;
+    // Told truly: the file may well be there, and the teacher can mend its name.
+    const bool unreadable = nameCannotBeRead(path);
     ShellBoxes::showOkAboutFile(parent, QMessageBox::Warning,
-        tr("The document could not be opened: there is no such file."), QFileInfo(path).absoluteFilePath(), tr("OK"),
-        QStringLiteral("missingDocumentBox"));
+        unreadable ? tr("The document could not be opened: its name, or the name of a folder on its way, holds bytes "
+                        "that are not UTF-8 text and cannot be read.\nRename it, then open it again.")
+                   : tr("The document could not be opened: there is no such file."),
+        QFileInfo(path).absoluteFilePath(), tr("OK"),
+        unreadable ? QStringLiteral("unreadableNameBox") : QStringLiteral("missingDocumentBox"));
     return true;
 }
 

@@ -7,6 +7,8 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QEvent>
+#include <QFileDialog>
+#include <QFileInfo>
 #include <QGuiApplication>
 #include <QLabel>
 #include <QPushButton>
@@ -70,8 +72,21 @@ protected:
     {
         // Before the box's own show handling, which sizes it by its texts.
         if (event->type() == QEvent::Show && !event->spontaneous())
-            if (auto *box = qobject_cast<QMessageBox *>(watched))
+            if (auto *box = qobject_cast<QMessageBox *>(watched)) {
+                // A file dialog's own box (a name that is there, one that is not) puts the name
+                // typed or picked into its text as it is: written out here as ours are.
+                if (const auto *dialog = qobject_cast<QFileDialog *>(box->parentWidget())) {
+                    QString text = box->text();
+                    const QStringList files = dialog->selectedFiles();
+                    for (const QString &file : files) {
+                        const QString name = QFileInfo(file).fileName();
+                        if (!name.isEmpty())
+                            text.replace(name, OutsideText::shown(name));
+                    }
+                    box->setText(text);
+                }
                 OutsideText::makePlain(box);
+            }
         return false;
     }
 };

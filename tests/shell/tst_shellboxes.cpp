@@ -1,13 +1,18 @@
 // Boxes that name a file or folder from outside, with the real drawing core on a real X server:
-// a crafted name shows as the text it is, loads no picture, makes no link, the box fits on the
-// screen and Return answers it.
+// a crafted name shows as the text it is, loads no picture, makes no link, forges no line, the
+// box fits on the screen and Return answers it.
 #include "guestwindow.h"
 #include "idrawfacade.h"
+#include "idrawpage.h"
 #include "mainwindow.h"
 #include "qdrawviewbase.h"
 #include "qexportihrwidget.h"
+#include "qform.h"
 #include "qpageobserverevent.h"
+#include "qresourcepretreewidget.h"
+#include "qtreewidgetitemcustom.h"
 #include "shelltesthelpers.h"
+#include "zipfolder.h"
 
 #include <QFileDialog>
 #include <QLabel>
@@ -16,6 +21,7 @@
 #include <QScreen>
 #include <QTemporaryDir>
 #include <QTextDocument>
+#include <QXmlStreamWriter>
 
 namespace {
 
@@ -34,8 +40,28 @@ QString boxFault(QMessageBox *box, const QString &name)
         if (markup)
             faults << QStringLiteral("a label read as markup: ") + label->text().left(60);
     }
-    if (!(box->text() + box->informativeText()).contains(name.left(40)))
+    // Its first line: what follows a line break is told in the box's own words.
+    const QStringList nameLines = name.split(QLatin1Char('\n'));
+    const QString told = box->text() + QLatin1Char('\n') + box->informativeText();
+    if (!told.contains(nameLines.constFirst().left(40)))
         faults << QStringLiteral("the name is not told: ") + box->text().left(60);
+    // A line break in the name makes no line of the box, and no character turns the box's words
+    // around or breaks them where the box does not.
+    const QStringList boxLines = told.split(QLatin1Char('\n'));
+    for (const QString &forged : nameLines.mid(1))
+        for (const QString &line : boxLines)
+            if (!forged.isEmpty() && line.startsWith(forged))
+                faults << QStringLiteral("a forged line: ") + line.left(60);
+    for (const QLabel *label : labels)
+        for (const QChar c : label->text()) {
+            const char16_t u = c.unicode();
+            if ((u < 0x20 && u != '\n') || (u >= 0x7f && u <= 0x9f) || u == 0x2028 || u == 0x2029
+                || (u >= 0x202a && u <= 0x202e) || (u >= 0x2066 && u <= 0x2069) || u == 0x200e || u == 0x200f
+                || u == 0x061c) {
+                faults << QStringLiteral("U+%1 shows").arg(int(u), 4, 16, QLatin1Char('0'));
+                break;
+            }
+        }
     const QImage shot = box->grab().toImage().convertToFormat(QImage::Format_RGB32);
     int secret = 0;
     for (int y = 0; y < shot.height(); ++y)
@@ -122,6 +148,15 @@ private:
 
 void ShellBoxesTest::initTestCase()
 {
+    // A public gallery: the gallery takes in nothing while either library is missing.
+    const QString publicRoot = QCoreApplication::applicationDirPath() + QStringLiteral("/Gallerys");
+    QVERIFY(QDir().mkpath(publicRoot + QStringLiteral("/G1")));
+    QFile index(publicRoot + QStringLiteral("/GalleryIndex.xml"));
+    if (!index.exists()) {
+        QVERIFY(index.open(QIODevice::WriteOnly));
+        index.write("<?xml version='1.0'?>\n<content><Catalog name=\"Maps\" file=\"G1\" type=\"0\"/></content>\n");
+        index.close();
+    }
     m_window = newGuestWindow();
     QVERIFY(m_window);
     m_window->slotToWindowMode();
@@ -158,11 +193,19 @@ void ShellBoxesTest::craftedNameShownAsText_data()
     const QString picture = QStringLiteral("<img src=secret.png width=300 height=300>x");
     const QString link = QStringLiteral("<a href=https:evil.example><font size=7>RETRY");
     const QString longName(30000, QLatin1Char('n'));
+    // Two lines of its own and a name turned around, where one line belongs.
+    const QString forging = QStringLiteral("week3\nThe lesson was saved to a safe place.\n\u202Edvk.exe");
     // A file name has at most 255 bytes: the long name comes only where a path is not a file's.
     for (const char *box :
         {"save failure", "name in the way", "foreign picture folder", "held-back pages", "file dialog's question"}) {
         QTest::addRow("%s, picture", box) << box << picture;
         QTest::addRow("%s, link", box) << box << link;
+        QTest::addRow("%s, forged lines", box) << box << forging;
+    }
+    for (const char *box :
+        {"Save As replace question", "export replace question", "auto-save failure", "gallery import refusal"}) {
+        QTest::addRow("%s, picture", box) << box << picture;
+        QTest::addRow("%s, forged lines", box) << box << forging;
     }
     QTest::addRow("save failure, long name") << "save failure" << longName;
     QTest::addRow("held-back pages, long name") << "held-back pages" << longName;
@@ -190,6 +233,75 @@ void ShellBoxesTest::craftedNameShownAsText()
         QCOMPARE(checker.faults, QStringList {QString()});
         QVERIFY(checker.texts.constFirst().endsWith(QLatin1String("Do you want to replace it?")));
         QCOMPARE(fileBytes(there), QByteArray("mine"));
+    } else if (box == QLatin1String("Save As replace question") || box == QLatin1String("export replace question")) {
+        // The name typed without its extension: the program's own question about the name it
+        // will write. Return answers Yes.
+        const bool saveAs = box == QLatin1String("Save As replace question");
+        const QString there
+            = folder + QLatin1Char('/') + name + (saveAs ? QStringLiteral(".kvd") : QStringLiteral(".html"));
+        QFile file(there);
+        QVERIFY(file.open(QIODevice::WriteOnly) && file.write("mine") == 4);
+        file.close();
+        BoxChecker checker(folder + QLatin1Char('/') + name, name);
+        if (saveAs)
+            m_window->slotSaveAs();
+        else
+            m_window->slotExportHtml();
+        QCOMPARE(checker.faults, QStringList {QString()});
+        QVERIFY(checker.texts.constFirst().endsWith(QLatin1String("Do you want to replace it?")));
+        QVERIFY(fileBytes(there) != QByteArray("mine"));
+    } else if (box == QLatin1String("auto-save failure")) {
+        // The working folder is named after the lesson; a folder where the page's file goes
+        // stands for a full disk.
+        IDrawFacade *facade = m_window->drawFacade();
+        const QString lesson = folder + QLatin1Char('/') + name + QStringLiteral(".kvd");
+        QCOMPARE(facade->saveFile(lesson, true, nullptr), 0);
+        QVERIFY(m_window->openDocument(lesson, m_window));
+        m_window->slotNormalPen1();
+        drawStroke(m_window->form(), QPoint(60, 60), QPoint(160, 120));
+        const QString pageFile
+            = facade->getDocPath() + QStringLiteral("/page%1.svg").arg(facade->getCurPage()->getPageId());
+        QFile::remove(pageFile);
+        QVERIFY(QDir().mkdir(pageFile));
+        {
+            BoxChecker checker(QString(), QFileInfo(lesson).baseName());
+            m_window->slotSaveFileFirer();
+            QTRY_COMPARE_WITH_TIMEOUT(checker.faults.size(), 1, 5000);
+            QCOMPARE(checker.faults, QStringList {QString()});
+            QVERIFY2(checker.texts.constFirst().startsWith(QLatin1String("The automatic save could not write page 1")),
+                qPrintable(checker.texts.constFirst().left(60)));
+        }
+        // A write that succeeds lets the next row's failure be told.
+        QVERIFY(QDir().rmdir(pageFile));
+        m_window->slotSaveFileFirer();
+        QTRY_VERIFY(QFileInfo(pageFile).isFile());
+        facade->saveDocFile();
+        QCoreApplication::processEvents();
+        facade->setFileModified(false);
+    } else if (box == QLatin1String("gallery import refusal")) {
+        // A package whose index names a category with a "/" in it: the refusal names it.
+        const QString content = folder + QStringLiteral("/package");
+        QVERIFY(QDir().mkpath(content));
+        QFile index(content + QStringLiteral("/Index.xml"));
+        QVERIFY(index.open(QIODevice::WriteOnly));
+        QXmlStreamWriter xml(&index);
+        xml.writeStartDocument();
+        xml.writeStartElement(QStringLiteral("content"));
+        xml.writeStartElement(QStringLiteral("Catalog"));
+        xml.writeAttribute(QStringLiteral("name"), name + QStringLiteral("/1"));
+        xml.writeAttribute(QStringLiteral("file"), QStringLiteral("G1"));
+        xml.writeEndDocument();
+        index.close();
+        const QString package = folder + QStringLiteral("/pack.kvc");
+        QVERIFY(zipFolder(content, package));
+        QResourcePreTreeWidget *tree = m_window->resourceTree();
+        QVERIFY(tree && tree->userRoot() && tree->userRoot()->childCount() > 0);
+        tree->setCurrentCustomItem(static_cast<QTreeWidgetItemCustom *>(tree->userRoot()->child(0)));
+        BoxChecker checker(package, name);
+        QVERIFY(QMetaObject::invokeMethod(tree, "importResources"));
+        QCOMPARE(checker.faults, QStringList {QString()});
+        QVERIFY2(checker.texts.constFirst().startsWith(QLatin1String("The resources could not be imported!")),
+            qPrintable(checker.texts.constFirst().left(60)));
     } else if (box == QLatin1String("held-back pages")) {
         auto *view = m_window->findChild<QDrawViewBase *>();
         QVERIFY(view);

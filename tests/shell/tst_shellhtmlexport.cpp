@@ -5,6 +5,7 @@
 #include "htmlexportsteps.h"
 #include "idrawfacade.h"
 #include "mainwindow.h"
+#include "markedtemporary.h"
 #include "pathguard.h"
 #include "shelltesthelpers.h"
 #include "smalldisk.h"
@@ -14,6 +15,7 @@
 
 #include <ctime>
 #include <fcntl.h>
+#include <optional>
 #include <sys/stat.h>
 
 namespace {
@@ -330,25 +332,34 @@ void ShellHtmlExportTest::killedOnTheWay_data()
     QTest::addColumn<bool>("earlier"); // an earlier export of the same name is there
     QTest::addColumn<bool>("hourLater"); // the next export comes when what the kill left is old
     QTest::addColumn<bool>("newOne"); // the new export is whole after the next export, else the earlier one
+    // Before the next export: "" nothing, "running" the export is not killed but still runs (it holds
+    // its staging folder), "teacher's folder" the teacher has made a folder at the pictures' name.
+    QTest::addColumn<QString>("meanwhile");
     for (const bool later : {false, true}) {
         const char *const when = later ? ", next export hours later" : "";
-        QTest::addRow("killed with the export staged%s", when) << 0 << true << later << false;
-        QTest::addRow("killed with the earlier pictures aside%s", when) << 1 << true << later << false;
-        QTest::addRow("killed with the new pictures in%s", when) << 2 << true << later << true;
-        QTest::addRow("killed with the new page in%s", when) << 3 << true << later << true;
-        QTest::addRow("first export, killed with the export staged%s", when) << 0 << false << later << false;
-        QTest::addRow("first export, killed with the new pictures in%s", when) << 2 << false << later << true;
+        QTest::addRow("killed with the export staged%s", when) << 0 << true << later << false << "";
+        QTest::addRow("killed with the earlier pictures aside%s", when) << 1 << true << later << false << "";
+        QTest::addRow("killed with the new pictures in%s", when) << 2 << true << later << true << "";
+        QTest::addRow("killed with the new page in%s", when) << 3 << true << later << true << "";
+        QTest::addRow("first export, killed with the export staged%s", when) << 0 << false << later << false << "";
+        QTest::addRow("first export, killed with the new pictures in%s", when) << 2 << false << later << true << "";
     }
+    QTest::newRow("killed with the earlier pictures aside, a folder of the teacher's at their name")
+        << 1 << true << false << false << "teacher's folder";
+    QTest::newRow("still running with the earlier pictures aside") << 1 << true << false << false << "running";
+    QTest::newRow("still running for hours with the export staged") << 0 << false << true << false << "running";
 }
 
 // Whatever a kill leaves between the moves into place, the next export to that folder leaves the
-// earlier export or the new one whole, and no staging folder behind.
+// earlier export or the new one whole, and no staging folder behind. A staging folder that holds
+// the only copy of the earlier pictures, or that an export still running holds, stays as it is.
 void ShellHtmlExportTest::killedOnTheWay()
 {
     QFETCH(int, step);
     QFETCH(bool, earlier);
     QFETCH(bool, hourLater);
     QFETCH(bool, newOne);
+    QFETCH(QString, meanwhile);
     QTemporaryDir tmp;
     const QString out = tmp.filePath(QStringLiteral("out"));
     const QString killed = tmp.filePath(QStringLiteral("killed"));
@@ -370,14 +381,32 @@ void ShellHtmlExportTest::killedOnTheWay()
     QVERIFY(copied);
     QCOMPARE(stagingLeft(out), QStringList());
     QCOMPARE(stagingLeft(killed).size(), 1);
+    if (meanwhile == QLatin1String("teacher's folder"))
+        QVERIFY(makeEntries(killed, {"x.files/notes.txt=my notes"}));
     if (hourLater)
         QVERIFY(backdate(killed));
+    std::optional<MarkedTemporary::FolderHold> running;
+    if (meanwhile == QLatin1String("running")) {
+        running.emplace(killed + QLatin1Char('/') + stagingLeft(killed).constFirst());
+        QVERIFY(running->isHeld());
+    }
+    const auto besidesY = [&killed] {
+        QMap<QString, QByteArray> state = treeState(killed);
+        for (auto it = state.begin(); it != state.end();)
+            it = it.key().startsWith(QLatin1String("y.")) ? state.erase(it) : std::next(it);
+        return state;
+    };
+    const QMap<QString, QByteArray> left = besidesY();
 
     ExportScript script(killed + QStringLiteral("/y"), QString(), QMessageBox::Yes);
     m_window->slotExportHtml();
     QCOMPARE(script.boxes, QStringList());
     QString why;
     QVERIFY2(isNewExport(killed, QStringLiteral("y"), &why), qPrintable(why));
+    if (!meanwhile.isEmpty()) {
+        QCOMPARE(besidesY(), left);
+        return;
+    }
     if (newOne)
         QVERIFY2(isNewExport(killed, QStringLiteral("x"), &why), qPrintable(why));
     else

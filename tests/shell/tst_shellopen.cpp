@@ -17,15 +17,33 @@
 #include <QTemporaryDir>
 #include <QUdpSocket>
 
+#include <cstdio>
+
 namespace {
 
 const QString kDamaged = QStringLiteral("Saved file is corrupted, please choose other files!");
 const QString kMissing = QStringLiteral("The document could not be opened: there is no such file.");
+const QString kUnreadable
+    = QStringLiteral("The document could not be opened: its name, or the name of a folder on its way, holds bytes "
+                     "that are not UTF-8 text and cannot be read.\nRename it, then open it again.");
 
 bool writeBytes(const QString &path, const QByteArray &bytes)
 {
     QFile file(path);
     return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size();
+}
+
+// The bytes of the file at the name bytes, which the system takes as they are.
+QByteArray rawFileBytes(const QByteArray &name)
+{
+    FILE *stream = std::fopen(name.constData(), "rb");
+    if (!stream)
+        return QByteArray();
+    QFile file;
+    const QByteArray bytes = file.open(stream, QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+    file.close();
+    std::fclose(stream);
+    return bytes;
 }
 
 bool copyFolder(const QString &from, const QString &to)
@@ -112,6 +130,8 @@ private:
     }
     // The named file, made as the row says; the lesson the window shows is dir/lesson.kvd.
     bool makeFile(const QString &kind, const QString &path);
+    // The name of a good lesson's copy whose name is not UTF-8.
+    QByteArray unreadableName() const { return QFile::encodeName(m_dir.path()) + "/lesson \xff\xfe.kvd"; }
     // Waits until the teacher has answered count boxes. A box that never comes fails in a second
     // or two once the window is idle (no datagram waiting, no dialog up, the lock free), not at
     // the end of a long time-out that would leave the later rows unrun.
@@ -138,6 +158,8 @@ void ShellOpenTest::init()
 void ShellOpenTest::cleanup()
 {
     closeGuestWindow(m_window);
+    // The temporary folder cannot remove what it cannot name.
+    std::remove(unreadableName().constData());
 }
 
 bool ShellOpenTest::makeFile(const QString &kind, const QString &path)
@@ -153,8 +175,14 @@ bool ShellOpenTest::makeFile(const QString &kind, const QString &path)
         return QDir().mkpath(folder) && writeBytes(folder + "/page0.svg", "<svg/>")
             && writeBytes(folder + "/readme.txt", "a zip, but no lesson") && zipFolder(folder, path);
     }
-    // A lesson of two pages whose page files are spoiled, every one or the second.
     IDrawFacade *facade = m_window->drawFacade();
+    if (kind == QLatin1String("name not UTF-8")) {
+        const QString good = m_dir.filePath(QStringLiteral("good.kvd"));
+        return facade->saveFile(good, true, nullptr) == 0
+            && std::rename(QFile::encodeName(good).constData(), unreadableName().constData()) == 0
+            && facade->newFile(QSize(-1, -1)) == 0;
+    }
+    // A lesson of two pages whose page files are spoiled, every one or the second.
     if (!facade->insertPage(1) || facade->getPagesCount() != 2
         || facade->saveFile(m_dir.filePath(QStringLiteral("two-pages.kvd")), true, nullptr) != 0
         || !copyFolder(facade->getDocPath(), folder))
@@ -200,7 +228,8 @@ void ShellOpenTest::failedOpenIsNamed_data()
     // Every row starts a window: the rows are spread over the shards.
     static RowShard shard;
     const QStringList ways {"File > Open", "hand-over", "command line"};
-    const QStringList kinds {"not a zip", "empty", "no page list", "every page unreadable", "missing"};
+    const QStringList kinds {
+        "not a zip", "empty", "no page list", "every page unreadable", "missing", "name not UTF-8"};
     for (const QString &kind : kinds)
         for (const QString &way : ways)
             if (shard.take())
@@ -215,18 +244,24 @@ void ShellOpenTest::failedOpenIsNamed_data()
 // (at start-up the window holds a new document). A file that is not there is named and the lesson
 // stays, changes and all; a damaged one is named with the program's words and a plain new
 // untitled document follows, titled so; a lesson with one damaged page opens and names the page.
-// The file itself is never touched.
+// A lesson whose name the program cannot read is there: the box says so, and what to do. The
+// file itself is never touched.
 void ShellOpenTest::failedOpenIsNamed()
 {
     QFETCH(QString, kind);
     QFETCH(QString, way);
     IDrawFacade *facade = m_window->drawFacade();
     const bool atStart = way == QLatin1String("command line");
-    const bool missing = kind == QLatin1String("missing");
+    const bool unreadable = kind == QLatin1String("name not UTF-8");
+    // Not there by the name the program has: the name it reads has the bytes it cannot read replaced.
+    const bool missing = kind == QLatin1String("missing") || unreadable;
     const bool opens = kind == QLatin1String("second page unreadable");
     // A mistyped name, as "lessn.kvd" for "lesson.kvd".
-    const QString path = m_dir.filePath(QStringLiteral("lessn %1.kvd").arg(QTest::currentDataTag()));
+    const QString path = unreadable ? QFile::decodeName(unreadableName())
+                                    : m_dir.filePath(QStringLiteral("lessn %1.kvd").arg(QTest::currentDataTag()));
     QVERIFY(makeFile(kind, path));
+    const QByteArray lessonThere = rawFileBytes(unreadableName());
+    QVERIFY(!unreadable || lessonThere.startsWith("PK"));
     QCOMPARE(QFileInfo::exists(path), !missing);
     const QByteArray bytes = fileBytes(path);
 
@@ -249,7 +284,8 @@ void ShellOpenTest::failedOpenIsNamed()
         m_window->slotOpen();
     } else if (way == QLatin1String("hand-over")) {
         QUdpSocket socket;
-        const QByteArray payload = QFile::encodeName(path);
+        // The bytes of the name, as a second start sends them.
+        const QByteArray payload = unreadable ? unreadableName() : QFile::encodeName(path);
         QCOMPARE(socket.writeDatagram(payload, QHostAddress::LocalHost, 4444), qint64(payload.size()));
     } else {
         m_window->openStartDocument(path);
@@ -272,8 +308,8 @@ void ShellOpenTest::failedOpenIsNamed()
         QCOMPARE(facade->getPagesCount(), 2);
         QCOMPARE(m_window->windowTitle(), QFileInfo(path).fileName() + " - KARVELO");
     } else if (missing) {
-        QCOMPARE(teacher.boxObjects, QStringList {"missingDocumentBox"});
-        QCOMPARE(teacher.boxes, QStringList {"KARVELO | " + kMissing + " | " + shown});
+        QCOMPARE(teacher.boxObjects, QStringList {unreadable ? "unreadableNameBox" : "missingDocumentBox"});
+        QCOMPARE(teacher.boxes, QStringList {"KARVELO | " + (unreadable ? kUnreadable : kMissing) + " | " + shown});
         // Nothing was let go: the lesson, its changes and its name.
         QCOMPARE(m_window->windowTitle(), titleBefore);
         QCOMPARE(facade->isFileModified(), !atStart);
@@ -291,6 +327,7 @@ void ShellOpenTest::failedOpenIsNamed()
     }
     QCOMPARE(QFileInfo::exists(path), !missing);
     QCOMPARE(fileBytes(path), bytes);
+    QCOMPARE(rawFileBytes(unreadableName()), lessonThere);
     // The window goes on: the page takes a stroke.
     m_window->slotNormalPen1();
     const int before = objectsOnPage();
