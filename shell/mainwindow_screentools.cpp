@@ -258,11 +258,11 @@ QWidget *MainWindow::dialogParent()
     QWidget *parent = m_pFullScreen ? static_cast<QWidget *>(m_pFullScreen) : this;
     if (m_pFullScreen)
         m_pFullScreen->activateWindow();
+    // The palette owns the dialog but never takes the keys (a tool tip to the desktop): they stay
+    // where the teacher typed, to come back there once the dialog closes.
     if (m_nWorkMode == 0 && !getIsOpenCompiz(QString())) {
-        if (auto *bar = qobject_cast<QWidget *>(m_pFloatToolBar)) {
-            bar->activateWindow();
+        if (auto *bar = qobject_cast<QWidget *>(m_pFloatToolBar))
             parent = bar;
-        }
     }
     return parent;
 }
