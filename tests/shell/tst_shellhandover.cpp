@@ -6,6 +6,7 @@
 #include "guestwindow.h"
 #include "idrawfacade.h"
 #include "idrawpage.h"
+#include "iextoolstorage.h"
 #include "mainwindow.h"
 #include "qaboutwindow.h"
 #include "qform.h"
@@ -23,6 +24,8 @@
 #include <QTimer>
 #include <QUdpSocket>
 #include <QtTest>
+
+#include "xstacking.h"
 
 namespace {
 
@@ -72,6 +75,7 @@ private slots:
     void smallWindowsGiveWayToALesson_data();
     void smallWindowsGiveWayToALesson();
     void openedAfterARefusalIsNotToldAsRefused();
+    void screenToolsStayOverAHandOver();
 
 private:
     // Sends a command until it has run: every datagram sent before it has been handled then.
@@ -384,6 +388,32 @@ void ShellHandOverTest::openedAfterARefusalIsNotToldAsRefused()
     QTRY_VERIFY_WITH_TIMEOUT(!window.isHandOverBurst(), 10000);
     QVERIFY(allHandled());
     QVERIFY2(told.texts.isEmpty(), qPrintable(told.texts.join('|')));
+}
+
+// With no window manager to keep them on top, the on-screen keyboard stays over the window that a
+// lesson handed over brings to the front.
+void ShellHandOverTest::screenToolsStayOverAHandOver()
+{
+    MainWindow &window = *m_window;
+    const QString path = m_dir.filePath(QStringLiteral("raised.kvd"));
+    QCOMPARE(window.drawFacade()->saveFile(path, true, nullptr), 0);
+    window.slotNew();
+    window.drawFacade()->setFileModified(false);
+    window.slotToKeyboard();
+    QWidget *keyboard = window.exToolStorage() ? window.exToolStorage()->softKeyboard() : nullptr;
+    QVERIFY(keyboard);
+    QTRY_VERIFY(keyboard->isVisible());
+    auto above = [&window, keyboard] {
+        const QList<::Window> order = stackingOrder();
+        const qsizetype main = order.indexOf(::Window(window.winId()));
+        return main >= 0 && order.indexOf(::Window(keyboard->winId())) > main;
+    };
+    QTRY_VERIFY(above());
+    handOver(QFile::encodeName(path));
+    QTRY_COMPARE_WITH_TIMEOUT(window.drawFacade()->getFilePathName(), path, 10000);
+    QVERIFY(above());
+    window.slotToKeyboard();
+    QTRY_VERIFY(!keyboard->isVisible());
 }
 
 int main(int argc, char **argv)
