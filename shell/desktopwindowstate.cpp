@@ -14,11 +14,17 @@ namespace DesktopWindowState {
 
 namespace {
 
+// The display, when the program runs on X11.
+Display *xDisplay()
+{
+    auto *x11 = qGuiApp ? qGuiApp->nativeInterface<QNativeInterface::QX11Application>() : nullptr;
+    return x11 ? x11->display() : nullptr;
+}
+
 // The display and X window of a shown widget; no display when there is none (another platform).
 std::pair<Display *, Window> nativeWindow(const QWidget *window)
 {
-    auto *x11 = qGuiApp ? qGuiApp->nativeInterface<QNativeInterface::QX11Application>() : nullptr;
-    Display *display = x11 ? x11->display() : nullptr;
+    Display *display = xDisplay();
     const QWindow *handle = window ? window->windowHandle() : nullptr;
     if (!display || !handle)
         return {nullptr, None};
@@ -88,6 +94,40 @@ bool moveToCurrentDesktop(const QWidget *window)
     XSendEvent(display, root, False, SubstructureRedirectMask | SubstructureNotifyMask, &event);
     XFlush(display);
     return true;
+}
+
+bool hasWindowManager()
+{
+    Display *display = xDisplay();
+    if (!display)
+        return false;
+    const Atom check = XInternAtom(display, "_NET_SUPPORTING_WM_CHECK", True);
+    return check != None && firstItem(display, DefaultRootWindow(display), check, XA_WINDOW, 1).has_value();
+}
+
+QList<QWidget *> bottomFirst(const QList<QWidget *> &windows)
+{
+    Display *display = xDisplay();
+    if (!display)
+        return {};
+    Window root = None;
+    Window parent = None;
+    Window *children = nullptr;
+    unsigned int count = 0;
+    QList<QWidget *> ordered;
+    if (!XQueryTree(display, DefaultRootWindow(display), &root, &parent, &children, &count))
+        return ordered;
+    for (unsigned int i = 0; i < count; ++i) {
+        for (QWidget *window : windows) {
+            if (nativeWindow(window).second == children[i]) {
+                ordered.append(window);
+                break;
+            }
+        }
+    }
+    if (children)
+        XFree(children);
+    return ordered;
 }
 
 } // namespace DesktopWindowState

@@ -1,6 +1,8 @@
 #ifndef DESKTOPWINDOWSTATE_H
 #define DESKTOPWINDOWSTATE_H
 
+#include <QList>
+
 #include <optional>
 
 class QWidget;
@@ -16,6 +18,13 @@ std::optional<bool> isIconic(const QWidget *window);
 // is on another one; true when it asked. A window on every desktop, or a desktop without virtual
 // desktops, is left where it is.
 bool moveToCurrentDesktop(const QWidget *window);
+// Whether a window manager runs on the display (it has announced itself on the root window).
+// False off X11.
+bool hasWindowManager();
+// The windows in the X server's stacking order, bottom first; a window the server does not list
+// as a child of the root window (one a window manager framed, or not shown) is left out. Empty off
+// X11.
+QList<QWidget *> bottomFirst(const QList<QWidget *> &windows);
 } // namespace DesktopWindowState
 
 #endif // DESKTOPWINDOWSTATE_H

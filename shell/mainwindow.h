@@ -6,7 +6,6 @@
 #include "iscreentoolhost.h"
 #include "qmodulelibrary.h"
 
-#include <QDeadlineTimer>
 #include <QMainWindow>
 #include <QPointer>
 #include <QVector>
@@ -17,6 +16,7 @@
 class IAutoSaveOptions;
 class IExToolStorage;
 class IGalleryTarget;
+class HandOverNotice;
 class QPageTopicEditFrame;
 class QReplayPage;
 class IExtToolOptions;
@@ -128,10 +128,7 @@ public:
     int pageStripCount() const override;
     bool isHardToolBarLocked() const override { return m_bLockHardToolBar; }
     // Whether a hand-over now belongs to a burst already told (or being told): no box, no line.
-    bool isHandOverBurst() const
-    {
-        return m_bHandOverBoxUp || !m_handOverBoxQuiet.hasExpired() || !m_handOverLogQuiet.hasExpired();
-    }
+    bool isHandOverBurst() const;
     bool isToolBarTop() const { return m_bToolBarTop; }
     bool isSideAutoHide() const { return m_bSideAutoHide; }
     QLoadWindow *loadWindow() const { return m_pLoadWindow; }
@@ -512,19 +509,15 @@ private:
     void bringToTeacher();
     // False when the path was refused before anything happened.
     bool handleDocumentPath(const QString &path);
-    // Drops what arrived while a command ran. told: documents among it other than handled are
-    // told as refused; otherwise all goes unsaid (what came while a hand-over box was up).
-    void drainPendingDatagrams(bool told, const QString &handled = QString());
+    // What arrived while a command or a box ran: documents among it other than handled are told
+    // as refused.
+    void drainPendingDatagrams(const QString &handled = QString());
+    // Whether a dialog, box, menu or command is running: nothing from outside comes up now.
+    bool isTeacherBusy() const;
     // A document handed over while a dialog or a command ran: the teacher is told once, when free.
     void noteRefusedHandOver(const QString &path);
-    void tellRefusedHandOvers();
-    // Whether a line of standard error about a hand-over is due: one for each burst.
-    bool handOverWarningDue();
-    // Whether a box about a hand-over may come up now; false while one is up and while a burst
-    // that followed one goes on.
-    bool handOverBoxDue();
-    // Runs a box about a hand-over: hand-overs meanwhile and until it is answered belong to the
-    // burst it tells of.
+    void tellRefusedHandOvers(const QStringList &names);
+    // Runs a box about a hand-over; what is handed over meanwhile is told once it is answered.
     void showHandOverBox(const std::function<void()> &box);
     // The line of standard error for a name that is no "kvd" or "pdf" file, once a burst.
     void warnNotADocument(const QString &path);
@@ -534,6 +527,8 @@ private:
     // The window the teacher sees: the full-screen view while it is up, else the main window.
     QWidget *shownWindow() const;
     QWidget *storageMagnifier() const;
+    // Raises the window to the front, under the screen tools that stand over every window.
+    void raiseUnderScreenTools(QWidget *window);
     // The running shade's share of the window's layout changes (mainwindow_screentools.cpp).
     // noted: the shade's place taken before the layout changed, in the window's parent's terms.
     void shadeFollowsSplitter(QPoint noted);
@@ -695,13 +690,8 @@ private:
     bool m_bSideAutoHide = false;
     QUdpSocket *m_pUdpSocket = nullptr;
     QUdpSocket *m_pUdpSocket6 = nullptr;
-    // Hand-overs refused while the teacher was busy, not told yet; oldest first, each name once.
-    QStringList m_handOversRefused;
-    QTimer *m_pHandOverNotice = nullptr;
-    bool m_bHandOverBoxUp = false;
-    // Until these expire, hand-overs give no further box, and no further line of standard error.
-    QDeadlineTimer m_handOverBoxQuiet;
-    QDeadlineTimer m_handOverLogQuiet;
+    // What the teacher is told of documents handed over and not opened; made with the port.
+    HandOverNotice *m_pHandOverNotice = nullptr;
     bool m_bLockHardToolBar = true;
 };
 

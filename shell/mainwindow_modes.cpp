@@ -225,6 +225,12 @@ bool MainWindow::slotToControlMode()
         m_pFullScreenScroll->hide();
     m_nWorkMode = 0;
     showMaximized();
+    // With no window manager nobody carries the minimise out: the window stays in view, at the
+    // small size it starts with, in the corner away from the palette.
+    if (!DesktopWindowState::hasWindowManager())
+        if (const QScreen *screen = QGuiApplication::primaryScreen())
+            setGeometry(QRect(
+                screen->availableGeometry().topLeft(), sizeHint().boundedTo(screen->availableGeometry().size() / 2)));
     showMinimized();
     commitTitleInEdit();
     floatBarToControlMode();

@@ -3,6 +3,7 @@
 #include "mainwindow.h"
 
 #include "compositing.h"
+#include "desktopwindowstate.h"
 #include "eventwait.h"
 #include "hardtoolbarlock.h"
 #include "iclockwidget.h"
@@ -26,6 +27,7 @@
 #include "toollauncher.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QCoreApplication>
 #include <QFileInfo>
 #include <QIcon>
@@ -256,11 +258,11 @@ QWidget *MainWindow::dialogParent()
     QWidget *parent = m_pFullScreen ? static_cast<QWidget *>(m_pFullScreen) : this;
     if (m_pFullScreen)
         m_pFullScreen->activateWindow();
+    // The palette owns the dialog but never takes the keys (a tool tip to the desktop): they stay
+    // where the teacher typed, to come back there once the dialog closes.
     if (m_nWorkMode == 0 && !getIsOpenCompiz(QString())) {
-        if (auto *bar = qobject_cast<QWidget *>(m_pFloatToolBar)) {
-            bar->activateWindow();
+        if (auto *bar = qobject_cast<QWidget *>(m_pFloatToolBar))
             parent = bar;
-        }
     }
     return parent;
 }
@@ -303,6 +305,22 @@ void MainWindow::showTheExtool()
     showOne(storageSpotlight(), true, m_bSpotlightHidden);
     if (m_nWorkMode == 0)
         showOne(storageShade(), true, m_bShadeHidden);
+}
+
+void MainWindow::raiseUnderScreenTools(QWidget *window)
+{
+    window->raise();
+    // The palette, the on-screen keyboard, the capture bar, the measuring tools and the spotlight
+    // stand over the windows by themselves only where a window manager keeps them there; with none,
+    // the window raised now would bury them. They go back on top in the order they had.
+    QList<QWidget *> tools;
+    const QWidgetList windows = QApplication::topLevelWidgets();
+    for (QWidget *tool : windows)
+        if (tool != window && tool->isVisible()
+            && (tool->windowType() == Qt::ToolTip || tool->windowFlags().testFlag(Qt::X11BypassWindowManagerHint)))
+            tools.append(tool);
+    for (QWidget *tool : DesktopWindowState::bottomFirst(tools))
+        tool->raise();
 }
 
 void MainWindow::cleanAllIndependenceTool()

@@ -3,6 +3,7 @@
 #include "mainwindow.h"
 
 #include "desktopwindowstate.h"
+#include "handovernotice.h"
 #include "idrawfacade.h"
 #include "iupdatefacade.h"
 #include "printabletext.h"
@@ -13,20 +14,12 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QNetworkDatagram>
-#include <QTimer>
 #include <QUdpSocket>
-
-#include <utility>
 
 namespace {
 constexpr quint16 kCommandPort = 4444;
 // A path or a command is far shorter; anything larger is not ours.
 constexpr qint64 kMaxDatagram = 4096;
-// Hand-overs closer together than this are one burst: one box, one line of standard error. A
-// teacher who has answered a box takes longer to hand a lesson over again.
-constexpr int kHandOverBurstMs = 1000;
-// The names kept for the notice; a flood beyond them is only counted.
-constexpr int kHandOverNamesKept = 64;
 
 // The text of the next datagram on socket; empty for one that is not ours (too large, damaged, or
 // from another machine).
@@ -42,6 +35,8 @@ QString receiveText(QUdpSocket *socket, bool *isCommand)
 
 void MainWindow::bindCommandPort()
 {
+    m_pHandOverNotice = new HandOverNotice([this] { return m_bBuilt && !isTeacherBusy(); }, this);
+    connect(m_pHandOverNotice, &HandOverNotice::tell, this, &MainWindow::tellRefusedHandOvers);
     // Only programs of this machine may command the window.
     m_pUdpSocket = new QUdpSocket(this);
     if (m_pUdpSocket->bind(QHostAddress::LocalHost, kCommandPort))
@@ -62,14 +57,10 @@ QString MainWindow::datagramText(const QByteArray &payload, bool *isCommand)
     return QFile::decodeName(bytes);
 }
 
-void MainWindow::drainPendingDatagrams(bool told, const QString &handled)
+void MainWindow::drainPendingDatagrams(const QString &handled)
 {
     for (QUdpSocket *socket : {m_pUdpSocket, m_pUdpSocket6}) {
         while (socket && socket->hasPendingDatagrams()) {
-            if (!told) {
-                socket->receiveDatagram(0);
-                continue;
-            }
             bool isCommand = false;
             const QString text = receiveText(socket, &isCommand);
             // The same document twice (a double-click the desktop repeats) is the one handled.
@@ -77,6 +68,12 @@ void MainWindow::drainPendingDatagrams(bool told, const QString &handled)
                 noteRefusedHandOver(text);
         }
     }
+}
+
+bool MainWindow::isTeacherBusy() const
+{
+    // The plug-ins' own boxes and menus hold no lock: their loops count too.
+    return m_bLockHardToolBar || QApplication::activeModalWidget() || QApplication::activePopupWidget();
 }
 
 void MainWindow::processPendingDatagrams()
@@ -90,8 +87,8 @@ void MainWindow::processPendingDatagrams()
         if (text.isEmpty())
             continue;
         // While a dialog waits for the teacher, nothing from outside is raised over it or changes
-        // the document under it. The plug-ins' own boxes and menus hold no lock: their loops count too.
-        if (m_bLockHardToolBar || QApplication::activeModalWidget() || QApplication::activePopupWidget()) {
+        // the document under it.
+        if (isTeacherBusy()) {
             if (!isCommand)
                 noteRefusedHandOver(text);
             continue;
@@ -111,7 +108,7 @@ void MainWindow::processPendingDatagrams()
         }
         // What arrived while the command ran is dropped, as a dialog would have dropped it; a
         // document among it is told as refused once the teacher is free.
-        drainPendingDatagrams(true, isCommand ? QString() : QFileInfo(text).absoluteFilePath());
+        drainPendingDatagrams(isCommand ? QString() : QFileInfo(text).absoluteFilePath());
         return;
     }
 }
@@ -170,7 +167,7 @@ void MainWindow::bringToTeacher()
     DesktopWindowState::moveToCurrentDesktop(shown);
     if (shown->isMinimized())
         shown->showNormal();
-    shown->raise();
+    raiseUnderScreenTools(shown);
     shown->activateWindow();
 }
 
@@ -183,17 +180,16 @@ bool MainWindow::handleDocumentPath(const QString &path)
         return false;
     }
     if (!isOpenableDocument(path, &absolute)) {
-        if (handOverWarningDue())
+        const HandOverNotice::Told told = m_pHandOverNotice->missing();
+        if (told.line)
             qWarning("A document handed over was refused: there is no file %s.", printableText(path).constData());
-        // The teacher asked for it: the box names it, once for a burst. Hand-overs meanwhile are
-        // dropped.
-        if (handOverBoxDue()) {
+        // The teacher asked for it: the box names it, once for a burst.
+        if (told.box)
             showHandOverBox([this, &path] { refuseMissingDocument(path); });
-        }
         return true;
     }
     // Handed over again and opened now: the notice of its refusal would say the opposite.
-    m_handOversRefused.removeAll(absolute);
+    m_pHandOverNotice->opened(absolute);
     m_bLockHardToolBar = true;
     // The About box only informs; the page title being typed is kept, so the save question
     // covers it.
@@ -213,40 +209,24 @@ bool MainWindow::handleDocumentPath(const QString &path)
 
 void MainWindow::warnNotADocument(const QString &path)
 {
-    if (handOverWarningDue())
+    if (m_pHandOverNotice->notADocument().line)
         qWarning("A document handed over was refused: %s is not a \"kvd\" or \"pdf\" file.",
             printableText(path).constData());
 }
 
-bool MainWindow::handOverWarningDue()
+bool MainWindow::isHandOverBurst() const
 {
-    const bool due = m_handOverLogQuiet.hasExpired();
-    m_handOverLogQuiet.setRemainingTime(kHandOverBurstMs);
-    return due;
-}
-
-bool MainWindow::handOverBoxDue()
-{
-    if (m_bHandOverBoxUp || !m_handOverBoxQuiet.hasExpired()) {
-        // The burst that brought the box goes on: it is part of what the teacher was told.
-        if (!m_bHandOverBoxUp)
-            m_handOverBoxQuiet.setRemainingTime(kHandOverBurstMs);
-        return false;
-    }
-    return true;
+    return m_pHandOverNotice && m_pHandOverNotice->isBurst();
 }
 
 void MainWindow::showHandOverBox(const std::function<void()> &box)
 {
-    // Hand-overs meanwhile are dropped.
+    // Hand-overs meanwhile are refused, and told once it is answered.
     m_bLockHardToolBar = true;
-    m_bHandOverBoxUp = true;
-    box();
-    m_bHandOverBoxUp = false;
+    m_pHandOverNotice->runBox(box);
     m_bLockHardToolBar = false;
-    m_handOverBoxQuiet.setRemainingTime(kHandOverBurstMs);
-    // What came while the box was up belongs to the burst the teacher was just told of.
-    drainPendingDatagrams(false);
+    // What waited in the port while the box was up.
+    drainPendingDatagrams();
 }
 
 void MainWindow::noteRefusedHandOver(const QString &path)
@@ -256,37 +236,23 @@ void MainWindow::noteRefusedHandOver(const QString &path)
         warnNotADocument(path);
         return;
     }
-    const bool warn = handOverWarningDue();
-    if (!handOverBoxDue())
+    QString absolute;
+    const bool exists = isOpenableDocument(path, &absolute);
+    if (!exists)
+        absolute = QFileInfo(path).absoluteFilePath();
+    const HandOverNotice::Told told = m_pHandOverNotice->refused(absolute, exists);
+    if (!told.line)
         return;
-    if (warn)
+    if (told.kept)
         qWarning("A document handed over was refused: a dialog or a command is running (%s); the teacher is told "
                  "once it has ended.",
             printableText(path).constData());
-    const QString absolute = QFileInfo(path).absoluteFilePath();
-    m_handOversRefused.removeAll(absolute);
-    m_handOversRefused.append(absolute);
-    if (m_handOversRefused.size() > kHandOverNamesKept)
-        m_handOversRefused.removeFirst();
-    if (!m_pHandOverNotice) {
-        // Looked at until the teacher is free: a dialog, a box, a menu or a command may hold on.
-        m_pHandOverNotice = new QTimer(this);
-        m_pHandOverNotice->setInterval(100);
-        connect(m_pHandOverNotice, &QTimer::timeout, this, &MainWindow::tellRefusedHandOvers);
-    }
-    m_pHandOverNotice->start();
+    else
+        qWarning("A document handed over was refused: there is no file %s.", printableText(path).constData());
 }
 
-void MainWindow::tellRefusedHandOvers()
+void MainWindow::tellRefusedHandOvers(const QStringList &names)
 {
-    if (m_handOversRefused.isEmpty()) {
-        m_pHandOverNotice->stop();
-        return;
-    }
-    if (!m_bBuilt || m_bLockHardToolBar || QApplication::activeModalWidget() || QApplication::activePopupWidget())
-        return;
-    m_pHandOverNotice->stop();
-    const QStringList names = std::exchange(m_handOversRefused, {});
     // The one the teacher handed over last is named; a box owned by a hidden window is not seen.
     QWidget *parent = shownWindow();
     if (!parent->isVisible() || parent->isMinimized())

@@ -1,5 +1,7 @@
 #include "modalkeeper.h"
 
+#include "desktopwindowstate.h"
+
 #include <QApplication>
 #include <QEvent>
 #include <QTimer>
@@ -43,6 +45,13 @@ bool takesKeyboard(const QWidget *window)
     return type != Qt::ToolTip && type != Qt::SplashScreen && type != Qt::Desktop
         && !window->testAttribute(Qt::WA_ShowWithoutActivating)
         && !window->windowFlags().testFlag(Qt::WindowDoesNotAcceptFocus);
+}
+
+// Whether the window is on the screen. Qt's report of a minimise can be a request nobody carried
+// out (with no window manager the window stays in view): the X server's record decides.
+bool isInView(const QWidget *window)
+{
+    return window->isVisible() && !DesktopWindowState::isIconic(window).value_or(window->isMinimized());
 }
 } // namespace
 
@@ -88,7 +97,12 @@ void ModalKeeper::noteShown(QWidget *window)
 {
     if (!takesKeyboard(window))
         return;
-    ++m_shownCount;
+    // Tool windows (the clock, the ruler) come up beside the work, often again after a dialog:
+    // they do not take the teacher's keys.
+    if (window->windowType() != Qt::Tool && !window->windowFlags().testFlag(Qt::X11BypassWindowManagerHint)) {
+        ++m_shownCount;
+        m_lastShown = window;
+    }
     if (!opensOverAWindow(window))
         return;
     m_opened.removeIf([window](const Opened &opened) { return !opened.window || opened.window == window; });
@@ -117,15 +131,17 @@ void ModalKeeper::noteHidden(QWidget *window)
 
 void ModalKeeper::returnKeyboard(const QPointer<QWidget> &from, const QPointer<QWidget> &owner, quint64 shown)
 {
-    // A window shown since took the keyboard itself; an open menu holds it.
-    if (shown != m_shownCount || QApplication::activePopupWidget())
+    // An open menu holds the keyboard.
+    if (QApplication::activePopupWidget())
         return;
-    // A dialog still running is where the keys belong, whatever the closed one came from.
-    // The palette (a tool tip to the desktop) is passed over: in control mode the keyboard stays
-    // with whatever program the teacher types in.
-    for (QWidget *target : {QApplication::activeModalWidget(), from.data(), owner.data()}) {
+    // A dialog still running is where the keys belong, whatever the closed one came from; then a
+    // window shown since the close (the command's next step), which a window manager would have
+    // given them. The palette (a tool tip to the desktop) is passed over: in control mode the
+    // keyboard stays with whatever program the teacher types in.
+    QWidget *since = shown != m_shownCount ? m_lastShown.data() : nullptr;
+    for (QWidget *target : {QApplication::activeModalWidget(), since, from.data(), owner.data()}) {
         QWidget *window = target ? target->window() : nullptr;
-        if (window && window->isVisible() && !window->isMinimized() && takesKeyboard(window)) {
+        if (window && isInView(window) && takesKeyboard(window)) {
             window->activateWindow();
             return;
         }

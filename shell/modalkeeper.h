@@ -45,8 +45,10 @@ private:
 
     QList<QPointer<QWidget>> m_minimised;
     QList<Opened> m_opened;
-    // Counts the windows shown: one shown after a close takes the keyboard itself.
+    // Counts the windows shown that take the keyboard, and the newest of them: one shown after a
+    // close is where the keys go.
     quint64 m_shownCount = 0;
+    QPointer<QWidget> m_lastShown;
 };
 
 #endif // MODALKEEPER_H

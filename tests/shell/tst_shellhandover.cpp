@@ -1,10 +1,12 @@
 // Documents handed over on the command port while the teacher is busy: what a dialog, a box or a
-// menu refuses is told once it has closed, once for a burst and naming the lesson; a flood of
-// names of missing files brings one box, not one after every OK; the About box and a page title
-// being typed give way to a lesson that is opened.
+// menu refuses is told once it has closed, once for a burst and naming the lesson, and never while
+// it is still up; a lesson handed over while a box about hand-overs is up is named in the next
+// notice; a flood of names of missing files brings one box, not one after every OK; the About box
+// and a page title being typed give way to a lesson that is opened.
 #include "guestwindow.h"
 #include "idrawfacade.h"
 #include "idrawpage.h"
+#include "iextoolstorage.h"
 #include "mainwindow.h"
 #include "qaboutwindow.h"
 #include "qform.h"
@@ -17,10 +19,13 @@
 #include <QMessageBox>
 #include <QPointer>
 #include <QPushButton>
+#include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTimer>
 #include <QUdpSocket>
 #include <QtTest>
+
+#include "xstacking.h"
 
 namespace {
 
@@ -64,10 +69,13 @@ private slots:
     void init();
     void refusedWhileBusyIsToldOnce_data();
     void refusedWhileBusyIsToldOnce();
+    void handedOverWhileABoxIsUp_data();
+    void handedOverWhileABoxIsUp();
     void floodOfMissingFilesGivesOneBox();
     void smallWindowsGiveWayToALesson_data();
     void smallWindowsGiveWayToALesson();
     void openedAfterARefusalIsNotToldAsRefused();
+    void screenToolsStayOverAHandOver();
 
 private:
     // Sends a command until it has run: every datagram sent before it has been handled then.
@@ -149,6 +157,11 @@ void ShellHandOverTest::refusedWhileBusyIsToldOnce()
         if (socket->localAddress() == QHostAddress(QHostAddress::LocalHost))
             port = socket;
     QVERIFY(port);
+    // The notice looks again and again whether the teacher is free.
+    auto *poll = window.findChild<QTimer *>(QStringLiteral("handOverNoticePoll"));
+    QVERIFY(poll);
+    QSignalSpy looked(poll, &QTimer::timeout);
+    qsizetype lookedInTheBurst = 0;
     WarningLog log;
     BoxCounter told(QStringLiteral("handOverNotice"));
     bool busyDone = false;
@@ -179,6 +192,14 @@ void ShellHandOverTest::refusedWhileBusyIsToldOnce()
         if (log.warnings().filter(QStringLiteral("handed over")).isEmpty() && !port->hasPendingDatagrams()
             && !deadline.hasExpired())
             return;
+        // Up until the notice has looked once more after the burst, with lessons waiting for it.
+        if (poll->isActive() && !deadline.hasExpired()) {
+            if (window.isHandOverBurst() || looked.size() <= lookedInTheBurst) {
+                if (window.isHandOverBurst())
+                    lookedInTheBurst = looked.size();
+                return;
+            }
+        }
         if (!told.texts.isEmpty())
             busyFailure = QStringLiteral("told while the dialog was still up");
         if (auto *box = qobject_cast<QMessageBox *>(up.data()))
@@ -211,6 +232,65 @@ void ShellHandOverTest::refusedWhileBusyIsToldOnce()
     QCOMPARE(window.drawFacade()->getFilePathName(), before);
     QCOMPARE(window.drawFacade()->isFileModified(), question);
     QCOMPARE(log.warnings().filter(QStringLiteral("handed over")).size(), 1);
+}
+
+void ShellHandOverTest::handedOverWhileABoxIsUp_data()
+{
+    QTest::addColumn<QString>("box"); // the box about a hand-over that is up
+    QTest::newRow("the notice of a lesson not opened") << "handOverNotice";
+    QTest::newRow("the box of a file that is not there") << "missingDocumentBox";
+}
+
+// The teacher hands the next lesson over before answering the box: once answered, the next notice
+// names it; nothing is opened under the box.
+void ShellHandOverTest::handedOverWhileABoxIsUp()
+{
+    QFETCH(QString, box);
+    MainWindow &window = *m_window;
+    const QString before = window.drawFacade()->getFilePathName();
+    QUdpSocket *port = nullptr;
+    for (QUdpSocket *socket : window.findChildren<QUdpSocket *>())
+        if (socket->localAddress() == QHostAddress(QHostAddress::LocalHost))
+            port = socket;
+    QVERIFY(port);
+    const QString first = box == QLatin1String("handOverNotice") ? lesson(QStringLiteral("first.kvd"))
+                                                                 : m_dir.filePath(QStringLiteral("gone.kvd"));
+    const QString next = lesson(QStringLiteral("next.kvd"));
+    QStringList told;
+    bool handed = false;
+    QTimer answer;
+    connect(&answer, &QTimer::timeout, this, [&] {
+        auto *up = qobject_cast<QMessageBox *>(QApplication::activeModalWidget());
+        if (!up || !up->isVisible() || up->buttons().isEmpty())
+            return;
+        if (!handed) {
+            handOver(QFile::encodeName(next));
+            handed = true;
+            return;
+        }
+        // The notice runs from the event loop, where the port reads on; the box of a missing file
+        // runs from the port's own reading, which leaves the next one waiting there.
+        if (up->objectName() == QLatin1String("handOverNotice") && port->hasPendingDatagrams())
+            return;
+        told << up->objectName() + ' ' + up->informativeText();
+        up->buttons().constFirst()->click();
+    });
+    answer.start(10);
+    if (box == QLatin1String("handOverNotice")) {
+        window.slotLockHardToolBar();
+        handOver(QFile::encodeName(first));
+        QTRY_VERIFY(!port->hasPendingDatagrams());
+        window.slotUnLockHardToolBar();
+    } else {
+        handOver(QFile::encodeName(first));
+    }
+    QTRY_COMPARE_WITH_TIMEOUT(told.size(), 2, 10000);
+    QCOMPARE(told.constFirst(), box + ' ' + first);
+    QCOMPARE(told.constLast(), QStringLiteral("handOverNotice ") + next);
+    QTRY_VERIFY_WITH_TIMEOUT(!window.isHandOverBurst(), 10000);
+    QVERIFY(allHandled());
+    QCOMPARE(told.size(), 2);
+    QCOMPARE(window.drawFacade()->getFilePathName(), before);
 }
 
 // A local program that floods the port with names of files that are not there: the teacher
@@ -308,6 +388,32 @@ void ShellHandOverTest::openedAfterARefusalIsNotToldAsRefused()
     QTRY_VERIFY_WITH_TIMEOUT(!window.isHandOverBurst(), 10000);
     QVERIFY(allHandled());
     QVERIFY2(told.texts.isEmpty(), qPrintable(told.texts.join('|')));
+}
+
+// With no window manager to keep them on top, the on-screen keyboard stays over the window that a
+// lesson handed over brings to the front.
+void ShellHandOverTest::screenToolsStayOverAHandOver()
+{
+    MainWindow &window = *m_window;
+    const QString path = m_dir.filePath(QStringLiteral("raised.kvd"));
+    QCOMPARE(window.drawFacade()->saveFile(path, true, nullptr), 0);
+    window.slotNew();
+    window.drawFacade()->setFileModified(false);
+    window.slotToKeyboard();
+    QWidget *keyboard = window.exToolStorage() ? window.exToolStorage()->softKeyboard() : nullptr;
+    QVERIFY(keyboard);
+    QTRY_VERIFY(keyboard->isVisible());
+    auto above = [&window, keyboard] {
+        const QList<::Window> order = stackingOrder();
+        const qsizetype main = order.indexOf(::Window(window.winId()));
+        return main >= 0 && order.indexOf(::Window(keyboard->winId())) > main;
+    };
+    QTRY_VERIFY(above());
+    handOver(QFile::encodeName(path));
+    QTRY_COMPARE_WITH_TIMEOUT(window.drawFacade()->getFilePathName(), path, 10000);
+    QVERIFY(above());
+    window.slotToKeyboard();
+    QTRY_VERIFY(!keyboard->isVisible());
 }
 
 int main(int argc, char **argv)

@@ -11,6 +11,7 @@
 #include <QMenu>
 #include <QMessageBox>
 #include <QPointer>
+#include <QScreen>
 #include <QShortcut>
 #include <QTemporaryDir>
 #include <QTimer>
@@ -187,7 +188,7 @@ void ShellKeysTest::keysComeBackAfterAClose_data()
     QTest::addColumn<QByteArray>("kind"); // class of what comes up
     QTest::addColumn<int>("answer"); // the key that closes it
     QTest::addColumn<bool>("modified");
-    QTest::addColumn<int>("mode"); // 1 window, 2 full screen
+    QTest::addColumn<int>("mode"); // 0 control, 1 window, 2 full screen
     const int esc = XK_Escape;
     const int ret = XK_Return;
     // Dialogs first: a menu opened before once hid the fault.
@@ -201,6 +202,9 @@ void ShellKeysTest::keysComeBackAfterAClose_data()
     QTest::newRow("full screen: save question, Escape") << "Ctrl+W" << QByteArray("QMessageBox") << esc << true << 2;
     QTest::newRow("full screen: save as, Escape") << "Ctrl+Shift+S" << QByteArray("QFileDialog") << esc << false << 2;
     QTest::newRow("colour picker, Escape") << "showSelectColor" << QByteArray("QWidget") << esc << false << 1;
+    // The tool bar's Control Mode button: with no window manager the window stays in view, small,
+    // and keeps the keys past the next dialog.
+    QTest::newRow("control mode: save as, Escape") << "Ctrl+Shift+S" << QByteArray("QFileDialog") << esc << false << 0;
 }
 
 void ShellKeysTest::keysComeBackAfterAClose()
@@ -215,6 +219,13 @@ void ShellKeysTest::keysComeBackAfterAClose()
     if (mode == 2) {
         QVERIFY(window.slotToFullscreenMode());
         shown = static_cast<QWidget *>(window.fullScreenScroll());
+        QTRY_COMPARE_WITH_TIMEOUT(keyboardWindow(), Window(shown->winId()), 5000);
+    } else if (mode == 0) {
+        QVERIFY(window.slotToControlMode());
+        QVERIFY(isMapped(&window));
+        const QSize screen = QGuiApplication::primaryScreen()->availableGeometry().size();
+        QVERIFY2(window.width() <= screen.width() / 2 && window.height() <= screen.height() / 2,
+            qPrintable(QStringLiteral("%1x%2").arg(window.width()).arg(window.height())));
         QTRY_COMPARE_WITH_TIMEOUT(keyboardWindow(), Window(shown->winId()), 5000);
     }
     // A key no command of the program uses: it tells only whether the window has the keyboard.
