@@ -16,15 +16,15 @@ namespace {
 // Where a lesson keeps the files its pages name.
 const char *const CarriedFolders[] = {"images", "fillblocks", "sounds", "avmedia", "flash", "attachments"};
 
-const QString AttachmentsFolder = QStringLiteral("attachments/");
+const QString AttachmentEntryPrefix = QStringLiteral("attachments/");
 
 // The ways a page may name a file: as its entry, or as an attachment link to it, as written and
 // as XML writes it.
 QList<QByteArray> namings(const QString &entry)
 {
     QStringList texts {entry};
-    if (entry.startsWith(AttachmentsFolder))
-        texts << QStringLiteral("attachment://") + entry.mid(AttachmentsFolder.size());
+    if (entry.startsWith(AttachmentEntryPrefix))
+        texts << QStringLiteral("attachment://") + entry.mid(AttachmentEntryPrefix.size());
     QList<QByteArray> bytes;
     for (const QString &text : std::as_const(texts)) {
         bytes << text.toUtf8();

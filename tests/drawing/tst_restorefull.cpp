@@ -248,9 +248,10 @@ void TestRestoreFull::saveWithoutRoomAfterARestore_data()
     QTest::newRow("lesson file replaced") << false;
 }
 
-// A restore whose missing pages can no longer come from the lesson file leaves the others in a
-// cache that is full: a save elsewhere fails for want of room in the working folder, where every
-// save builds its package, and says so; another place would fail alike.
+// A restore whose lesson file is gone or replaced, in a cache that is full: a save elsewhere fails
+// for want of room in the working folder, where every save builds its package, and says so;
+// another place would fail alike. (Pages that no file can give any more are named first: see
+// lessonFileChangedWhilePagesAreHeldBack.)
 void TestRestoreFull::saveWithoutRoomAfterARestore()
 {
     QFETCH(bool, removed);
@@ -261,9 +262,6 @@ void TestRestoreFull::saveWithoutRoomAfterARestore()
     QStringList titles;
     const QString left = leftByACrash(lesson, pages, &titles);
     QVERIFY(!left.isEmpty());
-    for (int id = pages / 2; id < pages; ++id)
-        for (const char *suffix : {".svg", ".osrec"})
-            QVERIFY(QFile::remove(left + "/page" + QString::number(id) + suffix));
     QVERIFY(QFile::remove(lesson));
     if (!removed)
         QVERIFY(writeBytes(lesson, "another file"));
@@ -278,7 +276,6 @@ void TestRestoreFull::saveWithoutRoomAfterARestore()
     m_disk->dropFiller();
     QCOMPARE(QDir::cleanPath(facade->getDocPath()), QDir::cleanPath(left));
     QVERIFY(m_fixture->view->lessonFileChanged);
-    QCOMPARE(m_fixture->view->changedSinceOpenPages, oneTo(pages).mid(pages / 2));
     QCOMPARE(saved, int(IDrawFacade::SaveWorkingFolderFull));
     QVERIFY(!QFileInfo::exists(copy));
 }

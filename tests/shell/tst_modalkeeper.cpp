@@ -137,6 +137,8 @@ void ModalKeeperTest::keysAfterADialog()
     dialog.show();
     dialog.activateWindow();
     QTRY_COMPARE(focusedWindow(), xWindow(&dialog));
+    // The program has seen the dialog take the keys, as it has by the time a teacher closes one.
+    QTRY_COMPARE(QApplication::activeWindow(), &dialog);
     dialog.hide();
     if (!follower.isEmpty())
         next.show();

@@ -368,6 +368,8 @@ void ShellAutoSaveTest::newEmptiesTheUntitledAttachments()
     m_window->openStartDocument(savePackage(dir.filePath(QStringLiteral("named.kvd"))));
     const QString docPath = m_window->drawFacade()->getDocPath();
     QVERIFY(!docPath.endsWith(QLatin1String("newDocument")));
+    // A save carries the attachments of the row before: the document holds just this row's.
+    QDir(docPath + "/attachments").removeRecursively();
     QDir().mkpath(docPath + "/attachments");
     for (const QString &name : listed)
         QVERIFY(QFile(docPath + "/attachments/" + name).open(QIODevice::WriteOnly));
