@@ -1,11 +1,10 @@
 #!/usr/bin/env bash
 # fakeqtest.sh MODE: stands in for a QtTest program under cmake/xvfb-test.sh. Each run is noted in
-# $FAKE_STATE/runs and its server's process in $FAKE_STATE/servers; the first run does what MODE
-# says, every later run passes.
+# $FAKE_STATE/runs and its display and key file in $FAKE_STATE/servers; the first run does what
+# MODE says, every later run passes.
 ulimit -c 0
 echo run >>"$FAKE_STATE/runs"
-lock=$(<"/tmp/.X${DISPLAY#:}-lock")
-echo "${lock// /} ${DISPLAY#:}" >>"$FAKE_STATE/servers"
+echo "$DISPLAY $XAUTHORITY" >>"$FAKE_STATE/servers"
 
 header() { echo "********* Start testing of fake *********"; }
 no_server() { echo "qt.qpa.xcb: could not connect to display $DISPLAY" >&2; }

@@ -43,18 +43,32 @@ kill_tree() {
     kill -KILL "$1" 2>/dev/null
 }
 
-# What a row's runs left behind: a server of theirs still up (its lock is there), files in TMPDIR.
+# The server that reads key file $1, if it is still up (builtins only: the scan runs beside busy
+# tests and must not fork for every process).
+server_of() {
+    local cmdline args i
+    for cmdline in /proc/[0-9]*/cmdline; do
+        mapfile -d '' args 2>/dev/null <"$cmdline" || continue
+        [ "${args[0]##*/}" = Xvfb ] || continue
+        for i in "${!args[@]}"; do
+            if [ "${args[i]}" = -auth ] && [ "${args[i + 1]}" = "$1" ]; then
+                cmdline=${cmdline#/proc/}
+                echo "${cmdline%/cmdline}"
+            fi
+        done
+    done
+}
+# What a row's runs left behind: a server of theirs still up, files in TMPDIR (the key's folder).
 leftovers() {
-    local server display lock
-    while read -r server display; do
-        lock=$(cat "/tmp/.X$display-lock" 2>/dev/null)
-        [ "${lock// /}" != "$server" ] || echo "the server of display :$display"
+    local display auth
+    while read -r display auth; do
+        [ -z "$(server_of "$auth")" ] || echo "the server of display $display"
     done <"$1/servers"
     ls -A "$1/tmp"
 }
 
 check_row() {
-    local row mode want_status want_runs holds kill waiting dir pid out line status runs server display
+    local row mode want_status want_runs holds kill waiting dir pid out line status runs display auth
     IFS='|' read -r row mode want_status want_runs holds kill <<<"$1"
     dir=$scratch/$mode
     mkdir -p "$dir/tmp"
@@ -101,8 +115,12 @@ check_row() {
     [ -z "$holds" ] || grep -qF -- "$holds" "$dir/log" || echo "FAIL: $row: no \"$holds\" in the log"
     # Nothing is left when the wrapper returns; when it is killed, soon after.
     if [ -n "$kill" ]; then
-        while read -r server display; do
-            timeout 60 tail --pid="$server" -s 0.1 -f /dev/null
+        # The key's folder goes once the server has gone.
+        while read -r display auth; do
+            for _ in {1..600}; do
+                [ -e "$auth" ] || break
+                sleep 0.1
+            done
         done <"$dir/servers"
         leftovers "$dir" >"$dir/left"
     fi
