@@ -11,6 +11,7 @@
 #include <QRect>
 #include <QSize>
 #include <QString>
+#include <QStringList>
 
 class QImage;
 class QKeyEvent;
@@ -50,12 +51,16 @@ public:
     // 0 saved; otherwise not saved: SaveNoRoom when pages held back at the open still find no room
     // in the working folder, SaveUnsavablePages when pages (unsavablePages) cannot be carried,
     // SaveWorkingFolderFull when the package, which is built in the working folder, found no room
-    // there, -1 for any other failure.
-    enum SaveFailure { SaveNoRoom = -2, SaveUnsavablePages = -3, SaveWorkingFolderFull = -4 };
+    // there, SaveIncomplete when the package would have lacked files (notCarriedFiles), -1 for any
+    // other failure.
+    enum SaveFailure { SaveNoRoom = -2, SaveUnsavablePages = -3, SaveWorkingFolderFull = -4, SaveIncomplete = -5 };
     virtual int saveFile(const QString &path, bool flag, QProgressDialog *progress) = 0;
     // The pages (numbers from 1) the lesson file lists but whose bytes cannot be read from it, with
     // no copy in the working folder: a save would lose them, so none is made while they are there.
     virtual QList<int> unsavablePages() { return {}; }
+    // What the last failed save could not put into the package (entry names such as
+    // "attachments/notes.txt"); the lesson file was left as it was.
+    virtual QStringList notCarriedFiles() { return {}; }
     virtual int openDoc(const QString &path, bool show, QProgressDialog *progress) = 0;
     virtual bool saveDocFile() = 0;
     // The timed auto-save: may write on a worker thread and later, when the pen is lifted.

@@ -4,6 +4,7 @@
 #include <QByteArray>
 #include <QList>
 #include <QString>
+#include <QStringList>
 
 class IDrawPage;
 class IWBFrontPage;
@@ -123,6 +124,10 @@ public:
     // the archive holds every picture and attachment that lesson holds and the saved pages name,
     // and every attachment it lists, as it checks the package's own lists.
     virtual void setSavedLesson(IFolvaneument * /*lesson*/) { }
+    // The files (package entry names) the last save into this package could not carry: those its
+    // archive lacked, and attachments that could not be copied. Empty after a save that carried
+    // everything or failed for another reason.
+    virtual QStringList notCarried() const { return {}; }
 
 protected:
     ~IFolvaneument() = default;

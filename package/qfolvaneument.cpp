@@ -404,6 +404,8 @@ bool QFolvaneument::saveFile(const QString &path, bool zip)
     } else if (zipped) {
         missing = missingEntries(written);
     }
+    m_notCarried += missing;
+    m_notCarried.removeDuplicates();
     if (!missing.isEmpty())
         qWarning(
             "%s is not saved: the package lacks %s.", qPrintable(path), qPrintable(missing.join(QStringLiteral(", "))));
@@ -420,6 +422,7 @@ bool QFolvaneument::saveFile(const QString &path, bool zip)
 
 bool QFolvaneument::startSaveFile(const QString &)
 {
+    m_notCarried.clear();
     if (!m_bWriteBatch && !m_strDocPath.isEmpty())
         m_bWriteBatch = QXmlWriteBatch::begin(m_strDocPath);
     return true;

@@ -63,6 +63,7 @@ public:
     bool carryAttachmentsFrom(IFolvaneument *source) override;
     Carry carryUnpackedPage(IFolvaneument *source, int pageId, int index) override;
     void setSavedLesson(IFolvaneument *lesson) override { m_pSavedLesson = lesson; }
+    QStringList notCarried() const override { return m_notCarried; }
 
     static QString pageFileName(int pageId);
     static QString recordFileName(int pageId);
@@ -145,6 +146,7 @@ private:
     // neither changed since, the copy is still the source's bytes.
     QHash<QString, QPair<QByteArray, QByteArray>> m_carriedAttachments;
     IFolvaneument *m_pSavedLesson = nullptr;
+    QStringList m_notCarried;
 };
 
 #endif // QFOLVANEUMENT_H

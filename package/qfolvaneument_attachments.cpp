@@ -119,6 +119,7 @@ bool QFolvaneument::carryAttachmentsFrom(IFolvaneument *source)
         m_carriedAttachments.remove(name);
         if (!copyAttachment(original, copy)) {
             qWarning("Cannot carry the attachment %s into %s.", qPrintable(name), qPrintable(m_strDocPath));
+            m_notCarried.append(attachmentEntry(name));
             ok = false;
             continue;
         }

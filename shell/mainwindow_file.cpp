@@ -169,6 +169,23 @@ bool MainWindow::openDocument(const QString &path, QWidget *progressParent)
     return opened;
 }
 
+namespace {
+
+// Files named in a box: each as outside text, a long list cut after the first few.
+QString shownFiles(const QStringList &files)
+{
+    constexpr int Named = 5;
+    QStringList shown;
+    for (const QString &file : files.mid(0, Named))
+        shown << OutsideText::shown(file);
+    QString text = shown.join(QStringLiteral(", "));
+    if (files.size() > Named)
+        text = MainWindow::tr("%1 and %n other file(s)", nullptr, int(files.size() - Named)).arg(text);
+    return text;
+}
+
+} // namespace
+
 void MainWindow::reportSaveFailure(const QString &path, int result)
 {
     const QString name = path.isEmpty() && m_pDrawFacade ? m_pDrawFacade->getFilePathName() : path;
@@ -191,6 +208,11 @@ void MainWindow::reportSaveFailure(const QString &path, int result)
                   "the pages not opened yet.\nIt is still open; free some space there and save again.")
                    .arg(OutsideText::shown(QDir::toNativeSeparators(name)),
                        OutsideText::shown(QDir::toNativeSeparators(m_pDrawFacade->getDocPath())));
+    } else if (result == IDrawFacade::SaveIncomplete && m_pDrawFacade) {
+        text = tr("The document could not be saved to %1: it would have lacked %2. The file there is as it was.\n"
+                  "It is still open.")
+                   .arg(OutsideText::shown(QDir::toNativeSeparators(name)),
+                       shownFiles(m_pDrawFacade->notCarriedFiles()));
     } else if (result == IDrawFacade::SaveWorkingFolderFull && m_pDrawFacade) {
         text = tr("The document could not be saved to %1: there is not enough space in the working folder %2, "
                   "where every save is prepared.\nIt is still open; free some space there and save again.")

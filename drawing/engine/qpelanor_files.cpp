@@ -439,6 +439,11 @@ int QPelanor::unreadablePages() const
     return count;
 }
 
+QStringList QPelanor::notCarriedFiles() const
+{
+    return m_pDrawDoc ? m_pDrawDoc->saveNotCarried() : QStringList();
+}
+
 QList<int> QPelanor::unsavablePages() const
 {
     QList<int> pages;
@@ -591,6 +596,8 @@ int QPelanor::saveFile(const QString &path, bool packaged, QProgressDialog *prog
                 return IDrawFacade::SaveNoRoom;
         if (packaged && m_pDrawDoc->saveLackedRoom())
             return IDrawFacade::SaveWorkingFolderFull;
+        if (packaged && !m_pDrawDoc->saveNotCarried().isEmpty())
+            return IDrawFacade::SaveIncomplete;
         return -1;
     }
     QDrawPage::m_strCurDocPath = m_pDrawDoc->getDocPath();

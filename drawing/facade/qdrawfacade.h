@@ -34,6 +34,7 @@ public:
     bool openFile(const QString &path, bool show, QProgressDialog *progress) override;
     int saveFile(const QString &path, bool flag, QProgressDialog *progress) override;
     QList<int> unsavablePages() override;
+    QStringList notCarriedFiles() override;
     int openDoc(const QString &path, bool show, QProgressDialog *progress) override;
     bool saveDocFile() override;
     bool autoSaveDocFile() override;

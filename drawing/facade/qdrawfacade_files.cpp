@@ -59,6 +59,11 @@ QList<int> QDrawFacade::unsavablePages()
     return m_pPelanor ? m_pPelanor->unsavablePages() : QList<int>();
 }
 
+QStringList QDrawFacade::notCarriedFiles()
+{
+    return m_pPelanor ? m_pPelanor->notCarriedFiles() : QStringList();
+}
+
 // 0 saved, -1 not saved. A PDF is a copy for others: exporting one leaves the document's own
 // package name and modified mark as they were (an untitled document stays untitled), and a
 // failed export leaves the file that was at the target as it was. A document opened from a PDF

@@ -12,6 +12,7 @@
 #include <QSet>
 #include <QSize>
 #include <QString>
+#include <QStringList>
 
 #include <functional>
 
@@ -109,6 +110,8 @@ public:
     // The last packaged save failed while the working folder, where its package is built, was
     // short of room: no other place for the file would have saved it.
     bool saveLackedRoom() const { return m_bSaveLackedRoom; }
+    // The files (package entry names) the last packaged save failed for want of.
+    QStringList saveNotCarried() const { return m_saveNotCarried; }
     // The timed auto-save of a page into the working folder, written on a worker thread; finished
     // gets the write's result when it ends (QDrawPage::saveInBackground).
     bool autoSavePage(IDrawPage *page, std::function<void(bool)> finished = {});
@@ -200,6 +203,7 @@ private:
     // A page of the running packaged save failed: its package is incomplete and never archived.
     bool m_bSavePageFailed = false;
     bool m_bSaveLackedRoom = false;
+    QStringList m_saveNotCarried;
 };
 
 #endif // QDRAWDOC_H

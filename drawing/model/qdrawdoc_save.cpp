@@ -91,6 +91,7 @@ bool QDrawDoc::saveFileStart(const QString &path)
     clearUndoCmd();
     m_bSavePageFailed = false;
     m_bSaveLackedRoom = false;
+    m_saveNotCarried.clear();
     // What an unfinished save left in the package is not known: it starts afresh.
     if (m_bSaveRunning || !m_pFolvane)
         dropSavePackage();
@@ -263,8 +264,10 @@ bool QDrawDoc::saveFileFinish(const QString &path, bool zip)
     m_bSaveRunning = false;
     m_bSavePageFailed = false;
     m_placedPages.clear();
-    if (!ok)
+    if (!ok) {
+        m_saveNotCarried = m_pSaveFolvane->notCarried();
         dropSavePackage();
+    }
     if (ok) {
         m_bModified = false;
         // What the next save may take over as it stands; unrecorded, the next save starts afresh.

@@ -1,11 +1,14 @@
 // A save package given the attachments of a working folder through the real Folvane module, once
 // and again after the working folder's attachments changed: it holds each under its own name with
-// the working folder's bytes, listed in the working folder's order, and nothing else.
+// the working folder's bytes, listed in the working folder's order, and nothing else; one that
+// cannot be copied fails the carry and is named.
+#include "failingopen.h"
 #include "folvanefixture.h"
 #include "iwbresmgr.h"
 #include "qmanifest.h"
 
 #include <QMap>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QtTest>
 
@@ -54,6 +57,7 @@ private slots:
 
     void carriedUnderTheirNames_data();
     void carriedUnderTheirNames();
+    void failedCopyIsNamed();
 };
 
 void TestAttachmentCarry::carriedUnderTheirNames_data()
@@ -135,6 +139,33 @@ void TestAttachmentCarry::carriedUnderTheirNames()
     QCOMPARE(folderFiles(carried).keys(), names);
     QCOMPARE(listedAttachments(save->getDocPath()), listed);
     QCOMPARE(QFileInfo::exists(carried), !names.isEmpty());
+}
+
+// A file that cannot be read fails the carry, and the save names it until the next save starts.
+void TestAttachmentCarry::failedCopyIsNamed()
+{
+    QTemporaryDir outside;
+    FolvaneDoc working(newDoc());
+    QVERIFY(working->newFile(m_strRoot + "lesson", true));
+    for (const char *name : {"notes.txt", "plan.dat"}) {
+        QVERIFY(writeFile(outside.filePath(name), name));
+        QString stored;
+        QVERIFY(working->getWBResMgr()->addAttachmentFile(outside.filePath(name), stored));
+    }
+    FolvaneDoc save(newDoc());
+    QVERIFY(save->newFile(working->getDocPath() + "/temp/save", false));
+    QVERIFY(save->startSaveFile(QString()));
+    FailingOpen::failNext("/lesson/attachments/plan.dat", EIO);
+    QTest::ignoreMessage(QtWarningMsg, QRegularExpression("^Cannot carry the attachment plan\\.dat into "));
+    QVERIFY(!save->carryAttachmentsFrom(working.get()));
+    QVERIFY(FailingOpen::failed());
+    QCOMPARE(save->notCarried(), QStringList {"attachments/plan.dat"});
+
+    QVERIFY(save->startSaveFile(QString()));
+    QCOMPARE(save->notCarried(), QStringList());
+    QVERIFY(save->carryAttachmentsFrom(working.get()));
+    QCOMPARE(save->notCarried(), QStringList());
+    QCOMPARE(folderFiles(save->getDocPath() + "/attachments").keys(), QStringList({"notes.txt", "plan.dat"}));
 }
 
 QTEST_MAIN(TestAttachmentCarry)

@@ -133,6 +133,7 @@ void TestSaveCheck::archiveHoldsWhatTheLessonNeeds()
         QTest::ignoreMessage(QtWarningMsg, "zip folder failed");
     }
     QCOMPARE(save->saveFile(kvd, true), removed.isEmpty());
+    QCOMPARE(save->notCarried(), removed.isEmpty() ? QStringList() : QStringList {removed});
     if (!removed.isEmpty()) {
         QCOMPARE(readFile(kvd), QByteArray("the lesson as it was"));
         QCOMPARE(QDir(tmp.path()).entryList(QDir::Files | QDir::Hidden), QStringList({"lesson.kvd", "listed.txt"}));

@@ -1,6 +1,7 @@
 // The restore offered at the start, with the real drawing core, when the crash copy cannot be
 // read at that moment: the read of its page list fails once, through a stand-in for the C
 // library's open that this program puts in front of the real one.
+#include "failingopen.h"
 #include "guestwindow.h"
 #include "iautosaveoptions.h"
 #include "idrawfacade.h"
@@ -15,64 +16,6 @@
 #include "temproot.h"
 
 #include <QTemporaryDir>
-
-#include <atomic>
-#include <cerrno>
-#include <cstdarg>
-#include <cstring>
-#include <dlfcn.h>
-#include <fcntl.h>
-
-namespace {
-
-// The crash copy's page list; the next open of it fails once with the error set here (none: 0).
-// Pages are written on other threads, which open files too.
-constexpr char kFailingOpen[] = "/crashcopy/manifest.xml";
-std::atomic<int> g_openError {0};
-
-using OpenFn = int (*)(const char *, int, ...);
-
-mode_t openMode(int flags, va_list args)
-{
-    return (flags & O_CREAT) || (flags & O_TMPFILE) == O_TMPFILE ? mode_t(va_arg(args, int)) : 0;
-}
-
-// The C library's open, or the failure set up.
-int openOrFail(OpenFn real, const char *path, int flags, mode_t mode)
-{
-    // Nothing allocated: the leak check at the exit opens files too, with the allocator held.
-    const size_t length = path ? std::strlen(path) : 0;
-    const size_t tail = sizeof(kFailingOpen) - 1;
-    if (length >= tail && std::memcmp(path + length - tail, kFailingOpen, tail) == 0) {
-        if (const int error = g_openError.exchange(0)) {
-            errno = error;
-            return -1;
-        }
-    }
-    return real(path, flags, mode);
-}
-
-} // namespace
-
-extern "C" __attribute__((visibility("default"))) int open(const char *path, int flags, ...)
-{
-    va_list args;
-    va_start(args, flags);
-    const mode_t mode = openMode(flags, args);
-    va_end(args);
-    static const auto real = reinterpret_cast<OpenFn>(dlsym(RTLD_NEXT, "open"));
-    return openOrFail(real, path, flags, mode);
-}
-
-extern "C" __attribute__((visibility("default"))) int open64(const char *path, int flags, ...)
-{
-    va_list args;
-    va_start(args, flags);
-    const mode_t mode = openMode(flags, args);
-    va_end(args);
-    static const auto real = reinterpret_cast<OpenFn>(dlsym(RTLD_NEXT, "open64"));
-    return openOrFail(real, path, flags, mode);
-}
 
 namespace {
 
@@ -183,11 +126,11 @@ void ShellRestoreTest::unreadableCrashCopyIsKept()
     {
         RestoreAnswer restore;
         NamedBoxAnswer told(QStringLiteral("restoreFailedBox"));
-        g_openError = error;
+        FailingOpen::failNext("/crashcopy/manifest.xml", error);
         MainWindow *failed = startOffering(copy);
         QVERIFY(failed);
         // The read did fail.
-        QCOMPARE(g_openError.load(), 0);
+        QVERIFY(FailingOpen::failed());
         QCOMPARE(restore.count, 1);
         QCOMPARE(told.texts,
             QStringList {QStringLiteral("The lesson kept from the last exit could not be restored: its page list "

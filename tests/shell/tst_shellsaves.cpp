@@ -1,6 +1,7 @@
 // Saves from the main window with the real drawing core and pdf plug-in: a document opened from a
 // PDF is saved as a package under the PDF's name and never over the PDF, a PDF written by Save As
 // is a copy that leaves the document as it was, and a timed auto-save that fails is told once.
+#include "failingopen.h"
 #include "guestwindow.h"
 #include "idrawfacade.h"
 #include "idrawpage.h"
@@ -8,6 +9,7 @@
 #include "qform.h"
 #include "shelltesthelpers.h"
 #include "smalldisk.h"
+#include "tagresourceitem.h"
 
 #include <QPainter>
 #include <QPdfWriter>
@@ -111,6 +113,7 @@ private slots:
     void unsavablePagesAreNamed();
     void saveWithoutRoomSaysSo_data();
     void saveWithoutRoomSaysSo();
+    void missingFilesAreNamed();
 
 private:
     void newWindow();
@@ -516,6 +519,45 @@ void ShellSavesTest::saveWithoutRoomSaysSo()
     QVERIFY(QFileInfo::exists(copy));
     QCOMPARE(failures.texts.size(), 1);
     QVERIFY(closeGuestWindow(m_window));
+}
+
+// A save whose package would lack a file the lesson holds (here an attachment that cannot be read
+// at that moment) leaves the lesson file as it was and names that file; the next save carries it.
+void ShellSavesTest::missingFilesAreNamed()
+{
+    QTemporaryDir dir;
+    const QString lesson = dir.filePath(QStringLiteral("lesson.kvd"));
+    const QString notes = dir.filePath(QStringLiteral("notes <week 3> & more.txt"));
+    QFile file(notes);
+    QVERIFY(file.open(QIODevice::WriteOnly) && file.write("notes for the lesson") > 0);
+    file.close();
+    IDrawFacade *facade = m_window->drawFacade();
+    tagResourceItem item;
+    item.nType = RES_ATTACHMENT;
+    item.strSourcePath = notes;
+    facade->insertResourceFile(&item, false);
+    QCOMPARE(facade->saveFile(lesson, true, nullptr), 0);
+    const QByteArray saved = fileBytes(lesson);
+
+    QVERIFY(m_window->openDocument(lesson, m_window));
+    drawOneStroke(QPoint(60, 60), QPoint(200, 120));
+    NamedBoxAnswer failures(QStringLiteral("saveFailedBox"));
+    FailingOpen::failNext("/attachments/notes <week 3> & more.txt", EIO);
+    pressCtrlS();
+    QTRY_COMPARE(failures.texts.size(), 1);
+    QCOMPARE(failures.texts.constFirst(),
+        QStringLiteral("The document could not be saved to %1: it would have lacked attachments/notes <week 3> & "
+                       "more.txt. The file there is as it was.\nIt is still open. | ")
+            .arg(QDir::toNativeSeparators(lesson)));
+    QVERIFY(FailingOpen::failed());
+    QCOMPARE(fileBytes(lesson), saved);
+    QVERIFY(facade->isFileModified());
+
+    pressCtrlS();
+    QTRY_VERIFY(!facade->isFileModified());
+    QCOMPARE(failures.texts.size(), 1);
+    // Zip entries name themselves as they are.
+    QVERIFY(fileBytes(lesson).contains("attachments/notes <week 3> & more.txt"));
 }
 
 int main(int argc, char **argv)
