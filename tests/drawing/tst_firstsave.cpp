@@ -5,6 +5,7 @@
 #include "enginefixture.h"
 #include "filesfixture.h"
 #include "pythonprogram.h"
+#include "rowshard.h"
 #include "savedlesson.h"
 
 #include <QApplication>
@@ -158,9 +159,13 @@ QString TestFirstSave::makeSavedLesson(const QTemporaryDir &tmp)
 void TestFirstSave::sameAsFromScratch_data()
 {
     QTest::addColumn<Edit>("edit");
-    QTest::newRow("stroke on a plain page") << Edit::StrokePlain;
-    QTest::newRow("stroke on a page with a picture") << Edit::StrokePictured;
-    QTest::newRow("plain page moved to the front") << Edit::PageMoved;
+    RowShard shard;
+    if (shard.take())
+        QTest::newRow("stroke on a plain page") << Edit::StrokePlain;
+    if (shard.take())
+        QTest::newRow("stroke on a page with a picture") << Edit::StrokePictured;
+    if (shard.take())
+        QTest::newRow("plain page moved to the front") << Edit::PageMoved;
 }
 
 // Open, one change, save: the package holds what a save of the same document from scratch holds.
@@ -207,13 +212,22 @@ void TestFirstSave::carriedOnlyAsOpened_data()
 {
     QTest::addColumn<Change>("change");
     QTest::addColumn<bool>("carried");
-    QTest::newRow("untouched") << Change::None << true;
-    QTest::newRow("saved elsewhere") << Change::SavedElsewhere << true;
-    QTest::newRow("package holds a file of no page") << Change::ForeignFile << false;
-    QTest::newRow("package touched") << Change::PackageTouched << false;
-    QTest::newRow("package replaced by a copy") << Change::PackageReplaced << false;
-    QTest::newRow("package deleted") << Change::PackageDeleted << false;
-    QTest::newRow("unpacked page file touched") << Change::WorkingPageTouched << false;
+    // Begun on the next run, to even out the runs' rows.
+    RowShard shard(1);
+    if (shard.take())
+        QTest::newRow("untouched") << Change::None << true;
+    if (shard.take())
+        QTest::newRow("saved elsewhere") << Change::SavedElsewhere << true;
+    if (shard.take())
+        QTest::newRow("package holds a file of no page") << Change::ForeignFile << false;
+    if (shard.take())
+        QTest::newRow("package touched") << Change::PackageTouched << false;
+    if (shard.take())
+        QTest::newRow("package replaced by a copy") << Change::PackageReplaced << false;
+    if (shard.take())
+        QTest::newRow("package deleted") << Change::PackageDeleted << false;
+    if (shard.take())
+        QTest::newRow("unpacked page file touched") << Change::WorkingPageTouched << false;
 }
 
 // Page 3 of the package is marked, so a copy of it tells itself apart from a page written again.

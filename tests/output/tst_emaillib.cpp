@@ -70,6 +70,8 @@ private:
         QString password = QStringLiteral("secret");
         QString to = QStringLiteral("pupil@x.org");
         QStringList attachments;
+        // The deadline of each reply after the greeting (0: the library's own).
+        int commandMs = 0;
     };
     int send(const QString &server, const Send &s, QString *error, const QString &sender = kSender);
     QString writeFile(const QString &name, const QByteArray &bytes);
@@ -106,6 +108,8 @@ int TestEmailLib::send(const QString &server, const Send &s, QString *error, con
 {
     QEmailLib lib;
     lib.setNeedLogin(s.needLogin);
+    if (s.commandMs > 0)
+        lib.setReplyDeadlines(QEmailLib::GreetingSeconds * 1000, s.commandMs);
     for (const QString &a : s.attachments)
         lib.set_image_filename(a);
     const int result = lib.send_mail_to_user(server, s.password, s.user, s.to, QStringLiteral("The lesson.\nBye."),
@@ -383,6 +387,8 @@ void TestEmailLib::serverStopsAnswering()
     QVERIFY2(server.start(records(), options, &error), qPrintable(error));
     Send s;
     s.needLogin = false;
+    // No need to wait the idle time the library gives a server that has gone quiet.
+    s.commandMs = 4000;
     QCOMPARE(send(server.address(), s, &error), -1);
     QVERIFY2(error.contains("no answer"), qPrintable(error));
     QVERIFY(!server.sessions().first().value("data").toString().isEmpty());

@@ -13,6 +13,7 @@
 #include "temproot.h"
 
 #include <QCryptographicHash>
+#include <QHash>
 #include <QProcess>
 #include <QPushButton>
 #include <QTemporaryDir>
@@ -26,12 +27,25 @@
 namespace {
 
 // Every child is a whole sanitized program start: the rows and the two single checks are spread
-// over the shards in one sequence, so each shard starts about half of the children. Every table
-// has at least as many rows as there are shards (a shard with an empty table would fail).
+// over the shards in one sequence, so each shard starts a like share of the children. A table
+// spread by rows has at least as many rows as there are shards (a shard with an empty table would
+// fail); a shorter one is taken whole by one shard (wholeTableIsOurs).
 RowShard &shard()
 {
     static RowShard rows;
     return rows;
+}
+
+// Whether this shard runs every row of the current test function's table: decided at its first
+// row, at the same place of the sequence in every shard.
+bool wholeTableIsOurs()
+{
+    static QHash<QByteArray, bool> decided;
+    const QByteArray function = QTest::currentTestFunction();
+    auto it = decided.find(function);
+    if (it == decided.end())
+        it = decided.insert(function, shard().take());
+    return it.value();
 }
 
 void report(const QString &key, const QString &value)
@@ -301,14 +315,14 @@ void ShellCrashTest::anotherLoginsCrashCopySurvives_data()
 {
     QTest::addColumn<QString>("guestStart");
     QTest::addColumn<bool>("staleRestorePath");
-    if (shard().take())
-        QTest::newRow("a start with a document") << "start:Cancel:lesson.kvd" << false;
-    if (shard().take())
-        QTest::newRow("a restore path naming that folder") << "start:Cancel" << true;
+    QTest::newRow("a start with a document") << "start:Cancel:lesson.kvd" << false;
+    QTest::newRow("a restore path naming that folder") << "start:Cancel" << true;
 }
 
 void ShellCrashTest::anotherLoginsCrashCopySurvives()
 {
+    if (!wholeTableIsOurs())
+        QSKIP("another shard's");
     QFETCH(QString, guestStart);
     QFETCH(bool, staleRestorePath);
     if (!QFile::exists(m_dir.filePath(QStringLiteral("lesson.kvd")))) {
@@ -375,10 +389,8 @@ void ShellCrashTest::markOfAnotherNameIsNotOurs()
 void ShellCrashTest::offeredOnlyForALesson_data()
 {
     QTest::addColumn<bool>("folder"); // the folder is there, with this login's mark and a page file
-    if (shard().take())
-        QTest::newRow("folder gone") << false;
-    if (shard().take())
-        QTest::newRow("folder without a lesson") << true;
+    QTest::newRow("folder gone") << false;
+    QTest::newRow("folder without a lesson") << true;
 }
 
 // An open killed early leaves the restore path naming the start document's folder, which the open
@@ -386,6 +398,8 @@ void ShellCrashTest::offeredOnlyForALesson_data()
 // document.
 void ShellCrashTest::offeredOnlyForALesson()
 {
+    if (!wholeTableIsOurs())
+        QSKIP("another shard's");
     QFETCH(bool, folder);
     const QString root = karveloTempRoot();
     const QString path = root + QStringLiteral("newDocument7");
