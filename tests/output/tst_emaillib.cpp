@@ -5,6 +5,7 @@
 #include "modalanswer.h"
 #include "qemaillib.h"
 #include "qmailmessagewriter.h"
+#include "rowshard.h"
 #include "slowsmtpserver.h"
 #include "smtptestserver.h"
 
@@ -20,6 +21,40 @@
 
 namespace {
 const QString kSender = QStringLiteral("teacher@x.org");
+
+// The rows and the single checks are spread over the shards in one sequence; every table has at
+// least as many rows as there are shards.
+RowShard &shard()
+{
+    static RowShard rows;
+    return rows;
+}
+
+// A row of a table, added only in its own shard: another shard's values are dropped.
+class ShardRow
+{
+public:
+    explicit ShardRow(QTestData *data) : m_data(data) { }
+    template<typename T> ShardRow &operator<<(const T &value)
+    {
+        if (m_data)
+            *m_data << value;
+        return *this;
+    }
+
+private:
+    QTestData *m_data;
+};
+
+ShardRow newRow(const char *name)
+{
+    return ShardRow(shard().take() ? &QTest::newRow(name) : nullptr);
+}
+
+template<typename... Args> ShardRow addRow(const char *format, Args... args)
+{
+    return ShardRow(shard().take() ? &QTest::addRow(format, args...) : nullptr);
+}
 
 QByteArray bytesOfSize(int size, int seed)
 {
@@ -122,9 +157,9 @@ void TestEmailLib::wholeSendOverStartTls_data()
 {
     QTest::addColumn<QList<int>>("sizes");
     for (int size : {0, 1, 51, 52, 522239, 522240, 522241})
-        QTest::addRow("%d bytes", size) << QList<int> {size};
-    QTest::newRow("two attachments") << QList<int> {100, 3000};
-    QTest::newRow("no attachment") << QList<int>();
+        addRow("%d bytes", size) << QList<int> {size};
+    newRow("two attachments") << QList<int> {100, 3000};
+    newRow("no attachment") << QList<int>();
 }
 
 void TestEmailLib::wholeSendOverStartTls()
@@ -215,36 +250,35 @@ void TestEmailLib::login_data()
     QTest::addColumn<QStringList>("logins");
     QTest::addColumn<QString>("messageHolds");
 
-    QTest::newRow("correct user name") << "cleartext"
-                                       << "teacher" << true << "teacher"
-                                       << "secret" << 0 << QStringList {"teacher:ok"} << "";
-    QTest::newRow("wrong password") << "cleartext"
-                                    << "teacher" << true << "teacher"
-                                    << "wrong" << -1 << QStringList {"teacher:refused", "teacher@x.org:refused"}
-                                    << "teacher@x.org";
-    QTest::newRow("whole address accepted")
-        << "cleartext"
-        << "teacher@x.org" << true << "teacher"
-        << "secret" << 0 << QStringList {"teacher:refused", "teacher@x.org:ok"} << "";
-    QTest::newRow("empty user name: the local part") << "cleartext"
-                                                     << "teacher" << true << ""
-                                                     << "secret" << 0 << QStringList {"teacher:ok"} << "";
-    QTest::newRow("user name refused: the password is never sent")
+    newRow("correct user name") << "cleartext"
+                                << "teacher" << true << "teacher"
+                                << "secret" << 0 << QStringList {"teacher:ok"} << "";
+    newRow("wrong password") << "cleartext"
+                             << "teacher" << true << "teacher"
+                             << "wrong" << -1 << QStringList {"teacher:refused", "teacher@x.org:refused"}
+                             << "teacher@x.org";
+    newRow("whole address accepted") << "cleartext"
+                                     << "teacher@x.org" << true << "teacher"
+                                     << "secret" << 0 << QStringList {"teacher:refused", "teacher@x.org:ok"} << "";
+    newRow("empty user name: the local part") << "cleartext"
+                                              << "teacher" << true << ""
+                                              << "secret" << 0 << QStringList {"teacher:ok"} << "";
+    newRow("user name refused: the password is never sent")
         << "refuse-user"
         << "teacher@x.org" << true << "teacher"
         << "secret" << 0 << QStringList {"teacher:refused before the password", "teacher@x.org:ok"} << "";
-    QTest::newRow("no login needed") << "cleartext"
-                                     << "" << false << "teacher"
-                                     << "secret" << 0 << QStringList() << "";
-    QTest::newRow("AUTH on the final line") << "final-auth"
-                                            << "teacher" << true << "teacher"
-                                            << "secret" << 0 << QStringList {"teacher:ok"} << "";
-    QTest::newRow("long AUTH line") << "long-auth"
-                                    << "teacher" << true << "teacher"
-                                    << "secret" << 0 << QStringList {"teacher:ok"} << "";
-    QTest::newRow("login needed, not offered") << "no-auth"
-                                               << "teacher" << true << "teacher"
-                                               << "secret" << -1 << QStringList() << "530";
+    newRow("no login needed") << "cleartext"
+                              << "" << false << "teacher"
+                              << "secret" << 0 << QStringList() << "";
+    newRow("AUTH on the final line") << "final-auth"
+                                     << "teacher" << true << "teacher"
+                                     << "secret" << 0 << QStringList {"teacher:ok"} << "";
+    newRow("long AUTH line") << "long-auth"
+                             << "teacher" << true << "teacher"
+                             << "secret" << 0 << QStringList {"teacher:ok"} << "";
+    newRow("login needed, not offered") << "no-auth"
+                                        << "teacher" << true << "teacher"
+                                        << "secret" << -1 << QStringList() << "530";
 }
 
 void TestEmailLib::login()
@@ -289,6 +323,8 @@ void TestEmailLib::login()
 
 void TestEmailLib::untrustedCertificate()
 {
+    if (!shard().take())
+        QSKIP("another shard's");
     SmtpTestServer::Options options;
     options.user = "teacher";
     options.password = "secret";
@@ -309,6 +345,8 @@ void TestEmailLib::untrustedCertificate()
 // ends there, and neither the password nor the message goes out.
 void TestEmailLib::replyInjectedBeforeEncryption()
 {
+    if (!shard().take())
+        QSKIP("another shard's");
     SmtpTestServer::Options options;
     options.user = "teacher";
     options.password = "secret";
@@ -330,14 +368,14 @@ void TestEmailLib::refusals_data()
 {
     QTest::addColumn<QString>("kind");
     QTest::addColumn<QString>("messageHolds");
-    QTest::newRow("nothing listening") << "closed"
-                                       << "Could not connect";
-    QTest::newRow("greeting refused") << "greeting"
-                                      << "554";
-    QTest::newRow("recipient refused") << "recipient"
-                                       << "550";
-    QTest::newRow("end of data refused") << "data"
-                                         << "554 5.6.0";
+    newRow("nothing listening") << "closed"
+                                << "Could not connect";
+    newRow("greeting refused") << "greeting"
+                               << "554";
+    newRow("recipient refused") << "recipient"
+                                << "550";
+    newRow("end of data refused") << "data"
+                                  << "554 5.6.0";
 }
 
 void TestEmailLib::refusals()
@@ -380,6 +418,8 @@ void TestEmailLib::refusals()
 
 void TestEmailLib::serverStopsAnswering()
 {
+    if (!shard().take())
+        QSKIP("another shard's");
     SmtpTestServer::Options options;
     options.dataReply = "none";
     SmtpTestServer server;
@@ -396,6 +436,8 @@ void TestEmailLib::serverStopsAnswering()
 
 void TestEmailLib::emptyTexts()
 {
+    if (!shard().take())
+        QSKIP("another shard's");
     SmtpTestServer server;
     QString error;
     QVERIFY2(server.start(records(), SmtpTestServer::Options(), &error), qPrintable(error));
@@ -434,16 +476,15 @@ void TestEmailLib::longNamesFoldAndDecodeBack_data()
         mixed += QString::fromUtf8("Gr\xc3\xb6\xc3\x9f"
                                    "e und Br\xc3\xbc"
                                    "che ");
-    QTest::newRow("120 accented letters") << accented << accented << "Ms Teacher" << 78;
-    QTest::newRow("80 CJK letters") << cjk << cjk << cjk << 78;
-    QTest::newRow("ASCII with blanks") << QString(60, 'a') + " " + QString(60, 'b') + " " + QString(60, 'c') + " "
-            + QString(50, 'd') + ".kvd" << asciiSubject
-                                       << "Ms Teacher" << 78;
-    QTest::newRow("long text with umlauts")
-        << QString::fromUtf8("\xc3\xa4 ").repeated(80) + ".kvd" << mixed << mixed << 78;
+    newRow("120 accented letters") << accented << accented << "Ms Teacher" << 78;
+    newRow("80 CJK letters") << cjk << cjk << cjk << 78;
+    newRow("ASCII with blanks") << QString(60, 'a') + " " + QString(60, 'b') + " " + QString(60, 'c') + " "
+            + QString(50, 'd') + ".kvd"
+                                << asciiSubject << "Ms Teacher" << 78;
+    newRow("long text with umlauts") << QString::fromUtf8("\xc3\xa4 ").repeated(80) + ".kvd" << mixed << mixed << 78;
     // A word of 1,200 letters cannot be folded: it goes as encoded words. A plain file name is at
     // most 255 bytes and stays on its line.
-    QTest::newRow("no blank anywhere") << QString(250, 'x') + ".kvd" << QString(1200, 'y') << QString(999, 'z') << 998;
+    newRow("no blank anywhere") << QString(250, 'x') + ".kvd" << QString(1200, 'y') << QString(999, 'z') << 998;
 }
 
 void TestEmailLib::longNamesFoldAndDecodeBack()
@@ -508,14 +549,14 @@ void TestEmailLib::slowAndLongReplies_data()
 
     // A trickle that outlasts a deadline takes 15 s in all, within the bounds of a reply: a send
     // that waits it out is sent.
-    QTest::newRow("greeting trickles past its deadline")
+    newRow("greeting trickles past its deadline")
         << "greeting" << 60 << 8 << 0.25 << 500 << 60000 << "did not finish its answer";
-    QTest::newRow("EHLO reply trickles past its deadline")
+    newRow("EHLO reply trickles past its deadline")
         << "ehlo" << 60 << 8 << 0.25 << 30000 << 500 << "did not finish its answer";
-    QTest::newRow("too many lines") << "ehlo" << 5000 << 4 << 0.0 << 30000 << 60000 << "longer than";
-    QTest::newRow("too many bytes") << "ehlo" << 60 << 4000 << 0.0 << 30000 << 60000 << "longer than";
-    QTest::newRow("a few slow greeting lines") << "greeting" << 4 << 8 << 0.05 << 30000 << 60000 << "";
-    QTest::newRow("long reply within the bounds")
+    newRow("too many lines") << "ehlo" << 5000 << 4 << 0.0 << 30000 << 60000 << "longer than";
+    newRow("too many bytes") << "ehlo" << 60 << 4000 << 0.0 << 30000 << 60000 << "longer than";
+    newRow("a few slow greeting lines") << "greeting" << 4 << 8 << 0.05 << 30000 << 60000 << "";
+    newRow("long reply within the bounds")
         << "ehlo" << QEmailLib::MaxReplyLines - 2 << 600 << 0.0 << 30000 << 60000 << "";
 }
 
@@ -548,6 +589,8 @@ void TestEmailLib::slowAndLongReplies()
 // Cancel in the progress window ends the send at once, whatever the deadlines still allow.
 void TestEmailLib::cancel()
 {
+    if (!shard().take())
+        QSKIP("another shard's");
     SlowSmtpServer server;
     QString error;
     QVERIFY2(server.start(records(), {"greeting", 60, 8, 0.25}, &error), qPrintable(error));

@@ -96,15 +96,18 @@ void TestFolvaneAdopt::adoptingAFolderWhileAnotherUnpacks()
     QVERIFY(makePackage(kvd, {1, 2, 3}));
     QVERIFY(makePackage(other, {1, 2, 3, 4, 5}));
     const QString left = m_strRoot + "left";
+    const QStringList lacking {"page2.svg", "page2.osrec", "page3.svg", "page3.osrec"};
     {
         FolvaneDoc opened(newDoc());
         opened->setUnpackPagesLater(true);
         QVERIFY(opened->openFile(kvd));
-        QTRY_VERIFY(QFileInfo::exists(opened->getDocPath() + "/page3.osrec"));
+        // The pages are read ahead on another thread, each through a file of its own: the copy is
+        // taken once they are all in place, so that no file comes or goes under it.
+        for (const QString &name : lacking)
+            QTRY_VERIFY(QFileInfo::exists(opened->getDocPath() + "/" + name));
         QVERIFY(QFileInfo::exists(opened->getDocPath() + "/.unpacking"));
         QVERIFY(copyTree(opened->getDocPath(), left));
     }
-    const QStringList lacking {"page2.svg", "page2.osrec", "page3.svg", "page3.osrec"};
     for (const QString &name : lacking)
         QVERIFY(QFile::remove(left + "/" + name));
 
