@@ -6,8 +6,13 @@
 #include <QDateTime>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
+#include <QRandomGenerator>
 #include <QString>
 
+#include <cerrno>
+#include <cstring>
+#include <dirent.h>
 #include <fcntl.h>
 #include <sys/file.h>
 #include <sys/stat.h>
@@ -16,12 +21,14 @@
 // Files and folders that a save or an export makes beside the teacher's file until it is done.
 // Their names carry this program's mark, ".NAME.karvelo-save-XXXXXX" or ".karvelo-export-XXXXXX",
 // so that no person or other program makes one by chance. A running save or export holds a lock
-// on its own; one that a killed run left behind is removed by a later run to the same folder,
-// but only when nobody holds it and it is older than any running one could be. Everything else
-// in the folder is the teacher's, whatever its name.
+// on its own. A save's file is held before it has a name, so a marked file that nobody holds is a
+// killed save's: the next save of that name, and the next open of that file, remove it, whatever
+// its age. A folder of an export is made with its name, so one that nobody holds is removed only
+// when it is older than any running export could be. Everything else in the folder is the
+// teacher's, whatever its name.
 namespace MarkedTemporary {
 
-// No save or export runs this long: an older temporary that nobody holds is a killed run's.
+// No export runs this long: an older temporary folder that nobody holds is a killed run's.
 constexpr qint64 StaleSeconds = 60 * 60;
 
 // Bytes in one file name on the file systems we meet.
@@ -107,11 +114,12 @@ inline bool isOld(const struct stat &st)
     return QDateTime::currentSecsSinceEpoch() - qint64(st.st_mtime) >= StaleSeconds;
 }
 
-// Whether what `fd` refers to is this user's, old and held by nobody; it is then held until fd closes.
+// Whether what `fd` refers to is this user's and held by nobody (a folder: and old); it is then
+// held until fd closes.
 inline bool isLeftOver(int fd, bool folder)
 {
     struct stat st;
-    if (::fstat(fd, &st) != 0 || st.st_uid != ::geteuid() || !isOld(st))
+    if (::fstat(fd, &st) != 0 || st.st_uid != ::geteuid() || (folder && !isOld(st)))
         return false;
     if (folder ? !S_ISDIR(st.st_mode) : !S_ISREG(st.st_mode))
         return false;
@@ -131,15 +139,88 @@ inline bool hasRecentEntry(const QString &folder)
     return false;
 }
 
+inline QString randomLetters()
+{
+    static const char letters[] = "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789";
+    QString out;
+    for (int i = 0; i < RandomLetters; ++i)
+        out += QLatin1Char(letters[QRandomGenerator::global()->bounded(int(sizeof letters) - 1)]);
+    return out;
+}
+
+// The names in folder that carry prefix and the random letters, read from the folder itself:
+// nothing else in it is looked at.
+inline QStringList markedNames(const QString &folder, const QString &prefix)
+{
+    QStringList names;
+    DIR *dir = ::opendir(QFile::encodeName(folder).constData());
+    if (!dir)
+        return names;
+    const QByteArray start = QFile::encodeName(prefix);
+    while (const dirent *entry = ::readdir(dir)) {
+        if (std::strncmp(entry->d_name, start.constData(), size_t(start.size())) != 0)
+            continue;
+        const QString name = QFile::decodeName(entry->d_name);
+        if (isMarked(name, prefix))
+            names << name;
+    }
+    ::closedir(dir);
+    return names;
+}
+
 } // namespace Detail
 
-// Removes the temporary files `prefix` + letters in folder that killed runs left.
+// A new, empty file `prefix` + letters in folder, open for reading and writing and held (see hold)
+// until the descriptor closes; its path in *path. Where the file system allows, the file is made
+// without a name, held, and only then named: no other run ever sees it unheld. Elsewhere it is
+// held the moment after it is made. -1 when no file can be made there.
+inline int createHeld(const QString &folder, const QString &prefix, QString *path)
+{
+    const QByteArray dir = QFile::encodeName(folder);
+    int fd = ::open(dir.constData(), O_TMPFILE | O_RDWR | O_CLOEXEC, 0600);
+    if (fd >= 0) {
+        if (!hold(fd)) {
+            ::close(fd);
+            return -1;
+        }
+        const QByteArray self = "/proc/self/fd/" + QByteArray::number(fd);
+        for (int attempt = 0; attempt < 100; ++attempt) {
+            const QString name = folder + QLatin1Char('/') + prefix + Detail::randomLetters();
+            if (::linkat(AT_FDCWD, self.constData(), AT_FDCWD, QFile::encodeName(name).constData(), AT_SYMLINK_FOLLOW)
+                == 0) {
+                *path = name;
+                return fd;
+            }
+            if (errno != EEXIST)
+                break;
+        }
+        ::close(fd);
+    }
+    for (int attempt = 0; attempt < 100; ++attempt) {
+        const QString name = folder + QLatin1Char('/') + prefix + Detail::randomLetters();
+        const QByteArray bytes = QFile::encodeName(name);
+        fd = ::open(bytes.constData(), O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
+        if (fd < 0 && errno == EEXIST)
+            continue;
+        if (fd < 0)
+            return -1;
+        if (!hold(fd)) {
+            ::unlink(bytes.constData());
+            ::close(fd);
+            return -1;
+        }
+        *path = name;
+        return fd;
+    }
+    return -1;
+}
+
+// Removes the temporary files `prefix` + letters in folder that killed runs left: those of this
+// user that no running one holds.
 inline void removeStaleFiles(const QString &folder, const QString &prefix)
 {
-    const QStringList entries = QDir(folder).entryList(QDir::Files | QDir::Hidden | QDir::System);
+    const QStringList entries = Detail::markedNames(folder, prefix);
     for (const QString &entry : entries) {
-        if (!isMarked(entry, prefix))
-            continue;
         const QByteArray path = QFile::encodeName(folder + QLatin1Char('/') + entry);
         const int fd = ::open(path.constData(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
         if (fd < 0)
@@ -147,6 +228,21 @@ inline void removeStaleFiles(const QString &folder, const QString &prefix)
         if (Detail::isLeftOver(fd, false))
             ::unlink(path.constData());
         ::close(fd);
+    }
+}
+
+// Removes what killed saves of the file at path left beside it, and, when path is a link, beside
+// the file it leads to: an open of a lesson clears what its saves left.
+inline void removeLeftOversOf(const QString &path)
+{
+    const QFileInfo info(path);
+    if (info.fileName().isEmpty())
+        return;
+    removeStaleFiles(info.absolutePath(), filePrefix(info.fileName(), QStringLiteral("save")));
+    const QString target = info.isSymLink() ? info.canonicalFilePath() : QString();
+    if (!target.isEmpty()) {
+        const QFileInfo led(target);
+        removeStaleFiles(led.absolutePath(), filePrefix(led.fileName(), QStringLiteral("save")));
     }
 }
 

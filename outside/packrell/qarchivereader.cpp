@@ -1,5 +1,6 @@
 #include "qarchivereader.h"
 
+#include "markedtemporary.h"
 #include "pathguard.h"
 
 #include <QDir>
@@ -56,6 +57,9 @@ QArchiveReader::~QArchiveReader()
 bool QArchiveReader::open(const QString &path)
 {
     close();
+    // What a killed save of this file left beside it goes when the file is next opened: no
+    // running save holds it.
+    MarkedTemporary::removeLeftOversOf(path);
     int error = 0;
     m_pZip = zip_open(QFile::encodeName(path).constData(), ZIP_RDONLY | ZIP_CHECKCONS, &error);
     if (m_pZip && zip_get_num_entries(m_pZip, 0) > MaxEntries)

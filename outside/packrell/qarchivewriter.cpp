@@ -5,10 +5,10 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QTemporaryFile>
 
 #include <cerrno>
 #include <cstdio>
+#include <cstring>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -48,7 +48,9 @@ bool syncFolder(const QString &folder)
     if (fd < 0)
         return false;
     const bool synced = ::fsync(fd) == 0;
+    const int error = errno;
     ::close(fd);
+    errno = error;
     return synced;
 }
 
@@ -168,21 +170,11 @@ bool QArchiveWriter::begin(const QString &target)
     if (!parent.isDir())
         return false;
 
-    // A save killed before its rename leaves its archive; only ones with our mark are ever removed.
+    // A save killed before its rename leaves its archive; only ones with our mark that no running
+    // save holds are ever removed. Ours is held before it is named, for as long as it is ours.
     const QString prefix = MarkedTemporary::filePrefix(QFileInfo(absTarget).fileName(), QStringLiteral("save"));
     MarkedTemporary::removeStaleFiles(parent.absoluteFilePath(), prefix);
-    QTemporaryFile temp(MarkedTemporary::pattern(parent.absoluteFilePath(), prefix));
-    temp.setAutoRemove(false);
-    if (!temp.open())
-        return false;
-    m_strTempFile = temp.fileName();
-    m_fd = ::fcntl(temp.handle(), F_DUPFD_CLOEXEC, 0);
-    temp.close();
-    // Held until the descriptor closes: marks the file as in use for the clean-up above.
-    if (m_fd >= 0 && !MarkedTemporary::hold(m_fd)) {
-        ::close(m_fd);
-        m_fd = -1;
-    }
+    m_fd = MarkedTemporary::createHeld(parent.absoluteFilePath(), prefix, &m_strTempFile);
     if (m_fd < 0) {
         discard();
         return false;
@@ -321,29 +313,34 @@ bool QArchiveWriter::commit()
     if (!m_bWritten)
         return false;
     m_bWritten = false;
-    const int fd = m_fd;
-    m_fd = -1;
-    if (::close(fd) != 0) {
+    // The file keeps the mode of the one it replaces (a new one gets what the umask gives); a
+    // package that cannot be given it is not put in place, so that a save never changes the mode
+    // behind the teacher's back.
+    struct stat old;
+    const mode_t mode = lstatPath(m_strTarget, old) && S_ISREG(old.st_mode) ? (old.st_mode & 07777) : defaultFileMode();
+    struct stat made;
+    if (::fchmod(m_fd, mode) != 0 && (::fstat(m_fd, &made) != 0 || (made.st_mode & 07777) != mode)) {
+        qWarning("The package cannot be given the mode %o of %s: %s", unsigned(mode), qPrintable(m_strTarget),
+            std::strerror(errno));
         discard();
         return false;
     }
-    struct stat old;
-    const mode_t mode = lstatPath(m_strTarget, old) && S_ISREG(old.st_mode) ? (old.st_mode & 07777) : defaultFileMode();
-    const QByteArray temp = QFile::encodeName(m_strTempFile);
-    ::chmod(temp.constData(), mode);
-    if (std::rename(temp.constData(), QFile::encodeName(m_strTarget).constData()) != 0) {
+    // Still held while it is renamed: another save's clean-up never takes it for a killed one's.
+    if (std::rename(QFile::encodeName(m_strTempFile).constData(), QFile::encodeName(m_strTarget).constData()) != 0) {
         discard();
         return false;
     }
     const QString folder = QFileInfo(m_strTarget).absolutePath();
     m_strTempFile.clear();
     m_strTarget.clear();
-    // The archive is in place, but its name may not survive a power cut: the save is not reported
-    // as done.
-    if (!syncFolder(folder)) {
-        qWarning("Cannot flush the folder of the package: %s", qPrintable(folder));
-        return false;
-    }
+    // Written and flushed before the rename: an error the close reports now changes nothing on disk.
+    ::close(m_fd);
+    m_fd = -1;
+    // The package is in place and whole: a folder that cannot be opened (one the teacher may write
+    // into but not list) or flushed leaves only its new name less sure to survive a power cut. The
+    // save is done.
+    if (!syncFolder(folder))
+        qWarning("Cannot flush the folder of the package: %s: %s", qPrintable(folder), std::strerror(errno));
     return true;
 }
 
@@ -354,12 +351,13 @@ void QArchiveWriter::discard()
         zip_discard(m_pZip);
         m_pZip = nullptr;
     }
+    // Removed while still held, so that no other save's clean-up takes it meanwhile.
+    if (!m_strTempFile.isEmpty())
+        QFile::remove(m_strTempFile);
     if (m_fd >= 0) {
         ::close(m_fd);
         m_fd = -1;
     }
-    if (!m_strTempFile.isEmpty())
-        QFile::remove(m_strTempFile);
     m_strTempFile.clear();
     m_strTarget.clear();
 }

@@ -9,6 +9,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <csignal>
 #include <fcntl.h>
 #include <sys/file.h>
 #include <sys/time.h>
@@ -49,6 +50,7 @@ private slots:
     void rezipHoldsOnlyTheNewEntries();
     void staleTemporariesOfTheTargetGo_data();
     void staleTemporariesOfTheTargetGo();
+    void killedSaveLeavesWhatTheNextSaveRemoves_data();
     void killedSaveLeavesWhatTheNextSaveRemoves();
     void archiveReplacesALinkAtTheTarget_data();
     void archiveReplacesALinkAtTheTarget();
@@ -145,14 +147,17 @@ void TestPackrell::staleTemporariesOfTheTargetGo_data()
         << ".a.kvd.karvelo-save-Ab12Cd.keep" << true << int(NoLock) << false << false;
     QTest::newRow("held by a running save") << ".a.kvd.karvelo-save-Held01" << true << int(SaveLock) << false << false;
     QTest::newRow("another user's") << ".a.kvd.karvelo-save-Other1" << true << int(NoLock) << true << false;
-    QTest::newRow("just made by a starting save")
-        << ".a.kvd.karvelo-save-New001" << false << int(NoLock) << false << false;
+    QTest::newRow("held by a running save, new")
+        << ".a.kvd.karvelo-save-Held02" << false << int(SaveLock) << false << false;
+    // A save holds its file before the file has its name: one held by nobody is a killed save's,
+    // however new.
+    QTest::newRow("killed save's, just left") << ".a.kvd.karvelo-save-New001" << false << int(NoLock) << false << true;
 }
 
 // A save killed before its rename leaves its hidden temporary archive, named with our mark; the
 // next save of that target removes it, and nothing else: no file of the teacher's or another
-// program's whatever its name, not another target's, not one a running save holds or has just
-// made, not another user's.
+// program's whatever its name, not another target's, not one a running save holds, not another
+// user's.
 void TestPackrell::staleTemporariesOfTheTargetGo()
 {
     QFETCH(QString, name);
@@ -198,34 +203,71 @@ void TestPackrell::staleTemporariesOfTheTargetGo()
     QCOMPARE(listing(tmp.filePath("a.kvd")), QString("page1.svg"));
 }
 
-// The temporary archive of a save killed on its way is found by the next saves: kept while it
-// could still be a running save's, removed once it is older than that.
+void TestPackrell::killedSaveLeavesWhatTheNextSaveRemoves_data()
+{
+    QTest::addColumn<QString>("next");
+    QTest::newRow("the next save") << "save";
+    QTest::newRow("the next open, whole") << "open";
+    QTest::newRow("the next open, entry by entry") << "read";
+    QTest::newRow("the next open through a link") << "link";
+}
+
+// The temporary archive of a save killed on its way (here: whole, just before its rename) goes at
+// the next save of that name and at the next open of the lesson, however new it is; the one a
+// running save holds stays, and so does the running save's work.
 void TestPackrell::killedSaveLeavesWhatTheNextSaveRemoves()
 {
+    QFETCH(QString, next);
     QTemporaryDir tmp;
     const QString src = tmp.filePath("doc");
     QVERIFY(writeFile(src + "/page1.svg", "1"));
     const QString target = tmp.filePath("a.kvd");
+    QPackrell packer;
+    QVERIFY(zipFolder(&packer, src, target));
+    const auto temporaries
+        = [&] { return QDir(tmp.path()).entryList({".a.kvd.karvelo-save-*"}, QDir::Files | QDir::Hidden); };
+    // A save of the same name running meanwhile.
+    QArchiveWriter running;
+    QVERIFY(running.begin(target));
+    const QStringList runningName = temporaries();
+    QCOMPARE(runningName.size(), 1);
+
     const pid_t child = ::fork();
     QVERIFY(child >= 0);
     if (child == 0) {
         QArchiveWriter writer;
-        ::_exit(writer.begin(target) ? 0 : 1);
+        if (writer.begin(target) && writer.addFolderAndWrite(src, target))
+            ::kill(::getpid(), SIGKILL);
+        ::_exit(1);
     }
     int status = 0;
     QCOMPARE(::waitpid(child, &status, 0), child);
-    QVERIFY(WIFEXITED(status) && WEXITSTATUS(status) == 0);
-    const QStringList left = QDir(tmp.path()).entryList({".a.kvd.karvelo-save-*"}, QDir::Files | QDir::Hidden);
-    QCOMPARE(left.size(), 1);
-    const QString leftOver = tmp.filePath(left.first());
+    QVERIFY(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL);
+    QStringList left = temporaries();
+    QCOMPARE(left.size(), 2);
+    left.removeOne(runningName.first());
+    QVERIFY(QFileInfo(tmp.filePath(left.first())).size() > 0);
 
-    QPackrell packer;
-    QVERIFY(zipFolder(&packer, src, target));
-    QVERIFY(QFileInfo::exists(leftOver));
-    QVERIFY(ageFile(leftOver, 2 * 24 * 3600));
-    QVERIFY(zipFolder(&packer, src, target));
-    QVERIFY(!QFileInfo::exists(leftOver));
-    QCOMPARE(QDir(tmp.path()).entryList(QDir::Files | QDir::Hidden), QStringList({"a.kvd"}));
+    if (next == QLatin1String("save")) {
+        QVERIFY(zipFolder(&packer, src, target));
+    } else if (next == QLatin1String("open")) {
+        QVERIFY(QDir().mkpath(tmp.filePath("out")));
+        QVERIFY(packer.extractArchive(target, tmp.filePath("out")));
+    } else {
+        QString opened = target;
+        if (next == QLatin1String("link")) {
+            opened = tmp.filePath("lessons/L.kvd");
+            QVERIFY(QDir().mkpath(tmp.filePath("lessons")));
+            QVERIFY(QFile::link("../a.kvd", opened));
+        }
+        QVERIFY(packer.openArchiveForReading(opened));
+        QVERIFY(packer.locateEntry("page1.svg", 0) >= 0);
+        packer.closeArchiveForReading();
+    }
+    QCOMPARE(temporaries(), runningName);
+    QVERIFY(running.addFolderAndFinish(src, target));
+    QCOMPARE(temporaries(), QStringList());
+    QCOMPARE(listing(target), QString("page1.svg"));
 }
 
 void TestPackrell::archiveReplacesALinkAtTheTarget_data()
