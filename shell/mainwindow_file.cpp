@@ -22,6 +22,8 @@
 #include <optional>
 
 #include <dirent.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
 
@@ -81,6 +83,27 @@ bool nameCannotBeRead(const QString &path)
     }
     ::closedir(folder);
     return found;
+}
+
+// Whether the file at path (the file a link leads to) is one its mode does not let this user write:
+// a lesson the teacher made read-only. Decided by the mode alone, as the system lets some users
+// write any file.
+bool isReadOnlyFile(const QString &path)
+{
+    struct stat st;
+    if (path.isEmpty() || ::stat(QFile::encodeName(path).constData(), &st) != 0 || !S_ISREG(st.st_mode))
+        return false;
+    if (st.st_uid == ::geteuid())
+        return !(st.st_mode & S_IWUSR);
+    bool inGroup = st.st_gid == ::getegid();
+    const int count = ::getgroups(0, nullptr);
+    if (!inGroup && count > 0) {
+        QList<gid_t> groups(count);
+        const int got = ::getgroups(count, groups.data());
+        for (int i = 0; i < got && !inGroup; ++i)
+            inGroup = groups.at(i) == st.st_gid;
+    }
+    return !(st.st_mode & (inGroup ? S_IWGRP : S_IWOTH));
 }
 
 } // namespace
@@ -209,8 +232,13 @@ void MainWindow::reportSaveFailure(const QString &path, int result)
                    .arg(OutsideText::shown(QDir::toNativeSeparators(name)),
                        OutsideText::shown(QDir::toNativeSeparators(m_pDrawFacade->getDocPath())));
     } else if (result == IDrawFacade::SaveIncomplete && m_pDrawFacade) {
-        text = tr("The document could not be saved to %1: it would have lacked %2. The file there is as it was.\n"
-                  "It is still open.")
+        // A failed save writes nothing: what is at the name now is what was there, if anything was.
+        const QFileInfo there(name);
+        text = (there.exists() || there.isSymLink()
+                ? tr("The document could not be saved to %1: it would have lacked %2. The file there is as it was.\n"
+                     "It is still open.")
+                : tr("The document could not be saved to %1: it would have lacked %2. No file was written there.\n"
+                     "It is still open."))
                    .arg(OutsideText::shown(QDir::toNativeSeparators(name)),
                        shownFiles(m_pDrawFacade->notCarriedFiles()));
     } else if (result == IDrawFacade::SaveWorkingFolderFull && m_pDrawFacade) {
@@ -229,6 +257,20 @@ void MainWindow::reportSaveFailure(const QString &path, int result)
 
 bool MainWindow::saveCurrentFile(QWidget *progressParent)
 {
+    // A lesson the teacher made read-only is replaced only on the teacher's word.
+    const QString path = m_pDrawFacade->getFilePathName();
+    if (isReadOnlyFile(path)) {
+        QMessageBox box(QMessageBox::Warning, tr("KARVELO"),
+            tr("%1 is read-only.\nDo you want to replace it?")
+                .arg(OutsideText::shown(path.mid(path.lastIndexOf(QLatin1Char('/')) + 1))),
+            QMessageBox::No | QMessageBox::Yes, shownWindow());
+        box.setObjectName(QStringLiteral("readOnlyQuestion"));
+        OutsideText::makePlain(&box);
+        box.setDefaultButton(QMessageBox::No);
+        ShellBoxes::placeMessageBox(&box);
+        if (box.exec() != QMessageBox::Yes)
+            return false;
+    }
     QProgressDialog *progress = progressParent ? makeProgress(tr("Save files..."), progressParent, false) : nullptr;
     const int result = m_pDrawFacade->saveFile(QString(), true, progress);
     delete progress;

@@ -108,6 +108,7 @@ void QDrawDoc::clearDoc()
     clearUndoCmd();
     releaseRegistry();
     m_strFilePath.clear();
+    noteLessonFileOf(QString(), QString());
     m_nNextPageId = 0;
 }
 
@@ -142,8 +143,10 @@ int QDrawDoc::openPackage(const QString &path)
     if (!m_pFolvane->openFile(path))
         return 0;
     makeRegistry();
-    if (QFileInfo(path).isFile())
+    if (QFileInfo(path).isFile()) {
         m_strFilePath = path;
+        noteLessonFileOf(path, QFileInfo(path).canonicalFilePath());
+    }
     m_bModified = false;
     return m_pFolvane->getPagesCount();
 }

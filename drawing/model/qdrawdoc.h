@@ -105,6 +105,7 @@ public:
     QSize knownPageSize(IDrawPage *page);
     bool saveFileStart(const QString &path);
     bool savePage(int index);
+    // An empty path saves to the document's own name (see ownFileTarget).
     bool saveFileFinish(const QString &path, bool zip);
     bool saveFile(const QString &path, bool packaged);
     // The last packaged save failed while the working folder, where its package is built, was
@@ -182,6 +183,13 @@ private:
     int m_nRefusedItemFiles = 0;
 
     QString m_strFilePath;
+    // The file the document's name led to when it was opened or last saved under it, and that
+    // name: a save to the document's own name writes that file, so that a name that is a link
+    // stays one and the file it leads to takes the lesson.
+    QString m_strLessonName;
+    QString m_strLessonFile;
+    QString ownFileTarget() const;
+    void noteLessonFileOf(const QString &name, const QString &file);
     bool m_bModified = false;
     int m_nNextPageId = 0;
     QSize m_defaultSize;

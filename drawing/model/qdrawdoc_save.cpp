@@ -224,6 +224,22 @@ bool QDrawDoc::carryUnreadablePage(IDrawPage *page, int index)
     return true;
 }
 
+void QDrawDoc::noteLessonFileOf(const QString &name, const QString &file)
+{
+    m_strLessonName = name;
+    m_strLessonFile = file;
+}
+
+// Ctrl+S writes the lesson file that was opened (or last saved): through a name that is a link,
+// the file the link led to then, as a careful editor does; the link and that file's mode stay.
+// A name typed for a save is another matter: whatever is there is replaced, a link included.
+QString QDrawDoc::ownFileTarget() const
+{
+    if (m_strLessonFile.isEmpty() || m_strFilePath != m_strLessonName || !QFileInfo(m_strFilePath).isSymLink())
+        return m_strFilePath;
+    return m_strLessonFile;
+}
+
 bool QDrawDoc::saveFileFinish(const QString &path, bool zip)
 {
     QPageWriteJob::wait();
@@ -250,9 +266,10 @@ bool QDrawDoc::saveFileFinish(const QString &path, bool zip)
         ok = false;
         noteSaveFailure();
     }
+    const QString target = path.isEmpty() ? ownFileTarget() : m_strFilePath;
     // The archive is checked against what the lesson holds before it is put in place.
     m_pSaveFolvane->setSavedLesson(m_pFolvane);
-    if (ok && !m_pSaveFolvane->saveFile(m_strFilePath, zip)) {
+    if (ok && !m_pSaveFolvane->saveFile(target, zip)) {
         ok = false;
         noteSaveFailure();
     }
@@ -273,8 +290,10 @@ bool QDrawDoc::saveFileFinish(const QString &path, bool zip)
         // What the next save may take over as it stands; unrecorded, the next save starts afresh.
         m_pSaveFolvane->recordFiles();
         // A restore of the working folder compares the lesson file with the one written now.
-        if (zip)
-            m_pFolvane->setLessonFile(m_strFilePath);
+        if (zip) {
+            m_pFolvane->setLessonFile(target);
+            noteLessonFileOf(m_strFilePath, QFileInfo(target).canonicalFilePath());
+        }
     }
     return ok;
 }
@@ -309,7 +328,7 @@ bool QDrawDoc::saveFile(const QString &path, bool packaged)
     for (int position = 0; ok && getPageByIndex(position, false); ++position)
         ok = savePage(position);
     // Finishing also ends a save that stopped early; the archive is made only from a complete package.
-    ok = saveFileFinish(m_strFilePath, ok) && ok;
+    ok = saveFileFinish(path, ok) && ok;
     if (!m_pFolvane->saveFile(m_strFilePath, false))
         ok = false;
     QDrawPage::m_pTempPath = getDocPath();

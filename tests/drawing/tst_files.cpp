@@ -15,6 +15,8 @@
 #include <QProgressDialog>
 #include <QtTest>
 
+#include <sys/stat.h>
+
 using namespace FilesFixture;
 
 namespace {
@@ -53,6 +55,8 @@ private slots:
     void openDamagedPage();
     void saveFailures_data();
     void saveFailures();
+    void saveThroughALink_data();
+    void saveThroughALink();
     void restoreFolder_data();
     void restoreFolder();
     void restoreUnreadableManifest();
@@ -370,6 +374,66 @@ void TestFiles::saveFailures()
     // The document still saves where it can.
     QCOMPARE(facade->saveFile(tmp.filePath("rescued.kvd"), true, nullptr), 0);
     QVERIFY(!facade->isFileModified());
+}
+
+void TestFiles::saveThroughALink_data()
+{
+    // An empty name saves to the document's own name, as Ctrl+S does.
+    QTest::addColumn<bool>("ownName");
+    QTest::newRow("to its own name") << true;
+    QTest::newRow("under the link's name typed") << false;
+}
+
+// A lesson opened through a link (lessons/L.kvd -> ../shared/real.kvd): a save to its own name
+// writes the file the link led to, which keeps its mode, and the link stays; the working folder's
+// record of the lesson file follows the file written. A name typed for a save replaces whatever
+// is there, a link included, and the file it led to keeps its bytes.
+void TestFiles::saveThroughALink()
+{
+    QFETCH(bool, ownName);
+    QTemporaryDir tmp;
+    IDrawFacade *facade = m_fixture->facade;
+    QVERIFY(QDir().mkpath(tmp.filePath("shared")) && QDir().mkpath(tmp.filePath("lessons")));
+    const QString real = tmp.filePath("shared/real.kvd");
+    const QString link = tmp.filePath("lessons/L.kvd");
+    makePages(*m_fixture, 2);
+    QCOMPARE(facade->saveFile(real, true, nullptr), 0);
+    QCOMPARE(::chmod(QFile::encodeName(real).constData(), 0640), 0);
+    QVERIFY(QFile::link(QStringLiteral("../shared/real.kvd"), link));
+    const QByteArray oldBytes = fileBytes(real);
+
+    QCOMPARE(facade->newFile(QSize(640, 480)), 0);
+    QVERIFY(facade->openFile(link, true, nullptr));
+    QCOMPARE(facade->getFilePathName(), link);
+    const int strokes = facade->getCurPage()->getGraphicsCount();
+    m_fixture->stroke(line(QPointF(400, 100), QPointF(600, 300), 6));
+    const QString record = facade->getDocPath() + "/.lesson";
+    QCOMPARE(facade->saveFile(ownName ? QString() : link, true, nullptr), 0);
+    QVERIFY(!facade->isFileModified());
+    QCOMPARE(facade->getFilePathName(), link);
+    QCOMPARE(QFileInfo(link).isSymLink(), ownName);
+    const QString written = ownName ? real : link;
+    QCOMPARE(fileBytes(real) == oldBytes, !ownName);
+    struct stat st = {};
+    QCOMPARE(::stat(QFile::encodeName(real).constData(), &st), 0);
+    QCOMPARE(int(st.st_mode & 07777), 0640);
+    QVERIFY2(fileBytes(record).endsWith(QFile::encodeName(written)), fileBytes(record).constData());
+    if (ownName) {
+        // And so does the next one.
+        m_fixture->stroke(line(QPointF(100, 400), QPointF(300, 500), 6));
+        QCOMPARE(facade->saveFile(QString(), true, nullptr), 0);
+        QVERIFY(QFileInfo(link).isSymLink());
+        QCOMPARE(QFileInfo(link).symLinkTarget(), real);
+    }
+    QCOMPARE(QDir(tmp.filePath("shared")).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
+        QStringList({"real.kvd"}));
+    QCOMPARE(QDir(tmp.filePath("lessons")).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
+        QStringList({"L.kvd"}));
+
+    // What was written is the lesson with the new ink.
+    QCOMPARE(facade->newFile(QSize(640, 480)), 0);
+    QVERIFY(facade->openFile(written, true, nullptr));
+    QCOMPARE(facade->getCurPage()->getGraphicsCount(), strokes + (ownName ? 2 : 1));
 }
 
 void TestFiles::restoreFolder_data()

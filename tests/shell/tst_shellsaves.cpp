@@ -7,6 +7,7 @@
 #include "idrawpage.h"
 #include "mainwindow.h"
 #include "qform.h"
+#include "rowshard.h"
 #include "shelltesthelpers.h"
 #include "smalldisk.h"
 #include "tagresourceitem.h"
@@ -17,7 +18,42 @@
 #include <QStandardPaths>
 #include <QTemporaryDir>
 
+#include <cstdio>
+#include <cstring>
+#include <dlfcn.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 namespace {
+
+// The rows and the single checks are spread over the shards in one sequence; every table has at
+// least as many rows as there are shards.
+RowShard &shard()
+{
+    static RowShard rows;
+    return rows;
+}
+
+// A row of a table, added only in its own shard: another shard's values are dropped.
+class ShardRow
+{
+public:
+    explicit ShardRow(QTestData *data) : m_data(data) { }
+    template<typename T> ShardRow &operator<<(const T &value)
+    {
+        if (m_data)
+            *m_data << value;
+        return *this;
+    }
+
+private:
+    QTestData *m_data;
+};
+
+ShardRow newRow(const char *name)
+{
+    return ShardRow(shard().take() ? &QTest::newRow(name) : nullptr);
+}
 
 // A one-page worksheet with a line of text, as a teacher gets it.
 bool makeTextPdf(const QString &path)
@@ -97,7 +133,66 @@ private:
     QTimer m_timer;
 };
 
+// Answers each message box of a named kind with its button, in the order they come, and keeps the
+// names and texts asked.
+class Questions : public QObject
+{
+public:
+    explicit Questions(QMap<QString, QMessageBox::StandardButton> answers) : m_answers(std::move(answers))
+    {
+        m_timer.setInterval(20);
+        connect(&m_timer, &QTimer::timeout, this, [this] {
+            auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget());
+            if (!box || !box->isVisible() || !m_answers.contains(box->objectName()))
+                return;
+            QAbstractButton *button = box->button(m_answers.value(box->objectName()));
+            if (!button)
+                return;
+            asked << box->objectName();
+            texts << box->text();
+            button->click();
+        });
+        m_timer.start();
+    }
+    QStringList asked;
+    QStringList texts;
+
+private:
+    QMap<QString, QMessageBox::StandardButton> m_answers;
+    QTimer m_timer;
+};
+
+// One EIO on the flush of a folder whose path ends in the chosen tail, as a hand-in folder on a
+// failing disk gives it; every other flush is the C library's.
+char g_failFolderFlushTail[256] = {};
+
+int modeOf(const QString &path)
+{
+    struct stat st = {};
+    return ::stat(QFile::encodeName(path).constData(), &st) == 0 ? int(st.st_mode & 07777) : -1;
+}
+
 } // namespace
+
+extern "C" __attribute__((visibility("default"))) int fsync(int fd)
+{
+    struct stat st = {};
+    if (g_failFolderFlushTail[0] && ::fstat(fd, &st) == 0 && S_ISDIR(st.st_mode)) {
+        char link[64];
+        char path[4096] = {};
+        std::snprintf(link, sizeof link, "/proc/self/fd/%d", fd);
+        const ssize_t length = ::readlink(link, path, sizeof path - 1);
+        const size_t tail = std::strlen(g_failFolderFlushTail);
+        if (length >= ssize_t(tail) && std::memcmp(path + length - tail, g_failFolderFlushTail, tail) == 0) {
+            g_failFolderFlushTail[0] = 0;
+            errno = EIO;
+            return -1;
+        }
+    }
+    using Fn = int (*)(int);
+    static const auto real = reinterpret_cast<Fn>(dlsym(RTLD_NEXT, "fsync"));
+    return real(fd);
+}
 
 class ShellSavesTest : public QObject
 {
@@ -113,7 +208,11 @@ private slots:
     void unsavablePagesAreNamed();
     void saveWithoutRoomSaysSo_data();
     void saveWithoutRoomSaysSo();
+    void missingFilesAreNamed_data();
     void missingFilesAreNamed();
+    void ownLessonFileIsWrittenAsItIs_data();
+    void ownLessonFileIsWrittenAsItIs();
+    void savedFileIsToldAsSavedWhenItsFolderCannotBeFlushed();
 
 private:
     void newWindow();
@@ -168,9 +267,9 @@ void ShellSavesTest::pressCtrlS()
 void ShellSavesTest::saveOfAnOpenedPdfAsksForAPackage_data()
 {
     QTest::addColumn<QString>("way");
-    QTest::newRow("Ctrl+S") << "Ctrl+S";
-    QTest::newRow("the question at New") << "New";
-    QTest::newRow("the question at exit") << "exit";
+    newRow("Ctrl+S") << "Ctrl+S";
+    newRow("the question at New") << "New";
+    newRow("the question at exit") << "exit";
 }
 
 void ShellSavesTest::saveOfAnOpenedPdfAsksForAPackage()
@@ -244,8 +343,8 @@ void ShellSavesTest::saveOfAnOpenedPdfAsksForAPackage()
 void ShellSavesTest::pdfCopyLeavesTheDocument_data()
 {
     QTest::addColumn<bool>("packaged");
-    QTest::newRow("a lesson with a package") << true;
-    QTest::newRow("an untitled lesson") << false;
+    newRow("a lesson with a package") << true;
+    newRow("an untitled lesson") << false;
 }
 
 // Save As "PDF Files" writes a copy: the lesson keeps its package name (or stays untitled) and
@@ -314,6 +413,8 @@ void ShellSavesTest::pdfCopyLeavesTheDocument()
 // told again.
 void ShellSavesTest::failedAutoSaveIsToldOnce()
 {
+    if (!shard().take())
+        QSKIP("another shard's");
     IDrawFacade *facade = m_window->drawFacade();
     drawOneStroke(QPoint(60, 60), QPoint(160, 120));
     const QString pageFile
@@ -368,6 +469,8 @@ void ShellSavesTest::failedAutoSaveIsToldOnce()
 // without sending the teacher to another place, which would fail the same way.
 void ShellSavesTest::unsavablePagesAreNamed()
 {
+    if (!shard().take())
+        QSKIP("another shard's");
     QTemporaryDir dir;
     const QString lesson = dir.filePath(QStringLiteral("lesson.kvd"));
     const QString copy = dir.filePath(QStringLiteral("copy.kvd"));
@@ -430,13 +533,13 @@ void ShellSavesTest::saveWithoutRoomSaysSo_data()
     // What the report says after naming the working folder.
     QTest::addColumn<QString>("why");
     const QString pagesNotOpened = QStringLiteral(" for the pages not opened yet");
-    QTest::newRow("pages held back, a package") << true << false << "copy.kvd"
-                                                << "KVD Files (*.kvd)" << pagesNotOpened;
-    QTest::newRow("pages held back, a PDF") << true << true << "copy.pdf"
-                                            << "PDF Files (*.pdf)" << pagesNotOpened;
-    QTest::newRow("no room for the package") << false << true << "copy.kvd"
-                                             << "KVD Files (*.kvd)"
-                                             << ", where every save is prepared";
+    newRow("pages held back, a package") << true << false << "copy.kvd"
+                                         << "KVD Files (*.kvd)" << pagesNotOpened;
+    newRow("pages held back, a PDF") << true << true << "copy.pdf"
+                                     << "PDF Files (*.pdf)" << pagesNotOpened;
+    newRow("no room for the package") << false << true << "copy.kvd"
+                                      << "KVD Files (*.kvd)"
+                                      << ", where every save is prepared";
 }
 
 // A working folder without room fails every save, wherever it goes: for pages held back at the
@@ -521,10 +624,21 @@ void ShellSavesTest::saveWithoutRoomSaysSo()
     QVERIFY(closeGuestWindow(m_window));
 }
 
+void ShellSavesTest::missingFilesAreNamed_data()
+{
+    QTest::addColumn<bool>("saveAs");
+    QTest::addColumn<QString>("afterwards");
+    newRow("Ctrl+S over the lesson") << false << "The file there is as it was.";
+    newRow("Save As where no file was") << true << "No file was written there.";
+}
+
 // A save whose package would lack a file the lesson holds (here an attachment that cannot be read
-// at that moment) leaves the lesson file as it was and names that file; the next save carries it.
+// at that moment) leaves the file at the name as it was, or writes none where none was, and says
+// which; it names the file it lacked; the next save carries it.
 void ShellSavesTest::missingFilesAreNamed()
 {
+    QFETCH(bool, saveAs);
+    QFETCH(QString, afterwards);
     QTemporaryDir dir;
     const QString lesson = dir.filePath(QStringLiteral("lesson.kvd"));
     const QString notes = dir.filePath(QStringLiteral("notes <week 3> & more.txt"));
@@ -542,15 +656,23 @@ void ShellSavesTest::missingFilesAreNamed()
     QVERIFY(m_window->openDocument(lesson, m_window));
     drawOneStroke(QPoint(60, 60), QPoint(200, 120));
     NamedBoxAnswer failures(QStringLiteral("saveFailedBox"));
+    const QString copy = dir.filePath(QStringLiteral("copy.kvd"));
     FailingOpen::failNext("/attachments/notes <week 3> & more.txt", EIO);
-    pressCtrlS();
+    if (saveAs) {
+        ModalAnswer<QFileDialog> dialog(chooseFile(copy, QStringLiteral("KVD Files (*.kvd)")));
+        m_window->slotSaveAs();
+        QCOMPARE(dialog.count, 1);
+    } else {
+        pressCtrlS();
+    }
     QTRY_COMPARE(failures.texts.size(), 1);
     QCOMPARE(failures.texts.constFirst(),
         QStringLiteral("The document could not be saved to %1: it would have lacked attachments/notes <week 3> & "
-                       "more.txt. The file there is as it was.\nIt is still open. | ")
-            .arg(QDir::toNativeSeparators(lesson)));
+                       "more.txt. %2\nIt is still open. | ")
+            .arg(QDir::toNativeSeparators(saveAs ? copy : lesson), afterwards));
     QVERIFY(FailingOpen::failed());
     QCOMPARE(fileBytes(lesson), saved);
+    QVERIFY(!QFileInfo::exists(copy));
     QVERIFY(facade->isFileModified());
 
     pressCtrlS();
@@ -558,6 +680,113 @@ void ShellSavesTest::missingFilesAreNamed()
     QCOMPARE(failures.texts.size(), 1);
     // Zip entries name themselves as they are.
     QVERIFY(fileBytes(lesson).contains("attachments/notes <week 3> & more.txt"));
+}
+
+void ShellSavesTest::ownLessonFileIsWrittenAsItIs_data()
+{
+    QTest::addColumn<bool>("throughLink");
+    QTest::addColumn<int>("mode");
+    QTest::addColumn<QString>("way"); // "Ctrl+S", or "New" for the question that guards changes
+    // The answer to the question before a read-only lesson is replaced; No: none is asked.
+    QTest::addColumn<int>("answer");
+    newRow("through a link") << true << 0640 << "Ctrl+S" << int(QMessageBox::NoButton);
+    newRow("read-only, replaced on the teacher's word") << false << 0444 << "Ctrl+S" << int(QMessageBox::Yes);
+    newRow("read-only, kept") << false << 0444 << "Ctrl+S" << int(QMessageBox::No);
+    newRow("read-only through a link, kept") << true << 0440 << "Ctrl+S" << int(QMessageBox::No);
+    newRow("read-only, kept at New") << false << 0444 << "New" << int(QMessageBox::No);
+}
+
+// Ctrl+S writes the lesson file that was opened: through a link (lessons/L.kvd ->
+// ../shared/real.kvd) the file it leads to, which keeps its mode, and the link stays. A lesson its
+// mode makes read-only is replaced only on the teacher's word; without it nothing is written, the
+// lesson stays open and unsaved, and nothing that guards changes lets it go.
+void ShellSavesTest::ownLessonFileIsWrittenAsItIs()
+{
+    QFETCH(bool, throughLink);
+    QFETCH(int, mode);
+    QFETCH(QString, way);
+    QFETCH(int, answer);
+    QTemporaryDir dir;
+    QVERIFY(QDir().mkpath(dir.filePath(QStringLiteral("shared"))));
+    QVERIFY(QDir().mkpath(dir.filePath(QStringLiteral("lessons"))));
+    const QString real = dir.filePath(QStringLiteral("shared/real.kvd"));
+    const QString opened = throughLink ? dir.filePath(QStringLiteral("lessons/L.kvd")) : real;
+    IDrawFacade *facade = m_window->drawFacade();
+    QCOMPARE(facade->saveFile(real, true, nullptr), 0);
+    QCOMPARE(::chmod(QFile::encodeName(real).constData(), mode_t(mode)), 0);
+    if (throughLink)
+        QVERIFY(QFile::link(QStringLiteral("../shared/real.kvd"), opened));
+    const QByteArray saved = fileBytes(real);
+
+    QVERIFY(m_window->openDocument(opened, m_window));
+    drawOneStroke(QPoint(60, 60), QPoint(200, 120));
+    Questions questions({{QStringLiteral("readOnlyQuestion"), QMessageBox::StandardButton(answer)},
+        {QStringLiteral("modifiedQuestion"), QMessageBox::Save}});
+    SaveFailures failures;
+    if (way == QLatin1String("New"))
+        m_window->slotNew();
+    else
+        pressCtrlS();
+    const bool asked = answer != QMessageBox::NoButton;
+    const bool written = answer != QMessageBox::No;
+    QStringList expected;
+    if (way == QLatin1String("New"))
+        expected << QStringLiteral("modifiedQuestion");
+    if (asked)
+        expected << QStringLiteral("readOnlyQuestion");
+    QTRY_COMPARE(questions.asked, expected);
+    if (asked)
+        QCOMPARE(
+            questions.texts.constLast(), QFileInfo(opened).fileName() + " is read-only.\nDo you want to replace it?");
+    QTRY_COMPARE(facade->isFileModified(), !written);
+    QCOMPARE(failures.count, 0);
+    QCOMPARE(fileBytes(real) == saved, !written);
+    QCOMPARE(modeOf(real), mode);
+    QCOMPARE(QFileInfo(opened).isSymLink(), throughLink);
+    QCOMPARE(facade->getFilePathName(), opened);
+    QCOMPARE(m_window->windowTitle(), QFileInfo(opened).fileName() + " - KARVELO");
+    QCOMPARE(
+        QDir(dir.filePath(QStringLiteral("shared"))).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
+        QStringList({QStringLiteral("real.kvd")}));
+    if (!written)
+        return;
+    m_window->slotNew();
+    QVERIFY(m_window->openDocument(real, m_window));
+    QCOMPARE(objectsOnPage(), 1);
+}
+
+// Save As into a hand-in folder whose flush fails once after the rename: the lesson is whole in
+// place, so the save is told as saved (a warning is all), the lesson takes its new name, and the
+// working folder's record names the new file, so that a restore does not take the teacher's own
+// save for a change.
+void ShellSavesTest::savedFileIsToldAsSavedWhenItsFolderCannotBeFlushed()
+{
+    if (!shard().take())
+        QSKIP("another shard's");
+    QTemporaryDir dir;
+    QVERIFY(QDir().mkpath(dir.filePath(QStringLiteral("hand-in"))));
+    const QString lesson = dir.filePath(QStringLiteral("hand-in/lesson.kvd"));
+    drawOneStroke(QPoint(60, 60), QPoint(200, 120));
+    SaveFailures failures;
+    QTest::ignoreMessage(
+        QtWarningMsg, QRegularExpression(QStringLiteral("Cannot flush the folder of the package: .*hand-in: .*")));
+    {
+        ModalAnswer<QFileDialog> dialog([&](QFileDialog *d) {
+            std::strcpy(g_failFolderFlushTail, "/hand-in");
+            chooseFile(lesson, QStringLiteral("KVD Files (*.kvd)"))(d);
+        });
+        m_window->slotSaveAs();
+        QCOMPARE(dialog.count, 1);
+    }
+    QCOMPARE(g_failFolderFlushTail[0], '\0');
+    QCOMPARE(failures.count, 0);
+    QVERIFY(!m_window->drawFacade()->isFileModified());
+    QCOMPARE(m_window->windowTitle(), QStringLiteral("lesson.kvd - KARVELO"));
+    QVERIFY(fileBytes(m_window->drawFacade()->getDocPath() + QStringLiteral("/.lesson"))
+                .endsWith(QFile::encodeName(lesson)));
+    m_window->slotNew();
+    QVERIFY(m_window->openDocument(lesson, m_window));
+    QCOMPARE(objectsOnPage(), 1);
 }
 
 int main(int argc, char **argv)
