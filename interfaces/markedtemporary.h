@@ -21,11 +21,11 @@
 // Files and folders that a save or an export makes beside the teacher's file until it is done.
 // Their names carry this program's mark, ".NAME.karvelo-save-XXXXXX" or ".karvelo-export-XXXXXX",
 // so that no person or other program makes one by chance. A running save or export holds a lock
-// on its own. A save's file is held before it has a name, so a marked file that nobody holds is a
-// killed save's: the next save of that name, and the next open of that file, remove it, whatever
-// its age. A folder of an export is made with its name, so one that nobody holds is removed only
-// when it is older than any running export could be. Everything else in the folder is the
-// teacher's, whatever its name.
+// on its own. A save's file is held before it has a name (where the system allows, it is named only
+// just before it is renamed into place), so a marked file that nobody holds is a killed save's:
+// the next save of that name, and the next open of that file, remove it, whatever its age. A folder of an export is
+// made with its name, so one that nobody holds is removed only when it is older than any running export could be.
+// Everything else in the folder is the teacher's, whatever its name.
 namespace MarkedTemporary {
 
 // No export runs this long: an older temporary folder that nobody holds is a killed run's.
@@ -170,30 +170,38 @@ inline QStringList markedNames(const QString &folder, const QString &prefix)
 
 } // namespace Detail
 
-// A new, empty file `prefix` + letters in folder, open for reading and writing and held (see hold)
-// until the descriptor closes; its path in *path. Where the file system allows, the file is made
-// without a name, held, and only then named: no other run ever sees it unheld. Elsewhere it is
-// held the moment after it is made. -1 when no file can be made there.
+// Gives the file open as fd, made without a name in folder, the name `prefix` + letters; its path
+// in *path. False when it cannot be named.
+inline bool nameHeld(int fd, const QString &folder, const QString &prefix, QString *path)
+{
+    const QByteArray self = "/proc/self/fd/" + QByteArray::number(fd);
+    for (int attempt = 0; attempt < 100; ++attempt) {
+        const QString name = folder + QLatin1Char('/') + prefix + Detail::randomLetters();
+        if (::linkat(AT_FDCWD, self.constData(), AT_FDCWD, QFile::encodeName(name).constData(), AT_SYMLINK_FOLLOW)
+            == 0) {
+            *path = name;
+            return true;
+        }
+        if (errno != EEXIST)
+            return false;
+    }
+    return false;
+}
+
+// A new, empty file for a temporary `prefix` + letters in folder, open for reading and writing
+// and held (see hold) until the descriptor closes. Where the file system allows, it has no name
+// (*path empty) until nameHeld gives it one, so that a killed run leaves nothing behind; elsewhere
+// it is named at once (its path in *path) and held the moment after it is made. -1 when no file
+// can be made there.
 inline int createHeld(const QString &folder, const QString &prefix, QString *path)
 {
-    const QByteArray dir = QFile::encodeName(folder);
-    int fd = ::open(dir.constData(), O_TMPFILE | O_RDWR | O_CLOEXEC, 0600);
+    path->clear();
+    int fd = ::open(QFile::encodeName(folder).constData(), O_TMPFILE | O_RDWR | O_CLOEXEC, 0600);
     if (fd >= 0) {
-        if (!hold(fd)) {
-            ::close(fd);
-            return -1;
-        }
+        // Named later through the descriptor's entry in /proc, which must be there.
         const QByteArray self = "/proc/self/fd/" + QByteArray::number(fd);
-        for (int attempt = 0; attempt < 100; ++attempt) {
-            const QString name = folder + QLatin1Char('/') + prefix + Detail::randomLetters();
-            if (::linkat(AT_FDCWD, self.constData(), AT_FDCWD, QFile::encodeName(name).constData(), AT_SYMLINK_FOLLOW)
-                == 0) {
-                *path = name;
-                return fd;
-            }
-            if (errno != EEXIST)
-                break;
-        }
+        if (hold(fd) && ::access(self.constData(), F_OK) == 0)
+            return fd;
         ::close(fd);
     }
     for (int attempt = 0; attempt < 100; ++attempt) {

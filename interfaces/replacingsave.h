@@ -5,9 +5,9 @@
 #include "printabletext.h"
 
 #include <QByteArray>
-#include <QFile>
 #include <QFileInfo>
 #include <QString>
+#include <QTemporaryFile>
 
 #include <cerrno>
 #include <cstdio>
@@ -39,7 +39,7 @@ inline QString replaceQuestion(const QString &path)
 // A file written beside path and renamed over path once it is whole, as QSaveFile does, but with
 // the name itself replaced: a link at path is replaced by the file, the file it pointed to (or the
 // place a dangling one names) stays as it was, and a failure or a crash leaves path untouched.
-// The file carries our mark and is held from before it has a name (see MarkedTemporary::createHeld).
+// Where the system allows, the file has no name until the commit gives it our marked one.
 class File
 {
 public:
@@ -70,17 +70,10 @@ public:
         const QString folder = target.absolutePath();
         const QString prefix = MarkedTemporary::filePrefix(target.fileName(), QStringLiteral("save"));
         MarkedTemporary::removeStaleFiles(folder, prefix);
-        // Held from before it has a name until it is renamed or removed: no other save's clean-up
-        // takes it for a killed one's.
-        m_fd = MarkedTemporary::createHeld(folder, prefix, &m_strTemp);
-        if (m_fd < 0) {
-            m_strError = QString::fromLocal8Bit(std::strerror(errno));
-            return false;
-        }
-        m_pFile = std::make_unique<QFile>();
-        if (!m_pFile->open(m_fd, QIODevice::ReadWrite, QFileDevice::DontCloseHandle)) {
+        m_pFile = std::make_unique<QTemporaryFile>(MarkedTemporary::pattern(folder, prefix));
+        if (!m_pFile->open() || !MarkedTemporary::hold(m_pFile->handle())) {
             m_strError = m_pFile->errorString();
-            cancel();
+            m_pFile.reset();
             return false;
         }
         return true;
@@ -111,34 +104,22 @@ public:
             return false;
         }
         // rename(2) replaces the directory entry itself, a link included, in one step.
-        if (std::rename(QFile::encodeName(m_strTemp).constData(), to.constData()) != 0) {
+        if (std::rename(QFile::encodeName(m_pFile->fileName()).constData(), to.constData()) != 0) {
             m_strError = QString::fromLocal8Bit(std::strerror(errno));
             cancel();
             return false;
         }
-        m_strTemp.clear();
-        cancel();
+        m_pFile->setAutoRemove(false);
+        m_pFile.reset();
         return true;
     }
-    // Drops what was written; path stays as it was. The file is removed while still held.
-    void cancel()
-    {
-        if (!m_strTemp.isEmpty())
-            ::unlink(QFile::encodeName(m_strTemp).constData());
-        m_strTemp.clear();
-        m_pFile.reset();
-        if (m_fd >= 0)
-            ::close(m_fd);
-        m_fd = -1;
-    }
+    // Drops what was written; path stays as it was.
+    void cancel() { m_pFile.reset(); }
 
 private:
     QString m_strPath;
     Permissions m_permissions;
-    std::unique_ptr<QFile> m_pFile;
-    // The temporary's descriptor (it holds the file) and its path while it is ours.
-    int m_fd = -1;
-    QString m_strTemp;
+    std::unique_ptr<QTemporaryFile> m_pFile;
     QString m_strError;
 };
 

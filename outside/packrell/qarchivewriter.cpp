@@ -175,6 +175,7 @@ bool QArchiveWriter::begin(const QString &target)
     const QString prefix = MarkedTemporary::filePrefix(QFileInfo(absTarget).fileName(), QStringLiteral("save"));
     MarkedTemporary::removeStaleFiles(parent.absoluteFilePath(), prefix);
     m_fd = MarkedTemporary::createHeld(parent.absoluteFilePath(), prefix, &m_strTempFile);
+    m_strTempPrefix = prefix;
     if (m_fd < 0) {
         discard();
         return false;
@@ -291,7 +292,10 @@ bool QArchiveWriter::writtenNames(QStringList &names) const
     if (!m_bWritten)
         return false;
     int error = 0;
-    zip_t *zip = zip_open(QFile::encodeName(m_strTempFile).constData(), ZIP_RDONLY, &error);
+    // A nameless archive is read through its descriptor.
+    const QByteArray path
+        = m_strTempFile.isEmpty() ? "/proc/self/fd/" + QByteArray::number(m_fd) : QFile::encodeName(m_strTempFile);
+    zip_t *zip = zip_open(path.constData(), ZIP_RDONLY, &error);
     if (!zip)
         return false;
     const zip_int64_t count = zip_get_num_entries(zip, 0);
@@ -325,12 +329,17 @@ bool QArchiveWriter::commit()
         discard();
         return false;
     }
-    // Still held while it is renamed: another save's clean-up never takes it for a killed one's.
+    // Named only now, and still held while it is renamed: another save's clean-up never takes it
+    // for a killed one's, and a kill before this leaves nothing.
+    const QString folder = QFileInfo(m_strTarget).absolutePath();
+    if (m_strTempFile.isEmpty() && !MarkedTemporary::nameHeld(m_fd, folder, m_strTempPrefix, &m_strTempFile)) {
+        discard();
+        return false;
+    }
     if (std::rename(QFile::encodeName(m_strTempFile).constData(), QFile::encodeName(m_strTarget).constData()) != 0) {
         discard();
         return false;
     }
-    const QString folder = QFileInfo(m_strTarget).absolutePath();
     m_strTempFile.clear();
     m_strTarget.clear();
     // Written and flushed before the rename: an error the close reports now changes nothing on disk.

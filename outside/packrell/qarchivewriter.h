@@ -40,7 +40,9 @@ private:
     // The temporary file the archive is written into, open while the archive is.
     int m_fd = -1;
     QString m_strTarget;
+    // Its path; empty while it has no name (see MarkedTemporary::createHeld).
     QString m_strTempFile;
+    QString m_strTempPrefix;
     // The archive is whole in the temporary file, not yet in place.
     bool m_bWritten = false;
 };

@@ -212,9 +212,11 @@ void TestPackrell::killedSaveLeavesWhatTheNextSaveRemoves_data()
     QTest::newRow("the next open through a link") << "link";
 }
 
-// The temporary archive of a save killed on its way (here: whole, just before its rename) goes at
-// the next save of that name and at the next open of the lesson, however new it is; the one a
-// running save holds stays, and so does the running save's work.
+// A save killed on its way, its archive whole, leaves nothing beside the lesson: the archive has
+// no name until just before its rename. What a kill in that last moment (or a save on a file
+// system without nameless files) leaves goes at the next save of that name and at the next open
+// of the lesson, however new it is; one a running save holds stays, and so does the work of the
+// save running meanwhile.
 void TestPackrell::killedSaveLeavesWhatTheNextSaveRemoves()
 {
     QFETCH(QString, next);
@@ -224,13 +226,13 @@ void TestPackrell::killedSaveLeavesWhatTheNextSaveRemoves()
     const QString target = tmp.filePath("a.kvd");
     QPackrell packer;
     QVERIFY(zipFolder(&packer, src, target));
-    const auto temporaries
-        = [&] { return QDir(tmp.path()).entryList({".a.kvd.karvelo-save-*"}, QDir::Files | QDir::Hidden); };
+    const auto beside = [&] {
+        return QDir(tmp.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
+    };
+    const QStringList before = beside();
     // A save of the same name running meanwhile.
     QArchiveWriter running;
     QVERIFY(running.begin(target));
-    const QStringList runningName = temporaries();
-    QCOMPARE(runningName.size(), 1);
 
     const pid_t child = ::fork();
     QVERIFY(child >= 0);
@@ -243,30 +245,42 @@ void TestPackrell::killedSaveLeavesWhatTheNextSaveRemoves()
     int status = 0;
     QCOMPARE(::waitpid(child, &status, 0), child);
     QVERIFY(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL);
-    QStringList left = temporaries();
-    QCOMPARE(left.size(), 2);
-    left.removeOne(runningName.first());
-    QVERIFY(QFileInfo(tmp.filePath(left.first())).size() > 0);
+    QCOMPARE(beside(), before);
+
+    // What a kill between the naming and the rename leaves, and a temporary held by another save.
+    const QString leftOver = tmp.filePath(".a.kvd.karvelo-save-Kill01");
+    QVERIFY(writeFile(leftOver, QByteArray(4096, 'z')));
+    const QString held = tmp.filePath(".a.kvd.karvelo-save-Held01");
+    QVERIFY(writeFile(held, "running"));
+    const int holder = ::open(QFile::encodeName(held).constData(), O_RDWR | O_CLOEXEC);
+    QVERIFY(holder >= 0);
+    QCOMPARE(::flock(holder, LOCK_EX | LOCK_NB), 0);
 
     if (next == QLatin1String("save")) {
         QVERIFY(zipFolder(&packer, src, target));
     } else if (next == QLatin1String("open")) {
         QVERIFY(QDir().mkpath(tmp.filePath("out")));
         QVERIFY(packer.extractArchive(target, tmp.filePath("out")));
+        QVERIFY(QDir(tmp.filePath("out")).removeRecursively());
     } else {
         QString opened = target;
         if (next == QLatin1String("link")) {
-            opened = tmp.filePath("lessons/L.kvd");
             QVERIFY(QDir().mkpath(tmp.filePath("lessons")));
+            opened = tmp.filePath("lessons/L.kvd");
             QVERIFY(QFile::link("../a.kvd", opened));
         }
         QVERIFY(packer.openArchiveForReading(opened));
         QVERIFY(packer.locateEntry("page1.svg", 0) >= 0);
         packer.closeArchiveForReading();
+        QVERIFY(QDir(tmp.filePath("lessons")).removeRecursively());
     }
-    QCOMPARE(temporaries(), runningName);
+    ::close(holder);
+    QStringList expected = before;
+    expected << QFileInfo(held).fileName();
+    expected.sort();
+    QCOMPARE(beside(), expected);
     QVERIFY(running.addFolderAndFinish(src, target));
-    QCOMPARE(temporaries(), QStringList());
+    QCOMPARE(beside(), expected);
     QCOMPARE(listing(target), QString("page1.svg"));
 }
 
