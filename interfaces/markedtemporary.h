@@ -21,11 +21,12 @@
 // Files and folders that a save or an export makes beside the teacher's file until it is done.
 // Their names carry this program's mark, ".NAME.karvelo-save-XXXXXX" or ".karvelo-export-XXXXXX",
 // so that no person or other program makes one by chance. A running save or export holds a lock
-// on its own. A save's file is held before it has a name (where the system allows, it is named only
-// just before it is renamed into place), so a marked file that nobody holds is a killed save's:
-// the next save of that name, and the next open of that file, remove it, whatever its age. A folder of an export is
-// made with its name, so one that nobody holds is removed only when it is older than any running export could be.
-// Everything else in the folder is the teacher's, whatever its name.
+// on its own. A save's file is held before it has a name (where the system allows, it is named
+// only just before it is renamed into place), so a marked file that nobody holds is a killed
+// save's: the next save of that name, and the next open of that file, remove it, whatever its
+// age. A folder of an export is made with its name, so one that nobody holds is removed only when
+// it is older than any running export could be. Everything else in the folder is the teacher's,
+// whatever its name.
 namespace MarkedTemporary {
 
 // No export runs this long: an older temporary folder that nobody holds is a killed run's.
