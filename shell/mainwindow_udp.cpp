@@ -35,6 +35,9 @@ QString receiveText(QUdpSocket *socket, bool *isCommand)
 
 void MainWindow::bindCommandPort()
 {
+    // The start binds it before the login; the build after the login finds it bound.
+    if (m_pHandOverNotice)
+        return;
     m_pHandOverNotice = new HandOverNotice([this] { return m_bBuilt && !isTeacherBusy(); }, this);
     connect(m_pHandOverNotice, &HandOverNotice::tell, this, &MainWindow::tellRefusedHandOvers);
     // Only programs of this machine may command the window.
@@ -87,8 +90,9 @@ void MainWindow::processPendingDatagrams()
         if (text.isEmpty())
             continue;
         // While a dialog waits for the teacher, nothing from outside is raised over it or changes
-        // the document under it.
-        if (isTeacherBusy()) {
+        // the document under it; before the window is built (the login, the restore question) the
+        // teacher has nothing to take it yet, and is told once the window is there.
+        if (!m_bBuilt || isTeacherBusy()) {
             if (!isCommand)
                 noteRefusedHandOver(text);
             continue;
