@@ -206,7 +206,9 @@ void ShellHandOverTest::refusedWhileBusyIsToldOnce()
                 return;
             }
         }
-        if (!told.texts.isEmpty())
+        // A notice up now, not answered yet, was told over the dialog too.
+        QWidget *modal = QApplication::activeModalWidget();
+        if (!told.texts.isEmpty() || (modal && modal->objectName() == QLatin1String("handOverNotice")))
             busyFailure = QStringLiteral("told while the dialog was still up");
         if (auto *box = qobject_cast<QMessageBox *>(up.data()))
             box->button(QMessageBox::Cancel)->click();

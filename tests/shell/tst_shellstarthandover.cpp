@@ -12,6 +12,7 @@
 #include "temproot.h"
 #include "warninglog.h"
 
+#include <QDeadlineTimer>
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QTemporaryDir>
@@ -82,6 +83,8 @@ void StartHandOverTest::handOverBeforeTheWindowIsBuilt()
     QStringList told;
     bool toldWhileUp = false;
     int stage = 0; // 0: waiting for the question, 1: handed over, 2: answered
+    bool refused = false;
+    QDeadlineTimer deadline;
     QTimer driver;
     driver.setInterval(20);
     connect(&driver, &QTimer::timeout, this, [&] {
@@ -97,13 +100,16 @@ void StartHandOverTest::handOverBeforeTheWindowIsBuilt()
         if (stage == 0 && (atLogin ? login && login->isVisible() : question)) {
             sender.writeDatagram(QFile::encodeName(path), QHostAddress::LocalHost, 4444);
             stage = 1;
+            deadline.setRemainingTime(10000);
         } else if (stage == 1) {
-            // Refused, and up until the notice has looked twice after the burst.
-            if (!warnings.contains(QStringLiteral("A document handed over was refused")) || window.isHandOverBurst()) {
+            // Refused, and up until the notice has looked twice after the burst; answered all the
+            // same when that does not come.
+            refused = warnings.contains(QStringLiteral("A document handed over was refused"));
+            if ((!refused || window.isHandOverBurst()) && !deadline.hasExpired()) {
                 lookedAfterTheBurst = looked.size();
                 return;
             }
-            if (looked.size() < lookedAfterTheBurst + 2)
+            if (looked.size() < lookedAfterTheBurst + 2 && !deadline.hasExpired())
                 return;
             stage = 2;
             if (atLogin) {
@@ -131,6 +137,7 @@ void StartHandOverTest::handOverBeforeTheWindowIsBuilt()
     }
     QTRY_VERIFY_WITH_TIMEOUT(window.isBuilt(), 20000);
     QCOMPARE(stage, 2);
+    QVERIFY2(refused, "the lesson handed over was not seen");
     QTRY_COMPARE_WITH_TIMEOUT(told.size(), 1, 10000);
     QCOMPARE(told, QStringList {path});
     QVERIFY(!toldWhileUp);
