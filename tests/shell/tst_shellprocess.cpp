@@ -222,7 +222,8 @@ void ShellProcessTest::secondStartIsTurnedAway()
     QVERIFY(second.waitForFinished(20000));
     QCOMPARE(second.exitCode(), 0);
 
-    // With a document while the first still shows its login: handed over and dropped.
+    // With a document while the first still shows its login: handed over, and gone with the
+    // cancelled login.
     QTemporaryDir dir;
     QVERIFY(QFile(dir.filePath(QStringLiteral("lesson.kvd"))).open(QIODevice::WriteOnly));
     QProcess third;
@@ -386,8 +387,12 @@ void ShellProcessTest::lessonHandedOverAtTheLoginIsTold()
     QVERIFY(facadeLog().filter(QStringLiteral("openFile")).isEmpty());
     m_x.closeWindow(box);
     QTRY_VERIFY_WITH_TIMEOUT(!m_x.findWindow(first.processId(), "KARVELO"), 20000);
-    first.terminate();
+    // With no window manager the minimised window stays in view, small.
+    const Window window = awaitWindow(first, "Untitle - KARVELO");
+    QVERIFY(window);
+    m_x.closeWindow(window);
     QVERIFY(first.waitForFinished(20000));
+    QCOMPARE(first.exitStatus(), QProcess::NormalExit);
 }
 
 int main(int argc, char **argv)
