@@ -90,9 +90,9 @@ void MainWindow::processPendingDatagrams()
         if (text.isEmpty())
             continue;
         // While a dialog waits for the teacher, nothing from outside is raised over it or changes
-        // the document under it; before the window is built (the login, the restore question) the
-        // teacher has nothing to take it yet, and is told once the window is there.
-        if (!m_bBuilt || isTeacherBusy()) {
+        // the document under it. The window is locked from its start until it is built: what comes
+        // during the login and the restore question is told once the window is there.
+        if (isTeacherBusy()) {
             if (!isCommand)
                 noteRefusedHandOver(text);
             continue;

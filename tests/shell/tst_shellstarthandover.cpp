@@ -53,17 +53,20 @@ void StartHandOverTest::handOverBeforeTheWindowIsBuilt_data()
 {
     QTest::addColumn<QString>("up"); // what the teacher answers when the lesson is handed over
     QTest::newRow("the login") << "login";
+    // Before the login's window is there: the port is read as soon as anything runs the event loop.
+    QTest::newRow("the start, before the login") << "start";
     // As at a start with a document named, which skips the login.
     QTest::newRow("the restore question") << "restore question";
 }
 
-// The port is there from the start, before the login: a lesson a second start hands over while the
-// login or the restore question is up is neither opened nor lost. Once the window is built the
-// teacher is told, once, naming it; never while that is still up.
+// The port is there from the start, before the login: a lesson a second start hands over before the
+// window is built, while the login or the restore question is up, is neither opened nor lost. Once the window is built
+// the teacher is told, once, naming it; never while that is still up.
 void StartHandOverTest::handOverBeforeTheWindowIsBuilt()
 {
     QFETCH(QString, up);
-    const bool atLogin = up == QLatin1String("login");
+    const bool atStart = up == QLatin1String("start");
+    const bool atLogin = atStart || up == QLatin1String("login");
     QTemporaryDir dir;
     const QString path = dir.filePath(QStringLiteral("handed.kvd"));
     QVERIFY(writeFile(path, kMarker));
@@ -111,6 +114,8 @@ void StartHandOverTest::handOverBeforeTheWindowIsBuilt()
             }
             if (looked.size() < lookedAfterTheBurst + 2 && !deadline.hasExpired())
                 return;
+            if (atLogin && !(login && login->isVisible()))
+                return;
             stage = 2;
             if (atLogin) {
                 // An empty name is the guest.
@@ -126,6 +131,13 @@ void StartHandOverTest::handOverBeforeTheWindowIsBuilt()
         }
     });
     driver.start();
+    if (atStart) {
+        sender.writeDatagram(QFile::encodeName(path), QHostAddress::LocalHost, 4444);
+        stage = 1;
+        deadline.setRemainingTime(10000);
+        QTRY_VERIFY(warnings.contains(QStringLiteral("A document handed over was refused")));
+        QVERIFY(!window.isBuilt());
+    }
     if (atLogin) {
         window.load();
     } else {
