@@ -56,9 +56,11 @@ int main(int argc, char *argv[])
         app.release();
         return 0;
     }
-    app.initialize(true);
-
+    // The port first: a second start that finds this one by its selection sends to the port at
+    // once, also while the login or the restore question is up.
     MainWindow window;
+    window.bindCommandPort();
+    app.initialize(true);
     if (!window.init()) {
         criticalBox(window.errorString());
         return 1;

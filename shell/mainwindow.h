@@ -132,6 +132,10 @@ public:
     bool isToolBarTop() const { return m_bToolBarTop; }
     bool isSideAutoHide() const { return m_bSideAutoHide; }
     QLoadWindow *loadWindow() const { return m_pLoadWindow; }
+    // Listens on the command port. The start calls it before it takes the single-instance
+    // selection, so that a second start, which finds this one by the selection, always finds the
+    // port there too: what it hands over before the window is built is held and told once it is.
+    void bindCommandPort();
 
     // Documents named from outside (command line, command port): an existing regular file
     // ending in "kvd" or "pdf". Gives the absolute path.
@@ -503,7 +507,6 @@ private:
     void startAutoSaveTimer(int storedMinutes);
     void stopAutoSaveTimer();
     void tellAutoSaveFailure();
-    void bindCommandPort();
     void handleToolCommand(int command);
     // Brings the window shown to the teacher's desktop and to the front.
     void bringToTeacher();

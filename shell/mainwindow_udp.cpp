@@ -35,6 +35,9 @@ QString receiveText(QUdpSocket *socket, bool *isCommand)
 
 void MainWindow::bindCommandPort()
 {
+    // The start binds it before the login; the build after the login finds it bound.
+    if (m_pHandOverNotice)
+        return;
     m_pHandOverNotice = new HandOverNotice([this] { return m_bBuilt && !isTeacherBusy(); }, this);
     connect(m_pHandOverNotice, &HandOverNotice::tell, this, &MainWindow::tellRefusedHandOvers);
     // Only programs of this machine may command the window.
@@ -87,7 +90,8 @@ void MainWindow::processPendingDatagrams()
         if (text.isEmpty())
             continue;
         // While a dialog waits for the teacher, nothing from outside is raised over it or changes
-        // the document under it.
+        // the document under it. The window is locked from its start until it is built: what comes
+        // during the login and the restore question is told once the window is there.
         if (isTeacherBusy()) {
             if (!isCommand)
                 noteRefusedHandOver(text);

@@ -130,6 +130,12 @@ void HandOverNoticeTest::toldOnceFree_data()
         "missing z"} << QStringList {"line", "box x", "line", "box z"};
     QTest::newRow("no document: one line a burst")
         << QStringList {"notadoc a", "+500", "notadoc b", "+1000", "notadoc c"} << QStringList {"line", "line"};
+    // The dialog closes while the burst that came under it still arrives, and what arrives meanwhile
+    // is refused all the same (it waited in the port while a command ran): the notice waits for the
+    // burst to end and names the lesson once.
+    QTest::newRow("free before the burst is over: one notice") << QStringList {"busy", "refused a", "+300", "free",
+        "poll", "+300", "refused a", "+300", "poll", "+1100", "poll"}
+                                                               << QStringList {"line", "notice a"};
     // A dialog or a menu that opens after the refusal is waited for as well.
     QTest::newRow("never while the teacher is busy") << QStringList {"busy", "refused a", "free", "busy", "+5000",
         "poll", "+5000", "poll", "free", "poll"} << QStringList {"line", "notice a"};

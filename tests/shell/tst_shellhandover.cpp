@@ -139,6 +139,10 @@ void ShellHandOverTest::refusedWhileBusyIsToldOnce_data()
     QTest::newRow("save as, one lesson") << "save as" << QStringList {"lesson.kvd"};
     QTest::newRow("save question, one lesson") << "question" << QStringList {"lesson.kvd"};
     QTest::newRow("menu, one lesson") << "menu" << QStringList {"lesson.kvd"};
+    // A plug-in's own box or menu cannot reach the window's lock: its loop alone keeps the teacher
+    // busy, and the notice waits for it as for the program's own.
+    QTest::newRow("a plug-in's box, one lesson") << "plug-in box" << QStringList {"lesson.kvd"};
+    QTest::newRow("a plug-in's menu, one lesson") << "plug-in menu" << QStringList {"lesson.kvd"};
     QTest::newRow("save as, three lessons") << "save as" << QStringList {"a.kvd", "b.pdf", "c.kvd"};
     // The save question of a lesson handed over before: what comes meanwhile waits in the port.
     QTest::newRow("question of a hand-over, one lesson") << "hand-over" << QStringList {"lesson.kvd"};
@@ -167,6 +171,7 @@ void ShellHandOverTest::refusedWhileBusyIsToldOnce()
     bool busyDone = false;
     QString busyFailure;
     QPointer<QWidget> up;
+    bool lockedWhileUp = false;
     QTimer driver;
     const QDeadlineTimer deadline(15000);
     connect(&driver, &QTimer::timeout, this, [&] {
@@ -182,6 +187,7 @@ void ShellHandOverTest::refusedWhileBusyIsToldOnce()
                 }
                 return;
             }
+            lockedWhileUp = window.isHardToolBarLocked();
             // A double-click the desktop repeats, and a sender that repeats itself: one burst.
             for (int round = 0; round < 20; ++round)
                 for (const QString &name : lessons)
@@ -200,7 +206,9 @@ void ShellHandOverTest::refusedWhileBusyIsToldOnce()
                 return;
             }
         }
-        if (!told.texts.isEmpty())
+        // A notice up now, not answered yet, was told over the dialog too.
+        QWidget *modal = QApplication::activeModalWidget();
+        if (!told.texts.isEmpty() || (modal && modal->objectName() == QLatin1String("handOverNotice")))
             busyFailure = QStringLiteral("told while the dialog was still up");
         if (auto *box = qobject_cast<QMessageBox *>(up.data()))
             box->button(QMessageBox::Cancel)->click();
@@ -216,11 +224,25 @@ void ShellHandOverTest::refusedWhileBusyIsToldOnce()
         QVERIFY(QMetaObject::invokeMethod(&window, "slotNew", Qt::QueuedConnection));
     else if (busy == QLatin1String("hand-over"))
         handOver(QFile::encodeName(lesson(QStringLiteral("first.kvd"))));
+    else if (busy == QLatin1String("plug-in box"))
+        QTimer::singleShot(0, &window, [] {
+            QMessageBox box(
+                QMessageBox::Warning, QStringLiteral("Clock"), QStringLiteral("A plug-in asks."), QMessageBox::Cancel);
+            box.exec();
+        });
+    else if (busy == QLatin1String("plug-in menu"))
+        QTimer::singleShot(0, &window, [&window] {
+            QMenu menu;
+            menu.addAction(QStringLiteral("Quit"));
+            menu.exec(window.geometry().center());
+        });
     else
         QTimer::singleShot(0, &window, [&window] { window.popupObjectMenu(window.geometry().center()); });
     // Driven from the event loop: the dialog runs a loop of its own.
     QTRY_VERIFY_WITH_TIMEOUT(busyDone, 20000);
     QVERIFY2(busyFailure.isEmpty(), qPrintable(busyFailure));
+    if (busy.startsWith(QLatin1String("plug-in")))
+        QVERIFY(!lockedWhileUp);
     QTRY_COMPARE_WITH_TIMEOUT(told.texts.size(), 1, 10000);
     QVERIFY(allHandled());
     // Once, naming the lesson handed over last, and nothing opened.

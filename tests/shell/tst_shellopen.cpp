@@ -19,6 +19,9 @@
 
 #include <cstdio>
 
+#include <sys/stat.h>
+#include <unistd.h>
+
 namespace {
 
 const QString kDamaged = QStringLiteral("Saved file is corrupted, please choose other files!");
@@ -132,6 +135,14 @@ private:
     bool makeFile(const QString &kind, const QString &path);
     // The name of a good lesson's copy whose name is not UTF-8.
     QByteArray unreadableName() const { return QFile::encodeName(m_dir.path()) + "/lesson \xff\xfe.kvd"; }
+    // A folder whose name is not UTF-8 (a stick written elsewhere), and a good lesson in it by a good name.
+    QByteArray unreadableFolder() const { return QFile::encodeName(m_dir.path()) + "/stick \xff\xfe"; }
+    QByteArray lessonInUnreadableFolder() const { return unreadableFolder() + "/lesson.kvd"; }
+    // The bytes of the lesson whose name (or folder) the row makes unreadable.
+    QByteArray unreadableLesson(const QString &kind) const
+    {
+        return kind == QLatin1String("folder not UTF-8") ? lessonInUnreadableFolder() : unreadableName();
+    }
     // Waits until the teacher has answered count boxes. A box that never comes fails in a second
     // or two once the window is idle (no datagram waiting, no dialog up, the lock free), not at
     // the end of a long time-out that would leave the later rows unrun.
@@ -160,6 +171,8 @@ void ShellOpenTest::cleanup()
     closeGuestWindow(m_window);
     // The temporary folder cannot remove what it cannot name.
     std::remove(unreadableName().constData());
+    std::remove(lessonInUnreadableFolder().constData());
+    ::rmdir(unreadableFolder().constData());
 }
 
 bool ShellOpenTest::makeFile(const QString &kind, const QString &path)
@@ -180,6 +193,12 @@ bool ShellOpenTest::makeFile(const QString &kind, const QString &path)
         const QString good = m_dir.filePath(QStringLiteral("good.kvd"));
         return facade->saveFile(good, true, nullptr) == 0
             && std::rename(QFile::encodeName(good).constData(), unreadableName().constData()) == 0
+            && facade->newFile(QSize(-1, -1)) == 0;
+    }
+    if (kind == QLatin1String("folder not UTF-8")) {
+        const QString good = m_dir.filePath(QStringLiteral("good.kvd"));
+        return facade->saveFile(good, true, nullptr) == 0 && ::mkdir(unreadableFolder().constData(), 0755) == 0
+            && std::rename(QFile::encodeName(good).constData(), lessonInUnreadableFolder().constData()) == 0
             && facade->newFile(QSize(-1, -1)) == 0;
     }
     // A lesson of two pages whose page files are spoiled, every one or the second.
@@ -229,7 +248,7 @@ void ShellOpenTest::failedOpenIsNamed_data()
     static RowShard shard;
     const QStringList ways {"File > Open", "hand-over", "command line"};
     const QStringList kinds {
-        "not a zip", "empty", "no page list", "every page unreadable", "missing", "name not UTF-8"};
+        "not a zip", "empty", "no page list", "every page unreadable", "missing", "name not UTF-8", "folder not UTF-8"};
     for (const QString &kind : kinds)
         for (const QString &way : ways)
             if (shard.take())
@@ -244,23 +263,24 @@ void ShellOpenTest::failedOpenIsNamed_data()
 // (at start-up the window holds a new document). A file that is not there is named and the lesson
 // stays, changes and all; a damaged one is named with the program's words and a plain new
 // untitled document follows, titled so; a lesson with one damaged page opens and names the page.
-// A lesson whose name the program cannot read is there: the box says so, and what to do. The
-// file itself is never touched.
+// A lesson whose name, or the name of a folder on its way, the program cannot read is there: the
+// box says so, and what to do. The file itself is never touched.
 void ShellOpenTest::failedOpenIsNamed()
 {
     QFETCH(QString, kind);
     QFETCH(QString, way);
     IDrawFacade *facade = m_window->drawFacade();
     const bool atStart = way == QLatin1String("command line");
-    const bool unreadable = kind == QLatin1String("name not UTF-8");
+    const bool unreadable = kind == QLatin1String("name not UTF-8") || kind == QLatin1String("folder not UTF-8");
+    const QByteArray rawName = unreadableLesson(kind);
     // Not there by the name the program has: the name it reads has the bytes it cannot read replaced.
     const bool missing = kind == QLatin1String("missing") || unreadable;
     const bool opens = kind == QLatin1String("second page unreadable");
     // A mistyped name, as "lessn.kvd" for "lesson.kvd".
-    const QString path = unreadable ? QFile::decodeName(unreadableName())
+    const QString path = unreadable ? QFile::decodeName(rawName)
                                     : m_dir.filePath(QStringLiteral("lessn %1.kvd").arg(QTest::currentDataTag()));
     QVERIFY(makeFile(kind, path));
-    const QByteArray lessonThere = rawFileBytes(unreadableName());
+    const QByteArray lessonThere = rawFileBytes(rawName);
     QVERIFY(!unreadable || lessonThere.startsWith("PK"));
     QCOMPARE(QFileInfo::exists(path), !missing);
     const QByteArray bytes = fileBytes(path);
@@ -285,7 +305,7 @@ void ShellOpenTest::failedOpenIsNamed()
     } else if (way == QLatin1String("hand-over")) {
         QUdpSocket socket;
         // The bytes of the name, as a second start sends them.
-        const QByteArray payload = unreadable ? unreadableName() : QFile::encodeName(path);
+        const QByteArray payload = unreadable ? rawName : QFile::encodeName(path);
         QCOMPARE(socket.writeDatagram(payload, QHostAddress::LocalHost, 4444), qint64(payload.size()));
     } else {
         m_window->openStartDocument(path);
@@ -327,7 +347,7 @@ void ShellOpenTest::failedOpenIsNamed()
     }
     QCOMPARE(QFileInfo::exists(path), !missing);
     QCOMPARE(fileBytes(path), bytes);
-    QCOMPARE(rawFileBytes(unreadableName()), lessonThere);
+    QCOMPARE(rawFileBytes(rawName), lessonThere);
     // The window goes on: the page takes a stroke.
     m_window->slotNormalPen1();
     const int before = objectsOnPage();

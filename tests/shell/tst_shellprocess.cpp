@@ -118,6 +118,17 @@ public:
         XFlush(m_display);
     }
 
+    // A key typed through the X server into window, which is given the keyboard first (there is
+    // no window manager to give it).
+    void typeInto(Window window, KeySym key)
+    {
+        XSetInputFocus(m_display, window, RevertToParent, CurrentTime);
+        const KeyCode code = XKeysymToKeycode(m_display, key);
+        XTestFakeKeyEvent(m_display, code, True, 0);
+        XTestFakeKeyEvent(m_display, code, False, 0);
+        XFlush(m_display);
+    }
+
     bool selectionOwned(const QByteArray &name)
     {
         const Atom atom = XInternAtom(m_display, name.constData(), True);
@@ -147,6 +158,7 @@ private slots:
     void startDocumentThatCannotBeOpened();
     void startDocumentTakesTheKeyboard();
     void lessonDoubleClickedDuringADialogIsTold();
+    void lessonHandedOverAtTheLoginIsTold();
 
 private:
     // The program's window of that title once it shows, or 0 when the program ends first or ms
@@ -210,7 +222,8 @@ void ShellProcessTest::secondStartIsTurnedAway()
     QVERIFY(second.waitForFinished(20000));
     QCOMPARE(second.exitCode(), 0);
 
-    // With a document while the first still shows its login: handed over and dropped.
+    // With a document while the first still shows its login: handed over, and gone with the
+    // cancelled login.
     QTemporaryDir dir;
     QVERIFY(QFile(dir.filePath(QStringLiteral("lesson.kvd"))).open(QIODevice::WriteOnly));
     QProcess third;
@@ -333,6 +346,50 @@ void ShellProcessTest::lessonDoubleClickedDuringADialogIsTold()
     QTRY_VERIFY_WITH_TIMEOUT(!m_x.findWindow(first.processId(), "KARVELO"), 20000);
     QVERIFY(m_x.findWindow(first.processId(), "lesson.kvd - KARVELO"));
     QVERIFY(facadeLog().filter(QStringLiteral("other.kvd")).isEmpty());
+    m_x.closeWindow(window);
+    QVERIFY(first.waitForFinished(20000));
+    QCOMPARE(first.exitStatus(), QProcess::NormalExit);
+}
+
+// A lesson double-clicked while the login is up, in the first second of the program too: the
+// second start finds the first and hands it over; once the teacher has logged in, a box of the
+// running program names it, and nothing was opened unasked.
+void ShellProcessTest::lessonHandedOverAtTheLoginIsTold()
+{
+    QTemporaryDir dir;
+    QFile lesson(dir.filePath(QStringLiteral("lesson.kvd")));
+    QVERIFY(lesson.open(QIODevice::WriteOnly));
+    QVERIFY(lesson.write(kMarker) > 0);
+    lesson.close();
+    QFile::remove(appDir() + "/facade.log");
+    const QString karvelo = appDir() + "/karvelo";
+    QProcess first;
+    first.start(karvelo, {});
+    QVERIFY(first.waitForStarted());
+    Window login = 0;
+    QTRY_VERIFY_WITH_TIMEOUT((login = m_x.findWindow(first.processId(), "Load Window")) != 0, 20000);
+
+    QProcess second;
+    second.setWorkingDirectory(dir.path());
+    second.start(karvelo, {QStringLiteral("lesson.kvd")});
+    QVERIFY(second.waitForFinished(20000));
+    QCOMPARE(second.exitCode(), 0);
+    QByteArray said;
+    QTRY_VERIFY2_WITH_TIMEOUT((said += first.readAllStandardError()).contains("lesson.kvd"), said.constData(), 10000);
+    QVERIFY(!m_x.findWindow(first.processId(), "KARVELO"));
+
+    // Return logs in as the guest, the name being empty.
+    m_x.typeInto(login, XK_Return);
+    QTRY_VERIFY_WITH_TIMEOUT(!m_x.findWindow(first.processId(), "Load Window"), 20000);
+    const Window box = awaitWindow(first, "KARVELO");
+    QVERIFY2(box, "no box named the lesson handed over at the login");
+    QVERIFY(facadeLog().contains(QStringLiteral("load Guest ")));
+    QVERIFY(facadeLog().filter(QStringLiteral("openFile")).isEmpty());
+    m_x.closeWindow(box);
+    QTRY_VERIFY_WITH_TIMEOUT(!m_x.findWindow(first.processId(), "KARVELO"), 20000);
+    // With no window manager the minimised window stays in view, small.
+    const Window window = awaitWindow(first, "Untitle - KARVELO");
+    QVERIFY(window);
     m_x.closeWindow(window);
     QVERIFY(first.waitForFinished(20000));
     QCOMPARE(first.exitStatus(), QProcess::NormalExit);
