@@ -21,8 +21,9 @@
 // nothing can be put in the file's place between the check and the read.
 namespace PlainFile {
 
-// Failed: the file could not be read; NotWritten: a copy could not be written (no room, say).
-enum class Result { Ok, Missing, NotPlain, Outside, Failed, NotWritten };
+// NotPlain: a link, a FIFO, a device in its place; Failed: the file could not be read;
+// NotWritten: a copy could not be written (no room, say).
+enum class Result { Ok, Missing, Folder, NotPlain, Outside, Failed, NotWritten };
 
 // A link at the file's own name is followed only for a file the teacher chose elsewhere on the
 // disk; the working folder's own files are never reached through one.
@@ -36,8 +37,10 @@ inline const char *describe(Result result)
         return "read";
     case Result::Missing:
         return "not there";
+    case Result::Folder:
+        return "a folder";
     case Result::NotPlain:
-        return "not a plain file (a link, a FIFO, a device or a folder)";
+        return "not a plain file (a link, a FIFO or a device)";
     case Result::Outside:
         return "reached outside its folder";
     case Result::Failed:
@@ -92,9 +95,10 @@ inline Result open(const QString &path, QFile &file, QIODevice::OpenMode mode = 
     if (fd < 0) {
         if (errno == ENOENT || errno == ENOTDIR)
             return Result::Missing;
-        // A link at its name (ELOOP), a folder opened for writing (EISDIR), a device without its
-        // driver (ENXIO, ENODEV).
-        if (errno == ELOOP || errno == EISDIR || errno == ENXIO || errno == ENODEV)
+        if (errno == EISDIR)
+            return Result::Folder;
+        // A link at its name (ELOOP), a device without its driver (ENXIO, ENODEV).
+        if (errno == ELOOP || errno == ENXIO || errno == ENODEV)
             return Result::NotPlain;
         return Result::Failed;
     }
@@ -102,6 +106,8 @@ inline Result open(const QString &path, QFile &file, QIODevice::OpenMode mode = 
     Result result = Result::Ok;
     if (::fstat(fd, &info) != 0)
         result = Result::Failed;
+    else if (S_ISDIR(info.st_mode))
+        result = Result::Folder;
     else if (!S_ISREG(info.st_mode))
         result = Result::NotPlain;
     else if (!inside.isEmpty() && !Detail::liesInside(fd, inside, path))

@@ -288,7 +288,8 @@ bool QXmlStream::readXmlFile(const QString &path, QByteArray &bytes)
     QFile source;
     const PlainFile::Result opened = PlainFile::open(file, source, QIODevice::ReadWrite);
     if (opened != PlainFile::Result::Ok) {
-        if (opened != PlainFile::Result::Missing)
+        // Something put in the file's place is named; the callers tell of a file that is not there.
+        if (opened == PlainFile::Result::NotPlain || opened == PlainFile::Result::Outside)
             qWarning("%s: %s; not read.", qPrintable(file), PlainFile::describe(opened));
         return false;
     }
