@@ -161,6 +161,13 @@ void QResMgr::registerAttachment(const QString &file, QString &storedPath)
         return;
     }
     storedPath = stored;
+    // One entry a stored attachment, counted as often as it is registered.
+    for (QResFile *known : std::as_const(m_listAttachments)) {
+        if (known->pathCmp(stored)) {
+            known->addRef();
+            return;
+        }
+    }
     auto *entry = new QResFile(stored);
     entry->resetFilePath(stored);
     entry->addRef();

@@ -40,6 +40,7 @@ private slots:
     void fifoInPlace();
     void linkInPlace_data();
     void linkInPlace();
+    void fifoBehindAShownTemplate();
 
 private:
     // The five-page lesson with pictures, a fill on its first page, saved in folder and opened
@@ -182,6 +183,22 @@ void TestWorkingFiles::linkInPlace()
     QVERIFY2(!notCarried.filter(QRegularExpression("^" + QRegularExpression::escape(named))).isEmpty(),
         qPrintable(notCarried.join(", ")));
     QVERIFY(facade->isFileModified());
+}
+
+// A page's template replaced by a FIFO while the page is shown: the page is painted without it,
+// never waiting on the FIFO, and the FIFO is named.
+void TestWorkingFiles::fifoBehindAShownTemplate()
+{
+    QTemporaryDir tmp;
+    IDrawFacade *facade = m_fixture->facade;
+    const QString picture = SavedLesson::writePicture(tmp.filePath("template.png"), Qt::yellow);
+    QVERIFY(facade->insertTemplate(picture));
+    const QString stored = facade->getDocPath() + "/images/template.png";
+    QVERIFY(QFileInfo(stored).isFile());
+    QVERIFY(makeFifo(stored));
+    QTest::ignoreMessage(QtWarningMsg, QRegularExpression("template.png: not a plain file"));
+    const HangWatch watch("the paint of a page whose template is a FIFO", StepDeadline);
+    QVERIFY(!m_fixture->freshPage().isNull());
 }
 
 int main(int argc, char **argv)
