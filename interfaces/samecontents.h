@@ -5,6 +5,7 @@
 
 #include <QByteArray>
 #include <QFile>
+#include <QFileInfo>
 #include <QString>
 
 // True when both files are plain files that can be read and hold the same bytes. Sizes and time
@@ -12,6 +13,9 @@
 // else (a FIFO, a device) equals nothing and is never waited on.
 inline bool sameFileContents(const QString &a, const QString &b)
 {
+    // Sizes first: most files that differ are told apart without opening either.
+    if (QFileInfo(a).size() != QFileInfo(b).size())
+        return false;
     QFile fa;
     QFile fb;
     if (PlainFile::open(a, fa, QIODevice::ReadOnly, PlainFile::Links::Followed) != PlainFile::Result::Ok
