@@ -63,6 +63,7 @@ private:
     // The OK rule of the kind now shown.
     void applyOkRule();
     bool hardDiskFileUsable() const;
+    void tellAttachedName(const QString &source, const QString &stored);
     bool attachmentRowUsable() const;
     QString currentAttachmentPath() const;
 

@@ -3,6 +3,8 @@
 #include "dialoglock.h"
 #include "idrawfacade.h"
 #include "idrawpage.h"
+#include "outsidetext.h"
+#include "pathguard.h"
 #include "qhyperlinkwidget.h"
 #include "runnablefile.h"
 #include "sharedtypes.h"
@@ -225,8 +227,27 @@ void QHyperLinkWidget::slotOk()
             box.exec();
             return;
         }
+        tellAttachedName(item.strSourcePath, m_strAttachedPath);
     }
     accept();
+}
+
+// A name a lesson cannot hold (a backslash in it) is stored under a name it can: the teacher is
+// told which, since the link and the side panel show that one.
+void QHyperLinkWidget::tellAttachedName(const QString &source, const QString &stored)
+{
+    const QString sourceName = source.mid(source.lastIndexOf('/') + 1);
+    if (PathGuard::isPlainName(sourceName))
+        return;
+    const QString storedName = stored.mid(stored.lastIndexOf('/') + 1);
+    QMessageBox box(QMessageBox::Information, QStringLiteral("KARVELO"),
+        tr("A lesson cannot keep the name \"%1\". The file is attached as \"%2\".")
+            .arg(OutsideText::shown(sourceName), OutsideText::shown(storedName)),
+        QMessageBox::NoButton, this);
+    box.addButton(tr("OK"), QMessageBox::AcceptRole);
+    OutsideText::makePlain(&box);
+    const DialogLock lock(this);
+    box.exec();
 }
 
 void QHyperLinkWidget::slotCancel()

@@ -2,7 +2,9 @@
 
 #include "iwbresmgr.h"
 #include "pathguard.h"
+#include "plainfile.h"
 #include "tagioparam.h"
+#include "temproot.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -11,12 +13,14 @@
 void QFileReference::setPath(const QString &path)
 {
     m_strPath = path;
+    m_strFolder.clear();
     m_bUsable = true;
 }
 
 void QFileReference::setStored(const QString &text, const tagIoParam *io)
 {
     m_strPath = text;
+    m_strFolder.clear();
     m_bUsable = false;
     if (text.isEmpty())
         return;
@@ -30,8 +34,8 @@ void QFileReference::setStored(const QString &text, const tagIoParam *io)
     }
     const QString candidate = relative ? working + "/" + text : text;
     const QString canonical = QFileInfo(candidate).canonicalFilePath();
-    const bool inside = (!working.isEmpty() && PathGuard::isInside(working, candidate))
-        || PathGuard::isInside(usersRoot(), candidate);
+    const bool inWorking = !working.isEmpty() && PathGuard::isInside(working, candidate);
+    const bool inside = inWorking || PathGuard::isInside(usersRoot(), candidate);
     if (!inside || canonical.isEmpty() || !QFileInfo(canonical).isFile()) {
         qWarning("QFileReference: file reference \"%s\" lies outside the document or names no regular file, "
                  "not opened",
@@ -39,7 +43,34 @@ void QFileReference::setStored(const QString &text, const tagIoParam *io)
         return;
     }
     m_strPath = canonical;
+    m_strFolder = inWorking ? working : usersRoot();
     m_bUsable = true;
+}
+
+QByteArray QFileReference::readBytes() const
+{
+    QByteArray bytes;
+    if (!isUsable())
+        return bytes;
+    // A file the program chose is still one of a working folder when it lies in one.
+    const QString folder = m_strFolder.isEmpty() ? karveloTempFolderOf(m_strPath) : m_strFolder;
+    const PlainFile::Result read = PlainFile::read(
+        m_strPath, bytes, -1, folder.isEmpty() ? PlainFile::Links::Followed : PlainFile::Links::Refused, folder);
+    // A file gone says nothing here, as a picture that does not load never did; one put in its
+    // place that is no plain file of its folder is named.
+    if (read == PlainFile::Result::NotPlain || read == PlainFile::Result::Outside)
+        qWarning("QFileReference: \"%s\": %s; not opened", qPrintable(m_strPath), PlainFile::describe(read));
+    return bytes;
+}
+
+QImage QFileReference::readImage() const
+{
+    QImage image;
+    const QByteArray bytes = readBytes();
+    // Known by its bytes first, as a file is; a kind without a mark of its own by the name.
+    if (!bytes.isEmpty() && !image.loadFromData(bytes))
+        image.loadFromData(bytes, QFileInfo(m_strPath).suffix().toLatin1().constData());
+    return image;
 }
 
 bool QFileReference::packageEntry(IWBResMgr *package, Folder folder, QString &entry) const

@@ -1,6 +1,8 @@
 #ifndef QFILEREFERENCE_H
 #define QFILEREFERENCE_H
 
+#include <QByteArray>
+#include <QImage>
 #include <QString>
 
 struct tagIoParam;
@@ -23,6 +25,13 @@ public:
     // (`io->strTempPath`). Warns once when the reference is refused.
     void setStored(const QString &text, const tagIoParam *io);
 
+    // The file's bytes, read only while it is still a plain file: one read from a page must still
+    // lie inside the folder it was found in, reached without a link at its own name. Empty when
+    // it may not be opened or is not such a file any more (a warning names one of those).
+    QByteArray readBytes() const;
+    // The picture those bytes hold; null when none.
+    QImage readImage() const;
+
     // The path as held: the resolved file, or the stored text when refused.
     QString path() const { return m_strPath; }
     // The file that may be opened; empty when none may.
@@ -40,6 +49,8 @@ public:
 
 private:
     QString m_strPath;
+    // The folder a reference read from a page was found inside; empty for a file the program chose.
+    QString m_strFolder;
     bool m_bUsable = false;
 };
 

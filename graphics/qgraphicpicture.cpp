@@ -19,11 +19,7 @@ constexpr unsigned int PictureReplayMs = 500;
 
 QImage loadPicture(const QFileReference &file)
 {
-    QImage picture;
-    const QString path = file.openPath();
-    if (!path.isEmpty())
-        picture.load(path);
-    return picture;
+    return file.readImage();
 }
 
 } // namespace

@@ -143,10 +143,7 @@ QColor QGraphicTexturePen::getPenColor()
 
 QImage QGraphicTexturePen::loadTexture() const
 {
-    const QString path = m_refTexture.openPath();
-    if (path.isEmpty())
-        return QImage();
-    return QImage(path);
+    return m_refTexture.readImage();
 }
 
 QPen QGraphicTexturePen::plainPen() const

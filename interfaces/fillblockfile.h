@@ -78,14 +78,14 @@ inline bool write(const QString &path, const QVector<QLine> &lines)
 }
 
 // Reads the one list of lines that follows the header. The file comes with a page and is not
-// trusted: it is opened without blocking (a FIFO never stalls the reader) and read only when it
-// is a regular file; the count must fit in the bytes that are there, and every coordinate must
-// be one a page can hold. A damaged file gives no lines at all.
+// trusted: it is opened without blocking (a FIFO never stalls the reader), never through a link
+// at its name, and read only when it is a regular file; the count must fit in the bytes that are there, and every
+// coordinate must be one a page can hold. A damaged file gives no lines at all.
 inline Status read(const QString &path, QVector<QLine> &lines)
 {
     lines.clear();
     const QByteArray native = QFile::encodeName(path);
-    const int fd = ::open(native.constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
+    const int fd = ::open(native.constData(), O_RDONLY | O_NONBLOCK | O_NOFOLLOW | O_CLOEXEC | O_NOCTTY);
     if (fd < 0)
         return errno == ENOENT || errno == ENOTDIR ? Status::NotFound : Status::Damaged;
     struct stat info;

@@ -18,6 +18,18 @@ inline bool isPlainName(const QString &name)
         && !name.contains(QChar(0));
 }
 
+// A name that isPlainName takes for a file called name: each character it refuses becomes "_".
+// Files are stored under such a name, so that a package never holds a name it cannot give back.
+inline QString plainNameFor(const QString &name)
+{
+    QString plain = name;
+    plain.replace(QLatin1Char('\\'), QLatin1Char('_')).replace(QLatin1Char('/'), QLatin1Char('_'));
+    plain.replace(QChar(0), QLatin1Char('_'));
+    if (plain.isEmpty() || plain == QLatin1String(".") || plain == QLatin1String(".."))
+        plain = QStringLiteral("_");
+    return plain;
+}
+
 // The canonical form of a path that may not exist yet: its deepest existing ancestor
 // canonicalised, the rest appended after cleaning.
 inline QString canonicalOf(const QString &path)
@@ -72,8 +84,8 @@ inline bool removeTreeInside(const QString &root, const QString &folder)
         return QFile::remove(fi.absoluteFilePath());
     bool ok = true;
     QDir dir(fi.absoluteFilePath());
-    const QFileInfoList entries =
-        dir.entryInfoList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
+    const QFileInfoList entries
+        = dir.entryInfoList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
     for (const QFileInfo &entry : entries) {
         if (entry.isSymLink() || !entry.isDir())
             ok = QFile::remove(entry.absoluteFilePath()) && ok;

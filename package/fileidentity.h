@@ -1,6 +1,8 @@
 #ifndef FILEIDENTITY_H
 #define FILEIDENTITY_H
 
+#include "plainfile.h"
+
 #include <QByteArray>
 #include <QFile>
 #include <QFileInfo>
@@ -39,19 +41,20 @@ inline bool writeIdentityRecord(const QString &record, const QString &file, cons
 }
 
 // The path a record names, and the identity it keeps in *identity (empty in a record that holds
-// the absolute path alone, as older versions wrote). Empty when there is no record; a link in its
-// place is none of ours.
+// the absolute path alone, as older versions wrote). Empty when there is no record; anything but a
+// plain file in its place (a link, a FIFO) is none of ours, said so and never waited on.
 inline QString readIdentityRecord(const QString &record, QByteArray *identity)
 {
     if (identity)
         identity->clear();
-    if (QFileInfo(record).isSymLink())
-        return QString();
-    QFile in(record);
-    if (!in.open(QIODevice::ReadOnly))
-        return QString();
+    QByteArray bytes;
     // A path, not a document: anything longer is not a record of ours.
-    const QByteArray bytes = in.read(8192);
+    const PlainFile::Result read = PlainFile::read(record, bytes, 8192);
+    if (read != PlainFile::Result::Ok) {
+        if (read != PlainFile::Result::Missing)
+            qWarning("The record %s: %s; not read.", qPrintable(record), PlainFile::describe(read));
+        return QString();
+    }
     // The identity holds digits, colons and points only.
     static const QRegularExpression identityLine(QStringLiteral("^\\d[\\d:.]*$"));
     const int end = bytes.indexOf('\n');

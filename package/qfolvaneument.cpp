@@ -4,6 +4,7 @@
 #include "idrawpage.h"
 #include "ipackrell.h"
 #include "pathguard.h"
+#include "plainfile.h"
 #include "qmodulelibrary.h"
 #include "qpackageunpack.h"
 #include "qwbfrontpage.h"
@@ -423,6 +424,7 @@ bool QFolvaneument::saveFile(const QString &path, bool zip)
 bool QFolvaneument::startSaveFile(const QString &)
 {
     m_notCarried.clear();
+    forgetRefusedFiles();
     if (!m_bWriteBatch && !m_strDocPath.isEmpty())
         m_bWriteBatch = QXmlWriteBatch::begin(m_strDocPath);
     return true;
@@ -695,15 +697,14 @@ bool QFolvaneument::isPageLeftInChangedPackage(int pageId)
 bool QFolvaneument::copyFolderFile(const QString &from, const QString &name)
 {
     const QString source = from + "/" + name;
-    const QFileInfo info(source);
-    if (!info.exists() && !info.isSymLink())
+    QByteArray bytes;
+    const PlainFile::Result read = PlainFile::read(source, bytes);
+    if (read == PlainFile::Result::Missing)
         return true;
-    QFile in(source);
-    if (info.isSymLink() || !in.open(QIODevice::ReadOnly))
+    if (read != PlainFile::Result::Ok) {
+        qWarning("%s: %s; not copied.", qPrintable(source), PlainFile::describe(read));
         return false;
-    const QByteArray bytes = in.readAll();
-    if (in.error() != QFileDevice::NoError)
-        return false;
+    }
     return writeFolderFile(name, bytes);
 }
 
@@ -748,4 +749,24 @@ void QFolvaneument::setUnpackPagesLater(bool later)
     m_bUnpackPagesLater = later;
     if (!later)
         finishUnpack();
+}
+
+void QFolvaneument::forgetRefusedFiles()
+{
+    if (m_pResMgr)
+        static_cast<QWBResMgr *>(m_pResMgr)->forgetRefusedFiles();
+}
+
+// What the save could not carry: what its last check or the carry found missing, and the files a
+// page named that were refused a copy (gone, or no plain file in their working folder).
+QStringList QFolvaneument::notCarried() const
+{
+    QStringList all = m_notCarried;
+    if (m_pResMgr) {
+        for (const QString &file : static_cast<QWBResMgr *>(m_pResMgr)->refusedFiles()) {
+            if (!all.contains(file))
+                all.append(file);
+        }
+    }
+    return all;
 }

@@ -63,7 +63,7 @@ public:
     bool carryAttachmentsFrom(IFolvaneument *source) override;
     Carry carryUnpackedPage(IFolvaneument *source, int pageId, int index) override;
     void setSavedLesson(IFolvaneument *lesson) override { m_pSavedLesson = lesson; }
-    QStringList notCarried() const override { return m_notCarried; }
+    QStringList notCarried() const override;
 
     static QString pageFileName(int pageId);
     static QString recordFileName(int pageId);
@@ -73,6 +73,7 @@ private:
     // Every page and record file the manifest lists is in the folder.
     bool lacksNoListedFile();
     void deleteWorkingFolder();
+    void forgetRefusedFiles();
     void makeResMgr();
     void releaseResMgr();
     QString freeUnpackFolder(const QString &packagePath) const;

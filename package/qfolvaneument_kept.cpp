@@ -4,6 +4,7 @@
 
 #include "fileidentity.h"
 #include "pathguard.h"
+#include "plainfile.h"
 #include "qfolvaneument.h"
 #include "qpackageunpack.h"
 
@@ -200,13 +201,10 @@ QByteArray QFolvaneument::readUnpackedFile(const QString &name)
     const QByteArray unpacked = unpackedIdentity(name);
     if (unpacked.isEmpty())
         return QByteArray();
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        return QByteArray();
-    QByteArray bytes = file.readAll();
+    QByteArray bytes;
     // Checked once read: a file written since it was unpacked, or while it was read, is not the
-    // package's.
-    if (file.error() != QFileDevice::NoError || fileIdentity(path) != unpacked)
+    // package's; anything but a plain file in its place is not read at all.
+    if (PlainFile::read(path, bytes) != PlainFile::Result::Ok || fileIdentity(path) != unpacked)
         return QByteArray();
     return bytes;
 }

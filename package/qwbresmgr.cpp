@@ -1,7 +1,10 @@
 #include "qwbresmgr.h"
 
+#include "pathguard.h"
+#include "plainfile.h"
 #include "qmanifest.h"
 #include "samecontents.h"
+#include "temproot.h"
 
 #include <QDir>
 #include <QFile>
@@ -10,6 +13,25 @@
 namespace {
 
 const QString FillblocksFolder = QStringLiteral("fillblocks");
+
+// A file below the working folders' root must stay inside the folder it lies in there.
+QString ownFolderOf(const QString &source)
+{
+    return karveloTempFolderOf(source);
+}
+
+PlainFile::Links linksFor(const QString &ownFolder)
+{
+    return ownFolder.isEmpty() ? PlainFile::Links::Followed : PlainFile::Links::Refused;
+}
+
+// Whether source may be copied at all: only then may an equal stored file stand for it.
+bool isCopyable(const QString &source)
+{
+    const QString own = ownFolderOf(source);
+    QFile file;
+    return PlainFile::open(source, file, QIODevice::ReadOnly, linksFor(own), own) == PlainFile::Result::Ok;
+}
 
 } // namespace
 
@@ -28,12 +50,12 @@ QString QWBResMgr::getTempPath()
     return m_strWorkingFolder;
 }
 
-// Picks the first free name folder/base.ext, folder/base1.ext, ... for source. False when an
-// identical file is already stored under one of those names (never in fillblocks); fullPath
-// and entry then name it.
+// Picks the first free name folder/base.ext, folder/base1.ext, ... for source, its name made one
+// a package can hold (PathGuard::plainNameFor). False when an identical file is already stored
+// under one of those names (never in fillblocks); fullPath and entry then name it.
 bool QWBResMgr::getNewFilePath(const QString &source, const QString &folder, QString &fullPath, QString &entry) const
 {
-    const QString fileName = source.mid(source.lastIndexOf('/') + 1);
+    const QString fileName = PathGuard::plainNameFor(source.mid(source.lastIndexOf('/') + 1));
     const int dot = fileName.lastIndexOf('.');
     const QString suffix = dot < 0 ? QString() : fileName.mid(dot + 1);
     const QString base = dot < 0 ? fileName : fileName.left(dot);
@@ -42,7 +64,7 @@ bool QWBResMgr::getNewFilePath(const QString &source, const QString &folder, QSt
         return dot < 0 ? QString("%1/%2%3").arg(folder, base, number)
                        : QString("%1/%2%3.%4").arg(folder, base, number, suffix);
     };
-    const bool mayReuse = folder != FillblocksFolder && QFileInfo(source).isFile();
+    const bool mayReuse = folder != FillblocksFolder && isCopyable(source);
     entry = candidate(QString());
     for (int n = 1;; ++n) {
         fullPath = m_strWorkingFolder + "/" + entry;
@@ -65,11 +87,18 @@ bool QWBResMgr::addFile(Kind kind, const QString &source, QString &storedPath)
         return false; // an identical copy is already stored at storedPath
     }
     QDir().mkdir(m_strWorkingFolder + "/" + folder);
-    if (!QFile::copy(source, storedPath)) {
-        // A failed copy must leave storedPath naming no file, or the caller would take it for a
-        // stored copy. QFile::copy already sees to that (it writes a temporary name and renames
-        // only a complete copy); this remove is the second line, for a copy that does not.
-        QFile::remove(storedPath);
+    // A file of a working folder (a picture a page shows, a fill block, an attachment) is copied
+    // only as a plain file inside that folder, judged as it is opened; a file the teacher chose
+    // elsewhere may be reached through a link, but is still only ever a plain file.
+    const QString own = ownFolderOf(source);
+    const PlainFile::Result copied = PlainFile::copy(source, storedPath, linksFor(own), own);
+    if (copied != PlainFile::Result::Ok) {
+        // storedPath names no file: the copy appears there whole or not at all.
+        const QString named = own.isEmpty() ? source : QDir(own).relativeFilePath(source);
+        qWarning("%s: %s; not copied into %s.", qPrintable(named), PlainFile::describe(copied),
+            qPrintable(m_strWorkingFolder));
+        if (!m_refusedFiles.contains(named))
+            m_refusedFiles.append(named);
         return false;
     }
     noteEntry(entry);

@@ -29,6 +29,10 @@ public:
     void setWritingPage(int pageId) { m_nWritingPage = pageId; }
     // Forgets the page's entries and gives those that no other page was handed.
     QStringList releasePageEntries(int pageId);
+    // The files that could not be copied since forgetRefusedFiles, a working folder's own as that
+    // folder names them ("images/pic.png"): a link, a FIFO, a file gone or unreadable.
+    const QStringList &refusedFiles() const { return m_refusedFiles; }
+    void forgetRefusedFiles() { m_refusedFiles.clear(); }
 
 private:
     enum class Kind { Image, Sound, AvMedia, Flash, Fillblock, Attachment };
@@ -41,6 +45,7 @@ private:
     QManifest *m_pManifest;
     int m_nWritingPage = -1;
     QHash<int, QStringList> m_pageEntries;
+    QStringList m_refusedFiles;
 };
 
 #endif // QWBRESMGR_H

@@ -1,5 +1,6 @@
 #include "qxmlstream.h"
 
+#include "plainfile.h"
 #include "qxmldomwriter.h"
 #include "qxmlwritebatch.h"
 #include "xmlnumbers.h"
@@ -244,15 +245,12 @@ bool QXmlStream::loadFromXmlFile(const QString &path)
         return false;
 
     m_strFileName = path;
-    QFile source(pending.isEmpty() ? path : pending);
-    // Opened for writing too, so that a file that could not be written back is refused now rather than at save.
-    if (!source.open(QIODevice::ReadWrite | QIODevice::ExistingOnly)) {
+    QByteArray bytes;
+    if (!readXmlFile(path, bytes)) {
         qWarning("open XML file error!");
         m_bReady = false;
         return false;
     }
-    const QByteArray bytes = source.readAll();
-    source.close();
 
     if (!parseBounded(m_doc, bytes)) {
         qWarning("cann't load the xml file!");
@@ -281,11 +279,25 @@ bool QXmlStream::loadFromXmlBytes(const QString &path, const QByteArray &bytes)
 
 bool QXmlStream::readXmlFile(const QString &path, QByteArray &bytes)
 {
+    bytes.clear();
     const QString pending = QXmlWriteBatch::pendingFile(path);
-    QFile source(pending.isEmpty() ? path : pending);
-    if (!source.open(QIODevice::ReadWrite | QIODevice::ExistingOnly))
+    const QString file = pending.isEmpty() ? path : pending;
+    // Only a plain file is read, never through a link and never waited on (a FIFO in a page's
+    // place would hold the program for good). Opened for writing too, so that a file that could
+    // not be written back is refused now rather than at save.
+    QFile source;
+    const PlainFile::Result opened = PlainFile::open(file, source, QIODevice::ReadWrite);
+    if (opened != PlainFile::Result::Ok) {
+        // Something put in the file's place is named; the callers tell of a file that is not there.
+        if (opened == PlainFile::Result::NotPlain || opened == PlainFile::Result::Outside)
+            qWarning("%s: %s; not read.", qPrintable(file), PlainFile::describe(opened));
         return false;
+    }
     bytes = source.readAll();
+    if (source.error() != QFileDevice::NoError) {
+        bytes.clear();
+        return false;
+    }
     return true;
 }
 

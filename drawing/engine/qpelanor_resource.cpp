@@ -22,8 +22,14 @@ bool QPelanor::insertResourceFile(tagResourceItem *item, bool skipAttachmentCopy
         insertResitem(item->strSourcePath, item->pos, RES_NONE);
         break;
     case RES_ATTACHMENT:
-        if (!skipAttachmentCopy)
-            m_pDrawDoc->insertResourceFile(item);
+        // The stored copy, never the source again: a copy that failed stays failed, and the
+        // reference counts the copy the link will name.
+        if (!skipAttachmentCopy && !item->strResolvedPath.isEmpty()) {
+            tagResourceItem stored = *item;
+            stored.strSourcePath = item->strResolvedPath;
+            m_pDrawDoc->insertResourceFile(&stored);
+            item->strResolvedPath = stored.strResolvedPath;
+        }
         break;
     default:
         break;

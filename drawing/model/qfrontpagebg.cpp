@@ -3,9 +3,11 @@
 #include "iresmgr.h"
 #include "iwbresmgr.h"
 #include "pathguard.h"
+#include "plainfile.h"
 #include "qdrawpage.h"
 #include "safenumbers.h"
 #include "tagioparam.h"
+#include "temproot.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -27,6 +29,21 @@ QRectF scaled(const QRectF &r, float zoom)
 QString workingFolder()
 {
     return QDrawPage::m_strCurDocPath.isEmpty() ? QDrawPage::m_pTempPath : QDrawPage::m_strCurDocPath;
+}
+
+// A template in a working folder is read only as a plain file of that folder, never through a
+// link and never waited on; one from elsewhere (a teacher's picture) only as a plain file.
+bool loadPlainPicture(QImage &image, const QString &path)
+{
+    const QString folder = karveloTempFolderOf(path);
+    QByteArray bytes;
+    const PlainFile::Result read = PlainFile::read(
+        path, bytes, -1, folder.isEmpty() ? PlainFile::Links::Followed : PlainFile::Links::Refused, folder);
+    if (read == PlainFile::Result::NotPlain || read == PlainFile::Result::Outside)
+        qWarning("Page template %s: %s; not shown.", qPrintable(path), PlainFile::describe(read));
+    if (read != PlainFile::Result::Ok)
+        return false;
+    return image.loadFromData(bytes) || image.loadFromData(bytes, QFileInfo(path).suffix().toLatin1().constData());
 }
 
 } // namespace
@@ -130,13 +147,13 @@ QImage QFrontPageBg::loadTemplate(bool retryUnderWorkingFolder) const
     if (m_strTemplate.isEmpty() || m_bTemplateRefused)
         return image;
     // A relative name means the working folder, never the process's current folder.
-    if (QDir::isAbsolutePath(m_strTemplate) && (image.load(m_strTemplate) || !retryUnderWorkingFolder))
+    if (QDir::isAbsolutePath(m_strTemplate) && (loadPlainPicture(image, m_strTemplate) || !retryUnderWorkingFolder))
         return image;
     if (!retryUnderWorkingFolder)
         return image;
     const QString folder = m_strWorkingFolder.isEmpty() ? workingFolder() : m_strWorkingFolder;
     if (!folder.isEmpty())
-        image.load(folder.endsWith('/') ? folder + m_strTemplate : folder + "/" + m_strTemplate);
+        loadPlainPicture(image, folder.endsWith('/') ? folder + m_strTemplate : folder + "/" + m_strTemplate);
     return image;
 }
 

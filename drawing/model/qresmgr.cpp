@@ -3,6 +3,7 @@
 #include "iwbresmgr.h"
 #include "samecontents.h"
 
+#include <QDir>
 #include <QFileInfo>
 
 QResFile::QResFile(const QString &file)
@@ -96,6 +97,10 @@ ResType QResMgr::queryResource(const QString &file, QString &storedPath, ResType
     QList<QResFile *> *list = getResList(type);
     if (!list)
         return type;
+    if (type == RES_ATTACHMENT) {
+        registerAttachment(file, storedPath);
+        return type;
+    }
 
     auto *entry = new QResFile(file);
     const QString suffix = file.mid(file.lastIndexOf('.') + 1).toLower();
@@ -109,20 +114,64 @@ ResType QResMgr::queryResource(const QString &file, QString &storedPath, ResType
             }
         }
     }
-    entry->addRef();
-    list->append(entry);
-    if (!m_pWBResMgr)
+    if (!m_pWBResMgr) {
+        entry->addRef();
+        list->append(entry);
         return type;
+    }
+    QString stored;
     bool copied = false;
     if (type == RES_FILLBLOCK)
-        copied = m_pWBResMgr->addFillblockFile(file, storedPath);
-    else if (type == RES_ATTACHMENT)
-        copied = m_pWBResMgr->addAttachmentFile(file, storedPath);
+        copied = m_pWBResMgr->addFillblockFile(file, stored);
     else
-        copied = m_pWBResMgr->addImageFile(file, storedPath);
+        copied = m_pWBResMgr->addImageFile(file, stored);
+    // False is also "an equal file is stored there already"; a failed copy leaves stored naming
+    // no file. Then nothing is registered and storedPath stays as it came: it must never name a
+    // file that is not there, nor the source in place of a stored copy.
+    if (!copied && !QFileInfo(stored).isFile()) {
+        delete entry;
+        return type;
+    }
+    storedPath = stored;
     if (copied)
-        entry->resetFilePath(storedPath);
+        entry->resetFilePath(stored);
+    entry->addRef();
+    list->append(entry);
     return type;
+}
+
+// Links name an attachment by its name alone, so each attachment keeps its own name and is never
+// merged with another that holds the same bytes. One already among the working folder's
+// attachments is taken as it is, its name kept even when no plain file by that name is there
+// (the link keeps its text, and the file is named); a file from elsewhere is copied in under a
+// free name, and storedPath stays as it came when that copy fails.
+void QResMgr::registerAttachment(const QString &file, QString &storedPath)
+{
+    if (!m_pWBResMgr)
+        return;
+    const QString folder = QDir::cleanPath(m_pWBResMgr->getTempPath() + QStringLiteral("/attachments"));
+    const QFileInfo info(file);
+    QString stored;
+    if (QDir::cleanPath(info.absolutePath()) == folder) {
+        stored = file;
+        if (info.isSymLink() || !info.isFile())
+            qWarning("The attachment %s is not a plain file: its links keep its name, it is not carried.",
+                qPrintable(info.fileName()));
+    } else if (!m_pWBResMgr->addAttachmentFile(file, stored) && !QFileInfo(stored).isFile()) {
+        return;
+    }
+    storedPath = stored;
+    // One entry a stored attachment, counted as often as it is registered.
+    for (QResFile *known : std::as_const(m_listAttachments)) {
+        if (known->pathCmp(stored)) {
+            known->addRef();
+            return;
+        }
+    }
+    auto *entry = new QResFile(stored);
+    entry->resetFilePath(stored);
+    entry->addRef();
+    m_listAttachments.append(entry);
 }
 
 void QResMgr::delResRef(const QString &path, ResType type)

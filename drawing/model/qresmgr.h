@@ -34,7 +34,8 @@ private:
 };
 
 // The document's resource registry: copies image, fill-block and attachment files into the
-// working package and lets equal files share one stored copy.
+// working package and lets equal pictures share one stored copy (the page keeps whatever name
+// is chosen); attachments keep their own names.
 class QResMgr : public IResMgr
 {
 public:
@@ -48,6 +49,8 @@ public:
     QList<QResFile *> *getResList(ResType type);
 
 private:
+    void registerAttachment(const QString &file, QString &storedPath);
+
     QList<QResFile *> m_listImages;
     QList<QResFile *> m_listFillblocks;
     QList<QResFile *> m_listAttachments;

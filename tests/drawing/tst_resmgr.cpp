@@ -4,6 +4,7 @@
 #include "privateappfolder.h"
 
 #include "ifolvaneument.h"
+#include "pathguard.h"
 #include "qdrawdoc.h"
 #include "qresmgr.h"
 
@@ -26,6 +27,8 @@ private slots:
     void neverShared_data();
     void neverShared();
     void notCopied();
+    void attachmentsKeepTheirNames_data();
+    void attachmentsKeepTheirNames();
 
 private:
     QString writeFile(const QString &name, const QByteArray &bytes, const QDateTime &time = QDateTime()) const;
@@ -157,6 +160,80 @@ void TestResMgr::notCopied()
     QCOMPARE(m_pRes->queryResource(source, stored, RES_NONE), RES_AUDIO);
     QCOMPARE(stored, QStringLiteral("as given"));
     QCOMPARE(m_pRes->queryResource(QStringLiteral("README"), stored, RES_NONE), RES_NONE);
+}
+
+void TestResMgr::attachmentsKeepTheirNames_data()
+{
+    // The lesson's attachments ("name:bytes", "name/" a folder), each registered as a page read
+    // registers it; then the one file registered, "@name" one of those or "name:bytes" a file from
+    // elsewhere ("name!" one that is gone); and the attachment it is stored as.
+    QTest::addColumn<QStringList>("lesson");
+    QTest::addColumn<QString>("registered");
+    QTest::addColumn<QString>("stored"); // "as given": left as the caller gave it
+    QTest::newRow("in place, the same bytes as another")
+        << QStringList {"real.txt:same", "same.txt:same"} << "@same.txt"
+        << "same.txt";
+    QTest::newRow("in place, two empty ones") << QStringList {"empty.txt:", "blank.txt:"} << "@blank.txt"
+                                              << "blank.txt";
+    QTest::newRow("in place, a folder") << QStringList {"real2.txt/"} << "@real2.txt"
+                                        << "real2.txt";
+    QTest::newRow("from elsewhere, empty beside an empty one") << QStringList {"empty.txt:"} << "blank.txt:"
+                                                               << "blank.txt";
+    QTest::newRow("from elsewhere, the same bytes as another") << QStringList {"real.txt:same"} << "same.txt:same"
+                                                               << "same.txt";
+    QTest::newRow("from elsewhere, a backslash in its name") << QStringList() << "a\\b.txt:x"
+                                                             << "a_b.txt";
+    QTest::newRow("from elsewhere, gone") << QStringList() << "gone.txt!"
+                                          << "as given";
+}
+
+// An attachment is known by its name: it is never merged with another that holds the same bytes,
+// a name in place is kept even when no plain file is there (and that is said), a name a package
+// cannot hold is made one it can, and a file that could not be copied leaves the caller's path.
+void TestResMgr::attachmentsKeepTheirNames()
+{
+    QFETCH(QStringList, lesson);
+    QFETCH(QString, registered);
+    QFETCH(QString, stored);
+    const QString attachments = m_pDoc->getDocPath() + "/attachments/";
+    QVERIFY(QDir().mkpath(attachments));
+    for (const QString &file : std::as_const(lesson)) {
+        if (file.endsWith('/')) {
+            QVERIFY(QDir().mkpath(attachments + file));
+            continue;
+        }
+        const QString name = file.section(':', 0, 0);
+        QFile out(attachments + name);
+        QVERIFY(out.open(QIODevice::WriteOnly));
+        out.write(file.section(':', 1).toUtf8());
+        out.close();
+        QString path = attachments + name;
+        QCOMPARE(m_pRes->queryResource(attachments + name, path, RES_ATTACHMENT), RES_ATTACHMENT);
+        QCOMPARE(path, attachments + name);
+    }
+    QString source;
+    if (registered.startsWith('@'))
+        source = attachments + registered.mid(1);
+    else if (registered.endsWith('!'))
+        source = m_files.filePath(registered.chopped(1));
+    else
+        source = writeFile(registered.section(':', 0, 0), registered.section(':', 1).toUtf8());
+    if (stored == "real2.txt")
+        QTest::ignoreMessage(
+            QtWarningMsg, "The attachment real2.txt is not a plain file: its links keep its name, it is not carried.");
+    if (stored == "as given")
+        QTest::ignoreMessage(QtWarningMsg, QRegularExpression("gone.txt: not there; not copied"));
+    QString path = QStringLiteral("as given");
+    QCOMPARE(m_pRes->queryResource(source, path, RES_ATTACHMENT), RES_ATTACHMENT);
+    QCOMPARE(path, stored == "as given" ? stored : attachments + stored);
+    if (stored == "as given" || stored == "real2.txt")
+        return;
+    QVERIFY(PathGuard::isPlainName(stored));
+    QFile copy(path);
+    QVERIFY(copy.open(QIODevice::ReadOnly));
+    QFile original(source);
+    QVERIFY(original.open(QIODevice::ReadOnly));
+    QCOMPARE(copy.readAll(), original.readAll());
 }
 
 int main(int argc, char **argv)

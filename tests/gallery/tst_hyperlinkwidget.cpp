@@ -1,7 +1,9 @@
 // The hyperlink dialog against the real drawing core, run from a private application folder.
 #include "attachmentlist.h"
+#include "failingopen.h"
 #include "idrawfacade.h"
 #include "idrawpage.h"
+#include "pathguard.h"
 #include "privateappfolder.h"
 #include "qhyperlinkwidget.h"
 #include "qmodulelibrary.h"
@@ -68,6 +70,8 @@ private slots:
     void showsLink_data();
     void showsLink();
     void copyToAttachment();
+    void copyUnderAPlainName();
+    void failedCopyLinksNothing();
     void deleteLink();
 
 private:
@@ -82,6 +86,16 @@ private:
     QTemporaryDir m_files;
     std::unique_ptr<QHyperLinkWidget> m_dialog;
 };
+
+namespace {
+
+bool writeSource(const QString &path, const QByteArray &bytes)
+{
+    QFile f(path);
+    return f.open(QIODevice::WriteOnly) && f.write(bytes) == bytes.size();
+}
+
+} // namespace
 
 // Three pages, the second deleted; two attachments in the document's folder.
 void TestHyperLinkWidget::initTestCase()
@@ -426,6 +440,61 @@ void TestHyperLinkWidget::copyToAttachment()
     QFile copy(stored);
     QVERIFY(copy.open(QIODevice::ReadOnly));
     QCOMPARE(copy.readAll(), QByteArray("handout"));
+}
+
+// A name a lesson cannot hold is not taken: the file is attached under one it can, the teacher
+// is told which, and the lesson saves with it.
+void TestHyperLinkWidget::copyUnderAPlainName()
+{
+    const QString source = m_files.path() + "/a\\b.txt";
+    QVERIFY(writeSource(source, "a backslash in the name"));
+    child<QListWidget>("listWidget")->setCurrentRow(2);
+    child<QLineEdit>("ledFilePath")->setText(source);
+    child<QRadioButton>("rabCopyAtta")->setChecked(true);
+    m_dialog->show();
+    QString seen;
+    answerNextBox("OK", &seen);
+    child<QPushButton>("btnOk")->click();
+    QCOMPARE(
+        seen, QString("KARVELO|A lesson cannot keep the name \"a\\\\b.txt\". The file is attached as \"a_b.txt\".|1"));
+    QCOMPARE(m_dialog->result(), int(QDialog::Accepted));
+    tagHyperlink link;
+    m_dialog->getHyperlink(&link);
+    QCOMPARE(link.nKind, 4);
+    QCOMPARE(link.strTarget, "attachment://" + attachments() + "a_b.txt");
+    QVERIFY(PathGuard::isPlainName(QFileInfo(link.strTarget).fileName()));
+    QFile copy(attachments() + "a_b.txt");
+    QVERIFY(copy.open(QIODevice::ReadOnly));
+    QCOMPARE(copy.readAll(), QByteArray("a backslash in the name"));
+    QVERIFY(!QFileInfo::exists(attachments() + "a\\b.txt"));
+    QTemporaryDir saved;
+    QCOMPARE(m_facade->saveFile(saved.filePath("lesson.kvd"), true, nullptr), 0);
+}
+
+// A copy that cannot be made (the working folder full) is said in a box, the dialog stays, and
+// no link to a file that is not there is handed out.
+void TestHyperLinkWidget::failedCopyLinksNothing()
+{
+    const QString source = m_files.path() + "/teach-4.bin";
+    QVERIFY(writeSource(source, QByteArray(3000, '\x04')));
+    child<QListWidget>("listWidget")->setCurrentRow(2);
+    child<QLineEdit>("ledFilePath")->setText(source);
+    child<QRadioButton>("rabCopyAtta")->setChecked(true);
+    m_dialog->show();
+    QString seen;
+    answerNextBox("OK", &seen);
+    // The copy is made in the attachments folder, where no room is left.
+    FailingOpen::failNext("/attachments", ENOSPC);
+    QTest::ignoreMessage(QtWarningMsg, QRegularExpression("teach-4.bin: its copy could not be written; not copied"));
+    child<QPushButton>("btnOk")->click();
+    QVERIFY(FailingOpen::failed());
+    QCOMPARE(seen, QString("KARVELO|The file could not be attached!|1"));
+    QVERIFY(m_dialog->isVisible());
+    QCOMPARE(m_dialog->result(), int(QDialog::Rejected));
+    tagHyperlink link;
+    m_dialog->getHyperlink(&link);
+    QVERIFY2(!link.strTarget.startsWith("attachment://"), qPrintable(link.strTarget));
+    QVERIFY(!QFileInfo::exists(attachments() + "teach-4.bin"));
 }
 
 void TestHyperLinkWidget::deleteLink()
