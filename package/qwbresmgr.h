@@ -29,6 +29,8 @@ public:
     void setWritingPage(int pageId) { m_nWritingPage = pageId; }
     // Forgets the page's entries and gives those that no other page was handed.
     QStringList releasePageEntries(int pageId);
+    // Every entry the pages written so far were handed, each once: what they name in the package.
+    QStringList pageEntries() const;
 
 private:
     enum class Kind { Image, Sound, AvMedia, Flash, Fillblock, Attachment };
