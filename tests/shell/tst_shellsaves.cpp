@@ -114,6 +114,7 @@ private slots:
     void saveWithoutRoomSaysSo_data();
     void saveWithoutRoomSaysSo();
     void missingFilesAreNamed();
+    void savedWithoutWhatCannotBeCarried();
 
 private:
     void newWindow();
@@ -547,7 +548,8 @@ void ShellSavesTest::missingFilesAreNamed()
     QTRY_COMPARE(failures.texts.size(), 1);
     QCOMPARE(failures.texts.constFirst(),
         QStringLiteral("The document could not be saved to %1: it would have lacked attachments/notes <week 3> & "
-                       "more.txt. The file there is as it was.\nIt is still open. | ")
+                       "more.txt. The file there is as it was.\nIt is still open. \"Save without them\" saves "
+                       "everything else, and the lesson no longer lists them. | ")
             .arg(QDir::toNativeSeparators(lesson)));
     QVERIFY(FailingOpen::failed());
     QCOMPARE(fileBytes(lesson), saved);
@@ -558,6 +560,51 @@ void ShellSavesTest::missingFilesAreNamed()
     QCOMPARE(failures.texts.size(), 1);
     // Zip entries name themselves as they are.
     QVERIFY(fileBytes(lesson).contains("attachments/notes <week 3> & more.txt"));
+}
+
+// A file the save cannot carry does not keep the lesson from being saved: the box that names it
+// offers to save without it, and that save keeps everything else and no longer lists it.
+void ShellSavesTest::savedWithoutWhatCannotBeCarried()
+{
+    QTemporaryDir dir;
+    const QString lesson = dir.filePath(QStringLiteral("lesson.kvd"));
+    IDrawFacade *facade = m_window->drawFacade();
+    for (const char *name : {"notes.txt", "plan.txt"}) {
+        const QString source = dir.filePath(QString::fromLatin1(name));
+        QFile file(source);
+        QVERIFY(file.open(QIODevice::WriteOnly) && file.write(name) > 0);
+        file.close();
+        tagResourceItem item;
+        item.nType = RES_ATTACHMENT;
+        item.strSourcePath = source;
+        facade->insertResourceFile(&item, false);
+    }
+    QCOMPARE(facade->saveFile(lesson, true, nullptr), 0);
+    QVERIFY(m_window->openDocument(lesson, m_window));
+    drawOneStroke(QPoint(60, 60), QPoint(200, 120));
+    // Something planted a link where the lesson's attachment was.
+    const QString attachment = facade->getDocPath() + QStringLiteral("/attachments/notes.txt");
+    QVERIFY(QFile::remove(attachment));
+    QVERIFY(QFile::link(dir.filePath(QStringLiteral("plan.txt")), attachment));
+
+    QStringList texts;
+    QTimer answer;
+    answer.setInterval(20);
+    connect(&answer, &QTimer::timeout, &answer, [&] {
+        auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget());
+        if (!box || !box->isVisible() || box->objectName() != QLatin1String("saveFailedBox"))
+            return;
+        texts << box->text();
+        auto *without = box->findChild<QAbstractButton *>(QStringLiteral("saveWithoutButton"));
+        (without ? without : box->buttons().constFirst())->click();
+    });
+    answer.start();
+    pressCtrlS();
+    QTRY_VERIFY(!facade->isFileModified());
+    QCOMPARE(texts.size(), 1);
+    QVERIFY(texts.constFirst().contains(QStringLiteral("it would have lacked attachments/notes.txt.")));
+    QVERIFY(!fileBytes(lesson).contains("attachments/notes.txt"));
+    QVERIFY(fileBytes(lesson).contains("attachments/plan.txt"));
 }
 
 int main(int argc, char **argv)
