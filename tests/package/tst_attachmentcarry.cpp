@@ -6,9 +6,11 @@
 #include "folvanefixture.h"
 #include "iwbresmgr.h"
 #include "qmanifest.h"
+#include "smalldisk.h"
 
 #include <QMap>
 #include <QRegularExpression>
+#include <QStorageInfo>
 #include <QTemporaryDir>
 #include <QtTest>
 
@@ -60,6 +62,7 @@ private slots:
     void failedCopyIsNamed();
     void refusedAttachmentsAreNamed_data();
     void refusedAttachmentsAreNamed();
+    void copyShortOfRoomSaysSo();
 };
 
 void TestAttachmentCarry::carriedUnderTheirNames_data()
@@ -240,6 +243,33 @@ void TestAttachmentCarry::refusedAttachmentsAreNamed()
     packed = packed.filter(QRegularExpression("^attachments/."));
     QCOMPARE(packed, kept);
     QCOMPARE(listedAttachments(save->getDocPath()), kept);
+}
+
+// A copy that finds no room where the save package is made says so, though the room it had taken
+// is free again once the copy is gone: the failure is told as a full working folder.
+void TestAttachmentCarry::copyShortOfRoomSaysSo()
+{
+    QTemporaryDir outside;
+    FolvaneDoc working(newDoc());
+    QVERIFY(working->newFile(m_strRoot + "lesson", true));
+    QVERIFY(writeFile(outside.filePath("teach.bin"), QByteArray(3 << 20, 'x')));
+    QString stored;
+    QVERIFY(working->getWBResMgr()->addAttachmentFile(outside.filePath("teach.bin"), stored));
+    const QString small = m_strRoot + "small";
+    QVERIFY(QDir().mkpath(small));
+    SmallDisk disk(small, "size=2m,mode=0700");
+    if (!disk.isMounted())
+        QSKIP("no file system of its own can be mounted here");
+    FolvaneDoc save(newDoc());
+    QVERIFY(save->newFile(small + "/save", false));
+    QVERIFY(save->startSaveFile(QString()));
+    QTest::ignoreMessage(QtWarningMsg, QRegularExpression("^Cannot carry the attachment teach\\.bin into "));
+    QVERIFY(!save->carryAttachmentsFrom(working.get()));
+    QVERIFY(save->lackedRoom());
+    QCOMPARE(save->notCarried(), QStringList {"attachments/teach.bin"});
+    QVERIFY(!QFileInfo::exists(save->getDocPath() + "/attachments/teach.bin"));
+    // Looked at now, the folder has room again: only the copy itself can tell.
+    QVERIFY(QStorageInfo(small).bytesAvailable() > (1 << 20));
 }
 
 QTEST_MAIN(TestAttachmentCarry)
