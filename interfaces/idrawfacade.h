@@ -61,6 +61,9 @@ public:
     // What the last failed save could not put into the package (entry names such as
     // "attachments/notes.txt"); the lesson file was left as it was.
     virtual QStringList notCarriedFiles() { return {}; }
+    // The next packaged save goes without these files (as notCarriedFiles named them), when the
+    // teacher chose so: it carries everything else, and the saved lesson no longer lists them.
+    virtual void leaveOutOfNextSave(const QStringList & /*entries*/) { }
     virtual int openDoc(const QString &path, bool show, QProgressDialog *progress) = 0;
     virtual bool saveDocFile() = 0;
     // The timed auto-save: may write on a worker thread and later, when the pen is lifted.

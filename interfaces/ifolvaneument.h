@@ -103,9 +103,10 @@ public:
     // for byte and listed as the other package lists them; for a page that cannot be read, whose
     // bytes must survive a save. False when a file could not be copied.
     virtual bool copyPageFrom(IFolvaneument * /*source*/, int /*pageId*/, int /*index*/) { return false; }
-    // Gives this package the attachments of another package of this kind: every file of its
-    // attachments folder copied byte for byte under its own name (the name links use) and listed,
-    // and no other. False, naming it, when a file could not be copied.
+    // Gives this package the attachments of another package of this kind: every plain file of its
+    // attachments folder and its sub-folders copied byte for byte under its own path (the name
+    // links use) and listed, and no other. False, naming it, when a file could not be copied or a
+    // listed one cannot be carried (a link, a name no package can hold).
     virtual bool carryAttachmentsFrom(IFolvaneument * /*source*/) { return false; }
 
     enum class Carry { Copied, NotKept, Failed };
@@ -120,10 +121,12 @@ public:
         return Carry::NotKept;
     }
 
-    // The lesson whose save this package is (null: none). A saveFile with zip then also checks that
-    // the archive holds every picture and attachment that lesson holds and the saved pages name,
-    // and every attachment it lists, as it checks the package's own lists.
-    virtual void setSavedLesson(IFolvaneument * /*lesson*/) { }
+    // The entries (such as "attachments/notes.txt") the next save into this package goes without,
+    // as the teacher chose after a save that could not carry them: not carried, not listed, not
+    // looked for. Holds until the next startSaveFile.
+    virtual void leaveOut(const QStringList & /*entries*/) { }
+    // The last carry into this package failed for want of room where the package is made.
+    virtual bool lackedRoom() const { return false; }
     // The files (package entry names) the last save into this package could not carry: those its
     // archive lacked, and attachments that could not be copied. Empty after a save that carried
     // everything or failed for another reason.

@@ -379,6 +379,9 @@ bool QFolvaneument::openPage(int)
 bool QFolvaneument::saveFile(const QString &path, bool zip)
 {
     finishUnpack();
+    // What the teacher chose to go without is no longer listed: the lesson saved says it lacks it.
+    for (const QString &entry : std::as_const(m_leftOut))
+        m_manifest.removeResource(entry);
     // In a batch the manifest goes in place together with the pages; otherwise it is written now.
     // Either way a package is only ever made around a manifest that was written whole.
     const bool batch = m_bWriteBatch;
@@ -424,6 +427,9 @@ bool QFolvaneument::saveFile(const QString &path, bool zip)
 bool QFolvaneument::startSaveFile(const QString &)
 {
     m_notCarried.clear();
+    m_carriedEntries.clear();
+    m_leftOut.clear();
+    m_bLackedRoom = false;
     forgetRefusedFiles();
     if (!m_bWriteBatch && !m_strDocPath.isEmpty())
         m_bWriteBatch = QXmlWriteBatch::begin(m_strDocPath);
@@ -461,6 +467,11 @@ bool QFolvaneument::savePreview(IDrawPage *page)
     if (!saved)
         qWarning("Cannot write the preview of %s", qPrintable(m_strDocPath));
     return saved;
+}
+
+void QFolvaneument::leaveOut(const QStringList &entries)
+{
+    m_leftOut = QSet<QString>(entries.cbegin(), entries.cend());
 }
 
 void QFolvaneument::finishSaveFile()

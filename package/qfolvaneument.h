@@ -62,7 +62,8 @@ public:
     bool copyPageFrom(IFolvaneument *source, int pageId, int index) override;
     bool carryAttachmentsFrom(IFolvaneument *source) override;
     Carry carryUnpackedPage(IFolvaneument *source, int pageId, int index) override;
-    void setSavedLesson(IFolvaneument *lesson) override { m_pSavedLesson = lesson; }
+    void leaveOut(const QStringList &entries) override;
+    bool lackedRoom() const override { return m_bLackedRoom; }
     QStringList notCarried() const override;
 
     static QString pageFileName(int pageId);
@@ -81,7 +82,8 @@ private:
     QString filePath(const QString &name) const;
     bool saveManifest();
     // The entries a package made from this folder must hold: every page and record file and every
-    // resource its lists name, and what the saved lesson holds that must travel with it.
+    // resource its lists name, every file a page written into it was handed, and every attachment
+    // the carry took along or could not; none the teacher chose to go without.
     QStringList entriesToCarry();
     // Of the entries to carry, those the written archive lacks (none when the archive holds them).
     QStringList missingEntries(const QStringList &written);
@@ -110,9 +112,10 @@ private:
     // the unpacking stops.
     void finishUnpack();
     void stopUnpack();
-    // The names of the files of the attachments folder that may be carried: those the manifest
-    // lists first, in its order, then the others by name.
-    QStringList carriableAttachments() const;
+    // The paths (below the attachments folder) of the files that may be carried: those the
+    // manifest lists first, in its order, then the others by path; none left out. refused gets the
+    // entries that cannot be carried and must be named.
+    QStringList carriableAttachments(const QSet<QString> &leftOut, QStringList &refused) const;
     bool dropOtherAttachments(const QStringList &kept);
     bool copyAttachment(const QString &original, const QString &copy);
 
@@ -146,8 +149,11 @@ private:
     // Name -> identities of the source file and of the copy, as carryAttachmentsFrom left them:
     // neither changed since, the copy is still the source's bytes.
     QHash<QString, QPair<QByteArray, QByteArray>> m_carriedAttachments;
-    IFolvaneument *m_pSavedLesson = nullptr;
     QStringList m_notCarried;
+    // What the last carry put into the attachments list or could not carry: looked for in the archive.
+    QStringList m_carriedEntries;
+    QSet<QString> m_leftOut;
+    bool m_bLackedRoom = false;
 };
 
 #endif // QFOLVANEUMENT_H

@@ -1,7 +1,9 @@
 // The attachments a packaged save takes along from the working folder. A picture is copied by the
 // page that shows it and stored under whatever name is free, the page keeping that name; a link
-// names its attachment by the file name alone, and the side panel lists files no link names, so
-// every attachment is carried as a whole folder, each file under its own name.
+// names its attachment by its path alone, and the side panel lists files no link names, so every
+// attachment is carried as a whole folder, sub-folders too, each file under its own path. What is
+// carried is what the save's last check looks for: a listed attachment that cannot be carried (a
+// link, a name no package can hold, a copy that fails) is named, never left out in silence.
 
 #include "fileidentity.h"
 #include "pathguard.h"
@@ -9,8 +11,17 @@
 #include "samecontents.h"
 
 #include <QDir>
+#include <QDirIterator>
 #include <QFile>
 #include <QFileInfo>
+#include <QSet>
+
+#include <algorithm>
+#include <cerrno>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
 
@@ -21,57 +32,239 @@ QString attachmentEntry(const QString &name)
     return AttachmentsFolder + '/' + name;
 }
 
-// Every entry of the folder by name, links not followed.
-QFileInfoList attachmentFolderEntries(const QString &folder)
+// A path below the attachments folder that a package can hold and its reader unpacks again: clean
+// parts, none of them "." or "..", no backslash (the reader takes it for a separator), no NUL.
+bool isCarriableName(const QString &name)
 {
-    return QDir(folder).entryInfoList(
-        QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden | QDir::System, QDir::Name);
+    if (name.isEmpty() || name.startsWith('/') || name.endsWith('/'))
+        return false;
+    const QStringList parts = name.split('/');
+    return std::all_of(parts.cbegin(), parts.cend(), [](const QString &part) { return PathGuard::isPlainName(part); });
+}
+
+// What lstat finds at path: nothing, a plain file, a folder, or anything else (a link, a FIFO, a
+// device), which is never opened.
+enum class Kind { None, File, Folder, Other };
+
+Kind kindOf(const QString &path)
+{
+    struct stat st;
+    if (::lstat(QFile::encodeName(path).constData(), &st) != 0)
+        return Kind::None;
+    return S_ISREG(st.st_mode) ? Kind::File : S_ISDIR(st.st_mode) ? Kind::Folder : Kind::Other;
+}
+
+// The relative path's first part that is not a folder of its own (a link standing in for one):
+// the path leads through it, and nothing behind it is read.
+bool leadsThroughOther(const QString &base, const QString &relative)
+{
+    QString path = base;
+    const QStringList parts = relative.split('/');
+    for (int i = 0; i + 1 < parts.size(); ++i) {
+        path += '/' + parts.at(i);
+        const Kind kind = kindOf(path);
+        if (kind == Kind::None)
+            return false;
+        if (kind != Kind::Folder)
+            return true;
+    }
+    return false;
+}
+
+void closeKeepingErrno(int fd)
+{
+    const int error = errno;
+    ::close(fd);
+    errno = error;
+}
+
+// Copies a plain file's bytes into a new file: the source is opened without following a link and
+// must be a plain file, nothing waits on a FIFO, and a failed copy leaves no file. Nothing is
+// synced: the save folder is only where the archive is made, and the archive is synced whole
+// before it takes the lesson file's place. errno tells why a copy failed.
+bool copyPlainFile(const QString &from, const QString &to)
+{
+    const int in = ::open(QFile::encodeName(from).constData(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+    if (in < 0)
+        return false;
+    struct stat st;
+    const bool stated = ::fstat(in, &st) == 0;
+    if (!stated || !S_ISREG(st.st_mode)) {
+        if (stated)
+            errno = EINVAL;
+        closeKeepingErrno(in);
+        return false;
+    }
+    const QByteArray target = QFile::encodeName(to);
+    const int out = ::open(target.constData(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0644);
+    if (out < 0) {
+        closeKeepingErrno(in);
+        return false;
+    }
+    bool ok = true;
+    char buffer[65536];
+    for (;;) {
+        const ssize_t n = ::read(in, buffer, sizeof buffer);
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n <= 0) {
+            ok = n == 0;
+            break;
+        }
+        for (ssize_t done = 0; ok && done < n;) {
+            const ssize_t w = ::write(out, buffer + done, size_t(n - done));
+            if (w < 0 && errno == EINTR)
+                continue;
+            ok = w > 0;
+            if (ok)
+                done += w;
+            else if (w == 0)
+                errno = ENOSPC;
+        }
+        if (!ok)
+            break;
+    }
+    const int error = ok ? 0 : errno;
+    ::close(in);
+    if (::close(out) != 0 && ok) {
+        ok = false;
+        errno = errno ? errno : EIO;
+    } else if (!ok) {
+        errno = error;
+    }
+    if (!ok) {
+        const int kept = errno;
+        ::unlink(target.constData());
+        errno = kept;
+    }
+    return ok;
 }
 
 } // namespace
 
-QStringList QFolvaneument::carriableAttachments() const
+QStringList QFolvaneument::carriableAttachments(const QSet<QString> &leftOut, QStringList &refused) const
 {
+    refused.clear();
     const QString folder = filePath(AttachmentsFolder);
-    if (QFileInfo(folder).isSymLink()) {
-        qWarning("The attachments of %s are a link: not carried.", qPrintable(m_strDocPath));
-        return {};
-    }
+    const QStringList &listed = m_manifest.getAttachmentsList();
+    const QSet<QString> listedSet(listed.cbegin(), listed.cend());
+    const Kind folderKind = kindOf(folder);
+    // Walked without following a link: a file is carried when it is a plain file of the folder
+    // itself, under a name the package can hold. A file of the folder under a name no package can
+    // hold is named; a link or anything else is named when the lesson lists it, passed over with a
+    // word when it does not (nothing of the lesson's own is lost).
     QStringList files;
-    for (const QFileInfo &info : attachmentFolderEntries(folder)) {
-        // Only plain files are read: a link could lead anywhere, and no link can name a folder.
-        if (info.isSymLink())
-            qWarning("The attachment %s is a link: not carried.", qPrintable(info.fileName()));
-        else if (info.isFile() && PathGuard::isPlainName(info.fileName()))
-            files.append(info.fileName());
+    QSet<QString> carriable;
+    QSet<QString> others;
+    QSet<QString> refusedSet;
+    const auto refuse = [&](const QString &entry) {
+        if (leftOut.contains(entry) || refusedSet.contains(entry))
+            return;
+        refusedSet.insert(entry);
+        refused.append(entry);
+    };
+    if (folderKind == Kind::Other) {
+        qWarning("The attachments of %s are a link: not carried.", qPrintable(m_strDocPath));
+    } else if (folderKind == Kind::Folder) {
+        QDirIterator it(folder, QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden | QDir::System,
+            QDirIterator::Subdirectories);
+        while (it.hasNext()) {
+            const QString path = it.next();
+            const QString name = path.mid(folder.size() + 1);
+            const QFileInfo info = it.fileInfo();
+            if (!info.isSymLink() && info.isDir())
+                continue;
+            if (info.isSymLink() || !info.isFile()) {
+                others.insert(name);
+                if (!listedSet.contains(attachmentEntry(name)))
+                    qWarning(info.isSymLink() ? "The attachment %s is a link: not carried."
+                                              : "The attachment %s is no plain file: not carried.",
+                        qPrintable(name));
+            } else if (!isCarriableName(name)) {
+                qWarning("The attachment %s has a name no package can hold: not carried.", qPrintable(name));
+                refuse(attachmentEntry(name));
+            } else {
+                files.append(name);
+                carriable.insert(name);
+            }
+        }
     }
     QStringList names;
-    for (const QString &entry : m_manifest.getAttachmentsList()) {
+    QSet<QString> named;
+    for (const QString &entry : listed) {
         const QString name = entry.mid(AttachmentsFolder.size() + 1);
-        if (entry.startsWith(AttachmentsFolder + '/') && files.contains(name) && !names.contains(name))
+        if (!entry.startsWith(AttachmentsFolder + '/') || named.contains(name) || refusedSet.contains(entry))
+            continue;
+        if (carriable.contains(name)) {
+            named.insert(name);
             names.append(name);
+        } else if (folderKind == Kind::Other || others.contains(name)
+            || (isCarriableName(name) && leadsThroughOther(folder, name))) {
+            // The lesson lists it, and what stands there is not a file of its own.
+            qWarning("The attachment %s is a link or no plain file: not carried.", qPrintable(entry));
+            refuse(entry);
+        } else {
+            qWarning("The attachment %s is listed but not there: not carried.", qPrintable(entry));
+        }
     }
+    std::sort(files.begin(), files.end());
     for (const QString &name : std::as_const(files)) {
-        if (!names.contains(name))
+        if (!named.contains(name)) {
+            named.insert(name);
             names.append(name);
+        }
     }
-    return names;
+    QStringList kept;
+    kept.reserve(names.size());
+    for (const QString &name : std::as_const(names))
+        if (!leftOut.contains(attachmentEntry(name)))
+            kept.append(name);
+    return kept;
 }
 
-// Deletes what the attachments folder holds beyond the kept names, and the folder when it is left
-// empty: a fresh package has no resource folder without files.
+// Deletes what the attachments folder holds beyond the kept names (sub-folders too), and every
+// folder left empty, the attachments folder itself among them: a fresh package has no resource
+// folder without files.
 bool QFolvaneument::dropOtherAttachments(const QStringList &kept)
 {
     const QString folder = filePath(AttachmentsFolder);
+    const QSet<QString> keep(kept.cbegin(), kept.cend());
+    // The folders on the way to a kept file stay.
+    QSet<QString> ways;
+    for (const QString &name : kept)
+        for (int slash = name.indexOf('/'); slash > 0; slash = name.indexOf('/', slash + 1))
+            ways.insert(name.left(slash));
     bool ok = true;
-    for (const QFileInfo &info : attachmentFolderEntries(folder)) {
-        if (kept.contains(info.fileName()))
-            continue;
-        m_carriedAttachments.remove(info.fileName());
-        if (!PathGuard::removeTreeInside(m_strDocPath, info.filePath())) {
-            qWarning("Cannot delete %s from %s.", qPrintable(info.filePath()), qPrintable(m_strDocPath));
-            ok = false;
+    if (kindOf(folder) == Kind::Other) {
+        ok = PathGuard::removeTreeInside(m_strDocPath, folder);
+    } else if (kindOf(folder) == Kind::Folder) {
+        QStringList folders;
+        QDirIterator it(folder, QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden | QDir::System,
+            QDirIterator::Subdirectories);
+        while (it.hasNext()) {
+            const QString path = it.next();
+            const QString name = path.mid(folder.size() + 1);
+            const QFileInfo info = it.fileInfo();
+            const bool isFolder = !info.isSymLink() && info.isDir();
+            if (isFolder && ways.contains(name)) {
+                folders.prepend(path);
+                continue;
+            }
+            if (!isFolder && keep.contains(name))
+                continue;
+            if (!QFileInfo(path).exists() && !QFileInfo(path).isSymLink())
+                continue; // inside a folder deleted already
+            m_carriedAttachments.remove(name);
+            if (!PathGuard::removeTreeInside(m_strDocPath, path)) {
+                qWarning("Cannot delete %s from %s.", qPrintable(path), qPrintable(m_strDocPath));
+                ok = false;
+            }
         }
+        // Deepest first: a folder emptied here goes, one still holding files stays.
+        std::sort(
+            folders.begin(), folders.end(), [](const QString &a, const QString &b) { return a.size() > b.size(); });
+        for (const QString &path : std::as_const(folders))
+            QDir().rmdir(path);
     }
     if (kept.isEmpty())
         QDir().rmdir(folder);
@@ -81,32 +274,43 @@ bool QFolvaneument::dropOtherAttachments(const QStringList &kept)
 // The copy holds the original's bytes when this returns true; one with other bytes is replaced.
 bool QFolvaneument::copyAttachment(const QString &original, const QString &copy)
 {
-    const QFileInfo there(copy);
-    if (there.isFile() && !there.isSymLink() && sameFileContents(original, copy))
+    if (kindOf(copy) == Kind::File && sameFileContents(original, copy))
         return true;
-    if ((there.exists() || there.isSymLink()) && !PathGuard::removeTreeInside(m_strDocPath, copy))
+    if (kindOf(copy) != Kind::None && !PathGuard::removeTreeInside(m_strDocPath, copy))
         return false;
-    return QFile::copy(original, copy);
+    // The folders on its way: below this package, made here if missing.
+    const QString parent = QFileInfo(copy).path();
+    if (kindOf(parent) != Kind::Folder && (!QDir().mkpath(parent) || !PathGuard::isInside(m_strDocPath, parent)))
+        return false;
+    errno = 0;
+    return copyPlainFile(original, copy);
 }
 
 bool QFolvaneument::carryAttachmentsFrom(IFolvaneument *source)
 {
     auto *from = dynamic_cast<QFolvaneument *>(source);
+    m_carriedEntries.clear();
     if (!from || from == this || m_strDocPath.isEmpty() || !m_manifest.isOpen() || from->m_strDocPath.isEmpty())
         return false;
-    const QStringList names = from->carriableAttachments();
-    for (const QString &entry : from->m_manifest.getAttachmentsList()) {
-        if (!names.contains(entry.mid(AttachmentsFolder.size() + 1)))
-            qWarning("The attachment %s is listed but not there: not carried.", qPrintable(entry));
+    QStringList refused;
+    const QStringList names = from->carriableAttachments(m_leftOut, refused);
+    bool ok = true;
+    for (const QString &entry : std::as_const(refused)) {
+        qWarning("Cannot carry the attachment %s into %s.", qPrintable(entry), qPrintable(m_strDocPath));
+        m_notCarried.append(entry);
+        m_carriedEntries.append(entry);
+        ok = false;
     }
     // What the working folder no longer holds goes first: its name may come back with other bytes.
-    bool ok = dropOtherAttachments(names);
+    if (!dropOtherAttachments(names))
+        ok = false;
     const QString folder = filePath(AttachmentsFolder);
     if (!names.isEmpty() && (!QDir().mkpath(folder) || !PathGuard::isInside(m_strDocPath, folder))) {
         qWarning("Cannot make the attachments folder of %s.", qPrintable(m_strDocPath));
         return false;
     }
     QStringList entries;
+    entries.reserve(names.size());
     for (const QString &name : names) {
         const QString original = from->filePath(attachmentEntry(name));
         const QString copy = filePath(attachmentEntry(name));
@@ -118,6 +322,9 @@ bool QFolvaneument::carryAttachmentsFrom(IFolvaneument *source)
             continue;
         m_carriedAttachments.remove(name);
         if (!copyAttachment(original, copy)) {
+            const int error = errno;
+            if (error == ENOSPC || error == EDQUOT)
+                m_bLackedRoom = true;
             qWarning("Cannot carry the attachment %s into %s.", qPrintable(name), qPrintable(m_strDocPath));
             m_notCarried.append(attachmentEntry(name));
             ok = false;
@@ -125,6 +332,7 @@ bool QFolvaneument::carryAttachmentsFrom(IFolvaneument *source)
         }
         m_carriedAttachments.insert(name, {originalId, fileIdentity(copy)});
     }
+    m_carriedEntries += entries;
     if (m_manifest.getAttachmentsList() != entries && !(m_manifest.setAttachmentsList(entries) && saveManifest()))
         ok = false;
     return ok;

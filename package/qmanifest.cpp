@@ -128,16 +128,47 @@ void QManifest::dropUnsafeEntries(const QString &folder)
 
 bool QManifest::saveFile()
 {
-    return m_pXmlStream && m_pXmlStream->saveFile();
+    return m_pXmlStream && writeChangedLists() && m_pXmlStream->saveFile();
 }
 
 void QManifest::closeFile(bool save)
 {
+    if (save && m_pXmlStream)
+        writeChangedLists();
+    m_changedLists.clear();
     XmlFileOpener::close(m_pXmlStream, save);
     m_rootNode = QDomNode();
     for (QStringList *list :
         {&m_pages, &m_records, &m_images, &m_sounds, &m_avmedia, &m_flashes, &m_fillblocks, &m_attachments})
         list->clear();
+}
+
+// A list's element is written from the list when the file is (or the element is read): a lesson of
+// thousands of pictures would otherwise rewrite the whole element for each one added.
+bool QManifest::listChanged(const QString &identifier)
+{
+    if (!m_pXmlStream || m_rootNode.isNull())
+        return false;
+    if (m_changedLists.contains(identifier))
+        return true;
+    if (m_pXmlStream->getChildNodeByAttribute(m_rootNode, "identifier", identifier).isNull())
+        return false;
+    m_changedLists.append(identifier);
+    return true;
+}
+
+bool QManifest::writeChangedLists()
+{
+    const std::pair<QStringList *, QString> lists[] = {{&m_pages, PagesId}, {&m_records, RecordsId},
+        {&m_images, ImagesId}, {&m_sounds, SoundsId}, {&m_flashes, FlashesId}, {&m_avmedia, AvMediaId},
+        {&m_fillblocks, FillblocksId}, {&m_attachments, AttachmentsId}};
+    bool ok = true;
+    for (const auto &list : lists) {
+        if (m_changedLists.contains(list.second) && !setResourceList(*list.first, list.second))
+            ok = false;
+    }
+    m_changedLists.clear();
+    return ok;
 }
 
 bool QManifest::insertName(QStringList &list, int index, const QString &name, const QString &identifier)
@@ -150,7 +181,7 @@ bool QManifest::insertName(QStringList &list, int index, const QString &name, co
         list.append(name);
     else
         list.insert(index, name);
-    return setResourceList(list, identifier);
+    return listChanged(identifier);
 }
 
 bool QManifest::deleteName(QStringList &list, const QString &name, const QString &identifier)
@@ -158,7 +189,7 @@ bool QManifest::deleteName(QStringList &list, const QString &name, const QString
     if (!m_pXmlStream)
         return false;
     list.removeOne(name);
-    return setResourceList(list, identifier);
+    return listChanged(identifier);
 }
 
 bool QManifest::insertFrontPage(int index, const QString &name)
@@ -184,7 +215,7 @@ bool QManifest::deleteRecPage(const QString &name)
 bool QManifest::addEntry(QStringList &list, const QString &entry, const QString &identifier)
 {
     list.append(entry);
-    return setResourceList(list, identifier);
+    return listChanged(identifier);
 }
 
 bool QManifest::addImageFile(const QString &entry)
@@ -220,7 +251,7 @@ bool QManifest::addAttachment(const QString &entry)
 bool QManifest::setAttachmentsList(const QStringList &entries)
 {
     m_attachments = entries;
-    return setResourceList(m_attachments, AttachmentsId);
+    return listChanged(AttachmentsId);
 }
 
 bool QManifest::removeResource(const QString &entry)
@@ -237,7 +268,7 @@ bool QManifest::removeResource(const QString &entry)
 
 bool QManifest::getResourceList(QStringList &list, const QString &identifier)
 {
-    if (!m_pXmlStream || m_rootNode.isNull())
+    if (!m_pXmlStream || m_rootNode.isNull() || !writeChangedLists())
         return false;
     const QDomNode resource = m_pXmlStream->getChildNodeByAttribute(m_rootNode, "identifier", identifier);
     if (resource.isNull())

@@ -58,6 +58,9 @@ private:
     bool deleteName(QStringList &list, const QString &name, const QString &identifier);
     bool addEntry(QStringList &list, const QString &entry, const QString &identifier);
     void dropUnsafeEntries(const QString &folder);
+    // Notes that the list's element must be written again; false when the manifest has no such list.
+    bool listChanged(const QString &identifier);
+    bool writeChangedLists();
 
     QXmlStream *m_pXmlStream = nullptr;
     QDomNode m_rootNode;
@@ -69,6 +72,8 @@ private:
     QStringList m_flashes;
     QStringList m_fillblocks;
     QStringList m_attachments;
+    // The identifiers of the lists changed since their elements were last written.
+    QStringList m_changedLists;
 };
 
 #endif // QMANIFEST_H

@@ -204,13 +204,11 @@ bool QPackageUnpack::packageKeptLocked()
 void QPackageUnpack::loseEverythingLocked()
 {
     // The package the open read no longer is: what was still to come from it can no longer be had.
+    // Nothing is packed or held back any more (a file the folder lacks is then known as lost), and
+    // a changed package keeps the folder from passing for complete.
     m_bPackageChanged = true;
-    QSet<QString> gone(m_heldBack);
-    for (auto it = m_pending.cbegin(); it != m_pending.cend(); ++it)
-        gone.insert(it.key());
     m_pending.clear();
     m_heldBack.clear();
-    loseLocked(gone);
 }
 
 void QPackageUnpack::loseLocked(const QSet<QString> &names)

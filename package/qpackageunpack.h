@@ -66,8 +66,8 @@ public:
     void stop();
     // The file is in the package but could not be written into the folder so far.
     bool isHeldBack(const QString &name);
-    // The file is in the package's list but can no longer be had from it (its bytes are damaged,
-    // or the package changed since the open).
+    // The file is in the package's list but its bytes there are damaged. (Once the package changed
+    // since the open, nothing is packed or held back any more: whatever the folder lacks is lost.)
     bool isLost(const QString &name);
     // The identity (fileIdentity) a page or record file had the moment it was unpacked; empty
     // when it was not unpacked one by one.

@@ -9,6 +9,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QSet>
 
 namespace {
 
@@ -134,6 +135,21 @@ QStringList QWBResMgr::releasePageEntries(int pageId)
             sole.removeOne(entry);
     }
     return sole;
+}
+
+QStringList QWBResMgr::pageEntries() const
+{
+    QStringList entries;
+    QSet<QString> seen;
+    for (auto it = m_pageEntries.cbegin(); it != m_pageEntries.cend(); ++it) {
+        for (const QString &entry : it.value()) {
+            if (!seen.contains(entry)) {
+                seen.insert(entry);
+                entries.append(entry);
+            }
+        }
+    }
+    return entries;
 }
 
 bool QWBResMgr::addImageFile(const QString &source, QString &storedPath)

@@ -33,6 +33,8 @@ public:
     // folder names them ("images/pic.png"): a link, a FIFO, a file gone or unreadable.
     const QStringList &refusedFiles() const { return m_refusedFiles; }
     void forgetRefusedFiles() { m_refusedFiles.clear(); }
+    // Every entry the pages written so far were handed, each once: what they name in the package.
+    QStringList pageEntries() const;
 
 private:
     enum class Kind { Image, Sound, AvMedia, Flash, Fillblock, Attachment };

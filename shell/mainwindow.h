@@ -563,7 +563,9 @@ private:
     void endReplay();
     void endTitleEdit(unsigned int flag);
     bool saveCurrentFile(QWidget *progressParent);
-    void reportSaveFailure(const QString &path, int result = -1);
+    // Shows why the save to path failed; true when the teacher then chose to save without the files
+    // it could not carry and that save was made.
+    bool reportSaveFailure(const QString &path, int result = -1);
     // Names a document that is not there as a file in a box; false (and no box) when it is there.
     bool refuseMissingDocument(const QString &path);
     QWidget *loadToolPlugin(QModuleLibrary &library, const QString &name);

@@ -209,7 +209,7 @@ QString shownFiles(const QStringList &files)
 
 } // namespace
 
-void MainWindow::reportSaveFailure(const QString &path, int result)
+bool MainWindow::reportSaveFailure(const QString &path, int result)
 {
     const QString name = path.isEmpty() && m_pDrawFacade ? m_pDrawFacade->getFilePathName() : path;
     // Another place mends only a failure at the place: a working folder without room, or pages
@@ -231,16 +231,20 @@ void MainWindow::reportSaveFailure(const QString &path, int result)
                   "the pages not opened yet.\nIt is still open; free some space there and save again.")
                    .arg(OutsideText::shown(QDir::toNativeSeparators(name)),
                        OutsideText::shown(QDir::toNativeSeparators(m_pDrawFacade->getDocPath())));
-    } else if (result == IDrawFacade::SaveIncomplete && m_pDrawFacade) {
+    }
+    const QStringList notCarried
+        = m_pDrawFacade && result == IDrawFacade::SaveIncomplete ? m_pDrawFacade->notCarriedFiles() : QStringList();
+    if (!notCarried.isEmpty()) {
         // A failed save writes nothing: what is at the name now is what was there, if anything was.
         const QFileInfo there(name);
         text = (there.exists() || there.isSymLink()
                 ? tr("The document could not be saved to %1: it would have lacked %2. The file there is as it was.\n"
-                     "It is still open.")
+                     "It is still open. \"Save without them\" saves everything else, and the lesson no longer "
+                     "lists them.")
                 : tr("The document could not be saved to %1: it would have lacked %2. No file was written there.\n"
-                     "It is still open."))
-                   .arg(OutsideText::shown(QDir::toNativeSeparators(name)),
-                       shownFiles(m_pDrawFacade->notCarriedFiles()));
+                     "It is still open. \"Save without them\" saves everything else, and the lesson no longer "
+                     "lists them."))
+                   .arg(OutsideText::shown(QDir::toNativeSeparators(name)), shownFiles(notCarried));
     } else if (result == IDrawFacade::SaveWorkingFolderFull && m_pDrawFacade) {
         text = tr("The document could not be saved to %1: there is not enough space in the working folder %2, "
                   "where every save is prepared.\nIt is still open; free some space there and save again.")
@@ -249,10 +253,21 @@ void MainWindow::reportSaveFailure(const QString &path, int result)
     }
     QMessageBox box(QMessageBox::Warning, tr("KARVELO"), text, QMessageBox::NoButton, shownWindow());
     box.setObjectName(QStringLiteral("saveFailedBox"));
-    box.addButton(tr("OK"), QMessageBox::AcceptRole);
+    // A file that cannot be carried must not keep the whole lesson from being saved.
+    box.setDefaultButton(box.addButton(tr("OK"), QMessageBox::AcceptRole));
+    QAbstractButton *without = nullptr;
+    if (!notCarried.isEmpty()) {
+        without = box.addButton(tr("Save without them"), QMessageBox::DestructiveRole);
+        without->setObjectName(QStringLiteral("saveWithoutButton"));
+    }
     OutsideText::makePlain(&box);
     ShellBoxes::placeMessageBox(&box);
     box.exec();
+    if (!without || box.clickedButton() != without)
+        return false;
+    m_pDrawFacade->leaveOutOfNextSave(notCarried);
+    const int again = m_pDrawFacade->saveFile(path, true, nullptr);
+    return again == 0 || reportSaveFailure(path, again);
 }
 
 bool MainWindow::saveCurrentFile(QWidget *progressParent)
@@ -274,11 +289,7 @@ bool MainWindow::saveCurrentFile(QWidget *progressParent)
     QProgressDialog *progress = progressParent ? makeProgress(tr("Save files..."), progressParent, false) : nullptr;
     const int result = m_pDrawFacade->saveFile(QString(), true, progress);
     delete progress;
-    if (result != 0) {
-        reportSaveFailure(QString(), result);
-        return false;
-    }
-    return true;
+    return result == 0 || reportSaveFailure(QString(), result);
 }
 
 bool MainWindow::maybeFileSave()
@@ -462,10 +473,8 @@ bool MainWindow::saveFileAs()
     QProgressDialog *progress = makeProgress(tr("Save files..."), shownWindow(), false);
     const int result = m_pDrawFacade->saveFile(fileName, true, progress);
     delete progress;
-    if (result != 0) {
-        reportSaveFailure(fileName, result);
+    if (result != 0 && !reportSaveFailure(fileName, result))
         return false;
-    }
     setTitleFromDocument();
     updateToolBar();
     return true;

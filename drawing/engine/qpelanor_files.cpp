@@ -444,6 +444,12 @@ QStringList QPelanor::notCarriedFiles() const
     return m_pDrawDoc ? m_pDrawDoc->saveNotCarried() : QStringList();
 }
 
+void QPelanor::leaveOutOfNextSave(const QStringList &entries)
+{
+    if (m_pDrawDoc)
+        m_pDrawDoc->leaveOutOfNextSave(entries);
+}
+
 QList<int> QPelanor::unsavablePages() const
 {
     QList<int> pages;

@@ -64,6 +64,12 @@ QStringList QDrawFacade::notCarriedFiles()
     return m_pPelanor ? m_pPelanor->notCarriedFiles() : QStringList();
 }
 
+void QDrawFacade::leaveOutOfNextSave(const QStringList &entries)
+{
+    if (m_pPelanor)
+        m_pPelanor->leaveOutOfNextSave(entries);
+}
+
 // 0 saved, -1 not saved. A PDF is a copy for others: exporting one leaves the document's own
 // package name and modified mark as they were (an untitled document stays untitled), and a
 // failed export leaves the file that was at the target as it was. A document opened from a PDF

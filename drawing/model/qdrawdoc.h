@@ -113,6 +113,9 @@ public:
     bool saveLackedRoom() const { return m_bSaveLackedRoom; }
     // The files (package entry names) the last packaged save failed for want of.
     QStringList saveNotCarried() const { return m_saveNotCarried; }
+    // The next packaged save goes without these entries (as saveNotCarried named them): it carries
+    // everything else, and the saved lesson no longer lists them.
+    void leaveOutOfNextSave(const QStringList &entries) { m_saveLeftOut = entries; }
     // The timed auto-save of a page into the working folder, written on a worker thread; finished
     // gets the write's result when it ends (QDrawPage::saveInBackground).
     bool autoSavePage(IDrawPage *page, std::function<void(bool)> finished = {});
@@ -212,6 +215,7 @@ private:
     bool m_bSavePageFailed = false;
     bool m_bSaveLackedRoom = false;
     QStringList m_saveNotCarried;
+    QStringList m_saveLeftOut;
 };
 
 #endif // QDRAWDOC_H

@@ -16,6 +16,8 @@
 #include <QFile>
 #include <QFileInfo>
 
+#include <utility>
+
 #include <sys/statvfs.h>
 
 namespace {
@@ -245,6 +247,8 @@ bool QDrawDoc::saveFileFinish(const QString &path, bool zip)
     QPageWriteJob::wait();
     if (!path.isEmpty())
         m_strFilePath = path;
+    // What the teacher chose to save without, after a save that could not carry it: this save's alone.
+    const QStringList leftOut = std::exchange(m_saveLeftOut, QStringList());
     if (!m_pSaveFolvane || !m_bSaveRunning) {
         dropSavePackage();
         return false;
@@ -260,20 +264,22 @@ bool QDrawDoc::saveFileFinish(const QString &path, bool zip)
         ok = m_pSaveFolvane->removePage(it.key());
         it = m_packedStamps.erase(it);
     }
-    // Links name an attachment by its file name alone, and the side panel lists some no link
-    // names: every one goes into the package under its own name, as the working folder holds it.
+    m_pSaveFolvane->leaveOut(leftOut);
+    // Links name an attachment by its path alone, and the side panel lists some no link names:
+    // every one goes into the package under its own path, as the working folder holds it. A copy
+    // that found no room says so itself: the room it had taken is free again by now.
     if (ok && zip && !m_pSaveFolvane->carryAttachmentsFrom(m_pFolvane)) {
         ok = false;
+        if (m_pSaveFolvane->lackedRoom())
+            m_bSaveLackedRoom = true;
         noteSaveFailure();
     }
     const QString target = path.isEmpty() ? ownFileTarget() : m_strFilePath;
-    // The archive is checked against what the lesson holds before it is put in place.
-    m_pSaveFolvane->setSavedLesson(m_pFolvane);
+    // The archive is checked against what this save put into the package before it is put in place.
     if (ok && !m_pSaveFolvane->saveFile(target, zip)) {
         ok = false;
         noteSaveFailure();
     }
-    m_pSaveFolvane->setSavedLesson(nullptr);
     // Every page was had for the save: pages held back at an open or a restore are unpacked now,
     // and a working folder that holds every file of its lesson loses its mark of an unfinished one.
     if (ok)

@@ -4,6 +4,7 @@
 #include "enginefixture.h"
 #include "filesfixture.h"
 #include "savedlesson.h"
+#include "textobject.h"
 
 #include <QApplication>
 #include <QtTest>
@@ -41,6 +42,7 @@ private slots:
 
     void keptPackageChanged_data();
     void keptPackageChanged();
+    void picturesNoPageShowsNeverStopASave();
 
 private:
     EngineFixture *m_fixture = nullptr;
@@ -151,6 +153,38 @@ void TestKeptPackage::keptPackageChanged()
 
     QCOMPARE(facade->saveFile(lesson, true, nullptr), 0);
     QCOMPARE(entries(lesson), scratch);
+}
+
+// Pictures in the working folder that no page shows stay out of the package, whatever a page's
+// words say: a text naming one by its path and as part of a web address, a page naming one by a
+// path outside the lesson. Saves over the lesson and elsewhere carry the pictures the pages show.
+void TestKeptPackage::picturesNoPageShowsNeverStopASave()
+{
+    QTemporaryDir tmp;
+    IDrawFacade *facade = m_fixture->facade;
+    makeLesson(*m_fixture, tmp.path());
+    QCOMPARE(facade->selectPageByIndex(3), 3);
+    facade->getCurPage()->addGraphic(textObject(m_fixture->engine()->getSombrix(),
+                                         QStringLiteral("see images/logo.png, http://example.org/images/logo.png, "
+                                                        "/tmp/newDocument/images/annota.png"),
+                                         12, QSizeF(700, 40), QPointF(20, 500)),
+        true, true);
+    const QString lesson = tmp.filePath("lesson.kvd");
+    QCOMPARE(facade->saveFile(lesson, true, nullptr), 0);
+
+    QVERIFY(m_fixture->openAllRead(lesson));
+    for (const char *stray : {"images/logo.png", "images/annota.png"})
+        QVERIFY(writeBytes(facade->getDocPath() + "/" + stray, "no page shows it"));
+    m_fixture->stroke(line(QPointF(100, 100), QPointF(300, 200), 6));
+    const QString copy = tmp.filePath("copy.kvd");
+    for (const QString &target : {lesson, copy}) {
+        QCOMPARE(facade->saveFile(target, true, nullptr), 0);
+        const QString saved = entries(target);
+        QVERIFY2(!saved.contains("images/logo.png") && !saved.contains("images/annota.png"), qPrintable(saved));
+        static const QRegularExpression picture(
+            QStringLiteral("^images/\\S+\\.png "), QRegularExpression::MultilineOption);
+        QCOMPARE(saved.count(picture), 2);
+    }
 }
 
 QTEST_MAIN(TestKeptPackage)

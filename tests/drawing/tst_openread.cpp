@@ -482,6 +482,7 @@ void TestOpenRead::damagedPageKeptBySaves_data()
     QTest::newRow("missing file") << "missing file";
     QTest::newRow("no size") << "no size";
     QTest::newRow("empty file") << "empty file";
+    QTest::newRow("not XML, no record kept for it") << "no record";
 }
 
 // A page that cannot be read keeps its place: the count and the numbers stay, paging steps over
@@ -506,7 +507,17 @@ void TestOpenRead::damagedPageKeptBySaves()
         QByteArray bytes = fileBytes(file);
         if (kind == "missing file")
             return QFile::remove(file);
-        if (kind == "not XML")
+        // The lesson keeps no record for the page: neither a file nor a line in its list.
+        if (kind == "no record") {
+            const QString record = QString(name).replace(".svg", ".osrec");
+            QString manifest = QString::fromUtf8(fileBytes(folder + "/manifest.xml"));
+            const QRegularExpression listed(
+                "<file\\s+href=\"" + QRegularExpression::escape(record) + "\"\\s*(/>|>\\s*</file>)");
+            if (!manifest.contains(listed) || !QFile::remove(folder + "/" + record)
+                || !writeBytes(folder + "/manifest.xml", manifest.remove(listed).toUtf8()))
+                return false;
+        }
+        if (kind == "not XML" || kind == "no record")
             bytes = "<svg this is not";
         else if (kind == "not a page")
             bytes = "<?xml version=\"1.0\"?><html><body/></html>";

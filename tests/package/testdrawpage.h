@@ -26,6 +26,9 @@ public:
     QList<QPointF> m_stroke {QPointF(10, 20.5), QPointF(11.25, 21)};
     QString m_strImage; // a file the page uses; copied into the package when set
     QString m_strStoredImage; // where the package keeps it
+    QStringList m_moreImages; // more pictures, each on an object of its own
+    QString m_strFillblock; // a fill block the page uses
+    QString m_strRecordImage; // a picture only the page's record names
 
     void drawPreview(QPixmap &pixmap, QSize, QRectF *) override { pixmap.fill(m_previewColor); }
 
@@ -55,6 +58,23 @@ public:
             object->setWBObjectAttribute("href", m_strStoredImage.mid(doc->getDocPath().size() + 1));
         }
         object->release();
+        const auto named = [&](const QString &stored) {
+            IWBObject *more = page->newWBObject("image");
+            more->setClass("image");
+            more->setWBObjectAttribute("href", stored.mid(doc->getDocPath().size() + 1));
+            more->release();
+        };
+        for (const QString &file : std::as_const(m_moreImages)) {
+            QString stored;
+            if (resources)
+                resources->addImageFile(file, stored);
+            named(stored);
+        }
+        if (!m_strFillblock.isEmpty() && resources) {
+            QString stored;
+            resources->addFillblockFile(m_strFillblock, stored);
+            named(stored);
+        }
         bool ok = page->saveFile();
         page->release();
 
@@ -64,6 +84,14 @@ public:
         cmd->setClass("pen");
         cmd->setListGraphicsId({m_nId * 10});
         cmd->release();
+        if (!m_strRecordImage.isEmpty() && resources) {
+            QString stored;
+            resources->addImageFile(m_strRecordImage, stored);
+            IWBCmd *inserted = record->newWBCmd("record");
+            inserted->setClass("new");
+            inserted->setWBCmdAttribute("href", stored.mid(doc->getDocPath().size() + 1));
+            inserted->release();
+        }
         ok = record->saveFile() && ok;
         record->release();
         return ok;

@@ -6,9 +6,11 @@
 #include "folvanefixture.h"
 #include "iwbresmgr.h"
 #include "qmanifest.h"
+#include "smalldisk.h"
 
 #include <QMap>
 #include <QRegularExpression>
+#include <QStorageInfo>
 #include <QTemporaryDir>
 #include <QtTest>
 
@@ -58,6 +60,9 @@ private slots:
     void carriedUnderTheirNames_data();
     void carriedUnderTheirNames();
     void failedCopyIsNamed();
+    void refusedAttachmentsAreNamed_data();
+    void refusedAttachmentsAreNamed();
+    void copyShortOfRoomSaysSo();
 };
 
 void TestAttachmentCarry::carriedUnderTheirNames_data()
@@ -77,7 +82,8 @@ void TestAttachmentCarry::carriedUnderTheirNames_data()
                                             << QStringList {"a b.pdf", "plain.dat", "unlisted.txt", "zeta.txt"};
     QTest::newRow("a link to a file outside")
         << "link outside.txt" << all << QStringList {"a b.pdf", "plain.dat", "zeta.txt"};
-    QTest::newRow("a folder") << "folder sub" << all << QStringList {"a b.pdf", "plain.dat", "zeta.txt"};
+    QTest::newRow("a sub-folder") << "folder sub" << all + QStringList {"attachments/sub/inner.txt"}
+                                  << QStringList {"a b.pdf", "plain.dat", "sub", "zeta.txt"};
 }
 
 void TestAttachmentCarry::carriedUnderTheirNames()
@@ -126,7 +132,7 @@ void TestAttachmentCarry::carriedUnderTheirNames()
         QTest::ignoreMessage(QtWarningMsg, qPrintable("The attachment " + argument + " is a link: not carried."));
     } else if (change.startsWith("folder")) {
         QVERIFY(QDir().mkpath(attachments + "/" + argument));
-        QVERIFY(writeFile(attachments + "/" + argument + "/inner.txt", "no link can name it"));
+        QVERIFY(writeFile(attachments + "/" + argument + "/inner.txt", "kept in a folder of its own"));
     }
 
     QVERIFY(save->startSaveFile(QString()));
@@ -134,8 +140,9 @@ void TestAttachmentCarry::carriedUnderTheirNames()
     QVERIFY(save->saveFile(QString(), false));
     QMap<QString, QByteArray> expected = folderFiles(attachments);
     expected.remove("outside.txt");
-    expected.remove("sub");
     QCOMPARE(folderFiles(carried), expected);
+    if (change.startsWith("folder"))
+        QCOMPARE(folderFiles(carried + "/" + argument), folderFiles(attachments + "/" + argument));
     QCOMPARE(folderFiles(carried).keys(), names);
     QCOMPARE(listedAttachments(save->getDocPath()), listed);
     QCOMPARE(QFileInfo::exists(carried), !names.isEmpty());
@@ -166,6 +173,103 @@ void TestAttachmentCarry::failedCopyIsNamed()
     QVERIFY(save->carryAttachmentsFrom(working.get()));
     QCOMPARE(save->notCarried(), QStringList());
     QCOMPARE(folderFiles(save->getDocPath() + "/attachments").keys(), QStringList({"notes.txt", "plan.dat"}));
+}
+
+void TestAttachmentCarry::refusedAttachmentsAreNamed_data()
+{
+    // What stands in the working folder's attachments folder, the entries the carry names, and the
+    // attachments a save without them still carries.
+    QTest::addColumn<QString>("planted");
+    QTest::addColumn<QStringList>("named");
+    QTest::addColumn<QStringList>("kept");
+    QTest::newRow("the folder itself a link to a folder")
+        << "folder link" << QStringList {"attachments/notes.txt", "attachments/plan.dat"} << QStringList();
+    QTest::newRow("a listed attachment a link to a file")
+        << "file link" << QStringList {"attachments/notes.txt"} << QStringList {"attachments/plan.dat"};
+    QTest::newRow("a name no package can hold") << "backslash" << QStringList {"attachments/a\\b.txt"}
+                                                << QStringList {"attachments/notes.txt", "attachments/plan.dat"};
+}
+
+// What the lesson lists or holds but no package may carry (a link, followed nowhere; a name the
+// package's reader refuses) fails the carry and is named; nothing behind a link is packed. Saved
+// without the named files, as the teacher may choose, the lesson carries everything else and no
+// longer lists them.
+void TestAttachmentCarry::refusedAttachmentsAreNamed()
+{
+    QFETCH(QString, planted);
+    QFETCH(QStringList, named);
+    QFETCH(QStringList, kept);
+    QTemporaryDir outside;
+    FolvaneDoc working(newDoc());
+    QVERIFY(working->newFile(m_strRoot + "lesson", true));
+    const QString attachments = working->getDocPath() + "/attachments";
+    for (const char *name : {"notes.txt", "plan.dat"}) {
+        QVERIFY(writeFile(outside.filePath(name), name));
+        QString stored;
+        QVERIFY(working->getWBResMgr()->addAttachmentFile(outside.filePath(name), stored));
+    }
+    const QString elsewhere = outside.filePath("elsewhere");
+    QVERIFY(QDir().mkpath(elsewhere));
+    QVERIFY(writeFile(elsewhere + "/notes.txt", "not the lesson's"));
+    QVERIFY(writeFile(elsewhere + "/secret.txt", "not the lesson's either"));
+    if (planted == "folder link") {
+        QVERIFY(QFile::rename(attachments, outside.filePath("moved")));
+        QVERIFY(QFile::link(elsewhere, attachments));
+    } else if (planted == "file link") {
+        QVERIFY(QFile::remove(attachments + "/notes.txt"));
+        QVERIFY(QFile::link(elsewhere + "/notes.txt", attachments + "/notes.txt"));
+    } else {
+        QVERIFY(writeFile(attachments + "/a\\b.txt", "a name of this file system only"));
+    }
+
+    FolvaneDoc save(newDoc());
+    QVERIFY(save->newFile(working->getDocPath() + "/temp/save", false));
+    const QString carried = save->getDocPath() + "/attachments";
+    QVERIFY(save->startSaveFile(QString()));
+    QVERIFY(!save->carryAttachmentsFrom(working.get()));
+    QCOMPARE(save->notCarried(), named);
+    QVERIFY(!QFileInfo::exists(carried + "/secret.txt"));
+    QVERIFY(!QFileInfo::exists(carried + "/notes.txt") || planted == "backslash");
+    QVERIFY(!QFileInfo::exists(carried + "/a\\b.txt"));
+
+    // The way forward: saved without them.
+    QVERIFY(save->startSaveFile(QString()));
+    save->leaveOut(named);
+    QVERIFY(save->carryAttachmentsFrom(working.get()));
+    QCOMPARE(save->notCarried(), QStringList());
+    const QString kvd = outside.filePath("lesson.kvd");
+    QVERIFY(save->saveFile(kvd, true));
+    QStringList packed = TestFiles::listing(kvd).split('\n');
+    packed = packed.filter(QRegularExpression("^attachments/."));
+    QCOMPARE(packed, kept);
+    QCOMPARE(listedAttachments(save->getDocPath()), kept);
+}
+
+// A copy that finds no room where the save package is made says so, though the room it had taken
+// is free again once the copy is gone: the failure is told as a full working folder.
+void TestAttachmentCarry::copyShortOfRoomSaysSo()
+{
+    QTemporaryDir outside;
+    FolvaneDoc working(newDoc());
+    QVERIFY(working->newFile(m_strRoot + "lesson", true));
+    QVERIFY(writeFile(outside.filePath("teach.bin"), QByteArray(3 << 20, 'x')));
+    QString stored;
+    QVERIFY(working->getWBResMgr()->addAttachmentFile(outside.filePath("teach.bin"), stored));
+    const QString small = m_strRoot + "small";
+    QVERIFY(QDir().mkpath(small));
+    SmallDisk disk(small, "size=2m,mode=0700");
+    if (!disk.isMounted())
+        QSKIP("no file system of its own can be mounted here");
+    FolvaneDoc save(newDoc());
+    QVERIFY(save->newFile(small + "/save", false));
+    QVERIFY(save->startSaveFile(QString()));
+    QTest::ignoreMessage(QtWarningMsg, QRegularExpression("^Cannot carry the attachment teach\\.bin into "));
+    QVERIFY(!save->carryAttachmentsFrom(working.get()));
+    QVERIFY(save->lackedRoom());
+    QCOMPARE(save->notCarried(), QStringList {"attachments/teach.bin"});
+    QVERIFY(!QFileInfo::exists(save->getDocPath() + "/attachments/teach.bin"));
+    // Looked at now, the folder has room again: only the copy itself can tell.
+    QVERIFY(QStorageInfo(small).bytesAvailable() > (1 << 20));
 }
 
 QTEST_MAIN(TestAttachmentCarry)

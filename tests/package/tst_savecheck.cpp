@@ -82,15 +82,21 @@ void TestSaveCheck::archiveHoldsWhatTheLessonNeeds_data()
     QTest::newRow("a listed page") << "page2.svg";
     QTest::newRow("a listed record") << "page2.osrec";
     QTest::newRow("a picture the package lists") << "images/pic.png";
+    QTest::newRow("a picture a page shows but the package does not list") << "images/same.png";
+    QTest::newRow("a fill block a page names") << "fillblocks/fill.png";
+    QTest::newRow("a file named only in page2.osrec") << "images/recorded.png";
     QTest::newRow("an attachment the lesson lists") << "attachments/listed.txt";
-    QTest::newRow("an attachment a page links to") << "attachments/linked.txt";
-    QTest::newRow("an attachment a page links to, its name escaped") << "attachments/a&b.txt";
+    QTest::newRow("an attachment only in the folder") << "attachments/linked.txt";
+    QTest::newRow("an attachment in a sub-folder") << "attachments/week 3/sheet.txt";
+    QTest::newRow("an attachment, its name escaped in XML") << "attachments/a&b.txt";
 }
 
-// The lesson holds attachments (one in its list, others only linked), a picture its page shows
-// and one no page shows; a link names an attachment it does not hold. The package carries them
-// all but one file: an archive without it never takes the lesson file's place, and the failure
-// names it.
+// The lesson holds attachments (listed, only in the folder, in a sub-folder), pictures its page
+// shows, a fill block, a picture only its record names, and pictures no page shows, one of them
+// named in the page's text, in a web link and by a stale absolute path. The save carries what its
+// pages and records name and every attachment, and nothing else: an archive without one of those
+// never takes the lesson file's place, and the failure names it; the pictures no page shows
+// never stop a save.
 void TestSaveCheck::archiveHoldsWhatTheLessonNeeds()
 {
     QFETCH(QString, removed);
@@ -101,32 +107,54 @@ void TestSaveCheck::archiveHoldsWhatTheLessonNeeds()
     QVERIFY(writeFile(tmp.filePath("listed.txt"), "listed"));
     QString stored;
     QVERIFY(lesson->getWBResMgr()->addAttachmentFile(tmp.filePath("listed.txt"), stored));
+    QVERIFY(writeFile(tmp.filePath("sheet.txt"), "week three"));
+    QVERIFY(lesson->getWBResMgr()->addAttachmentFile(tmp.filePath("sheet.txt"), stored));
+    // Moved into a sub-folder, as a lesson from elsewhere may keep it; the list follows.
+    QVERIFY(lesson->saveFile(QString(), false));
+    QVERIFY(QDir().mkpath(held + "/attachments/week 3"));
+    QVERIFY(QFile::rename(stored, held + "/attachments/week 3/sheet.txt"));
+    QVERIFY(writeFile(held + "/manifest.xml",
+        readFile(held + "/manifest.xml").replace("attachments/sheet.txt", "attachments/week 3/sheet.txt")));
+    QVERIFY(lesson->openDocument(held));
     QVERIFY(writeFile(held + "/attachments/linked.txt", "linked"));
     QVERIFY(writeFile(held + "/attachments/a&b.txt", "escaped"));
     QVERIFY(writeFile(held + "/images/pic.png", "picture"));
-    QVERIFY(writeFile(held + "/images/spare.png", "no page shows it"));
+    QVERIFY(writeFile(held + "/images/same.png", "the same bytes"));
+    QVERIFY(writeFile(held + "/images/recorded.png", "recorded"));
+    QVERIFY(writeFile(held + "/fillblocks/fill.png", "fill"));
+    for (const char *stray : {"spare.png", "logo.png", "annota.png"})
+        QVERIFY(writeFile(held + "/images/" + stray, "no page shows it"));
 
     FolvaneDoc save(newDoc());
     QVERIFY(save->newFile(m_strRoot + "save", false));
     const QString folder = save->getDocPath();
+    // Already there with the same bytes: the page names it, the package does not list it.
+    QVERIFY(QDir().mkpath(folder + "/images"));
+    QVERIFY(writeFile(folder + "/images/same.png", "the same bytes"));
+    QVERIFY(save->startSaveFile(QString()));
     TestDrawPage first(1, "Page", Qt::green);
     TestDrawPage second(2, "Page", Qt::red);
     second.m_strImage = held + "/images/pic.png";
+    second.m_moreImages = {held + "/images/same.png"};
+    second.m_strFillblock = held + "/fillblocks/fill.png";
+    second.m_strRecordImage = held + "/images/recorded.png";
     QVERIFY(save->savePage(&first, 0, 0x1001, true));
     QVERIFY(save->savePage(&second, 1, 0x1001, false));
+    QVERIFY(save->carryAttachmentsFrom(lesson.get()));
+    save->finishSaveFile();
     QVERIFY(readFile(folder + "/page2.svg").contains("images/pic.png"));
+    QVERIFY(!readFile(folder + "/page2.svg").contains("images/recorded.png"));
+    QVERIFY(readFile(folder + "/page2.osrec").contains("images/recorded.png"));
+    QVERIFY(!readFile(folder + "/manifest.xml").contains("images/same.png"));
     QVERIFY(writeFile(folder + "/page2.svg",
-        readFile(folder + "/page2.svg")
-            + "<!-- attachment://linked.txt attachment://a&amp;b.txt attachment://ghost.txt -->\n"));
-    QVERIFY(QDir().mkpath(folder + "/attachments"));
-    for (const char *name : {"listed.txt", "linked.txt", "a&b.txt"})
-        QVERIFY(QFile::copy(held + "/attachments/" + name, folder + "/attachments/" + name));
+        readFile(folder + "/page2.svg") + "<!-- see images/logo.png, http://example.org/images/logo.png, "
+            + QFile::encodeName(held)
+            + "/../newDocument/images/annota.png, images/spare.png attachment://ghost.txt -->\n"));
     if (!removed.isEmpty())
         QVERIFY(QFile::remove(folder + "/" + removed));
 
     const QString kvd = tmp.filePath("lesson.kvd");
     QVERIFY(writeFile(kvd, "the lesson as it was"));
-    save->setSavedLesson(lesson.get());
     if (!removed.isEmpty()) {
         QTest::ignoreMessage(QtWarningMsg,
             QRegularExpression("is not saved: the package lacks " + QRegularExpression::escape(removed) + "\\.$"));
@@ -136,13 +164,17 @@ void TestSaveCheck::archiveHoldsWhatTheLessonNeeds()
     QCOMPARE(save->notCarried(), removed.isEmpty() ? QStringList() : QStringList {removed});
     if (!removed.isEmpty()) {
         QCOMPARE(readFile(kvd), QByteArray("the lesson as it was"));
-        QCOMPARE(QDir(tmp.path()).entryList(QDir::Files | QDir::Hidden), QStringList({"lesson.kvd", "listed.txt"}));
+        QCOMPARE(QDir(tmp.path()).entryList(QDir::Files | QDir::Hidden),
+            QStringList({"lesson.kvd", "listed.txt", "sheet.txt"}));
         return;
     }
     const QString listed = listing(kvd);
-    for (const char *entry : {"page2.svg", "page2.osrec", "images/pic.png", "attachments/listed.txt",
-             "attachments/linked.txt", "attachments/a&b.txt"})
+    for (const char *entry :
+        {"page2.svg", "page2.osrec", "images/pic.png", "images/same.png", "images/recorded.png", "fillblocks/fill.png",
+            "attachments/listed.txt", "attachments/linked.txt", "attachments/a&b.txt", "attachments/week 3/sheet.txt"})
         QVERIFY2(listed.contains(QLatin1String(entry)), entry);
+    for (const char *entry : {"images/spare.png", "images/logo.png", "images/annota.png"})
+        QVERIFY2(!listed.contains(QLatin1String(entry)), entry);
 }
 
 void TestSaveCheck::lostPagesOutliveACrash_data()
@@ -189,9 +221,12 @@ void TestSaveCheck::restoreKeepsItsMarkWhileFilesAreMissing_data()
     // How the package fails the restore: "during" it changes while the restore reads it, "before"
     // it changed since the crash, "damaged" a page's bytes in it are.
     QTest::addColumn<QString>("how");
-    QTest::newRow("package changed while the restore read it") << "during";
-    QTest::newRow("package changed before the restore") << "before";
-    QTest::newRow("a page cannot be read from the package") << "damaged";
+    // The pages are asked for one by one, as the program reads them, not all unpacked at the restore.
+    QTest::addColumn<bool>("oneByOne");
+    QTest::newRow("package changed while the restore read it") << "during" << false;
+    QTest::newRow("package changed while the restore read a page asked for") << "during" << true;
+    QTest::newRow("package changed before the restore") << "before" << false;
+    QTest::newRow("a page cannot be read from the package") << "damaged" << false;
 }
 
 // A restore that completes a folder left by a crash during its open, and cannot have every file
@@ -201,6 +236,7 @@ void TestSaveCheck::restoreKeepsItsMarkWhileFilesAreMissing_data()
 void TestSaveCheck::restoreKeepsItsMarkWhileFilesAreMissing()
 {
     QFETCH(QString, how);
+    QFETCH(bool, oneByOne);
     const bool changed = how != "damaged";
     QTemporaryDir tmp;
     const QString kvd = tmp.filePath("lesson.kvd");
@@ -246,7 +282,13 @@ void TestSaveCheck::restoreKeepsItsMarkWhileFilesAreMissing()
         QTest::ignoreMessage(QtWarningMsg, "page4.svg cannot be unpacked from the document.");
     // This core's own: the hook is not that of the loaded module's copy.
     FolvaneDoc restore(new QFolvaneument);
+    restore->setUnpackPagesLater(oneByOne);
     QVERIFY(restore->openDocument(left));
+    // Asked for, the page is unpacked; the package changes under that read, and nothing more comes
+    // from it: the page is neither still to come nor held back, it is lost.
+    int asked = -1;
+    if (oneByOne)
+        QVERIFY(!restore->getPageByIndex(3, asked));
     QCOMPARE(replaced, changed);
     QVERIFY(!QFileInfo::exists(left + "/page4.svg"));
     QVERIFY(QFileInfo::exists(left + "/.unpacking"));

@@ -213,6 +213,7 @@ private slots:
     void ownLessonFileIsWrittenAsItIs_data();
     void ownLessonFileIsWrittenAsItIs();
     void savedFileIsToldAsSavedWhenItsFolderCannotBeFlushed();
+    void savedWithoutWhatCannotBeCarried();
 
 private:
     void newWindow();
@@ -668,7 +669,8 @@ void ShellSavesTest::missingFilesAreNamed()
     QTRY_COMPARE(failures.texts.size(), 1);
     QCOMPARE(failures.texts.constFirst(),
         QStringLiteral("The document could not be saved to %1: it would have lacked attachments/notes <week 3> & "
-                       "more.txt. %2\nIt is still open. | ")
+                       "more.txt. %2\nIt is still open. \"Save without them\" saves everything else, and the lesson "
+                       "no longer lists them. | ")
             .arg(QDir::toNativeSeparators(saveAs ? copy : lesson), afterwards));
     QVERIFY(FailingOpen::failed());
     QCOMPARE(fileBytes(lesson), saved);
@@ -787,6 +789,53 @@ void ShellSavesTest::savedFileIsToldAsSavedWhenItsFolderCannotBeFlushed()
     m_window->slotNew();
     QVERIFY(m_window->openDocument(lesson, m_window));
     QCOMPARE(objectsOnPage(), 1);
+}
+
+// A file the save cannot carry does not keep the lesson from being saved: the box that names it
+// offers to save without it, and that save keeps everything else and no longer lists it.
+void ShellSavesTest::savedWithoutWhatCannotBeCarried()
+{
+    if (!shard().take())
+        QSKIP("another shard's");
+    QTemporaryDir dir;
+    const QString lesson = dir.filePath(QStringLiteral("lesson.kvd"));
+    IDrawFacade *facade = m_window->drawFacade();
+    for (const char *name : {"notes.txt", "plan.txt"}) {
+        const QString source = dir.filePath(QString::fromLatin1(name));
+        QFile file(source);
+        QVERIFY(file.open(QIODevice::WriteOnly) && file.write(name) > 0);
+        file.close();
+        tagResourceItem item;
+        item.nType = RES_ATTACHMENT;
+        item.strSourcePath = source;
+        facade->insertResourceFile(&item, false);
+    }
+    QCOMPARE(facade->saveFile(lesson, true, nullptr), 0);
+    QVERIFY(m_window->openDocument(lesson, m_window));
+    drawOneStroke(QPoint(60, 60), QPoint(200, 120));
+    // Something planted a link where the lesson's attachment was.
+    const QString attachment = facade->getDocPath() + QStringLiteral("/attachments/notes.txt");
+    QVERIFY(QFile::remove(attachment));
+    QVERIFY(QFile::link(dir.filePath(QStringLiteral("plan.txt")), attachment));
+
+    QStringList texts;
+    QTimer answer;
+    answer.setInterval(20);
+    connect(&answer, &QTimer::timeout, &answer, [&] {
+        auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget());
+        if (!box || !box->isVisible() || box->objectName() != QLatin1String("saveFailedBox"))
+            return;
+        texts << box->text();
+        auto *without = box->findChild<QAbstractButton *>(QStringLiteral("saveWithoutButton"));
+        (without ? without : box->buttons().constFirst())->click();
+    });
+    answer.start();
+    pressCtrlS();
+    QTRY_VERIFY(!facade->isFileModified());
+    QCOMPARE(texts.size(), 1);
+    QVERIFY(texts.constFirst().contains(QStringLiteral("it would have lacked attachments/notes.txt.")));
+    QVERIFY(!fileBytes(lesson).contains("attachments/notes.txt"));
+    QVERIFY(fileBytes(lesson).contains("attachments/plan.txt"));
 }
 
 int main(int argc, char **argv)
