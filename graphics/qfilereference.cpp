@@ -85,6 +85,9 @@ bool QFileReference::packageEntry(IWBResMgr *package, Folder folder, QString &en
                                                  : package->addFillblockFile(m_strPath, stored);
     // False also means "an identical copy is stored already": then `stored` names that file.
     if (!copied && !QFileInfo(stored).isFile()) {
+        // The teacher chose to save without it: the page keeps naming it, the package lacks it.
+        if (package->leftOutEntry(m_strPath, entry))
+            return true;
         qWarning("QFileReference: could not copy \"%s\" into the package", qPrintable(m_strPath));
         return false;
     }

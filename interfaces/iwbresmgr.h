@@ -23,6 +23,14 @@ public:
     virtual bool addAttachmentFile(const QString &source, QString &storedPath) = 0;
     // The package's working folder.
     virtual QString getTempPath() = 0;
+    // A file that could not be copied, which the teacher chose to save without: the name the page
+    // keeps for it (its name in the lesson's working folder). False for any other file.
+    virtual bool leftOutEntry(const QString &source, QString &entry)
+    {
+        Q_UNUSED(source);
+        Q_UNUSED(entry);
+        return false;
+    }
 
 protected:
     ~IWBResMgr() = default;

@@ -127,7 +127,9 @@ void QFolvaneument::deleteWorkingFolder()
 void QFolvaneument::makeResMgr()
 {
     releaseResMgr();
-    m_pResMgr = new QWBResMgr(&m_manifest, m_strDocPath);
+    auto *resMgr = new QWBResMgr(&m_manifest, m_strDocPath);
+    resMgr->setLeftOut(m_leftOut);
+    m_pResMgr = resMgr;
 }
 
 void QFolvaneument::releaseResMgr()
@@ -428,7 +430,7 @@ bool QFolvaneument::startSaveFile(const QString &)
 {
     m_notCarried.clear();
     m_carriedEntries.clear();
-    m_leftOut.clear();
+    leaveOut({});
     m_bLackedRoom = false;
     forgetRefusedFiles();
     if (!m_bWriteBatch && !m_strDocPath.isEmpty())
@@ -472,6 +474,9 @@ bool QFolvaneument::savePreview(IDrawPage *page)
 void QFolvaneument::leaveOut(const QStringList &entries)
 {
     m_leftOut = QSet<QString>(entries.cbegin(), entries.cend());
+    // A picture or fill block a page shows is copied as the page is written.
+    if (m_pResMgr)
+        static_cast<QWBResMgr *>(m_pResMgr)->setLeftOut(m_leftOut);
 }
 
 void QFolvaneument::finishSaveFile()

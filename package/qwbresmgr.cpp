@@ -120,6 +120,16 @@ bool QWBResMgr::addFile(Kind kind, const QString &source, QString &storedPath)
     return false;
 }
 
+bool QWBResMgr::leftOutEntry(const QString &source, QString &entry)
+{
+    const QString own = ownFolderOf(source);
+    const QString named = own.isEmpty() ? source : QDir(own).relativeFilePath(source);
+    if (!m_leftOut.contains(named))
+        return false;
+    entry = named;
+    return true;
+}
+
 void QWBResMgr::noteEntry(const QString &entry)
 {
     if (m_nWritingPage >= 0)

@@ -4,6 +4,7 @@
 #include "iwbresmgr.h"
 
 #include <QHash>
+#include <QSet>
 #include <QStringList>
 
 class QManifest;
@@ -24,6 +25,7 @@ public:
     bool addFillblockFile(const QString &source, QString &storedPath) override;
     bool addAttachmentFile(const QString &source, QString &storedPath) override;
     QString getTempPath() override;
+    bool leftOutEntry(const QString &source, QString &entry) override;
 
     // While a page writes itself into the package (-1: none), every entry it is handed counts as its own.
     void setWritingPage(int pageId) { m_nWritingPage = pageId; }
@@ -35,6 +37,8 @@ public:
     void forgetRefusedFiles() { m_refusedFiles.clear(); }
     // Every entry the pages written so far were handed, each once: what they name in the package.
     QStringList pageEntries() const;
+    // The files (as refusedFiles names them) this save goes without.
+    void setLeftOut(const QSet<QString> &entries) { m_leftOut = entries; }
 
 private:
     enum class Kind { Image, Sound, AvMedia, Flash, Fillblock, Attachment };
@@ -48,6 +52,7 @@ private:
     int m_nWritingPage = -1;
     QHash<int, QStringList> m_pageEntries;
     QStringList m_refusedFiles;
+    QSet<QString> m_leftOut;
 };
 
 #endif // QWBRESMGR_H

@@ -103,6 +103,7 @@ bool QDrawDoc::saveFileStart(const QString &path)
     m_placedPages.clear();
     if (m_pSaveFolvane && QDir::cleanPath(m_pSaveFolvane->getDocPath()) == QDir::cleanPath(folder) && checkSavePackage()
         && m_pSaveFolvane->startSaveFile(m_strFilePath)) {
+        m_pSaveFolvane->leaveOut(m_saveLeftOut);
         m_bSaveRunning = true;
         return true;
     }
@@ -115,6 +116,8 @@ bool QDrawDoc::saveFileStart(const QString &path)
         dropSavePackage();
         return false;
     }
+    // What the teacher chose to save without is not copied as the pages are written either.
+    m_pSaveFolvane->leaveOut(m_saveLeftOut);
     m_bSaveRunning = true;
     return true;
 }

@@ -183,6 +183,17 @@ void TestWorkingFiles::linkInPlace()
     QVERIFY2(!notCarried.filter(QRegularExpression("^" + QRegularExpression::escape(named))).isEmpty(),
         qPrintable(notCarried.join(", ")));
     QVERIFY(facade->isFileModified());
+
+    // The way forward the failure box offers: saved without what was named, and with all the rest.
+    facade->leaveOutOfNextSave(notCarried);
+    QTest::ignoreMessage(QtWarningMsg, QRegularExpression("^" + QRegularExpression::escape(named) + ".*not copied"));
+    QCOMPARE(facade->saveFile(saved, true, nullptr), 0);
+    QVERIFY(!facade->isFileModified());
+    QCOMPARE(facade->newFile(QSize(800, 600)), 0);
+    QVERIFY(m_fixture->openAllRead(saved));
+    QCOMPARE(facade->getPagesCount(), 5);
+    for (const QString &file : std::as_const(files))
+        QVERIFY2(!QFileInfo::exists(facade->getDocPath() + "/" + file), qPrintable(file));
 }
 
 // A page's template replaced by a FIFO while the page is shown: the page is painted without it,
