@@ -2,13 +2,18 @@
 #define FILEIDENTITY_H
 
 #include <QByteArray>
+#include <QCryptographicHash>
 #include <QFile>
 #include <QFileInfo>
 #include <QRegularExpression>
 #include <QSaveFile>
 #include <QString>
 
+#include <cerrno>
+
+#include <fcntl.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 // What tells a file apart from any other written since: every write of ours puts a new file in
 // place, and a change in place moves the modification and status-change times. Folders are
@@ -26,6 +31,38 @@ inline QByteArray fileIdentity(const QString &path)
         + QByteArray::number(qlonglong(st.st_mtim.tv_sec)) + '.' + QByteArray::number(qlonglong(st.st_mtim.tv_nsec))
         + ':' + QByteArray::number(qlonglong(st.st_ctim.tv_sec)) + '.'
         + QByteArray::number(qlonglong(st.st_ctim.tv_nsec));
+}
+
+// What a regular file holds, apart from where it lies and who may read it: its size and a digest of
+// its bytes. A chmod, a new hard link or a move away and back leave it as it was; any other byte
+// does not. Empty when the entry is no regular file (a link is not followed, a FIFO not waited
+// on) or cannot be read whole.
+inline QByteArray fileContentIdentity(const QString &path)
+{
+    const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0)
+        return QByteArray();
+    struct stat st;
+    bool read = ::fstat(fd, &st) == 0 && S_ISREG(st.st_mode);
+    // Read, not mapped: a file cut short by another program meanwhile must not end this one.
+    QCryptographicHash digest(QCryptographicHash::Blake2b_256);
+    qulonglong total = 0;
+    QByteArray block(1 << 20, Qt::Uninitialized);
+    while (read) {
+        const ssize_t got = ::read(fd, block.data(), size_t(block.size()));
+        if (got < 0 && errno == EINTR)
+            continue;
+        if (got <= 0) {
+            read = got == 0;
+            break;
+        }
+        digest.addData(QByteArrayView(block.constData(), qsizetype(got)));
+        total += qulonglong(got);
+    }
+    ::close(fd);
+    if (!read)
+        return QByteArray();
+    return "c1:" + QByteArray::number(total) + ':' + digest.result().toHex();
 }
 
 // A record, kept in a file of its own, of which file something came from: the file's identity

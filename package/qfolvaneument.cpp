@@ -355,6 +355,8 @@ void QFolvaneument::noteLessonFile(const QString &path, const QByteArray &identi
 {
     if (m_strDocPath.isEmpty())
         return;
+    // The content first: a kill between the two records leaves them accepting this file.
+    noteLessonContentNow(path, identity);
     const QString record = filePath(LessonFileRecord);
     if (!identity.isEmpty() && writeIdentityRecord(record, path, identity))
         return;
@@ -367,7 +369,11 @@ bool QFolvaneument::isRecordedLessonChanged() const
 {
     QByteArray identity;
     const QString lesson = readIdentityRecord(filePath(LessonFileRecord), &identity);
-    return !lesson.isEmpty() && !identity.isEmpty() && fileIdentity(lesson) != identity;
+    if (lesson.isEmpty() || identity.isEmpty() || fileIdentity(lesson) == identity)
+        return false;
+    // Its mode, links or place may have changed and nothing else: the content tells.
+    const QByteArray content = fileContentIdentity(lesson);
+    return content.isEmpty() || !lessonContents(lesson).contains(content);
 }
 
 bool QFolvaneument::openPage(int)
@@ -409,6 +415,8 @@ bool QFolvaneument::saveFile(const QString &path, bool zip)
     if (!missing.isEmpty())
         qWarning(
             "%s is not saved: the package lacks %s.", qPrintable(path), qPrintable(missing.join(QStringLiteral(", "))));
+    if (zipped && missing.isEmpty())
+        expectSavedLesson(path, packer->writtenArchiveFile());
     zipped = zipped && missing.isEmpty() && packer->commitArchive();
     packer->closeArchive();
     packer->releaseArchiver();

@@ -95,6 +95,18 @@ private:
     void noteLessonFile(const QString &path, const QByteArray &identity);
     // The lesson file the folder's record names is no longer the one recorded.
     bool isRecordedLessonChanged() const;
+    // The contents of the lesson file at path that the folder holds the lesson of, kept beside the
+    // identity record (qfolvaneument_kept.cpp): a file whose metadata alone changed (a chmod, a
+    // hard link, a move away and back) is still that lesson.
+    void noteLessonContents(const QString &path, const QByteArrayList &contents);
+    QByteArrayList lessonContents(const QString &path) const;
+    // Notes the content of the lesson file as it is now, when it is still the file of identity.
+    void noteLessonContentNow(const QString &path, const QByteArray &identity);
+    // Of a save package, before its archive takes the place of path: the lesson saved expects it.
+    void expectSavedLesson(const QString &path, const QString &archive);
+    // Of a working folder: the content about to be put at path is its lesson too, whether the
+    // save's record follows or a kill comes first.
+    void expectLessonFile(const QString &path, const QString &archive);
     // A resumed unpacking found the package it was taking pages from changed or gone.
     bool isUnpackingPackageChanged();
     void forgetOpenedPackage();
@@ -131,6 +143,9 @@ private:
     // The folder was adopted, and the lesson file it was last opened from or saved to had changed
     // or gone since.
     bool m_bLessonFileChanged = false;
+    // The lesson file a save is putting in place (absolute path) and the content it brings.
+    QString m_strExpectedLesson;
+    QByteArray m_expectedContent;
     // Relative path -> identity of every file and folder recordFiles found.
     QHash<QString, QByteArray> m_recordedFiles;
     // The package file this folder was unpacked from, its identity then, and that of each page

@@ -250,6 +250,8 @@ bool QDrawDoc::saveFileFinish(const QString &path, bool zip)
         ok = false;
         noteSaveFailure();
     }
+    // The crash copy holds what the file is to hold before the file takes it.
+    ok = ok && (!zip || keepCrashCopyCurrent());
     // The archive is checked against what the lesson holds before it is put in place.
     m_pSaveFolvane->setSavedLesson(m_pFolvane);
     if (ok && !m_pSaveFolvane->saveFile(m_strFilePath, zip)) {

@@ -29,6 +29,8 @@ public:
     // cannot be read.
     bool writtenNames(QStringList &names) const;
     bool commit();
+    // The temporary file that holds the archive written, until commit; empty otherwise.
+    QString writtenFile() const { return m_bWritten ? m_strTempFile : QString(); }
     // Drops an archive that was begun but not finished.
     void discard();
 
