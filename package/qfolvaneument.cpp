@@ -116,6 +116,8 @@ void QFolvaneument::deleteWorkingFolder()
     dropWriteBatch();
     m_bLeftByChangedPackage = false;
     m_bLessonFileChanged = false;
+    m_strExpectedLesson.clear();
+    m_expectedContent.clear();
     m_carriedAttachments.clear();
     // Deletes only below the temporary root and never follows a link out of it.
     if (!m_strDocPath.isEmpty())
@@ -228,6 +230,7 @@ bool QFolvaneument::openFile(const QString &path)
     const QString canonical = info.canonicalFilePath();
     const QString opened = canonical.isEmpty() ? info.absoluteFilePath() : canonical;
     const QByteArray openedIdentity = fileIdentity(opened);
+    expectOpenedLesson(opened, openedIdentity);
     // Marked before anything is unpacked: a crash from here on leaves a folder that is known to be
     // unfinished, and a restore completes it from the package, as long as it is still this one.
     bool unpacked = QPackageUnpack::markUnfinished(folder, opened, openedIdentity);

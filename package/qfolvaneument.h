@@ -102,6 +102,9 @@ private:
     QByteArrayList lessonContents(const QString &path) const;
     // Notes the content of the lesson file as it is now, when it is still the file of identity.
     void noteLessonContentNow(const QString &path, const QByteArray &identity);
+    // Reads the content of the lesson file an open is about to read, before anything else is
+    // written into the folder: the records at the end of the open take no time then.
+    void expectOpenedLesson(const QString &path, const QByteArray &identity);
     // Of a save package, before its archive takes the place of path: the lesson saved expects it.
     void expectSavedLesson(const QString &path, const QString &archive);
     // Of a working folder: the content about to be put at path is its lesson too, whether the

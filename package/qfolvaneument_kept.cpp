@@ -321,6 +321,15 @@ void QFolvaneument::noteLessonContentNow(const QString &path, const QByteArray &
     noteLessonContents(absolute, content.isEmpty() ? QByteArrayList() : QByteArrayList {content});
 }
 
+void QFolvaneument::expectOpenedLesson(const QString &path, const QByteArray &identity)
+{
+    m_strExpectedLesson = QFileInfo(path).absoluteFilePath();
+    m_expectedContent = identity.isEmpty() ? QByteArray() : fileContentIdentity(path);
+    // Changed while it was read: what was read is not the file the open reads.
+    if (fileIdentity(path) != identity)
+        m_expectedContent.clear();
+}
+
 void QFolvaneument::expectSavedLesson(const QString &path, const QString &archive)
 {
     if (auto *lesson = dynamic_cast<QFolvaneument *>(m_pSavedLesson))
