@@ -121,6 +121,9 @@ public:
         return Carry::NotKept;
     }
 
+    // The lesson whose save this package is (null: none). A saveFile with zip tells its working
+    // folder what the lesson file is about to hold before the archive takes its place.
+    virtual void setSavedLesson(IFolvaneument * /*lesson*/) { }
     // The entries (such as "attachments/notes.txt") the next save into this package goes without,
     // as the teacher chose after a save that could not carry them: not carried, not listed, not
     // looked for. Holds until the next startSaveFile.

@@ -48,6 +48,9 @@ public:
     // unpacked); false when it cannot be read.
     virtual bool writtenEntryNames(QStringList &names) = 0;
     virtual bool commitArchive() = 0;
+    // The file the archive written by writeFolderToArchive is in until commitArchive puts it in
+    // place, for a caller that reads what is about to be saved; empty when no archive is written.
+    virtual QString writtenArchiveFile() = 0;
 
 protected:
     ~IPackrell() = default;

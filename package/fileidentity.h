@@ -4,13 +4,18 @@
 #include "plainfile.h"
 
 #include <QByteArray>
+#include <QCryptographicHash>
 #include <QFile>
 #include <QFileInfo>
 #include <QRegularExpression>
 #include <QSaveFile>
 #include <QString>
 
+#include <cerrno>
+
+#include <fcntl.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 // What tells a file apart from any other written since: every write of ours puts a new file in
 // place, and a change in place moves the modification and status-change times. Folders are
@@ -28,6 +33,42 @@ inline QByteArray fileIdentity(const QString &path)
         + QByteArray::number(qlonglong(st.st_mtim.tv_sec)) + '.' + QByteArray::number(qlonglong(st.st_mtim.tv_nsec))
         + ':' + QByteArray::number(qlonglong(st.st_ctim.tv_sec)) + '.'
         + QByteArray::number(qlonglong(st.st_ctim.tv_nsec));
+}
+
+// What a regular file holds, apart from where it lies and who may read it: its size and a digest of
+// its bytes. A chmod, a new hard link or a move away and back leave it as it was; any other byte
+// does not. Empty when the entry is no regular file (a link is not followed, a FIFO not waited
+// on) or cannot be read whole.
+inline QByteArray fileContentIdentity(const QString &path)
+{
+    // A file of this process that has no name yet (a save's archive before its rename) is reached
+    // through its descriptor, which the system shows as a link.
+    const bool own = path.startsWith(QLatin1String("/proc/self/fd/"));
+    const int fd = ::open(
+        QFile::encodeName(path).constData(), O_RDONLY | (own ? 0 : O_NOFOLLOW) | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0)
+        return QByteArray();
+    struct stat st;
+    bool read = ::fstat(fd, &st) == 0 && S_ISREG(st.st_mode);
+    // Read, not mapped: a file cut short by another program meanwhile must not end this one.
+    QCryptographicHash digest(QCryptographicHash::Blake2b_256);
+    qulonglong total = 0;
+    QByteArray block(1 << 20, Qt::Uninitialized);
+    while (read) {
+        const ssize_t got = ::read(fd, block.data(), size_t(block.size()));
+        if (got < 0 && errno == EINTR)
+            continue;
+        if (got <= 0) {
+            read = got == 0;
+            break;
+        }
+        digest.addData(QByteArrayView(block.constData(), qsizetype(got)));
+        total += qulonglong(got);
+    }
+    ::close(fd);
+    if (!read)
+        return QByteArray();
+    return "c1:" + QByteArray::number(total) + ':' + digest.result().toHex();
 }
 
 // A record, kept in a file of its own, of which file something came from: the file's identity

@@ -117,6 +117,8 @@ void QFolvaneument::deleteWorkingFolder()
     dropWriteBatch();
     m_bLeftByChangedPackage = false;
     m_bLessonFileChanged = false;
+    m_strExpectedLesson.clear();
+    m_expectedContent.clear();
     m_carriedAttachments.clear();
     // Deletes only below the temporary root and never follows a link out of it.
     if (!m_strDocPath.isEmpty())
@@ -231,6 +233,7 @@ bool QFolvaneument::openFile(const QString &path)
     const QString canonical = info.canonicalFilePath();
     const QString opened = canonical.isEmpty() ? info.absoluteFilePath() : canonical;
     const QByteArray openedIdentity = fileIdentity(opened);
+    expectOpenedLesson(opened, openedIdentity);
     // Marked before anything is unpacked: a crash from here on leaves a folder that is known to be
     // unfinished, and a restore completes it from the package, as long as it is still this one.
     bool unpacked = QPackageUnpack::markUnfinished(folder, opened, openedIdentity);
@@ -358,6 +361,8 @@ void QFolvaneument::noteLessonFile(const QString &path, const QByteArray &identi
 {
     if (m_strDocPath.isEmpty())
         return;
+    // The content first: a kill between the two records leaves them accepting this file.
+    noteLessonContentNow(path, identity);
     const QString record = filePath(LessonFileRecord);
     if (!identity.isEmpty() && writeIdentityRecord(record, path, identity))
         return;
@@ -370,7 +375,11 @@ bool QFolvaneument::isRecordedLessonChanged() const
 {
     QByteArray identity;
     const QString lesson = readIdentityRecord(filePath(LessonFileRecord), &identity);
-    return !lesson.isEmpty() && !identity.isEmpty() && fileIdentity(lesson) != identity;
+    if (lesson.isEmpty() || identity.isEmpty() || fileIdentity(lesson) == identity)
+        return false;
+    // Its mode, links or place may have changed and nothing else: the content tells.
+    const QByteArray content = fileContentIdentity(lesson);
+    return content.isEmpty() || !lessonContents(lesson).contains(content);
 }
 
 bool QFolvaneument::openPage(int)
@@ -415,6 +424,8 @@ bool QFolvaneument::saveFile(const QString &path, bool zip)
     if (!missing.isEmpty())
         qWarning(
             "%s is not saved: the package lacks %s.", qPrintable(path), qPrintable(missing.join(QStringLiteral(", "))));
+    if (zipped && missing.isEmpty())
+        expectSavedLesson(path, packer->writtenArchiveFile());
     zipped = zipped && missing.isEmpty() && packer->commitArchive();
     packer->closeArchive();
     packer->releaseArchiver();

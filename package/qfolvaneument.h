@@ -62,6 +62,7 @@ public:
     bool copyPageFrom(IFolvaneument *source, int pageId, int index) override;
     bool carryAttachmentsFrom(IFolvaneument *source) override;
     Carry carryUnpackedPage(IFolvaneument *source, int pageId, int index) override;
+    void setSavedLesson(IFolvaneument *lesson) override { m_pSavedLesson = lesson; }
     void leaveOut(const QStringList &entries) override;
     bool lackedRoom() const override { return m_bLackedRoom; }
     QStringList notCarried() const override;
@@ -98,6 +99,21 @@ private:
     void noteLessonFile(const QString &path, const QByteArray &identity);
     // The lesson file the folder's record names is no longer the one recorded.
     bool isRecordedLessonChanged() const;
+    // The contents of the lesson file at path that the folder holds the lesson of, kept beside the
+    // identity record (qfolvaneument_kept.cpp): a file whose metadata alone changed (a chmod, a
+    // hard link, a move away and back) is still that lesson.
+    void noteLessonContents(const QString &path, const QByteArrayList &contents);
+    QByteArrayList lessonContents(const QString &path) const;
+    // Notes the content of the lesson file as it is now, when it is still the file of identity.
+    void noteLessonContentNow(const QString &path, const QByteArray &identity);
+    // Reads the content of the lesson file an open is about to read, before anything else is
+    // written into the folder: the records at the end of the open take no time then.
+    void expectOpenedLesson(const QString &path, const QByteArray &identity);
+    // Of a save package, before its archive takes the place of path: the lesson saved expects it.
+    void expectSavedLesson(const QString &path, const QString &archive);
+    // Of a working folder: the content about to be put at path is its lesson too, whether the
+    // save's record follows or a kill comes first.
+    void expectLessonFile(const QString &path, const QString &archive);
     // A resumed unpacking found the package it was taking pages from changed or gone.
     bool isUnpackingPackageChanged();
     void forgetOpenedPackage();
@@ -135,6 +151,9 @@ private:
     // The folder was adopted, and the lesson file it was last opened from or saved to had changed
     // or gone since.
     bool m_bLessonFileChanged = false;
+    // The lesson file a save is putting in place (absolute path) and the content it brings.
+    QString m_strExpectedLesson;
+    QByteArray m_expectedContent;
     // Relative path -> identity of every file and folder recordFiles found.
     QHash<QString, QByteArray> m_recordedFiles;
     // The package file this folder was unpacked from, its identity then, and that of each page
@@ -150,6 +169,7 @@ private:
     // neither changed since, the copy is still the source's bytes.
     QHash<QString, QPair<QByteArray, QByteArray>> m_carriedAttachments;
     QStringList m_notCarried;
+    IFolvaneument *m_pSavedLesson = nullptr;
     // What the last carry put into the attachments list or could not carry: looked for in the archive.
     QStringList m_carriedEntries;
     QSet<QString> m_leftOut;

@@ -13,10 +13,15 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QRegularExpression>
+#include <QSaveFile>
 #include <QSet>
 
 #include <algorithm>
 #include <iterator>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
 
@@ -236,4 +241,113 @@ IFolvaneument::Carry QFolvaneument::carryUnpackedPage(IFolvaneument *source, int
     m_manifest.insertFrontPage(index, page);
     m_manifest.insertRecPage(index, record);
     return saveManifest() ? Carry::Copied : Carry::Failed;
+}
+
+// The contents of the lesson file a working folder holds the lesson of: one line each
+// (fileContentIdentity), an empty line, then the file's absolute path, which may hold any
+// character. Beside the identity record, which older versions read alone.
+namespace {
+
+const QString LessonContentRecord = QStringLiteral(".lessoncontent");
+// The identity record of the same folder (qfolvaneument.cpp).
+const QString LessonIdentityRecord = QStringLiteral(".lesson");
+// A save adds the content it brings to those already accepted; a few are plenty.
+constexpr int MostLessonContents = 4;
+
+// The record's bytes when it is a regular file of ours; a link or a FIFO in its place is none.
+QByteArray readContentRecord(const QString &path)
+{
+    const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0)
+        return QByteArray();
+    struct stat st;
+    QByteArray bytes;
+    if (::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && st.st_size < 8192) {
+        bytes.resize(qsizetype(st.st_size));
+        if (::read(fd, bytes.data(), size_t(bytes.size())) != ssize_t(bytes.size()))
+            bytes.clear();
+    }
+    ::close(fd);
+    return bytes;
+}
+
+} // namespace
+
+void QFolvaneument::noteLessonContents(const QString &path, const QByteArrayList &contents)
+{
+    const QString record = filePath(LessonContentRecord);
+    if (!contents.isEmpty()) {
+        QSaveFile out(record);
+        const QByteArray bytes = contents.join('\n') + "\n\n" + path.toUtf8();
+        if (out.open(QIODevice::WriteOnly) && out.write(bytes) == bytes.size() && out.commit())
+            return;
+    }
+    // Without a record only the identity is compared, as before there were any.
+    QFile::remove(record);
+}
+
+QByteArrayList QFolvaneument::lessonContents(const QString &path) const
+{
+    if (m_strDocPath.isEmpty())
+        return {};
+    const QByteArray bytes = readContentRecord(filePath(LessonContentRecord));
+    const qsizetype end = bytes.indexOf("\n\n");
+    if (end < 0 || QString::fromUtf8(bytes.mid(end + 2)) != path)
+        return {};
+    QByteArrayList contents;
+    for (const QByteArray &line : bytes.left(end).split('\n'))
+        if (line.startsWith("c1:"))
+            contents.append(line);
+    return contents;
+}
+
+void QFolvaneument::noteLessonContentNow(const QString &path, const QByteArray &identity)
+{
+    const QString absolute = QFileInfo(path).absoluteFilePath();
+    QByteArray content;
+    if (absolute == m_strExpectedLesson && !m_expectedContent.isEmpty()) {
+        // The archive the save just put there, read before it took its place.
+        content = m_expectedContent;
+    } else if (!identity.isEmpty()) {
+        content = fileContentIdentity(absolute);
+        // Changed while it was read: what was read is not the file recorded.
+        if (fileIdentity(absolute) != identity)
+            content.clear();
+    }
+    m_strExpectedLesson.clear();
+    m_expectedContent.clear();
+    noteLessonContents(absolute, content.isEmpty() ? QByteArrayList() : QByteArrayList {content});
+}
+
+void QFolvaneument::expectOpenedLesson(const QString &path, const QByteArray &identity)
+{
+    m_strExpectedLesson = QFileInfo(path).absoluteFilePath();
+    m_expectedContent = identity.isEmpty() ? QByteArray() : fileContentIdentity(path);
+    // Changed while it was read: what was read is not the file the open reads.
+    if (fileIdentity(path) != identity)
+        m_expectedContent.clear();
+}
+
+void QFolvaneument::expectSavedLesson(const QString &path, const QString &archive)
+{
+    if (auto *lesson = dynamic_cast<QFolvaneument *>(m_pSavedLesson))
+        lesson->expectLessonFile(path, archive);
+}
+
+void QFolvaneument::expectLessonFile(const QString &path, const QString &archive)
+{
+    const QString absolute = QFileInfo(path).absoluteFilePath();
+    m_strExpectedLesson = absolute;
+    m_expectedContent = archive.isEmpty() ? QByteArray() : fileContentIdentity(archive);
+    if (m_strDocPath.isEmpty() || m_expectedContent.isEmpty())
+        return;
+    // Only a record of this very file needs to know: one of another file still names that one.
+    if (readIdentityRecord(filePath(LessonIdentityRecord), nullptr) != absolute)
+        return;
+    QByteArrayList contents = lessonContents(absolute);
+    contents.removeAll(m_expectedContent);
+    while (contents.size() >= MostLessonContents)
+        contents.removeFirst();
+    contents.append(m_expectedContent);
+    noteLessonContents(absolute, contents);
 }

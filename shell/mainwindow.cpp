@@ -484,7 +484,7 @@ void MainWindow::closeEvent(QCloseEvent *event)
         if (IAutoSaveOptions *autoSave = autoSaveOptions()) {
             // Committed at once: the options manager does not write this group on its release. A
             // crash copy that could not be restored is offered again, and the clean-up keeps it.
-            autoSave->setRestorePath(restorePathFor(QString()));
+            storeRestorePaths(autoSave, QString());
             autoSave->save();
         }
         // Layout settings belong to a user; a cancelled login has none to store.

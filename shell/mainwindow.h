@@ -498,9 +498,13 @@ private:
     void showAutoHideBox();
     void restoreOrStartDocument();
     void armAutoSave();
-    // The restore path for the open document's working folder: a crash copy that could not be
-    // read at the start stays the one offered, until the teacher declines it.
+    // The restore path for the open document's working folder (empty: none): that folder, or
+    // without one the newest crash copy kept, which is offered next.
     QString restorePathFor(const QString &docPath) const;
+    // Stores the restore path for docPath and the crash copies kept beside it.
+    void storeRestorePaths(IAutoSaveOptions *autoSave, const QString &docPath);
+    // A crash copy the start may offer: a working folder of this login that holds a lesson.
+    bool isOfferableCopy(const QString &path);
     void commitAutoSave(IAutoSaveOptions *autoSave);
     QString loginName();
     void markWorkingFolder(bool mine);
@@ -610,8 +614,9 @@ private:
     bool m_bFirstCreateToolBar = true;
     bool m_bBuilt = false;
     bool m_bRestored = false;
-    // The crash copy whose restore failed (its page list could not be read): kept for the next start.
-    QString m_strUnrestoredCopy;
+    // Crash copies not restored in this run (one whose page list could not be read, or older ones
+    // than that offered), newest first: kept and offered at later starts.
+    QStringList m_keptCopies;
     IDrawFacade *m_pDrawFacade = nullptr;
     IUpdateFacade *m_pUpdateFacade = nullptr;
     QObject *m_pFloatToolBar = nullptr;

@@ -21,6 +21,8 @@
 #include <QPushButton>
 #include <QTimer>
 
+#include <algorithm>
+
 namespace {
 // The dialog's range: a stored 0 would save without pause, a huge value would overflow.
 constexpr int kMinInterval = 1;
@@ -40,32 +42,48 @@ int MainWindow::autoSavePeriod(int storedMinutes)
     return qBound(kMinInterval, storedMinutes, kMaxInterval) * 60000;
 }
 
-void MainWindow::restoreOrStartDocument()
+bool MainWindow::isOfferableCopy(const QString &path)
 {
-    IAutoSaveOptions *autoSave = autoSaveOptions();
-    QString path = autoSave ? autoSave->getRestorePath() : QString();
     // The restore path ends in a delete: only a working folder of this user is acceptable.
-    if (!path.isEmpty() && !PathGuard::isInside(karveloTempRoot(), path)) {
+    if (!PathGuard::isInside(karveloTempRoot(), path)) {
         qWarning("The stored restore path %s is not a working folder; it is ignored.", qPrintable(path));
-        autoSave->setRestorePath(QString());
-        commitAutoSave(autoSave);
-        path.clear();
+        return false;
     }
     // A folder another login auto-saved is that login's crash copy: never offered, never deleted here.
-    if (!path.isEmpty() && OwnerMark::isTakenByOther(path, loginName())) {
+    if (OwnerMark::isTakenByOther(path, loginName())) {
         qWarning("The stored restore path is a working folder of another login; nothing is offered.");
-        autoSave->setRestorePath(QString());
-        commitAutoSave(autoSave);
-        path.clear();
+        return false;
     }
     // A folder that is gone, or holds no lesson (an open that died before it unpacked one), has
     // nothing to give back: restoring it would pass an empty document off as the teacher's work.
     const QFileInfo manifest(path + QStringLiteral("/manifest.xml"));
-    if (!path.isEmpty() && (!manifest.isFile() || manifest.isSymLink())) {
+    if (!manifest.isFile() || manifest.isSymLink()) {
         qWarning("The stored restore path %s holds no lesson; nothing is offered.", qPrintable(path));
-        autoSave->setRestorePath(QString());
+        return false;
+    }
+    return true;
+}
+
+void MainWindow::restoreOrStartDocument()
+{
+    IAutoSaveOptions *autoSave = autoSaveOptions();
+    // The folder of the last run first, then the copies kept from runs before it: the newest is
+    // offered now, the others stay kept for later starts.
+    QStringList stored = autoSave ? autoSave->getKeptPaths() : QStringList();
+    if (autoSave && !autoSave->getRestorePath().isEmpty())
+        stored.prepend(autoSave->getRestorePath());
+    m_keptCopies.clear();
+    for (const QString &path : std::as_const(stored)) {
+        const bool known = std::any_of(m_keptCopies.cbegin(), m_keptCopies.cend(),
+            [&path](const QString &kept) { return QDir::cleanPath(kept) == QDir::cleanPath(path); });
+        if (!known && isOfferableCopy(path))
+            m_keptCopies.append(path);
+    }
+    const QString path = m_keptCopies.isEmpty() ? QString() : m_keptCopies.takeFirst();
+    if (autoSave && (autoSave->getRestorePath() != path || autoSave->getKeptPaths() != m_keptCopies)) {
+        autoSave->setRestorePath(path);
+        autoSave->setKeptPaths(m_keptCopies);
         commitAutoSave(autoSave);
-        path.clear();
     }
     if (path.isEmpty()) {
         m_pDrawFacade->newFile(QSize(-1, -1));
@@ -93,7 +111,7 @@ void MainWindow::restoreOrStartDocument()
         // restored: the new document beside it is not the teacher's work, and the copy is kept
         // and offered again, whatever becomes of that document.
         if (QDir::cleanPath(m_pDrawFacade->getDocPath()) != QDir::cleanPath(path)) {
-            m_strUnrestoredCopy = path;
+            m_keptCopies.prepend(path);
             ShellBoxes::showOkAboutFile(this, QMessageBox::Warning,
                 tr("The lesson kept from the last exit could not be restored: its page list cannot be read now.\nIt "
                    "is kept and offered again at the next start."),
@@ -181,14 +199,22 @@ void MainWindow::armAutoSave()
     const int mode = autoSave->getAutoSaveMode();
     if (mode == 2)
         startAutoSaveTimer(autoSave->getAutoSaveInterval());
-    autoSave->setRestorePath(restorePathFor(mode == 1 || mode == 2 ? m_pDrawFacade->getDocPath() : QString()));
+    storeRestorePaths(autoSave, mode == 1 || mode == 2 ? m_pDrawFacade->getDocPath() : QString());
     markWorkingFolder(mode == 1 || mode == 2);
     commitAutoSave(autoSave);
 }
 
+// The open document's folder is the crash copy of this run's work: a copy kept from an earlier
+// run stays kept beside it, never in its place.
 QString MainWindow::restorePathFor(const QString &docPath) const
 {
-    return m_strUnrestoredCopy.isEmpty() ? docPath : m_strUnrestoredCopy;
+    return docPath.isEmpty() ? m_keptCopies.value(0) : docPath;
+}
+
+void MainWindow::storeRestorePaths(IAutoSaveOptions *autoSave, const QString &docPath)
+{
+    autoSave->setRestorePath(restorePathFor(docPath));
+    autoSave->setKeptPaths(m_keptCopies);
 }
 
 void MainWindow::dropOpenFile()
@@ -273,7 +299,7 @@ void MainWindow::slotAutoSave()
                 autoSave->setAutoSaveInterval(dialog.getAutoSaveTime());
                 startAutoSaveTimer(autoSave->getAutoSaveInterval());
             }
-            autoSave->setRestorePath(restorePathFor(type == 0 ? QString() : m_pDrawFacade->getDocPath()));
+            storeRestorePaths(autoSave, type == 0 ? QString() : m_pDrawFacade->getDocPath());
             markWorkingFolder(type != 0);
             commitAutoSave(autoSave);
         }

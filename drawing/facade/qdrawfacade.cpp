@@ -15,6 +15,7 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
+#include <QSet>
 #include <QWidget>
 
 #include <dlfcn.h>
@@ -363,19 +364,26 @@ void QDrawFacade::removeDoc(QString path)
 }
 
 // Folders that another login auto-saved are its crash copies, kept until that login restores or
-// declines them; so is this login's that the next start is to offer (one a restore could not read).
+// declines them; so are this login's that later starts are to offer (ones a restore could not read).
 void QDrawFacade::clearTempDir()
 {
     const QString root = karveloTempRoot();
     IUserOptions *user = m_pOptionsMgr ? m_pOptionsMgr->getUserOptions() : nullptr;
     const QString login = user ? user->getUserName() : QString();
     IAutoSaveOptions *autoSave = m_pOptionsMgr ? m_pOptionsMgr->getAutoSaveOptions() : nullptr;
-    const QString offered = autoSave ? autoSave->getRestorePath() : QString();
+    QSet<QString> offered;
+    if (autoSave) {
+        const QStringList kept = autoSave->getKeptPaths();
+        for (const QString &path : kept)
+            offered.insert(QDir::cleanPath(path));
+        if (!autoSave->getRestorePath().isEmpty())
+            offered.insert(QDir::cleanPath(autoSave->getRestorePath()));
+    }
     QDir dir(root);
     const QStringList folders = dir.entryList(QDir::Dirs | QDir::NoDotAndDotDot | QDir::NoSymLinks, QDir::NoSort);
     for (const QString &name : folders) {
         const QString folder = QString("%1/%2").arg(dir.absolutePath(), name);
-        const bool kept = !offered.isEmpty() && QDir::cleanPath(offered) == QDir::cleanPath(folder);
+        const bool kept = offered.contains(QDir::cleanPath(folder));
         if (!kept && !OwnerMark::isTakenByOther(folder, login))
             removeDoc(folder);
     }

@@ -177,6 +177,10 @@ private:
     bool carryUnreadablePage(IDrawPage *page, int index);
     // Called where a write of the save failed: notes whether the working folder was short of room.
     void noteSaveFailure();
+    // Writes the pages a packaged save writes from memory into the working folder too, so that
+    // the crash copy holds what the file is to hold (qdrawdoc_crashcopy.cpp); false when a page
+    // could not be written.
+    bool keepCrashCopyCurrent();
     // Resource items: a fresh package in a folder of its own, and the files of inserted objects.
     IFolvaneument *newItemPackage(QString &folder);
     void releaseItemPackage(IFolvaneument *item, const QString &folder);

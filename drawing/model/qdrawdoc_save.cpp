@@ -277,12 +277,17 @@ bool QDrawDoc::saveFileFinish(const QString &path, bool zip)
             m_bSaveLackedRoom = true;
         noteSaveFailure();
     }
+    // The crash copy holds what the file is to hold before the file takes it.
+    ok = ok && (!zip || keepCrashCopyCurrent());
     const QString target = path.isEmpty() ? ownFileTarget() : m_strFilePath;
-    // The archive is checked against what this save put into the package before it is put in place.
+    // The archive is checked against what this save put into the package before it is put in
+    // place; the lesson's working folder learns what its lesson file is about to hold.
+    m_pSaveFolvane->setSavedLesson(m_pFolvane);
     if (ok && !m_pSaveFolvane->saveFile(target, zip)) {
         ok = false;
         noteSaveFailure();
     }
+    m_pSaveFolvane->setSavedLesson(nullptr);
     // Every page was had for the save: pages held back at an open or a restore are unpacked now,
     // and a working folder that holds every file of its lesson loses its mark of an unfinished one.
     if (ok)

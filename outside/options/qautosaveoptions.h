@@ -9,6 +9,8 @@ struct QAutoSaveData
     int nMode = 0; // never
     int nInterval = 5; // minutes
     QString strRestorePath;
+    // Each path percent-encoded, separated by spaces.
+    QString strKeptPaths;
 };
 
 // Changes wait for save(), which writes the group at once: the restore path must survive a crash.
@@ -23,6 +25,20 @@ public:
     void setAutoSaveInterval(int minutes) override { m_live.nInterval = minutes; }
     QString getRestorePath() override { return m_live.strRestorePath; }
     void setRestorePath(const QString &path) override { m_live.strRestorePath = path; }
+    QStringList getKeptPaths() override
+    {
+        QStringList paths;
+        for (const QString &part : m_live.strKeptPaths.split(QLatin1Char(' '), Qt::SkipEmptyParts))
+            paths.append(QString::fromUtf8(QByteArray::fromPercentEncoding(part.toLatin1())));
+        return paths;
+    }
+    void setKeptPaths(const QStringList &paths) override
+    {
+        QStringList parts;
+        for (const QString &path : paths)
+            parts.append(QString::fromLatin1(path.toUtf8().toPercentEncoding()));
+        m_live.strKeptPaths = parts.join(QLatin1Char(' '));
+    }
     bool save() override { return storeAll(); }
 
     QString sectionName() const override { return QStringLiteral("autoSave"); }
@@ -32,7 +48,7 @@ protected:
     {
         // The interval is at least a minute and at most a day: it is started as milliseconds in an int.
         return {{"mode", &QAutoSaveData::nMode, 0, 2}, {"interval", &QAutoSaveData::nInterval, 1, 1440},
-            {"restorePath", &QAutoSaveData::strRestorePath}};
+            {"restorePath", &QAutoSaveData::strRestorePath}, {"keptPaths", &QAutoSaveData::strKeptPaths}};
     }
 };
 

@@ -292,10 +292,7 @@ bool QArchiveWriter::writtenNames(QStringList &names) const
     if (!m_bWritten)
         return false;
     int error = 0;
-    // A nameless archive is read through its descriptor.
-    const QByteArray path
-        = m_strTempFile.isEmpty() ? "/proc/self/fd/" + QByteArray::number(m_fd) : QFile::encodeName(m_strTempFile);
-    zip_t *zip = zip_open(path.constData(), ZIP_RDONLY, &error);
+    zip_t *zip = zip_open(QFile::encodeName(writtenFile()).constData(), ZIP_RDONLY, &error);
     if (!zip)
         return false;
     const zip_int64_t count = zip_get_num_entries(zip, 0);

@@ -29,6 +29,14 @@ public:
     // cannot be read.
     bool writtenNames(QStringList &names) const;
     bool commit();
+    // The temporary file that holds the archive written, until commit; empty otherwise.
+    // A nameless archive is reached through its descriptor.
+    QString writtenFile() const
+    {
+        if (!m_bWritten)
+            return QString();
+        return m_strTempFile.isEmpty() && m_fd >= 0 ? QStringLiteral("/proc/self/fd/%1").arg(m_fd) : m_strTempFile;
+    }
     // Drops an archive that was begun but not finished.
     void discard();
 

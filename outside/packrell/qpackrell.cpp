@@ -71,3 +71,8 @@ bool QPackrell::commitArchive()
 {
     return m_writer.commit();
 }
+
+QString QPackrell::writtenArchiveFile()
+{
+    return m_writer.writtenFile();
+}

@@ -27,6 +27,7 @@ public:
     bool writeFolderToArchive(QString folder, QString archivePath) override;
     bool writtenEntryNames(QStringList &names) override;
     bool commitArchive() override;
+    QString writtenArchiveFile() override;
 
 private:
     QArchiveWriter m_writer;

@@ -193,7 +193,7 @@ void TestOpenRead::firstPageBeforeTheOthers()
 }
 
 // The working folder holds what the package holds, once every page is read, and beside it only
-// its record of the lesson file it came from.
+// its records of the lesson file it came from: which file, and what it held.
 void TestOpenRead::openWritesNothing()
 {
     QTemporaryDir tmp;
@@ -208,6 +208,7 @@ void TestOpenRead::openWritesNothing()
     QTRY_VERIFY(pagesRead());
     auto files = filesOnly(snapshot(facade->getDocPath()));
     QCOMPARE(files.remove(QStringLiteral(".lesson")), 1);
+    QCOMPARE(files.remove(QStringLiteral(".lessoncontent")), 1);
     QCOMPARE(files, filesOnly(snapshot(unpacked)));
 }
 

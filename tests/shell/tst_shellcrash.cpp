@@ -243,6 +243,10 @@ void ShellCrashTest::crashAndRestore_data()
     if (shard().take())
         QTest::newRow("after a save, strokes and the timer") << "stroke,save,stroke,timer"
                                                              << "Restore" << 2;
+    // Killed before the timer wrote again: the crash copy still holds what the save wrote.
+    if (shard().take())
+        QTest::newRow("right after a save") << "stroke,stroke,save"
+                                            << "Restore" << 2;
     if (shard().take())
         QTest::newRow("after a failed open") << "failedopen,stroke,timer"
                                              << "Restore" << 1;

@@ -64,13 +64,35 @@ class ShellRestoreTest : public QObject
 private slots:
     void unreadableCrashCopyIsKept_data();
     void unreadableCrashCopyIsKept();
+    void workAfterAFailedRestoreIsOffered();
+    void everyKeptCopySurvivesTheClose();
 
 private:
-    // A window for the guest whose start offers folder back; nothing offered with an empty one.
-    static MainWindow *startOffering(const QString &folder);
+    // A window for the guest whose start offers folder back, with the crash copies kept from
+    // earlier runs; nothing offered with an empty one.
+    static MainWindow *startOffering(const QString &folder, const QStringList &kept = {});
+    // A working folder with a page drawn on, as the auto-save leaves it, at copy in the working
+    // folders, marked as the guest's.
+    static bool makeCrashCopy(const QString &copy, const QString &outside);
 };
 
-MainWindow *ShellRestoreTest::startOffering(const QString &folder)
+bool ShellRestoreTest::makeCrashCopy(const QString &copy, const QString &outside)
+{
+    MainWindow *working = newGuestWindow();
+    if (!working)
+        return false;
+    working->slotToWindowMode();
+    working->slotNormalPen1();
+    if (!QTest::qWaitFor([&] { return working->form()->isVisible(); }))
+        return false;
+    drawStroke(working->form(), QPoint(60, 60), QPoint(160, 120));
+    const bool written = working->drawFacade()->getCurPage()->getGraphicsCount() == 1
+        && working->drawFacade()->saveDocFile() && copyFolder(working->drawFacade()->getDocPath(), outside);
+    return closeGuestWindow(working) && written && copyFolder(outside, copy)
+        && OwnerMark::write(karveloTempRoot(), copy, QStringLiteral("Guest"));
+}
+
+MainWindow *ShellRestoreTest::startOffering(const QString &folder, const QStringList &kept)
 {
     auto *window = new MainWindow;
     if (!window->init() || window->drawFacade()->load(QStringLiteral("Guest"), QString()) != 0) {
@@ -83,6 +105,7 @@ MainWindow *ShellRestoreTest::startOffering(const QString &folder)
     IAutoSaveOptions *autoSave = window->drawFacade()->getOptionsMgr()->getAutoSaveOptions();
     autoSave->setAutoSaveMode(1);
     autoSave->setRestorePath(folder);
+    autoSave->setKeptPaths(kept);
     autoSave->save();
     window->userLoaded();
     return window;
@@ -140,7 +163,7 @@ void ShellRestoreTest::unreadableCrashCopyIsKept()
         IDrawFacade *facade = failed->drawFacade();
         QVERIFY(QDir::cleanPath(facade->getDocPath()) != QDir::cleanPath(copy));
         QVERIFY(!facade->isFileModified());
-        QCOMPARE(facade->getOptionsMgr()->getAutoSaveOptions()->getRestorePath(), copy);
+        QCOMPARE(facade->getOptionsMgr()->getAutoSaveOptions()->getKeptPaths(), QStringList {copy});
         QVERIFY(closeGuestWindow(failed));
     }
     QVERIFY(QFileInfo::exists(copy + QStringLiteral("/manifest.xml")));
@@ -154,6 +177,119 @@ void ShellRestoreTest::unreadableCrashCopyIsKept()
     QVERIFY(closeGuestWindow(restored));
     // Restored and closed: nothing is kept or offered any more.
     QVERIFY(!QFileInfo::exists(copy));
+}
+
+// After a restore that could not read the crash copy, the new lesson's own folder is the crash
+// copy of that run: a crash then offers its work first, the copy kept before stays kept and is
+// offered at a later start, and no clean-up on the way deletes either.
+void ShellRestoreTest::workAfterAFailedRestoreIsOffered()
+{
+    QTemporaryDir outside;
+    const QString root = karveloTempRoot();
+    const QString copy = root + QStringLiteral("crashcopy");
+    const QString second = root + QStringLiteral("secondcopy");
+    PathGuard::removeTreeInside(root, copy);
+    PathGuard::removeTreeInside(root, second);
+    QVERIFY(makeCrashCopy(copy, outside.filePath(QStringLiteral("kept"))));
+
+    {
+        RestoreAnswer restore;
+        NamedBoxAnswer told(QStringLiteral("restoreFailedBox"));
+        FailingOpen::failNext("/crashcopy/manifest.xml", EIO);
+        MainWindow *failed = startOffering(copy);
+        QVERIFY(failed);
+        QVERIFY(FailingOpen::failed());
+        QCOMPARE(told.texts.size(), 1);
+        IDrawFacade *facade = failed->drawFacade();
+        const QString folder = facade->getDocPath();
+        IAutoSaveOptions *autoSave = facade->getOptionsMgr()->getAutoSaveOptions();
+        // This run's work is offered after a crash; the copy stays kept beside it.
+        QCOMPARE(QDir::cleanPath(autoSave->getRestorePath()), QDir::cleanPath(folder));
+        QCOMPARE(autoSave->getKeptPaths(), QStringList {copy});
+        failed->slotToWindowMode();
+        failed->slotNormalPen1();
+        QTRY_VERIFY(failed->form()->isVisible());
+        drawStroke(failed->form(), QPoint(60, 200), QPoint(160, 260));
+        QCOMPARE(facade->getCurPage()->getGraphicsCount(), 1);
+        QVERIFY(facade->saveDocFile());
+        // The crash: the folder as it is now, put back under a name of its own once this run is gone.
+        QVERIFY(copyFolder(folder, outside.filePath(QStringLiteral("second"))));
+        QVERIFY(closeGuestWindow(failed));
+    }
+    QVERIFY(copyFolder(outside.filePath(QStringLiteral("second")), second));
+    // The close kept the copy no file holds.
+    QVERIFY(QFileInfo::exists(copy + QStringLiteral("/manifest.xml")));
+
+    {
+        RestoreAnswer restore;
+        MainWindow *restored = startOffering(second, {copy});
+        QVERIFY(restored);
+        QCOMPARE(restore.count, 1);
+        QCOMPARE(QDir::cleanPath(restored->drawFacade()->getDocPath()), QDir::cleanPath(second));
+        QCOMPARE(restored->drawFacade()->getCurPage()->getGraphicsCount(), 1);
+        QCOMPARE(restored->drawFacade()->getOptionsMgr()->getAutoSaveOptions()->getKeptPaths(), QStringList {copy});
+        QVERIFY(closeGuestWindow(restored));
+    }
+    QVERIFY(!QFileInfo::exists(second));
+    QVERIFY(QFileInfo::exists(copy + QStringLiteral("/manifest.xml")));
+
+    // The next start offers the older copy, as the close stored it.
+    RestoreAnswer restore;
+    auto *last = new MainWindow;
+    QVERIFY(last->init());
+#if defined(__SANITIZE_ADDRESS__)
+    __lsan_ignore_object(last->drawFacade());
+#endif
+    QCOMPARE(last->drawFacade()->load(QStringLiteral("Guest"), QString()), 0);
+    last->userLoaded();
+    QCOMPARE(restore.count, 1);
+    QCOMPARE(QDir::cleanPath(last->drawFacade()->getDocPath()), QDir::cleanPath(copy));
+    QCOMPARE(last->drawFacade()->getCurPage()->getGraphicsCount(), 1);
+    QVERIFY(closeGuestWindow(last));
+    QVERIFY(!QFileInfo::exists(copy));
+}
+
+// A copy that cannot be read now joins those kept before it: the close deletes none of them, and
+// the starts after it offer each in turn, the newest first.
+void ShellRestoreTest::everyKeptCopySurvivesTheClose()
+{
+    QTemporaryDir outside;
+    const QString root = karveloTempRoot();
+    const QString newer = root + QStringLiteral("crashcopy");
+    const QString older = root + QStringLiteral("oldercopy");
+    PathGuard::removeTreeInside(root, newer);
+    PathGuard::removeTreeInside(root, older);
+    QVERIFY(makeCrashCopy(newer, outside.filePath(QStringLiteral("kept"))));
+    QVERIFY(copyFolder(outside.filePath(QStringLiteral("kept")), older));
+    QVERIFY(OwnerMark::write(root, older, QStringLiteral("Guest")));
+    {
+        RestoreAnswer restore;
+        NamedBoxAnswer told(QStringLiteral("restoreFailedBox"));
+        FailingOpen::failNext("/crashcopy/manifest.xml", EIO);
+        MainWindow *failed = startOffering(newer, {older});
+        QVERIFY(failed);
+        QVERIFY(FailingOpen::failed());
+        QCOMPARE(
+            failed->drawFacade()->getOptionsMgr()->getAutoSaveOptions()->getKeptPaths(), QStringList({newer, older}));
+        QVERIFY(closeGuestWindow(failed));
+    }
+    QVERIFY(QFileInfo::exists(newer + QStringLiteral("/manifest.xml")));
+    QVERIFY(QFileInfo::exists(older + QStringLiteral("/manifest.xml")));
+    for (const QString &offered : {newer, older}) {
+        RestoreAnswer restore;
+        auto *window = new MainWindow;
+        QVERIFY(window->init());
+#if defined(__SANITIZE_ADDRESS__)
+        __lsan_ignore_object(window->drawFacade());
+#endif
+        QCOMPARE(window->drawFacade()->load(QStringLiteral("Guest"), QString()), 0);
+        window->userLoaded();
+        QCOMPARE(restore.count, 1);
+        QCOMPARE(QDir::cleanPath(window->drawFacade()->getDocPath()), QDir::cleanPath(offered));
+        QVERIFY(closeGuestWindow(window));
+        QVERIFY(!QFileInfo::exists(offered));
+    }
+    QVERIFY(!QFileInfo::exists(older));
 }
 
 int main(int argc, char **argv)
