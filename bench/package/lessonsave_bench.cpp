@@ -1,0 +1,317 @@
+// Packaged saves of lessons that hold files besides their pages, through the document and the
+// real object, package and zip plug-ins: the large handwriting lesson (200 pages x 200 strokes x
+// 30 points) with one and with five small pictures on every page, the same with one picture a
+// page and 1,000 pictures in the working folder that no page shows, and a one-page lesson with
+// 50,000 attachments of 6 bytes, all listed. Each run opens the lesson afresh (not timed) and
+// times the first save after the open, the save after one more stroke, and, for the attachments,
+// the open itself.
+//
+//   lessonsave_bench [benchmark options]
+//
+// The strokes come from the shared generator (bench/common/handwriting.py, or $KARVELO_HANDWRITING);
+// the attachments' lesson is packed by python3.
+
+#include "../common/handwritingpages.h"
+#include "../common/largedocument.h"
+#include "icommandbase.h"
+#include "ifolvaneument.h"
+#include "qdrawdoc.h"
+#include "qdrawpage.h"
+#include "qgparam.h"
+#include "qmodulelibrary.h"
+#include "tagfilegraphicinfo.h"
+
+#include <benchmark/benchmark.h>
+
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QGuiApplication>
+#include <QImage>
+#include <QMap>
+#include <QProcess>
+#include <QTemporaryDir>
+
+#include <cstdio>
+#include <memory>
+
+namespace {
+
+using namespace HandwritingPages;
+
+// Stands in for a recorded command: the record only needs its class.
+class BenchStrokeCommand : public ICommandBase
+{
+public:
+    virtual ~BenchStrokeCommand() = default;
+    bool init(QCmdParam &) override { return true; }
+    void release() override { delete this; }
+    int getCommandLever() override { return 1; }
+    QString getCommandType() const override { return QStringLiteral("pen"); }
+    bool isCommandType(const QString &type) override { return type == QLatin1String("pen"); }
+    ICommandBase *clone() override { return new BenchStrokeCommand; }
+    bool execute(IPelanor *, void *, unsigned int) override { return true; }
+    bool unexecute(IPelanor *, void *, unsigned int) override { return true; }
+    int invoke(unsigned int, void *, unsigned int) override { return 0; }
+    QRectF getUpdateRect() override { return QRectF(); }
+    void replay(QReplayParam *, QList<int> *) override { }
+    bool save(tagIoParam *) override { return true; }
+    bool read(tagIoParam *) override { return true; }
+};
+
+ISombrix *g_pSombrix = nullptr;
+QTemporaryDir *g_pFolder = nullptr;
+QList<Page> g_pages;
+QMap<QString, QString> g_lessons;
+
+// A small picture of its own colour: no two are alike, as no two pages show the same photograph.
+QString writePicture(const QString &path, int n)
+{
+    QImage image(48, 32, QImage::Format_RGB32);
+    image.fill(QColor::fromRgb(QRgb(0xff000000u | quint32(n * 2654435761u & 0xffffffu))));
+    image.setPixel(n % 48, 0, 0xff000000u);
+    return image.save(path, "PNG") ? path : QString();
+}
+
+IGraphicBase *makePicture(QDrawDoc *doc, const QString &file, int slot)
+{
+    QString stored;
+    if (doc->queryResource(file, stored, RES_IMAGE) != RES_IMAGE || stored.isEmpty())
+        return nullptr;
+    IGraphicBase *g = g_pSombrix->newGraphic(QStringLiteral("image"));
+    tagFileGraphicInfo info;
+    info.strPath = stored;
+    info.rect = QRect(40 + 120 * slot, 900, 96, 64);
+    QGParam param(&info);
+    if (!g || !g->init(param)) {
+        if (g)
+            g->release();
+        return nullptr;
+    }
+    return g;
+}
+
+// The handwriting lesson with `pictures` pictures on each page, saved once; its path.
+QString picturedLesson(int pictures)
+{
+    const QString key = QStringLiteral("pictures%1").arg(pictures);
+    if (g_lessons.contains(key))
+        return g_lessons.value(key);
+    const QString sources = g_pFolder->filePath(key);
+    QDir().mkpath(sources);
+    auto *doc = new QDrawDoc;
+    QString path;
+    if (doc->init() && doc->newFile(QSize(800, 1130))) {
+        bool ok = true;
+        for (int i = 0; ok && i < g_pages.size(); ++i) {
+            IDrawPage *page = i == 0 ? doc->getPageByIndex(0, false) : doc->insertPage(i, QSize());
+            for (const Stroke &s : g_pages.at(i))
+                page->addGraphic(makeStroke(g_pSombrix, s), true, true);
+            for (int p = 0; ok && p < pictures; ++p) {
+                const QString file = writePicture(sources + QStringLiteral("/p%1_%2.png").arg(i).arg(p), i * 8 + p);
+                IGraphicBase *picture = file.isEmpty() ? nullptr : makePicture(doc, file, p);
+                ok = picture != nullptr;
+                if (ok)
+                    page->addGraphic(picture, true, true);
+            }
+            page->updatePreview(QSize(100, 75));
+            doc->detachPage(page, 7);
+        }
+        path = g_pFolder->filePath(key + ".kvd");
+        if (!ok || !doc->saveFile(path, true))
+            path.clear();
+    }
+    doc->release();
+    g_lessons.insert(key, path);
+    return path;
+}
+
+// A lesson of one page and `count` attachments of 6 bytes, every one listed in its manifest.
+QString attachmentsLesson(int count)
+{
+    const QString key = QStringLiteral("attachments%1").arg(count);
+    if (g_lessons.contains(key))
+        return g_lessons.value(key);
+    auto *doc = new QDrawDoc;
+    QString path = g_pFolder->filePath(key + ".kvd");
+    if (!doc->init() || !doc->newFile(QSize(800, 1130))) {
+        path.clear();
+    } else {
+        IDrawPage *page = doc->getPageByIndex(0, false);
+        page->addGraphic(makeStroke(g_pSombrix, g_pages.at(0).at(0)), true, true);
+        doc->detachPage(page, 7);
+        if (!doc->saveFile(path, true))
+            path.clear();
+    }
+    doc->release();
+    const char *script = "import sys, zipfile, os\n"
+                         "src, count = sys.argv[1], int(sys.argv[2])\n"
+                         "names = ['attachments/note%05d.txt' % i for i in range(count)]\n"
+                         "with zipfile.ZipFile(src) as zin, zipfile.ZipFile(src + '.new', 'w') as zout:\n"
+                         "    for info in zin.infolist():\n"
+                         "        data = zin.read(info.filename)\n"
+                         "        if info.filename == 'manifest.xml':\n"
+                         "            text = data.decode()\n"
+                         "            files = ''.join('<file href=\"%s\"/>' % n for n in names)\n"
+                         "            for empty in ('<resource identifier=\"attachments\"/>',\n"
+                         "                          '<resource identifier=\"attachments\"></resource>'):\n"
+                         "                text = text.replace(empty, '<resource identifier=\"attachments\">' + "
+                         "files + '</resource>')\n"
+                         "            if files not in text: sys.exit('no attachments list')\n"
+                         "            data = text.encode()\n"
+                         "        zout.writestr(info, data)\n"
+                         "    for n in names: zout.writestr(n, b'sheet\\n')\n"
+                         "os.replace(src + '.new', src)\n";
+    if (!path.isEmpty()) {
+        QProcess python;
+        python.setProcessChannelMode(QProcess::ForwardedChannels);
+        python.start(QStringLiteral("python3"), {"-c", QString::fromLatin1(script), path, QString::number(count)});
+        if (!python.waitForFinished(-1) || python.exitCode() != 0)
+            path.clear();
+    }
+    g_lessons.insert(key, path);
+    return path;
+}
+
+// Opens as the engine does: the first page shown while the others are unpacked, then every
+// other page read with its thumbnail.
+bool openLesson(QDrawDoc *doc, const QString &path)
+{
+    if (doc->openFileInStages(path) <= 0)
+        return false;
+    doc->addUnreadPages();
+    IDrawPage *first = doc->getPageByIndex(0, false);
+    if (!first || !doc->readUnreadPage(first))
+        return false;
+    first->updatePreview(QSize(100, 75));
+    doc->openFileFinish();
+    QDrawPage::m_strCurDocPath = doc->getDocPath();
+    if (!doc->attachPage(first, 7))
+        return false;
+    while (IDrawPage *page = doc->firstUnreadPage(nullptr)) {
+        if (!doc->readUnreadPage(page))
+            return false;
+        page->updatePreview(QSize(100, 75));
+        doc->unloadRead(page);
+    }
+    doc->finishOpening();
+    return true;
+}
+
+// Pictures in the working folder's images/ that no page shows.
+bool addStrays(QDrawDoc *doc, int count)
+{
+    const QString images = doc->getDocPath() + "/images";
+    QDir().mkpath(images);
+    for (int i = 0; i < count; ++i) {
+        QFile file(images + QStringLiteral("/stray%1.png").arg(i));
+        if (!file.open(QIODevice::WriteOnly) || file.write("not shown") != 9)
+            return false;
+    }
+    return true;
+}
+
+bool addStroke(QDrawDoc *doc)
+{
+    IDrawPage *shown = doc->getPageByIndex(0, false);
+    if (!shown || !doc->attachPage(shown, 7))
+        return false;
+    shown->addGraphic(makeStroke(g_pSombrix, g_pages.at(1).at(0)), true, true);
+    return doc->pushCmd(new BenchStrokeCommand, shown, true);
+}
+
+enum class Timed { Open, FirstSave, SaveAfterStroke };
+
+// One run: the lesson opened (timed for Timed::Open), the first save, one stroke and the save
+// after it; only the step named counts.
+void runLesson(benchmark::State &state, const QString &lesson, int strays, Timed timed)
+{
+    if (lesson.isEmpty()) {
+        state.SkipWithError("the lesson could not be made");
+        return;
+    }
+    for (auto _ : state) {
+        QTemporaryDir out;
+        auto *doc = new QDrawDoc;
+        const QString target = out.filePath("saved.kvd");
+        QElapsedTimer timer;
+        timer.start();
+        bool ok = doc->init() && openLesson(doc, lesson);
+        double seconds = timer.nsecsElapsed() / 1e9;
+        ok = ok && (strays == 0 || addStrays(doc, strays));
+        if (timed != Timed::Open) {
+            timer.restart();
+            ok = ok && doc->saveFile(target, true);
+            seconds = timer.nsecsElapsed() / 1e9;
+        }
+        if (timed == Timed::SaveAfterStroke) {
+            ok = ok && addStroke(doc);
+            timer.restart();
+            ok = ok && doc->saveFile(target, true);
+            seconds = timer.nsecsElapsed() / 1e9;
+        }
+        doc->release();
+        if (!ok) {
+            state.SkipWithError("the open or a save failed");
+            return;
+        }
+        state.SetIterationTime(seconds);
+    }
+}
+
+void BM_PicturesEveryPage(benchmark::State &state)
+{
+    runLesson(state, picturedLesson(int(state.range(0))), int(state.range(1)), Timed(state.range(2)));
+}
+
+void BM_Attachments(benchmark::State &state)
+{
+    runLesson(state, attachmentsLesson(int(state.range(0))), 0, Timed(state.range(1)));
+}
+
+// Arguments: pictures a page, stray pictures, the step timed (1 first save, 2 save after a stroke).
+BENCHMARK(BM_PicturesEveryPage)
+    ->ArgNames({"pictures", "strays", "step"})
+    ->Args({1, 0, 1})
+    ->Args({1, 0, 2})
+    ->Args({5, 0, 1})
+    ->Args({5, 0, 2})
+    ->Args({1, 1000, 1})
+    ->Args({1, 1000, 2})
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(1);
+
+// Arguments: attachments, the step timed (0 the open, 1 first save, 2 save after a stroke).
+BENCHMARK(BM_Attachments)
+    ->ArgNames({"attachments", "step"})
+    ->Args({50000, 0})
+    ->Args({50000, 1})
+    ->Args({50000, 2})
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(1);
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    QGuiApplication app(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    QModuleLibrary library(QStringLiteral("Sombrix"));
+    g_pSombrix = LargeDocument::loadSombrix(library);
+    if (!g_pSombrix)
+        return 1;
+    QTemporaryDir folder;
+    g_pFolder = &folder;
+    g_pages = loadStrokes(folder.path());
+    if (g_pages.size() < 2) {
+        std::printf("Cannot generate the handwriting strokes with %s\n", qPrintable(handwritingGenerator()));
+        return 1;
+    }
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    LargeDocument::releaseSombrix(g_pSombrix);
+    return 0;
+}
