@@ -44,7 +44,7 @@ QImage *previewOfPackage(IPackrell *archiver, const QString &package, const QStr
 {
     if (!archiver->openArchiveForReading(package))
         return nullptr;
-    const qint16 index = archiver->locateEntry(QStringLiteral("preview.png"), 1);
+    const qint64 index = archiver->locateEntry(QStringLiteral("preview.png"), 1);
     if (index >= 0)
         archiver->extractEntry(scratch, index);
     archiver->closeArchiveForReading();

@@ -1,6 +1,7 @@
 #ifndef IPACKRELL_H
 #define IPACKRELL_H
 
+#include <QList>
 #include <QString>
 #include <QStringList>
 #include <QtGlobal>
@@ -13,10 +14,14 @@ public:
     // Reading single entries: openArchiveForReading, locateEntry, extractEntry,
     // closeArchiveForReading. flags 1 makes the name lookup ignore letter case.
     // Gives the entry's index, or -1 when there is no such entry.
-    virtual qint16 locateEntry(QString name, int flags) = 0;
+    virtual qint64 locateEntry(QString name, int flags) = 0;
     // Writes one entry of the archive opened for reading into folder, under its own
     // relative path.
-    virtual bool extractEntry(QString folder, qint16 index) = 0;
+    virtual bool extractEntry(QString folder, qint64 index) = 0;
+    // Writes the entries of the archive opened for reading into folder as extractEntry does each,
+    // the folder resolved once; stops at the first that fails (errno tells why), keeping those
+    // written before it.
+    virtual bool extractEntries(QString folder, QList<qint64> indexes) = 0;
 
     // Writing: openArchive, addFolderToArchive, closeArchive. Until the folder has been
     // added successfully the file at path is left exactly as it was.
@@ -37,7 +42,7 @@ public:
     virtual QStringList checkedEntryNames() = 0;
     // The bytes the entry of the archive opened for reading takes once unpacked, as the archive's
     // directory gives it; -1 when there is no such entry.
-    virtual qint64 entrySize(qint16 index) = 0;
+    virtual qint64 entrySize(qint64 index) = 0;
 
     // Writing in steps, for a caller that looks at the archive before it replaces the file at
     // path: openArchive, writeFolderToArchive (the archive is written whole beside path, which is

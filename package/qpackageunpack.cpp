@@ -95,31 +95,31 @@ QPackageUnpack *QPackageUnpack::start(
     IPackrell *packer = unpack->m_pPacker;
     const QStringList names = packer->openArchiveForReading(archive) ? packer->checkedEntryNames() : QStringList();
     unpack->m_names = names;
-    // Entries past the reach of a single-entry unpack are unpacked with the whole archive.
-    if (names.isEmpty() || names.size() > 32767) {
-        const bool whole = !names.isEmpty() && packer->extractArchive(archive, folder);
-        if (!whole) {
-            delete unpack;
-            return nullptr;
-        }
-        return unpack;
+    if (names.isEmpty()) {
+        delete unpack;
+        return nullptr;
     }
     QHash<QString, quint64> pageSizes;
+    QList<qint64> others;
     for (int i = 0; i < names.size(); ++i) {
         const QString &name = names.at(i);
         // A package's own mark would stand in for the one naming it.
         if (name.isEmpty() || isMarkName(name))
             continue;
         if (isPageFile(name)) {
-            unpack->m_pending.insert(name, qint16(i));
+            unpack->m_pending.insert(name, i);
             unpack->m_order.append(name);
-            const qint64 size = packer->entrySize(qint16(i));
+            const qint64 size = packer->entrySize(i);
             unpack->m_sizes.insert(name, size);
             pageSizes[pageOf(name)] += quint64(qMax<qint64>(0, size));
-        } else if (!packer->extractEntry(folder, qint16(i))) {
-            delete unpack;
-            return nullptr;
+        } else {
+            others.append(i);
         }
+    }
+    // Every file but the pages in one go: the folder is resolved once, not once a file.
+    if (!others.isEmpty() && !packer->extractEntries(folder, others)) {
+        delete unpack;
+        return nullptr;
     }
     quint64 largest = 0;
     for (const quint64 size : std::as_const(pageSizes))
@@ -364,7 +364,7 @@ QPackageUnpack *QPackageUnpack::resume(const QString &folder, bool *packageChang
     }
     IPackrell *packer = unpack->m_pPacker;
     const QStringList names = packer->openArchiveForReading(archive) ? packer->checkedEntryNames() : QStringList();
-    if (names.isEmpty() || names.size() > 32767) {
+    if (names.isEmpty()) {
         delete unpack;
         return nullptr;
     }
@@ -378,14 +378,14 @@ QPackageUnpack *QPackageUnpack::resume(const QString &folder, bool *packageChang
         const QString &name = names.at(i);
         if (name.isEmpty() || name.endsWith('/') || isMarkName(name))
             continue;
-        const qint64 size = packer->entrySize(qint16(i));
+        const qint64 size = packer->entrySize(i);
         const bool page = isPageFile(name);
         if (page)
             pageSizes[pageOf(name)] += quint64(qMax<qint64>(0, size));
         const QFileInfo there(folder + "/" + name);
         if (there.exists() || there.isSymLink())
             continue;
-        unpack->m_pending.insert(name, qint16(i));
+        unpack->m_pending.insert(name, i);
         unpack->m_sizes.insert(name, size);
         if (page)
             unpack->m_order.append(name);

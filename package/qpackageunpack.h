@@ -120,7 +120,7 @@ private:
     IPackrell *m_pPacker = nullptr;
     QMutex m_mutex;
     // Page and record files still packed, by name, with their index in the archive; in order.
-    QHash<QString, qint16> m_pending;
+    QHash<QString, qint64> m_pending;
     QStringList m_order;
     // Those of them that could not be written so far.
     QSet<QString> m_heldBack;

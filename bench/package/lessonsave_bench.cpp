@@ -4,7 +4,7 @@
 // page and 1,000 pictures in the working folder that no page shows, and a one-page lesson with
 // 50,000 attachments of 6 bytes, all listed. Each run opens the lesson afresh (not timed) and
 // times the first save after the open, the save after one more stroke, and, for the attachments,
-// the open itself.
+// the open itself, whole and until its first page is shown.
 //
 //   lessonsave_bench [benchmark options]
 //
@@ -175,7 +175,7 @@ QString attachmentsLesson(int count)
 
 // Opens as the engine does: the first page shown while the others are unpacked, then every
 // other page read with its thumbnail.
-bool openLesson(QDrawDoc *doc, const QString &path)
+bool openLesson(QDrawDoc *doc, const QString &path, const QElapsedTimer *timer = nullptr, double *firstShown = nullptr)
 {
     if (doc->openFileInStages(path) <= 0)
         return false;
@@ -184,6 +184,8 @@ bool openLesson(QDrawDoc *doc, const QString &path)
     if (!first || !doc->readUnreadPage(first))
         return false;
     first->updatePreview(QSize(100, 75));
+    if (timer && firstShown)
+        *firstShown = timer->nsecsElapsed() / 1e9;
     doc->openFileFinish();
     QDrawPage::m_strCurDocPath = doc->getDocPath();
     if (!doc->attachPage(first, 7))
@@ -220,7 +222,7 @@ bool addStroke(QDrawDoc *doc)
     return doc->pushCmd(new BenchStrokeCommand, shown, true);
 }
 
-enum class Timed { Open, FirstSave, SaveAfterStroke };
+enum class Timed { Open, FirstSave, SaveAfterStroke, FirstPage };
 
 // One run: the lesson opened (timed for Timed::Open), the first save, one stroke and the save
 // after it; only the step named counts.
@@ -236,10 +238,11 @@ void runLesson(benchmark::State &state, const QString &lesson, int strays, Timed
         const QString target = out.filePath("saved.kvd");
         QElapsedTimer timer;
         timer.start();
-        bool ok = doc->init() && openLesson(doc, lesson);
-        double seconds = timer.nsecsElapsed() / 1e9;
+        double firstShown = 0;
+        bool ok = doc->init() && openLesson(doc, lesson, &timer, &firstShown);
+        double seconds = timed == Timed::FirstPage ? firstShown : timer.nsecsElapsed() / 1e9;
         ok = ok && (strays == 0 || addStrays(doc, strays));
-        if (timed != Timed::Open) {
+        if (timed == Timed::FirstSave || timed == Timed::SaveAfterStroke) {
             timer.restart();
             ok = ok && doc->saveFile(target, true);
             seconds = timer.nsecsElapsed() / 1e9;
@@ -282,12 +285,14 @@ BENCHMARK(BM_PicturesEveryPage)
     ->Unit(benchmark::kMillisecond)
     ->Iterations(1);
 
-// Arguments: attachments, the step timed (0 the open, 1 first save, 2 save after a stroke).
+// Arguments: attachments, the step timed (0 the open, 1 first save, 2 save after a stroke, 3 the
+// open until the first page is shown).
 BENCHMARK(BM_Attachments)
     ->ArgNames({"attachments", "step"})
     ->Args({50000, 0})
     ->Args({50000, 1})
     ->Args({50000, 2})
+    ->Args({50000, 3})
     ->UseManualTime()
     ->Unit(benchmark::kMillisecond)
     ->Iterations(1);

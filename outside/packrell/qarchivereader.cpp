@@ -1,7 +1,6 @@
 #include "qarchivereader.h"
 
 #include "markedtemporary.h"
-#include "pathguard.h"
 
 #include <QDir>
 #include <QFile>
@@ -39,14 +38,6 @@ QString normalisedName(const QString &raw, bool &isDir)
     return parts.join('/');
 }
 
-// True when something other than a folder (a file, a link) sits at path.
-bool blocksFolder(const QString &path, bool &exists)
-{
-    struct stat st;
-    exists = ::lstat(QFile::encodeName(path).constData(), &st) == 0;
-    return exists && !S_ISDIR(st.st_mode);
-}
-
 } // namespace
 
 QArchiveReader::~QArchiveReader()
@@ -75,12 +66,12 @@ void QArchiveReader::close()
     }
 }
 
-qint16 QArchiveReader::locate(const QString &name, int flags)
+qint64 QArchiveReader::locate(const QString &name, int flags)
 {
     if (!m_pZip)
         return -1;
     const zip_int64_t index = zip_name_locate(m_pZip, name.toUtf8().constData(), zip_flags_t(flags) & ZIP_FL_NOCASE);
-    return index < 0 || index > 32767 ? qint16(-1) : qint16(index);
+    return index < 0 ? -1 : qint64(index);
 }
 
 bool QArchiveReader::readEntry(quint64 index, Entry &entry) const
@@ -114,53 +105,63 @@ bool QArchiveReader::readEntry(quint64 index, Entry &entry) const
     return true;
 }
 
-bool QArchiveReader::makeDirs(const QString &base, const QString &relDir, Made &made) const
+int QArchiveReader::openDirAt(int baseFd, const QString &base, const QString &relDir, Made &made) const
 {
+    // Every folder on the way is opened from the one before it without following a link, so a
+    // link planted anywhere below base is refused rather than followed.
+    int fd = ::fcntl(baseFd, F_DUPFD_CLOEXEC, 0);
     QString path = base;
     const QStringList parts = relDir.split('/', Qt::SkipEmptyParts);
     for (const QString &part : parts) {
+        if (fd < 0)
+            return -1;
         path += "/" + part;
-        bool exists = false;
-        if (blocksFolder(path, exists))
-            return false; // a file or a link where a folder is needed
-        if (exists)
-            continue;
-        if (::mkdir(QFile::encodeName(path).constData(), 0755) != 0)
-            return false;
-        made.dirs << path;
+        const QByteArray name = QFile::encodeName(part);
+        bool createdHere = false;
+        if (::mkdirat(fd, name.constData(), 0755) == 0)
+            createdHere = true;
+        else if (errno != EEXIST) {
+            ::close(fd);
+            return -1;
+        }
+        const int next = ::openat(fd, name.constData(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+        const int error = errno;
+        ::close(fd);
+        if (createdHere)
+            made.dirs << path;
+        errno = error;
+        fd = next; // a file or a link where a folder is needed fails here
     }
-    return true;
+    return fd;
 }
 
-bool QArchiveReader::writeEntry(const QString &base, const Entry &entry, bool replace, Made &made) const
+bool QArchiveReader::writeEntryAt(int dirFd, const QString &dirPath, const Entry &entry, bool replace, Made &made) const
 {
-    const QString target = base + "/" + entry.relPath;
-    // A file with a plain name lands directly in base, which is canonical: nothing on its way can
-    // lead elsewhere, and the file itself is opened without following a link. Every deeper path
-    // passes folders that a link may stand in for, so it is resolved before and after they are made.
-    const bool direct = !entry.isDir && !entry.relPath.contains('/');
-    if (!direct) {
-        if (!entry.relPath.isEmpty() && !PathGuard::isInside(base, target))
+    const QString leafName = entry.relPath.section('/', -1);
+    const QByteArray leaf = QFile::encodeName(leafName);
+    // Only a regular file is ever replaced: a link or anything else under the name stays.
+    struct stat there;
+    if (::fstatat(dirFd, leaf.constData(), &there, AT_SYMLINK_NOFOLLOW) == 0) {
+        if (!replace || !S_ISREG(there.st_mode)) {
+            errno = EEXIST;
             return false;
-        if (entry.isDir)
-            return makeDirs(base, entry.relPath, made);
-        if (!makeDirs(base, QFileInfo(entry.relPath).path(), made) || !PathGuard::isInside(base, target))
-            return false;
+        }
+    } else if (errno != ENOENT) {
+        return false;
     }
 
     // Written under a hidden name beside the target and put in place whole, so that a crash or a
-    // full disk never leaves a file cut short under the entry's own name.
-    const QFileInfo targetInfo(target);
-    // Only a regular file is ever replaced: a link or anything else under the name stays.
-    if ((targetInfo.exists() || targetInfo.isSymLink()) && (!replace || targetInfo.isSymLink() || !targetInfo.isFile()))
-        return false;
-    const QString partial = targetInfo.path() + "/." + targetInfo.fileName() + ".part";
-    // Always a new file: whatever lies under the name (a hard link to another file, a link, a
-    // pipe) is taken away, never written into.
-    if (::unlink(QFile::encodeName(partial).constData()) != 0 && errno != ENOENT)
-        return false;
+    // full disk never leaves a file cut short under the entry's own name. Always a new file:
+    // whatever lies under the hidden name (a hard link to another file, a link, a pipe) is taken
+    // away, never written into.
+    const QByteArray partial = QFile::encodeName("." + leafName + ".part");
     const int flags = O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC;
-    const int fd = ::open(QFile::encodeName(partial).constData(), flags, 0644);
+    int fd = ::openat(dirFd, partial.constData(), flags, 0644);
+    if (fd < 0 && errno == EEXIST) {
+        if (::unlinkat(dirFd, partial.constData(), 0) != 0)
+            return false;
+        fd = ::openat(dirFd, partial.constData(), flags, 0644);
+    }
     if (fd < 0)
         return false;
     struct stat st;
@@ -196,19 +197,61 @@ bool QArchiveReader::writeEntry(const QString &base, const Entry &entry, bool re
     if (::close(fd) != 0)
         ok = false;
     ok = ok && written == entry.size;
-    const QByteArray from = QFile::encodeName(partial);
-    const QByteArray to = QFile::encodeName(target);
     // Without replace a file that appeared under the name meanwhile is kept, as O_EXCL would.
     if (ok && replace)
-        ok = ::rename(from.constData(), to.constData()) == 0;
+        ok = ::renameat(dirFd, partial.constData(), dirFd, leaf.constData()) == 0;
     else if (ok)
-        ok = ::link(from.constData(), to.constData()) == 0;
+        ok = ::linkat(dirFd, partial.constData(), dirFd, leaf.constData(), 0) == 0;
     const int placeError = ok ? 0 : errno;
     if (!replace || !ok)
-        ::unlink(from.constData());
+        ::unlinkat(dirFd, partial.constData(), 0);
     if (ok)
-        made.files << target;
+        made.files << dirPath + "/" + leafName;
     errno = error ? error : placeError;
+    return ok;
+}
+
+int QArchiveReader::openBase(const QString &folder, QString &base)
+{
+    // The destination is resolved once; every entry is then reached from this descriptor.
+    base = QFileInfo(folder).canonicalFilePath();
+    if (base.isEmpty())
+        return -1;
+    return ::open(QFile::encodeName(base).constData(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+}
+
+bool QArchiveReader::writeEntries(
+    const QString &base, int baseFd, const QList<Entry> &entries, bool replace, bool undoAll)
+{
+    // The folder of the entry before is kept open: entries of one folder come together.
+    QString openRel;
+    int dirFd = -1;
+    Made made;
+    bool ok = true;
+    for (const Entry &entry : entries) {
+        Made madeHere;
+        const QString relDir = entry.isDir ? entry.relPath : entry.relPath.section('/', 0, -2);
+        if (dirFd < 0 || relDir != openRel) {
+            if (dirFd >= 0)
+                ::close(dirFd);
+            dirFd = openDirAt(baseFd, base, relDir, madeHere);
+            openRel = relDir;
+        }
+        ok = dirFd >= 0
+            && (entry.isDir
+                || writeEntryAt(dirFd, relDir.isEmpty() ? base : base + "/" + relDir, entry, replace, madeHere));
+        made.files << madeHere.files;
+        made.dirs << madeHere.dirs;
+        if (!ok) {
+            // The caller tells a full disk from a damaged entry by errno.
+            const int error = errno;
+            undo(undoAll ? made : madeHere);
+            errno = error;
+            break;
+        }
+    }
+    if (dirFd >= 0)
+        ::close(dirFd);
     return ok;
 }
 
@@ -273,23 +316,16 @@ bool QArchiveReader::checkAll() const
 
 bool QArchiveReader::extractAll(const QString &folder)
 {
-    const QString base = QFileInfo(folder).canonicalFilePath();
-    if (!m_pZip || base.isEmpty() || !QFileInfo(base).isDir())
+    QString base;
+    const int baseFd = m_pZip ? openBase(folder, base) : -1;
+    if (baseFd < 0)
         return false;
 
     // Check the whole archive before anything is written.
     QList<Entry> entries;
-    if (!checkedEntries(entries))
-        return false;
-
-    Made made;
-    for (const Entry &entry : std::as_const(entries)) {
-        if (!writeEntry(base, entry, false, made)) {
-            undo(made);
-            return false;
-        }
-    }
-    return true;
+    const bool ok = checkedEntries(entries) && writeEntries(base, baseFd, entries, false, true);
+    ::close(baseFd);
+    return ok;
 }
 
 qint64 QArchiveReader::entrySize(qint64 index) const
@@ -300,22 +336,32 @@ qint64 QArchiveReader::entrySize(qint64 index) const
     return qint64(qMin<quint64>(entry.size, quint64(std::numeric_limits<qint64>::max())));
 }
 
+bool QArchiveReader::extractSome(const QString &folder, const QList<qint64> &indexes)
+{
+    if (!m_pZip)
+        return false;
+    const zip_int64_t count = zip_get_num_entries(m_pZip, 0);
+    QList<Entry> entries;
+    entries.reserve(indexes.size());
+    for (const qint64 index : indexes) {
+        Entry entry;
+        if (index < 0 || index >= count || !readEntry(quint64(index), entry) || entry.relPath.isEmpty()
+            || entry.size > MaxTotalSize || (entry.size > RatioExemptSize && entry.size > entry.packedSize * MaxRatio))
+            return false;
+        entries << entry;
+    }
+    QString base;
+    const int baseFd = openBase(folder, base);
+    if (baseFd < 0)
+        return false;
+    const bool ok = writeEntries(base, baseFd, entries, true, false);
+    const int error = errno;
+    ::close(baseFd);
+    errno = error;
+    return ok;
+}
+
 bool QArchiveReader::extractOne(const QString &folder, qint64 index)
 {
-    const QString base = QFileInfo(folder).canonicalFilePath();
-    if (!m_pZip || base.isEmpty() || !QFileInfo(base).isDir() || index < 0 || index >= zip_get_num_entries(m_pZip, 0))
-        return false;
-    Entry entry;
-    if (!readEntry(quint64(index), entry) || entry.relPath.isEmpty() || entry.size > MaxTotalSize
-        || (entry.size > RatioExemptSize && entry.size > entry.packedSize * MaxRatio))
-        return false;
-    Made made;
-    if (!writeEntry(base, entry, true, made)) {
-        // The caller tells a full disk from a damaged entry by errno.
-        const int error = errno;
-        undo(made);
-        errno = error;
-        return false;
-    }
-    return true;
+    return extractSome(folder, {index});
 }

@@ -29,7 +29,7 @@ public:
     bool isOpen() const { return m_pZip != nullptr; }
 
     // The index of the entry called name (flags 1: any letter case), -1 when there is none.
-    qint16 locate(const QString &name, int flags);
+    qint64 locate(const QString &name, int flags);
     // Whether the whole archive passes the checks made before anything is written: every entry a
     // regular file or folder with a clean relative name, no name twice, within the size, count
     // and ratio bounds.
@@ -40,6 +40,9 @@ public:
     bool extractAll(const QString &folder);
     // Writes one entry into folder under its relative path, replacing a file of that name.
     bool extractOne(const QString &folder, qint64 index);
+    // Writes the entries into folder as extractOne does, the folder resolved once; stops at the
+    // first that fails, taking back only what that one made (errno tells why).
+    bool extractSome(const QString &folder, const QList<qint64> &indexes);
     // The unpacked size the directory gives the entry; -1 when there is no such entry.
     qint64 entrySize(qint64 index) const;
 
@@ -62,8 +65,14 @@ private:
 
     bool readEntry(quint64 index, Entry &entry) const;
     bool checkedEntries(QList<Entry> &entries) const;
-    bool makeDirs(const QString &base, const QString &relDir, Made &made) const;
-    bool writeEntry(const QString &base, const Entry &entry, bool replace, Made &made) const;
+    // The destination's canonical path into base, and a descriptor of it; -1 when it is no folder.
+    static int openBase(const QString &folder, QString &base);
+    // A descriptor of the folder relDir below baseFd, made where missing; -1 when a link or a file
+    // stands in the way.
+    int openDirAt(int baseFd, const QString &base, const QString &relDir, Made &made) const;
+    bool writeEntryAt(int dirFd, const QString &dirPath, const Entry &entry, bool replace, Made &made) const;
+    // undoAll takes back everything on a failure; else only what the failing entry made.
+    bool writeEntries(const QString &base, int baseFd, const QList<Entry> &entries, bool replace, bool undoAll);
     static void undo(const Made &made);
 
     zip_t *m_pZip = nullptr;

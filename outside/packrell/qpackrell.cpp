@@ -1,13 +1,18 @@
 #include "qpackrell.h"
 
-qint16 QPackrell::locateEntry(QString name, int flags)
+qint64 QPackrell::locateEntry(QString name, int flags)
 {
     return m_reader.locate(name, flags);
 }
 
-bool QPackrell::extractEntry(QString folder, qint16 index)
+bool QPackrell::extractEntry(QString folder, qint64 index)
 {
     return m_reader.extractOne(folder, index);
+}
+
+bool QPackrell::extractEntries(QString folder, QList<qint64> indexes)
+{
+    return m_reader.extractSome(folder, indexes);
 }
 
 void QPackrell::closeArchive()
@@ -52,7 +57,7 @@ QStringList QPackrell::checkedEntryNames()
     return m_reader.checkedNames();
 }
 
-qint64 QPackrell::entrySize(qint16 index)
+qint64 QPackrell::entrySize(qint64 index)
 {
     return m_reader.entrySize(index);
 }

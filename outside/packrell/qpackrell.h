@@ -13,8 +13,9 @@ public:
     QPackrell() = default;
     virtual ~QPackrell() = default;
 
-    qint16 locateEntry(QString name, int flags) override;
-    bool extractEntry(QString folder, qint16 index) override;
+    qint64 locateEntry(QString name, int flags) override;
+    bool extractEntry(QString folder, qint64 index) override;
+    bool extractEntries(QString folder, QList<qint64> indexes) override;
     void closeArchive() override;
     bool openArchive(QString path, int mode) override;
     bool addFolderToArchive(QString folder, QString archivePath) override;
@@ -23,7 +24,7 @@ public:
     bool openArchiveForReading(QString path) override;
     void closeArchiveForReading() override;
     QStringList checkedEntryNames() override;
-    qint64 entrySize(qint16 index) override;
+    qint64 entrySize(qint64 index) override;
     bool writeFolderToArchive(QString folder, QString archivePath) override;
     bool writtenEntryNames(QStringList &names) override;
     bool commitArchive() override;

@@ -118,6 +118,7 @@ private slots:
     void packageChangedWhileTheRestoreReadsIt_data();
     void packageChangedWhileTheRestoreReadsIt();
     void packagesOwnMarkIsNeverUnpacked();
+    void manyAttachmentsOpenInSteps();
 };
 
 void TestFolvaneument::initTestCase()
@@ -991,6 +992,38 @@ void TestFolvaneument::packagesOwnMarkIsNeverUnpacked()
     doc->setUnpackPagesLater(false);
     QVERIFY(!QFileInfo::exists(folder + "/.unpacking"));
     QCOMPARE(doc->getPagesCount(), 2);
+}
+
+// A lesson of more entries than a 16-bit index reaches still opens in steps: everything but the
+// pages is there when the open returns, the pages follow one by one, and nothing is left out.
+void TestFolvaneument::manyAttachmentsOpenInSteps()
+{
+    QTemporaryDir tmp;
+    const QString kvd = tmp.filePath("lesson.kvd");
+    QVERIFY(makePackage(kvd, {1, 2}));
+    QCOMPARE(python("z = zipfile.ZipFile(sys.argv[1], 'a')\nfor i in range(33000):\n"
+                    "    z.writestr('attachments/a%05d.txt' % i, 'at%04d' % (i % 10000))\nz.close()\nprint('ok')",
+                 {kvd}),
+        QString("ok"));
+    const QString folder = m_strRoot + "many";
+    QVERIFY(QDir().mkpath(folder));
+    const std::unique_ptr<QPackageUnpack> unpack(QPackageUnpack::start(kvd, folder));
+    QVERIFY(unpack);
+    QVERIFY(unpack->entryNames().size() > 33000);
+    QVERIFY(QFileInfo::exists(folder + "/manifest.xml"));
+    // Every attachment is there before the first page is read.
+    const QStringList attachments = QDir(folder + "/attachments").entryList(QDir::Files | QDir::Hidden);
+    QCOMPARE(attachments.size(), 33000);
+    QCOMPARE(readFile(folder + "/attachments/a00000.txt"), QByteArray("at0000"));
+    QCOMPARE(readFile(folder + "/attachments/a32999.txt"), QByteArray("at2999"));
+    unpack->ensure("page1.svg");
+    QVERIFY(QFileInfo::exists(folder + "/page1.svg"));
+    QVERIFY(unpack->finish());
+    QVERIFY(unpack->isComplete());
+    // Each page was unpacked on its own, not with the whole archive.
+    for (const char *name : {"page1.svg", "page1.osrec", "page2.svg", "page2.osrec"})
+        QVERIFY2(!unpack->unpackedIdentity(name).isEmpty(), name);
+    QVERIFY(pagesUnpacked(folder, {1, 2}));
 }
 
 QTEST_MAIN(TestFolvaneument)

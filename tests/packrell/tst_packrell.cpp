@@ -69,6 +69,7 @@ private slots:
     void partFileIsMadeNew();
     void storesPackedFilesAsTheyAre();
     void readsSingleEntries();
+    void readsEntriesPastTheSixteenBitRange();
     void pluginHandsOutArchivers();
 };
 
@@ -479,15 +480,20 @@ void TestPackrell::failedUnpackLeavesNothing()
 void TestPackrell::neverWritesThroughLinksInDestination_data()
 {
     QTest::addColumn<QString>("linkTarget");
-    QTest::newRow("link out of the folder") << "../outside";
-    // The entry's path then resolves inside the folder, so only the check of each folder on the
-    // way stops it.
-    QTest::newRow("link to a folder inside") << "inside";
+    // How the entry is unpacked: the whole archive, one entry, or entries in one call.
+    QTest::addColumn<QString>("way");
+    for (const char *way : {"whole", "one", "several"}) {
+        QTest::addRow("link out of the folder, %s", way) << "../outside" << way;
+        // The entry's path then resolves inside the folder, so only the check of each folder on
+        // the way stops it.
+        QTest::addRow("link to a folder inside, %s", way) << "inside" << way;
+    }
 }
 
 void TestPackrell::neverWritesThroughLinksInDestination()
 {
     QFETCH(QString, linkTarget);
+    QFETCH(QString, way);
     QTemporaryDir tmp;
     const QString archive = tmp.filePath("a.kvd");
     QCOMPARE(python("z = zipfile.ZipFile(sys.argv[1], 'w')\nz.writestr('images/x.png', 'evil')\nz.close()", {archive}),
@@ -497,7 +503,15 @@ void TestPackrell::neverWritesThroughLinksInDestination()
     QVERIFY(QDir().mkpath(tmp.filePath("outside")));
     QVERIFY(QFile::link(linkTarget, dest + "/images"));
     QPackrell packer;
-    QVERIFY(!packer.extractArchive(archive, dest));
+    if (way == "whole") {
+        QVERIFY(!packer.extractArchive(archive, dest));
+    } else {
+        QVERIFY(packer.openArchiveForReading(archive));
+        const qint64 index = packer.locateEntry("images/x.png", 0);
+        QCOMPARE(index, qint64(0));
+        QVERIFY(way == "one" ? !packer.extractEntry(dest, index) : !packer.extractEntries(dest, {index}));
+        packer.closeArchiveForReading();
+    }
     QCOMPARE(tree(tmp.filePath("outside")), QStringList());
     QCOMPARE(tree(dest), QStringList({"images", "inside"}));
 }
@@ -588,12 +602,12 @@ void TestPackrell::readsSingleEntries()
     QVERIFY(QDir().mkpath(dest));
 
     QPackrell packer;
-    QCOMPARE(packer.locateEntry("preview.png", 1), qint16(-1));
+    QCOMPARE(packer.locateEntry("preview.png", 1), qint64(-1));
     QVERIFY(packer.openArchiveForReading(archive));
-    QCOMPARE(packer.locateEntry("nothing.png", 1), qint16(-1));
-    QCOMPARE(packer.locateEntry("PREVIEW.PNG", 0), qint16(-1));
-    const qint16 index = packer.locateEntry("PREVIEW.PNG", 1);
-    QCOMPARE(index, qint16(1));
+    QCOMPARE(packer.locateEntry("nothing.png", 1), qint64(-1));
+    QCOMPARE(packer.locateEntry("PREVIEW.PNG", 0), qint64(-1));
+    const qint64 index = packer.locateEntry("PREVIEW.PNG", 1);
+    QCOMPARE(index, qint64(1));
     // The room an entry takes unpacked is known before it is written.
     QCOMPARE(packer.entrySize(index), qint64(9));
     QCOMPARE(packer.entrySize(0), qint64(1));
@@ -606,6 +620,56 @@ void TestPackrell::readsSingleEntries()
     QCOMPARE(packer.entrySize(index), qint64(-1));
     QCOMPARE(tree(dest), QStringList({"preview.png"}));
     QCOMPARE(readFile(dest + "/preview.png"), QByteArray("png bytes"));
+}
+
+// The reader allows far more entries than a 16-bit index reaches: every one of them can be found
+// and unpacked on its own, and unpacking several in one call refuses a name leaving the folder.
+void TestPackrell::readsEntriesPastTheSixteenBitRange()
+{
+    QTemporaryDir tmp;
+    const QString archive = tmp.filePath("many.kvd");
+    QCOMPARE(python("z = zipfile.ZipFile(sys.argv[1], 'w')\nfor i in range(40000):\n"
+                    "    z.writestr('attachments/a%05d.txt' % i, 'at%04d' % (i % 10000))\n"
+                    "z.writestr('images/last.png', 'last')\nz.close()",
+                 {archive}),
+        QString());
+    const QString dest = tmp.filePath("dest");
+    QVERIFY(QDir().mkpath(dest));
+    QPackrell packer;
+    QVERIFY(packer.openArchiveForReading(archive));
+    QCOMPARE(packer.checkedEntryNames().size(), 40001);
+    const qint64 last = packer.locateEntry("images/last.png", 0);
+    QCOMPARE(last, qint64(40000));
+    QCOMPARE(packer.entrySize(last), qint64(4));
+    QVERIFY(packer.extractEntry(dest, last));
+    QCOMPARE(readFile(dest + "/images/last.png"), QByteArray("last"));
+    const qint64 far = packer.locateEntry("attachments/a39999.txt", 0);
+    QCOMPARE(far, qint64(39999));
+    QVERIFY(packer.extractEntries(dest, {packer.locateEntry("attachments/a32768.txt", 0), far}));
+    QCOMPARE(readFile(dest + "/attachments/a32768.txt"), QByteArray("at2768"));
+    QCOMPARE(readFile(dest + "/attachments/a39999.txt"), QByteArray("at9999"));
+    QVERIFY(!packer.extractEntries(dest, {far, 40001}));
+    packer.closeArchiveForReading();
+    QCOMPARE(tree(dest),
+        QStringList({"attachments", "attachments/a32768.txt", "attachments/a39999.txt", "images", "images/last.png"}));
+
+    // Names that leave the folder are refused in one call as one at a time.
+    const QString bad = tmp.filePath("bad.kvd");
+    QCOMPARE(python("z = zipfile.ZipFile(sys.argv[1], 'w')\nz.writestr('ok.txt', 'a')\nz.writestr('../x', 'evil')\n"
+                    "z.writestr('a/../../y', 'evil')\ni = zipfile.ZipInfo('/tmp/z')\nz.writestr(i, 'evil')\nz.close()",
+                 {bad}),
+        QString());
+    const QString into = tmp.filePath("into");
+    QVERIFY(QDir().mkpath(into));
+    QVERIFY(packer.openArchiveForReading(bad));
+    for (const qint64 index : {1, 2, 3}) {
+        QVERIFY(!packer.extractEntries(into, {0, index}));
+        QVERIFY(!packer.extractEntry(into, index));
+    }
+    packer.closeArchiveForReading();
+    QCOMPARE(tree(into), QStringList());
+    QVERIFY(!QFileInfo::exists(tmp.filePath("x")));
+    QVERIFY(!QFileInfo::exists(tmp.filePath("y")));
 }
 
 void TestPackrell::pluginHandsOutArchivers()
