@@ -5,7 +5,7 @@
 #include "modalanswer.h"
 #include "qemaillib.h"
 #include "qmailmessagewriter.h"
-#include "rowshard.h"
+#include "shardrows.h"
 #include "slowsmtpserver.h"
 #include "smtptestserver.h"
 
@@ -21,35 +21,6 @@
 
 namespace {
 const QString kSender = QStringLiteral("teacher@x.org");
-
-// The rows and the single checks are spread over the shards in one sequence; every table has at
-// least as many rows as there are shards.
-RowShard &shard()
-{
-    static RowShard rows;
-    return rows;
-}
-
-// A row of a table, added only in its own shard: another shard's values are dropped.
-class ShardRow
-{
-public:
-    explicit ShardRow(QTestData *data) : m_data(data) { }
-    template<typename T> ShardRow &operator<<(const T &value)
-    {
-        if (m_data)
-            *m_data << value;
-        return *this;
-    }
-
-private:
-    QTestData *m_data;
-};
-
-ShardRow newRow(const char *name)
-{
-    return ShardRow(shard().take() ? &QTest::newRow(name) : nullptr);
-}
 
 template<typename... Args> ShardRow addRow(const char *format, Args... args)
 {

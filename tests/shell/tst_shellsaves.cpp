@@ -7,7 +7,7 @@
 #include "idrawpage.h"
 #include "mainwindow.h"
 #include "qform.h"
-#include "rowshard.h"
+#include "shardrows.h"
 #include "shelltesthelpers.h"
 #include "smalldisk.h"
 #include "tagresourceitem.h"
@@ -25,35 +25,6 @@
 #include <unistd.h>
 
 namespace {
-
-// The rows and the single checks are spread over the shards in one sequence; every table has at
-// least as many rows as there are shards.
-RowShard &shard()
-{
-    static RowShard rows;
-    return rows;
-}
-
-// A row of a table, added only in its own shard: another shard's values are dropped.
-class ShardRow
-{
-public:
-    explicit ShardRow(QTestData *data) : m_data(data) { }
-    template<typename T> ShardRow &operator<<(const T &value)
-    {
-        if (m_data)
-            *m_data << value;
-        return *this;
-    }
-
-private:
-    QTestData *m_data;
-};
-
-ShardRow newRow(const char *name)
-{
-    return ShardRow(shard().take() ? &QTest::newRow(name) : nullptr);
-}
 
 // A one-page worksheet with a line of text, as a teacher gets it.
 bool makeTextPdf(const QString &path)
