@@ -266,6 +266,8 @@ bool QFolvaneument::openFile(const QString &path)
     }
     noteOpenedPackage(opened, openedIdentity);
     noteLessonFile(opened, openedIdentity);
+    if (m_pUnpack)
+        m_pUnpack->begin();
     return true;
 }
 

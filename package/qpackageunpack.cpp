@@ -125,8 +125,13 @@ QPackageUnpack *QPackageUnpack::start(
     for (const quint64 size : std::as_const(pageSizes))
         largest = qMax(largest, size);
     unpack->m_nReserve = reserveFor(largest);
-    unpack->m_thread = std::thread([unpack] { unpack->run(); });
     return unpack;
+}
+
+void QPackageUnpack::begin()
+{
+    if (!m_thread.joinable() && !m_bStop)
+        m_thread = std::thread([this] { run(); });
 }
 
 quint64 QPackageUnpack::reserveFor(quint64 largestPage)

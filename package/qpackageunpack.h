@@ -40,6 +40,9 @@ public:
     // fileIdentity): a file that cannot be read from it while it is still that package is damaged.
     static QPackageUnpack *start(
         const QString &archive, const QString &folder, const QString &opened = {}, const QByteArray &identity = {});
+    // Starts the thread that unpacks the pages, once the open has written its own records into
+    // the folder: those then never take the reserve the thread keeps.
+    void begin();
     // Takes up the unpacking of a folder left unfinished (by a crash during its open): every file
     // of its package that the folder lacks is still to be unpacked (the files there may hold later
     // work, so none is replaced); files other than pages are unpacked at once. Only the very

@@ -1009,6 +1009,7 @@ void TestFolvaneument::manyAttachmentsOpenInSteps()
     QVERIFY(QDir().mkpath(folder));
     const std::unique_ptr<QPackageUnpack> unpack(QPackageUnpack::start(kvd, folder));
     QVERIFY(unpack);
+    unpack->begin();
     QVERIFY(unpack->entryNames().size() > 33000);
     QVERIFY(QFileInfo::exists(folder + "/manifest.xml"));
     // Every attachment is there before the first page is read.
