@@ -16,6 +16,7 @@
 #include <QPainter>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTime>
 
 namespace {
 
@@ -61,6 +62,8 @@ private:
     // Takes the bottom object out: the thumbnail is to be painted whole.
     void removeBottom();
     void apply(const QString &edit);
+    // The last command counts as made now, so that the next stroke close to it joins it.
+    void markLastCommandNow();
     void drag(QPointF from, QPointF to);
     // A text object of one line of words in 40-point Monospace at `at`, not yet on a page.
     IGraphicBase *newText(const QString &words, QPointF at) const
@@ -161,6 +164,12 @@ void TestThumbnail::drag(QPointF from, QPointF to)
     f()->mouseReleaseEvent(0, to, 0);
 }
 
+void TestThumbnail::markLastCommandNow()
+{
+    const QTime now = QTime::currentTime();
+    m_fixture->engine()->setLastCmdExeTime(unsigned(now.hour() * 3600 + now.minute() * 60 + now.second()));
+}
+
 void TestThumbnail::apply(const QString &edit)
 {
     IPelanor *engine = m_fixture->engine();
@@ -172,7 +181,9 @@ void TestThumbnail::apply(const QString &edit)
         m_fixture->stroke(line(m_lastStroke, m_lastStroke + QPointF(250, 30)));
     } else if (edit == "joined stroke") {
         // Close to the last stroke and at once, with the same pen: joined into it, an object
-        // already painted.
+        // already painted. "At once" is told by the engine's clock of the last command, set to
+        // now: a busy machine may take longer than the joining time since that stroke.
+        markLastCommandNow();
         m_lastStroke += QPointF(0, 15);
         m_fixture->stroke(line(m_lastStroke, m_lastStroke + QPointF(250, 30)));
     } else if (edit == "joined below the top") {
@@ -183,6 +194,7 @@ void TestThumbnail::apply(const QString &edit)
         QVERIFY(objects.size() >= 2);
         IGraphicBase *target = objects.at(objects.size() - 2);
         engine->setCurGraphic(target);
+        markLastCommandNow();
         const QPointF at = target->getGraphicBound().topLeft() + QPointF(0, 20);
         m_fixture->stroke(line(at, at + QPointF(240, 25)));
     } else if (edit == "highlighter") {
