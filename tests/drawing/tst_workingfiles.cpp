@@ -41,6 +41,8 @@ private slots:
     void linkInPlace_data();
     void linkInPlace();
     void fifoBehindAShownTemplate();
+    void thumbnailReplaced_data();
+    void thumbnailReplaced();
 
 private:
     // The five-page lesson with pictures, a fill on its first page, saved in folder and opened
@@ -210,6 +212,61 @@ void TestWorkingFiles::fifoBehindAShownTemplate()
     QTest::ignoreMessage(QtWarningMsg, QRegularExpression("template.png: not a plain file"));
     const HangWatch watch("the paint of a page whose template is a FIFO", StepDeadline);
     QVERIFY(!m_fixture->freshPage().isNull());
+}
+
+void TestWorkingFiles::thumbnailReplaced_data()
+{
+    QTest::addColumn<bool>("fifo"); // a FIFO in its place, else a link to a picture elsewhere
+    QTest::addColumn<bool>("written"); // put there before the page is written back, else before it is read
+    QTest::newRow("FIFO, read") << true << false;
+    QTest::newRow("link, read") << false << false;
+    QTest::newRow("FIFO, written") << true << true;
+    QTest::newRow("link, written") << false << true;
+}
+
+// A page's thumbnail file in the working folder replaced by a FIFO or by a link to a picture
+// elsewhere: reading the page back never waits on it and names it, and writing the page back puts
+// a plain thumbnail in its place, never writing through the link or into the FIFO.
+void TestWorkingFiles::thumbnailReplaced()
+{
+    QFETCH(bool, fifo);
+    QFETCH(bool, written);
+    IDrawFacade *facade = m_fixture->facade;
+    facade->selectPen(QStringLiteral("normalpen"));
+    m_fixture->stroke(line(QPointF(60, 60), QPointF(300, 200), 6));
+    const int pageId = facade->getCurPage()->getPageId();
+    QVERIFY(facade->insertPage(1));
+    QCOMPARE(facade->selectPageByIndex(1), 1);
+    const QString thumbnail = facade->getDocPath() + "/previews/preview" + QString::number(pageId) + ".bmp";
+    QVERIFY2(QFileInfo(thumbnail).isFile(), qPrintable(thumbnail));
+
+    QTemporaryDir elsewhere;
+    const QString foreign = SavedLesson::writePicture(elsewhere.filePath("foreign.png"), Qt::green);
+    QVERIFY(!foreign.isEmpty());
+    const QByteArray foreignBytes = fileBytes(foreign);
+    const auto plant = [&] {
+        QVERIFY(QFile::remove(thumbnail));
+        QVERIFY(fifo ? makeFifo(thumbnail) : QFile::link(foreign, thumbnail));
+    };
+    if (written) {
+        QCOMPARE(facade->selectPageByIndex(0), 0);
+        plant();
+        m_fixture->stroke(line(QPointF(60, 400), QPointF(300, 500), 6));
+        {
+            const HangWatch watch("the write of a page whose thumbnail is replaced", StepDeadline);
+            QCOMPARE(facade->selectPageByIndex(1), 1);
+        }
+        const QFileInfo now(thumbnail);
+        QVERIFY(now.isFile() && !now.isSymLink());
+        QVERIFY(!QImage(thumbnail).isNull());
+    } else {
+        plant();
+        QTest::ignoreMessage(QtWarningMsg,
+            QRegularExpression(QRegularExpression::escape(QFileInfo(thumbnail).fileName()) + ".* not a plain file"));
+        const HangWatch watch("the read of a page whose thumbnail is replaced", StepDeadline);
+        QCOMPARE(facade->selectPageByIndex(0), 0);
+    }
+    QCOMPARE(fileBytes(foreign), foreignBytes);
 }
 
 int main(int argc, char **argv)
