@@ -49,8 +49,9 @@ QString QHyperLinkWidget::currentAttachmentPath() const
 
 bool QHyperLinkWidget::attachmentRowUsable() const
 {
+    // The attachments lie in the working folder: only a plain file of it is judged, never a link.
     const QString path = currentAttachmentPath();
-    return !path.isEmpty() && !isRunnableFile(path);
+    return !path.isEmpty() && !isRunnableFile(path, PlainFile::Links::Refused, attachmentFolder());
 }
 
 void QHyperLinkWidget::applyOkRule()

@@ -1,11 +1,15 @@
 #ifndef RUNNABLEFILE_H
 #define RUNNABLEFILE_H
 
+#include "plainfile.h"
+
 #include <QFile>
 #include <QFileInfo>
 #include <QMimeDatabase>
 #include <QString>
 #include <QStringList>
+
+#include <sys/stat.h>
 
 namespace RunnableFile {
 
@@ -64,13 +68,20 @@ inline bool isShownDocumentType(const QMimeType &type)
 // Whether the first bytes make a file the system itself would start: a script with "#!", an ELF
 // program, or a Windows program that an installed loader may run. The type found by content is
 // not enough here, since a PDF may begin anywhere in its first kilobyte.
-inline bool startsAsProgram(const QString &path)
+inline bool startsAsProgram(QIODevice &file)
 {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
+    if (!file.seek(0))
         return true; // what cannot be read cannot be judged
     const QByteArray head = file.read(4);
     return head.startsWith("#!") || head.startsWith("\177ELF") || head.startsWith("MZ");
+}
+
+inline bool startsAsProgram(const QString &path)
+{
+    QFile file;
+    if (PlainFile::open(path, file, QIODevice::ReadOnly, PlainFile::Links::Followed) != PlainFile::Result::Ok)
+        return true; // what cannot be read cannot be judged
+    return startsAsProgram(file);
 }
 
 } // namespace RunnableFile
@@ -78,25 +89,42 @@ inline bool startsAsProgram(const QString &path)
 // Whether opening a file through the desktop could run or install something. The file is judged
 // by its content as well as by its name, since a program renamed ".txt" is still a program. An
 // execute bit counts unless name and content both make the file a PDF, office document or picture
-// and it does not begin as a program: USB sticks and shares give every file that bit. Links to
-// such files are never followed. A folder is not runnable: the desktop shows it in the file
-// manager, which starts nothing.
-inline bool isRunnableFile(const QString &path)
+// and it does not begin as a program: USB sticks and shares give every file that bit. A folder is
+// not runnable: the desktop shows it in the file manager, which starts nothing.
+// The content is read from the one descriptor that was checked to be a plain file: a FIFO or a
+// device is never waited on, and like anything that cannot be read it cannot be judged, so it
+// counts as runnable. A link the teacher chose is judged by the file it leads to; with
+// PlainFile::Links::Refused (a file of a working folder, where anything may have been put), or
+// when the folder it must lie in is given, a link at its name counts as runnable too.
+inline bool isRunnableFile(
+    const QString &path, PlainFile::Links links = PlainFile::Links::Followed, const QString &inside = QString())
 {
     const QFileInfo info(path);
-    if (!info.exists())
+    if (!info.exists() && !info.isSymLink())
         return false;
-    if (info.isDir())
+    QFile file;
+    const PlainFile::Result opened = PlainFile::open(path, file, QIODevice::ReadOnly, links, inside);
+    if (opened == PlainFile::Result::Folder || opened == PlainFile::Result::Missing)
         return false;
-    const QMimeDatabase types;
-    if (info.isExecutable()
-        && (!RunnableFile::isShownDocumentType(types.mimeTypeForFile(info, QMimeDatabase::MatchExtension))
-            || !RunnableFile::isShownDocumentType(types.mimeTypeForFile(info, QMimeDatabase::MatchContent))
-            || RunnableFile::startsAsProgram(info.filePath())))
+    if (opened != PlainFile::Result::Ok) {
+        qWarning("%s: %s; it is not opened.", qPrintable(path), PlainFile::describe(opened));
         return true;
-    return RunnableFile::isRunnableType(types.mimeTypeForFile(info, QMimeDatabase::MatchExtension))
-        || RunnableFile::isRunnableType(types.mimeTypeForFile(info, QMimeDatabase::MatchContent))
-        || RunnableFile::isRunnableType(types.mimeTypeForFile(info));
+    }
+    struct stat st;
+    const bool executeBit
+        = ::fstat(file.handle(), &st) != 0 || (st.st_mode & (S_IXUSR | S_IXGRP | S_IXOTH)) != 0 || info.isExecutable();
+    const QMimeDatabase types;
+    const QMimeType byName = types.mimeTypeForFile(info, QMimeDatabase::MatchExtension);
+    const QMimeType byContent = file.seek(0) ? types.mimeTypeForData(&file) : QMimeType();
+    const QMimeType byBoth = file.seek(0) ? types.mimeTypeForFileNameAndData(info.fileName(), &file) : QMimeType();
+    if (!byContent.isValid() || !byBoth.isValid())
+        return true;
+    if (executeBit
+        && (!RunnableFile::isShownDocumentType(byName) || !RunnableFile::isShownDocumentType(byContent)
+            || RunnableFile::startsAsProgram(file)))
+        return true;
+    return RunnableFile::isRunnableType(byName) || RunnableFile::isRunnableType(byContent)
+        || RunnableFile::isRunnableType(byBoth);
 }
 
 #endif // RUNNABLEFILE_H

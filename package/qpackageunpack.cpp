@@ -405,7 +405,40 @@ QPackageUnpack *QPackageUnpack::resume(const QString &folder, bool *packageChang
     unpack->m_order = others + unpack->m_order;
     {
         QMutexLocker lock(&unpack->m_mutex);
+        // In one call, the folder resolved once, as an open unpacks them; what that call did not
+        // write is then taken one by one, where each failure is told apart (held back or lost).
+        QStringList remaining = others;
+        QList<qint64> indexes;
         for (const QString &name : std::as_const(others))
+            indexes.append(unpack->m_pending.value(name));
+        if (!indexes.isEmpty() && unpack->packageKeptLocked()) {
+            const bool all = packer->extractEntries(folder, indexes);
+            // The call stops at the first file it cannot write and keeps those before it.
+            QStringList written;
+            for (const QString &name : std::as_const(others)) {
+                const QFileInfo there(folder + "/" + name);
+                if (!all && !there.exists() && !there.isSymLink())
+                    break;
+                written.append(name);
+            }
+            if (completionHook()) {
+                for (const QString &name : std::as_const(written))
+                    completionHook()(folder + "/" + name);
+            }
+            // Changed while it was read: the files may be of either version, so none of them stays.
+            if (!unpack->packageKeptLocked()) {
+                for (const QString &name : std::as_const(written))
+                    QFile::remove(folder + "/" + name);
+                return unpack;
+            }
+            for (const QString &name : std::as_const(written)) {
+                // Taken before anyone can ask for the file: it is what the package holds.
+                unpack->m_unpacked.insert(name, fileIdentity(folder + "/" + name));
+                unpack->m_pending.remove(name);
+            }
+            remaining = others.mid(written.size());
+        }
+        for (const QString &name : std::as_const(remaining))
             unpack->unpackLocked(name, Room::Needed);
     }
     return unpack;

@@ -61,7 +61,8 @@ QUrl QPelanor::linkUrl(const tagHyperlink &link) const
         // Opened through the desktop, a program, an installer or a desktop entry would run. A
         // folder is shown in the file manager, which starts nothing.
         if (isRunnableFile(path)) {
-            qWarning("a link to a runnable file is not followed: %s", qPrintable(path));
+            qWarning("a link to a file that could run something, or that cannot be judged, is not followed: %s",
+                qPrintable(path));
             return QUrl();
         }
         return QUrl::fromLocalFile(path);
@@ -77,8 +78,11 @@ QUrl QPelanor::linkUrl(const tagHyperlink &link) const
         const QFileInfo info(path);
         if (!PathGuard::isInside(folder, path) || !info.isFile())
             return QUrl();
-        if (isRunnableFile(info.canonicalFilePath())) {
-            qWarning("a link to a runnable file is not followed: %s", qPrintable(path));
+        // Anything may have been put in the working folder: a link there is not followed, and
+        // nothing that is not a plain file of the folder is opened.
+        if (isRunnableFile(path, PlainFile::Links::Refused, folder)) {
+            qWarning("a link to a file that could run something, or that cannot be judged, is not followed: %s",
+                qPrintable(path));
             return QUrl();
         }
         return QUrl::fromLocalFile(info.canonicalFilePath());

@@ -18,6 +18,8 @@ public:
     void setPreviewSize(QSize size);
     QSize getPreviewSize() const { return m_size; }
     QPixmap &getPixmap() { return m_pixmap; }
+    // path is a thumbnail file of a working folder (fileName()): read only when it is a plain file
+    // inside that folder, written without following a link or waiting on a FIFO in its place.
     bool attach(const QString &path);
     bool detach(const QString &path);
     void draw(QPainter *painter, QRectF rect);

@@ -2,6 +2,7 @@
 // object factory, command plug-in, document package and options manager loaded from a private
 // application folder.
 #include "enginefixture.h"
+#include "hangwatch.h"
 #include "icommandbase.h"
 #include "igraphicbase.h"
 #include "isombrix.h"
@@ -20,6 +21,8 @@
 #include <QTemporaryDir>
 #include <QTextEdit>
 #include <QtTest>
+
+#include <sys/stat.h>
 
 namespace {
 
@@ -545,6 +548,13 @@ void TestTextEdit::followLinks_data()
         QTest::newRow(name) << 3 << QString("@ATT@/attachments/") + name << QString();
     QTest::newRow("attachment, shell script") << 4 << "attachment://@ATT@/attachments/run.sh" << QString();
     QTest::newRow("attachment, execute bit") << 4 << "attachment://@ATT@/attachments/tool" << QString();
+    // A FIFO is never waited on, nor handed on; a link the teacher chose leads to its file, one
+    // among the working folder's attachments (where anything may have been put) is not followed.
+    QTest::newRow("file, FIFO") << 3 << "file://@ATT@/attachments/pipe.txt" << QString();
+    QTest::newRow("file, link") << 3 << "file://@ATT@/attachments/alias.txt"
+                                << "file://@ATT@/attachments/alias.txt";
+    QTest::newRow("attachment, FIFO") << 4 << "attachment://@ATT@/attachments/pipe.txt" << QString();
+    QTest::newRow("attachment, link beside it") << 4 << "attachment://@ATT@/attachments/alias.txt" << QString();
     QTest::newRow("no kind") << 0 << "http://example.org/" << QString();
     QTest::newRow("unknown kind") << 9 << "http://example.org/" << QString();
 }
@@ -581,6 +591,11 @@ void TestTextEdit::followLinks()
         file.write(bytes);
     }
     QVERIFY(QFile::setPermissions(docPath + "/attachments/tool", QFileDevice::ReadOwner | QFileDevice::ExeOwner));
+    const QString pipe = docPath + "/attachments/pipe.txt";
+    QFile::remove(pipe);
+    QCOMPARE(::mkfifo(QFile::encodeName(pipe).constData(), 0600), 0);
+    QFile::remove(docPath + "/attachments/alias.txt");
+    QVERIFY(QFile::link(docPath + "/attachments/sheet.txt", docPath + "/attachments/alias.txt"));
     const QString canonicalDoc = QFileInfo(docPath).canonicalFilePath();
     target.replace("@ATT@", docPath);
     opened.replace("@ATT@", kind == 4 ? canonicalDoc : docPath);
@@ -591,7 +606,10 @@ void TestTextEdit::followLinks()
     link.nKind = kind;
     link.strTarget = target;
     shape->setHyperlink(&link);
-    engine()->activeHyperlink(shape);
+    {
+        const HangWatch watch("the follow of a link", std::chrono::seconds(20));
+        engine()->activeHyperlink(shape);
+    }
     shape->release();
     if (opened.isEmpty()) {
         QVERIFY2(m_opened.isEmpty(), qPrintable(m_opened.value(0).toString()));

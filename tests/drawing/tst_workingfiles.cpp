@@ -41,6 +41,8 @@ private slots:
     void linkInPlace_data();
     void linkInPlace();
     void fifoBehindAShownTemplate();
+    void thumbnailReplaced_data();
+    void thumbnailReplaced();
 
 private:
     // The five-page lesson with pictures, a fill on its first page, saved in folder and opened
@@ -210,6 +212,79 @@ void TestWorkingFiles::fifoBehindAShownTemplate()
     QTest::ignoreMessage(QtWarningMsg, QRegularExpression("template.png: not a plain file"));
     const HangWatch watch("the paint of a page whose template is a FIFO", StepDeadline);
     QVERIFY(!m_fixture->freshPage().isNull());
+}
+
+void TestWorkingFiles::thumbnailReplaced_data()
+{
+    // In the thumbnail's place: "FIFO", "link" (to a picture elsewhere), or "folder" (the folder of
+    // the thumbnails a link to a folder elsewhere holding a picture of that name).
+    QTest::addColumn<QString>("planted");
+    QTest::addColumn<bool>("written"); // put there before the page is written back, else before it is read
+    QTest::addColumn<QString>("named"); // what the warning says of it
+    QTest::newRow("FIFO, read") << "FIFO" << false << "not a plain file";
+    QTest::newRow("link, read") << "link" << false << "not a plain file";
+    QTest::newRow("folder, read") << "folder" << false << "reached outside its folder";
+    QTest::newRow("FIFO, written") << "FIFO" << true << QString();
+    QTest::newRow("link, written") << "link" << true << QString();
+    QTest::newRow("folder, written") << "folder" << true << "lies outside its working folder";
+}
+
+// A page's thumbnail file in the working folder replaced by a FIFO or by a link to a picture
+// elsewhere: reading the page back never waits on it and names it, and writing the page back puts
+// a plain thumbnail in its place, never writing through the link or into the FIFO, nor into a
+// folder elsewhere.
+void TestWorkingFiles::thumbnailReplaced()
+{
+    QFETCH(QString, planted);
+    QFETCH(bool, written);
+    QFETCH(QString, named);
+    IDrawFacade *facade = m_fixture->facade;
+    facade->selectPen(QStringLiteral("normalpen"));
+    m_fixture->stroke(line(QPointF(60, 60), QPointF(300, 200), 6));
+    const int pageId = facade->getCurPage()->getPageId();
+    QVERIFY(facade->insertPage(1));
+    QCOMPARE(facade->selectPageByIndex(1), 1);
+    const QString previews = facade->getDocPath() + "/previews";
+    const QString name = "preview" + QString::number(pageId) + ".bmp";
+    const QString thumbnail = previews + "/" + name;
+    QVERIFY2(QFileInfo(thumbnail).isFile(), qPrintable(thumbnail));
+
+    QTemporaryDir elsewhere;
+    const QString foreign = SavedLesson::writePicture(elsewhere.filePath(name), Qt::green);
+    QVERIFY(!foreign.isEmpty());
+    const QByteArray foreignBytes = fileBytes(foreign);
+    const auto plant = [&] {
+        if (planted == "folder") {
+            QVERIFY(QDir(previews).removeRecursively());
+            QVERIFY(QFile::link(elsewhere.path(), previews));
+            return;
+        }
+        QVERIFY(QFile::remove(thumbnail));
+        QVERIFY(planted == "FIFO" ? makeFifo(thumbnail) : QFile::link(foreign, thumbnail));
+    };
+    if (!named.isEmpty())
+        QTest::ignoreMessage(
+            QtWarningMsg, QRegularExpression(QRegularExpression::escape(written ? previews : name) + ".* " + named));
+    if (written) {
+        QCOMPARE(facade->selectPageByIndex(0), 0);
+        plant();
+        m_fixture->stroke(line(QPointF(60, 400), QPointF(300, 500), 6));
+        {
+            const HangWatch watch("the write of a page whose thumbnail is replaced", StepDeadline);
+            QCOMPARE(facade->selectPageByIndex(1), 1);
+        }
+        if (planted != "folder") {
+            const QFileInfo now(thumbnail);
+            QVERIFY(now.isFile() && !now.isSymLink());
+            QVERIFY(!QImage(thumbnail).isNull());
+        }
+    } else {
+        plant();
+        const HangWatch watch("the read of a page whose thumbnail is replaced", StepDeadline);
+        QCOMPARE(facade->selectPageByIndex(0), 0);
+    }
+    QCOMPARE(fileBytes(foreign), foreignBytes);
+    QCOMPARE(QDir(elsewhere.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot), {name});
 }
 
 int main(int argc, char **argv)

@@ -1,3 +1,4 @@
+#include "hangwatch.h"
 #include "pathguard.h"
 #include "printabletext.h"
 #include "qmodulelibrary.h"
@@ -11,6 +12,7 @@
 #include <QtTest>
 
 #include <dlfcn.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace {
@@ -172,6 +174,9 @@ void TestFoundation::storedPictures_data()
     QTest::newRow("climbs out") << "../outside.png" << false;
     QTest::newRow("climbs out and back") << "Image/../../outside.png" << false;
     QTest::newRow("link out") << "Image/Sigil/escape.png" << false;
+    // Anything in the teacher's folder may have been put there by a program running as the teacher.
+    QTest::newRow("link inside") << "Image/Sigil/alias.png" << false;
+    QTest::newRow("FIFO") << "Image/Sigil/pipe.png" << false;
     QTest::newRow("folder") << "Image/Sigil/dir.png" << false;
     QTest::newRow("missing") << "Image/Sigil/none.png" << false;
     QTest::newRow("too big to decode") << "Image/Sigil/huge.png" << false;
@@ -190,6 +195,8 @@ void TestFoundation::storedPictures()
     QVERIFY(small.save(user + "/Image/Sigil/sigil1.png"));
     QVERIFY(small.save(tmp.path() + "/outside.png"));
     QVERIFY(QFile::link(tmp.path() + "/outside.png", user + "/Image/Sigil/escape.png"));
+    QVERIFY(QFile::link(user + "/Image/Sigil/sigil1.png", user + "/Image/Sigil/alias.png"));
+    QCOMPARE(::mkfifo(QFile::encodeName(user + "/Image/Sigil/pipe.png").constData(), 0600), 0);
     if (stored.contains("huge")) {
         // About 77 MB decoded: above the limit, below Qt's own default one.
         QImage huge(4500, 4500, QImage::Format_RGB32);
@@ -199,7 +206,11 @@ void TestFoundation::storedPictures()
 
     if (!shown)
         QTest::ignoreMessage(QtWarningMsg, QRegularExpression("^Stored picture"));
-    const QImage img = StoredImage::load(user, stored);
+    QImage img;
+    {
+        const HangWatch watch("the read of a stored picture", std::chrono::seconds(20));
+        img = StoredImage::load(user, stored);
+    }
     QCOMPARE(!img.isNull(), shown);
     QCOMPARE(!StoredImage::resolve(user, stored).isEmpty(), shown || stored.contains("huge"));
     if (shown)

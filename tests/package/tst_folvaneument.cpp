@@ -907,10 +907,16 @@ void TestFolvaneument::restoreTakesOnlyFromTheOpenedPackage()
 void TestFolvaneument::packageChangedWhileTheRestoreReadsIt_data()
 {
     QTest::addColumn<QString>("change");
-    QTest::newRow("left as it is") << QString();
-    QTest::newRow("another version put in its place") << "replaced";
-    QTest::newRow("another version written into it") << "rewritten";
-    QTest::newRow("removed") << "removed";
+    QTest::addColumn<QStringList>("lacking"); // in the folder the crash left
+    const QStringList pages {"page3.osrec", "page4.svg", "page4.osrec"};
+    // The files besides the pages come in one go, before any page.
+    const QStringList others {"manifest.xml", "page4.svg"};
+    QTest::newRow("left as it is") << QString() << pages;
+    QTest::newRow("another version put in its place") << "replaced" << pages;
+    QTest::newRow("another version written into it") << "rewritten" << pages;
+    QTest::newRow("removed") << "removed" << pages;
+    QTest::newRow("left as it is, the manifest lacking too") << QString() << others;
+    QTest::newRow("another version put in its place, the manifest lacking too") << "replaced" << others;
 }
 
 // A package that changes while a restore unpacks what the folder lacks may have given files of
@@ -918,6 +924,7 @@ void TestFolvaneument::packageChangedWhileTheRestoreReadsIt_data()
 void TestFolvaneument::packageChangedWhileTheRestoreReadsIt()
 {
     QFETCH(QString, change);
+    QFETCH(QStringList, lacking);
     const bool restored = change.isEmpty();
     QTemporaryDir tmp;
     const QString kvd = tmp.filePath("lesson.kvd");
@@ -932,11 +939,13 @@ void TestFolvaneument::packageChangedWhileTheRestoreReadsIt()
         QTRY_VERIFY(pagesUnpacked(opened->getDocPath(), {1, 2, 3, 4}));
         QVERIFY(copyTree(opened->getDocPath(), left));
     }
-    const QStringList lacking {"page3.osrec", "page4.svg", "page4.osrec"};
     for (const QString &name : lacking)
-        QVERIFY(QFile::remove(left + "/" + name));
+        QVERIFY2(QFile::remove(left + "/" + name), qPrintable(name));
     const QByteArray edited = readFile(left + "/page1.svg").replace("Page", "Edit");
     QVERIFY(writeFile(left + "/page1.svg", edited));
+    // A file besides the pages that is there stays as it is, whatever it holds.
+    QVERIFY(QFileInfo::exists(left + "/preview.png"));
+    QVERIFY(writeFile(left + "/preview.png", "kept"));
 
     // The change comes once the restore has taken the first file from the package.
     QStringList unpacked;
@@ -965,6 +974,7 @@ void TestFolvaneument::packageChangedWhileTheRestoreReadsIt()
     for (const QString &name : lacking)
         QCOMPARE(QFileInfo::exists(left + "/" + name), restored);
     QCOMPARE(readFile(left + "/page1.svg"), edited);
+    QCOMPARE(readFile(left + "/preview.png"), QByteArray("kept"));
     QVERIFY(!QFileInfo::exists(left + "/page5.svg"));
     QCOMPARE(QFileInfo::exists(left + "/.unpacking"), !restored);
 }
