@@ -50,8 +50,12 @@ public:
         New
     };
 
-    explicit File(const QString &path, Permissions permissions = Permissions::KeepReplaced)
-        : m_strPath(path), m_permissions(permissions)
+    // Whether the bytes reach the disk before the rename. A file that is made again whenever it is
+    // missing or unreadable (a thumbnail) need not wait for the disk on every write.
+    enum class Sync { Always, Never };
+
+    explicit File(const QString &path, Permissions permissions = Permissions::KeepReplaced, Sync sync = Sync::Always)
+        : m_strPath(path), m_permissions(permissions), m_sync(sync)
     {
     }
     ~File() { cancel(); }
@@ -97,7 +101,7 @@ public:
             mode = 0666 & ~mask;
         }
         const bool written = m_pFile->error() == QFileDevice::NoError && m_pFile->flush()
-            && ::fsync(m_pFile->handle()) == 0 && ::fchmod(m_pFile->handle(), mode) == 0;
+            && (m_sync == Sync::Never || ::fsync(m_pFile->handle()) == 0) && ::fchmod(m_pFile->handle(), mode) == 0;
         if (!written) {
             m_strError = m_pFile->errorString();
             cancel();
@@ -119,6 +123,7 @@ public:
 private:
     QString m_strPath;
     Permissions m_permissions;
+    Sync m_sync;
     std::unique_ptr<QTemporaryFile> m_pFile;
     QString m_strError;
 };
