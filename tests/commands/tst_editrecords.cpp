@@ -6,6 +6,7 @@
 #include "privateappfolder.h"
 #include "qdrawpage.h"
 #include "recordpages.h"
+#include "shardrows.h"
 #include "tagioparam.h"
 #include "tagtextdata.h"
 
@@ -79,6 +80,8 @@ void TestEditRecords::cleanup()
 
 void TestEditRecords::decimalCommaLocale()
 {
+    if (!shard().take())
+        QSKIP("another shard's");
     char text[16];
     std::snprintf(text, sizeof text, "%.2f", 1.5);
     QCOMPARE(QByteArray(text), QByteArray("1,50"));
@@ -110,67 +113,66 @@ void TestEditRecords::roundTrip_data()
     QTest::addColumn<QString>("working");
     QTest::addColumn<QString>("packaged");
 
-    QTest::newRow("modify-prop")
+    newRow("modify-prop")
         << "<record class=\"modify-prop\" attribute=\"stroke\"><bank><g gid=\"3\" val=\"5\"/><g gid=\"4\" "
            "val=\"-6\"/></bank><new><g gid=\"3,4\" val=\"7\"/></new></record>"
         << "record{attribute=stroke;class=modify-prop}(bank{}(g{gid=3;val=5} g{gid=4;val=-6}) new{}(g{gid=3,4;val=7}))"
         << "record{attribute=stroke;class=modify-prop}(new{}(g{gid=3,4;val=7}))";
-    QTest::newRow("lock") << "<record class=\"lock\" locked=\"1\"><g gid=\"2,5\"/></record>"
-                          << "record{class=lock;locked=1}(g{gid=2,5})"
-                          << "record{class=lock;locked=1}(g{gid=2,5})";
-    QTest::newRow("filp h") << "<record class=\"filp\" scale=\"-1,1\"><g gid=\"2\"/></record>"
-                            << "record{class=filp;scale=-1,1}(g{gid=2})"
-                            << "record{class=filp;scale=-1,1}(g{gid=2})";
-    QTest::newRow("filp v") << "<record class=\"filp\" scale=\"1,-1\"><g gid=\"2\"/></record>"
-                            << "record{class=filp;scale=1,-1}(g{gid=2})"
-                            << "record{class=filp;scale=1,-1}(g{gid=2})";
-    QTest::newRow("mirror without objects") << "<record class=\"mirror\" flip=\"1,-1\"/>"
-                                            << "record{class=mirror;flip=1,-1}"
-                                            << "record{class=mirror;flip=1,-1}";
+    newRow("lock") << "<record class=\"lock\" locked=\"1\"><g gid=\"2,5\"/></record>"
+                   << "record{class=lock;locked=1}(g{gid=2,5})"
+                   << "record{class=lock;locked=1}(g{gid=2,5})";
+    newRow("filp h") << "<record class=\"filp\" scale=\"-1,1\"><g gid=\"2\"/></record>"
+                     << "record{class=filp;scale=-1,1}(g{gid=2})"
+                     << "record{class=filp;scale=-1,1}(g{gid=2})";
+    newRow("filp v") << "<record class=\"filp\" scale=\"1,-1\"><g gid=\"2\"/></record>"
+                     << "record{class=filp;scale=1,-1}(g{gid=2})"
+                     << "record{class=filp;scale=1,-1}(g{gid=2})";
+    newRow("mirror without objects") << "<record class=\"mirror\" flip=\"1,-1\"/>"
+                                     << "record{class=mirror;flip=1,-1}"
+                                     << "record{class=mirror;flip=1,-1}";
     for (const char *order : {"toporder", "bottomorer", "prevorder", "nextorder"})
-        QTest::newRow(order) << QStringLiteral("<record class=\"%1\"><g gid=\"3\" old-order=\"0\" new-order=\"4\"/>"
-                                               "<g gid=\"5\" old-order=\"1\" new-order=\"3\"/></record>")
-                                    .arg(order)
-                             << QStringLiteral("record{class=%1}(g{gid=3;new-order=4;old-order=0} "
-                                               "g{gid=5;new-order=3;old-order=1})")
-                                    .arg(order)
-                             << QStringLiteral("record{class=%1}(g{gid=3;new-order=4;old-order=0} "
-                                               "g{gid=5;new-order=3;old-order=1})")
-                                    .arg(order);
-    QTest::newRow("stacking child of another tag, without old-order")
+        newRow(order) << QStringLiteral("<record class=\"%1\"><g gid=\"3\" old-order=\"0\" new-order=\"4\"/>"
+                                        "<g gid=\"5\" old-order=\"1\" new-order=\"3\"/></record>")
+                             .arg(order)
+                      << QStringLiteral("record{class=%1}(g{gid=3;new-order=4;old-order=0} "
+                                        "g{gid=5;new-order=3;old-order=1})")
+                             .arg(order)
+                      << QStringLiteral("record{class=%1}(g{gid=3;new-order=4;old-order=0} "
+                                        "g{gid=5;new-order=3;old-order=1})")
+                             .arg(order);
+    newRow("stacking child of another tag, without old-order")
         << "<record class=\"toporder\"><x gid=\"3\" new-order=\"2\"/><g old-order=\"1\"/></record>"
         << "record{class=toporder}(g{gid=3;new-order=2;old-order=0})"
         << "record{class=toporder}(g{gid=3;new-order=2;old-order=0})";
-    QTest::newRow("group") << "<record class=\"group\" gid=\"9\"><g gid=\"3\" order=\"1\"/><g gid=\"4\" "
-                              "order=\"2\"/><g gid=\"5\"/></record>"
-                           << "record{class=group;gid=9}(g{gid=3;order=1} g{gid=4;order=2})"
-                           << "record{class=group;gid=9}(g{gid=3;order=1} g{gid=4;order=2})";
-    QTest::newRow("ungroup") << "<record class=\"ungroup\" gid=\"9\" points=\"100.00, 50.50\"><g gid=\"3,4\"/></record>"
-                             << "record{class=ungroup;gid=9;points=100.00, 50.50}(g{gid=3,4})"
-                             << "record{class=ungroup;gid=9}";
-    QTest::newRow("ungroup without transform or points") << "<record class=\"ungroup\" gid=\"9\"/>"
-                                                         << "record{class=ungroup;gid=9;points=0.00, 0.00}(g{})"
-                                                         << "record{class=ungroup;gid=9}";
-    QTest::newRow("modify-text") << "<record class=\"modify-text\" translate=\"12.50, -3.00\"/>"
-                                 << "record{class=modify-text;translate=12.50, -3.00}"
-                                 << "record{class=modify-text;translate=12.50, -3.00}";
-    QTest::newRow("modify-text translate 5") << "<record class=\"modify-text\" translate=\"5\"/>"
-                                             << "record{class=modify-text;translate=5.00, 0.00}"
-                                             << "record{class=modify-text;translate=5.00, 0.00}";
-    QTest::newRow("hyperlink")
+    newRow("group") << "<record class=\"group\" gid=\"9\"><g gid=\"3\" order=\"1\"/><g gid=\"4\" "
+                       "order=\"2\"/><g gid=\"5\"/></record>"
+                    << "record{class=group;gid=9}(g{gid=3;order=1} g{gid=4;order=2})"
+                    << "record{class=group;gid=9}(g{gid=3;order=1} g{gid=4;order=2})";
+    newRow("ungroup") << "<record class=\"ungroup\" gid=\"9\" points=\"100.00, 50.50\"><g gid=\"3,4\"/></record>"
+                      << "record{class=ungroup;gid=9;points=100.00, 50.50}(g{gid=3,4})"
+                      << "record{class=ungroup;gid=9}";
+    newRow("ungroup without transform or points") << "<record class=\"ungroup\" gid=\"9\"/>"
+                                                  << "record{class=ungroup;gid=9;points=0.00, 0.00}(g{})"
+                                                  << "record{class=ungroup;gid=9}";
+    newRow("modify-text") << "<record class=\"modify-text\" translate=\"12.50, -3.00\"/>"
+                          << "record{class=modify-text;translate=12.50, -3.00}"
+                          << "record{class=modify-text;translate=12.50, -3.00}";
+    newRow("modify-text translate 5") << "<record class=\"modify-text\" translate=\"5\"/>"
+                                      << "record{class=modify-text;translate=5.00, 0.00}"
+                                      << "record{class=modify-text;translate=5.00, 0.00}";
+    newRow("hyperlink")
         << "<record class=\"hyperlink\"><g gid=\"5\"><bank shortcut=\"page://2\" shortcutarea=\"1\"/><new "
            "shortcut=\"https://a.org/?q=1\" shortcutarea=\"0\"/></g></record>"
         << "record{class=hyperlink}(g{gid=5}(bank{shortcut=page://2;shortcutarea=1} "
            "new{shortcut=https://a.org/?q=1;shortcutarea=0}))"
         << "record{class=hyperlink}(g{gid=5}(new{shortcut=https://a.org/?q=1;shortcutarea=0}))";
-    QTest::newRow("hyperlink file")
-        << "<record class=\"hyperlink\"><g gid=\"5\"><new shortcut=\"file:///x/y.doc\" "
-           "shortcutarea=\"1\"/></g></record>"
-        << "record{class=hyperlink}(g{gid=5}(new{shortcut=file:///x/y.doc;shortcutarea=1}))"
-        << "record{class=hyperlink}(g{gid=5}(new{shortcut=file:///x/y.doc;shortcutarea=1}))";
-    QTest::newRow("hyperlink without new") << "<record class=\"hyperlink\"><g gid=\"5\"><new/></g></record>"
-                                           << "record{class=hyperlink}(g{gid=5})"
-                                           << "record{class=hyperlink}(g{gid=5})";
+    newRow("hyperlink file") << "<record class=\"hyperlink\"><g gid=\"5\"><new shortcut=\"file:///x/y.doc\" "
+                                "shortcutarea=\"1\"/></g></record>"
+                             << "record{class=hyperlink}(g{gid=5}(new{shortcut=file:///x/y.doc;shortcutarea=1}))"
+                             << "record{class=hyperlink}(g{gid=5}(new{shortcut=file:///x/y.doc;shortcutarea=1}))";
+    newRow("hyperlink without new") << "<record class=\"hyperlink\"><g gid=\"5\"><new/></g></record>"
+                                    << "record{class=hyperlink}(g{gid=5})"
+                                    << "record{class=hyperlink}(g{gid=5})";
 }
 
 void TestEditRecords::roundTrip()
@@ -195,57 +197,57 @@ void TestEditRecords::executedCommands_data()
     QTest::addColumn<QString>("working");
     QTest::addColumn<QString>("packaged");
     // Ids: the page's objects are 0 and 1 (rectangles), 2 a text object; new objects follow.
-    QTest::newRow("cut") << "cut"
-                         << "record{class=delete}(g{gid=0} g{order=0}(g{class=rectangle}))"
-                         << "record{class=delete}(g{gid=0})";
-    QTest::newRow("paste") << "paste"
-                           << "record{class=paste}(g{class=rectangle} g{class=rectangle})"
-                           << "record{class=paste}(g{class=rectangle} g{class=rectangle})";
-    QTest::newRow("clone") << "clone"
-                           << "record{class=clone}(g{class=rectangle} g{class=rectangle})"
-                           << "record{class=clone}(g{class=rectangle} g{class=rectangle})";
-    QTest::newRow("modify-prop") << "modify-prop"
-                                 << "record{attribute=stroke-width;class=modify-prop}(bank{}(g{gid=0;val=2} "
-                                    "g{gid=1;val=2}) new{}(g{gid=0,1;val=7}))"
-                                 << "record{attribute=stroke-width;class=modify-prop}(new{}(g{gid=0,1;val=7}))";
-    QTest::newRow("lock") << "lock"
-                          << "record{class=lock;locked=1}(g{gid=0,1})"
-                          << "record{class=lock;locked=1}(g{gid=0,1})";
-    QTest::newRow("h-flip") << "filp"
-                            << "record{class=filp;scale=-1,1}(g{gid=0,1})"
-                            << "record{class=filp;scale=-1,1}(g{gid=0,1})";
-    QTest::newRow("v-mirror") << "mirror"
-                              << "record{class=mirror;flip=1,-1}(g{class=rectangle} g{class=rectangle})"
-                              << "record{class=mirror;flip=1,-1}(g{class=rectangle} g{class=rectangle})";
-    QTest::newRow("toporder") << "toporder"
-                              << "record{class=toporder}(g{gid=0;new-order=2;old-order=0})"
-                              << "record{class=toporder}(g{gid=0;new-order=2;old-order=0})";
-    QTest::newRow("group") << "group"
-                           << "record{class=group;gid=3}(g{gid=0;order=0} g{gid=1;order=1})"
-                           << "record{class=group;gid=3}(g{gid=0;order=0} g{gid=1;order=1})";
-    QTest::newRow("ungroup") << "ungroup"
-                             << "transform"
-                             << "record{class=ungroup;gid=3}";
-    QTest::newRow("modify-text") << "modify-text"
-                                 << "record{class=modify-text;translate=12.50, -3.00}(bank{}(g{class=text}) "
-                                    "new{}(g{class=text}))"
-                                 << "record{class=modify-text;translate=12.50, -3.00}(new{}(g{class=text}))";
-    QTest::newRow("hyperlink web") << "hyperlink"
-                                   << "record{class=hyperlink}(g{gid=2}(bank{shortcut=page://1;shortcutarea=0} "
-                                      "new{shortcut=http://a.org;shortcutarea=1}))"
-                                   << "record{class=hyperlink}(g{gid=2}(new{shortcut=http://a.org;shortcutarea=1}))";
-    QTest::newRow("hyperlink file") << "hyperlink file"
-                                    << "record{class=hyperlink}(g{gid=2}(bank{shortcut=page://1;shortcutarea=0} "
-                                       "new{shortcut=file:///home/t/plan.doc;shortcutarea=0}))"
-                                    << "record{class=hyperlink}(g{gid=2}(new{shortcut=file:///home/t/plan.doc;"
-                                       "shortcutarea=0}))";
-    QTest::newRow("hyperlink empty new") << "hyperlink empty"
-                                         << "record{class=hyperlink}(g{gid=2}(bank{shortcut=page://1;shortcutarea=0} "
-                                            "new{}))"
-                                         << "record{class=hyperlink}(g{gid=2}(new{}))";
-    QTest::newRow("new-hyperlink") << "new-hyperlink"
-                                   << "record{class=new-hyperlink}(g{class=text})"
-                                   << "record{class=new-hyperlink}(g{class=text})";
+    newRow("cut") << "cut"
+                  << "record{class=delete}(g{gid=0} g{order=0}(g{class=rectangle}))"
+                  << "record{class=delete}(g{gid=0})";
+    newRow("paste") << "paste"
+                    << "record{class=paste}(g{class=rectangle} g{class=rectangle})"
+                    << "record{class=paste}(g{class=rectangle} g{class=rectangle})";
+    newRow("clone") << "clone"
+                    << "record{class=clone}(g{class=rectangle} g{class=rectangle})"
+                    << "record{class=clone}(g{class=rectangle} g{class=rectangle})";
+    newRow("modify-prop") << "modify-prop"
+                          << "record{attribute=stroke-width;class=modify-prop}(bank{}(g{gid=0;val=2} "
+                             "g{gid=1;val=2}) new{}(g{gid=0,1;val=7}))"
+                          << "record{attribute=stroke-width;class=modify-prop}(new{}(g{gid=0,1;val=7}))";
+    newRow("lock") << "lock"
+                   << "record{class=lock;locked=1}(g{gid=0,1})"
+                   << "record{class=lock;locked=1}(g{gid=0,1})";
+    newRow("h-flip") << "filp"
+                     << "record{class=filp;scale=-1,1}(g{gid=0,1})"
+                     << "record{class=filp;scale=-1,1}(g{gid=0,1})";
+    newRow("v-mirror") << "mirror"
+                       << "record{class=mirror;flip=1,-1}(g{class=rectangle} g{class=rectangle})"
+                       << "record{class=mirror;flip=1,-1}(g{class=rectangle} g{class=rectangle})";
+    newRow("toporder") << "toporder"
+                       << "record{class=toporder}(g{gid=0;new-order=2;old-order=0})"
+                       << "record{class=toporder}(g{gid=0;new-order=2;old-order=0})";
+    newRow("group") << "group"
+                    << "record{class=group;gid=3}(g{gid=0;order=0} g{gid=1;order=1})"
+                    << "record{class=group;gid=3}(g{gid=0;order=0} g{gid=1;order=1})";
+    newRow("ungroup") << "ungroup"
+                      << "transform"
+                      << "record{class=ungroup;gid=3}";
+    newRow("modify-text") << "modify-text"
+                          << "record{class=modify-text;translate=12.50, -3.00}(bank{}(g{class=text}) "
+                             "new{}(g{class=text}))"
+                          << "record{class=modify-text;translate=12.50, -3.00}(new{}(g{class=text}))";
+    newRow("hyperlink web") << "hyperlink"
+                            << "record{class=hyperlink}(g{gid=2}(bank{shortcut=page://1;shortcutarea=0} "
+                               "new{shortcut=http://a.org;shortcutarea=1}))"
+                            << "record{class=hyperlink}(g{gid=2}(new{shortcut=http://a.org;shortcutarea=1}))";
+    newRow("hyperlink file") << "hyperlink file"
+                             << "record{class=hyperlink}(g{gid=2}(bank{shortcut=page://1;shortcutarea=0} "
+                                "new{shortcut=file:///home/t/plan.doc;shortcutarea=0}))"
+                             << "record{class=hyperlink}(g{gid=2}(new{shortcut=file:///home/t/plan.doc;"
+                                "shortcutarea=0}))";
+    newRow("hyperlink empty new") << "hyperlink empty"
+                                  << "record{class=hyperlink}(g{gid=2}(bank{shortcut=page://1;shortcutarea=0} "
+                                     "new{}))"
+                                  << "record{class=hyperlink}(g{gid=2}(new{}))";
+    newRow("new-hyperlink") << "new-hyperlink"
+                            << "record{class=new-hyperlink}(g{class=text})"
+                            << "record{class=new-hyperlink}(g{class=text})";
 }
 
 bool TestEditRecords::runStep(const QString &step)
@@ -351,19 +353,19 @@ void TestEditRecords::executedCommands()
 void TestEditRecords::refusedRecords_data()
 {
     QTest::addColumn<QString>("xml");
-    QTest::newRow("lock without locked") << "<record class=\"lock\"><g gid=\"1\"/></record>";
-    QTest::newRow("filp without scale") << "<record class=\"filp\"><g gid=\"1\"/></record>";
-    QTest::newRow("mirror without flip") << "<record class=\"mirror\"/>";
-    QTest::newRow("modify-prop without attribute")
+    newRow("lock without locked") << "<record class=\"lock\"><g gid=\"1\"/></record>";
+    newRow("filp without scale") << "<record class=\"filp\"><g gid=\"1\"/></record>";
+    newRow("mirror without flip") << "<record class=\"mirror\"/>";
+    newRow("modify-prop without attribute")
         << "<record class=\"modify-prop\"><new><g gid=\"1\" val=\"2\"/></new></record>";
-    QTest::newRow("modify-prop without new") << "<record class=\"modify-prop\" attribute=\"stroke\"/>";
-    QTest::newRow("modify-prop new without val")
+    newRow("modify-prop without new") << "<record class=\"modify-prop\" attribute=\"stroke\"/>";
+    newRow("modify-prop new without val")
         << "<record class=\"modify-prop\" attribute=\"stroke\"><new><g gid=\"1\"/></new></record>";
-    QTest::newRow("hyperlink without g") << "<record class=\"hyperlink\"/>";
-    QTest::newRow("hyperlink without gid") << "<record class=\"hyperlink\"><g/></record>";
-    QTest::newRow("group without gid") << "<record class=\"group\"/>";
-    QTest::newRow("ungroup without gid") << "<record class=\"ungroup\"/>";
-    QTest::newRow("new-hyperlink without object") << "<record class=\"new-hyperlink\"/>";
+    newRow("hyperlink without g") << "<record class=\"hyperlink\"/>";
+    newRow("hyperlink without gid") << "<record class=\"hyperlink\"><g/></record>";
+    newRow("group without gid") << "<record class=\"group\"/>";
+    newRow("ungroup without gid") << "<record class=\"ungroup\"/>";
+    newRow("new-hyperlink without object") << "<record class=\"new-hyperlink\"/>";
 }
 
 void TestEditRecords::refusedRecords()
@@ -380,13 +382,12 @@ void TestEditRecords::oddRecordsAct_data()
 {
     QTest::addColumn<QString>("xml");
     QTest::addColumn<QString>("check");
-    QTest::newRow("filp -1,-1 flips horizontally only")
-        << "<record class=\"filp\" scale=\"-1,-1\"><g gid=\"0\"/></record>"
-        << "hflip";
-    QTest::newRow("https reads back as a web link")
+    newRow("filp -1,-1 flips horizontally only") << "<record class=\"filp\" scale=\"-1,-1\"><g gid=\"0\"/></record>"
+                                                 << "hflip";
+    newRow("https reads back as a web link")
         << "<record class=\"hyperlink\"><g gid=\"0\"><new shortcut=\"https://a.org\"/></g></record>"
         << "web";
-    QTest::newRow("http reads back as a web link")
+    newRow("http reads back as a web link")
         << "<record class=\"hyperlink\"><g gid=\"0\"><new shortcut=\"http://a.org\"/></g></record>"
         << "web";
 }
@@ -414,11 +415,11 @@ void TestEditRecords::attachmentNamesFromRecords_data()
 {
     QTest::addColumn<QString>("name");
     QTest::addColumn<bool>("accepted");
-    QTest::newRow("plain name") << "plan.doc" << true;
-    QTest::newRow("parent folder") << "../../secret.txt" << false;
-    QTest::newRow("absolute") << "/etc/passwd" << false;
-    QTest::newRow("dot dot") << ".." << false;
-    QTest::newRow("backslash") << "..\\x.doc" << false;
+    newRow("plain name") << "plan.doc" << true;
+    newRow("parent folder") << "../../secret.txt" << false;
+    newRow("absolute") << "/etc/passwd" << false;
+    newRow("dot dot") << ".." << false;
+    newRow("backslash") << "..\\x.doc" << false;
 }
 
 void TestEditRecords::attachmentNamesFromRecords()
@@ -458,6 +459,8 @@ void TestEditRecords::attachmentNamesFromRecords()
 
 void TestEditRecords::packagedRecordsUndo()
 {
+    if (!shard().take())
+        QSKIP("another shard's");
     IGraphicBase *text = m_edit->sombrix()->newGraphic("text");
     QString svg = svgText("before");
     text->invoke(96, &svg, 0);
@@ -487,7 +490,7 @@ void TestEditRecords::undoAfterReload_data()
     for (const char *step : {"cut", "paste", "clone", "modify-prop", "lock", "filp", "mirror", "toporder", "bottomorer",
              "prevorder", "nextorder", "group", "ungroup", "modify-text", "hyperlink", "hyperlink file",
              "hyperlink empty", "new-hyperlink"})
-        QTest::newRow(step) << step;
+        newRow(step) << step;
 }
 
 void TestEditRecords::undoAfterReload()
@@ -515,13 +518,13 @@ void TestEditRecords::undoAfterReload()
 void TestEditRecords::keptLinkAfterReload_data()
 {
     QTest::addColumn<QString>("text");
-    QTest::newRow("another scheme") << "ftp://school.example/plan.doc";
-    QTest::newRow("attachment with a path") << "attachment://../../secret.txt";
-    QTest::newRow("attachment with an absolute path") << "attachment:///etc/passwd";
-    QTest::newRow("attachment without a name") << "attachment://";
-    QTest::newRow("relative file") << "file://notes/plan.doc";
-    QTest::newRow("doubled file scheme") << "fifile://le://";
-    QTest::newRow("web scheme inside another") << "xhttp://a.org";
+    newRow("another scheme") << "ftp://school.example/plan.doc";
+    newRow("attachment with a path") << "attachment://../../secret.txt";
+    newRow("attachment with an absolute path") << "attachment:///etc/passwd";
+    newRow("attachment without a name") << "attachment://";
+    newRow("relative file") << "file://notes/plan.doc";
+    newRow("doubled file scheme") << "fifile://le://";
+    newRow("web scheme inside another") << "xhttp://a.org";
 }
 
 // A link an object read from a page keeps without following it comes back word for word when the

@@ -4,6 +4,7 @@
 #include "erasefixture.h"
 #include "qdrawcmderase.h"
 #include "qrepaintareas.h"
+#include "shardrows.h"
 #include "tagfilegraphicinfo.h"
 #include "tagtextdata.h"
 
@@ -192,27 +193,26 @@ void TestEraseCommands::drags_data()
     QTest::addColumn<QList<QPointF>>("drag");
     QTest::addColumn<QStringList>("after"); // the strokes of each pen of the scene, or "gone"
 
-    QTest::newRow("point, across the middle") << "erase-point" << 20 << "stroke" << path({{200, 200}, {200, 200}})
-                                              << QStringList {"100,200 189,200 | 211,200 300,200"};
-    QTest::newRow("point, size 5 works as 10") << "erase-point" << 5 << "stroke" << path({{200, 200}, {200, 200}})
-                                               << QStringList {"100,200 194,200 | 206,200 300,200"};
-    QTest::newRow("point, size 11 reaches 6 beyond")
-        << "erase-point" << 11 << "stroke" << path({{200, 200}, {200, 200}})
-        << QStringList {"100,200 194,200 | 207,200 300,200"};
-    QTest::newRow("point, a fast drag leaves what lies between")
+    newRow("point, across the middle") << "erase-point" << 20 << "stroke" << path({{200, 200}, {200, 200}})
+                                       << QStringList {"100,200 189,200 | 211,200 300,200"};
+    newRow("point, size 5 works as 10") << "erase-point" << 5 << "stroke" << path({{200, 200}, {200, 200}})
+                                        << QStringList {"100,200 194,200 | 206,200 300,200"};
+    newRow("point, size 11 reaches 6 beyond") << "erase-point" << 11 << "stroke" << path({{200, 200}, {200, 200}})
+                                              << QStringList {"100,200 194,200 | 207,200 300,200"};
+    newRow("point, a fast drag leaves what lies between")
         << "erase-point" << 20 << "stroke" << path({{150, 200}, {250, 200}, {250, 200}})
         << QStringList {"100,200 139,200 | 161,200 239,200 | 261,200 300,200"};
-    QTest::newRow("area, pens at 0, 2 and 4 erased whole")
+    newRow("area, pens at 0, 2 and 4 erased whole")
         << "erase-rect" << 60 << "five" << path({{50, 50}, {200, 150}, {320, 300}, {320, 300}})
         << QStringList {"gone", "gone", "gone"};
-    QTest::newRow("area, released away from the last band")
+    newRow("area, released away from the last band")
         << "erase-rect" << 60 << "stroke" << path({{150, 150}, {250, 250}, {400, 400}})
         << QStringList {"100,200 149,200 | 251,200 300,200"};
-    QTest::newRow("area under 5 units erases nothing")
+    newRow("area under 5 units erases nothing")
         << "erase-rect" << 60 << "stroke" << path({{200, 198}, {203, 202}, {203, 202}})
         << QStringList {"100,200 300,200"};
-    QTest::newRow("nothing erasable") << "erase-rect" << 60 << "inert" << path({{20, 20}, {700, 500}, {700, 500}})
-                                      << QStringList {"100,400 300,400"};
+    newRow("nothing erasable") << "erase-rect" << 60 << "inert" << path({{20, 20}, {700, 500}, {700, 500}})
+                               << QStringList {"100,400 300,400"};
 }
 
 void TestEraseCommands::drags()
@@ -310,13 +310,13 @@ void TestEraseCommands::transformedPens_data()
 
     for (const char *kind : {"normalpen", "brushpen"}) {
         const QString k = QString::fromLatin1(kind);
-        QTest::addRow("%s translated", kind) << k << QPointF(40, 30) << QSizeF(1, 1) << 0.0f << false << false;
-        QTest::addRow("%s scaled 2 x 0.5", kind) << k << QPointF() << QSizeF(2, 0.5) << 0.0f << false << false;
-        QTest::addRow("%s turned 30", kind) << k << QPointF() << QSizeF(1, 1) << 30.0f << false << false;
-        QTest::addRow("%s mirrored vertically", kind) << k << QPointF() << QSizeF(1, 1) << 0.0f << false << true;
-        QTest::addRow("%s mirrored horizontally, turned 120", kind)
+        addRow("%s translated", kind) << k << QPointF(40, 30) << QSizeF(1, 1) << 0.0f << false << false;
+        addRow("%s scaled 2 x 0.5", kind) << k << QPointF() << QSizeF(2, 0.5) << 0.0f << false << false;
+        addRow("%s turned 30", kind) << k << QPointF() << QSizeF(1, 1) << 30.0f << false << false;
+        addRow("%s mirrored vertically", kind) << k << QPointF() << QSizeF(1, 1) << 0.0f << false << true;
+        addRow("%s mirrored horizontally, turned 120", kind)
             << k << QPointF() << QSizeF(1, 1) << 120.0f << true << false;
-        QTest::addRow("%s scaled, turned, mirrored both ways", kind)
+        addRow("%s scaled, turned, mirrored both ways", kind)
             << k << QPointF(-20, 15) << QSizeF(1.5, 0.8) << 30.0f << true << true;
     }
 }
@@ -412,14 +412,16 @@ void TestEraseCommands::pageChangeDuringDrag_data()
 {
     QTest::addColumn<QString>("subType");
     QTest::addColumn<bool>("back");
-    QTest::newRow("point eraser") << "erase-point" << false;
-    QTest::newRow("area eraser") << "erase-rect" << false;
-    QTest::newRow("point eraser, back on its page") << "erase-point" << true;
+    newRow("point eraser") << "erase-point" << false;
+    newRow("area eraser") << "erase-rect" << false;
+    newRow("point eraser, back on its page") << "erase-point" << true;
 }
 
 // A press keeps its page; moves and a release on another page touch no page and record nothing.
 void TestEraseCommands::pageChangeDuringDrag()
 {
+    if (noRowHere())
+        QSKIP("no row of this table in this shard");
     QFETCH(QString, subType);
     QFETCH(bool, back);
     IDrawPage *first = m_fixture.page();
@@ -469,6 +471,8 @@ void TestEraseCommands::pageChangeDuringDrag()
 // pen handed a plain stroke list would read it as brush points.
 void TestEraseCommands::otherKindUnderTheSameId()
 {
+    if (!shard().take())
+        QSKIP("another shard's");
     IGraphicBase *pen = m_fixture.pen("normalpen", Across);
     const int id = pen->getGraphicID();
     m_fixture.refresh();
@@ -498,6 +502,8 @@ void TestEraseCommands::otherKindUnderTheSameId()
 
 void TestEraseCommands::emptyListAnswersNothing()
 {
+    if (!shard().take())
+        QSKIP("another shard's");
     QDrawCmdErase erase;
     QList<IGraphicBase *> none;
     QCOMPARE(erase.erase(none, QRectF(10, 10, 20, 20)), QRect(0, 0, -1, -1));
@@ -509,6 +515,8 @@ void TestEraseCommands::emptyListAnswersNothing()
 // Filled red at alpha 20 and outlined red at width 2, both scaled by the zoom.
 void TestEraseCommands::eraserFrame()
 {
+    if (!shard().take())
+        QSKIP("another shard's");
     QPixmap pixmap(200, 200);
     pixmap.fill(Qt::white);
     QDrawCmdErase::drawEraserFocus(pixmap, QRectF(), 2.0f);
@@ -529,10 +537,10 @@ void TestEraseCommands::frameFollowsThePointer_data()
 {
     QTest::addColumn<QString>("subType");
     QTest::addColumn<float>("zoom");
-    QTest::newRow("point") << "erase-point" << 1.0f;
-    QTest::newRow("point, zoom 2") << "erase-point" << 2.0f;
-    QTest::newRow("area") << "erase-rect" << 1.0f;
-    QTest::newRow("area, zoom 2") << "erase-rect" << 2.0f;
+    newRow("point") << "erase-point" << 1.0f;
+    newRow("point, zoom 2") << "erase-point" << 2.0f;
+    newRow("area") << "erase-rect" << 1.0f;
+    newRow("area, zoom 2") << "erase-rect" << 2.0f;
 }
 
 // During the drag the page image is the back image with one frame, the latest.
@@ -567,14 +575,14 @@ void TestEraseCommands::farPensSkipped_data()
     QTest::addColumn<QString>("kinds");
     QTest::addColumn<bool>("transformed");
 
-    QTest::newRow("point, plain pens") << "erase-point"
-                                       << "normalpen" << false;
-    QTest::newRow("point, brush points wider than the pen") << "erase-point"
-                                                            << "brushpen" << false;
-    QTest::newRow("point, both kinds turned, scaled, mirrored") << "erase-point"
-                                                                << "normalpen brushpen" << true;
-    QTest::newRow("area, both kinds") << "erase-rect"
-                                      << "normalpen brushpen" << false;
+    newRow("point, plain pens") << "erase-point"
+                                << "normalpen" << false;
+    newRow("point, brush points wider than the pen") << "erase-point"
+                                                     << "brushpen" << false;
+    newRow("point, both kinds turned, scaled, mirrored") << "erase-point"
+                                                         << "normalpen brushpen" << true;
+    newRow("area, both kinds") << "erase-rect"
+                               << "normalpen brushpen" << false;
 }
 
 // Pens far from the eraser are skipped without walking their points; a drag over pens just
@@ -686,22 +694,21 @@ void TestEraseCommands::repaintPieces_data()
     QTest::addColumn<QList<QRectF>>("areas");
     QTest::addColumn<int>("count"); // pieces expected; 0: any number up to the bound
 
-    QTest::newRow("one area") << QList<QRectF> {{10, 20, 30, 40}} << 1;
-    QTest::newRow("far apart stay apart") << QList<QRectF> {{10, 10, 20, 20}, {500, 400, 20, 20}} << 2;
-    QTest::newRow("near small ones joined")
-        << QList<QRectF> {{10, 10, 10, 10}, {500, 400, 10, 10}, {25, 10, 10, 10}} << 2;
-    QTest::newRow("joined piece meets another")
-        << QList<QRectF> {{0, 0, 10, 10}, {60, 0, 10, 10}, {300, 300, 5, 5}, {0, 0, 70, 10}} << 2;
-    QTest::newRow("mostly covered: the rectangle around")
+    newRow("one area") << QList<QRectF> {{10, 20, 30, 40}} << 1;
+    newRow("far apart stay apart") << QList<QRectF> {{10, 10, 20, 20}, {500, 400, 20, 20}} << 2;
+    newRow("near small ones joined") << QList<QRectF> {{10, 10, 10, 10}, {500, 400, 10, 10}, {25, 10, 10, 10}} << 2;
+    newRow("joined piece meets another") << QList<QRectF> {{0, 0, 10, 10}, {60, 0, 10, 10}, {300, 300, 5, 5},
+        {0, 0, 70, 10}} << 2;
+    newRow("mostly covered: the rectangle around")
         << QList<QRectF> {{0, 0, 100, 100}, {100, 0, 100, 100}, {0, 100, 100, 90}} << 1;
-    QTest::newRow("edges out to whole units")
-        << QList<QRectF> {{10.4, 10.6, 0.2, 0.3}, {500.5, 400.5, 1, 1}, {-30.5, 200, 0, 7}} << 3;
-    QTest::newRow("beyond any page: the rectangle around")
+    newRow("edges out to whole units") << QList<QRectF> {{10.4, 10.6, 0.2, 0.3}, {500.5, 400.5, 1, 1},
+        {-30.5, 200, 0, 7}} << 3;
+    newRow("beyond any page: the rectangle around")
         << QList<QRectF> {{1e12, 0, 5, 5}, {0, 0, 5, 5}, {0, 1e12, 5, 5}} << 1;
     QList<QRectF> scattered;
     for (int i = 0; i < 200; ++i)
         scattered << QRectF(i * 37 % 1900, i * 53 % 1000, 3 + i % 7, 4 + i % 5);
-    QTest::newRow("many scattered, bounded") << scattered << 0;
+    newRow("many scattered, bounded") << scattered << 0;
 }
 
 // The pieces cover every area in whole units, join what is cheaper repainted together and stay
@@ -759,21 +766,16 @@ void TestEraseCommands::changedPensFarApart_data()
     diagonal << diagonal.last();
     for (float zoom : {1.0f, 2.0f}) {
         const int z = int(zoom);
-        QTest::addRow("point, two clusters apart, zoom %d", z) << "erase-point" << 40 << "clusters" << across << zoom;
-        QTest::addRow("area, two clusters apart, zoom %d", z) << "erase-rect" << 60 << "clusters" << across << zoom;
-        QTest::addRow("point, diagonal over small strokes, zoom %d", z)
-            << "erase-point" << 20 << "grid" << diagonal << zoom;
-        QTest::addRow("area, across small strokes, zoom %d", z)
+        addRow("point, two clusters apart, zoom %d", z) << "erase-point" << 40 << "clusters" << across << zoom;
+        addRow("area, two clusters apart, zoom %d", z) << "erase-rect" << 60 << "clusters" << across << zoom;
+        addRow("point, diagonal over small strokes, zoom %d", z) << "erase-point" << 20 << "grid" << diagonal << zoom;
+        addRow("area, across small strokes, zoom %d", z)
             << "erase-rect" << 60 << "grid" << path({{130, 20}, {230, 280}, {230, 280}}) << zoom;
-        QTest::addRow("point, joined big pens, zoom %d", z) << "erase-point" << 20 << "joined" << diagonal << zoom;
-        QTest::addRow("point, a stamp reaching into one area, zoom %d", z)
-            << "erase-point" << 40 << "stamp" << across << zoom;
-        QTest::addRow("area, a stamp reaching into one area, zoom %d", z)
-            << "erase-rect" << 60 << "stamp" << across << zoom;
-        QTest::addRow("point, pens under a scratched cover, zoom %d", z)
-            << "erase-point" << 10 << "cover" << across << zoom;
-        QTest::addRow("area, pens under a scratched cover, zoom %d", z)
-            << "erase-rect" << 60 << "cover" << across << zoom;
+        addRow("point, joined big pens, zoom %d", z) << "erase-point" << 20 << "joined" << diagonal << zoom;
+        addRow("point, a stamp reaching into one area, zoom %d", z) << "erase-point" << 40 << "stamp" << across << zoom;
+        addRow("area, a stamp reaching into one area, zoom %d", z) << "erase-rect" << 60 << "stamp" << across << zoom;
+        addRow("point, pens under a scratched cover, zoom %d", z) << "erase-point" << 10 << "cover" << across << zoom;
+        addRow("area, pens under a scratched cover, zoom %d", z) << "erase-rect" << 60 << "cover" << across << zoom;
     }
 }
 
@@ -882,13 +884,15 @@ void TestEraseCommands::strokeDoublingBack_data()
     QTest::addColumn<QList<QPointF>>("drag");
     QTest::addColumn<int>("copies"); // the same stroke in the pen this often
 
-    QTest::newRow("point eraser at the turn") << "erase-point" << path({{305, 201}, {305, 201}}) << 1;
-    QTest::newRow("area eraser over the turn") << "erase-rect" << path({{290, 190}, {320, 215}, {320, 215}}) << 1;
-    QTest::newRow("the same stroke twice, point eraser") << "erase-point" << path({{305, 201}, {305, 201}}) << 2;
+    newRow("point eraser at the turn") << "erase-point" << path({{305, 201}, {305, 201}}) << 1;
+    newRow("area eraser over the turn") << "erase-rect" << path({{290, 190}, {320, 215}, {320, 215}}) << 1;
+    newRow("the same stroke twice, point eraser") << "erase-point" << path({{305, 201}, {305, 201}}) << 2;
 }
 
 void TestEraseCommands::strokeDoublingBack()
 {
+    if (noRowHere())
+        QSKIP("no row of this table in this shard");
     QFETCH(QString, subType);
     QFETCH(QList<QPointF>, drag);
     QFETCH(int, copies);
@@ -923,7 +927,7 @@ void TestEraseCommands::mirroredPenRepaintsOnlyTheStrip_data()
     for (const char *kind : {"normalpen", "brushpen"}) {
         for (const bool hflip : {true, false}) {
             for (const float angle : {0.0f, 30.0f, 120.0f}) {
-                QTest::addRow("%s mirrored %s, turned %g", kind, hflip ? "horizontally" : "vertically", double(angle))
+                addRow("%s mirrored %s, turned %g", kind, hflip ? "horizontally" : "vertically", double(angle))
                     << QString::fromLatin1(kind) << hflip << angle;
             }
         }
@@ -999,13 +1003,13 @@ void TestEraseCommands::eachStepRepaintsItsCuts_data()
     QTest::addColumn<float>("zoom");
     for (float zoom : {1.0f, 2.0f}) {
         const int z = int(zoom);
-        QTest::addRow("plain pen, zoom %d", z) << "plain" << 3.0f << zoom;
-        QTest::addRow("thin pen, zoom %d", z) << "plain" << 1.0f << zoom;
-        QTest::addRow("wide pen, zoom %d", z) << "plain" << 14.0f << zoom;
-        QTest::addRow("moved pen, zoom %d", z) << "moved" << 3.0f << zoom;
-        QTest::addRow("pen mirrored top to bottom, zoom %d", z) << "vflip" << 3.0f << zoom;
-        QTest::addRow("pen mirrored left to right, zoom %d", z) << "hflip" << 3.0f << zoom;
-        QTest::addRow("two pens cut by each step, zoom %d", z) << "two" << 3.0f << zoom;
+        addRow("plain pen, zoom %d", z) << "plain" << 3.0f << zoom;
+        addRow("thin pen, zoom %d", z) << "plain" << 1.0f << zoom;
+        addRow("wide pen, zoom %d", z) << "plain" << 14.0f << zoom;
+        addRow("moved pen, zoom %d", z) << "moved" << 3.0f << zoom;
+        addRow("pen mirrored top to bottom, zoom %d", z) << "vflip" << 3.0f << zoom;
+        addRow("pen mirrored left to right, zoom %d", z) << "hflip" << 3.0f << zoom;
+        addRow("two pens cut by each step, zoom %d", z) << "two" << 3.0f << zoom;
     }
 }
 

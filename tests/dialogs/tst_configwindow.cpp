@@ -3,6 +3,7 @@
 #include "configfixture.h"
 #include "modalanswerer.h"
 #include "qconfigwindow.h"
+#include "shardrows.h"
 
 #include <QApplication>
 #include <QDirIterator>
@@ -59,6 +60,8 @@ void TestConfigWindow::init()
 
 void TestConfigWindow::opening()
 {
+    if (!shard().take())
+        QSKIP("another shard's");
     OptionsSession m(m_fixture.entry());
     QCOMPARE(m->load("Guest", ""), 0);
     QConfigWindow dialog(m.get(), nullptr);
@@ -110,11 +113,11 @@ void TestConfigWindow::loading_data()
     QTest::addColumn<int>("flareShown");
     QTest::addColumn<int>("rotationShown");
 
-    QTest::newRow("listed values") << 16 << 0.1f << 2 << 250 << 7.9f << 1200 << 3 << 5 << 2 << 250 << 7;
-    QTest::newRow("slowest, most opaque") << 64 << 0.9f << 0 << 50 << 0.0f << 0 << 0 << 1 << 0 << 50 << 0;
-    QTest::newRow("fully opaque") << 4 << 1.0f << 3 << 100 << 20.0f << 3000 << 5 << 0 << 3 << 100 << 20;
-    QTest::newRow("outside every range") << 33 << 0.3f << 5 << 600 << 25.0f << 500 << 2 << 0 << -1 << 500 << 20;
-    QTest::newRow("below the check") << 40 << 0.25f << -1 << 10 << -3.0f << 7 << 1 << 4 << -1 << 10 << 0;
+    newRow("listed values") << 16 << 0.1f << 2 << 250 << 7.9f << 1200 << 3 << 5 << 2 << 250 << 7;
+    newRow("slowest, most opaque") << 64 << 0.9f << 0 << 50 << 0.0f << 0 << 0 << 1 << 0 << 50 << 0;
+    newRow("fully opaque") << 4 << 1.0f << 3 << 100 << 20.0f << 3000 << 5 << 0 << 3 << 100 << 20;
+    newRow("outside every range") << 33 << 0.3f << 5 << 600 << 25.0f << 500 << 2 << 0 << -1 << 500 << 20;
+    newRow("below the check") << 40 << 0.25f << -1 << 10 << -3.0f << 7 << 1 << 4 << -1 << 10 << 0;
 }
 
 void TestConfigWindow::loading()
@@ -157,24 +160,23 @@ void TestConfigWindow::saving_data()
     QTest::addColumn<QString>("stored");
     QTest::addColumn<QVariant>("expected");
 
-    QTest::newRow("replay x2") << 1 << "comboboxReplay" << QVariant(3) << "replay" << QVariant(16);
-    QTest::newRow("replay x0.5") << 1 << "comboboxReplay" << QVariant(0) << "replay" << QVariant(64);
-    QTest::newRow("replay x8") << 1 << "comboboxReplay" << QVariant(5) << "replay" << QVariant(4);
-    QTest::newRow("transparency 90%") << 3 << "comboBox" << QVariant(5) << "opacity" << QVariant(0.1f);
-    QTest::newRow("transparency 25%") << 3 << "comboBox" << QVariant(2) << "opacity" << QVariant(0.75f);
-    QTest::newRow("transparency 50%") << 3 << "comboBox" << QVariant(3) << "opacity" << QVariant(0.5f);
-    QTest::newRow("split by distance off")
-        << 0 << "cbSplitDistance" << QVariant(false) << "distance" << QVariant(false);
-    QTest::newRow("split by time off") << 0 << "cbSplitTime" << QVariant(false) << "time" << QVariant(false);
-    QTest::newRow("rotation") << 0 << "spRotation" << QVariant(12) << "rotation" << QVariant(12.0f);
-    QTest::newRow("line") << 0 << "spLine" << QVariant(3) << "line" << QVariant(3.0f);
-    QTest::newRow("delay") << 0 << "leRecogntionDelay" << QVariant("1500") << "delay" << QVariant(1500);
-    QTest::newRow("flare diameter") << 3 << "sbFlareWidth" << QVariant(250) << "flare" << QVariant(250);
-    QTest::newRow("flare shape") << 3 << "comboBoxFlareShare" << QVariant(3) << "shape" << QVariant(3);
-    QTest::newRow("keyboard off") << 3 << "cbPopSoftKeyboard" << QVariant(false) << "keyboard" << QVariant(false);
+    newRow("replay x2") << 1 << "comboboxReplay" << QVariant(3) << "replay" << QVariant(16);
+    newRow("replay x0.5") << 1 << "comboboxReplay" << QVariant(0) << "replay" << QVariant(64);
+    newRow("replay x8") << 1 << "comboboxReplay" << QVariant(5) << "replay" << QVariant(4);
+    newRow("transparency 90%") << 3 << "comboBox" << QVariant(5) << "opacity" << QVariant(0.1f);
+    newRow("transparency 25%") << 3 << "comboBox" << QVariant(2) << "opacity" << QVariant(0.75f);
+    newRow("transparency 50%") << 3 << "comboBox" << QVariant(3) << "opacity" << QVariant(0.5f);
+    newRow("split by distance off") << 0 << "cbSplitDistance" << QVariant(false) << "distance" << QVariant(false);
+    newRow("split by time off") << 0 << "cbSplitTime" << QVariant(false) << "time" << QVariant(false);
+    newRow("rotation") << 0 << "spRotation" << QVariant(12) << "rotation" << QVariant(12.0f);
+    newRow("line") << 0 << "spLine" << QVariant(3) << "line" << QVariant(3.0f);
+    newRow("delay") << 0 << "leRecogntionDelay" << QVariant("1500") << "delay" << QVariant(1500);
+    newRow("flare diameter") << 3 << "sbFlareWidth" << QVariant(250) << "flare" << QVariant(250);
+    newRow("flare shape") << 3 << "comboBoxFlareShare" << QVariant(3) << "shape" << QVariant(3);
+    newRow("keyboard off") << 3 << "cbPopSoftKeyboard" << QVariant(false) << "keyboard" << QVariant(false);
     // Not connected to the modified state, yet OK stores the page shown.
-    QTest::newRow("capture on") << 3 << "cbScreenCapture" << QVariant(true) << "capture" << QVariant(true);
-    QTest::newRow("default mailbox") << 6 << "cbSendType" << QVariant(true) << "mailbox" << QVariant(true);
+    newRow("capture on") << 3 << "cbScreenCapture" << QVariant(true) << "capture" << QVariant(true);
+    newRow("default mailbox") << 6 << "cbSendType" << QVariant(true) << "mailbox" << QVariant(true);
 }
 
 static QVariant storedValue(IOptionsMgr *m, const QString &key)
@@ -253,28 +255,27 @@ void TestConfigWindow::pageSwitching_data()
     auto flare = [](int value) {
         return DialogStep([value](QWidget *d) { find<QSpinBox>(d, "sbFlareWidth")->setValue(value); });
     };
-    QTest::newRow("empty delay") << 0 << typeDelay("") << 1 << "drawOptionPage" << QStringList {kEmptyDelay} << true
-                                 << "delay" << QVariant(500);
-    QTest::newRow("0 then 5") << 0 << typeDelay("05") << 1 << "page" << QStringList() << true << "delay" << QVariant(5);
-    QTest::newRow("4000") << 0 << typeDelay("4000") << 6 << "drawOptionPage" << QStringList {kEmptyDelay} << true
-                          << "delay" << QVariant(500);
-    QTest::newRow("flare 49") << 3 << flare(49) << 1 << "toolPage" << QStringList {kFlareRange} << true << "flare"
-                              << QVariant(100);
-    QTest::newRow("flare 50") << 3 << flare(50) << 1 << "page" << QStringList() << true << "flare" << QVariant(50);
-    QTest::newRow("flare 500") << 3 << flare(500) << 7 << "securityPage" << QStringList() << true << "flare"
-                               << QVariant(500);
-    QTest::newRow("same row twice") << 3 << flare(49) << 3 << "toolPage" << QStringList() << true << "flare"
-                                    << QVariant(100);
+    newRow("empty delay") << 0 << typeDelay("") << 1 << "drawOptionPage" << QStringList {kEmptyDelay} << true << "delay"
+                          << QVariant(500);
+    newRow("0 then 5") << 0 << typeDelay("05") << 1 << "page" << QStringList() << true << "delay" << QVariant(5);
+    newRow("4000") << 0 << typeDelay("4000") << 6 << "drawOptionPage" << QStringList {kEmptyDelay} << true << "delay"
+                   << QVariant(500);
+    newRow("flare 49") << 3 << flare(49) << 1 << "toolPage" << QStringList {kFlareRange} << true << "flare"
+                       << QVariant(100);
+    newRow("flare 50") << 3 << flare(50) << 1 << "page" << QStringList() << true << "flare" << QVariant(50);
+    newRow("flare 500") << 3 << flare(500) << 7 << "securityPage" << QStringList() << true << "flare" << QVariant(500);
+    newRow("same row twice") << 3 << flare(49) << 3 << "toolPage" << QStringList() << true << "flare" << QVariant(100);
     // The mail checks ask for a whole account only once the page holds part of one.
-    QTest::newRow("mail page only looked at")
-        << 6 << DialogStep([](QWidget *) {}) << 1 << "page" << QStringList() << false << "mailbox" << QVariant(false);
-    QTest::newRow("mail page with a sender name only")
+    newRow("mail page only looked at") << 6 << DialogStep([](QWidget *) {}) << 1 << "page" << QStringList() << false
+                                       << "mailbox" << QVariant(false);
+    newRow("mail page with a sender name only")
         << 6 << DialogStep([](QWidget *d) { typeInto(find<QLineEdit>(d, "leSenderName"), QStringLiteral("Ms T")); })
         << 1 << "setupPage" << QStringList {"Please enter SMTP server information !"} << true << "sender"
         << QVariant(QString());
-    QTest::newRow("capture alone is no change")
-        << 3 << DialogStep([](QWidget *d) { find<QCheckBox>(d, "cbScreenCapture")->setChecked(true); }) << 1 << "page"
-        << QStringList() << false << "capture" << QVariant(false);
+    newRow("capture alone is no change") << 3 << DialogStep([](QWidget *d) {
+        find<QCheckBox>(d, "cbScreenCapture")->setChecked(true);
+    }) << 1 << "page" << QStringList() << false
+                                         << "capture" << QVariant(false);
 }
 
 void TestConfigWindow::pageSwitching()
@@ -308,6 +309,8 @@ void TestConfigWindow::pageSwitching()
 
 void TestConfigWindow::cancelAfterApplyKeepsWhatApplyStored()
 {
+    if (!shard().take())
+        QSKIP("another shard's");
     {
         OptionsSession m(m_fixture.entry());
         QCOMPARE(m->load("Guest", ""), 0);
@@ -343,18 +346,18 @@ void TestConfigWindow::mailChecks_data()
     QTest::addColumn<QString>("emptyField");
     QTest::addColumn<QString>("message");
 
-    QTest::newRow("default mailbox, all empty") << true << true << "all" << QString();
-    QTest::newRow("own server, nothing typed") << false << true << "all" << QString();
-    QTest::newRow("no server") << false << false << "leSMTPSever"
-                               << "Please enter SMTP server information !";
-    QTest::newRow("no sender") << false << false << "leSenderEmail"
-                               << "Please enter sender email!";
-    QTest::newRow("no user id needed, no account") << false << false << "account" << QString();
-    QTest::newRow("no user name") << false << true << "leUsername"
-                                  << "Please enter user name!";
-    QTest::newRow("no password") << false << true << "lePassword"
-                                 << "Please enter password!";
-    QTest::newRow("blank server is there") << false << true << "none" << QString();
+    newRow("default mailbox, all empty") << true << true << "all" << QString();
+    newRow("own server, nothing typed") << false << true << "all" << QString();
+    newRow("no server") << false << false << "leSMTPSever"
+                        << "Please enter SMTP server information !";
+    newRow("no sender") << false << false << "leSenderEmail"
+                        << "Please enter sender email!";
+    newRow("no user id needed, no account") << false << false << "account" << QString();
+    newRow("no user name") << false << true << "leUsername"
+                           << "Please enter user name!";
+    newRow("no password") << false << true << "lePassword"
+                          << "Please enter password!";
+    newRow("blank server is there") << false << true << "none" << QString();
 }
 
 void TestConfigWindow::mailChecks()
@@ -417,6 +420,8 @@ static void catchMessage(QtMsgType, const QMessageLogContext &, const QString &t
 // lies in the owner-only secret file and nowhere else.
 void TestConfigWindow::smtpPasswordStaysSecret()
 {
+    if (!shard().take())
+        QSKIP("another shard's");
     const QString secret = QStringLiteral("Kreide-Tafel-ßü€ 黑板");
     {
         OptionsSession m(m_fixture.entry());
@@ -473,25 +478,24 @@ void TestConfigWindow::security_data()
     QTest::addColumn<QString>("message");
     QTest::addColumn<QString>("loginWith");
 
-    QTest::newRow("wrong old password") << false << QStringList {"board", "sponge", "sponge"} << false
-                                        << "Wrong password, please key-in again!"
-                                        << "chalk";
-    QTest::newRow("empty new") << false << QStringList {"chalk", "  ", "  "} << false
-                               << "The password can't be empty! Please input New password!"
-                               << "chalk";
-    QTest::newRow("mismatch") << false << QStringList {"chalk", "sponge", "spong"} << false
-                              << "New password verification error!"
-                              << "chalk";
-    QTest::newRow("right one with blanks")
-        << false << QStringList {" chalk ", " sponge", "sponge  "} << false << QString() << "sponge";
-    QTest::newRow("non-ASCII") << false << QStringList {"chalk", "Tafelschwamm-ü€", "Tafelschwamm-ü€"} << false
-                               << QString() << "Tafelschwamm-ü€";
-    QTest::newRow("all three cleared") << false << QStringList {"", "", ""} << false << QString() << "chalk";
-    QTest::newRow("mail fields first") << true << QStringList {"chalk", "sponge", "sponge"} << false << QString()
-                                       << "sponge";
-    QTest::newRow("failing store") << false << QStringList {"chalk", "sponge", "sponge"} << true
-                                   << "The password could not be changed!"
-                                   << "chalk";
+    newRow("wrong old password") << false << QStringList {"board", "sponge", "sponge"} << false
+                                 << "Wrong password, please key-in again!"
+                                 << "chalk";
+    newRow("empty new") << false << QStringList {"chalk", "  ", "  "} << false
+                        << "The password can't be empty! Please input New password!"
+                        << "chalk";
+    newRow("mismatch") << false << QStringList {"chalk", "sponge", "spong"} << false
+                       << "New password verification error!"
+                       << "chalk";
+    newRow("right one with blanks") << false << QStringList {" chalk ", " sponge", "sponge  "} << false << QString()
+                                    << "sponge";
+    newRow("non-ASCII") << false << QStringList {"chalk", "Tafelschwamm-ü€", "Tafelschwamm-ü€"} << false << QString()
+                        << "Tafelschwamm-ü€";
+    newRow("all three cleared") << false << QStringList {"", "", ""} << false << QString() << "chalk";
+    newRow("mail fields first") << true << QStringList {"chalk", "sponge", "sponge"} << false << QString() << "sponge";
+    newRow("failing store") << false << QStringList {"chalk", "sponge", "sponge"} << true
+                            << "The password could not be changed!"
+                            << "chalk";
 }
 
 void TestConfigWindow::security()
@@ -558,6 +562,8 @@ void TestConfigWindow::security()
 
 void TestConfigWindow::guestHasNoPasswordGroup()
 {
+    if (!shard().take())
+        QSKIP("another shard's");
     OptionsSession m(m_fixture.entry());
     QCOMPARE(m->load("Guest", ""), 0);
     QConfigWindow dialog(m.get(), nullptr);
@@ -572,6 +578,8 @@ void TestConfigWindow::guestHasNoPasswordGroup()
 // The options folder turns into a plain file after the login: nothing can be stored.
 void TestConfigWindow::failingSettingsStore()
 {
+    if (!shard().take())
+        QSKIP("another shard's");
     OptionsSession m(m_fixture.entry());
     QCOMPARE(m->load("Guest", ""), 0);
     QVERIFY(QDir().rename(ConfigFixture::userDir("Guest"), ConfigFixture::userDir("Guest.moved")));

@@ -6,6 +6,7 @@
 #include "igraphicbase.h"
 #include "privateappfolder.h"
 #include "qpelanor.h"
+#include "shardrows.h"
 
 #include <QApplication>
 #include <QContextMenuEvent>
@@ -202,6 +203,8 @@ QPointF TestArrowTool::findEditPoint(IGraphicBase *graphic)
 // more), the handles resize and rotate them; undo takes back every step exactly.
 void TestArrowTool::scriptedDragsUndoExactly()
 {
+    if (!shard().take())
+        QSKIP("another shard's");
     IGraphicBase *a = drawShape("rectangle", QRectF(100, 100, 100, 60));
     IGraphicBase *b = drawShape("rectangle", QRectF(300, 100, 100, 60));
     QVERIFY(a && b);
@@ -261,16 +264,15 @@ void TestArrowTool::clickSelection_data()
     QTest::addColumn<int>("clicked");
     QTest::addColumn<QList<int>>("after");
     using L = QList<int>;
-    QTest::newRow("click an unselected graphic") << L {0, 1} << L {} << "arrow" << false << 2 << L {2};
-    QTest::newRow("click empty page") << L {0, 1} << L {} << "arrow" << false << -1 << L {};
-    QTest::newRow("plain click on a selected graphic") << L {0, 1} << L {} << "arrow" << false << 0 << L {0, 1};
-    QTest::newRow("ctrl-click adds") << L {0} << L {} << "arrow" << true << 1 << L {0, 1};
-    QTest::newRow("ctrl-click removes a selected graphic") << L {0, 1} << L {} << "arrow" << true << 0 << L {1};
-    QTest::newRow("multi-select adds") << L {0} << L {} << "mulitarrow" << false << 2 << L {0, 2};
-    QTest::newRow("multi-select removes") << L {0, 2} << L {} << "mulitarrow" << false << 2 << L {0};
-    QTest::newRow("ctrl-click drops a selected locked graphic") << L {0} << L {0} << "arrow" << true << 1 << L {1};
-    QTest::newRow("ctrl-click on a locked graphic selects it alone")
-        << L {0, 1} << L {2} << "arrow" << true << 2 << L {2};
+    newRow("click an unselected graphic") << L {0, 1} << L {} << "arrow" << false << 2 << L {2};
+    newRow("click empty page") << L {0, 1} << L {} << "arrow" << false << -1 << L {};
+    newRow("plain click on a selected graphic") << L {0, 1} << L {} << "arrow" << false << 0 << L {0, 1};
+    newRow("ctrl-click adds") << L {0} << L {} << "arrow" << true << 1 << L {0, 1};
+    newRow("ctrl-click removes a selected graphic") << L {0, 1} << L {} << "arrow" << true << 0 << L {1};
+    newRow("multi-select adds") << L {0} << L {} << "mulitarrow" << false << 2 << L {0, 2};
+    newRow("multi-select removes") << L {0, 2} << L {} << "mulitarrow" << false << 2 << L {0};
+    newRow("ctrl-click drops a selected locked graphic") << L {0} << L {0} << "arrow" << true << 1 << L {1};
+    newRow("ctrl-click on a locked graphic selects it alone") << L {0, 1} << L {2} << "arrow" << true << 2 << L {2};
 }
 
 void TestArrowTool::clickSelection()
@@ -306,6 +308,8 @@ void TestArrowTool::clickSelection()
 
 void TestArrowTool::frameDrawnOnRelease()
 {
+    if (!shard().take())
+        QSKIP("another shard's");
     IGraphicBase *a = drawShape("rectangle", QRectF(100, 100, 100, 60));
     QVERIFY(a);
     f()->mousePressEvent(0, QPointF(100, 130), 0);
@@ -320,11 +324,11 @@ void TestArrowTool::dragThreshold_data()
 {
     QTest::addColumn<QPointF>("offset");
     QTest::addColumn<bool>("moves");
-    QTest::newRow("4.9 right and 4.9 down") << QPointF(4.9, 4.9) << false;
-    QTest::newRow("4.9 left and 4.9 up") << QPointF(-4.9, -4.9) << false;
-    QTest::newRow("5 right") << QPointF(5, 0) << true;
-    QTest::newRow("5 left") << QPointF(-5, 0) << true;
-    QTest::newRow("5 down") << QPointF(0, 5) << true;
+    newRow("4.9 right and 4.9 down") << QPointF(4.9, 4.9) << false;
+    newRow("4.9 left and 4.9 up") << QPointF(-4.9, -4.9) << false;
+    newRow("5 right") << QPointF(5, 0) << true;
+    newRow("5 left") << QPointF(-5, 0) << true;
+    newRow("5 down") << QPointF(0, 5) << true;
 }
 
 void TestArrowTool::dragThreshold()
@@ -348,6 +352,8 @@ void TestArrowTool::dragThreshold()
 
 void TestArrowTool::dragOfUnselectedGraphic()
 {
+    if (!shard().take())
+        QSKIP("another shard's");
     IGraphicBase *a = drawShape("rectangle", QRectF(100, 100, 100, 60));
     QVERIFY(a);
     const QRectF bound = a->getGraphicBound();
@@ -360,6 +366,8 @@ void TestArrowTool::dragOfUnselectedGraphic()
 
 void TestArrowTool::dragBackToStartLeavesNoEntry()
 {
+    if (!shard().take())
+        QSKIP("another shard's");
     IGraphicBase *a = drawShape("rectangle", QRectF(100, 100, 100, 60));
     QVERIFY(a);
     click(QPointF(100, 130));
@@ -380,12 +388,12 @@ void TestArrowTool::band_data()
     QTest::addColumn<bool>("rightToLeft");
     QTest::addColumn<bool>("locked");
     QTest::addColumn<bool>("selects");
-    QTest::newRow("whole") << 1.0 << false << false << true;
-    QTest::newRow("whole, right to left") << 1.0 << true << false << true;
-    QTest::newRow("exactly half") << 0.5 << false << false << false;
-    QTest::newRow("exactly half, right to left") << 0.5 << true << false << false;
-    QTest::newRow("a little more than half") << 0.6 << false << false << true;
-    QTest::newRow("locked") << 1.0 << false << true << false;
+    newRow("whole") << 1.0 << false << false << true;
+    newRow("whole, right to left") << 1.0 << true << false << true;
+    newRow("exactly half") << 0.5 << false << false << false;
+    newRow("exactly half, right to left") << 0.5 << true << false << false;
+    newRow("a little more than half") << 0.6 << false << false << true;
+    newRow("locked") << 1.0 << false << true << false;
 }
 
 void TestArrowTool::band()
@@ -413,6 +421,8 @@ void TestArrowTool::band()
 
 void TestArrowTool::objectMenu()
 {
+    if (!shard().take())
+        QSKIP("another shard's");
     IGraphicBase *a = drawShape("rectangle", QRectF(100, 100, 100, 60));
     QVERIFY(a);
     click(QPointF(100, 130));
@@ -434,6 +444,8 @@ void TestArrowTool::objectMenu()
 
 void TestArrowTool::editPointShrinksSelection()
 {
+    if (!shard().take())
+        QSKIP("another shard's");
     QList<IGraphicBase *> g;
     for (int i = 0; i < 3; ++i)
         g.append(drawShape("triangle", QRectF(100 + 200 * i, 200, 120, 100)));
@@ -458,6 +470,8 @@ void TestArrowTool::editPointShrinksSelection()
 
 void TestArrowTool::hoverCursors()
 {
+    if (!shard().take())
+        QSKIP("another shard's");
     IGraphicBase *a = drawShape("rectangle", QRectF(100, 100, 100, 60));
     QVERIFY(a);
     click(QPointF(100, 130));
@@ -495,6 +509,8 @@ void TestArrowTool::hoverCursors()
 
 void TestArrowTool::canBeDragged()
 {
+    if (!shard().take())
+        QSKIP("another shard's");
     IGraphicBase *a = drawShape("rectangle", QRectF(100, 100, 100, 60));
     IGraphicBase *b = drawShape("rectangle", QRectF(300, 100, 100, 60));
     QVERIFY(a && b);
@@ -526,6 +542,8 @@ void TestArrowTool::canBeDragged()
 
 void TestArrowTool::selectionOperations()
 {
+    if (!shard().take())
+        QSKIP("another shard's");
     IGraphicBase *a = drawShape("rectangle", QRectF(100, 100, 100, 60));
     IGraphicBase *b = drawShape("rectangle", QRectF(300, 100, 100, 60));
     QVERIFY(a && b);
@@ -553,12 +571,14 @@ void TestArrowTool::nudgeEdge_data()
 {
     QTest::addColumn<int>("gap");
     QTest::addColumn<bool>("moves");
-    QTest::newRow("11 units") << 11 << true;
-    QTest::newRow("10 units") << 10 << false;
+    newRow("11 units") << 11 << true;
+    newRow("10 units") << 10 << false;
 }
 
 void TestArrowTool::nudgeEdge()
 {
+    if (noRowHere())
+        QSKIP("no row of this table in this shard");
     QFETCH(int, gap);
     QFETCH(bool, moves);
     IGraphicBase *a = drawShape("rectangle", QRectF(100, 100, 100, 60));
@@ -582,20 +602,18 @@ void TestArrowTool::nudgeRules_data()
     QTest::addColumn<QStringList>("keys");
     QTest::addColumn<QPointF>("moved");
     QTest::addColumn<int>("entries");
-    QTest::newRow("right") << "arrow" << false << QStringList {"+R", "-R"} << QPointF(10, 0) << 1;
-    QTest::newRow("down") << "arrow" << false << QStringList {"+D", "-D"} << QPointF(0, 10) << 1;
-    QTest::newRow("up under multi-select") << "mulitarrow" << false << QStringList {"+U", "-U"} << QPointF(0, -10) << 1;
-    QTest::newRow("the last pressed key decides")
+    newRow("right") << "arrow" << false << QStringList {"+R", "-R"} << QPointF(10, 0) << 1;
+    newRow("down") << "arrow" << false << QStringList {"+D", "-D"} << QPointF(0, 10) << 1;
+    newRow("up under multi-select") << "mulitarrow" << false << QStringList {"+U", "-U"} << QPointF(0, -10) << 1;
+    newRow("the last pressed key decides")
         << "arrow" << false << QStringList {"+L", "+U", "-L", "-U"} << QPointF(0, -10) << 1;
-    QTest::newRow("two releases of one press")
-        << "arrow" << false << QStringList {"+R", "-R", "-R"} << QPointF(10, 0) << 1;
-    QTest::newRow("auto-repeat") << "arrow" << false << QStringList {"+R", "-R", "+R", "-R", "+R", "-R"}
-                                 << QPointF(30, 0) << 3;
-    QTest::newRow("ctrl held") << "arrow" << false << QStringList {"+C", "+R", "-R", "-C", "-R"} << QPointF(0, 0) << 0;
-    QTest::newRow("pen tool") << "pen" << false << QStringList {"+R", "-R"} << QPointF(0, 0) << 0;
-    QTest::newRow("a locked graphic in the selection")
-        << "arrow" << true << QStringList {"+R", "-R"} << QPointF(0, 0) << 0;
-    QTest::newRow("other keys") << "arrow" << false << QStringList {"+A", "-A"} << QPointF(0, 0) << 0;
+    newRow("two releases of one press") << "arrow" << false << QStringList {"+R", "-R", "-R"} << QPointF(10, 0) << 1;
+    newRow("auto-repeat") << "arrow" << false << QStringList {"+R", "-R", "+R", "-R", "+R", "-R"} << QPointF(30, 0)
+                          << 3;
+    newRow("ctrl held") << "arrow" << false << QStringList {"+C", "+R", "-R", "-C", "-R"} << QPointF(0, 0) << 0;
+    newRow("pen tool") << "pen" << false << QStringList {"+R", "-R"} << QPointF(0, 0) << 0;
+    newRow("a locked graphic in the selection") << "arrow" << true << QStringList {"+R", "-R"} << QPointF(0, 0) << 0;
+    newRow("other keys") << "arrow" << false << QStringList {"+A", "-A"} << QPointF(0, 0) << 0;
 }
 
 void TestArrowTool::nudgeRules()
@@ -629,6 +647,8 @@ void TestArrowTool::nudgeRules()
 
 void TestArrowTool::nudgeUndoAndCursor()
 {
+    if (!shard().take())
+        QSKIP("another shard's");
     IGraphicBase *a = drawShape("rectangle", QRectF(200, 200, 100, 60));
     QVERIFY(a);
     f()->doSelectAll();
@@ -648,6 +668,8 @@ void TestArrowTool::nudgeUndoAndCursor()
 // A key pressed before the mouse button and released during the drag leaves the drag alone.
 void TestArrowTool::keyReleaseDuringDrag()
 {
+    if (!shard().take())
+        QSKIP("another shard's");
     IGraphicBase *a = drawShape("rectangle", QRectF(200, 200, 100, 60));
     QVERIFY(a);
     f()->doSelectAll();
@@ -673,6 +695,8 @@ void TestArrowTool::keyReleaseDuringDrag()
 // At zoom 2 the pointer arrives in view pixels; bands, drags and nudges still work in page units.
 void TestArrowTool::zoomTwo()
 {
+    if (!shard().take())
+        QSKIP("another shard's");
     f()->setViewZoom(2.0f);
     IGraphicBase *a = drawShape("rectangle", QRectF(200, 200, 200, 120));
     QVERIFY(a);

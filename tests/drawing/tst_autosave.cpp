@@ -2,6 +2,7 @@
 // write on the GUI thread makes, edits made meanwhile stay, the document can be closed or
 // replaced while a write runs, and a write held back by the pen is made once it is lifted.
 #include "filesfixture.h"
+#include "shardrows.h"
 
 #include <QRegularExpression>
 #include <QTest>
@@ -70,12 +71,12 @@ void TestAutoSave::sameFilesAsWriteOnGuiThread_data()
 {
     QTest::addColumn<QString>("type");
     QTest::addColumn<QString>("tool");
-    QTest::newRow("pen") << "pen"
-                         << "normalpen";
-    QTest::newRow("texture pen") << "pen"
-                                 << "Texturepen";
-    QTest::newRow("rectangle") << "shape"
-                               << "rectangle";
+    newRow("pen") << "pen"
+                  << "normalpen";
+    newRow("texture pen") << "pen"
+                          << "Texturepen";
+    newRow("rectangle") << "shape"
+                        << "rectangle";
 }
 
 // The same page written by the GUI thread and by the worker gives the same bytes, content and
@@ -112,6 +113,8 @@ void TestAutoSave::sameFilesAsWriteOnGuiThread()
 // has the page as it was when it began, and the next write has the stroke.
 void TestAutoSave::editDuringWriteStays()
 {
+    if (!shard().take())
+        QSKIP("another shard's");
     IDrawFacade *facade = m_fixture->facade;
     facade->selectPen(QStringLiteral("normalpen"));
     const QByteArray empty = fileBytes(pageFile());
@@ -132,9 +135,9 @@ void TestAutoSave::editDuringWriteStays()
 void TestAutoSave::documentReplacedDuringWrite_data()
 {
     QTest::addColumn<int>("action");
-    QTest::newRow("close") << 0;
-    QTest::newRow("new document") << 1;
-    QTest::newRow("save as package") << 2;
+    newRow("close") << 0;
+    newRow("new document") << 1;
+    newRow("save as package") << 2;
 }
 
 // Closing, replacing or saving the document while the worker writes waits for the write: nothing
@@ -170,6 +173,8 @@ void TestAutoSave::documentReplacedDuringWrite()
 // with the stroke just drawn.
 void TestAutoSave::penDownWriteMadeOnLift()
 {
+    if (!shard().take())
+        QSKIP("another shard's");
     IDrawFacade *facade = m_fixture->facade;
     facade->selectPen(QStringLiteral("normalpen"));
     drawStrokes(2);
@@ -190,6 +195,8 @@ void TestAutoSave::penDownWriteMadeOnLift()
 // first, whole, and nothing of it is left behind or reported as failed.
 void TestAutoSave::workingFoldersClearedAfterWrite()
 {
+    if (!shard().take())
+        QSKIP("another shard's");
     IDrawFacade *facade = m_fixture->facade;
     facade->setCurCmdType("shape", "rectangle");
     drawStrokes(300, 0, 2);
@@ -208,6 +215,8 @@ void TestAutoSave::workingFoldersClearedAfterWrite()
 // next tick, once there is room, writes it with every stroke.
 void TestAutoSave::failedWriteIsToldAndMadeAgain()
 {
+    if (!shard().take())
+        QSKIP("another shard's");
     IDrawFacade *facade = m_fixture->facade;
     EventRecorder *view = m_fixture->view;
     facade->selectPen(QStringLiteral("normalpen"));

@@ -5,6 +5,7 @@
 #include "privateappfolder.h"
 #include "qcompasses.h"
 #include "qpelanor.h"
+#include "shardrows.h"
 
 #include <QApplication>
 #include <QMenu>
@@ -253,11 +254,11 @@ void TestCompasses::geometryAndHitCodes_data()
 {
     QTest::addColumn<double>("turn");
     QTest::addColumn<QPointF>("move");
-    QTest::newRow("upright") << 0.0 << QPointF();
-    QTest::newRow("turned 90") << 90.0 << QPointF();
-    QTest::newRow("turned 217") << 217.0 << QPointF();
-    QTest::newRow("moved") << 0.0 << QPointF(-120, 45);
-    QTest::newRow("turned and moved") << 217.0 << QPointF(60, -30);
+    newRow("upright") << 0.0 << QPointF();
+    newRow("turned 90") << 90.0 << QPointF();
+    newRow("turned 217") << 217.0 << QPointF();
+    newRow("moved") << 0.0 << QPointF(-120, 45);
+    newRow("turned and moved") << 217.0 << QPointF(60, -30);
 }
 
 void TestCompasses::geometryAndHitCodes()
@@ -293,15 +294,15 @@ void TestCompasses::overlapsAndEdges_data()
 {
     QTest::addColumn<QPoint>("own"); // relative to the hinge
     QTest::addColumn<int>("code");
-    QTest::newRow("legs' shared edge") << QPoint(0, 100) << 3;
-    QTest::newRow("knob's edge on the pencil leg") << QPoint(-15, 240 - 60) << 4;
-    QTest::newRow("pencil leg's outer edge") << QPoint(-15, 100) << 5;
-    QTest::newRow("head's edge") << QPoint(18, 0) << 3;
-    QTest::newRow("head's edge line below it") << QPoint(18, 40) << 0;
-    QTest::newRow("head's top edge") << QPoint(10, -20) << 3;
-    QTest::newRow("head's top edge line beside it") << QPoint(25, -20) << 0;
-    QTest::newRow("handle's corner") << QPoint(5, -20) << 1;
-    QTest::newRow("button's far corner is not in") << QPoint(10, 10) << 3;
+    newRow("legs' shared edge") << QPoint(0, 100) << 3;
+    newRow("knob's edge on the pencil leg") << QPoint(-15, 240 - 60) << 4;
+    newRow("pencil leg's outer edge") << QPoint(-15, 100) << 5;
+    newRow("head's edge") << QPoint(18, 0) << 3;
+    newRow("head's edge line below it") << QPoint(18, 40) << 0;
+    newRow("head's top edge") << QPoint(10, -20) << 3;
+    newRow("head's top edge line beside it") << QPoint(25, -20) << 0;
+    newRow("handle's corner") << QPoint(5, -20) << 1;
+    newRow("button's far corner is not in") << QPoint(10, 10) << 3;
 }
 
 void TestCompasses::overlapsAndEdges()
@@ -317,6 +318,8 @@ void TestCompasses::overlapsAndEdges()
 
 void TestCompasses::cursors()
 {
+    if (!shard().take())
+        QSKIP("another shard's");
     QWidget *view = m_fixture->view;
     const QPointF h = compasses()->hinge();
     const double L = compasses()->legLength();
@@ -345,12 +348,14 @@ void TestCompasses::cursors()
 void TestCompasses::knobAndHandleClamps_data()
 {
     QTest::addColumn<double>("turn");
-    QTest::newRow("upright") << 0.0;
-    QTest::newRow("turned") << 217.0;
+    newRow("upright") << 0.0;
+    newRow("turned") << 217.0;
 }
 
 void TestCompasses::knobAndHandleClamps()
 {
+    if (noRowHere())
+        QSKIP("no row of this table in this shard");
     QFETCH(double, turn);
     if (turn != 0)
         turnBy(turn);
@@ -398,12 +403,14 @@ void TestCompasses::pencilDrawsOneObject_data()
 {
     QTest::addColumn<bool>("sector");
     QTest::addColumn<QString>("subType");
-    QTest::newRow("arc") << false << "arc";
-    QTest::newRow("sector") << true << "pie";
+    newRow("arc") << false << "arc";
+    newRow("sector") << true << "pie";
 }
 
 void TestCompasses::pencilDrawsOneObject()
 {
+    if (noRowHere())
+        QSKIP("no row of this table in this shard");
     QFETCH(bool, sector);
     QFETCH(QString, subType);
     if (sector)
@@ -440,6 +447,8 @@ void TestCompasses::pencilDrawsOneObject()
 
 void TestCompasses::radiusZeroOnlyTurns()
 {
+    if (!shard().take())
+        QSKIP("another shard's");
     const int graphics = m_fixture->graphics();
     const int history = m_fixture->doc()->getHistoryCount();
     const QPointF needle = compasses()->needleOnPage();
@@ -463,6 +472,8 @@ void TestCompasses::radiusZeroOnlyTurns()
 
 void TestCompasses::inputOffOnlyClearsTheDrag()
 {
+    if (!shard().take())
+        QSKIP("another shard's");
     const QPointF head = toPage(compasses()->hinge() + QPointF(-14, -16));
     mouse(QEvent::MouseButtonPress, head);
     QCOMPARE(compasses()->dragMode(), 3);
@@ -476,6 +487,8 @@ void TestCompasses::inputOffOnlyClearsTheDrag()
 
 void TestCompasses::menuEvents()
 {
+    if (!shard().take())
+        QSKIP("another shard's");
     QList<int> &events = m_fixture->view->plainEvents;
     events.clear();
     QVERIFY(QMetaObject::invokeMethod(compasses(), "changeToArc"));
@@ -493,6 +506,8 @@ void TestCompasses::menuEvents()
 
 void TestCompasses::quitThroughTheHost()
 {
+    if (!shard().take())
+        QSKIP("another shard's");
     DoneListener listener;
     listener.onDone = [this]() { f()->compassQuit(); };
     m_fixture->view->installEventFilter(&listener);
@@ -507,6 +522,8 @@ void TestCompasses::quitThroughTheHost()
 
 void TestCompasses::toolSwitchesOpenAndClose()
 {
+    if (!shard().take())
+        QSKIP("another shard's");
     tagShap shape;
     shape.pen.color = QColor(10, 20, 30, 128);
     shape.pen.fWidth = 5;
@@ -538,6 +555,8 @@ void TestCompasses::toolSwitchesOpenAndClose()
 
 void TestCompasses::viewChangeMovesThem()
 {
+    if (!shard().take())
+        QSKIP("another shard's");
     EventRecorder other;
     QPointer<QCompasses> open = compasses();
     f()->setViewWidget(&other);
@@ -550,6 +569,8 @@ void TestCompasses::viewChangeMovesThem()
 
 void TestCompasses::hingeButtonOpensTheMenu()
 {
+    if (!shard().take())
+        QSKIP("another shard's");
     QWidget *view = m_fixture->view;
     QStringList titles;
     QTimer::singleShot(0, this, [&titles]() {
@@ -575,6 +596,8 @@ void TestCompasses::hingeButtonOpensTheMenu()
 // The widget lies at the view's corner; clicks there belong to the view.
 void TestCompasses::cornerClickReachesTheView()
 {
+    if (!shard().take())
+        QSKIP("another shard's");
     PressCounter counter;
     m_fixture->view->installEventFilter(&counter);
     QCOMPARE(compasses()->geometry().topLeft(), QPoint(0, 0));
@@ -586,12 +609,14 @@ void TestCompasses::cornerClickReachesTheView()
 void TestCompasses::drawing_data()
 {
     QTest::addColumn<float>("zoom");
-    QTest::newRow("zoom 1") << 1.0f;
-    QTest::newRow("zoom 2") << 2.0f;
+    newRow("zoom 1") << 1.0f;
+    newRow("zoom 2") << 2.0f;
 }
 
 void TestCompasses::drawing()
 {
+    if (noRowHere())
+        QSKIP("no row of this table in this shard");
     QFETCH(float, zoom);
     f()->setViewZoom(zoom);
     tagShap shape;
@@ -635,14 +660,14 @@ void TestCompasses::dragPaintsOnlyWhatChanged_data()
     QTest::addColumn<bool>("label");
     // Opened wide, the arc runs far from where the compasses stood and stand.
     QTest::addColumn<float>("radius");
-    QTest::newRow("moved") << 3 << 0.0 << QPointF(150, 90) << false << 100.0f;
+    newRow("moved") << 3 << 0.0 << QPointF(150, 90) << false << 100.0f;
     // Nearly closed, the label reaches beyond the legs.
-    QTest::newRow("moved with the radius shown") << 3 << 0.0 << QPointF(-120, 70) << true << 20.0f;
-    QTest::newRow("turned") << 5 << -50.0 << QPointF() << false << 100.0f;
-    QTest::newRow("drawing an arc") << 6 << 80.0 << QPointF() << false << 100.0f;
-    QTest::newRow("drawing a wide arc") << 6 << -160.0 << QPointF() << false << 300.0f;
-    QTest::newRow("opened") << 4 << 0.0 << QPointF(70, 0) << true << 100.0f;
-    QTest::newRow("lengthened") << 1 << 0.0 << QPointF(0, -90) << false << 100.0f;
+    newRow("moved with the radius shown") << 3 << 0.0 << QPointF(-120, 70) << true << 20.0f;
+    newRow("turned") << 5 << -50.0 << QPointF() << false << 100.0f;
+    newRow("drawing an arc") << 6 << 80.0 << QPointF() << false << 100.0f;
+    newRow("drawing a wide arc") << 6 << -160.0 << QPointF() << false << 300.0f;
+    newRow("opened") << 4 << 0.0 << QPointF(70, 0) << true << 100.0f;
+    newRow("lengthened") << 1 << 0.0 << QPointF(0, -90) << false << 100.0f;
 }
 
 void TestCompasses::dragPaintsOnlyWhatChanged()
@@ -721,11 +746,11 @@ void TestCompasses::radiusLabel_data()
     QTest::addColumn<int>("mm");
     QTest::addColumn<int>("pixels");
     QTest::addColumn<QString>("label");
-    QTest::newRow("pixels") << 100.0f << 1 << 300 << 1080 << "r=100.00 pixel";
-    QTest::newRow("negative radius") << -37.0f << 1 << 300 << 1080 << "r=37.00 pixel";
-    QTest::newRow("centimetres") << 100.0f << 4 << 300 << 1080 << "r=2.78 cm";
-    QTest::newRow("no unit") << 100.0f << 0 << 300 << 1080 << "";
-    QTest::newRow("screen without size") << 100.0f << 4 << 0 << 1080 << "r=0.00 cm";
+    newRow("pixels") << 100.0f << 1 << 300 << 1080 << "r=100.00 pixel";
+    newRow("negative radius") << -37.0f << 1 << 300 << 1080 << "r=37.00 pixel";
+    newRow("centimetres") << 100.0f << 4 << 300 << 1080 << "r=2.78 cm";
+    newRow("no unit") << 100.0f << 0 << 300 << 1080 << "";
+    newRow("screen without size") << 100.0f << 4 << 0 << 1080 << "r=0.00 cm";
 }
 
 void TestCompasses::radiusLabel()
@@ -740,6 +765,8 @@ void TestCompasses::radiusLabel()
 
 void TestCompasses::noRadiusLineAtZero()
 {
+    if (!shard().take())
+        QSKIP("another shard's");
     QVERIFY(QMetaObject::invokeMethod(compasses(), "slotsShowRadiusPixel"));
     QCOMPARE(compasses()->showRadius(), 1);
     const auto redNearNeedle = [this]() {

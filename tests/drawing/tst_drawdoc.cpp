@@ -4,6 +4,7 @@
 #include "drawingfixture.h"
 #include "failinggraphic.h"
 #include "privateappfolder.h"
+#include "shardrows.h"
 
 #include "ifolvaneument.h"
 #include "iwbfrontpage.h"
@@ -108,6 +109,8 @@ void TestDrawDoc::reopen(const QString &kvd, int pages)
 
 void TestDrawDoc::newDocument()
 {
+    if (!shard().take())
+        QSKIP("another shard's");
     QVERIFY(m_pDoc->newFile(QSize(-1, -1)));
     QCOMPARE(m_pDoc->getPageDefaultSize(), QGuiApplication::primaryScreen()->size());
     QCOMPARE(m_pDoc->getPagesCount(), 1);
@@ -126,6 +129,8 @@ void TestDrawDoc::newDocument()
 
 void TestDrawDoc::positions()
 {
+    if (!shard().take())
+        QSKIP("another shard's");
     IDrawPage *last = m_pDoc->insertPage(1000, QSize());
     IDrawPage *first = m_pDoc->insertPage(-5, QSize(300, 200));
     QCOMPARE(first->getPageId(), 2);
@@ -163,9 +168,9 @@ void TestDrawDoc::adjust_data()
     QTest::addColumn<int>("to");
     QTest::addColumn<bool>("moved");
     QTest::addColumn<QList<int>>("ids");
-    QTest::newRow("first to last") << 0 << 2 << true << QList<int>({1, 2, 0});
-    QTest::newRow("last to first") << 2 << 0 << true << QList<int>({2, 0, 1});
-    QTest::newRow("no such page") << 5 << 0 << false << QList<int>({0, 1, 2});
+    newRow("first to last") << 0 << 2 << true << QList<int>({1, 2, 0});
+    newRow("last to first") << 2 << 0 << true << QList<int>({2, 0, 1});
+    newRow("no such page") << 5 << 0 << false << QList<int>({0, 1, 2});
 }
 
 void TestDrawDoc::adjust()
@@ -186,6 +191,8 @@ void TestDrawDoc::adjust()
 // Strokes on two pages, undone and redone across them, saved, and opened again.
 void TestDrawDoc::historyAcrossPages()
 {
+    if (!shard().take())
+        QSKIP("another shard's");
     IDrawPage *a = page(0);
     IDrawPage *b = m_pDoc->insertPage(1, QSize());
     auto *newPage = new FakeCommand("new-page", 0);
@@ -255,6 +262,8 @@ void TestDrawDoc::historyAcrossPages()
 // The history keeps 100 entries once a marker is added; page commands alone do not trim it.
 void TestDrawDoc::historyCap()
 {
+    if (!shard().take())
+        QSKIP("another shard's");
     QDrawPage *p = page(0);
     for (int i = 0; i < 101; ++i)
         QVERIFY(m_pDoc->pushCmd(new FakeCommand("pen"), p, true));
@@ -279,6 +288,8 @@ void TestDrawDoc::historyCap()
 // Paging through a large document keeps one page loaded; leaving a changed page writes it.
 void TestDrawDoc::lazyLoading()
 {
+    if (!shard().take())
+        QSKIP("another shard's");
     const int count = 200;
     for (int i = 1; i < count; ++i)
         m_pDoc->insertPage(i, QSize());
@@ -320,6 +331,8 @@ void TestDrawDoc::lazyLoading()
 // working save, an unload, and packaged saves of the reopened document, each its own picture.
 void TestDrawDoc::templateChain()
 {
+    if (!shard().take())
+        QSKIP("another shard's");
     const QList<QColor> colours {Qt::green, Qt::blue, Qt::yellow};
     const QStringList sources {writeImage(m_files.filePath("Vorlage-\u6a21\u677f-\u0151.png"), colours.at(0)),
         writeImage(m_files.filePath("one/same.png"), colours.at(1)),
@@ -363,12 +376,12 @@ void TestDrawDoc::failedSaves_data()
 {
     QTest::addColumn<QString>("fault");
     QTest::addColumn<bool>("inSteps");
-    QTest::newRow("parent is a file") << "parent" << false;
-    QTest::newRow("parent is a file, in steps") << "parent" << true;
-    QTest::newRow("damaged page") << "page" << false;
-    QTest::newRow("damaged page, in steps") << "page" << true;
-    QTest::newRow("object cannot copy its file") << "object" << false;
-    QTest::newRow("object cannot copy its file, in steps") << "object" << true;
+    newRow("parent is a file") << "parent" << false;
+    newRow("parent is a file, in steps") << "parent" << true;
+    newRow("damaged page") << "page" << false;
+    newRow("damaged page, in steps") << "page" << true;
+    newRow("object cannot copy its file") << "object" << false;
+    newRow("object cannot copy its file, in steps") << "object" << true;
 }
 
 // A failed save says so, keeps the document modified and leaves the old file byte for byte.
@@ -426,6 +439,8 @@ void TestDrawDoc::failedSaves()
 // away under it. The write holds on for a bounded time, watching whether the opening ended.
 void TestDrawDoc::writeHeldAcrossTheEndOfOpening()
 {
+    if (!shard().take())
+        QSKIP("another shard's");
     for (int i = 1; i < 3; ++i)
         m_pDoc->insertPage(i, QSize());
     const QString kvd = m_files.filePath("held.kvd");

@@ -7,6 +7,7 @@
 #include "igraphicbase.h"
 #include "privateappfolder.h"
 #include "qpelanor.h"
+#include "shardrows.h"
 
 #include <QApplication>
 #include <QClipboard>
@@ -280,42 +281,42 @@ void TestEditOps::capabilities_data()
     QTest::addColumn<QString>("state");
     QTest::addColumn<QStringList>("trueOnes");
     const QStringList none {"Flip", "Mirror", "Rotate"};
-    QTest::newRow("nothing selected") << "nothing selected" << none;
-    QTest::newRow("two selected, one locked") << "two selected, one locked"
-                                              << QStringList {"Rotate", "Locked", "InFocus", "Clone", "ScaleRegular",
-                                                     "PenWidth", "Color", "Fill", "Opacity", "DashStyle", "Filled"};
+    newRow("nothing selected") << "nothing selected" << none;
+    newRow("two selected, one locked") << "two selected, one locked"
+                                       << QStringList {"Rotate", "Locked", "InFocus", "Clone", "ScaleRegular",
+                                              "PenWidth", "Color", "Fill", "Opacity", "DashStyle", "Filled"};
     const QStringList oneRectangle {"Rotate", "Flip", "Mirror", "InFocus", "Clone", "ScaleRegular", "Hyperlink",
         "PenWidth", "Color", "Fill", "Opacity", "DashStyle", "Filled"};
-    QTest::newRow("top of three, apart") << "top of three, apart" << oneRectangle + QStringList {"Bottom"};
-    QTest::newRow("top of three, overlapping below")
+    newRow("top of three, apart") << "top of three, apart" << oneRectangle + QStringList {"Bottom"};
+    newRow("top of three, overlapping below")
         << "top of three, overlapping below" << oneRectangle + QStringList {"Bottom", "Down"};
-    QTest::newRow("bottom two in order") << "bottom two in order"
-                                         << QStringList {"Rotate", "Flip", "Mirror", "InFocus", "Clone", "ScaleRegular",
-                                                "Group", "Top", "Up", "PenWidth", "Color", "Fill", "Opacity",
-                                                "DashStyle", "Filled"};
-    QTest::newRow("below one it does not overlap")
+    newRow("bottom two in order") << "bottom two in order"
+                                  << QStringList {"Rotate", "Flip", "Mirror", "InFocus", "Clone", "ScaleRegular",
+                                         "Group", "Top", "Up", "PenWidth", "Color", "Fill", "Opacity", "DashStyle",
+                                         "Filled"};
+    newRow("below one it does not overlap")
         << "below one it does not overlap" << oneRectangle + QStringList {"Top", "Bottom", "Down"};
-    QTest::newRow("texture pen without border")
-        << "texture pen without border" << QStringList {"Rotate", "Flip", "Mirror", "PenWidth"};
-    QTest::newRow("texture pen with border")
-        << "texture pen with border" << QStringList {"Rotate", "Flip", "Mirror", "PenWidth", "Color"};
-    QTest::newRow("straight-line tool") << "straight-line tool"
-                                        << QStringList {"Rotate", "Flip", "Mirror", "PenWidth", "Color", "Opacity",
-                                               "LineCap", "DashStyle", "Filled"};
-    QTest::newRow("flood tool") << "flood tool" << QStringList {"Rotate", "Flip", "Mirror", "Color", "Opacity"};
-    QTest::newRow("recognition tool") << "recognition tool"
-                                      << QStringList {"Rotate", "Flip", "Mirror", "PenWidth", "Color", "Fill",
-                                             "Opacity", "DashStyle"};
+    newRow("texture pen without border") << "texture pen without border"
+                                         << QStringList {"Rotate", "Flip", "Mirror", "PenWidth"};
+    newRow("texture pen with border") << "texture pen with border"
+                                      << QStringList {"Rotate", "Flip", "Mirror", "PenWidth", "Color"};
+    newRow("straight-line tool") << "straight-line tool"
+                                 << QStringList {"Rotate", "Flip", "Mirror", "PenWidth", "Color", "Opacity", "LineCap",
+                                        "DashStyle", "Filled"};
+    newRow("flood tool") << "flood tool" << QStringList {"Rotate", "Flip", "Mirror", "Color", "Opacity"};
+    newRow("recognition tool") << "recognition tool"
+                               << QStringList {
+                                      "Rotate", "Flip", "Mirror", "PenWidth", "Color", "Fill", "Opacity", "DashStyle"};
     // The group of A and B is made on top of C.
-    QTest::newRow("group current, one selected") << "group current, one selected"
-                                                 << QStringList {"Rotate", "Flip", "Mirror", "InFocus", "Clone",
-                                                        "ScaleRegular", "Hyperlink", "Ungroup", "IsGroup", "Bottom"};
-    QTest::newRow("group current, two selected")
+    newRow("group current, one selected") << "group current, one selected"
+                                          << QStringList {"Rotate", "Flip", "Mirror", "InFocus", "Clone",
+                                                 "ScaleRegular", "Hyperlink", "Ungroup", "IsGroup", "Bottom"};
+    newRow("group current, two selected")
         << "group current, two selected"
         << QStringList {"Rotate", "Flip", "Mirror", "InFocus", "Clone", "ScaleRegular", "Group", "IsGroup", "PenWidth",
                "Color", "Fill", "Opacity", "DashStyle"};
-    QTest::newRow("own copy on the clipboard") << "own copy on the clipboard" << none + QStringList {"Paste"};
-    QTest::newRow("foreign text on the clipboard") << "foreign text on the clipboard" << none + QStringList {"Paste"};
+    newRow("own copy on the clipboard") << "own copy on the clipboard" << none + QStringList {"Paste"};
+    newRow("foreign text on the clipboard") << "foreign text on the clipboard" << none + QStringList {"Paste"};
 }
 
 // Every query against one state, asked on the engine and through the update facade.
@@ -343,7 +344,7 @@ void TestEditOps::orderQueriesMatchCommands_data()
 {
     QTest::addColumn<int>("seed");
     for (int seed = 1; seed <= 16; ++seed)
-        QTest::addRow("seed %d", seed) << seed;
+        addRow("seed %d", seed) << seed;
 }
 
 // Each order query is true exactly when its command leaves a step, on small pages with and
@@ -412,44 +413,44 @@ void TestEditOps::editOperations_data()
     QTest::addColumn<int>("added");
     QTest::addColumn<bool>("toClipboard");
 
-    QTest::newRow("copy") << "copy"
-                          << "AB" << 0 << 0 << true;
-    QTest::newRow("cut") << "cut"
-                         << "AB" << 1 << -2 << true;
-    QTest::newRow("paste") << "paste"
-                           << "A" << 1 << 1 << true;
-    QTest::newRow("clone") << "clone"
-                           << "A" << 1 << 1 << false;
-    QTest::newRow("delete") << "delete"
-                            << "AB" << 1 << -2 << false;
-    QTest::newRow("lock") << "lock"
-                          << "A" << 1 << 0 << false;
-    QTest::newRow("group") << "group"
-                           << "AB" << 1 << -1 << false;
-    QTest::newRow("ungroup") << "ungroup"
-                             << "G" << 1 << 1 << false;
-    QTest::newRow("top") << "toporder"
-                         << "A" << 1 << 0 << false;
-    QTest::newRow("top, already there") << "toporder"
-                                        << "C" << 0 << 0 << false;
-    QTest::newRow("bottom") << "bottomorer"
-                            << "C" << 1 << 0 << false;
-    QTest::newRow("up") << "prevorder"
-                        << "A" << 1 << 0 << false;
-    QTest::newRow("up, nothing overlapping") << "prevorder"
-                                             << "C" << 0 << 0 << false;
-    QTest::newRow("down") << "nextorder"
-                          << "B" << 1 << 0 << false;
-    QTest::newRow("flip horizontally") << "h-flip"
-                                       << "A" << 1 << 0 << false;
-    QTest::newRow("flip vertically") << "v-flip"
-                                     << "AB" << 1 << 0 << false;
-    QTest::newRow("mirror horizontally") << "h-mirror"
-                                         << "A" << 1 << 1 << false;
-    QTest::newRow("mirror vertically") << "v-mirror"
-                                       << "C" << 1 << 1 << false;
-    QTest::newRow("paste to") << "pasteTo"
-                              << "A" << 0 << 0 << false;
+    newRow("copy") << "copy"
+                   << "AB" << 0 << 0 << true;
+    newRow("cut") << "cut"
+                  << "AB" << 1 << -2 << true;
+    newRow("paste") << "paste"
+                    << "A" << 1 << 1 << true;
+    newRow("clone") << "clone"
+                    << "A" << 1 << 1 << false;
+    newRow("delete") << "delete"
+                     << "AB" << 1 << -2 << false;
+    newRow("lock") << "lock"
+                   << "A" << 1 << 0 << false;
+    newRow("group") << "group"
+                    << "AB" << 1 << -1 << false;
+    newRow("ungroup") << "ungroup"
+                      << "G" << 1 << 1 << false;
+    newRow("top") << "toporder"
+                  << "A" << 1 << 0 << false;
+    newRow("top, already there") << "toporder"
+                                 << "C" << 0 << 0 << false;
+    newRow("bottom") << "bottomorer"
+                     << "C" << 1 << 0 << false;
+    newRow("up") << "prevorder"
+                 << "A" << 1 << 0 << false;
+    newRow("up, nothing overlapping") << "prevorder"
+                                      << "C" << 0 << 0 << false;
+    newRow("down") << "nextorder"
+                   << "B" << 1 << 0 << false;
+    newRow("flip horizontally") << "h-flip"
+                                << "A" << 1 << 0 << false;
+    newRow("flip vertically") << "v-flip"
+                              << "AB" << 1 << 0 << false;
+    newRow("mirror horizontally") << "h-mirror"
+                                  << "A" << 1 << 1 << false;
+    newRow("mirror vertically") << "v-mirror"
+                                << "C" << 1 << 1 << false;
+    newRow("paste to") << "pasteTo"
+                       << "A" << 0 << 0 << false;
 }
 
 // One operation end to end: its step, the page after it, after undo (as before) and after redo
@@ -518,6 +519,8 @@ void TestEditOps::editOperations()
 // the same graphics in the same order with the same locks and flips.
 void TestEditOps::packagedSaveKeepsTheEdits()
 {
+    if (!shard().take())
+        QSKIP("another shard's");
     const QList<IGraphicBase *> abc = threeRectangles();
     QCOMPARE(abc.size(), 3);
     QVERIFY(selectByClicks({abc.at(0)}));

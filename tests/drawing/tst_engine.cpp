@@ -8,6 +8,7 @@
 #include "iverrick.h"
 #include "privateappfolder.h"
 #include "qpelanor.h"
+#include "shardrows.h"
 #include "tagpennode.h"
 #include "tagtoolrecords.h"
 #include "temproot.h"
@@ -151,14 +152,14 @@ void TestEngine::startupFailures_data()
     QTest::addColumn<QString>("message");
     QTest::addColumn<bool>("initialized");
     QTest::addColumn<int>("newFileResult");
-    QTest::newRow("Options") << "Options"
-                             << "create Options manager: dlopen(): " << false << -1;
-    QTest::newRow("Sombrix") << "Sombrix"
-                             << "createSombrix: dlopen(): " << true << 0;
-    QTest::newRow("Verrick") << "Verrick"
-                             << "createVerrick: dlopen(): " << true << 0;
-    QTest::newRow("Folvane") << "Folvane"
-                             << "Folvane: dlopen(): " << true << -1;
+    newRow("Options") << "Options"
+                      << "create Options manager: dlopen(): " << false << -1;
+    newRow("Sombrix") << "Sombrix"
+                      << "createSombrix: dlopen(): " << true << 0;
+    newRow("Verrick") << "Verrick"
+                      << "createVerrick: dlopen(): " << true << 0;
+    newRow("Folvane") << "Folvane"
+                      << "Folvane: dlopen(): " << true << -1;
 }
 
 // Each row runs this program once more in its own application folder without one plug-in.
@@ -187,6 +188,8 @@ void TestEngine::startupFailures()
 
 void TestEngine::newEngineState()
 {
+    if (!shard().take())
+        QSKIP("another shard's");
     QPelanor engine;
     QCOMPARE(engine.getCurCmdType(), QString("arrow"));
     QCOMPARE(engine.getCurCmdSubType(), QString("arrow"));
@@ -219,6 +222,8 @@ void TestEngine::newEngineState()
 
 void TestEngine::secondInitializeKeepsUpdateFacade()
 {
+    if (!shard().take())
+        QSKIP("another shard's");
     IUpdateFacade *first = m_fixture->facade->getUpdateFacade();
     QVERIFY(first);
     QVERIFY(m_fixture->facade->initialize());
@@ -227,6 +232,8 @@ void TestEngine::secondInitializeKeepsUpdateFacade()
 
 void TestEngine::newFileEvents()
 {
+    if (!shard().take())
+        QSKIP("another shard's");
     // init() made the first document: no background event to the view, then 0 and 5.
     EngineFixture fresh;
     QString error;
@@ -261,17 +268,16 @@ void TestEngine::viewMapping_data()
     QTest::addColumn<QRect>("pageRect");
     QTest::addColumn<QRect>("viewRect");
     QTest::addColumn<QRectF>("viewRectF");
-    QTest::newRow("zoom 1") << 1.0f << QPointF(7, 7) << QPointF(7, 7) << QPoint(-3, -3) << QPoint(-3, -3)
-                            << QRect(1, 1, 3, 3) << QRect(1, 1, 3, 3) << QRectF(1, 1, 3, 3);
-    QTest::newRow("zoom 2") << 2.0f << QPointF(7, 7) << QPointF(3.5, 3.5) << QPoint(7, 7) << QPoint(3, 3)
-                            << QRect(1, 1, 3, 3) << QRect(2, 2, 6, 6) << QRectF(2, 2, 6, 6);
-    QTest::newRow("zoom 2 outside") << 2.0f << QPointF(-3, -3) << QPointF(-1.5, -1.5) << QPoint(-3, -3)
-                                    << QPoint(-1, -1) << QRect(0, 0, 5, 5) << QRect(0, 0, 10, 10)
-                                    << QRectF(0, 0, 10, 10);
-    QTest::newRow("zoom 0.5") << 0.5f << QPointF(7, 7) << QPointF(14, 14) << QPoint(7, 7) << QPoint(14, 14)
-                              << QRect(3, 3, 5, 5) << QRect(1, 1, 2, 2) << QRectF(1.5, 1.5, 2.5, 2.5);
-    QTest::newRow("zoom 1.5") << 1.5f << QPointF(10, 10) << QPointF(10 / 1.5, 10 / 1.5) << QPoint(10, 10)
-                              << QPoint(6, 6) << QRect(1, 1, 3, 3) << QRect(1, 1, 4, 4) << QRectF(1.5, 1.5, 4.5, 4.5);
+    newRow("zoom 1") << 1.0f << QPointF(7, 7) << QPointF(7, 7) << QPoint(-3, -3) << QPoint(-3, -3) << QRect(1, 1, 3, 3)
+                     << QRect(1, 1, 3, 3) << QRectF(1, 1, 3, 3);
+    newRow("zoom 2") << 2.0f << QPointF(7, 7) << QPointF(3.5, 3.5) << QPoint(7, 7) << QPoint(3, 3) << QRect(1, 1, 3, 3)
+                     << QRect(2, 2, 6, 6) << QRectF(2, 2, 6, 6);
+    newRow("zoom 2 outside") << 2.0f << QPointF(-3, -3) << QPointF(-1.5, -1.5) << QPoint(-3, -3) << QPoint(-1, -1)
+                             << QRect(0, 0, 5, 5) << QRect(0, 0, 10, 10) << QRectF(0, 0, 10, 10);
+    newRow("zoom 0.5") << 0.5f << QPointF(7, 7) << QPointF(14, 14) << QPoint(7, 7) << QPoint(14, 14)
+                       << QRect(3, 3, 5, 5) << QRect(1, 1, 2, 2) << QRectF(1.5, 1.5, 2.5, 2.5);
+    newRow("zoom 1.5") << 1.5f << QPointF(10, 10) << QPointF(10 / 1.5, 10 / 1.5) << QPoint(10, 10) << QPoint(6, 6)
+                       << QRect(1, 1, 3, 3) << QRect(1, 1, 4, 4) << QRectF(1.5, 1.5, 4.5, 4.5);
 }
 
 void TestEngine::viewMapping()
@@ -296,6 +302,8 @@ void TestEngine::viewMapping()
 
 void TestEngine::zoomResizesImages()
 {
+    if (!shard().take())
+        QSKIP("another shard's");
     IDrawFacade *f = m_fixture->facade;
     m_fixture->stroke(line(QPointF(100, 100), QPointF(300, 200), 5));
     f->setViewZoom(2.0f);
@@ -312,6 +320,8 @@ void TestEngine::zoomResizesImages()
 
 void TestEngine::penStrokeUndoRedo()
 {
+    if (!shard().take())
+        QSKIP("another shard's");
     IDrawFacade *f = m_fixture->facade;
     f->selectPen("normalpen");
     checkImages("tool switch");
@@ -348,11 +358,11 @@ void TestEngine::strokeJoining_data()
     QTest::addColumn<qreal>("gap");
     QTest::addColumn<int>("secondsLater");
     QTest::addColumn<int>("graphics");
-    QTest::newRow("near and soon") << "normalpen" << qreal(20) << 0 << 1;
-    QTest::newRow("far") << "normalpen" << qreal(200) << 0 << 2;
-    QTest::newRow("late") << "normalpen" << qreal(20) << 5 << 2;
-    QTest::newRow("just in time") << "normalpen" << qreal(20) << 1 << 1;
-    QTest::newRow("other pen kind") << "transpen" << qreal(20) << 0 << 2;
+    newRow("near and soon") << "normalpen" << qreal(20) << 0 << 1;
+    newRow("far") << "normalpen" << qreal(200) << 0 << 2;
+    newRow("late") << "normalpen" << qreal(20) << 5 << 2;
+    newRow("just in time") << "normalpen" << qreal(20) << 1 << 1;
+    newRow("other pen kind") << "transpen" << qreal(20) << 0 << 2;
 }
 
 void TestEngine::strokeJoining()
@@ -387,7 +397,7 @@ void TestEngine::finishedStrokeDrawsAsThePage_data()
     QTest::addColumn<float>("zoom");
     for (const char *pen : {"normalpen", "transpen", "brushpen", "flatpen"}) {
         for (float zoom : {1.0f, 2.0f, 1.5f})
-            QTest::addRow("%s at %.1f", pen, double(zoom)) << QString::fromLatin1(pen) << zoom;
+            addRow("%s at %.1f", pen, double(zoom)) << QString::fromLatin1(pen) << zoom;
     }
 }
 
@@ -447,6 +457,8 @@ private:
 // is handled.
 void TestEngine::strokeEndShownBeforeItIsStored()
 {
+    if (!shard().take())
+        QSKIP("another shard's");
     if (!kRealCommands)
         QSKIP("the tests' command plug-in draws nothing on the release");
     IDrawFacade *f = m_fixture->facade;
@@ -477,6 +489,8 @@ void TestEngine::strokeEndShownBeforeItIsStored()
 
 void TestEngine::failedInitKeepsNoCommand()
 {
+    if (!shard().take())
+        QSKIP("another shard's");
     IDrawFacade *f = m_fixture->facade;
     f->selectPen("normalpen");
     auto failNext = fakeProbe<void (*)()>("fake_verrick_fail_next_init");
@@ -499,22 +513,22 @@ void TestEngine::drawCommandNames_data()
     QTest::addColumn<QString>("type");
     QTest::addColumn<QString>("subType");
     QTest::addColumn<QStringList>("asked");
-    QTest::newRow("pen") << "pen"
-                         << "brushpen" << QStringList {"pen"};
-    QTest::newRow("scrape area") << "scrape-area"
-                                 << "scrape-area" << QStringList {"new"};
-    QTest::newRow("eraser") << "erase"
-                            << "erase-point" << QStringList {"erase"};
-    QTest::newRow("scrape brush") << "scrape-brush"
-                                  << "scrape-brush" << QStringList {"scrape-brush"};
-    QTest::newRow("shape") << "shape"
-                           << "ellipse" << QStringList {"shape"};
-    QTest::newRow("hand") << "hand"
-                          << "hand" << QStringList {"hand"};
-    QTest::newRow("arrow") << "arrow"
-                           << "arrow" << QStringList {};
-    QTest::newRow("text") << "text-input"
-                          << "text" << QStringList {};
+    newRow("pen") << "pen"
+                  << "brushpen" << QStringList {"pen"};
+    newRow("scrape area") << "scrape-area"
+                          << "scrape-area" << QStringList {"new"};
+    newRow("eraser") << "erase"
+                     << "erase-point" << QStringList {"erase"};
+    newRow("scrape brush") << "scrape-brush"
+                           << "scrape-brush" << QStringList {"scrape-brush"};
+    newRow("shape") << "shape"
+                    << "ellipse" << QStringList {"shape"};
+    newRow("hand") << "hand"
+                   << "hand" << QStringList {"hand"};
+    newRow("arrow") << "arrow"
+                    << "arrow" << QStringList {};
+    newRow("text") << "text-input"
+                   << "text" << QStringList {};
 }
 
 void TestEngine::drawCommandNames()
@@ -534,6 +548,8 @@ void TestEngine::drawCommandNames()
 
 void TestEngine::toolSwitchSendsCursor()
 {
+    if (!shard().take())
+        QSKIP("another shard's");
     IDrawFacade *f = m_fixture->facade;
     m_fixture->view->records.clear();
     f->selectPen("normalpen");
@@ -557,40 +573,40 @@ void TestEngine::toolSelection_data()
     QTest::addColumn<QSize>("cursorSize");
     QTest::addColumn<QPoint>("hotSpot");
     const QSize none;
-    QTest::newRow("pen 1") << "pen" << 1 << "pen"
-                           << "normalpen" << QSize(32, 32) << QPoint(4, 4);
-    QTest::newRow("pen 5") << "pen" << 5 << "pen"
-                           << "transpen" << QSize(32, 32) << QPoint(4, 4);
-    QTest::newRow("pen 6") << "pen" << 6 << "pen"
-                           << "brushpen" << QSize(32, 32) << QPoint(4, 4);
-    QTest::newRow("pen 7") << "pen" << 7 << "pen"
-                           << "flatpen" << QSize(32, 32) << QPoint(4, 4);
-    QTest::newRow("texture pen") << "pen" << 9 << "pen"
-                                 << "Texturepen" << QSize(32, 32) << QPoint(4, 4);
-    QTest::newRow("line") << "beeline" << 2 << "shape"
-                          << "beeline" << QSize(32, 32) << QPoint(4, 4);
-    QTest::newRow("shape") << "shape" << 7 << "shape"
-                           << "hexagon" << QSize(32, 32) << QPoint(4, 4);
-    QTest::newRow("eraser") << "eraser" << 2 << "erase"
-                            << "erase-point" << QSize(32, 32) << QPoint(17, 14);
-    QTest::newRow("area eraser") << "eraser" << 3 << "erase"
-                                 << "erase-rect" << QSize(32, 32) << QPoint(17, 14);
-    QTest::newRow("text") << "text" << 1 << "text-input"
-                          << "text" << QSize(32, 32) << QPoint(4, 4);
-    QTest::newRow("stamp") << "stamp" << 2 << "sigil"
-                           << "sigil" << QSize(30, 30) << QPoint(16, 18);
-    QTest::newRow("fill") << "spray" << 0 << "flood"
-                          << "Flood" << QSize(32, 32) << QPoint(6, 25);
-    QTest::newRow("recognition") << "reco" << 0 << "shape-reco"
-                                 << "shape-reco" << QSize(32, 32) << QPoint(4, 4);
-    QTest::newRow("multi select") << "mulitarrow" << 0 << "arrow"
-                                  << "arrow" << QSize(32, 32) << QPoint(0, 0);
-    QTest::newRow("cover") << "scrape-area" << 0 << "scrape-area"
-                           << "scrape-area" << QSize(32, 32) << QPoint(5, 14);
-    QTest::newRow("brush") << "scrape-brush" << 0 << "scrape-brush"
-                           << "scrape-brush" << QSize(30, 30) << QPoint(10, 21);
-    QTest::newRow("hand") << "hand" << 0 << "hand"
-                          << "hand" << none << QPoint();
+    newRow("pen 1") << "pen" << 1 << "pen"
+                    << "normalpen" << QSize(32, 32) << QPoint(4, 4);
+    newRow("pen 5") << "pen" << 5 << "pen"
+                    << "transpen" << QSize(32, 32) << QPoint(4, 4);
+    newRow("pen 6") << "pen" << 6 << "pen"
+                    << "brushpen" << QSize(32, 32) << QPoint(4, 4);
+    newRow("pen 7") << "pen" << 7 << "pen"
+                    << "flatpen" << QSize(32, 32) << QPoint(4, 4);
+    newRow("texture pen") << "pen" << 9 << "pen"
+                          << "Texturepen" << QSize(32, 32) << QPoint(4, 4);
+    newRow("line") << "beeline" << 2 << "shape"
+                   << "beeline" << QSize(32, 32) << QPoint(4, 4);
+    newRow("shape") << "shape" << 7 << "shape"
+                    << "hexagon" << QSize(32, 32) << QPoint(4, 4);
+    newRow("eraser") << "eraser" << 2 << "erase"
+                     << "erase-point" << QSize(32, 32) << QPoint(17, 14);
+    newRow("area eraser") << "eraser" << 3 << "erase"
+                          << "erase-rect" << QSize(32, 32) << QPoint(17, 14);
+    newRow("text") << "text" << 1 << "text-input"
+                   << "text" << QSize(32, 32) << QPoint(4, 4);
+    newRow("stamp") << "stamp" << 2 << "sigil"
+                    << "sigil" << QSize(30, 30) << QPoint(16, 18);
+    newRow("fill") << "spray" << 0 << "flood"
+                   << "Flood" << QSize(32, 32) << QPoint(6, 25);
+    newRow("recognition") << "reco" << 0 << "shape-reco"
+                          << "shape-reco" << QSize(32, 32) << QPoint(4, 4);
+    newRow("multi select") << "mulitarrow" << 0 << "arrow"
+                           << "arrow" << QSize(32, 32) << QPoint(0, 0);
+    newRow("cover") << "scrape-area" << 0 << "scrape-area"
+                    << "scrape-area" << QSize(32, 32) << QPoint(5, 14);
+    newRow("brush") << "scrape-brush" << 0 << "scrape-brush"
+                    << "scrape-brush" << QSize(30, 30) << QPoint(10, 21);
+    newRow("hand") << "hand" << 0 << "hand"
+                   << "hand" << none << QPoint();
 }
 
 void TestEngine::toolSelection()
@@ -642,6 +658,8 @@ void TestEngine::toolSelection()
 
 void TestEngine::penPresetsByIndexAndKind()
 {
+    if (!shard().take())
+        QSKIP("another shard's");
     IDrawFacade *f = m_fixture->facade;
     IUpdateFacade *u = f->getUpdateFacade();
     IPelanor *engine = m_fixture->engine();
@@ -685,6 +703,8 @@ void TestEngine::penPresetsByIndexAndKind()
 
 void TestEngine::eraserAndShapeIndexes()
 {
+    if (!shard().take())
+        QSKIP("another shard's");
     IDrawFacade *f = m_fixture->facade;
     IUpdateFacade *u = f->getUpdateFacade();
     f->selectEraser("", -1);
@@ -718,6 +738,8 @@ void TestEngine::eraserAndShapeIndexes()
 
 void TestEngine::toggles()
 {
+    if (!shard().take())
+        QSKIP("another shard's");
     IDrawFacade *f = m_fixture->facade;
     IUpdateFacade *u = f->getUpdateFacade();
     f->selectMovePage();
@@ -734,14 +756,14 @@ void TestEngine::eraserSizeClasses_data()
 {
     QTest::addColumn<int>("size");
     QTest::addColumn<QString>("sizeClass");
-    QTest::newRow("0") << 0 << "";
-    QTest::newRow("1") << 1 << "small";
-    QTest::newRow("50") << 50 << "small";
-    QTest::newRow("51") << 51 << "normal";
-    QTest::newRow("100") << 100 << "normal";
-    QTest::newRow("101") << 101 << "big";
-    QTest::newRow("200") << 200 << "big";
-    QTest::newRow("201") << 201 << "";
+    newRow("0") << 0 << "";
+    newRow("1") << 1 << "small";
+    newRow("50") << 50 << "small";
+    newRow("51") << 51 << "normal";
+    newRow("100") << 100 << "normal";
+    newRow("101") << 101 << "big";
+    newRow("200") << 200 << "big";
+    newRow("201") << 201 << "";
 }
 
 void TestEngine::eraserSizeClasses()
@@ -766,13 +788,15 @@ void TestEngine::adjustBgColor_data()
 {
     QTest::addColumn<QColor>("background");
     QTest::addColumn<QColor>("contrast");
-    QTest::newRow("dark") << QColor(20, 20, 60) << QColor(255, 255, 255, 255);
-    QTest::newRow("luminance 125") << QColor(125, 125, 125) << QColor(255, 255, 255, 255);
-    QTest::newRow("white") << QColor(255, 255, 255) << QColor(0, 0, 0, 255);
+    newRow("dark") << QColor(20, 20, 60) << QColor(255, 255, 255, 255);
+    newRow("luminance 125") << QColor(125, 125, 125) << QColor(255, 255, 255, 255);
+    newRow("white") << QColor(255, 255, 255) << QColor(0, 0, 0, 255);
 }
 
 void TestEngine::adjustBgColor()
 {
+    if (noRowHere())
+        QSKIP("no row of this table in this shard");
     QFETCH(QColor, background);
     QFETCH(QColor, contrast);
     IDrawFacade *f = m_fixture->facade;
@@ -801,6 +825,8 @@ void TestEngine::adjustBgColor()
 
 void TestEngine::removeDocStaysInsideTempRoot()
 {
+    if (!shard().take())
+        QSKIP("another shard's");
     QTemporaryDir outside;
     QVERIFY(outside.isValid());
     QFile keep(outside.filePath("keep.txt"));

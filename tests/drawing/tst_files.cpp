@@ -7,6 +7,7 @@
 #include "fillblockfile.h"
 #include "pathguard.h"
 #include "privateappfolder.h"
+#include "shardrows.h"
 #include "tagresourceitem.h"
 #include "temproot.h"
 #include "zipfolder.h"
@@ -105,6 +106,8 @@ QString TestFiles::openedLesson(const QString &folder, int pages)
 
 void TestFiles::saveAndOpenRoundTrip()
 {
+    if (!shard().take())
+        QSKIP("another shard's");
     QTemporaryDir tmp;
     IDrawFacade *facade = m_fixture->facade;
     makePages(*m_fixture, 3);
@@ -154,6 +157,8 @@ void TestFiles::saveAndOpenRoundTrip()
 
 void TestFiles::openWithoutShowing()
 {
+    if (!shard().take())
+        QSKIP("another shard's");
     QTemporaryDir tmp;
     makePages(*m_fixture, 2);
     const QString path = tmp.filePath("lesson.kvd");
@@ -180,12 +185,12 @@ void TestFiles::openFailures_data()
     QTest::addColumn<bool>("damaged"); // the view hears that the file is there but unreadable
     const QStringList none;
     const QStringList noManifest {"page0.svg", "<svg/>", "previews/readme.txt", "no page list"};
-    QTest::newRow("empty path") << QString() << none << QByteArray() << true << true << false;
-    QTest::newRow("missing file") << "missing.kvd" << none << QByteArray() << true << false << false;
-    QTest::newRow("not a zip") << "broken.kvd" << none << QByteArray("not a zip\n") << true << false << true;
-    QTest::newRow("empty file") << "empty.kvd" << QStringList {""} << QByteArray() << true << false << true;
-    QTest::newRow("zip without a page list") << "nolist.kvd" << noManifest << QByteArray() << true << false << true;
-    QTest::newRow("zip without a page list, read unshown")
+    newRow("empty path") << QString() << none << QByteArray() << true << true << false;
+    newRow("missing file") << "missing.kvd" << none << QByteArray() << true << false << false;
+    newRow("not a zip") << "broken.kvd" << none << QByteArray("not a zip\n") << true << false << true;
+    newRow("empty file") << "empty.kvd" << QStringList {""} << QByteArray() << true << false << true;
+    newRow("zip without a page list") << "nolist.kvd" << noManifest << QByteArray() << true << false << true;
+    newRow("zip without a page list, read unshown")
         << "nolist.kvd" << noManifest << QByteArray() << false << false << true;
 }
 
@@ -243,9 +248,9 @@ void TestFiles::openDamagedPage_data()
 {
     QTest::addColumn<QList<int>>("damaged");
     QTest::addColumn<bool>("opens"); // false: the package is refused as a whole
-    QTest::newRow("second page") << QList<int>({1}) << true;
-    QTest::newRow("first page") << QList<int>({0}) << true;
-    QTest::newRow("every page") << QList<int>({0, 1, 2}) << false;
+    newRow("second page") << QList<int>({1}) << true;
+    newRow("first page") << QList<int>({0}) << true;
+    newRow("every page") << QList<int>({0, 1, 2}) << false;
 }
 
 // A page that cannot be read keeps its place, untitled, and the view is told once; the first page
@@ -312,14 +317,14 @@ void TestFiles::saveFailures_data()
     QTest::addColumn<bool>("withoutPdfPlugin");
     QTest::addColumn<bool>("cancel");
     QTest::addColumn<bool>("flaggedPage");
-    QTest::newRow("package whose folder is a file") << false << "blocker/lesson.kvd" << false << false << false;
-    QTest::newRow("package over a folder") << false << "folder.kvd" << false << false << false;
+    newRow("package whose folder is a file") << false << "blocker/lesson.kvd" << false << false << false;
+    newRow("package over a folder") << false << "folder.kvd" << false << false << false;
     // A page flagged deleted still counts, but has no position to be written from.
-    QTest::newRow("package with a page flagged deleted") << false << "other.kvd" << false << false << true;
-    QTest::newRow("PDF whose folder is a file") << false << "blocker/lesson.pdf" << false << false << false;
-    QTest::newRow("PDF without the pdf plug-in") << false << "lesson.pdf" << true << false << false;
+    newRow("package with a page flagged deleted") << false << "other.kvd" << false << false << true;
+    newRow("PDF whose folder is a file") << false << "blocker/lesson.pdf" << false << false << false;
+    newRow("PDF without the pdf plug-in") << false << "lesson.pdf" << true << false << false;
     // Opened from a PDF there is no package yet: a save with no name is refused, never an export.
-    QTest::newRow("document named after a PDF, saved with no name") << true << "" << false << false << false;
+    newRow("document named after a PDF, saved with no name") << true << "" << false << false << false;
 }
 
 // Every failed save answers -1, keeps the document modified under its old name and leaves the
@@ -380,8 +385,8 @@ void TestFiles::saveThroughALink_data()
 {
     // An empty name saves to the document's own name, as Ctrl+S does.
     QTest::addColumn<bool>("ownName");
-    QTest::newRow("to its own name") << true;
-    QTest::newRow("under the link's name typed") << false;
+    newRow("to its own name") << true;
+    newRow("under the link's name typed") << false;
 }
 
 // A lesson opened through a link (lessons/L.kvd -> ../shared/real.kvd): a save to its own name
@@ -390,6 +395,8 @@ void TestFiles::saveThroughALink_data()
 // is there, a link included, and the file it led to keeps its bytes.
 void TestFiles::saveThroughALink()
 {
+    if (noRowHere())
+        QSKIP("no row of this table in this shard");
     QFETCH(bool, ownName);
     QTemporaryDir tmp;
     IDrawFacade *facade = m_fixture->facade;
@@ -441,11 +448,11 @@ void TestFiles::restoreFolder_data()
     QTest::addColumn<QList<int>>("damaged");
     QTest::addColumn<int>("pages");
     QTest::addColumn<int>("shown");
-    QTest::newRow("every page readable") << QList<int>() << 3 << 0;
-    QTest::newRow("unreadable first page") << QList<int>({0}) << 3 << 1;
-    QTest::newRow("one unreadable page") << QList<int>({1}) << 3 << 0;
+    newRow("every page readable") << QList<int>() << 3 << 0;
+    newRow("unreadable first page") << QList<int>({0}) << 3 << 1;
+    newRow("one unreadable page") << QList<int>({1}) << 3 << 0;
     // An empty page is added after the three, which keep their places.
-    QTest::newRow("no readable page") << QList<int>({0, 1, 2}) << 4 << 3;
+    newRow("no readable page") << QList<int>({0, 1, 2}) << 4 << 3;
 }
 
 // A working folder left by an earlier run is reopened in place. Unreadable pages keep their place
@@ -514,6 +521,8 @@ void TestFiles::restoreFolder()
 // the name new documents use; the new document the engine falls back to lives elsewhere.
 void TestFiles::restoreUnreadableManifest()
 {
+    if (!shard().take())
+        QSKIP("another shard's");
     QTemporaryDir tmp;
     IDrawFacade *facade = m_fixture->facade;
     QVERIFY(!openedLesson(tmp.path(), 2).isEmpty());
@@ -543,9 +552,9 @@ void TestFiles::autoSave_data()
     QTest::addColumn<bool>("drawn");
     QTest::addColumn<bool>("mouseHeld");
     QTest::addColumn<bool>("written");
-    QTest::newRow("page not modified") << false << false << false;
-    QTest::newRow("mouse held") << true << true << false;
-    QTest::newRow("page modified") << true << false << true;
+    newRow("page not modified") << false << false << false;
+    newRow("mouse held") << true << true << false;
+    newRow("page modified") << true << false << true;
 }
 
 // The auto-save writes the current page into the working folder only when it changed and no
@@ -578,10 +587,10 @@ void TestFiles::registerFillBlock_data()
     QTest::addColumn<QString>("name");
     QTest::addColumn<int>("registered");
     QTest::addColumn<QString>("folder");
-    QTest::newRow("fill block") << int(RES_FILLBLOCK) << "flood.fil" << int(RES_FILLBLOCK) << "fillblocks";
-    QTest::newRow("kind from the suffix") << int(RES_NONE) << "lines.fil" << int(RES_FILLBLOCK) << "fillblocks";
+    newRow("fill block") << int(RES_FILLBLOCK) << "flood.fil" << int(RES_FILLBLOCK) << "fillblocks";
+    newRow("kind from the suffix") << int(RES_NONE) << "lines.fil" << int(RES_FILLBLOCK) << "fillblocks";
     // Kept as a picture, though it cannot be placed: its bytes are no picture.
-    QTest::newRow("image") << int(RES_IMAGE) << "picture.png" << int(RES_IMAGE) << "images";
+    newRow("image") << int(RES_IMAGE) << "picture.png" << int(RES_IMAGE) << "images";
 }
 
 // The document keeps its own copy of a fill-block file registered through the engine (as the
@@ -611,6 +620,8 @@ void TestFiles::registerFillBlock()
 // from the document, which keeps it with the page.
 void TestFiles::floodFillKeepsItsLineFile()
 {
+    if (!shard().take())
+        QSKIP("another shard's");
     IDrawFacade *facade = m_fixture->facade;
     const QString fillblocks = facade->getDocPath() + "/fillblocks";
     QVERIFY(QDir(fillblocks).entryList(QDir::Files).isEmpty());

@@ -6,6 +6,7 @@
 #include "idrawdoc.h"
 #include "privateappfolder.h"
 #include "qdrawpage.h"
+#include "shardrows.h"
 #include "temproot.h"
 #include "zipfolder.h"
 
@@ -167,6 +168,8 @@ bool TestOpenRead::pagesRead() const
 // come from the event loop, each with its notice, and a last notice says all are read.
 void TestOpenRead::firstPageBeforeTheOthers()
 {
+    if (!shard().take())
+        QSKIP("another shard's");
     QTemporaryDir tmp;
     IDrawFacade *facade = m_fixture->facade;
     const QString path = savedLesson(tmp.path(), 3);
@@ -196,6 +199,8 @@ void TestOpenRead::firstPageBeforeTheOthers()
 // its records of the lesson file it came from: which file, and what it held.
 void TestOpenRead::openWritesNothing()
 {
+    if (!shard().take())
+        QSKIP("another shard's");
     QTemporaryDir tmp;
     IDrawFacade *facade = m_fixture->facade;
     const QString path = savedLesson(tmp.path(), 3);
@@ -216,19 +221,21 @@ void TestOpenRead::leavingAPage_data()
 {
     QTest::addColumn<QString>("edit");
     QTest::addColumn<bool>("written");
-    QTest::newRow("nothing done") << QString() << false;
-    QTest::newRow("a stroke") << "stroke" << true;
+    newRow("nothing done") << QString() << false;
+    newRow("a stroke") << "stroke" << true;
     // Set on the page directly, as the annotation's plain colour is: no command, no mark.
-    QTest::newRow("background set on the page") << "background" << true;
-    QTest::newRow("renamed") << "rename" << true;
+    newRow("background set on the page") << "background" << true;
+    newRow("renamed") << "rename" << true;
     // Written when left; the next visit reads it afresh and leaves it as unchanged as any other.
-    QTest::newRow("a stroke, then visited again") << "revisit" << true;
+    newRow("a stroke, then visited again") << "revisit" << true;
 }
 
 // Leaving a page writes it back only when something on it changed; visiting pages rewrites
 // no file.
 void TestOpenRead::leavingAPage()
 {
+    if (noRowHere())
+        QSKIP("no row of this table in this shard");
     QFETCH(QString, edit);
     QFETCH(bool, written);
     QTemporaryDir tmp;
@@ -278,6 +285,8 @@ void TestOpenRead::leavingAPage()
 // The strip asks every page for its size: each answers without being loaded.
 void TestOpenRead::pageSizesWithoutLoading()
 {
+    if (!shard().take())
+        QSKIP("another shard's");
     QTemporaryDir tmp;
     IDrawFacade *facade = m_fixture->facade;
     makePages(*m_fixture, 1);
@@ -300,14 +309,16 @@ void TestOpenRead::pageSizesWithoutLoading()
 void TestOpenRead::unreadPageSelected_data()
 {
     QTest::addColumn<bool>("damaged");
-    QTest::newRow("readable") << false;
-    QTest::newRow("cannot be read") << true;
+    newRow("readable") << false;
+    newRow("cannot be read") << true;
 }
 
 // A page chosen before the event loop reached it is read on the spot; one that cannot be read
 // is not shown and the current page stays, but it keeps its place.
 void TestOpenRead::unreadPageSelected()
 {
+    if (noRowHere())
+        QSKIP("no row of this table in this shard");
     QFETCH(bool, damaged);
     QTemporaryDir tmp;
     IDrawFacade *facade = m_fixture->facade;
@@ -342,16 +353,18 @@ void TestOpenRead::pagingOntoAnUnreadDamagedPage_data()
     QTest::addColumn<int>("from"); // the page shown before the step
     QTest::addColumn<QString>("step");
     QTest::addColumn<int>("landed");
-    QTest::newRow("next over page 2") << 1 << 0 << "next" << 2;
-    QTest::newRow("previous over page 2") << 1 << 2 << "previous" << 0;
-    QTest::newRow("last, which is damaged") << 2 << 0 << "last" << 1;
-    QTest::newRow("next onto the damaged last page") << 2 << 1 << "next" << 1;
+    newRow("next over page 2") << 1 << 0 << "next" << 2;
+    newRow("previous over page 2") << 1 << 2 << "previous" << 0;
+    newRow("last, which is damaged") << 2 << 0 << "last" << 1;
+    newRow("next onto the damaged last page") << 2 << 1 << "next" << 1;
 }
 
 // Right after the open, before the event loop has read the others, a step onto a page that
 // cannot be read goes on to the next page that can; with none left, the page stays.
 void TestOpenRead::pagingOntoAnUnreadDamagedPage()
 {
+    if (noRowHere())
+        QSKIP("no row of this table in this shard");
     QFETCH(int, damaged);
     QFETCH(int, from);
     QFETCH(QString, step);
@@ -398,6 +411,8 @@ void TestOpenRead::pagingOntoAnUnreadDamagedPage()
 // teacher is told so, by page, and once it is deleted the rest saves.
 void TestOpenRead::damagedPageEntry()
 {
+    if (!shard().take())
+        QSKIP("another shard's");
     QTemporaryDir tmp;
     IDrawFacade *facade = m_fixture->facade;
     const QString path = savedLesson(tmp.path(), 3);
@@ -436,6 +451,8 @@ void TestOpenRead::damagedPageEntry()
 // knows that no copy of the page is left, tells the teacher so, and no save is made without it.
 void TestOpenRead::damagedPageEntryAfterACrash()
 {
+    if (!shard().take())
+        QSKIP("another shard's");
     QTemporaryDir tmp;
     IDrawFacade *facade = m_fixture->facade;
     const QString path = savedLesson(tmp.path(), 3);
@@ -475,15 +492,15 @@ void TestOpenRead::damagedPageEntryAfterACrash()
 void TestOpenRead::damagedPageKeptBySaves_data()
 {
     QTest::addColumn<QString>("kind");
-    QTest::newRow("not XML") << "not XML";
-    QTest::newRow("not a page") << "not a page";
-    QTest::newRow("cut short") << "cut short";
-    QTest::newRow("no title") << "no title";
-    QTest::newRow("bad number") << "bad number";
-    QTest::newRow("missing file") << "missing file";
-    QTest::newRow("no size") << "no size";
-    QTest::newRow("empty file") << "empty file";
-    QTest::newRow("not XML, no record kept for it") << "no record";
+    newRow("not XML") << "not XML";
+    newRow("not a page") << "not a page";
+    newRow("cut short") << "cut short";
+    newRow("no title") << "no title";
+    newRow("bad number") << "bad number";
+    newRow("missing file") << "missing file";
+    newRow("no size") << "no size";
+    newRow("empty file") << "empty file";
+    newRow("not XML, no record kept for it") << "no record";
 }
 
 // A page that cannot be read keeps its place: the count and the numbers stay, paging steps over
@@ -594,6 +611,8 @@ void TestOpenRead::damagedPageKeptBySaves()
 // where its file was, which fails even for root), the save fails as a whole and changes nothing.
 void TestOpenRead::unreadablePageThatCannotBeCarried()
 {
+    if (!shard().take())
+        QSKIP("another shard's");
     QTemporaryDir tmp;
     IDrawFacade *facade = m_fixture->facade;
     const QString saved = savedLesson(tmp.path(), 3);
@@ -636,23 +655,23 @@ void TestOpenRead::crashDuringOpenThenRestore_data()
     QTest::addColumn<int>("cutFrom");
     // Once every page was read, the lesson was saved over its file before the drawing.
     QTest::addColumn<bool>("savedOver");
-    QTest::newRow("as the open returns") << 0 << "kept" << -1 << false;
-    QTest::newRow("while pages are read") << 3 << "kept" << -1 << false;
-    QTest::newRow("once all are read") << -1 << "kept" << -1 << false;
+    newRow("as the open returns") << 0 << "kept" << -1 << false;
+    newRow("while pages are read") << 3 << "kept" << -1 << false;
+    newRow("once all are read") << -1 << "kept" << -1 << false;
     // The pages before the cut were read, so that their files are certainly there.
-    QTest::newRow("pages still packed") << 6 << "kept" << 7 << false;
-    QTest::newRow("pages still packed, package gone") << 6 << "gone" << 7 << false;
-    QTest::newRow("pages still packed, another version in its place") << 6 << "replaced" << 7 << false;
-    QTest::newRow("pages still packed, opened through a link that is gone") << 6 << "link gone" << 7 << false;
+    newRow("pages still packed") << 6 << "kept" << 7 << false;
+    newRow("pages still packed, package gone") << 6 << "gone" << 7 << false;
+    newRow("pages still packed, another version in its place") << 6 << "replaced" << 7 << false;
+    newRow("pages still packed, opened through a link that is gone") << 6 << "link gone" << 7 << false;
     // Every page was visited, so every file is there, and the open's mark still is.
-    QTest::newRow("every page unpacked, another version in its place") << 11 << "replaced" << -1 << false;
-    QTest::newRow("every page unpacked, package gone") << 11 << "gone" << -1 << false;
+    newRow("every page unpacked, another version in its place") << 11 << "replaced" << -1 << false;
+    newRow("every page unpacked, package gone") << 11 << "gone" << -1 << false;
     // The open had finished: its mark is gone, the folder's record of the lesson file stays.
-    QTest::newRow("once all are read, another version in its place") << -1 << "replaced" << -1 << false;
-    QTest::newRow("once all are read, package gone") << -1 << "gone" << -1 << false;
+    newRow("once all are read, another version in its place") << -1 << "replaced" << -1 << false;
+    newRow("once all are read, package gone") << -1 << "gone" << -1 << false;
     // A save of the program's own is not a change: the file is compared with what it wrote.
-    QTest::newRow("saved over once all are read") << -1 << "kept" << -1 << true;
-    QTest::newRow("saved over once all are read, another version in its place") << -1 << "replaced" << -1 << true;
+    newRow("saved over once all are read") << -1 << "kept" << -1 << true;
+    newRow("saved over once all are read, another version in its place") << -1 << "replaced" << -1 << true;
 }
 
 // A child process opens the lesson, draws on the first page, lets the auto-save write it and is

@@ -7,6 +7,7 @@
 #include "privateappfolder.h"
 #include "qcompasses.h"
 #include "qpelanor.h"
+#include "shardrows.h"
 
 #include <QApplication>
 #include <QFile>
@@ -284,31 +285,28 @@ void TestProps::selectionSetters_data()
     const QVariant same;
     const QColor red(255, 0, 0);
     const QColor blue(0, 0, 255);
-    QTest::newRow("width 2.9 arrives as 2")
-        << "stroke-width" << QVariant(2.9f) << all << 2 << all << QVariantList {2.0f, 2.0f, 2.0f, same};
-    QTest::newRow("dash style") << "stroke-dasharray" << QVariant(int(Qt::DashLine)) << all << int(Qt::DashLine)
-                                << QList<int> {Rect, Line, Flood}
-                                << QVariantList {int(Qt::DashLine), int(Qt::DashLine), same, same};
-    QTest::newRow("start marker") << "marker-start" << QVariant(int(CAP_ARROW)) << all << int(CAP_ARROW)
-                                  << QList<int> {Line, Flood} << QVariantList {same, int(CAP_ARROW), same, same};
-    QTest::newRow("end marker") << "marker-end" << QVariant(int(CAP_DIAMOND)) << all << int(CAP_DIAMOND)
-                                << QList<int> {Line, Flood} << QVariantList {same, int(CAP_DIAMOND), same, same};
-    QTest::newRow("end marker taken by nobody")
-        << "marker-end" << QVariant(int(CAP_ARROW)) << QList<int> {Rect, Stroke} << int(CAP_ARROW) << QList<int> {}
-        << QVariantList {same, same, same, same};
+    newRow("width 2.9 arrives as 2") << "stroke-width" << QVariant(2.9f) << all << 2 << all
+                                     << QVariantList {2.0f, 2.0f, 2.0f, same};
+    newRow("dash style") << "stroke-dasharray" << QVariant(int(Qt::DashLine)) << all << int(Qt::DashLine)
+                         << QList<int> {Rect, Line, Flood}
+                         << QVariantList {int(Qt::DashLine), int(Qt::DashLine), same, same};
+    newRow("start marker") << "marker-start" << QVariant(int(CAP_ARROW)) << all << int(CAP_ARROW)
+                           << QList<int> {Line, Flood} << QVariantList {same, int(CAP_ARROW), same, same};
+    newRow("end marker") << "marker-end" << QVariant(int(CAP_DIAMOND)) << all << int(CAP_DIAMOND)
+                         << QList<int> {Line, Flood} << QVariantList {same, int(CAP_DIAMOND), same, same};
+    newRow("end marker taken by nobody") << "marker-end" << QVariant(int(CAP_ARROW)) << QList<int> {Rect, Stroke}
+                                         << int(CAP_ARROW) << QList<int> {} << QVariantList {same, same, same, same};
     // The objects take red, green and blue and keep their own alpha.
-    QTest::newRow("opaque red") << "stroke" << QVariant(red) << all << -65536 << all
-                                << QVariantList {red, red, red, red};
-    QTest::newRow("half blue") << "stroke" << QVariant(QColor(0, 0, 255, 128)) << all << int(0x800000ffu) << all
-                               << QVariantList {blue, blue, blue, blue};
-    QTest::newRow("green fill") << "fill" << QVariant(QColor(0, 255, 0)) << all << int(0xff00ff00u)
-                                << QList<int> {Rect, Line, Flood} << QVariantList {QColor(0, 255, 0), same, same, same};
-    QTest::newRow("transparent fill") << "fill" << QVariant(QColor(Qt::transparent)) << all << 0
-                                      << QList<int> {Rect, Line, Flood}
-                                      << QVariantList {QColor(Qt::transparent), same, same, same};
-    QTest::newRow("opacity 0.5 arrives as 127")
-        << "opacity" << QVariant(0.5f) << all << 127 << QList<int> {Rect, Line, Flood}
-        << QVariantList {127 / 255.0f, 127 / 255.0f, same, 127 / 255.0f};
+    newRow("opaque red") << "stroke" << QVariant(red) << all << -65536 << all << QVariantList {red, red, red, red};
+    newRow("half blue") << "stroke" << QVariant(QColor(0, 0, 255, 128)) << all << int(0x800000ffu) << all
+                        << QVariantList {blue, blue, blue, blue};
+    newRow("green fill") << "fill" << QVariant(QColor(0, 255, 0)) << all << int(0xff00ff00u)
+                         << QList<int> {Rect, Line, Flood} << QVariantList {QColor(0, 255, 0), same, same, same};
+    newRow("transparent fill") << "fill" << QVariant(QColor(Qt::transparent)) << all << 0
+                               << QList<int> {Rect, Line, Flood}
+                               << QVariantList {QColor(Qt::transparent), same, same, same};
+    newRow("opacity 0.5 arrives as 127") << "opacity" << QVariant(0.5f) << all << 127 << QList<int> {Rect, Line, Flood}
+                                         << QVariantList {127 / 255.0f, 127 / 255.0f, same, 127 / 255.0f};
 }
 
 // One step for the whole selection, a locked graphic included; undo gives every object its own
@@ -372,8 +370,8 @@ void TestProps::selectionSetters()
 void TestProps::selectionGettersFollowZOrder_data()
 {
     QTest::addColumn<QString>("arrow");
-    QTest::newRow("arrow") << "arrow";
-    QTest::newRow("multi-select arrow") << "mulitarrow";
+    newRow("arrow") << "arrow";
+    newRow("multi-select arrow") << "mulitarrow";
 }
 
 // The getters read the topmost selected graphic that takes the property: the flood fill answers
@@ -381,6 +379,8 @@ void TestProps::selectionGettersFollowZOrder_data()
 // width is always the rectangle's, as the fill has none.
 void TestProps::selectionGettersFollowZOrder()
 {
+    if (noRowHere())
+        QSKIP("no row of this table in this shard");
     QFETCH(QString, arrow);
     const QList<IGraphicBase *> objects = scene();
     QCOMPARE(objects.size(), 4);
@@ -421,6 +421,8 @@ void TestProps::emptySelectionDefaults_data()
 // answer the defaults.
 void TestProps::emptySelectionDefaults()
 {
+    if (noRowHere())
+        QSKIP("no row of this table in this shard");
     QFETCH(QString, arrow);
     const QList<IGraphicBase *> objects = scene();
     QCOMPARE(objects.size(), 4);
@@ -468,105 +470,104 @@ void TestProps::toolMode_data()
     const QColor halfRed(255, 0, 0, 128);
     const QColor red(255, 0, 0);
     const QColor green(0, 255, 0);
-    QTest::newRow("normal pen takes the alpha")
-        << "pen"
-        << "normalpen"
-        << "stroke" << QVariant(halfRed) << QVariantMap {{"normalpen.color", halfRed}} << QVariant(halfRed);
-    QTest::newRow("transparent pen keeps its alpha")
+    newRow("normal pen takes the alpha") << "pen"
+                                         << "normalpen"
+                                         << "stroke" << QVariant(halfRed) << QVariantMap {{"normalpen.color", halfRed}}
+                                         << QVariant(halfRed);
+    newRow("transparent pen keeps its alpha")
         << "pen"
         << "transpen"
         << "stroke" << QVariant(halfRed) << QVariantMap {{"transpen.color", QColor(255, 0, 0, 125)}}
         << QVariant(QColor(255, 0, 0, 125));
-    QTest::newRow("brush pen width") << "pen"
-                                     << "brushpen"
-                                     << "stroke-width" << QVariant(7.5f) << QVariantMap {{"brushpen.width", 7.5f}}
-                                     << QVariant(7.5f);
-    QTest::newRow("texture pen colour") << "pen"
-                                        << "Texturepen"
-                                        << "stroke" << QVariant(halfRed) << QVariantMap {{"texture.color", halfRed}}
-                                        << QVariant(halfRed);
-    QTest::newRow("transparent pen opacity")
-        << "pen"
-        << "transpen"
-        << "opacity" << QVariant(0.5f) << QVariantMap {{"transpen.color", QColor(255, 255, 0, 128)}} << QVariant(0.5f);
-    QTest::newRow("normal pen has no opacity") << "pen"
-                                               << "normalpen"
-                                               << "opacity" << QVariant(0.5f) << QVariantMap {} << QVariant(1.0f);
-    QTest::newRow("pens have no dash style")
-        << "pen"
-        << "normalpen"
-        << "stroke-dasharray" << QVariant(int(Qt::DotLine)) << QVariantMap {} << QVariant(int(Qt::SolidLine));
-    QTest::newRow("scrape brush size 2.9 is 2")
-        << "scrape-brush"
-        << "scrape-brush"
-        << "stroke-width" << QVariant(2.9f) << QVariantMap {{"scrape.size", 2}} << QVariant(2.0f);
-    QTest::newRow("shape fill follows the pen alpha")
+    newRow("brush pen width") << "pen"
+                              << "brushpen"
+                              << "stroke-width" << QVariant(7.5f) << QVariantMap {{"brushpen.width", 7.5f}}
+                              << QVariant(7.5f);
+    newRow("texture pen colour") << "pen"
+                                 << "Texturepen"
+                                 << "stroke" << QVariant(halfRed) << QVariantMap {{"texture.color", halfRed}}
+                                 << QVariant(halfRed);
+    newRow("transparent pen opacity") << "pen"
+                                      << "transpen"
+                                      << "opacity" << QVariant(0.5f)
+                                      << QVariantMap {{"transpen.color", QColor(255, 255, 0, 128)}} << QVariant(0.5f);
+    newRow("normal pen has no opacity") << "pen"
+                                        << "normalpen"
+                                        << "opacity" << QVariant(0.5f) << QVariantMap {} << QVariant(1.0f);
+    newRow("pens have no dash style") << "pen"
+                                      << "normalpen"
+                                      << "stroke-dasharray" << QVariant(int(Qt::DotLine)) << QVariantMap {}
+                                      << QVariant(int(Qt::SolidLine));
+    newRow("scrape brush size 2.9 is 2") << "scrape-brush"
+                                         << "scrape-brush"
+                                         << "stroke-width" << QVariant(2.9f) << QVariantMap {{"scrape.size", 2}}
+                                         << QVariant(2.0f);
+    newRow("shape fill follows the pen alpha")
         << "shape"
         << "rectangle"
         << "fill" << QVariant(QColor(0, 255, 0, 60)) << QVariantMap {{"shape.filled", true}, {"shape.fill", green}}
         << QVariant(green);
     // The colour itself is stored with the pen's alpha; the shape stays unfilled all the same.
-    QTest::newRow("transparent leaves the shape unfilled")
+    newRow("transparent leaves the shape unfilled")
         << "shape"
         << "rectangle"
         << "fill" << QVariant(QColor(Qt::transparent)) << QVariantMap {{"shape.fill", QColor(0, 0, 0, 255)}}
         << QVariant(QColor(Qt::transparent));
-    QTest::newRow("fill false leaves the shape unfilled")
+    newRow("fill false leaves the shape unfilled")
         << "shape"
         << "rectangle"
         << "no-fill" << QVariant(green) << QVariantMap {{"shape.fill", green}} << QVariant(QColor(Qt::transparent));
-    QTest::newRow("shape colour keeps the alpha")
+    newRow("shape colour keeps the alpha")
         << "shape"
         << "ellipse"
         << "stroke" << QVariant(halfRed) << QVariantMap {{"shape.color", red}} << QVariant(red);
-    QTest::newRow("shape dash style") << "shape"
-                                      << "rectangle"
-                                      << "stroke-dasharray" << QVariant(int(Qt::DotLine))
-                                      << QVariantMap {{"shape.style", int(Qt::DotLine)}} << QVariant(int(Qt::DotLine));
-    QTest::newRow("shape end marker") << "shape"
-                                      << "rectangle"
-                                      << "marker-end" << QVariant(int(CAP_ROUND))
-                                      << QVariantMap {{"shape.end", int(CAP_ROUND)}} << QVariant(int(CAP_ROUND));
-    QTest::newRow("straight line ignores fills")
+    newRow("shape dash style") << "shape"
+                               << "rectangle"
+                               << "stroke-dasharray" << QVariant(int(Qt::DotLine))
+                               << QVariantMap {{"shape.style", int(Qt::DotLine)}} << QVariant(int(Qt::DotLine));
+    newRow("shape end marker") << "shape"
+                               << "rectangle"
+                               << "marker-end" << QVariant(int(CAP_ROUND))
+                               << QVariantMap {{"shape.end", int(CAP_ROUND)}} << QVariant(int(CAP_ROUND));
+    newRow("straight line ignores fills")
         << "shape"
         << "beeline"
         << "fill" << QVariant(green) << QVariantMap {} << QVariant(QColor(Qt::transparent));
-    QTest::newRow("straight line start marker")
-        << "shape"
-        << "beeline"
-        << "marker-start" << QVariant(int(CAP_ARROW)) << QVariantMap {{"beeline.start", int(CAP_ARROW)}}
-        << QVariant(int(CAP_ARROW));
-    QTest::newRow("straight line colour keeps the alpha")
+    newRow("straight line start marker") << "shape"
+                                         << "beeline"
+                                         << "marker-start" << QVariant(int(CAP_ARROW))
+                                         << QVariantMap {{"beeline.start", int(CAP_ARROW)}} << QVariant(int(CAP_ARROW));
+    newRow("straight line colour keeps the alpha")
         << "shape"
         << "beeline"
         << "stroke" << QVariant(halfRed) << QVariantMap {{"beeline.color", red}} << QVariant(red);
-    QTest::newRow("straight line opacity")
-        << "shape"
-        << "beeline"
-        << "opacity" << QVariant(0.5f) << QVariantMap {{"beeline.color", QColor(0, 0, 0, 128)}} << QVariant(0.5f);
-    QTest::newRow("flood colour keeps the alpha")
+    newRow("straight line opacity") << "shape"
+                                    << "beeline"
+                                    << "opacity" << QVariant(0.5f)
+                                    << QVariantMap {{"beeline.color", QColor(0, 0, 0, 128)}} << QVariant(0.5f);
+    newRow("flood colour keeps the alpha")
         << "flood"
         << "Flood"
         << "stroke" << QVariant(halfRed) << QVariantMap {{"flood.fill", red}} << QVariant(red);
-    QTest::newRow("flood opacity") << "flood"
-                                   << "Flood"
-                                   << "opacity" << QVariant(0.5f)
-                                   << QVariantMap {{"flood.fill", QColor(0, 255, 0, 128)}} << QVariant(0.5f);
-    QTest::newRow("scratch-off fill leaves the shape alone")
+    newRow("flood opacity") << "flood"
+                            << "Flood"
+                            << "opacity" << QVariant(0.5f) << QVariantMap {{"flood.fill", QColor(0, 255, 0, 128)}}
+                            << QVariant(0.5f);
+    newRow("scratch-off fill leaves the shape alone")
         << "scrape-area"
         << "scrape-area"
         << "fill" << QVariant(red) << QVariantMap {{"scrapearea.filled", true}, {"scrapearea.fill", red}}
         << QVariant(QColor(Qt::transparent));
-    QTest::newRow("scratch-off transparent fill")
+    newRow("scratch-off transparent fill")
         << "scrape-area"
         << "scrape-area"
         << "fill" << QVariant(QColor(Qt::transparent))
         << QVariantMap {{"scrapearea.filled", false}, {"scrapearea.fill", QColor(Qt::transparent)}}
         << QVariant(QColor(Qt::transparent));
-    QTest::newRow("scratch-off colour") << "scrape-area"
-                                        << "scrape-area"
-                                        << "stroke" << QVariant(red) << QVariantMap {{"scrapearea.fill", red}}
-                                        << QVariant(QColor(Qt::black));
+    newRow("scratch-off colour") << "scrape-area"
+                                 << "scrape-area"
+                                 << "stroke" << QVariant(red) << QVariantMap {{"scrapearea.fill", red}}
+                                 << QVariant(QColor(Qt::black));
 }
 
 // The tool's stored record changes and nothing else: page and history stay as they were.
@@ -610,16 +611,16 @@ void TestProps::toolsWithoutProperties_data()
 {
     QTest::addColumn<QString>("type");
     QTest::addColumn<QString>("sub");
-    QTest::newRow("text") << "text-input"
-                          << "text";
-    QTest::newRow("eraser") << "erase"
-                            << "erase-point";
-    QTest::newRow("stamp") << "sigil"
-                           << "sigil";
-    QTest::newRow("magnifier") << "Magnifier"
-                               << "Magnifier";
-    QTest::newRow("hand") << "hand"
-                          << "hand";
+    newRow("text") << "text-input"
+                   << "text";
+    newRow("eraser") << "erase"
+                     << "erase-point";
+    newRow("stamp") << "sigil"
+                    << "sigil";
+    newRow("magnifier") << "Magnifier"
+                        << "Magnifier";
+    newRow("hand") << "hand"
+                   << "hand";
 }
 
 // A filled shape at opacity 0.3 has pen and fill at that alpha; the tools without properties then
@@ -656,6 +657,8 @@ void TestProps::toolsWithoutProperties()
 // The stored pen colours answer whatever the tool.
 void TestProps::storedPenColours()
 {
+    if (!shard().take())
+        QSKIP("another shard's");
     f()->setCurCmdType("shape-reco", "shape-reco");
     f()->setPenWidth(6.0f);
     f()->setPenStyle(Qt::DashLine);
@@ -689,13 +692,13 @@ void TestProps::joining_data()
 {
     QTest::addColumn<QString>("action");
     QTest::addColumn<int>("graphics");
-    QTest::newRow("nothing") << "" << 1;
-    QTest::newRow("setPenColor") << "setPenColor" << 2;
-    QTest::newRow("setOpacity") << "setOpacity" << 2;
-    QTest::newRow("getPenWidth") << "getPenWidth" << 2;
-    QTest::newRow("getCurPenWidth") << "getCurPenWidth" << 2;
-    QTest::newRow("getPenColor") << "getPenColor" << 1;
-    QTest::newRow("getOpacity") << "getOpacity" << 1;
+    newRow("nothing") << "" << 1;
+    newRow("setPenColor") << "setPenColor" << 2;
+    newRow("setOpacity") << "setOpacity" << 2;
+    newRow("getPenWidth") << "getPenWidth" << 2;
+    newRow("getCurPenWidth") << "getCurPenWidth" << 2;
+    newRow("getPenColor") << "getPenColor" << 1;
+    newRow("getOpacity") << "getOpacity" << 1;
 }
 
 // A near stroke right after the first joins it, unless the action in between ended the joining.
@@ -729,6 +732,8 @@ void TestProps::joining()
 // answers are the getters', and only sectors take a fill.
 void TestProps::compassesTool()
 {
+    if (!shard().take())
+        QSKIP("another shard's");
     f()->setCurCmdType("compasses", "compasses");
     QCompasses *compasses = engine()->getCompasses();
     QVERIFY(compasses);

@@ -8,6 +8,7 @@
 #include "privateappfolder.h"
 #include "qpelanor.h"
 #include "qrecopen.h"
+#include "shardrows.h"
 
 #include <QApplication>
 #include <QFile>
@@ -210,25 +211,24 @@ void TestRecoPen::recognised_data()
 {
     QTest::addColumn<Drawing>("drawing");
     QTest::addColumn<int>("type");
-    QTest::newRow("line") << Drawing {polyline({{100, 100}, {400, 250}})} << int(IMorvish::RECO_LINE);
-    QTest::newRow("circle") << Drawing {ellipse({300, 300}, 120, 120)} << int(IMorvish::RECO_CIRCLE);
-    QTest::newRow("ellipse") << Drawing {ellipse({300, 300}, 200, 90)} << int(IMorvish::RECO_ELLIPSE);
-    QTest::newRow("rectangle") << Drawing {polyline({{100, 100}, {500, 100}, {500, 300}, {100, 300}, {100, 100}})}
-                               << int(IMorvish::RECO_RECTANGLE);
-    QTest::newRow("square") << Drawing {polyline({{100, 100}, {350, 100}, {350, 350}, {100, 350}, {100, 100}})}
-                            << int(IMorvish::RECO_SQUARE);
-    QTest::newRow("triangle") << Drawing {polyline({{300, 80}, {500, 400}, {100, 400}, {300, 80}})}
-                              << int(IMorvish::RECO_TRIANGLE);
-    QTest::newRow("parallelogram") << Drawing {polyline({{200, 100}, {550, 100}, {450, 350}, {100, 350}, {200, 100}})}
-                                   << int(IMorvish::RECO_PARALLELOGRAM);
-    QTest::newRow("hexagon") << Drawing {polyline(
-        {{200, 100}, {400, 100}, {500, 250}, {400, 400}, {200, 400}, {100, 250}, {200, 100}})}
-                             << int(IMorvish::RECO_HEXAGON);
-    QTest::newRow("L") << Drawing {polyline({{100, 100}, {100, 400}, {350, 400}})} << int(IMorvish::RECO_POLYLINES);
-    QTest::newRow("two separate lines") << Drawing {polyline({{100, 100}, {300, 100}}),
+    newRow("line") << Drawing {polyline({{100, 100}, {400, 250}})} << int(IMorvish::RECO_LINE);
+    newRow("circle") << Drawing {ellipse({300, 300}, 120, 120)} << int(IMorvish::RECO_CIRCLE);
+    newRow("ellipse") << Drawing {ellipse({300, 300}, 200, 90)} << int(IMorvish::RECO_ELLIPSE);
+    newRow("rectangle") << Drawing {polyline({{100, 100}, {500, 100}, {500, 300}, {100, 300}, {100, 100}})}
+                        << int(IMorvish::RECO_RECTANGLE);
+    newRow("square") << Drawing {polyline({{100, 100}, {350, 100}, {350, 350}, {100, 350}, {100, 100}})}
+                     << int(IMorvish::RECO_SQUARE);
+    newRow("triangle") << Drawing {polyline({{300, 80}, {500, 400}, {100, 400}, {300, 80}})}
+                       << int(IMorvish::RECO_TRIANGLE);
+    newRow("parallelogram") << Drawing {polyline({{200, 100}, {550, 100}, {450, 350}, {100, 350}, {200, 100}})}
+                            << int(IMorvish::RECO_PARALLELOGRAM);
+    newRow("hexagon") << Drawing {polyline({{200, 100}, {400, 100}, {500, 250}, {400, 400}, {200, 400}, {100, 250},
+        {200, 100}})} << int(IMorvish::RECO_HEXAGON);
+    newRow("L") << Drawing {polyline({{100, 100}, {100, 400}, {350, 400}})} << int(IMorvish::RECO_POLYLINES);
+    newRow("two separate lines") << Drawing {polyline({{100, 100}, {300, 100}}),
         polyline({{100, 400}, {100, 200}, {300, 150}})}
-                                        << int(IMorvish::RECO_POLYLINES);
-    QTest::newRow("click") << Drawing {{QPoint(200, 200)}} << int(IMorvish::RECO_NONE);
+                                 << int(IMorvish::RECO_POLYLINES);
+    newRow("click") << Drawing {{QPoint(200, 200)}} << int(IMorvish::RECO_NONE);
 }
 
 // Each drawing becomes the objects the recogniser's answer calls for, one history step each,
@@ -343,6 +343,8 @@ void TestRecoPen::recognised()
 // A press before the delay ran out stops the timer; both strokes are recognised together, once.
 void TestRecoPen::secondStrokeWithinTheDelay()
 {
+    if (!shard().take())
+        QSKIP("another shard's");
     const Drawing drawing {polyline({{100, 100}, {100, 400}}), polyline({{100, 400}, {350, 400}})};
     const Answer answer = ask(drawing);
     draw({drawing.first()});
@@ -371,6 +373,8 @@ void TestRecoPen::secondStrokeWithinTheDelay()
 // Moves closer than 3 pixels on both axes draw nothing.
 void TestRecoPen::moveFilter()
 {
+    if (!shard().take())
+        QSKIP("another shard's");
     const QImage before = m_fixture->pageImage();
     f()->mousePressEvent(0, QPointF(100, 100), 0);
     f()->mouseMoveEvent(0, QPointF(102, 102), 0);
@@ -388,15 +392,17 @@ void TestRecoPen::liveInkIsTheWholeStrokeLaidAfresh_data()
     QTest::addColumn<float>("width");
     QTest::addColumn<quint32>("seed");
 
-    QTest::newRow("zoom 1") << 1.0f << 2.0f << 21u;
-    QTest::newRow("wide, zoom 1") << 1.0f << 9.0f << 22u;
-    QTest::newRow("wide, zoom 1.5") << 1.5f << 7.0f << 23u;
+    newRow("zoom 1") << 1.0f << 2.0f << 21u;
+    newRow("wide, zoom 1") << 1.0f << 9.0f << 22u;
+    newRow("wide, zoom 1.5") << 1.5f << 7.0f << 23u;
 }
 
 // However long the stroke, after each move the page image shows the image as it was at the
 // press with the whole stroke laid over it.
 void TestRecoPen::liveInkIsTheWholeStrokeLaidAfresh()
 {
+    if (noRowHere())
+        QSKIP("no row of this table in this shard");
     QFETCH(float, zoom);
     QFETCH(float, width);
     QFETCH(quint32, seed);
@@ -446,6 +452,8 @@ void TestRecoPen::liveInkIsTheWholeStrokeLaidAfresh()
 // Without the recogniser the pen shows no ink, makes nothing and ends; the next press tries again.
 void TestRecoPen::withoutRecogniser()
 {
+    if (!shard().take())
+        QSKIP("another shard's");
     const QString library = PrivateAppFolder::folder() + "/Morvish.so";
     QVERIFY(QFile::rename(library, library + ".away"));
     const QImage before = m_fixture->pageImage();
@@ -465,6 +473,8 @@ void TestRecoPen::withoutRecogniser()
 // Without the command plug-in the pen keeps its strokes and stays.
 void TestRecoPen::withoutCommands()
 {
+    if (!shard().take())
+        QSKIP("another shard's");
     const QString library = PrivateAppFolder::folder() + "/Verrick.so";
     QVERIFY(QFile::rename(library, library + ".away"));
     m_fixture = new EngineFixture;
@@ -487,6 +497,8 @@ void TestRecoPen::withoutCommands()
 // The facade goes while a recognition waits: the pen is stopped and goes too.
 void TestRecoPen::releaseWhilePending()
 {
+    if (!shard().take())
+        QSKIP("another shard's");
     draw({polyline({{100, 100}, {400, 250}})});
     QPointer<QRecoPen> pen = engine()->getRecoPen();
     QVERIFY(pen && pen->isWaiting());
@@ -499,6 +511,8 @@ void TestRecoPen::releaseWhilePending()
 
 void TestRecoPen::helpers()
 {
+    if (!shard().take())
+        QSKIP("another shard's");
     QRecoPen *pen = new QRecoPen;
     pen->setDelay(-5);
     QCOMPARE(pen->getDelay(), 0);

@@ -12,6 +12,7 @@
 #include "privateappfolder.h"
 #include "qdrawpage.h"
 #include "resitemfixture.h"
+#include "shardrows.h"
 #include "tagfilegraphicinfo.h"
 #include "tagresourceitem.h"
 
@@ -155,6 +156,8 @@ QString TestResitem::makeCatItem(const QString &folder, const QString &kind, QCo
 // and come into a second document after its page 3 of 5, with their own copies of the files.
 void TestResitem::pagesItemRoundTrip()
 {
+    if (!shard().take())
+        QSKIP("another shard's");
     QTemporaryDir tmp;
     IDrawFacade *f = m_fixture->facade;
     IPelanor *engine = m_fixture->engine();
@@ -307,6 +310,8 @@ void TestResitem::pagesItemRoundTrip()
 
 void TestResitem::objectsItem()
 {
+    if (!shard().take())
+        QSKIP("another shard's");
     QTemporaryDir tmp;
     IDrawFacade *f = m_fixture->facade;
     const QString red = writePicture(tmp.filePath("red.png"), Qt::red, QSize(80, 60));
@@ -349,10 +354,10 @@ void TestResitem::sameNames_data()
 {
     QTest::addColumn<QString>("kind");
     QTest::addColumn<QString>("stored");
-    QTest::newRow("object") << "objects" << QString();
-    QTest::newRow("object named with backslashes") << "objects"
-                                                   << "images\\cat.png";
-    QTest::newRow("template") << "pages" << QString();
+    newRow("object") << "objects" << QString();
+    newRow("object named with backslashes") << "objects"
+                                            << "images\\cat.png";
+    newRow("template") << "pages" << QString();
 }
 
 // The document holds a red images/cat.png and the item a blue one of the same name: what comes
@@ -393,14 +398,14 @@ void TestResitem::hostileItems_data()
 {
     QTest::addColumn<QString>("kind");
     QTest::addColumn<QString>("reference");
-    QTest::newRow("object, backslashes") << "objects"
-                                         << "..\\..\\secret.png";
-    QTest::newRow("object, through images") << "objects"
-                                            << "images/../../../secret.png";
-    QTest::newRow("template, backslashes") << "pages"
-                                           << "..\\..\\secret.png";
-    QTest::newRow("template, through images") << "pages"
-                                              << "images/../../../secret.png";
+    newRow("object, backslashes") << "objects"
+                                  << "..\\..\\secret.png";
+    newRow("object, through images") << "objects"
+                                     << "images/../../../secret.png";
+    newRow("template, backslashes") << "pages"
+                                    << "..\\..\\secret.png";
+    newRow("template, through images") << "pages"
+                                       << "images/../../../secret.png";
 }
 
 // An item whose names lead out of it, with a file waiting where they lead: that file never
@@ -440,12 +445,12 @@ void TestResitem::exportFailures_data()
 {
     QTest::addColumn<QString>("what");
     QTest::addColumn<QList<int>>("pages");
-    QTest::newRow("pages, index out of range") << "pages" << QList<int> {0, 3};
-    QTest::newRow("pages, negative index") << "pages" << QList<int> {-1};
-    QTest::newRow("pages, no pages") << "pages" << QList<int> {};
-    QTest::newRow("pages, parent is a file") << "pages in file" << QList<int> {0};
-    QTest::newRow("objects, parent is a file") << "objects in file" << QList<int> {};
-    QTest::newRow("objects, nothing selected") << "objects" << QList<int> {};
+    newRow("pages, index out of range") << "pages" << QList<int> {0, 3};
+    newRow("pages, negative index") << "pages" << QList<int> {-1};
+    newRow("pages, no pages") << "pages" << QList<int> {};
+    newRow("pages, parent is a file") << "pages in file" << QList<int> {0};
+    newRow("objects, parent is a file") << "objects in file" << QList<int> {};
+    newRow("objects, nothing selected") << "objects" << QList<int> {};
 }
 
 void TestResitem::exportFailures()
@@ -481,6 +486,8 @@ void TestResitem::exportFailures()
 // One page of an item cannot be read: it is left out with a warning, the other arrives.
 void TestResitem::damagedItemPage()
 {
+    if (!shard().take())
+        QSKIP("another shard's");
     QTemporaryDir tmp;
     IDrawFacade *f = m_fixture->facade;
     makePages(*m_fixture, 2);
@@ -506,6 +513,8 @@ void TestResitem::damagedItemPage()
 // Page numbers are those the teacher sees: a page taken out by the page command is not counted.
 void TestResitem::pagesCountedAfterADeletion()
 {
+    if (!shard().take())
+        QSKIP("another shard's");
     QTemporaryDir tmp;
     IDrawFacade *f = m_fixture->facade;
     makePages(*m_fixture, 3);
@@ -533,6 +542,8 @@ void TestResitem::pagesCountedAfterADeletion()
 // its files where they are.
 void TestResitem::documentNamedTemp()
 {
+    if (!shard().take())
+        QSKIP("another shard's");
     QTemporaryDir tmp;
     IDrawFacade *f = m_fixture->facade;
     makePages(*m_fixture, 2);
@@ -559,12 +570,14 @@ void TestResitem::insertPosition_data()
     QTest::addColumn<float>("zoom");
     QTest::addColumn<QPointF>("expected");
     // The view is 800 x 600 at zoom 1; its visible part's centre is (399, 299).
-    QTest::newRow("no height: centre of the view") << QPoint(100, -1) << 1.0f << QPointF(399, 299);
-    QTest::newRow("view point at zoom 2") << QPoint(100, 100) << 2.0f << QPointF(50, 50);
+    newRow("no height: centre of the view") << QPoint(100, -1) << 1.0f << QPointF(399, 299);
+    newRow("view point at zoom 2") << QPoint(100, 100) << 2.0f << QPointF(50, 50);
 }
 
 void TestResitem::insertPosition()
 {
+    if (noRowHere())
+        QSKIP("no row of this table in this shard");
     QFETCH(QPoint, given);
     QFETCH(float, zoom);
     QFETCH(QPointF, expected);

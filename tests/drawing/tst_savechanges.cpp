@@ -4,6 +4,7 @@
 #include "enginefixture.h"
 #include "filesfixture.h"
 #include "savedlesson.h"
+#include "shardrows.h"
 
 #include <QApplication>
 #include <QtTest>
@@ -117,19 +118,19 @@ void TestSaveChanges::change(Change what)
 void TestSaveChanges::sameAsSavedFromScratch_data()
 {
     QTest::addColumn<Change>("what");
-    QTest::newRow("nothing changed") << Change::None;
-    QTest::newRow("stroke on the shown page") << Change::StrokeShown;
-    QTest::newRow("stroke on another page") << Change::StrokeOther;
-    QTest::newRow("another page visited") << Change::VisitOther;
-    QTest::newRow("page deleted") << Change::Delete;
-    QTest::newRow("page with its own picture deleted") << Change::DeletePicture;
-    QTest::newRow("page moved") << Change::Move;
-    QTest::newRow("first page moved") << Change::MoveFirst;
-    QTest::newRow("page inserted") << Change::Insert;
-    QTest::newRow("page renamed") << Change::Rename;
-    QTest::newRow("page with its own picture cleared") << Change::ClearPicture;
-    QTest::newRow("page with a shared picture cleared") << Change::ClearShared;
-    QTest::newRow("changes over two saves") << Change::TwoSaves;
+    newRow("nothing changed") << Change::None;
+    newRow("stroke on the shown page") << Change::StrokeShown;
+    newRow("stroke on another page") << Change::StrokeOther;
+    newRow("another page visited") << Change::VisitOther;
+    newRow("page deleted") << Change::Delete;
+    newRow("page with its own picture deleted") << Change::DeletePicture;
+    newRow("page moved") << Change::Move;
+    newRow("first page moved") << Change::MoveFirst;
+    newRow("page inserted") << Change::Insert;
+    newRow("page renamed") << Change::Rename;
+    newRow("page with its own picture cleared") << Change::ClearPicture;
+    newRow("page with a shared picture cleared") << Change::ClearShared;
+    newRow("changes over two saves") << Change::TwoSaves;
 }
 
 // Save, change, save again; then the same document saved into a package of its own from

@@ -155,6 +155,8 @@ void TestSaveFull::everyLevelOfAFullDisk_data()
     QTest::addColumn<bool>("packageOnSmallDisk");
     QTest::addColumn<int>("pages");
     QTest::addColumn<int>("lastPagePoints");
+    // The first two rows take longest: each has a run nearly to itself, as the other tables begin
+    // on the third run.
     RowShard shard;
     // Only the working folders fill up: pages and manifest run out of room, the archive never.
     if (shard.take())
@@ -215,6 +217,8 @@ void TestSaveFull::saveWithFree(qint64 blocks, const QString &target, const QStr
 // page needs beyond its own, so one level has room for every page but not for the manifest.
 void TestSaveFull::everyLevelOfAFullDisk()
 {
+    if (noRowHere())
+        QSKIP("no row of this table in this shard");
     QFETCH(bool, packageOnSmallDisk);
     QFETCH(int, pages);
     QFETCH(int, lastPagePoints);
@@ -255,7 +259,7 @@ void TestSaveFull::everyLevelOfAFullDisk()
 void TestSaveFull::failedWriteBackOfALeftPage_data()
 {
     QTest::addColumn<QString>("meanwhile");
-    RowShard shard;
+    RowShard shard(2);
     if (shard.take())
         QTest::newRow("saved next") << QString();
     // Printing loads and unloads every page without writing it.
@@ -269,6 +273,8 @@ void TestSaveFull::failedWriteBackOfALeftPage_data()
 // with what was drawn on it.
 void TestSaveFull::failedWriteBackOfALeftPage()
 {
+    if (noRowHere())
+        QSKIP("no row of this table in this shard");
     QFETCH(QString, meanwhile);
     QTemporaryDir outside;
     const QString target = outside.filePath("lesson.kvd");
@@ -307,7 +313,7 @@ void TestSaveFull::openOnAFullDiskThenSave_data()
     QTest::addColumn<int>("percent");
     // Without room for the first page the open is refused.
     QTest::addColumn<bool>("opens");
-    RowShard shard;
+    RowShard shard(2);
     if (shard.take())
         QTest::newRow("no room") << 0 << false;
     if (shard.take())
@@ -321,6 +327,8 @@ void TestSaveFull::openOnAFullDiskThenSave_data()
 // file stays as it was.
 void TestSaveFull::openOnAFullDiskThenSave()
 {
+    if (noRowHere())
+        QSKIP("no row of this table in this shard");
     QFETCH(int, percent);
     QFETCH(bool, opens);
     QTemporaryDir outside;
@@ -374,8 +382,8 @@ void TestSaveFull::heldBackPagesOfAPackageOverwritten_data()
     // The pages are read from the event loop before the package changes; or not yet, so that the
     // save has to read what is left itself.
     QTest::addColumn<bool>("readFirst");
-    // The first run holds the longest rows of the other tables.
-    RowShard shard(2);
+    // One row falls on the second run, beside the shorter of the two long rows.
+    RowShard shard(1);
     if (shard.take())
         QTest::newRow("saved before the pages are read") << false << false << false;
     if (shard.take())
@@ -388,6 +396,8 @@ void TestSaveFull::heldBackPagesOfAPackageOverwritten_data()
 
 void TestSaveFull::heldBackPagesOfAPackageOverwritten()
 {
+    if (noRowHere())
+        QSKIP("no row of this table in this shard");
     QFETCH(bool, paged);
     QFETCH(bool, copyFirst);
     QFETCH(bool, readFirst);
@@ -469,8 +479,8 @@ void TestSaveFull::heldBackPagesOfAPackageOverwritten()
 void TestSaveFull::exportsWithPagesHeldBack_data()
 {
     QTest::addColumn<QString>("kind");
-    // The first two runs hold the longest rows of the other tables.
-    RowShard shard(2);
+    // One row each falls on the first two runs, the cheapest on the first.
+    RowShard shard(3);
     for (const char *kind : {"pdf", "print", "resource", "pictures", "html"})
         if (shard.take())
             QTest::newRow(kind) << QString::fromLatin1(kind);
@@ -568,6 +578,8 @@ void TestSaveFull::roomKeptForEditsAtTheOpen_data()
 // had to stay packed for that are named; with room to spare none is.
 void TestSaveFull::roomKeptForEditsAtTheOpen()
 {
+    if (noRowHere())
+        QSKIP("no row of this table in this shard");
     QFETCH(int, percent);
     QTemporaryDir outside;
     const QString lesson = outside.filePath("lesson.kvd");
@@ -600,7 +612,7 @@ void TestSaveFull::readerKeepsTheRoom_data()
     // Room for this share of the lesson above the room kept for the edits: the open unpacks
     // about as much of it, and holds the other pages back.
     QTest::addColumn<int>("percent");
-    RowShard shard(1);
+    RowShard shard(2);
     if (shard.take())
         QTest::newRow("a quarter of the lesson above it") << 25;
     if (shard.take())
@@ -615,6 +627,8 @@ void TestSaveFull::readerKeepsTheRoom_data()
 // what is kept, and the first that finds none stays held back until it is needed.
 void TestSaveFull::readerKeepsTheRoom()
 {
+    if (noRowHere())
+        QSKIP("no row of this table in this shard");
     QFETCH(int, percent);
     constexpr int pages = 12;
     QTemporaryDir outside;
@@ -695,6 +709,8 @@ void TestSaveFull::pagesReadAheadKeepTheRoom_data()
 // the teacher goes to is needed now and takes it.
 void TestSaveFull::pagesReadAheadKeepTheRoom()
 {
+    if (noRowHere())
+        QSKIP("no row of this table in this shard");
     QFETCH(int, percent);
     constexpr int pages = 12;
     QTemporaryDir outside;

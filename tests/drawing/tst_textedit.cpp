@@ -10,6 +10,7 @@
 #include "privateappfolder.h"
 #include "qdrawpage.h"
 #include "qpelanor.h"
+#include "shardrows.h"
 #include "sharedtypes.h"
 
 #include <QApplication>
@@ -170,6 +171,8 @@ IGraphicBase *TestTextEdit::writeText(QPoint at, const QString &text)
 // draws as before and the editor opens on the same text, ending without a change.
 void TestTextEdit::textSurvivesSaveAndReopen()
 {
+    if (!shard().take())
+        QSKIP("another shard's");
     const QString written = QStringLiteral("Fractions: 3/4 + 1/8 < 1");
     IGraphicBase *text = writeText(QPoint(120, 90), written);
     QVERIFY(text);
@@ -215,10 +218,10 @@ void TestTextEdit::frameDrag_data()
     QTest::addColumn<QPoint>("to");
     QTest::addColumn<bool>("band");
     QTest::addColumn<bool>("framed");
-    QTest::newRow("click") << QPoint(100, 120) << false << false;
-    QTest::newRow("20 by 20") << QPoint(120, 140) << false << true;
-    QTest::newRow("21 wide") << QPoint(121, 130) << true << true;
-    QTest::newRow("large") << QPoint(400, 300) << true << true;
+    newRow("click") << QPoint(100, 120) << false << false;
+    newRow("20 by 20") << QPoint(120, 140) << false << true;
+    newRow("21 wide") << QPoint(121, 130) << true << true;
+    newRow("large") << QPoint(400, 300) << true << true;
 }
 
 // The band shows only beyond 20 pixels, is erased at the release, and the editor opens framed
@@ -257,6 +260,8 @@ void TestTextEdit::frameDrag()
 
 void TestTextEdit::pressDuringEditEndsIt()
 {
+    if (!shard().take())
+        QSKIP("another shard's");
     IDrawFacade *f = m_fixture->facade;
     m_fixture->stroke({QPointF(100, 100), QPointF(300, 200)});
     QVERIFY(engine()->isTextEditting());
@@ -276,14 +281,14 @@ void TestTextEdit::newTextEnd_data()
 {
     QTest::addColumn<QString>("typed");
     QTest::addColumn<int>("objects");
-    QTest::newRow("nothing typed") << QString() << 0;
+    newRow("nothing typed") << QString() << 0;
     // The editor hands back no text for white space, and a text without a bound is refused.
-    QTest::newRow("spaces only") << QStringLiteral("   ") << 0;
+    newRow("spaces only") << QStringLiteral("   ") << 0;
     // Typed on one line, each text must stay on one line inside its object: a letter wrapped
     // below the bound would be left behind by the undo's redraw.
-    QTest::newRow("Hello") << QStringLiteral("Hello") << 1;
-    QTest::newRow("one letter") << QStringLiteral("W") << 1;
-    QTest::newRow("a sentence") << QStringLiteral("Fractions, class 7b: 3/4 + 1/8") << 1;
+    newRow("Hello") << QStringLiteral("Hello") << 1;
+    newRow("one letter") << QStringLiteral("W") << 1;
+    newRow("a sentence") << QStringLiteral("Fractions, class 7b: 3/4 + 1/8") << 1;
 }
 
 void TestTextEdit::newTextEnd()
@@ -321,13 +326,13 @@ void TestTextEdit::existingTextEnd_data()
     QTest::addColumn<QString>("action");
     QTest::addColumn<QString>("command");
     QTest::addColumn<int>("objects");
-    QTest::newRow("unchanged") << "none" << QString() << 1;
-    QTest::newRow("box moved") << "move"
-                               << "translate" << 1;
-    QTest::newRow("changed") << "type"
-                             << "modify-text" << 1;
-    QTest::newRow("emptied") << "clear"
-                             << "delete" << 0;
+    newRow("unchanged") << "none" << QString() << 1;
+    newRow("box moved") << "move"
+                        << "translate" << 1;
+    newRow("changed") << "type"
+                      << "modify-text" << 1;
+    newRow("emptied") << "clear"
+                      << "delete" << 0;
 }
 
 void TestTextEdit::existingTextEnd()
@@ -395,6 +400,8 @@ void TestTextEdit::existingTextEnd()
 // rectangle of a changed text keeps the box's size.
 void TestTextEdit::existingTextBoxAtZoom2()
 {
+    if (!shard().take())
+        QSKIP("another shard's");
     IGraphicBase *text = writeText(QPoint(100, 100), "Hello");
     QVERIFY(text);
     const QRectF bound = text->getGraphicBound();
@@ -428,6 +435,8 @@ void TestTextEdit::existingTextBoxAtZoom2()
 // second can be edited afterwards like a written one.
 void TestTextEdit::pastedTextsAreEditable()
 {
+    if (!shard().take())
+        QSKIP("another shard's");
     QApplication::clipboard()->setText(QStringLiteral("Homework"));
     m_fixture->facade->setCurCmdType("arrow", "arrow");
     m_fixture->facade->doPaste();
@@ -459,6 +468,8 @@ void TestTextEdit::pastedTextsAreEditable()
 
 void TestTextEdit::clipboardTextBecomesFragment()
 {
+    if (!shard().take())
+        QSKIP("another shard's");
     QApplication::clipboard()->setText(QStringLiteral("a < b & <b>c</b>"));
     QString svg;
     QRect rect;
@@ -472,6 +483,8 @@ void TestTextEdit::clipboardTextBecomesFragment()
 // Runs this program again in an application folder without the editor.
 void TestTextEdit::withoutEditor()
 {
+    if (!shard().take())
+        QSKIP("another shard's");
     QProcess child;
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     env.remove("KARVELO_PRIVATE_APP_FOLDER");
@@ -513,50 +526,50 @@ void TestTextEdit::followLinks_data()
     QTest::addColumn<int>("kind");
     QTest::addColumn<QString>("target");
     QTest::addColumn<QString>("opened");
-    QTest::newRow("web") << 1 << "http://example.org/a?b=1"
-                         << "http://example.org/a?b=1";
-    QTest::newRow("https") << 1 << "https://example.org/"
-                           << "https://example.org/";
-    QTest::newRow("web kind, other scheme") << 1 << "javascript:alert(1)" << QString();
-    QTest::newRow("web kind, file scheme") << 1 << "file:///etc/passwd" << QString();
-    QTest::newRow("file") << 3 << "file:///tmp/notes#1.txt"
-                          << "file:///tmp/notes%231.txt";
-    QTest::newRow("file kind, web target") << 3 << "http://example.org/" << QString();
-    QTest::newRow("file, as read from a document") << 3 << "@ATT@/attachments/sheet.txt"
-                                                   << "file://@ATT@/attachments/sheet.txt";
-    QTest::newRow("file, folder") << 3 << "file://@ATT@/attachments"
-                                  << "file://@ATT@/attachments";
-    QTest::newRow("file, crafted double prefix") << 3 << "fifile://le://@ATT@/attachments/sheet.txt" << QString();
-    QTest::newRow("file, prefix left inside") << 3 << "file://file://@ATT@/attachments/sheet.txt" << QString();
-    QTest::newRow("file, relative") << 3 << "file://attachments/sheet.txt" << QString();
+    newRow("web") << 1 << "http://example.org/a?b=1"
+                  << "http://example.org/a?b=1";
+    newRow("https") << 1 << "https://example.org/"
+                    << "https://example.org/";
+    newRow("web kind, other scheme") << 1 << "javascript:alert(1)" << QString();
+    newRow("web kind, file scheme") << 1 << "file:///etc/passwd" << QString();
+    newRow("file") << 3 << "file:///tmp/notes#1.txt"
+                   << "file:///tmp/notes%231.txt";
+    newRow("file kind, web target") << 3 << "http://example.org/" << QString();
+    newRow("file, as read from a document") << 3 << "@ATT@/attachments/sheet.txt"
+                                            << "file://@ATT@/attachments/sheet.txt";
+    newRow("file, folder") << 3 << "file://@ATT@/attachments"
+                           << "file://@ATT@/attachments";
+    newRow("file, crafted double prefix") << 3 << "fifile://le://@ATT@/attachments/sheet.txt" << QString();
+    newRow("file, prefix left inside") << 3 << "file://file://@ATT@/attachments/sheet.txt" << QString();
+    newRow("file, relative") << 3 << "file://attachments/sheet.txt" << QString();
     // Absolute once the prefix is gone, and a prefix still inside.
-    QTest::newRow("file, prefix inside the path") << 3 << "file://@ATT@/attachments/file://sheet.txt" << QString();
-    QTest::newRow("attachment") << 4 << "attachment://@ATT@/attachments/sheet.txt"
-                                << "@ATT@/attachments/sheet.txt";
-    QTest::newRow("attachment outside") << 4 << "attachment://@ATT@/attachments/../page.xml" << QString();
-    QTest::newRow("attachment missing") << 4 << "attachment://@ATT@/attachments/none.txt" << QString();
-    QTest::newRow("attachment folder") << 4 << "attachment://@ATT@/attachments" << QString();
-    QTest::newRow("file, program") << 3 << "file://@ATT@/attachments/tool" << QString();
-    QTest::newRow("file, desktop entry") << 3 << "file://@ATT@/attachments/app.desktop" << QString();
+    newRow("file, prefix inside the path") << 3 << "file://@ATT@/attachments/file://sheet.txt" << QString();
+    newRow("attachment") << 4 << "attachment://@ATT@/attachments/sheet.txt"
+                         << "@ATT@/attachments/sheet.txt";
+    newRow("attachment outside") << 4 << "attachment://@ATT@/attachments/../page.xml" << QString();
+    newRow("attachment missing") << 4 << "attachment://@ATT@/attachments/none.txt" << QString();
+    newRow("attachment folder") << 4 << "attachment://@ATT@/attachments" << QString();
+    newRow("file, program") << 3 << "file://@ATT@/attachments/tool" << QString();
+    newRow("file, desktop entry") << 3 << "file://@ATT@/attachments/app.desktop" << QString();
     // Judged by what the file holds, not only by its name.
-    QTest::newRow("file, program named as text") << 3 << "file://@ATT@/attachments/elf.txt" << QString();
-    QTest::newRow("file, desktop entry named as PDF") << 3 << "file://@ATT@/attachments/entry.pdf" << QString();
-    QTest::newRow("file, script named as text") << 3 << "@ATT@/attachments/script.txt" << QString();
+    newRow("file, program named as text") << 3 << "file://@ATT@/attachments/elf.txt" << QString();
+    newRow("file, desktop entry named as PDF") << 3 << "file://@ATT@/attachments/entry.pdf" << QString();
+    newRow("file, script named as text") << 3 << "@ATT@/attachments/script.txt" << QString();
     // Installers and packages of every kind, and launchers.
     for (const char *name : {"setup.msi", "app.jar", "app.jnlp", "app.flatpakref", "tool.deb", "tool.rpm", "site.url",
              "tool.exe", "tool.AppImage"})
-        QTest::newRow(name) << 3 << QString("@ATT@/attachments/") + name << QString();
-    QTest::newRow("attachment, shell script") << 4 << "attachment://@ATT@/attachments/run.sh" << QString();
-    QTest::newRow("attachment, execute bit") << 4 << "attachment://@ATT@/attachments/tool" << QString();
+        newRow(name) << 3 << QString("@ATT@/attachments/") + name << QString();
+    newRow("attachment, shell script") << 4 << "attachment://@ATT@/attachments/run.sh" << QString();
+    newRow("attachment, execute bit") << 4 << "attachment://@ATT@/attachments/tool" << QString();
     // A FIFO is never waited on, nor handed on; a link the teacher chose leads to its file, one
     // among the working folder's attachments (where anything may have been put) is not followed.
-    QTest::newRow("file, FIFO") << 3 << "file://@ATT@/attachments/pipe.txt" << QString();
-    QTest::newRow("file, link") << 3 << "file://@ATT@/attachments/alias.txt"
+    newRow("file, FIFO") << 3 << "file://@ATT@/attachments/pipe.txt" << QString();
+    newRow("file, link") << 3 << "file://@ATT@/attachments/alias.txt"
                                 << "file://@ATT@/attachments/alias.txt";
-    QTest::newRow("attachment, FIFO") << 4 << "attachment://@ATT@/attachments/pipe.txt" << QString();
-    QTest::newRow("attachment, link beside it") << 4 << "attachment://@ATT@/attachments/alias.txt" << QString();
-    QTest::newRow("no kind") << 0 << "http://example.org/" << QString();
-    QTest::newRow("unknown kind") << 9 << "http://example.org/" << QString();
+    newRow("attachment, FIFO") << 4 << "attachment://@ATT@/attachments/pipe.txt" << QString();
+    newRow("attachment, link beside it") << 4 << "attachment://@ATT@/attachments/alias.txt" << QString();
+    newRow("no kind") << 0 << "http://example.org/" << QString();
+    newRow("unknown kind") << 9 << "http://example.org/" << QString();
 }
 
 // Link targets come from documents: only what the kind promises is opened.
@@ -625,14 +638,16 @@ void TestTextEdit::fileLinkSurvivesSaveAndReopen_data()
     QTest::addColumn<QString>("target"); // @DIR@: a folder of the test
     QTest::addColumn<bool>("opens");
     // As the link dialog makes it.
-    QTest::newRow("file link") << "file://@DIR@/sheet.txt" << true;
-    QTest::newRow("runnable file") << "file://@DIR@/tool.txt" << false;
+    newRow("file link") << "file://@DIR@/sheet.txt" << true;
+    newRow("runnable file") << "file://@DIR@/tool.txt" << false;
 }
 
 // A file link is stored with one "file://" and read back as the bare path; a click on it after
 // the document was reopened still opens the file, through the runnable check.
 void TestTextEdit::fileLinkSurvivesSaveAndReopen()
 {
+    if (noRowHere())
+        QSKIP("no row of this table in this shard");
     QFETCH(QString, target);
     QFETCH(bool, opens);
     if (!hasCommand("new-hyperlink"))
@@ -674,6 +689,8 @@ void TestTextEdit::fileLinkSurvivesSaveAndReopen()
 
 void TestTextEdit::pageLinks()
 {
+    if (!shard().take())
+        QSKIP("another shard's");
     IDrawFacade *f = m_fixture->facade;
     if (!f->insertPage(1))
         QSKIP("page operations are not built yet");
@@ -707,6 +724,8 @@ void TestTextEdit::pageLinks()
 
 void TestTextEdit::setLinkNeedsCurrentObject()
 {
+    if (!shard().take())
+        QSKIP("another shard's");
     tagHyperlink link;
     link.nKind = 1;
     link.strTarget = QStringLiteral("http://example.org/");
@@ -728,6 +747,8 @@ void TestTextEdit::setLinkNeedsCurrentObject()
 
 void TestTextEdit::insertLinkSwitchesToArrow()
 {
+    if (!shard().take())
+        QSKIP("another shard's");
     tagHyperlink link;
     link.nKind = 1;
     link.strTarget = QStringLiteral("http://example.org/");
@@ -748,15 +769,17 @@ void TestTextEdit::pageTitleFrameMapping_data()
     QTest::addColumn<float>("zoom");
     QTest::addColumn<unsigned int>("flags");
     QTest::addColumn<bool>("firstInTitle");
-    QTest::newRow("zoom 2, title") << 2.0f << 0u << true;
-    QTest::newRow("zoom 1, title") << 1.0f << 0u << true;
-    QTest::newRow("zoom 2, given up") << 2.0f << 1u << false;
+    newRow("zoom 2, title") << 2.0f << 0u << true;
+    newRow("zoom 1, title") << 1.0f << 0u << true;
+    newRow("zoom 2, given up") << 2.0f << 1u << false;
 }
 
 // At zoom 2 the view frame (0,0)-(799,299) reaches the page as (0,0)-(399,149): an object at
 // (20,20) enters the title, one at (500,250) stays ordinary.
 void TestTextEdit::pageTitleFrameMapping()
 {
+    if (noRowHere())
+        QSKIP("no row of this table in this shard");
     QFETCH(float, zoom);
     QFETCH(unsigned int, flags);
     QFETCH(bool, firstInTitle);
@@ -781,6 +804,8 @@ void TestTextEdit::pageTitleFrameMapping()
 
 void TestTextEdit::pageTitleEndsTextEdit()
 {
+    if (!shard().take())
+        QSKIP("another shard's");
     IDrawFacade *f = m_fixture->facade;
     m_fixture->stroke({QPointF(100, 100), QPointF(300, 200)});
     QVERIFY(engine()->isTextEditting());

@@ -2,6 +2,7 @@
 // every other change paints it whole; either way it shows what a whole paint shows. Through the
 // built plug-in with the program's own Verrick.so.
 #include "enginefixture.h"
+#include "shardrows.h"
 
 #include "ifolvaneument.h"
 #include "igraphicbase.h"
@@ -248,7 +249,7 @@ void TestThumbnail::followsEveryEdit_data()
     // The page starts blank instead of with one stroke: its first thumbnail holds no object.
     QTest::addColumn<bool>("blank");
     const auto row = [](const char *name, const QStringList &edits, const QList<int> &objects, bool blank = false) {
-        QTest::newRow(name) << edits << objects << blank;
+        newRow(name) << edits << objects << blank;
     };
     row("strokes on top", {"stroke", "stroke"}, {2, 3});
     row("shape and highlighter on top", {"rectangle", "highlighter", "stroke"}, {2, 3, 4});
@@ -347,14 +348,16 @@ void TestThumbnail::openedPageShowsItAll_data()
     QTest::addColumn<bool>("allInTitleArea");
     QTest::addColumn<QStringList>("edits");
     const QStringList edits {"stroke", "joined stroke", "background", "title", "stroke"};
-    QTest::newRow("objects on the page") << false << edits;
-    QTest::newRow("all in the title area") << true << edits;
+    newRow("objects on the page") << false << edits;
+    newRow("all in the title area") << true << edits;
 }
 
 // A package opened with everything on its first page: its thumbnail, as opened and after edits,
 // holds what a whole paint of the page holds.
 void TestThumbnail::openedPageShowsItAll()
 {
+    if (noRowHere())
+        QSKIP("no row of this table in this shard");
     QFETCH(bool, allInTitleArea);
     QFETCH(QStringList, edits);
     QTemporaryDir tmp;
@@ -396,11 +399,11 @@ void TestThumbnail::wholeRepaintOffTheGuiThread_data()
 {
     QTest::addColumn<QString>("kind");
     QTest::addColumn<bool>("offThread");
-    QTest::newRow("strokes") << "strokes" << true;
-    QTest::newRow("shapes, a picture and a cover") << "mixed" << true;
-    QTest::newRow("a background picture") << "template" << true;
-    QTest::newRow("text") << "text" << false;
-    QTest::newRow("text in the title area") << "title" << false;
+    newRow("strokes") << "strokes" << true;
+    newRow("shapes, a picture and a cover") << "mixed" << true;
+    newRow("a background picture") << "template" << true;
+    newRow("text") << "text" << false;
+    newRow("text in the title area") << "title" << false;
 }
 
 // A whole repaint the strip asks for is painted on a worker: the call returns before the page
@@ -466,17 +469,17 @@ void TestThumbnail::editsWhileTheWorkerPaints_data()
     // Whether the strip asks for the thumbnail again after the edit, while the worker still
     // paints (its timer ran before the paint ended).
     QTest::addColumn<bool>("askedAgain");
-    QTest::newRow("stroke on top") << "stroke" << true << false;
-    QTest::newRow("stroke joined into the top") << "joined stroke" << false << false;
-    QTest::newRow("undo of the top stroke") << "undo" << false << false;
-    QTest::newRow("background") << "background" << false << false;
-    QTest::newRow("page cleared") << "clear" << false << false;
-    QTest::newRow("title area") << "title" << false << false;
-    QTest::newRow("a paint asked for at once") << "update" << true << false;
-    QTest::newRow("another document") << "new document" << false << false;
-    QTest::newRow("stroke on top, asked again") << "stroke" << true << true;
-    QTest::newRow("stroke joined into the top, asked again") << "joined stroke" << false << true;
-    QTest::newRow("background, asked again") << "background" << false << true;
+    newRow("stroke on top") << "stroke" << true << false;
+    newRow("stroke joined into the top") << "joined stroke" << false << false;
+    newRow("undo of the top stroke") << "undo" << false << false;
+    newRow("background") << "background" << false << false;
+    newRow("page cleared") << "clear" << false << false;
+    newRow("title area") << "title" << false << false;
+    newRow("a paint asked for at once") << "update" << true << false;
+    newRow("another document") << "new document" << false << false;
+    newRow("stroke on top, asked again") << "stroke" << true << true;
+    newRow("stroke joined into the top, asked again") << "joined stroke" << false << true;
+    newRow("background, asked again") << "background" << false << true;
 }
 
 // The teacher goes on while a whole repaint runs on the worker: it paints a copy of the page, so
@@ -551,6 +554,8 @@ void TestThumbnail::editsWhileTheWorkerPaints()
 // thread: the copy the worker paints keeps the background's format, margins and picture size.
 void TestThumbnail::readPageWithMarginsOffTheGuiThread()
 {
+    if (!shard().take())
+        QSKIP("another shard's");
     QTemporaryDir tmp;
     QImage picture(60, 40, QImage::Format_ARGB32);
     picture.fill(QColor(200, 30, 90));

@@ -3,6 +3,7 @@
 #include "pathguard.h"
 #include "privateappfolder.h"
 #include "qmodulelibrary.h"
+#include "shardrows.h"
 
 #include <QDirIterator>
 #include <QGuiApplication>
@@ -176,6 +177,8 @@ void TestOptions::init()
 
 void TestOptions::defaultsOnFirstRun()
 {
+    if (!shard().take())
+        QSKIP("another shard's");
     OptionsSession m(m_entry);
     // Groups exist before a login; the user is nobody yet.
     QVERIFY(m->getUserOptions() && m->getFloatBarOptions() && m->getAutoSaveOptions());
@@ -242,27 +245,27 @@ void TestOptions::login_data()
     QTest::addColumn<QString>("digest");
     QTest::addColumn<int>("result");
 
-    QTest::newRow("guest, empty") << "Guest"
-                                  << "" << 0;
-    QTest::newRow("guest, digest of empty") << "Guest" << md5("") << 0;
-    QTest::newRow("guest, a password") << "Guest" << md5("x") << 2;
-    QTest::newRow("administrator, first, empty") << "Administrator"
-                                                 << "" << 2;
-    QTest::newRow("administrator, first, digest of empty") << "Administrator" << md5("") << 2;
-    QTest::newRow("administrator, first, a password") << "Administrator" << md5("chalk") << 0;
-    QTest::newRow("unknown user") << "Bob"
+    newRow("guest, empty") << "Guest"
+                           << "" << 0;
+    newRow("guest, digest of empty") << "Guest" << md5("") << 0;
+    newRow("guest, a password") << "Guest" << md5("x") << 2;
+    newRow("administrator, first, empty") << "Administrator"
+                                          << "" << 2;
+    newRow("administrator, first, digest of empty") << "Administrator" << md5("") << 2;
+    newRow("administrator, first, a password") << "Administrator" << md5("chalk") << 0;
+    newRow("unknown user") << "Bob"
+                           << "" << 1;
+    newRow("name with slash") << "../Users/Guest"
+                              << "" << 1;
+    newRow("name with backslash") << "a\\Guest"
                                   << "" << 1;
-    QTest::newRow("name with slash") << "../Users/Guest"
-                                     << "" << 1;
-    QTest::newRow("name with backslash") << "a\\Guest"
-                                         << "" << 1;
-    QTest::newRow("dot dot") << ".."
-                             << "" << 1;
-    QTest::newRow("dot") << "."
+    newRow("dot dot") << ".."
+                      << "" << 1;
+    newRow("dot") << "."
+                  << "" << 1;
+    newRow("empty name") << ""
                          << "" << 1;
-    QTest::newRow("empty name") << ""
-                                << "" << 1;
-    QTest::newRow("name with NUL") << QString("Guest") + QChar(0) << "" << 1;
+    newRow("name with NUL") << QString("Guest") + QChar(0) << "" << 1;
 }
 
 void TestOptions::login()
@@ -280,6 +283,8 @@ void TestOptions::login()
 
 void TestOptions::passwordChange()
 {
+    if (!shard().take())
+        QSKIP("another shard's");
     {
         OptionsSession first(m_entry);
         QCOMPARE(first->load("Administrator", md5("chalk")), 0); // sets the password
@@ -313,17 +318,17 @@ void TestOptions::usersFileOfAnEarlierRun_data()
     QTest::addColumn<QString>("digest");
     QTest::addColumn<int>("result");
     // The administrator's hash was made with 1000 iterations: the count stored with it is used.
-    QTest::newRow("administrator, right") << "Administrator" << md5("chalk") << 0;
-    QTest::newRow("administrator, upper-case digest") << "Administrator" << md5("chalk").toUpper() << 0;
-    QTest::newRow("administrator, wrong") << "Administrator" << md5("board") << 2;
-    QTest::newRow("administrator, empty") << "Administrator"
-                                          << "" << 2;
-    QTest::newRow("user without password, empty") << "Anna"
-                                                  << "" << 0;
-    QTest::newRow("user without password, digest of empty") << "Anna" << md5("") << 0;
-    QTest::newRow("user without password, a password") << "Anna" << md5("a") << 2;
-    QTest::newRow("name differs in case") << "anna"
-                                          << "" << 1;
+    newRow("administrator, right") << "Administrator" << md5("chalk") << 0;
+    newRow("administrator, upper-case digest") << "Administrator" << md5("chalk").toUpper() << 0;
+    newRow("administrator, wrong") << "Administrator" << md5("board") << 2;
+    newRow("administrator, empty") << "Administrator"
+                                   << "" << 2;
+    newRow("user without password, empty") << "Anna"
+                                           << "" << 0;
+    newRow("user without password, digest of empty") << "Anna" << md5("") << 0;
+    newRow("user without password, a password") << "Anna" << md5("a") << 2;
+    newRow("name differs in case") << "anna"
+                                   << "" << 1;
 }
 
 void TestOptions::usersFileOfAnEarlierRun()
@@ -342,6 +347,8 @@ void TestOptions::usersFileOfAnEarlierRun()
 // What is stored with true is on disk at once: a second manager, as after a crash, sees it.
 void TestOptions::storedAtOnceWithoutRelease()
 {
+    if (!shard().take())
+        QSKIP("another shard's");
     OptionsSession m(m_entry);
     QCOMPARE(m->load("Guest", ""), 0);
     IAutoSaveOptions *autoSave = m->getAutoSaveOptions();
@@ -364,6 +371,8 @@ void TestOptions::storedAtOnceWithoutRelease()
 // file, not at release and not when something else is stored later.
 void TestOptions::unstoredChangesAreNeverWritten()
 {
+    if (!shard().take())
+        QSKIP("another shard's");
     const QList<tagPen> oldLines = [this] {
         OptionsSession m(m_entry);
         m->load("Guest", "");
@@ -401,7 +410,7 @@ void TestOptions::storedValuesComeBack_data()
     QTest::addColumn<Setter>("set");
     QTest::addColumn<Checker>("check");
 
-    QTest::newRow("split") << Setter([](IOptionsMgr *m) {
+    newRow("split") << Setter([](IOptionsMgr *m) {
         tagSplitOptions split;
         split.bByDistance = false;
         return m->getDrawOptions()->setSplitOptions(&split, true);
@@ -409,7 +418,7 @@ void TestOptions::storedValuesComeBack_data()
         QVERIFY(!m->getDrawOptions()->isSplitByDistance());
         QVERIFY(m->getDrawOptions()->isSplitByTime());
     });
-    QTest::newRow("angles and delay") << Setter([](IOptionsMgr *m) {
+    newRow("angles and delay") << Setter([](IOptionsMgr *m) {
         IDrawOptions *d = m->getDrawOptions();
         return d->setRotationMinimum(7.5f, true) && d->setMinimumLine(12.25f, true)
             && d->setRecognitionDelay(1500, true);
@@ -420,11 +429,10 @@ void TestOptions::storedValuesComeBack_data()
     });
 
     static const tagPenNode pen5 {"transpen", makePen(15.5f, QColor(1, 2, 3, 40), CAP_ROUND, CAP_DIAMOND, 3)};
-    QTest::newRow("one pen preset") << Setter([](IOptionsMgr *m) {
-        return m->getPenOptions()->setPreset(5, &pen5, true);
-    }) << Checker([](IOptionsMgr *m) { QCOMPARE(*m->getPenOptions()->getPreset(5), pen5); });
+    newRow("one pen preset") << Setter([](IOptionsMgr *m) { return m->getPenOptions()->setPreset(5, &pen5, true); })
+                             << Checker([](IOptionsMgr *m) { QCOMPARE(*m->getPenOptions()->getPreset(5), pen5); });
 
-    QTest::newRow("all pen presets") << Setter([](IOptionsMgr *m) {
+    newRow("all pen presets") << Setter([](IOptionsMgr *m) {
         QList<tagPenNode> pens = presetsOf<tagPenNode>(m->getPenOptions());
         pens[7] = tagPenNode {"flatpen", makePen(6, QColor(0, 128, 0), 0, 0, Qt::SolidLine)};
         pens[0].pen.fWidth = 3.5f;
@@ -438,23 +446,22 @@ void TestOptions::storedValuesComeBack_data()
     static const QList<tagTexturePen> textures = {{false, makePen(9, QColor(9, 8, 7), 0, 0, 1), "Image/Veins/a.bmp"},
         {true, makePen(3, QColor(1, 1, 1, 1), 0, 0, 2), "Image/Veins/b.png"},
         {true, makePen(20, QColor(0, 0, 0), 0, 0, 1), "x.bmp"}};
-    QTest::newRow("texture pens") << Setter([](IOptionsMgr *m) {
+    newRow("texture pens") << Setter([](IOptionsMgr *m) {
         return storePresets(m->getTexturePenOptions(), textures, true);
     }) << Checker([](IOptionsMgr *m) { QCOMPARE(presetsOf<tagTexturePen>(m->getTexturePenOptions()), textures); });
 
     static const QList<tagSigil> stamps = {{QSize(60, 50), "Image/Sigil/star.png"},
         {QSize(10, 100), "/Image/Sigil/b.png"}, {QSize(40, 40), "Image/Sigil/sigil2.png"}};
-    QTest::newRow("stamps") << Setter([](IOptionsMgr *m) {
-        return storePresets(m->getStampOptions(), stamps, true);
-    }) << Checker([](IOptionsMgr *m) { QCOMPARE(presetsOf<tagSigil>(m->getStampOptions()), stamps); });
+    newRow("stamps") << Setter([](IOptionsMgr *m) { return storePresets(m->getStampOptions(), stamps, true); })
+                     << Checker([](IOptionsMgr *m) { QCOMPARE(presetsOf<tagSigil>(m->getStampOptions()), stamps); });
 
     static const QList<tagEraserNode> erasers
         = {{"erase-point", 5}, {"erase-point", 99}, {"erase-point", 200}, {"erase-rect", 33}};
-    QTest::newRow("erasers") << Setter([](IOptionsMgr *m) {
+    newRow("erasers") << Setter([](IOptionsMgr *m) {
         return storePresets(m->getEraserOptions(), erasers, true);
     }) << Checker([](IOptionsMgr *m) { QCOMPARE(presetsOf<tagEraserNode>(m->getEraserOptions()), erasers); });
 
-    QTest::newRow("straight lines") << Setter([](IOptionsMgr *m) {
+    newRow("straight lines") << Setter([](IOptionsMgr *m) {
         QList<tagPen> lines = presetsOf<tagPen>(m->getBeelineOptions());
         lines[3] = makePen(4.5f, QColor(200, 0, 0, 128), CAP_SQUARE, CAP_ARROW, Qt::DotLine);
         return storePresets(m->getBeelineOptions(), lines, true);
@@ -465,13 +472,13 @@ void TestOptions::storedValuesComeBack_data()
     });
 
     static const tagText text {"Serif", 30, QColor(255, 0, 0), 5};
-    QTest::newRow("texts") << Setter([](IOptionsMgr *m) {
+    newRow("texts") << Setter([](IOptionsMgr *m) {
         QList<tagText> texts = presetsOf<tagText>(m->getTextOptions());
         texts[5] = text;
         return storePresets(m->getTextOptions(), texts, true);
     }) << Checker([](IOptionsMgr *m) { QCOMPARE(*m->getTextOptions()->getPreset(5), text); });
 
-    QTest::newRow("mail") << Setter([](IOptionsMgr *m) {
+    newRow("mail") << Setter([](IOptionsMgr *m) {
         IMailOptions *mail = m->getMailOptions();
         tagMailAccount account;
         account.strSmtpServer = "smtp.school.example";
@@ -492,10 +499,10 @@ void TestOptions::storedValuesComeBack_data()
         QCOMPARE(a->strSenderName, QStringLiteral("Ms Teacher"));
     });
 
-    QTest::newRow("replay") << Setter([](IOptionsMgr *m) { return m->getReplayOptions()->setReplayDelay(64, true); })
-                            << Checker([](IOptionsMgr *m) { QCOMPARE(m->getReplayOptions()->getReplayDelay(), 64); });
+    newRow("replay") << Setter([](IOptionsMgr *m) { return m->getReplayOptions()->setReplayDelay(64, true); })
+                     << Checker([](IOptionsMgr *m) { QCOMPARE(m->getReplayOptions()->getReplayDelay(), 64); });
 
-    QTest::newRow("screen tools") << Setter([](IOptionsMgr *m) {
+    newRow("screen tools") << Setter([](IOptionsMgr *m) {
         IScreenToolOptions *s = m->getScreenToolOptions();
         return s->setFlareSize(250, true) && s->setFlareShape(3, true) && s->setFlareTransparency(0.25f, true)
             && s->setScreenCapture(true, true) && s->setPopKeyboardOnSave(false, true)
@@ -512,14 +519,14 @@ void TestOptions::storedValuesComeBack_data()
         QCOMPARE(shade, QStringList {"Image/Shade/sea.png"});
     });
 
-    QTest::newRow("layout") << Setter([](IOptionsMgr *m) {
+    newRow("layout") << Setter([](IOptionsMgr *m) {
         return m->getLayoutOptions()->setToolBarSide(1, true) && m->getLayoutOptions()->setSideAutoHide(true, true);
     }) << Checker([](IOptionsMgr *m) {
         QCOMPARE(m->getLayoutOptions()->getToolBarSide(), 1);
         QVERIFY(m->getLayoutOptions()->getSideAutoHide());
     });
 
-    QTest::newRow("auto-save") << Setter([](IOptionsMgr *m) {
+    newRow("auto-save") << Setter([](IOptionsMgr *m) {
         IAutoSaveOptions *a = m->getAutoSaveOptions();
         a->setAutoSaveMode(2);
         a->setAutoSaveInterval(12);
@@ -531,7 +538,7 @@ void TestOptions::storedValuesComeBack_data()
         QCOMPARE(m->getAutoSaveOptions()->getRestorePath(), QStringLiteral("/tmp/Temp/newDocument"));
     });
 
-    QTest::newRow("external programs") << Setter([](IOptionsMgr *m) {
+    newRow("external programs") << Setter([](IOptionsMgr *m) {
         tagLaunchToolInfo calc {true, "Calculator", "/usr/bin/calc --fast"};
         tagLaunchToolInfo sheet {false, "Sheet", "/home/t/plan.pdf"};
         QList<tagLaunchToolInfo *> tools = {&calc, &sheet};
@@ -547,7 +554,7 @@ void TestOptions::storedValuesComeBack_data()
         QVERIFY(same);
     });
 
-    QTest::newRow("palette lists per user level") << Setter([](IOptionsMgr *m) {
+    newRow("palette lists per user level") << Setter([](IOptionsMgr *m) {
         IFloatBarOptions *bar = m->getFloatBarOptions();
         return storeIds(bar, true, {3377, 3318}) && storeIds(bar, false, {3375, 3362, 3349})
             && bar->setUserLevel(1, true) && storeIds(bar, true, {3341});
@@ -561,7 +568,7 @@ void TestOptions::storedValuesComeBack_data()
         QCOMPARE(readIds(bar, 1), (QList<unsigned int> {3375, 3362, 3349}));
     });
 
-    QTest::newRow("restored palette lists") << Setter([](IOptionsMgr *m) {
+    newRow("restored palette lists") << Setter([](IOptionsMgr *m) {
         IFloatBarOptions *bar = m->getFloatBarOptions();
         return storeIds(bar, true, {3377}) && storeIds(bar, false, {3375}) && bar->setUserLevel(1, true)
             && storeIds(bar, true, {3341}) && bar->setUserLevel(0, true) && bar->resetControlList()
@@ -577,7 +584,7 @@ void TestOptions::storedValuesComeBack_data()
         QVERIFY(bar->setUserLevel(0, false));
     });
 
-    QTest::newRow("used buttons: recent first, once each, six at most") << Setter([](IOptionsMgr *m) {
+    newRow("used buttons: recent first, once each, six at most") << Setter([](IOptionsMgr *m) {
         bool ok = true;
         for (unsigned int id : {1u, 2u, 3u, 2u, 4u, 5u, 6u, 7u, 8u})
             ok = m->getFloatBarOptions()->addUsedButton(new tagFLOATBTNINFO {id}, true) && ok;
@@ -612,6 +619,8 @@ void TestOptions::storedValuesComeBack()
 // Who owns what, checked by the sanitizers: a double delete or a leak fails the run.
 void TestOptions::recordsOwnership()
 {
+    if (!shard().take())
+        QSKIP("another shard's");
     OptionsSession m(m_entry);
     QCOMPARE(m->load("Guest", ""), 0);
 
@@ -648,6 +657,8 @@ void TestOptions::recordsOwnership()
 
 void TestOptions::secretsNeverInClear()
 {
+    if (!shard().take())
+        QSKIP("another shard's");
     const QString typed = "Chalk-Board-17";
     const QString changed = "Sponge-Bucket-42";
     const QString smtp = "Smtp-Secret-99";
@@ -699,13 +710,13 @@ void TestOptions::damagedUsersFileIsLeftAlone_data()
 {
     QTest::addColumn<QByteArray>("content");
     QTest::addColumn<bool>("directory");
-    QTest::newRow("not XML") << QByteArray("<users><user name=\"Administrator\" hash=") << false;
-    QTest::newRow("another document") << QByteArray("<?xml version='1.0'?>\n<people/>\n") << false;
-    QTest::newRow("unreadable") << QByteArray() << true;
+    newRow("not XML") << QByteArray("<users><user name=\"Administrator\" hash=") << false;
+    newRow("another document") << QByteArray("<?xml version='1.0'?>\n<people/>\n") << false;
+    newRow("unreadable") << QByteArray() << true;
     // Far beyond any real users file: refused before it is parsed.
-    QTest::newRow("larger than 4 MB") << "<users><!--" + QByteArray(4 * 1024 * 1024, ' ') + "--></users>" << false;
-    QTest::newRow("65 deep") << "<users>" + QByteArray("<x>").repeated(64) + QByteArray("</x>").repeated(64)
-            + "</users>" << false;
+    newRow("larger than 4 MB") << "<users><!--" + QByteArray(4 * 1024 * 1024, ' ') + "--></users>" << false;
+    newRow("65 deep") << "<users>" + QByteArray("<x>").repeated(64) + QByteArray("</x>").repeated(64) + "</users>"
+                      << false;
 }
 
 void TestOptions::damagedUsersFileIsLeftAlone()
@@ -734,6 +745,8 @@ void TestOptions::damagedUsersFileIsLeftAlone()
 
 void TestOptions::damagedOptionsFileIsKept()
 {
+    if (!shard().take())
+        QSKIP("another shard's");
     const QByteArray damaged = "<options><replay delay=\"8\"";
     QVERIFY(QDir().mkpath(userDir("Guest")));
     {
@@ -754,6 +767,8 @@ void TestOptions::damagedOptionsFileIsKept()
 // A store that cannot be written says so; what was on disk stays.
 void TestOptions::failedWriteIsReported()
 {
+    if (!shard().take())
+        QSKIP("another shard's");
     OptionsSession m(m_entry);
     QCOMPARE(m->load("Guest", ""), 0);
     QVERIFY(m->getReplayOptions()->setReplayDelay(16, true));

@@ -3,6 +3,7 @@
 #include "pathguard.h"
 #include "privateappfolder.h"
 #include "qmodulelibrary.h"
+#include "shardrows.h"
 
 #include <QBuffer>
 #include <QCryptographicHash>
@@ -233,7 +234,7 @@ void TestOptionsGuards::damagedPasswordRecord_data()
     const QByteArray iterations = "iterations=\"1000\" ";
     for (const QString name : {"Administrator", "Anna"}) {
         const auto row = [&](const char *what, const QByteArray &fields) {
-            QTest::addRow("%s, %s", qPrintable(name), what) << name << fields;
+            addRow("%s, %s", qPrintable(name), what) << name << fields;
         };
         row("empty hash", algorithm + iterations + salt + " hash=\"\"");
         row("hash not base64", algorithm + iterations + salt + " hash=\"#not base64#\"");
@@ -278,15 +279,17 @@ void TestOptionsGuards::damagedPasswordRecord()
 void TestOptionsGuards::passwordCompareCoversEveryByte_data()
 {
     QTest::addColumn<int>("changedByte");
-    QTest::newRow("none") << -1;
-    QTest::newRow("first") << 0;
-    QTest::newRow("middle") << 13;
-    QTest::newRow("last") << 31;
+    newRow("none") << -1;
+    newRow("first") << 0;
+    newRow("middle") << 13;
+    newRow("last") << 31;
 }
 
 // The stored hash of "chalk" with one byte changed must refuse "chalk", whichever byte it is.
 void TestOptionsGuards::passwordCompareCoversEveryByte()
 {
+    if (noRowHere())
+        QSKIP("no row of this table in this shard");
     QFETCH(int, changedByte);
     const QByteArray salt = QByteArray::fromHex("0f1e2d3c4b5a69788796a5b4c3d2e1f0");
     QByteArray hash
@@ -304,6 +307,8 @@ void TestOptionsGuards::passwordCompareCoversEveryByte()
 // Equal passwords never give equal records: every user and every change gets its own salt.
 void TestOptionsGuards::freshSaltPerUserAndChange()
 {
+    if (!shard().take())
+        QSKIP("another shard's");
     QVERIFY(writeAll(usersPath(), usersFile("<user name=\"Anna\"/>\n<user name=\"Bob\"/>\n")));
     const QString same = md5("same");
     for (const QString name : {"Anna", "Bob"}) {
@@ -345,16 +350,18 @@ void TestOptionsGuards::freshSaltPerUserAndChange()
 void TestOptionsGuards::userNamesFromTheFileAreChecked_data()
 {
     QTest::addColumn<QString>("name");
-    QTest::newRow("parent folder") << "../Outside";
-    QTest::newRow("slash") << "Guest/../../Outside";
-    QTest::newRow("dot dot") << "..";
-    QTest::newRow("dot") << ".";
-    QTest::newRow("empty") << "";
+    newRow("parent folder") << "../Outside";
+    newRow("slash") << "Guest/../../Outside";
+    newRow("dot dot") << "..";
+    newRow("dot") << ".";
+    newRow("empty") << "";
 }
 
 // A users file may hold any name; only a plain one becomes a folder.
 void TestOptionsGuards::userNamesFromTheFileAreChecked()
 {
+    if (noRowHere())
+        QSKIP("no row of this table in this shard");
     QFETCH(QString, name);
     QString escaped = name;
     escaped.replace("&", "&amp;").replace("\"", "&quot;");
@@ -370,16 +377,18 @@ void TestOptionsGuards::boundedUsersFile_data()
 {
     QTest::addColumn<QByteArray>("content");
     QTest::addColumn<bool>("damaged");
-    QTest::newRow("4 MB") << usersOfSize(kMaxFileBytes) << false;
-    QTest::newRow("a byte more") << usersOfSize(kMaxFileBytes + 1) << true;
-    QTest::newRow("10 MB") << usersOfSize(10 * 1024 * 1024) << true;
-    QTest::newRow("10000 users") << usersWithCount(10000) << false;
-    QTest::newRow("10001 users") << usersWithCount(10001) << true;
+    newRow("4 MB") << usersOfSize(kMaxFileBytes) << false;
+    newRow("a byte more") << usersOfSize(kMaxFileBytes + 1) << true;
+    newRow("10 MB") << usersOfSize(10 * 1024 * 1024) << true;
+    newRow("10000 users") << usersWithCount(10000) << false;
+    newRow("10001 users") << usersWithCount(10001) << true;
 }
 
 // A users file beyond the bounds is damaged: only Guest logs in, and the file stays as it is.
 void TestOptionsGuards::boundedUsersFile()
 {
+    if (noRowHere())
+        QSKIP("no row of this table in this shard");
     QFETCH(QByteArray, content);
     QFETCH(bool, damaged);
     QVERIFY(writeAll(usersPath(), content));
@@ -395,6 +404,8 @@ void TestOptionsGuards::boundedUsersFile()
 // size bound is not written, so the next login still reads every user.
 void TestOptionsGuards::usersFileNeverWrittenBeyondItsBound()
 {
+    if (!shard().take())
+        QSKIP("another shard's");
     // Elements on one line, a few hundred bytes short of the bound: the rewrite puts each on a
     // line of its own, indented.
     QByteArray content = "<users><user name=\"Anna\"/>";
@@ -417,16 +428,16 @@ void TestOptionsGuards::boundedOptionsFile_data()
 {
     QTest::addColumn<QByteArray>("content");
     QTest::addColumn<bool>("damaged");
-    QTest::newRow("64 deep") << nestedOptions(64) << false;
-    QTest::newRow("65 deep") << nestedOptions(65) << true;
-    QTest::newRow("100000 deep") << nestedOptions(100000) << true;
-    QTest::newRow("4 MB") << optionsOfSize(kMaxFileBytes) << false;
-    QTest::newRow("a byte more") << optionsOfSize(kMaxFileBytes + 1) << true;
-    QTest::newRow("20000 elements") << optionsWithElements(20000) << false;
-    QTest::newRow("20001 elements") << optionsWithElements(20001) << true;
-    QTest::newRow("entities") << QByteArray("<!DOCTYPE options [<!ENTITY a \"aaaaaaaa\">]>\n"
-                                            "<options><replay delay=\"8\"/><x>&a;&a;&a;</x></options>")
-                              << true;
+    newRow("64 deep") << nestedOptions(64) << false;
+    newRow("65 deep") << nestedOptions(65) << true;
+    newRow("100000 deep") << nestedOptions(100000) << true;
+    newRow("4 MB") << optionsOfSize(kMaxFileBytes) << false;
+    newRow("a byte more") << optionsOfSize(kMaxFileBytes + 1) << true;
+    newRow("20000 elements") << optionsWithElements(20000) << false;
+    newRow("20001 elements") << optionsWithElements(20001) << true;
+    newRow("entities") << QByteArray("<!DOCTYPE options [<!ENTITY a \"aaaaaaaa\">]>\n"
+                                     "<options><replay delay=\"8\"/><x>&a;&a;&a;</x></options>")
+                       << true;
 }
 
 // Files beyond the bounds are damaged like any other: kept aside, defaults used, replaced at
@@ -459,49 +470,51 @@ void TestOptionsGuards::impossibleValuesReadAsDefaults_data()
     QTest::addColumn<int>("count");
     QTest::addColumn<Checker>("check");
 
-    QTest::newRow("transparency 7") << QByteArray("<screenTools flareTransparency=\"7\" flareSize=\"250\"/>") << 1
-                                    << Checker([](IOptionsMgr *m) {
-                                           QCOMPARE(m->getScreenToolOptions()->getFlareTransparency(), 1.0f);
-                                           QCOMPARE(m->getScreenToolOptions()->getFlareSize(), 250);
-                                       });
-    QTest::newRow("nan and inf") << QByteArray("<draw rotationMinimum=\"nan\" minimumLine=\"inf\"/>") << 2
-                                 << Checker([](IOptionsMgr *m) {
-                                        QCOMPARE(m->getDrawOptions()->getRotationMinimum(), 5.0f);
-                                        QCOMPARE(m->getDrawOptions()->getMinimumLine(), 5.0f);
-                                    });
-    QTest::newRow("negative sizes") << QByteArray("<screenTools flareSize=\"-100\" flareShape=\"9\"/>"
-                                                  "<replay delay=\"-5\"/><autoSave interval=\"0\" mode=\"2\"/>")
-                                    << 4 << Checker([](IOptionsMgr *m) {
-                                           QCOMPARE(m->getScreenToolOptions()->getFlareSize(), 100);
-                                           QCOMPARE(m->getScreenToolOptions()->getFlareShape(), 0);
-                                           QCOMPARE(m->getReplayOptions()->getReplayDelay(), 32);
-                                           QCOMPARE(m->getAutoSaveOptions()->getAutoSaveInterval(), 5);
-                                           QCOMPARE(m->getAutoSaveOptions()->getAutoSaveMode(), 2);
-                                       });
-    QTest::newRow("pen widths") << QByteArray("<pens><pen kind=\"normalpen\" width=\"nan\" color=\"#ffff0000\"/>"
-                                              "<pen width=\"-3\"/><pen width=\"1e30\" endCap=\"17\"/></pens>")
-                                << 4 << Checker([](IOptionsMgr *m) {
-                                       const tagPenNode *p0 = m->getPenOptions()->getPreset(0);
-                                       QCOMPARE(p0->pen.fWidth, 2.0f);
-                                       QCOMPARE(p0->pen.color, QColor(Qt::red));
-                                       QCOMPARE(m->getPenOptions()->getPreset(1)->pen.fWidth, 2.0f);
-                                       QCOMPARE(m->getPenOptions()->getPreset(2)->pen.fWidth, 2.0f);
-                                       QCOMPARE(m->getPenOptions()->getPreset(2)->pen.nEndCap, 0);
-                                   });
-    QTest::newRow("preset sizes") << QByteArray("<stamps><stamp width=\"-40\" height=\"60\"/></stamps>"
-                                                "<erasers><eraser size=\"-1\"/></erasers>"
-                                                "<texts><text size=\"0\"/></texts><user level=\"5\"/>")
-                                  << 4 << Checker([](IOptionsMgr *m) {
-                                         QCOMPARE(m->getStampOptions()->getPreset(0)->size, QSize(40, 60));
-                                         QCOMPARE(m->getEraserOptions()->getPreset(0)->nSize, 20);
-                                         QCOMPARE(m->getTextOptions()->getPreset(0)->nPointSize, 12);
-                                         QCOMPARE(m->getUserOptions()->getUserLevel(), 0);
-                                     });
+    newRow("transparency 7") << QByteArray("<screenTools flareTransparency=\"7\" flareSize=\"250\"/>") << 1
+                             << Checker([](IOptionsMgr *m) {
+                                    QCOMPARE(m->getScreenToolOptions()->getFlareTransparency(), 1.0f);
+                                    QCOMPARE(m->getScreenToolOptions()->getFlareSize(), 250);
+                                });
+    newRow("nan and inf") << QByteArray("<draw rotationMinimum=\"nan\" minimumLine=\"inf\"/>") << 2
+                          << Checker([](IOptionsMgr *m) {
+                                 QCOMPARE(m->getDrawOptions()->getRotationMinimum(), 5.0f);
+                                 QCOMPARE(m->getDrawOptions()->getMinimumLine(), 5.0f);
+                             });
+    newRow("negative sizes") << QByteArray("<screenTools flareSize=\"-100\" flareShape=\"9\"/>"
+                                           "<replay delay=\"-5\"/><autoSave interval=\"0\" mode=\"2\"/>")
+                             << 4 << Checker([](IOptionsMgr *m) {
+                                    QCOMPARE(m->getScreenToolOptions()->getFlareSize(), 100);
+                                    QCOMPARE(m->getScreenToolOptions()->getFlareShape(), 0);
+                                    QCOMPARE(m->getReplayOptions()->getReplayDelay(), 32);
+                                    QCOMPARE(m->getAutoSaveOptions()->getAutoSaveInterval(), 5);
+                                    QCOMPARE(m->getAutoSaveOptions()->getAutoSaveMode(), 2);
+                                });
+    newRow("pen widths") << QByteArray("<pens><pen kind=\"normalpen\" width=\"nan\" color=\"#ffff0000\"/>"
+                                       "<pen width=\"-3\"/><pen width=\"1e30\" endCap=\"17\"/></pens>")
+                         << 4 << Checker([](IOptionsMgr *m) {
+                                const tagPenNode *p0 = m->getPenOptions()->getPreset(0);
+                                QCOMPARE(p0->pen.fWidth, 2.0f);
+                                QCOMPARE(p0->pen.color, QColor(Qt::red));
+                                QCOMPARE(m->getPenOptions()->getPreset(1)->pen.fWidth, 2.0f);
+                                QCOMPARE(m->getPenOptions()->getPreset(2)->pen.fWidth, 2.0f);
+                                QCOMPARE(m->getPenOptions()->getPreset(2)->pen.nEndCap, 0);
+                            });
+    newRow("preset sizes") << QByteArray("<stamps><stamp width=\"-40\" height=\"60\"/></stamps>"
+                                         "<erasers><eraser size=\"-1\"/></erasers>"
+                                         "<texts><text size=\"0\"/></texts><user level=\"5\"/>")
+                           << 4 << Checker([](IOptionsMgr *m) {
+                                  QCOMPARE(m->getStampOptions()->getPreset(0)->size, QSize(40, 60));
+                                  QCOMPARE(m->getEraserOptions()->getPreset(0)->nSize, 20);
+                                  QCOMPARE(m->getTextOptions()->getPreset(0)->nPointSize, 12);
+                                  QCOMPARE(m->getUserOptions()->getUserLevel(), 0);
+                              });
 }
 
 // An impossible value reads as the field's default; the file gets one warning, not one per value.
 void TestOptionsGuards::impossibleValuesReadAsDefaults()
 {
+    if (noRowHere())
+        QSKIP("no row of this table in this shard");
     QFETCH(QByteArray, sections);
     QFETCH(int, count);
     QFETCH(Checker, check);
@@ -520,6 +533,8 @@ void TestOptionsGuards::impossibleValuesReadAsDefaults()
 // Lists far longer than any real one are cut short, with one warning.
 void TestOptionsGuards::overlongListsAreCut()
 {
+    if (!shard().take())
+        QSKIP("another shard's");
     const QByteArray tool = "<tool shown=\"1\" name=\"calc\" path=\"/usr/bin/calc\"/>";
     const QByteArray button = "<button id=\"3377\"/>";
     QVERIFY(writeAll(guestOptions(),
@@ -536,6 +551,8 @@ void TestOptionsGuards::overlongListsAreCut()
 // under a declaration that says so: the next reading sees the same names.
 void TestOptionsGuards::otherEncodingWrittenBackAsUtf8()
 {
+    if (!shard().take())
+        QSKIP("another shard's");
     QVERIFY(writeAll(guestOptions(),
         "<?xml version=\"1.0\" encoding=\"ISO-8859-1\"?>\n<options><extTools><tool shown=\"1\" name=\"\xdc"
         "bung\" path=\"/usr/bin/calc\"/></extTools></options>\n"));
@@ -560,6 +577,8 @@ void TestOptionsGuards::otherEncodingWrittenBackAsUtf8()
 // A file damaged by someone else after the login is kept aside before this run's settings replace it.
 void TestOptionsGuards::damagedWhileLoggedIn()
 {
+    if (!shard().take())
+        QSKIP("another shard's");
     OptionsSession m(m_entry);
     QCOMPARE(m->load("Guest", ""), 0);
     QVERIFY(m->getReplayOptions()->setReplayDelay(16, true));
@@ -584,16 +603,18 @@ void TestOptionsGuards::linksInTheUserFolder_data()
     QTest::addColumn<bool>("folder"); // the link names a folder, else a file
     QTest::addColumn<bool>("storable"); // the options file can still be used
     QTest::addColumn<QString>("warning");
-    QTest::newRow("user folder") << "" << true << false << "The folder of user Guest is a link";
-    QTest::newRow("options file") << "Options.xml" << false << false << "Options file .* is a link";
-    QTest::newRow("picture folder") << "Image" << true << true << "Folder .*/Image/Veins is a link";
-    QTest::newRow("picture") << "Image/Sigil/sigil1.png" << false << true << "Default image .* is a link";
+    newRow("user folder") << "" << true << false << "The folder of user Guest is a link";
+    newRow("options file") << "Options.xml" << false << false << "Options file .* is a link";
+    newRow("picture folder") << "Image" << true << true << "Folder .*/Image/Veins is a link";
+    newRow("picture") << "Image/Sigil/sigil1.png" << false << true << "Default image .* is a link";
 }
 
 // Nothing is read, made or written through a link: its target stays as it was, and settings
 // that cannot be stored last for the run.
 void TestOptionsGuards::linksInTheUserFolder()
 {
+    if (noRowHere())
+        QSKIP("no row of this table in this shard");
     QFETCH(QString, link);
     QFETCH(bool, folder);
     QFETCH(bool, storable);
@@ -623,6 +644,8 @@ void TestOptionsGuards::linksInTheUserFolder()
 // A link put in place of the options file while the user works is not written through.
 void TestOptionsGuards::linkPlantedAfterLogin()
 {
+    if (!shard().take())
+        QSKIP("another shard's");
     OptionsSession m(m_entry);
     QCOMPARE(m->load("Guest", ""), 0);
     QVERIFY(m->getReplayOptions()->setReplayDelay(16, true));
@@ -638,6 +661,8 @@ void TestOptionsGuards::linkPlantedAfterLogin()
 // A users file that is a link is neither trusted nor written: only Guest logs in.
 void TestOptionsGuards::usersFileThatIsALink()
 {
+    if (!shard().take())
+        QSKIP("another shard's");
     const QString target = m_strOutside + "/Users.xml";
     const QByteArray content = readAll(KARVELO_TEST_DATA "/options/Users.xml");
     QVERIFY(writeAll(target, content));
@@ -658,16 +683,18 @@ void TestOptionsGuards::brokenDefaultPictures_data()
     QTest::addColumn<bool>("rewritten");
     const QByteArray bmp = imageBytes("BMP");
     const QByteArray png = imageBytes("PNG");
-    QTest::newRow("texture cut short") << "Image/Veins/veins0.bmp" << bmp.left(60) << true;
-    QTest::newRow("stamp cut short") << "Image/Sigil/sigil2.png" << png.left(40) << true;
-    QTest::newRow("empty stamp") << "Image/Sigil/sigil0.png" << QByteArray() << true;
-    QTest::newRow("a picture of the user's own") << "Image/Sigil/sigil1.png" << png << false;
+    newRow("texture cut short") << "Image/Veins/veins0.bmp" << bmp.left(60) << true;
+    newRow("stamp cut short") << "Image/Sigil/sigil2.png" << png.left(40) << true;
+    newRow("empty stamp") << "Image/Sigil/sigil0.png" << QByteArray() << true;
+    newRow("a picture of the user's own") << "Image/Sigil/sigil1.png" << png << false;
 }
 
 // A default picture that does not load is written anew, through a new file renamed into place:
 // a hard link to the old file keeps the old bytes.
 void TestOptionsGuards::brokenDefaultPictures()
 {
+    if (noRowHere())
+        QSKIP("no row of this table in this shard");
     QFETCH(QString, picture);
     QFETCH(QByteArray, content);
     QFETCH(bool, rewritten);
@@ -689,14 +716,16 @@ void TestOptionsGuards::twoProcesses_data()
 {
     QTest::addColumn<QString>("mode");
     QTest::addColumn<int>("count");
-    QTest::newRow("passwords of two users") << "users" << 6;
-    QTest::newRow("settings of one user") << "settings" << 40; // transparency count / 64 stays below 1
+    newRow("passwords of two users") << "users" << 6;
+    newRow("settings of one user") << "settings" << 40; // transparency count / 64 stays below 1
 }
 
 // Two programs change different records of the same files at once, many times: the last change
 // of each survives.
 void TestOptionsGuards::twoProcesses()
 {
+    if (noRowHere())
+        QSKIP("no row of this table in this shard");
     QFETCH(QString, mode);
     QFETCH(int, count);
     const bool users = mode == QLatin1String("users");

@@ -22,11 +22,6 @@
 namespace {
 const QString kSender = QStringLiteral("teacher@x.org");
 
-template<typename... Args> ShardRow addRow(const char *format, Args... args)
-{
-    return ShardRow(shard().take() ? &QTest::addRow(format, args...) : nullptr);
-}
-
 QByteArray bytesOfSize(int size, int seed)
 {
     QByteArray out(size, Qt::Uninitialized);

@@ -12,6 +12,7 @@
 #include "qmodulelibrary.h"
 #include "qsecretfile.h"
 #include "qsendmailwidget.h"
+#include "shardrows.h"
 #include "slowsmtpserver.h"
 #include "smtptestserver.h"
 #include "stubfacadebase.h"
@@ -235,6 +236,8 @@ void TestSendMail::okWithComposer(QSendMailWidget &dialog, const QString &to, co
 
 void TestSendMail::emailForm()
 {
+    if (!shard().take())
+        QSKIP("another shard's");
     QSendMailWidget dialog(nullptr);
     dialog.setUp(&m_mainWindow, m_pFacade);
     QCOMPARE(dialog.size(), QSize(337, 283));
@@ -261,6 +264,8 @@ void TestSendMail::emailForm()
 
 void TestSendMail::composerForm()
 {
+    if (!shard().take())
+        QSKIP("another shard's");
     QSendMailWidget dialog(nullptr);
     dialog.setUp(&m_mainWindow, m_pFacade);
     QCustSendMailWidget composer(&dialog);
@@ -305,6 +310,8 @@ void TestSendMail::composerForm()
 
 void TestSendMail::setupForm()
 {
+    if (!shard().take())
+        QSKIP("another shard's");
     QSendMailWidget dialog(nullptr);
     dialog.setUp(&m_mainWindow, m_pFacade);
     QConfigSendMail setup(&dialog);
@@ -325,12 +332,12 @@ void TestSendMail::pageChoice_data()
 {
     QTest::addColumn<QStringList>("actions");
     QTest::addColumn<QList<int>>("expected");
-    QTest::newRow("OK at once") << QStringList() << QList<int> {2};
-    QTest::newRow("all pages") << QStringList {"all"} << QList<int> {0, 1, 2, 3, 4, 5, 6, 7, 8, 9};
-    QTest::newRow("from 4 to 7") << QStringList {"select", "from:4", "to:7"} << QList<int> {3, 4, 5, 6};
-    QTest::newRow("from 2 to 4") << QStringList {"select", "from:2", "to:4"} << QList<int> {1, 2, 3};
-    QTest::newRow("a new From resets To") << QStringList {"select", "to:7", "from:4"} << QList<int> {3};
-    QTest::newRow("select, then current") << QStringList {"select", "from:4", "to:7", "current"} << QList<int> {2};
+    newRow("OK at once") << QStringList() << QList<int> {2};
+    newRow("all pages") << QStringList {"all"} << QList<int> {0, 1, 2, 3, 4, 5, 6, 7, 8, 9};
+    newRow("from 4 to 7") << QStringList {"select", "from:4", "to:7"} << QList<int> {3, 4, 5, 6};
+    newRow("from 2 to 4") << QStringList {"select", "from:2", "to:4"} << QList<int> {1, 2, 3};
+    newRow("a new From resets To") << QStringList {"select", "to:7", "from:4"} << QList<int> {3};
+    newRow("select, then current") << QStringList {"select", "from:4", "to:7", "current"} << QList<int> {2};
 }
 
 void TestSendMail::pageChoice()
@@ -371,6 +378,8 @@ void TestSendMail::pageChoice()
 
 void TestSendMail::noCurrentPage()
 {
+    if (!shard().take())
+        QSKIP("another shard's");
     m_pFacade->curPageIndex = -1;
     QSendMailWidget dialog(nullptr);
     dialog.setUp(&m_mainWindow, m_pFacade);
@@ -399,38 +408,38 @@ void TestSendMail::setupChecks_data()
     QTest::addColumn<QString>("user");
     QTest::addColumn<QString>("password");
     QTest::addColumn<QString>("message");
-    QTest::newRow("no server") << false << ""
-                               << "t@x.org" << true << "u"
-                               << "p"
-                               << "Please enter SMTP server information !";
-    QTest::newRow("no sender") << false << "mail"
-                               << "" << true << "u"
-                               << "p"
-                               << "Please enter sender email!";
-    QTest::newRow("no server, no sender") << false << ""
-                                          << "" << true << ""
-                                          << ""
-                                          << "Please enter SMTP server information !";
-    QTest::newRow("no user") << false << "mail"
-                             << "t@x.org" << true << ""
-                             << "p"
-                             << "Please enter user name!";
-    QTest::newRow("no password") << false << "mail"
-                                 << "t@x.org" << true << "u"
-                                 << ""
-                                 << "Please enter password!";
-    QTest::newRow("no login needed") << false << "mail"
-                                     << "t@x.org" << false << ""
-                                     << ""
-                                     << "";
-    QTest::newRow("blanks pass") << false << "  "
-                                 << " " << true << " "
-                                 << " "
-                                 << "";
-    QTest::newRow("default mailbox, all empty") << true << ""
-                                                << "" << true << ""
-                                                << ""
-                                                << "";
+    newRow("no server") << false << ""
+                        << "t@x.org" << true << "u"
+                        << "p"
+                        << "Please enter SMTP server information !";
+    newRow("no sender") << false << "mail"
+                        << "" << true << "u"
+                        << "p"
+                        << "Please enter sender email!";
+    newRow("no server, no sender") << false << ""
+                                   << "" << true << ""
+                                   << ""
+                                   << "Please enter SMTP server information !";
+    newRow("no user") << false << "mail"
+                      << "t@x.org" << true << ""
+                      << "p"
+                      << "Please enter user name!";
+    newRow("no password") << false << "mail"
+                          << "t@x.org" << true << "u"
+                          << ""
+                          << "Please enter password!";
+    newRow("no login needed") << false << "mail"
+                              << "t@x.org" << false << ""
+                              << ""
+                              << "";
+    newRow("blanks pass") << false << "  "
+                          << " " << true << " "
+                          << " "
+                          << "";
+    newRow("default mailbox, all empty") << true << ""
+                                         << "" << true << ""
+                                         << ""
+                                         << "";
 }
 
 void TestSendMail::setupChecks()
@@ -486,6 +495,8 @@ void TestSendMail::setupChecks()
 
 void TestSendMail::setupEnabling()
 {
+    if (!shard().take())
+        QSKIP("another shard's");
     storeAccount(QStringLiteral("mail"), true);
     QSendMailWidget dialog(nullptr);
     dialog.setUp(&m_mainWindow, m_pFacade);
@@ -508,6 +519,8 @@ void TestSendMail::setupEnabling()
 
 void TestSendMail::setupStoresAccountPrivately()
 {
+    if (!shard().take())
+        QSKIP("another shard's");
     g_messages.clear();
     const QtMessageHandler previous = qInstallMessageHandler(catchMessages);
     {
@@ -562,6 +575,8 @@ void TestSendMail::setupStoresAccountPrivately()
 
 void TestSendMail::setupCannotStore()
 {
+    if (!shard().take())
+        QSKIP("another shard's");
     const QString secret = QSecretFile::smtpPasswordPath(QStringLiteral("Guest"));
     const QString folder = QFileInfo(secret).absolutePath();
     const QString aside = folder + QStringLiteral(".aside");
@@ -599,12 +614,12 @@ void TestSendMail::sendsWithStoredAccount_data()
 {
     QTest::addColumn<QString>("filePath");
     QTest::addColumn<QString>("attachment");
-    QTest::newRow("saved lesson") << "/lessons/week 3/lesson.kvd"
-                                  << "lesson.kvd";
-    QTest::newRow("untitled") << ""
-                              << "Untitle.kvd";
-    QTest::newRow("saved as PDF") << "/lessons/notes.pdf"
-                                  << "notes.kvd";
+    newRow("saved lesson") << "/lessons/week 3/lesson.kvd"
+                           << "lesson.kvd";
+    newRow("untitled") << ""
+                       << "Untitle.kvd";
+    newRow("saved as PDF") << "/lessons/notes.pdf"
+                           << "notes.kvd";
 }
 
 void TestSendMail::sendsWithStoredAccount()
@@ -648,12 +663,14 @@ void TestSendMail::recipients_data()
     QTest::addColumn<QString>("typed");
     QTest::addColumn<QStringList>("transfers");
     QTest::addColumn<QString>("warningHolds");
-    QTest::newRow("blank and trailing comma") << "a@x.org, b@x.org," << QStringList {"a@x.org", "b@x.org"} << "";
-    QTest::newRow("one refused address") << "a@x.org,bad>@x" << QStringList() << "bad>@x";
+    newRow("blank and trailing comma") << "a@x.org, b@x.org," << QStringList {"a@x.org", "b@x.org"} << "";
+    newRow("one refused address") << "a@x.org,bad>@x" << QStringList() << "bad>@x";
 }
 
 void TestSendMail::recipients()
 {
+    if (noRowHere())
+        QSKIP("no row of this table in this shard");
     QFETCH(QString, typed);
     QFETCH(QStringList, transfers);
     QFETCH(QString, warningHolds);
@@ -681,6 +698,8 @@ void TestSendMail::recipients()
 
 void TestSendMail::failedRecipientKeepsTexts()
 {
+    if (!shard().take())
+        QSKIP("another shard's");
     SmtpTestServer server;
     startServer(&server, {"b@x.org"});
     QSendMailWidget dialog(nullptr);
@@ -710,6 +729,8 @@ void TestSendMail::failedRecipientKeepsTexts()
 // Cancel in the first recipient's progress window sends to nobody else; every recipient is offered again.
 void TestSendMail::cancelStopsTheRest()
 {
+    if (!shard().take())
+        QSKIP("another shard's");
     SlowSmtpServer server;
     QString error;
     QVERIFY2(
@@ -739,14 +760,16 @@ void TestSendMail::defaultMailbox_data()
 {
     QTest::addColumn<QString>("filePath");
     QTest::addColumn<QString>("attachment");
-    QTest::newRow("plain name") << "/lessons/lesson.kvd"
-                                << "lesson.kvd";
-    QTest::newRow("ampersand, hash and blank") << "/lessons/a&b #c?.kvd"
-                                               << "a&b #c?.kvd";
+    newRow("plain name") << "/lessons/lesson.kvd"
+                         << "lesson.kvd";
+    newRow("ampersand, hash and blank") << "/lessons/a&b #c?.kvd"
+                                        << "a&b #c?.kvd";
 }
 
 void TestSendMail::defaultMailbox()
 {
+    if (noRowHere())
+        QSKIP("no row of this table in this shard");
     QFETCH(QString, filePath);
     QFETCH(QString, attachment);
     storeAccount(QString(), true);
@@ -770,6 +793,8 @@ void TestSendMail::defaultMailbox()
 
 void TestSendMail::textsOutsideAscii()
 {
+    if (!shard().take())
+        QSKIP("another shard's");
     SmtpTestServer server;
     startServer(&server);
     IMailOptions *mail = m_doc.facade->getOptionsMgr()->getMailOptions();
@@ -802,6 +827,8 @@ void TestSendMail::textsOutsideAscii()
 
 void TestSendMail::refusedExport()
 {
+    if (!shard().take())
+        QSKIP("another shard's");
     SmtpTestServer server;
     startServer(&server);
     m_pFacade->exportWorks = false;
@@ -883,16 +910,15 @@ void TestSendMail::everyWayOutEndsTheRun_data()
     QTest::addColumn<int>("result");
     const int accepted = QDialog::Accepted;
     const int rejected = QDialog::Rejected;
-    QTest::newRow("Cancel") << "" << false << true << QStringList {"cancel"} << rejected;
-    QTest::newRow("window closed") << "" << false << true << QStringList {"close"} << rejected;
-    QTest::newRow("composer cancelled") << "up" << false << true << QStringList {"ok", "cancel"} << accepted;
-    QTest::newRow("composer closed") << "up" << false << true << QStringList {"ok", "close"} << accepted;
-    QTest::newRow("sent") << "up" << false << true << QStringList {"ok", "send"} << accepted;
-    QTest::newRow("send refused, then Cancel")
-        << "refusing" << false << true << QStringList {"ok", "send", "ok", "cancel"} << rejected;
-    QTest::newRow("export failed, then Cancel")
-        << "up" << false << false << QStringList {"ok", "ok", "cancel"} << rejected;
-    QTest::newRow("default mailbox") << "" << true << true << QStringList {"ok"} << accepted;
+    newRow("Cancel") << "" << false << true << QStringList {"cancel"} << rejected;
+    newRow("window closed") << "" << false << true << QStringList {"close"} << rejected;
+    newRow("composer cancelled") << "up" << false << true << QStringList {"ok", "cancel"} << accepted;
+    newRow("composer closed") << "up" << false << true << QStringList {"ok", "close"} << accepted;
+    newRow("sent") << "up" << false << true << QStringList {"ok", "send"} << accepted;
+    newRow("send refused, then Cancel") << "refusing" << false << true << QStringList {"ok", "send", "ok", "cancel"}
+                                        << rejected;
+    newRow("export failed, then Cancel") << "up" << false << false << QStringList {"ok", "ok", "cancel"} << rejected;
+    newRow("default mailbox") << "" << true << true << QStringList {"ok"} << accepted;
 }
 
 void TestSendMail::everyWayOutEndsTheRun()

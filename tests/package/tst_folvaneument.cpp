@@ -7,6 +7,7 @@
 #include "pathguard.h"
 #include "qmodulelibrary.h"
 #include "qpackageunpack.h"
+#include "shardrows.h"
 #include "temproot.h"
 #include "testdrawpage.h"
 #include "testfiles.h"
@@ -133,6 +134,8 @@ void TestFolvaneument::init()
 
 void TestFolvaneument::roundTripThroughPackage()
 {
+    if (!shard().take())
+        QSKIP("another shard's");
     QTemporaryDir tmp;
     QVERIFY(writeFile(tmp.filePath("photo.png"), "picture bytes"));
 
@@ -220,6 +223,8 @@ void TestFolvaneument::roundTripThroughPackage()
 
 void TestFolvaneument::workingSaveOfOnePage()
 {
+    if (!shard().take())
+        QSKIP("another shard's");
     // Without the content flag a page writes into its existing files; the page list stays.
     FolvaneDoc doc(newDoc());
     QVERIFY(doc->newFile(QString(), true));
@@ -240,6 +245,8 @@ void TestFolvaneument::workingSaveOfOnePage()
 
 void TestFolvaneument::pagesWrittenAsOneBatch()
 {
+    if (!shard().take())
+        QSKIP("another shard's");
     FolvaneDoc doc(newDoc());
     QVERIFY(doc->newFile(m_strRoot + "batch", false));
     const QString folder = doc->getDocPath();
@@ -298,9 +305,9 @@ void TestFolvaneument::pagesWrittenAsOneBatch()
 void TestFolvaneument::batchLeftOpenWhenClosed_data()
 {
     QTest::addColumn<QString>("close");
-    QTest::newRow("released") << "release";
-    QTest::newRow("new document") << "newFile";
-    QTest::newRow("package opened") << "openFile";
+    newRow("released") << "release";
+    newRow("new document") << "newFile";
+    newRow("package opened") << "openFile";
 }
 
 // A document closed in the middle of a batch ends the batch with it: nothing of it stays, and
@@ -338,9 +345,9 @@ void TestFolvaneument::newFileLayouts_data()
     QTest::addColumn<QString>("openedFile");
     QTest::addColumn<bool>("fullLayout");
     QTest::addColumn<QStringList>("expected");
-    QTest::newRow("bare") << QString() << false << QStringList({"manifest.xml"});
-    QTest::newRow("full") << QString() << true << FullLayout;
-    QTest::newRow("other suffix opens empty") << "notes.txt" << false << FullLayout;
+    newRow("bare") << QString() << false << QStringList({"manifest.xml"});
+    newRow("full") << QString() << true << FullLayout;
+    newRow("other suffix opens empty") << "notes.txt" << false << FullLayout;
 }
 
 void TestFolvaneument::newFileLayouts()
@@ -367,11 +374,11 @@ void TestFolvaneument::unpackFolderNaming_data()
     QTest::addColumn<QString>("fileName");
     QTest::addColumn<QStringList>("taken");
     QTest::addColumn<QString>("expected");
-    QTest::newRow("free") << "lesson.kvd" << QStringList() << "lesson";
-    QTest::newRow("taken once") << "lesson.kvd" << QStringList({"lesson"}) << "lesson0";
-    QTest::newRow("taken twice") << "lesson.kvd" << QStringList({"lesson", "lesson0"}) << "lesson1";
-    QTest::newRow("two dots") << "a.b.kvd" << QStringList() << "a";
-    QTest::newRow("capital suffix") << "Item.RESITEM" << QStringList() << "Item";
+    newRow("free") << "lesson.kvd" << QStringList() << "lesson";
+    newRow("taken once") << "lesson.kvd" << QStringList({"lesson"}) << "lesson0";
+    newRow("taken twice") << "lesson.kvd" << QStringList({"lesson", "lesson0"}) << "lesson1";
+    newRow("two dots") << "a.b.kvd" << QStringList() << "a";
+    newRow("capital suffix") << "Item.RESITEM" << QStringList() << "Item";
 }
 
 void TestFolvaneument::unpackFolderNaming()
@@ -395,6 +402,8 @@ void TestFolvaneument::unpackFolderNaming()
 
 void TestFolvaneument::pageListOperations()
 {
+    if (!shard().take())
+        QSKIP("another shard's");
     FolvaneDoc doc(newDoc());
     QVERIFY(doc->newFile(QString(), false));
     doc->insertFrontPage(-1, 7)->release();
@@ -426,10 +435,10 @@ void TestFolvaneument::adjustPageIndex_data()
 {
     QTest::addColumn<int>("newIndex");
     QTest::addColumn<QList<int>>("order");
-    QTest::newRow("to 1") << 1 << QList<int>({6, 5, 7});
-    QTest::newRow("to 2") << 2 << QList<int>({6, 7, 5});
-    QTest::newRow("beyond the end") << 9 << QList<int>({6, 7, 5});
-    QTest::newRow("to -1") << -1 << QList<int>({5, 6, 7});
+    newRow("to 1") << 1 << QList<int>({6, 5, 7});
+    newRow("to 2") << 2 << QList<int>({6, 7, 5});
+    newRow("beyond the end") << 9 << QList<int>({6, 7, 5});
+    newRow("to -1") << -1 << QList<int>({5, 6, 7});
 }
 
 void TestFolvaneument::adjustPageIndex()
@@ -454,6 +463,8 @@ void TestFolvaneument::adjustPageIndex()
 
 void TestFolvaneument::resaveWithFewerPages()
 {
+    if (!shard().take())
+        QSKIP("another shard's");
     QTemporaryDir tmp;
     const QString kvd = tmp.filePath("lesson.kvd");
     QVERIFY(makePackage(kvd, {1, 2}));
@@ -468,10 +479,10 @@ void TestFolvaneument::failedZipKeepsOldPackage_data()
     QTest::addColumn<QString>("target");
     QTest::addColumn<bool>("folderGone");
     QTest::addColumn<QString>("warning");
-    QTest::newRow("parent is a file") << "blocker/lesson.kvd" << false << "zip folder failed";
-    QTest::newRow("target is a folder") << "dir.kvd" << false << "zip folder failed";
+    newRow("parent is a file") << "blocker/lesson.kvd" << false << "zip folder failed";
+    newRow("target is a folder") << "dir.kvd" << false << "zip folder failed";
     // Without a folder the manifest cannot be written, and nothing is zipped around it.
-    QTest::newRow("working folder gone") << "old.kvd" << true << "Cannot write the manifest of .*";
+    newRow("working folder gone") << "old.kvd" << true << "Cannot write the manifest of .*";
 }
 
 void TestFolvaneument::failedZipKeepsOldPackage()
@@ -500,19 +511,19 @@ void TestFolvaneument::refusesBadPackages_data()
 {
     QTest::addColumn<QString>("maker");
     QTest::addColumn<QString>("warning");
-    QTest::newRow("parent entry") << "z.writestr('manifest.xml', '<manifest/>')\nz.writestr('../x', 'evil')"
-                                  << "unzip folder failed";
-    QTest::newRow("absolute entry") << "z.writestr('manifest.xml', '<manifest/>')\n"
-                                       "z.writestr(zipfile.ZipInfo('/tmp/karvelo-x'), 'evil')"
-                                    << "unzip folder failed";
-    QTest::newRow("symlink entry") << "i = zipfile.ZipInfo('images')\ni.create_system = 3\n"
-                                      "i.external_attr = (stat.S_IFLNK | 0o777) << 16\nz.writestr(i, '/tmp')\n"
-                                      "z.writestr('images/x.png', 'evil')"
-                                   << "unzip folder failed";
-    QTest::newRow("truncated") << "z.writestr('manifest.xml', '<manifest/>' * 100)\nz.close()\n"
-                                  "d = open(sys.argv[1], 'rb').read()\nopen(sys.argv[1], 'wb').write(d[:60])"
-                               << "unzip folder failed";
-    QTest::newRow("no manifest") << "z.writestr('page1.svg', '<svg/>')" << QString();
+    newRow("parent entry") << "z.writestr('manifest.xml', '<manifest/>')\nz.writestr('../x', 'evil')"
+                           << "unzip folder failed";
+    newRow("absolute entry") << "z.writestr('manifest.xml', '<manifest/>')\n"
+                                "z.writestr(zipfile.ZipInfo('/tmp/karvelo-x'), 'evil')"
+                             << "unzip folder failed";
+    newRow("symlink entry") << "i = zipfile.ZipInfo('images')\ni.create_system = 3\n"
+                               "i.external_attr = (stat.S_IFLNK | 0o777) << 16\nz.writestr(i, '/tmp')\n"
+                               "z.writestr('images/x.png', 'evil')"
+                            << "unzip folder failed";
+    newRow("truncated") << "z.writestr('manifest.xml', '<manifest/>' * 100)\nz.close()\n"
+                           "d = open(sys.argv[1], 'rb').read()\nopen(sys.argv[1], 'wb').write(d[:60])"
+                        << "unzip folder failed";
+    newRow("no manifest") << "z.writestr('page1.svg', '<svg/>')" << QString();
 }
 
 void TestFolvaneument::refusesBadPackages()
@@ -537,6 +548,8 @@ void TestFolvaneument::refusesBadPackages()
 
 void TestFolvaneument::unsafeManifestEntries()
 {
+    if (!shard().take())
+        QSKIP("another shard's");
     QTemporaryDir tmp;
     const QString kvd = tmp.filePath("lesson.kvd");
     const QString manifest = "<manifest identifier='kvd' version='6.0.0'>"
@@ -574,6 +587,8 @@ void TestFolvaneument::unsafeManifestEntries()
 
 void TestFolvaneument::deeplyNestedPageIsRefused()
 {
+    if (!shard().take())
+        QSKIP("another shard's");
     // Qt's DOM would overflow the stack writing such a page back: it is refused as damaged, the others open.
     QTemporaryDir tmp;
     const QString kvd = tmp.filePath("deep.kvd");
@@ -619,11 +634,11 @@ void TestFolvaneument::deeplyNestedPageIsRefused()
 void TestFolvaneument::foreignFoldersAreNeverAdoptedOrDeleted_data()
 {
     QTest::addColumn<QString>("operation");
-    QTest::newRow("openFile") << "openFile";
-    QTest::newRow("openDocument") << "openDocument";
-    QTest::newRow("newFile") << "newFile";
-    QTest::newRow("link below the root") << "openLink";
-    QTest::newRow("the root itself") << "openRoot";
+    newRow("openFile") << "openFile";
+    newRow("openDocument") << "openDocument";
+    newRow("newFile") << "newFile";
+    newRow("link below the root") << "openLink";
+    newRow("the root itself") << "openRoot";
 }
 
 void TestFolvaneument::foreignFoldersAreNeverAdoptedOrDeleted()
@@ -661,6 +676,8 @@ void TestFolvaneument::foreignFoldersAreNeverAdoptedOrDeleted()
 
 void TestFolvaneument::linksInWorkingFolderAreNotFollowed()
 {
+    if (!shard().take())
+        QSKIP("another shard's");
     QTemporaryDir tmp;
     QVERIFY(writeFile(tmp.filePath("outside/keep.txt"), "precious"));
     FolvaneDoc doc(newDoc());
@@ -676,6 +693,8 @@ void TestFolvaneument::linksInWorkingFolderAreNotFollowed()
 
 void TestFolvaneument::savePageWithoutWorkingFolder()
 {
+    if (!shard().take())
+        QSKIP("another shard's");
     // A document whose folder was refused has none: a page saved into it fails and leaves no trace.
     if (QFileInfo::exists("/preview.png"))
         QSKIP("the file-system root already holds a preview.png");
@@ -691,6 +710,8 @@ void TestFolvaneument::savePageWithoutWorkingFolder()
 
 void TestFolvaneument::withoutPackrell()
 {
+    if (!shard().take())
+        QSKIP("another shard's");
     const QString binDir = QCoreApplication::applicationDirPath();
     if (QFileInfo::exists(binDir + "/Packrell.so")) {
         // Run this very case again from a folder that holds Folvane.so but no Packrell.so.
@@ -726,9 +747,9 @@ void TestFolvaneument::carryUnpackedPage_data()
     QTest::addColumn<bool>("carried");
     for (const bool stages : {false, true}) {
         const char *how = stages ? "unpacked in stages, " : "unpacked whole, ";
-        QTest::newRow(QByteArray(how).append("untouched").constData()) << stages << QString() << true;
-        QTest::newRow(QByteArray(how).append("package touched").constData()) << stages << "package" << false;
-        QTest::newRow(QByteArray(how).append("record rewritten").constData()) << stages << "record" << false;
+        newRow(QByteArray(how).append("untouched").constData()) << stages << QString() << true;
+        newRow(QByteArray(how).append("package touched").constData()) << stages << "package" << false;
+        newRow(QByteArray(how).append("record rewritten").constData()) << stages << "record" << false;
     }
 }
 
@@ -778,14 +799,16 @@ void TestFolvaneument::carryUnpackedPage()
 void TestFolvaneument::markLastsAsLongAsTheUnpack_data()
 {
     QTest::addColumn<bool>("inStages");
-    QTest::newRow("unpacked whole") << false;
-    QTest::newRow("unpacked in stages") << true;
+    newRow("unpacked whole") << false;
+    newRow("unpacked in stages") << true;
 }
 
 // The open marks its folder before anything is unpacked, naming the package as opened; the mark
 // goes once every file is there, and not before.
 void TestFolvaneument::markLastsAsLongAsTheUnpack()
 {
+    if (noRowHere())
+        QSKIP("no row of this table in this shard");
     QFETCH(bool, inStages);
     QTemporaryDir tmp;
     const QString kvd = tmp.filePath("lesson.kvd");
@@ -817,15 +840,15 @@ void TestFolvaneument::restoreTakesOnlyFromTheOpenedPackage_data()
     QTest::addColumn<bool>("restored");
     // The pages it lacks are known to be lacking because the package changed or went since the open.
     QTest::addColumn<bool>("packageChanged");
-    QTest::newRow("package as opened") << QString() << true << false;
-    QTest::newRow("another version in its place") << "replaced" << false << true;
-    QTest::newRow("rewritten in place, size and times put back") << "rewritten" << false << true;
-    QTest::newRow("package gone") << "gone" << false << true;
-    QTest::newRow("mark of an older version") << "old mark" << false << false;
-    QTest::newRow("mark with a relative path") << "relative" << false << false;
+    newRow("package as opened") << QString() << true << false;
+    newRow("another version in its place") << "replaced" << false << true;
+    newRow("rewritten in place, size and times put back") << "rewritten" << false << true;
+    newRow("package gone") << "gone" << false << true;
+    newRow("mark of an older version") << "old mark" << false << false;
+    newRow("mark with a relative path") << "relative" << false << false;
     // The package is known by the file the link led to when it was opened.
-    QTest::newRow("opened through a link, the link removed since") << "link removed" << true << false;
-    QTest::newRow("opened through a link, the link turned to another version") << "link turned" << true << false;
+    newRow("opened through a link, the link removed since") << "link removed" << true << false;
+    newRow("opened through a link, the link turned to another version") << "link turned" << true << false;
 }
 
 // A folder left by a crash during an open in stages is completed from its package only while
@@ -911,12 +934,12 @@ void TestFolvaneument::packageChangedWhileTheRestoreReadsIt_data()
     const QStringList pages {"page3.osrec", "page4.svg", "page4.osrec"};
     // The files besides the pages come in one go, before any page.
     const QStringList others {"manifest.xml", "page4.svg"};
-    QTest::newRow("left as it is") << QString() << pages;
-    QTest::newRow("another version put in its place") << "replaced" << pages;
-    QTest::newRow("another version written into it") << "rewritten" << pages;
-    QTest::newRow("removed") << "removed" << pages;
-    QTest::newRow("left as it is, the manifest lacking too") << QString() << others;
-    QTest::newRow("another version put in its place, the manifest lacking too") << "replaced" << others;
+    newRow("left as it is") << QString() << pages;
+    newRow("another version put in its place") << "replaced" << pages;
+    newRow("another version written into it") << "rewritten" << pages;
+    newRow("removed") << "removed" << pages;
+    newRow("left as it is, the manifest lacking too") << QString() << others;
+    newRow("another version put in its place, the manifest lacking too") << "replaced" << others;
 }
 
 // A package that changes while a restore unpacks what the folder lacks may have given files of
@@ -983,6 +1006,8 @@ void TestFolvaneument::packageChangedWhileTheRestoreReadsIt()
 // keeps naming the package being opened, and a later restore takes from nothing else.
 void TestFolvaneument::packagesOwnMarkIsNeverUnpacked()
 {
+    if (!shard().take())
+        QSKIP("another shard's");
     QTemporaryDir tmp;
     const QString kvd = tmp.filePath("lesson.kvd");
     QVERIFY(makePackage(kvd, {1, 2}));
@@ -1008,6 +1033,8 @@ void TestFolvaneument::packagesOwnMarkIsNeverUnpacked()
 // pages is there when the open returns, the pages follow one by one, and nothing is left out.
 void TestFolvaneument::manyAttachmentsOpenInSteps()
 {
+    if (!shard().take())
+        QSKIP("another shard's");
     QTemporaryDir tmp;
     const QString kvd = tmp.filePath("lesson.kvd");
     QVERIFY(makePackage(kvd, {1, 2}));

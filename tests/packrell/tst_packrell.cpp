@@ -3,6 +3,7 @@
 #include "qarchivewriter.h"
 #include "qmodulelibrary.h"
 #include "qpackrell.h"
+#include "shardrows.h"
 #include "testfiles.h"
 
 #include <QDateTime>
@@ -75,6 +76,8 @@ private slots:
 
 void TestPackrell::zipsAndUnzipsAFolder()
 {
+    if (!shard().take())
+        QSKIP("another shard's");
     QTemporaryDir tmp;
     const QString src = tmp.filePath("doc");
     QVERIFY(writeFile(src + "/manifest.xml", "<manifest/>"));
@@ -109,6 +112,8 @@ void TestPackrell::zipsAndUnzipsAFolder()
 
 void TestPackrell::rezipHoldsOnlyTheNewEntries()
 {
+    if (!shard().take())
+        QSKIP("another shard's");
     QTemporaryDir tmp;
     const QString src = tmp.filePath("doc");
     QVERIFY(writeFile(src + "/manifest.xml", "1"));
@@ -135,24 +140,22 @@ void TestPackrell::staleTemporariesOfTheTargetGo_data()
     QTest::addColumn<int>("lock");
     QTest::addColumn<bool>("othersFile"); // it belongs to another user
     QTest::addColumn<bool>("gone");
-    QTest::newRow("killed save's temporary") << ".a.kvd.karvelo-save-Ab12Cd" << true << int(NoLock) << false << true;
-    QTest::newRow("another killed save's") << ".a.kvd.karvelo-save-zz99ZZ" << true << int(NoLock) << false << true;
-    QTest::newRow("teacher's backup") << ".a.kvd.backup" << true << int(NoLock) << false << false;
-    QTest::newRow("teacher's before") << ".a.kvd.before" << true << int(NoLock) << false << false;
-    QTest::newRow("unmarked, six letters") << ".a.kvd.Ab12Cd" << true << int(NoLock) << false << false;
-    QTest::newRow("unmarked, under a POSIX lock") << ".a.kvd.Held01" << true << int(PosixLock) << false << false;
-    QTest::newRow("another target's") << ".b.kvd.karvelo-save-Ab12Cd" << true << int(NoLock) << false << false;
-    QTest::newRow("a letter short") << ".a.kvd.karvelo-save-Ab12C" << true << int(NoLock) << false << false;
-    QTest::newRow("not hidden") << "a.kvd.karvelo-save-Ab12Cd" << true << int(NoLock) << false << false;
-    QTest::newRow("more after the letters")
-        << ".a.kvd.karvelo-save-Ab12Cd.keep" << true << int(NoLock) << false << false;
-    QTest::newRow("held by a running save") << ".a.kvd.karvelo-save-Held01" << true << int(SaveLock) << false << false;
-    QTest::newRow("another user's") << ".a.kvd.karvelo-save-Other1" << true << int(NoLock) << true << false;
-    QTest::newRow("held by a running save, new")
-        << ".a.kvd.karvelo-save-Held02" << false << int(SaveLock) << false << false;
+    newRow("killed save's temporary") << ".a.kvd.karvelo-save-Ab12Cd" << true << int(NoLock) << false << true;
+    newRow("another killed save's") << ".a.kvd.karvelo-save-zz99ZZ" << true << int(NoLock) << false << true;
+    newRow("teacher's backup") << ".a.kvd.backup" << true << int(NoLock) << false << false;
+    newRow("teacher's before") << ".a.kvd.before" << true << int(NoLock) << false << false;
+    newRow("unmarked, six letters") << ".a.kvd.Ab12Cd" << true << int(NoLock) << false << false;
+    newRow("unmarked, under a POSIX lock") << ".a.kvd.Held01" << true << int(PosixLock) << false << false;
+    newRow("another target's") << ".b.kvd.karvelo-save-Ab12Cd" << true << int(NoLock) << false << false;
+    newRow("a letter short") << ".a.kvd.karvelo-save-Ab12C" << true << int(NoLock) << false << false;
+    newRow("not hidden") << "a.kvd.karvelo-save-Ab12Cd" << true << int(NoLock) << false << false;
+    newRow("more after the letters") << ".a.kvd.karvelo-save-Ab12Cd.keep" << true << int(NoLock) << false << false;
+    newRow("held by a running save") << ".a.kvd.karvelo-save-Held01" << true << int(SaveLock) << false << false;
+    newRow("another user's") << ".a.kvd.karvelo-save-Other1" << true << int(NoLock) << true << false;
+    newRow("held by a running save, new") << ".a.kvd.karvelo-save-Held02" << false << int(SaveLock) << false << false;
     // A save holds its file before the file has its name: one held by nobody is a killed save's,
     // however new.
-    QTest::newRow("killed save's, just left") << ".a.kvd.karvelo-save-New001" << false << int(NoLock) << false << true;
+    newRow("killed save's, just left") << ".a.kvd.karvelo-save-New001" << false << int(NoLock) << false << true;
 }
 
 // A save killed before its rename leaves its hidden temporary archive, named with our mark; the
@@ -207,10 +210,10 @@ void TestPackrell::staleTemporariesOfTheTargetGo()
 void TestPackrell::killedSaveLeavesWhatTheNextSaveRemoves_data()
 {
     QTest::addColumn<QString>("next");
-    QTest::newRow("the next save") << "save";
-    QTest::newRow("the next open, whole") << "open";
-    QTest::newRow("the next open, entry by entry") << "read";
-    QTest::newRow("the next open through a link") << "link";
+    newRow("the next save") << "save";
+    newRow("the next open, whole") << "open";
+    newRow("the next open, entry by entry") << "read";
+    newRow("the next open through a link") << "link";
 }
 
 // A save killed on its way, its archive whole, leaves nothing beside the lesson: the archive has
@@ -288,14 +291,16 @@ void TestPackrell::killedSaveLeavesWhatTheNextSaveRemoves()
 void TestPackrell::archiveReplacesALinkAtTheTarget_data()
 {
     QTest::addColumn<QString>("linkTo");
-    QTest::newRow("link to a file") << "../outside/keep.kvd";
-    QTest::newRow("dangling link") << "../outside/none.kvd";
+    newRow("link to a file") << "../outside/keep.kvd";
+    newRow("dangling link") << "../outside/none.kvd";
 }
 
 // A link under the target's name (a package saved as, a gallery exported) is replaced by the
 // archive: the file it points to keeps its bytes, and nothing is made where a dangling one points.
 void TestPackrell::archiveReplacesALinkAtTheTarget()
 {
+    if (noRowHere())
+        QSKIP("no row of this table in this shard");
     QFETCH(QString, linkTo);
     QTemporaryDir tmp;
     const QString src = tmp.filePath("doc");
@@ -315,6 +320,8 @@ void TestPackrell::archiveReplacesALinkAtTheTarget()
 // A file with the longest name a folder takes is saved: its temporary's name is shortened.
 void TestPackrell::longestNameSaves()
 {
+    if (!shard().take())
+        QSKIP("another shard's");
     QTemporaryDir tmp;
     const QString src = tmp.filePath("doc");
     QVERIFY(writeFile(src + "/page1.svg", "1"));
@@ -331,18 +338,18 @@ void TestPackrell::failedZipKeepsTheOldArchive_data()
     QTest::addColumn<QString>("folder");
     QTest::addColumn<QString>("target");
     QTest::addColumn<QString>("addedTarget");
-    QTest::newRow("parent is a file") << "doc"
-                                      << "blocker/a.kvd"
-                                      << "blocker/a.kvd";
-    QTest::newRow("target is a folder") << "doc"
-                                        << "dir.kvd"
-                                        << "dir.kvd";
-    QTest::newRow("missing folder") << "nothing"
-                                    << "old.kvd"
-                                    << "old.kvd";
-    QTest::newRow("other archive") << "doc"
-                                   << "old.kvd"
-                                   << "other.kvd";
+    newRow("parent is a file") << "doc"
+                               << "blocker/a.kvd"
+                               << "blocker/a.kvd";
+    newRow("target is a folder") << "doc"
+                                 << "dir.kvd"
+                                 << "dir.kvd";
+    newRow("missing folder") << "nothing"
+                             << "old.kvd"
+                             << "old.kvd";
+    newRow("other archive") << "doc"
+                            << "old.kvd"
+                            << "other.kvd";
 }
 
 void TestPackrell::failedZipKeepsTheOldArchive()
@@ -371,28 +378,28 @@ void TestPackrell::refusesDangerousArchives_data()
     QTest::addColumn<QString>("maker");
     // Each snippet writes sys.argv[1]; a harmless entry comes first where it matters, so that
     // a refusal must also take back what was already written.
-    QTest::newRow("parent entry") << "z = zipfile.ZipFile(sys.argv[1], 'w')\nz.writestr('ok.txt', 'a')\n"
-                                     "z.writestr('../x', 'evil')\nz.close()";
-    QTest::newRow("nested parent") << "z = zipfile.ZipFile(sys.argv[1], 'w')\nz.writestr('a/../../x', 'evil')\n"
-                                      "z.close()";
-    QTest::newRow("absolute entry") << "z = zipfile.ZipFile(sys.argv[1], 'w')\nz.writestr('ok.txt', 'a')\n"
-                                       "i = zipfile.ZipInfo('/tmp/x')\nz.writestr(i, 'evil')\nz.close()";
-    QTest::newRow("backslash") << "z = zipfile.ZipFile(sys.argv[1], 'w')\nz.writestr('..\\\\x', 'evil')\nz.close()";
-    QTest::newRow("symlink entry") << "z = zipfile.ZipFile(sys.argv[1], 'w')\ni = zipfile.ZipInfo('link')\n"
-                                      "i.create_system = 3\ni.external_attr = (stat.S_IFLNK | 0o777) << 16\n"
-                                      "z.writestr(i, '/etc')\nz.writestr('link/x', 'evil')\nz.close()";
-    QTest::newRow("device entry") << "z = zipfile.ZipFile(sys.argv[1], 'w')\ni = zipfile.ZipInfo('dev')\n"
-                                     "i.create_system = 3\ni.external_attr = (stat.S_IFCHR | 0o666) << 16\n"
-                                     "z.writestr(i, '')\nz.close()";
-    QTest::newRow("duplicate entry") << "import warnings\nwarnings.simplefilter('ignore')\n"
-                                        "z = zipfile.ZipFile(sys.argv[1], 'w')\nz.writestr('a', '1')\n"
-                                        "z.writestr('a', '2')\nz.close()";
-    QTest::newRow("truncated") << "z = zipfile.ZipFile(sys.argv[1], 'w')\nz.writestr('ok.txt', 'a' * 1000)\n"
-                                  "z.close()\nd = open(sys.argv[1], 'rb').read()\n"
-                                  "open(sys.argv[1], 'wb').write(d[:len(d) // 2])";
-    QTest::newRow("packed too tightly") << "z = zipfile.ZipFile(sys.argv[1], 'w', zipfile.ZIP_DEFLATED, "
-                                           "compresslevel=9)\nz.writestr('zeros', bytes(16 << 20))\nz.close()";
-    QTest::newRow("not a zip") << "open(sys.argv[1], 'wb').write(b'<manifest/>')";
+    newRow("parent entry") << "z = zipfile.ZipFile(sys.argv[1], 'w')\nz.writestr('ok.txt', 'a')\n"
+                              "z.writestr('../x', 'evil')\nz.close()";
+    newRow("nested parent") << "z = zipfile.ZipFile(sys.argv[1], 'w')\nz.writestr('a/../../x', 'evil')\n"
+                               "z.close()";
+    newRow("absolute entry") << "z = zipfile.ZipFile(sys.argv[1], 'w')\nz.writestr('ok.txt', 'a')\n"
+                                "i = zipfile.ZipInfo('/tmp/x')\nz.writestr(i, 'evil')\nz.close()";
+    newRow("backslash") << "z = zipfile.ZipFile(sys.argv[1], 'w')\nz.writestr('..\\\\x', 'evil')\nz.close()";
+    newRow("symlink entry") << "z = zipfile.ZipFile(sys.argv[1], 'w')\ni = zipfile.ZipInfo('link')\n"
+                               "i.create_system = 3\ni.external_attr = (stat.S_IFLNK | 0o777) << 16\n"
+                               "z.writestr(i, '/etc')\nz.writestr('link/x', 'evil')\nz.close()";
+    newRow("device entry") << "z = zipfile.ZipFile(sys.argv[1], 'w')\ni = zipfile.ZipInfo('dev')\n"
+                              "i.create_system = 3\ni.external_attr = (stat.S_IFCHR | 0o666) << 16\n"
+                              "z.writestr(i, '')\nz.close()";
+    newRow("duplicate entry") << "import warnings\nwarnings.simplefilter('ignore')\n"
+                                 "z = zipfile.ZipFile(sys.argv[1], 'w')\nz.writestr('a', '1')\n"
+                                 "z.writestr('a', '2')\nz.close()";
+    newRow("truncated") << "z = zipfile.ZipFile(sys.argv[1], 'w')\nz.writestr('ok.txt', 'a' * 1000)\n"
+                           "z.close()\nd = open(sys.argv[1], 'rb').read()\n"
+                           "open(sys.argv[1], 'wb').write(d[:len(d) // 2])";
+    newRow("packed too tightly") << "z = zipfile.ZipFile(sys.argv[1], 'w', zipfile.ZIP_DEFLATED, "
+                                    "compresslevel=9)\nz.writestr('zeros', bytes(16 << 20))\nz.close()";
+    newRow("not a zip") << "open(sys.argv[1], 'wb').write(b'<manifest/>')";
 }
 
 void TestPackrell::refusesDangerousArchives()
@@ -416,16 +423,16 @@ void TestPackrell::checksWholeArchiveFirst_data()
     QTest::addColumn<bool>("accepted");
     // Later steps of an unpack would also stop most of these, after writing part of the archive;
     // the check ahead of the first write must see them itself.
-    QTest::newRow("plain") << "z = zipfile.ZipFile(sys.argv[1], 'w')\nz.writestr('a/b.txt', '1')\n"
-                              "z.writestr('./c.txt', '2')\nz.close()"
-                           << true;
-    QTest::newRow("parent inside a path") << "z = zipfile.ZipFile(sys.argv[1], 'w')\nz.writestr('a/../b.txt', '1')\n"
-                                             "z.close()"
-                                          << false;
+    newRow("plain") << "z = zipfile.ZipFile(sys.argv[1], 'w')\nz.writestr('a/b.txt', '1')\n"
+                       "z.writestr('./c.txt', '2')\nz.close()"
+                    << true;
+    newRow("parent inside a path") << "z = zipfile.ZipFile(sys.argv[1], 'w')\nz.writestr('a/../b.txt', '1')\n"
+                                      "z.close()"
+                                   << false;
     // libzip itself refuses an archive holding one name twice; two names may still clean up alike.
-    QTest::newRow("same name once cleaned") << "z = zipfile.ZipFile(sys.argv[1], 'w')\nz.writestr('a.txt', '1')\n"
-                                               "z.writestr('./a.txt', '2')\nz.close()"
-                                            << false;
+    newRow("same name once cleaned") << "z = zipfile.ZipFile(sys.argv[1], 'w')\nz.writestr('a.txt', '1')\n"
+                                        "z.writestr('./a.txt', '2')\nz.close()"
+                                     << false;
     // Entries of 1.5 GiB each by their directory records, packed at 768:1, below the ratio bound.
     const QString claimed = "import random, struct\nrng = random.Random(7)\n"
                             "z = zipfile.ZipFile(sys.argv[1], 'w', zipfile.ZIP_DEFLATED)\n"
@@ -440,8 +447,8 @@ void TestPackrell::checksWholeArchiveFirst_data()
                             "    n, m, k = struct.unpack_from('<HHH', d, cd + 28)\n"
                             "    cd += 46 + n + m + k\n"
                             "open(sys.argv[1], 'wb').write(d)";
-    QTest::newRow("3 GiB in all") << claimed + "#2" << true;
-    QTest::newRow("4.5 GiB in all") << claimed + "#3" << false;
+    newRow("3 GiB in all") << claimed + "#2" << true;
+    newRow("4.5 GiB in all") << claimed + "#3" << false;
 }
 
 void TestPackrell::checksWholeArchiveFirst()
@@ -461,6 +468,8 @@ void TestPackrell::checksWholeArchiveFirst()
 
 void TestPackrell::failedUnpackLeavesNothing()
 {
+    if (!shard().take())
+        QSKIP("another shard's");
     // Two good entries in sub-folders, then one whose data does not match its checksum.
     QTemporaryDir tmp;
     const QString archive = tmp.filePath("crc.kvd");
@@ -483,10 +492,10 @@ void TestPackrell::neverWritesThroughLinksInDestination_data()
     // How the entry is unpacked: the whole archive, one entry, or entries in one call.
     QTest::addColumn<QString>("way");
     for (const char *way : {"whole", "one", "several"}) {
-        QTest::addRow("link out of the folder, %s", way) << "../outside" << way;
+        addRow("link out of the folder, %s", way) << "../outside" << way;
         // The entry's path then resolves inside the folder, so only the check of each folder on
         // the way stops it.
-        QTest::addRow("link to a folder inside, %s", way) << "inside" << way;
+        addRow("link to a folder inside, %s", way) << "inside" << way;
     }
 }
 
@@ -518,6 +527,8 @@ void TestPackrell::neverWritesThroughLinksInDestination()
 
 void TestPackrell::singleEntryNeverFollowsALink()
 {
+    if (!shard().take())
+        QSKIP("another shard's");
     // A link planted under the entry's name that points at another file of the folder: the path
     // stays inside, so only opening without following links keeps that file.
     QTemporaryDir tmp;
@@ -538,14 +549,16 @@ void TestPackrell::singleEntryNeverFollowsALink()
 void TestPackrell::partFileIsMadeNew_data()
 {
     QTest::addColumn<bool>("whole");
-    QTest::newRow("whole unpack") << true;
-    QTest::newRow("one entry") << false;
+    newRow("whole unpack") << true;
+    newRow("one entry") << false;
 }
 
 // A hard link planted under the hidden name an entry is first written to: the unpack writes a new
 // file, and the file linked there, elsewhere, keeps its bytes.
 void TestPackrell::partFileIsMadeNew()
 {
+    if (noRowHere())
+        QSKIP("no row of this table in this shard");
     QFETCH(bool, whole);
     QTemporaryDir tmp;
     const QString archive = tmp.filePath("item.resitem");
@@ -574,6 +587,8 @@ void TestPackrell::partFileIsMadeNew()
 
 void TestPackrell::storesPackedFilesAsTheyAre()
 {
+    if (!shard().take())
+        QSKIP("another shard's");
     QTemporaryDir tmp;
     const QString src = tmp.filePath("doc");
     const QByteArray zeros(64 * 1024, '\0');
@@ -591,6 +606,8 @@ void TestPackrell::storesPackedFilesAsTheyAre()
 
 void TestPackrell::readsSingleEntries()
 {
+    if (!shard().take())
+        QSKIP("another shard's");
     QTemporaryDir tmp;
     const QString archive = tmp.filePath("item.resitem");
     QCOMPARE(python("z = zipfile.ZipFile(sys.argv[1], 'w')\nz.writestr('manifest.xml', 'm')\n"
@@ -626,6 +643,8 @@ void TestPackrell::readsSingleEntries()
 // and unpacked on its own, and unpacking several in one call refuses a name leaving the folder.
 void TestPackrell::readsEntriesPastTheSixteenBitRange()
 {
+    if (!shard().take())
+        QSKIP("another shard's");
     QTemporaryDir tmp;
     const QString archive = tmp.filePath("many.kvd");
     QCOMPARE(python("z = zipfile.ZipFile(sys.argv[1], 'w')\nfor i in range(40000):\n"
@@ -674,6 +693,8 @@ void TestPackrell::readsEntriesPastTheSixteenBitRange()
 
 void TestPackrell::pluginHandsOutArchivers()
 {
+    if (!shard().take())
+        QSKIP("another shard's");
     QModuleLibrary lib("Packrell");
     QVERIFY2(lib.load(), qPrintable(lib.errorString()));
     auto entry = lib.entryPoint<PackrellEntry>();

@@ -10,6 +10,7 @@
 #include "qgparam.h"
 #include "qmodulelibrary.h"
 #include "qpdfengine.h"
+#include "shardrows.h"
 #include "stubdrawpage.h"
 #include "stubfacadebase.h"
 
@@ -359,16 +360,16 @@ void TestPdf::imageSize_data()
     QTest::addColumn<QSizeF>("points");
     QTest::addColumn<QSize>("pixels");
     const double nan = std::numeric_limits<double>::quiet_NaN();
-    QTest::newRow("A4") << QSizeF(595.276, 841.89) << QSize(794, 1123);
-    QTest::newRow("small") << QSizeF(300, 225) << QSize(400, 300);
-    QTest::newRow("tiny") << QSizeF(0.1, 0.1) << QSize(1, 1);
-    QTest::newRow("wide, capped") << QSizeF(12000, 3000) << QSize(4096, 1024);
-    QTest::newRow("tall, capped") << QSizeF(3000, 14400) << QSize(853, 4096);
-    QTest::newRow("at the cap") << QSizeF(3072, 3072) << QSize(4096, 4096);
-    QTest::newRow("empty") << QSizeF(0, 100) << QSize();
-    QTest::newRow("negative") << QSizeF(-10, 100) << QSize();
-    QTest::newRow("not a number") << QSizeF(nan, 100) << QSize();
-    QTest::newRow("absurd") << QSizeF(1e300, 100) << QSize();
+    newRow("A4") << QSizeF(595.276, 841.89) << QSize(794, 1123);
+    newRow("small") << QSizeF(300, 225) << QSize(400, 300);
+    newRow("tiny") << QSizeF(0.1, 0.1) << QSize(1, 1);
+    newRow("wide, capped") << QSizeF(12000, 3000) << QSize(4096, 1024);
+    newRow("tall, capped") << QSizeF(3000, 14400) << QSize(853, 4096);
+    newRow("at the cap") << QSizeF(3072, 3072) << QSize(4096, 4096);
+    newRow("empty") << QSizeF(0, 100) << QSize();
+    newRow("negative") << QSizeF(-10, 100) << QSize();
+    newRow("not a number") << QSizeF(nan, 100) << QSize();
+    newRow("absurd") << QSizeF(1e300, 100) << QSize();
 }
 
 void TestPdf::imageSize()
@@ -380,6 +381,8 @@ void TestPdf::imageSize()
 
 void TestPdf::renderPages()
 {
+    if (!shard().take())
+        QSKIP("another shard's");
     QTemporaryDir tmp;
     const QString path = tmp.filePath("two.pdf");
     QVERIFY(makePdf(path, {QSizeF(300, 225), QSizeF(225, 300)}));
@@ -411,6 +414,8 @@ void TestPdf::renderPages()
 // A page far larger than any screen is rendered at the capped size it reports.
 void TestPdf::renderCapped()
 {
+    if (!shard().take())
+        QSKIP("another shard's");
     QTemporaryDir tmp;
     const QString path = tmp.filePath("wide.pdf");
     QVERIFY(makePdf(path, {QSizeF(12000, 3000)}));
@@ -425,13 +430,15 @@ void TestPdf::renderCapped()
 void TestPdf::damagedInput_data()
 {
     QTest::addColumn<QByteArray>("contents");
-    QTest::newRow("empty file") << QByteArray();
-    QTest::newRow("not a PDF") << QByteArray("plain text, no PDF");
-    QTest::newRow("header only") << QByteArray("%PDF-1.4\n%%EOF\n");
+    newRow("empty file") << QByteArray();
+    newRow("not a PDF") << QByteArray("plain text, no PDF");
+    newRow("header only") << QByteArray("%PDF-1.4\n%%EOF\n");
 }
 
 void TestPdf::damagedInput()
 {
+    if (noRowHere())
+        QSKIP("no row of this table in this shard");
     QFETCH(QByteArray, contents);
     QTemporaryDir tmp;
     const QString path = tmp.filePath("damaged.pdf");
@@ -449,6 +456,8 @@ void TestPdf::damagedInput()
 // With nothing to write the export fails and the file at the target stays as it was.
 void TestPdf::exportWithoutPages()
 {
+    if (!shard().take())
+        QSKIP("another shard's");
     QTemporaryDir tmp;
     const QString target = tmp.filePath("old.pdf");
     QVERIFY(makePdf(target, {QSizeF(300, 225)}));
@@ -470,13 +479,13 @@ void TestPdf::exportStrokes_data()
     QTest::addColumn<bool>("oneObject");
     const QList<QList<QPointF>> three {
         wiggle(QPointF(30, 60), 30, false), wiggle(QPointF(150, 140), 20, false), wiggle(QPointF(40, 220), 40, false)};
-    QTest::newRow("one stroke") << QList<QList<QPointF>> {wiggle(QPointF(30, 60), 30, false)} << false;
-    QTest::newRow("three strokes") << three << false;
-    QTest::newRow("three lines of one object") << three << true;
-    QTest::newRow("pen held still") << QList<QList<QPointF>> {wiggle(QPointF(30, 100), 30, true)} << false;
-    QTest::newRow("two-point strokes") << QList<QList<QPointF>> {{QPointF(20, 20), QPointF(300, 40)},
+    newRow("one stroke") << QList<QList<QPointF>> {wiggle(QPointF(30, 60), 30, false)} << false;
+    newRow("three strokes") << three << false;
+    newRow("three lines of one object") << three << true;
+    newRow("pen held still") << QList<QList<QPointF>> {wiggle(QPointF(30, 100), 30, true)} << false;
+    newRow("two-point strokes") << QList<QList<QPointF>> {{QPointF(20, 20), QPointF(300, 40)},
         {QPointF(40, 250), QPointF(350, 120)}}
-                                       << false;
+                                << false;
 }
 
 // Each stroke is one path in the page's content, and the page renders as it is drawn on screen;
@@ -528,16 +537,18 @@ void TestPdf::exportFails_data()
 {
     QTest::addColumn<QString>("target");
     QTest::addColumn<QString>("message");
-    QTest::newRow("target in a file") << "file/old.pdf"
-                                      << "cannot write";
-    QTest::newRow("target is a folder") << "folder"
-                                        << "cannot write";
+    newRow("target in a file") << "file/old.pdf"
+                               << "cannot write";
+    newRow("target is a folder") << "folder"
+                                 << "cannot write";
 }
 
 // A target that cannot be written fails the export; what was at the target stays, no temporary
 // file is left, and every page loaded is let go.
 void TestPdf::exportFails()
 {
+    if (noRowHere())
+        QSKIP("no row of this table in this shard");
     QFETCH(QString, target);
     QFETCH(QString, message);
     QTemporaryDir tmp;
@@ -564,15 +575,15 @@ void TestPdf::exportLeavesOutUnreadable_data()
 {
     QTest::addColumn<QString>("pages"); // r: a page that reads, u: one that does not
     QTest::addColumn<QString>("message"); // what the teacher is told; empty: nothing
-    QTest::newRow("all read") << "rrr" << QString();
-    QTest::newRow("one in the middle") << "rur"
-                                       << "Page 2 of this lesson cannot be read and is left out of the PDF; the "
-                                          "other pages are in it.";
-    QTest::newRow("first and a run") << "urruuur"
-                                     << "Pages 1, 4-6 of this lesson cannot be read and are left out of the PDF; "
-                                        "the other pages are in it.";
-    QTest::newRow("none") << "uu"
-                          << "No page of this lesson can be read, so no PDF was written.";
+    newRow("all read") << "rrr" << QString();
+    newRow("one in the middle") << "rur"
+                                << "Page 2 of this lesson cannot be read and is left out of the PDF; the "
+                                   "other pages are in it.";
+    newRow("first and a run") << "urruuur"
+                              << "Pages 1, 4-6 of this lesson cannot be read and are left out of the PDF; "
+                                 "the other pages are in it.";
+    newRow("none") << "uu"
+                   << "No page of this lesson can be read, so no PDF was written.";
 }
 
 // A page that cannot be read costs that page, not the export: the others are written in their
@@ -637,15 +648,17 @@ void TestPdf::exportLeavesOutUnreadable()
 void TestPdf::exportOverLinks_data()
 {
     QTest::addColumn<QString>("linkTo"); // empty: a regular file of the teacher's is there
-    QTest::newRow("link to a file") << "../outside/keep.txt";
-    QTest::newRow("dangling link") << "../outside/none.pdf";
-    QTest::newRow("regular file") << QString();
+    newRow("link to a file") << "../outside/keep.txt";
+    newRow("dangling link") << "../outside/none.pdf";
+    newRow("regular file") << QString();
 }
 
 // A link under the chosen name is replaced by the PDF, never written through: the file it points
 // to keeps its bytes, a dangling one stays dangling. A regular file there keeps its permissions.
 void TestPdf::exportOverLinks()
 {
+    if (noRowHere())
+        QSKIP("no row of this table in this shard");
     QFETCH(QString, linkTo);
     QTemporaryDir tmp;
     QVERIFY(QDir(tmp.path()).mkpath("out") && QDir(tmp.path()).mkpath("outside"));
@@ -691,15 +704,14 @@ void TestPdf::exportRemovesKilledExports_data()
     QTest::addColumn<bool>("recentPart"); // a part written a moment ago in an old folder
     QTest::addColumn<bool>("othersFolder"); // the folder belongs to another user
     QTest::addColumn<bool>("gone");
-    QTest::newRow("killed export's") << ".karvelo-export-Ab12Cd" << true << false << false << false << true;
-    QTest::newRow("running export's") << ".karvelo-export-Held01" << true << true << false << false << false;
-    QTest::newRow("just made") << ".karvelo-export-New001" << false << false << false << false << false;
+    newRow("killed export's") << ".karvelo-export-Ab12Cd" << true << false << false << false << true;
+    newRow("running export's") << ".karvelo-export-Held01" << true << true << false << false << false;
+    newRow("just made") << ".karvelo-export-New001" << false << false << false << false << false;
     // A running export writes its parts, not its folder: the folder's own time says nothing.
-    QTest::newRow("old folder, a part just written")
-        << ".karvelo-export-Part01" << true << false << true << false << false;
-    QTest::newRow("another user's") << ".karvelo-export-Other1" << true << false << false << true << false;
-    QTest::newRow("a folder of the teacher's") << ".karvelo-exports" << true << false << false << false << false;
-    QTest::newRow("unmarked") << ".lesson.pdf.Ab12Cd" << true << false << false << false << false;
+    newRow("old folder, a part just written") << ".karvelo-export-Part01" << true << false << true << false << false;
+    newRow("another user's") << ".karvelo-export-Other1" << true << false << false << true << false;
+    newRow("a folder of the teacher's") << ".karvelo-exports" << true << false << false << false << false;
+    newRow("unmarked") << ".lesson.pdf.Ab12Cd" << true << false << false << false << false;
 }
 
 // A killed export leaves its folder of parts beside the target: the next export to that folder
@@ -763,6 +775,8 @@ void TestPdf::exportRemovesKilledExports()
 // running export's and removes it once it is older than that.
 void TestPdf::killedExportLeavesWhatTheNextExportRemoves()
 {
+    if (!shard().take())
+        QSKIP("another shard's");
     QTemporaryDir tmp;
     const QString target = tmp.filePath("lesson.pdf");
     const QList<QList<QPointF>> strokes {wiggle(QPointF(30, 60), 30, false)};
@@ -801,14 +815,16 @@ void TestPdf::killedExportLeavesWhatTheNextExportRemoves()
 void TestPdf::exportKeepsTheTitle_data()
 {
     QTest::addColumn<QString>("pages"); // s: pen strokes, written on a worker; t: text, written here
-    QTest::newRow("one page") << "s";
-    QTest::newRow("one page with text") << "t";
-    QTest::newRow("pages on the workers and here") << "sts";
+    newRow("one page") << "s";
+    newRow("one page with text") << "t";
+    newRow("pages on the workers and here") << "sts";
 }
 
 // The PDF is titled with the name it is saved under, whether it is one part or joined from several.
 void TestPdf::exportKeepsTheTitle()
 {
+    if (noRowHere())
+        QSKIP("no row of this table in this shard");
     QFETCH(QString, pages);
     QTemporaryDir tmp;
     const QList<QList<QPointF>> strokes {wiggle(QPointF(30, 60), 30, false)};
@@ -833,14 +849,16 @@ void TestPdf::exportCancelled_data()
 {
     QTest::addColumn<QString>("pages"); // s: strokes, written on a worker; t: with text, written here
     QTest::addColumn<int>("cancelOn"); // the page (from 0) being drawn when Cancel is pressed
-    QTest::newRow("strokes only") << "ssss" << 1;
-    QTest::newRow("text among strokes") << "stst" << 2;
+    newRow("strokes only") << "ssss" << 1;
+    newRow("text among strokes") << "stst" << 2;
 }
 
 // Cancel in the progress box stops the export at the page it was pressed on: the PDF that was at
 // the target stays as it was, nothing of the new one is left, and every page loaded is let go.
 void TestPdf::exportCancelled()
 {
+    if (noRowHere())
+        QSKIP("no row of this table in this shard");
     QFETCH(QString, pages);
     QFETCH(int, cancelOn);
     QTemporaryDir tmp;
@@ -875,9 +893,9 @@ void TestPdf::exportFullDisk_data()
 {
     QTest::addColumn<double>("room"); // for each file, as a share of the whole PDF
     QTest::addColumn<QString>("message"); // a pattern
-    QTest::newRow("no room for a part") << 0.01 << "the pages could not be written to .*part.*disk may be full";
+    newRow("no room for a part") << 0.01 << "the pages could not be written to .*part.*disk may be full";
     // The end of the PDF may wait in the file's buffer until it is committed.
-    QTest::newRow("room for the parts, not the whole")
+    newRow("room for the parts, not the whole")
         << 0.9 << "cannot join the parts of the export|cannot write .*old\\.pdf.*disk may be full";
 }
 
@@ -886,6 +904,8 @@ void TestPdf::exportFullDisk_data()
 // page loaded is let go.
 void TestPdf::exportFullDisk()
 {
+    if (noRowHere())
+        QSKIP("no row of this table in this shard");
     QFETCH(double, room);
     QFETCH(QString, message);
     QTemporaryDir tmp;
@@ -950,7 +970,7 @@ void TestPdf::exportMatchesDirect_data()
                           p->drawEllipse(QRectF(150, 150, 20 + 5 * i, 30));
                       }});
     }
-    QTest::newRow("strokes on pages of several sizes") << mixed;
+    newRow("strokes on pages of several sizes") << mixed;
     QImage image(40, 30, QImage::Format_ARGB32);
     for (int y = 0; y < image.height(); ++y)
         for (int x = 0; x < image.width(); ++x)
@@ -969,7 +989,7 @@ void TestPdf::exportMatchesDirect_data()
                           p->fillRect(QRect(180, 0, 200, 200), Qt::red);
                       }});
     }
-    QTest::newRow("text, an image and a clip") << drawn;
+    newRow("text, an image and a clip") << drawn;
     // Pages drawn here and pages written on the workers take turns, so the parts' pages must be
     // woven back in order.
     PageList woven;
@@ -987,13 +1007,15 @@ void TestPdf::exportMatchesDirect_data()
                           }
                       }});
     }
-    QTest::newRow("text pages among stroke pages") << woven;
+    newRow("text pages among stroke pages") << woven;
 }
 
 // However the pages are shared out among threads, every page of the export renders exactly as
 // the same page written straight into one PDF: same size, same pixels, same place.
 void TestPdf::exportMatchesDirect()
 {
+    if (noRowHere())
+        QSKIP("no row of this table in this shard");
     QFETCH(PageList, pages);
     QTemporaryDir tmp;
     std::vector<std::unique_ptr<PaintedPage>> owned;
@@ -1036,16 +1058,16 @@ void TestPdf::joinFails_data()
     QTest::addColumn<int>("secondPages"); // the pages written into it
     QTest::addColumn<qint64>("room");
     const qint64 plenty = 1 << 20;
-    QTest::newRow("damaged part") << QByteArray("%PDF-1.4\nnot really\n") << 1 << plenty;
-    QTest::newRow("part without pages") << QByteArray(
+    newRow("damaged part") << QByteArray("%PDF-1.4\nnot really\n") << 1 << plenty;
+    newRow("part without pages") << QByteArray(
         "%PDF-1.4\n1 0 obj <</Type /Catalog /Pages 2 0 R>> endobj\n"
         "2 0 obj <</Type /Pages /Kids [] /Count 0>> endobj\ntrailer <</Root 1 0 R>>\n%%EOF\n")
-                                        << 1 << plenty;
-    QTest::newRow("part that lost a page") << QByteArray() << 2 << plenty;
-    QTest::newRow("part with a damaged cross-reference table") << QByteArray("xref") << 1 << plenty;
-    QTest::newRow("part gone") << QByteArray("missing") << 1 << plenty;
-    QTest::newRow("no room at all") << QByteArray() << 1 << qint64(0);
-    QTest::newRow("room for the start") << QByteArray() << 1 << qint64(600);
+                                 << 1 << plenty;
+    newRow("part that lost a page") << QByteArray() << 2 << plenty;
+    newRow("part with a damaged cross-reference table") << QByteArray("xref") << 1 << plenty;
+    newRow("part gone") << QByteArray("missing") << 1 << plenty;
+    newRow("no room at all") << QByteArray() << 1 << qint64(0);
+    newRow("room for the start") << QByteArray() << 1 << qint64(600);
 }
 
 // A part that cannot be read, one that is damaged or has other pages than were written into

@@ -3,6 +3,7 @@
 
 #include <QByteArray>
 #include <QList>
+#include <QTest>
 
 // Which rows of a table this run takes. A long test program registered with SHARDS runs as
 // several tests side by side, each with KARVELO_ROW_SHARD="i/n": it takes every n-th row from
@@ -34,5 +35,12 @@ private:
     int m_count = 1;
     int m_next = 0;
 };
+
+// Whether the test runs without a row. A table that gives a shard none of its rows still has its
+// test run once there, without a row: the test skips itself by this before it fetches anything.
+inline bool noRowHere()
+{
+    return !QTest::currentDataTag();
+}
 
 #endif // ROWSHARD_H

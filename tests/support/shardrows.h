@@ -5,8 +5,10 @@
 
 #include <QTest>
 
+#include <utility>
+
 // The rows and the single checks of a test program run as shards are spread over the shards in
-// one sequence; every table has at least as many rows as there are shards.
+// one sequence; a table with fewer rows than there are shards leaves some shards none (noRowHere).
 inline RowShard &shard()
 {
     static RowShard rows;
@@ -32,6 +34,12 @@ private:
 inline ShardRow newRow(const char *name)
 {
     return ShardRow(shard().take() ? &QTest::newRow(name) : nullptr);
+}
+
+// As newRow, with the name made from a format as QTest::addRow makes it.
+template<typename... Args> ShardRow addRow(const char *format, Args &&...args)
+{
+    return ShardRow(shard().take() ? &QTest::addRow(format, std::forward<Args>(args)...) : nullptr);
 }
 
 #endif // SHARDROWS_H
