@@ -5,7 +5,13 @@
 #include "xmlstream/qxmlstream.h"
 
 #include <QFileInfo>
+#include <QHash>
 #include <QRegularExpression>
+
+#include <algorithm>
+#include <cerrno>
+
+#include <sys/stat.h>
 
 namespace {
 
@@ -18,12 +24,52 @@ const QString AvMediaId = QStringLiteral("avmedia");
 const QString FillblocksId = QStringLiteral("fillblocks");
 const QString AttachmentsId = QStringLiteral("attachments");
 
-// A resource entry is a relative path that stays inside the package folder.
-bool isSafeResourceEntry(const QString &folder, const QString &entry)
+// Tells whether resource entries stay inside the package folder, links followed, as
+// PathGuard::isInside does. A package lists thousands of files in a few folders: each folder on
+// an entry's way is resolved once, and a file whose name is plain and that is no link is then
+// placed by its name after one lstat, not by a walk of its whole path. Anything else (a link, a
+// "." or ".." part, a doubled slash, a file that cannot be looked at) takes the whole walk.
+class ManifestEntryResolver
 {
-    return !entry.startsWith('/') && !entry.contains('\\') && !entry.contains(QChar(0))
-        && PathGuard::isInside(folder, folder + "/" + entry);
-}
+public:
+    explicit ManifestEntryResolver(const QString &folder) : m_folder(folder), m_base(PathGuard::canonicalOf(folder)) { }
+
+    bool isSafe(const QString &entry)
+    {
+        if (entry.startsWith('/') || entry.contains('\\') || entry.contains(QChar(0)) || m_base.isEmpty())
+            return false;
+        const QString path = m_folder + "/" + entry;
+        const QStringList parts = entry.split('/');
+        if (!std::all_of(parts.cbegin(), parts.cend(), [](const QString &p) { return PathGuard::isPlainName(p); }))
+            return PathGuard::isInside(m_folder, path);
+        struct stat st;
+        if (::lstat(QFile::encodeName(path).constData(), &st) == 0 ? S_ISLNK(st.st_mode)
+                                                                   : errno != ENOENT && errno != ENOTDIR)
+            return PathGuard::isInside(m_folder, path);
+        // Neither an existing file that is no link nor a missing one moves its folder's place.
+        const QString parent = parentCanonical(entry.left(qMax(0, int(entry.lastIndexOf('/')))));
+        if (parent.isEmpty())
+            return false;
+        const QString target = parent + "/" + parts.last();
+        const QString prefix = m_base.endsWith('/') ? m_base : m_base + "/";
+        return target != m_base && target.startsWith(prefix);
+    }
+
+private:
+    QString parentCanonical(const QString &relDir)
+    {
+        if (relDir.isEmpty())
+            return m_base;
+        auto it = m_parents.constFind(relDir);
+        if (it == m_parents.constEnd())
+            it = m_parents.insert(relDir, PathGuard::canonicalOf(m_folder + "/" + relDir));
+        return it.value();
+    }
+
+    const QString m_folder;
+    const QString m_base;
+    QHash<QString, QString> m_parents;
+};
 
 // Keeps only the entries that pass; the others are reported once each.
 bool filterList(QStringList &list, const std::function<bool(const QString &)> &accept)
@@ -116,7 +162,8 @@ void QManifest::dropUnsafeEntries(const QString &folder)
         setResourceList(m_pages, PagesId);
     if (filterList(m_records, [](const QString &e) { return recordName.match(e).hasMatch(); }))
         setResourceList(m_records, RecordsId);
-    const auto inside = [&folder](const QString &e) { return isSafeResourceEntry(folder, e); };
+    ManifestEntryResolver resolver(folder);
+    const auto inside = [&resolver](const QString &e) { return resolver.isSafe(e); };
     const std::pair<QStringList *, QString> resources[]
         = {{&m_images, ImagesId}, {&m_sounds, SoundsId}, {&m_flashes, FlashesId}, {&m_avmedia, AvMediaId},
             {&m_fillblocks, FillblocksId}, {&m_attachments, AttachmentsId}};

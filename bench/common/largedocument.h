@@ -48,10 +48,12 @@ struct Saved
 };
 
 // The first `count` pages saved as a package at `path`, built page by page and each page let go
-// once it is full; `afterStroke(doc, page)` runs after each stroke is put on its page, and with
-// `previews` each page's thumbnail is drawn before it is let go.
+// once it is full; `afterStroke(doc, page)` runs after each stroke is put on its page,
+// `fillPage(doc, page, index)` after the page's strokes (false: the building stops, nothing is
+// saved), and with `previews` each page's thumbnail is drawn before it is let go.
 inline Saved savePages(ISombrix *sombrix, const QList<HandwritingPages::Page> &pages, int count, const QString &path,
-    bool previews, const std::function<void(QDrawDoc *, IDrawPage *)> &afterStroke = {})
+    bool previews, const std::function<void(QDrawDoc *, IDrawPage *)> &afterStroke = {},
+    const std::function<bool(QDrawDoc *, IDrawPage *, int)> &fillPage = {})
 {
     Saved out;
     auto *doc = new QDrawDoc;
@@ -66,6 +68,10 @@ inline Saved savePages(ISombrix *sombrix, const QList<HandwritingPages::Page> &p
             page->addGraphic(HandwritingPages::makeStroke(sombrix, s), true, true);
             if (afterStroke)
                 afterStroke(doc, page);
+        }
+        if (fillPage && !fillPage(doc, page, i)) {
+            doc->release();
+            return out;
         }
         if (previews)
             page->updatePreview(QSize(100, 75));

@@ -7,7 +7,7 @@
 
 #include "../common/handwritingpages.h"
 #include "../common/largedocument.h"
-#include "icommandbase.h"
+#include "../common/lessonopen.h"
 #include "igraphicbase.h"
 #include "isombrix.h"
 #include "qdrawdoc.h"
@@ -25,60 +25,11 @@
 namespace {
 
 using namespace HandwritingPages;
-
-// Stands in for a recorded stroke command: the record only needs its class.
-class StrokeCommand : public ICommandBase
-{
-public:
-    virtual ~StrokeCommand() = default;
-    bool init(QCmdParam &) override { return true; }
-    void release() override { delete this; }
-    int getCommandLever() override { return 1; }
-    QString getCommandType() const override { return QStringLiteral("pen"); }
-    bool isCommandType(const QString &type) override { return type == QLatin1String("pen"); }
-    ICommandBase *clone() override { return new StrokeCommand; }
-    bool execute(IPelanor *, void *, unsigned int) override { return true; }
-    bool unexecute(IPelanor *, void *, unsigned int) override { return true; }
-    int invoke(unsigned int, void *, unsigned int) override { return 0; }
-    QRectF getUpdateRect() override { return QRectF(); }
-    void replay(QReplayParam *, QList<int> *) override { }
-    bool save(tagIoParam *) override { return true; }
-    bool read(tagIoParam *) override { return true; }
-};
+using LessonOpen::StrokeCommand;
 
 template<typename Phase> void runPhase(const char *name, Phase phase)
 {
     timePhase(name, 34, phase);
-}
-
-// Opens a packaged file as the engine does: every page listed, the first read with its
-// thumbnail and attached for showing while the other page files are still being unpacked.
-bool openFirst(QDrawDoc *doc, const QString &path)
-{
-    if (doc->openFileInStages(path) <= 0)
-        return false;
-    doc->addUnreadPages();
-    IDrawPage *first = doc->getPageByIndex(0, false);
-    if (!first || !doc->readUnreadPage(first))
-        return false;
-    first->updatePreview(QSize(100, 75));
-    doc->openFileFinish();
-    QDrawPage::m_strCurDocPath = doc->getDocPath();
-    return doc->attachPage(first, 7) && !first->getPageSize().isEmpty();
-}
-
-// What the engine then does from the event loop: every other page read, its thumbnail drawn,
-// let go with nothing written.
-bool readTheRest(QDrawDoc *doc)
-{
-    while (IDrawPage *page = doc->firstUnreadPage(nullptr)) {
-        if (!doc->readUnreadPage(page))
-            return false;
-        page->updatePreview(QSize(100, 75));
-        doc->unloadRead(page);
-    }
-    doc->finishOpening();
-    return true;
 }
 
 // A packaged save as the engine runs it: the pages written into the save package, then the
@@ -109,8 +60,8 @@ int runPhases(ISombrix *sombrix, const QString &path, const QString &folder)
     auto *doc = new QDrawDoc;
     if (!doc->init())
         return 1;
-    runPhase("open and show the first page", [&] { return openFirst(doc, path); });
-    runPhase("read the other pages, thumbnails", [&] { return readTheRest(doc); });
+    runPhase("open and show the first page", [&] { return LessonOpen::openFirst(doc, path); });
+    runPhase("read the other pages, thumbnails", [&] { return LessonOpen::readTheRest(doc); });
     IDrawPage *shown = doc->getPageByIndex(0, false);
     runPhase("page through all pages", [&] {
         for (int i = 1; i < doc->getPagesCount(); ++i) {

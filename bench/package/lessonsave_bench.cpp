@@ -13,7 +13,7 @@
 
 #include "../common/handwritingpages.h"
 #include "../common/largedocument.h"
-#include "icommandbase.h"
+#include "../common/lessonopen.h"
 #include "ifolvaneument.h"
 #include "qdrawdoc.h"
 #include "qdrawpage.h"
@@ -38,26 +38,6 @@
 namespace {
 
 using namespace HandwritingPages;
-
-// Stands in for a recorded command: the record only needs its class.
-class BenchStrokeCommand : public ICommandBase
-{
-public:
-    virtual ~BenchStrokeCommand() = default;
-    bool init(QCmdParam &) override { return true; }
-    void release() override { delete this; }
-    int getCommandLever() override { return 1; }
-    QString getCommandType() const override { return QStringLiteral("pen"); }
-    bool isCommandType(const QString &type) override { return type == QLatin1String("pen"); }
-    ICommandBase *clone() override { return new BenchStrokeCommand; }
-    bool execute(IPelanor *, void *, unsigned int) override { return true; }
-    bool unexecute(IPelanor *, void *, unsigned int) override { return true; }
-    int invoke(unsigned int, void *, unsigned int) override { return 0; }
-    QRectF getUpdateRect() override { return QRectF(); }
-    void replay(QReplayParam *, QList<int> *) override { }
-    bool save(tagIoParam *) override { return true; }
-    bool read(tagIoParam *) override { return true; }
-};
 
 ISombrix *g_pSombrix = nullptr;
 QTemporaryDir *g_pFolder = nullptr;
@@ -99,29 +79,20 @@ QString picturedLesson(int pictures)
         return g_lessons.value(key);
     const QString sources = g_pFolder->filePath(key);
     QDir().mkpath(sources);
-    auto *doc = new QDrawDoc;
-    QString path;
-    if (doc->init() && doc->newFile(QSize(800, 1130))) {
-        bool ok = true;
-        for (int i = 0; ok && i < g_pages.size(); ++i) {
-            IDrawPage *page = i == 0 ? doc->getPageByIndex(0, false) : doc->insertPage(i, QSize());
-            for (const Stroke &s : g_pages.at(i))
-                page->addGraphic(makeStroke(g_pSombrix, s), true, true);
-            for (int p = 0; ok && p < pictures; ++p) {
+    QString path = g_pFolder->filePath(key + ".kvd");
+    const LargeDocument::Saved built = LargeDocument::savePages(
+        g_pSombrix, g_pages, int(g_pages.size()), path, true, {}, [&](QDrawDoc *doc, IDrawPage *page, int i) {
+            for (int p = 0; p < pictures; ++p) {
                 const QString file = writePicture(sources + QStringLiteral("/p%1_%2.png").arg(i).arg(p), i * 8 + p);
                 IGraphicBase *picture = file.isEmpty() ? nullptr : makePicture(doc, file, p);
-                ok = picture != nullptr;
-                if (ok)
-                    page->addGraphic(picture, true, true);
+                if (!picture)
+                    return false;
+                page->addGraphic(picture, true, true);
             }
-            page->updatePreview(QSize(100, 75));
-            doc->detachPage(page, 7);
-        }
-        path = g_pFolder->filePath(key + ".kvd");
-        if (!ok || !doc->saveFile(path, true))
-            path.clear();
-    }
-    doc->release();
+            return true;
+        });
+    if (!built.saved)
+        path.clear();
     g_lessons.insert(key, path);
     return path;
 }
@@ -177,27 +148,11 @@ QString attachmentsLesson(int count)
 // other page read with its thumbnail.
 bool openLesson(QDrawDoc *doc, const QString &path, const QElapsedTimer *timer = nullptr, double *firstShown = nullptr)
 {
-    if (doc->openFileInStages(path) <= 0)
-        return false;
-    doc->addUnreadPages();
-    IDrawPage *first = doc->getPageByIndex(0, false);
-    if (!first || !doc->readUnreadPage(first))
-        return false;
-    first->updatePreview(QSize(100, 75));
-    if (timer && firstShown)
-        *firstShown = timer->nsecsElapsed() / 1e9;
-    doc->openFileFinish();
-    QDrawPage::m_strCurDocPath = doc->getDocPath();
-    if (!doc->attachPage(first, 7))
-        return false;
-    while (IDrawPage *page = doc->firstUnreadPage(nullptr)) {
-        if (!doc->readUnreadPage(page))
-            return false;
-        page->updatePreview(QSize(100, 75));
-        doc->unloadRead(page);
-    }
-    doc->finishOpening();
-    return true;
+    const auto shown = [&] {
+        if (timer && firstShown)
+            *firstShown = timer->nsecsElapsed() / 1e9;
+    };
+    return LessonOpen::openFirst(doc, path, shown) && LessonOpen::readTheRest(doc);
 }
 
 // Pictures in the working folder's images/ that no page shows.
@@ -219,7 +174,7 @@ bool addStroke(QDrawDoc *doc)
     if (!shown || !doc->attachPage(shown, 7))
         return false;
     shown->addGraphic(makeStroke(g_pSombrix, g_pages.at(1).at(0)), true, true);
-    return doc->pushCmd(new BenchStrokeCommand, shown, true);
+    return doc->pushCmd(new LessonOpen::StrokeCommand, shown, true);
 }
 
 enum class Timed { Open, FirstSave, SaveAfterStroke, FirstPage };

@@ -8,6 +8,7 @@
 #include <QSet>
 
 #include <cerrno>
+#include <cstring>
 #include <limits>
 
 #include <fcntl.h>
@@ -38,6 +39,135 @@ QString normalisedName(const QString &raw, bool &isDir)
     return parts.join('/');
 }
 
+// The archive's bytes as libzip reads them: through pread from a block kept in memory. libzip
+// seeks before each small read (a local header, a short entry) and asks where it stands; on a
+// stdio stream each of those is a system call, here it is arithmetic, and the reads of entries
+// that lie side by side come from one block.
+class ReaderFileSource
+{
+public:
+    static zip_source_t *create(const QString &path, zip_error_t *error)
+    {
+        const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_CLOEXEC);
+        struct stat st;
+        if (fd < 0 || ::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+            zip_error_set(error, fd < 0 && errno == ENOENT ? ZIP_ER_NOENT : ZIP_ER_OPEN, errno);
+            if (fd >= 0)
+                ::close(fd);
+            return nullptr;
+        }
+        auto *source = new ReaderFileSource(fd, quint64(st.st_size));
+        zip_source_t *zs = zip_source_function_create(&ReaderFileSource::callback, source, error);
+        if (!zs)
+            delete source;
+        return zs;
+    }
+
+private:
+    static const quint64 BlockSize = 65536;
+
+    ReaderFileSource(int fd, quint64 size) : m_fd(fd), m_size(size) { zip_error_init(&m_error); }
+    ~ReaderFileSource()
+    {
+        ::close(m_fd);
+        zip_error_fini(&m_error);
+    }
+
+    static zip_int64_t callback(void *userdata, void *data, zip_uint64_t length, zip_source_cmd_t cmd)
+    {
+        auto *self = static_cast<ReaderFileSource *>(userdata);
+        switch (cmd) {
+        case ZIP_SOURCE_OPEN:
+            self->m_pos = 0;
+            return 0;
+        case ZIP_SOURCE_READ:
+            return self->read(static_cast<char *>(data), length);
+        case ZIP_SOURCE_CLOSE:
+            return 0;
+        case ZIP_SOURCE_STAT: {
+            auto *st = ZIP_SOURCE_GET_ARGS(zip_stat_t, data, length, &self->m_error);
+            if (!st)
+                return -1;
+            zip_stat_init(st);
+            st->size = self->m_size;
+            st->valid |= ZIP_STAT_SIZE;
+            return sizeof(zip_stat_t);
+        }
+        case ZIP_SOURCE_ERROR:
+            return zip_error_to_data(&self->m_error, data, length);
+        case ZIP_SOURCE_FREE:
+            delete self;
+            return 0;
+        case ZIP_SOURCE_SEEK: {
+            const zip_int64_t pos
+                = zip_source_seek_compute_offset(self->m_pos, self->m_size, data, length, &self->m_error);
+            if (pos < 0)
+                return -1;
+            self->m_pos = quint64(pos);
+            return 0;
+        }
+        case ZIP_SOURCE_TELL:
+            return zip_int64_t(self->m_pos);
+        case ZIP_SOURCE_SUPPORTS:
+            return ZIP_SOURCE_SUPPORTS_SEEKABLE;
+        default:
+            zip_error_set(&self->m_error, ZIP_ER_OPNOTSUPP, 0);
+            return -1;
+        }
+    }
+
+    // Up to length bytes from the current place; 0 at the end, -1 with the error set.
+    zip_int64_t read(char *data, quint64 length)
+    {
+        if (m_pos >= m_size || length == 0)
+            return 0;
+        length = qMin(length, m_size - m_pos);
+        if (m_pos < m_blockStart || m_pos >= m_blockStart + quint64(m_block.size())) {
+            // A read as large as a block gains nothing from one: it goes straight to the caller.
+            if (length >= BlockSize) {
+                const ssize_t n = readAt(data, length, m_pos);
+                if (n < 0)
+                    return -1;
+                m_pos += quint64(n);
+                return n;
+            }
+            m_block.resize(qsizetype(BlockSize));
+            const ssize_t n = readAt(m_block.data(), BlockSize, m_pos);
+            if (n < 0) {
+                m_block.clear();
+                return -1;
+            }
+            m_block.resize(qsizetype(n));
+            m_blockStart = m_pos;
+            if (n == 0)
+                return 0; // cut short since the open: libzip tells a damaged archive
+        }
+        const quint64 offset = m_pos - m_blockStart;
+        const quint64 n = qMin(length, quint64(m_block.size()) - offset);
+        memcpy(data, m_block.constData() + offset, size_t(n));
+        m_pos += n;
+        return zip_int64_t(n);
+    }
+
+    ssize_t readAt(char *data, quint64 length, quint64 pos)
+    {
+        ssize_t n;
+        do
+            n = ::pread(m_fd, data, size_t(length), off_t(pos));
+        while (n < 0 && errno == EINTR);
+        if (n < 0)
+            zip_error_set(&m_error, ZIP_ER_READ, errno);
+        return n;
+    }
+
+    const int m_fd;
+    const quint64 m_size;
+    quint64 m_pos = 0;
+    QByteArray m_block;
+    quint64 m_blockStart = 0;
+    zip_error_t m_error;
+};
+
 } // namespace
 
 QArchiveReader::~QArchiveReader()
@@ -51,8 +181,13 @@ bool QArchiveReader::open(const QString &path)
     // What a killed save of this file left beside it goes when the file is next opened: no
     // running save holds it.
     MarkedTemporary::removeLeftOversOf(path);
-    int error = 0;
-    m_pZip = zip_open(QFile::encodeName(path).constData(), ZIP_RDONLY | ZIP_CHECKCONS, &error);
+    zip_error_t error;
+    zip_error_init(&error);
+    zip_source_t *source = ReaderFileSource::create(path, &error);
+    m_pZip = source ? zip_open_from_source(source, ZIP_RDONLY | ZIP_CHECKCONS, &error) : nullptr;
+    if (source && !m_pZip)
+        zip_source_free(source);
+    zip_error_fini(&error);
     if (m_pZip && zip_get_num_entries(m_pZip, 0) > MaxEntries)
         close();
     return m_pZip != nullptr;

@@ -62,6 +62,8 @@ private slots:
     void dropsUnsafeEntries();
     void pageAndRecordNames_data();
     void pageAndRecordNames();
+    void resourceEntriesThroughLinks_data();
+    void resourceEntriesThroughLinks();
     void appendsResourcesAfterLoad();
     void closeWithoutSaveKeepsFile();
     void closedManifestRefusesEdits();
@@ -251,6 +253,55 @@ void TestManifest::pageAndRecordNames()
     QVERIFY(manifest.loadManifestFile(path));
     QStringList &list = identifier == "pages" ? manifest.getPagesList() : manifest.getRecordsList();
     QCOMPARE(list, kept ? QStringList({name}) : QStringList());
+}
+
+void TestManifest::resourceEntriesThroughLinks_data()
+{
+    QTest::addColumn<QString>("entry");
+    QTest::addColumn<bool>("kept");
+    QTest::newRow("file") << "attachments/a.txt" << true;
+    QTest::newRow("missing file") << "attachments/missing.txt" << true;
+    QTest::newRow("link to a file inside") << "attachments/in" << true;
+    QTest::newRow("dot part") << "attachments/./a.txt" << true;
+    QTest::newRow("link to a file outside") << "attachments/out" << false;
+    QTest::newRow("link to the package folder") << "attachments/self" << false;
+    QTest::newRow("dangling link") << "attachments/gone" << false;
+    QTest::newRow("file in a linked folder") << "linked/o.txt" << false;
+    QTest::newRow("missing file in a linked folder") << "linked/missing.txt" << false;
+    QTest::newRow("missing folder in a linked folder") << "linked/deeper/missing.txt" << false;
+    QTest::newRow("the package folder through a link above it") << "up/pkg" << false;
+}
+
+// Resource entries are followed through links as the files will be opened: whatever they reach
+// must lie below the package folder.
+void TestManifest::resourceEntriesThroughLinks()
+{
+    QFETCH(QString, entry);
+    QFETCH(bool, kept);
+    QTemporaryDir tmp;
+    const QString pkg = tmp.filePath("pkg");
+    QVERIFY(QDir().mkpath(pkg + "/attachments") && QDir().mkpath(tmp.filePath("outside")));
+    QVERIFY(writeFile(pkg + "/attachments/a.txt", "a") && writeFile(tmp.filePath("outside/o.txt"), "o"));
+    QVERIFY(QFile::link("a.txt", pkg + "/attachments/in"));
+    QVERIFY(QFile::link("../../outside/o.txt", pkg + "/attachments/out"));
+    QVERIFY(QFile::link("..", pkg + "/attachments/self"));
+    QVERIFY(QFile::link("nothing", pkg + "/attachments/gone"));
+    QVERIFY(QFile::link("../outside", pkg + "/linked"));
+    QVERIFY(QFile::link("..", pkg + "/up"));
+    QString resources;
+    for (const QString &id : Identifiers) {
+        resources += id == "attachments" ? "<resource identifier='" + id
+                + "'><file href='attachments/a.txt'/><file href='" + entry.toHtmlEscaped() + "'/></resource>"
+                                         : "<resource identifier='" + id + "'/>";
+    }
+    const QString path = pkg + "/manifest.xml";
+    QVERIFY(writeFile(path, manifestText(resources).toUtf8()));
+    if (!kept)
+        QTest::ignoreMessage(QtWarningMsg, qPrintable("Skipped manifest entry outside the package: " + entry));
+    QManifest manifest;
+    QVERIFY(manifest.loadManifestFile(path));
+    QCOMPARE(manifest.getAttachmentsList(),
+        kept ? QStringList({"attachments/a.txt", entry}) : QStringList({"attachments/a.txt"}));
 }
 
 void TestManifest::appendsResourcesAfterLoad()

@@ -82,6 +82,11 @@ void TestPackrell::zipsAndUnzipsAFolder()
     const QString src = tmp.filePath("doc");
     QVERIFY(writeFile(src + "/manifest.xml", "<manifest/>"));
     QVERIFY(writeFile(src + "/images/photo.png", QByteArray(5000, 'p')));
+    // Stored as it is and larger than any one read: its bytes come back in order across reads.
+    QByteArray poster;
+    for (int i = 0; i < 200001; ++i)
+        poster.append(char(i * 7 + i / 251));
+    QVERIFY(writeFile(src + "/images/poster.png", poster));
     QVERIFY(writeFile(src + "/.hidden", "h"));
     QVERIFY(writeFile(src + QString::fromUtf8("/images/Bild \u00e4.png"), "umlaut"));
     QVERIFY(QDir().mkpath(src + "/temp"));
@@ -95,7 +100,8 @@ void TestPackrell::zipsAndUnzipsAFolder()
     const QString archive = tmp.filePath("lesson.kvd");
     QVERIFY(zipFolder(packer, src, archive));
     QCOMPARE(listing(archive),
-        QString::fromUtf8(".hidden\nimages/\nimages/Bild \u00e4.png\nimages/photo.png\nmanifest.xml\ntemp/"));
+        QString::fromUtf8(
+            ".hidden\nimages/\nimages/Bild \u00e4.png\nimages/photo.png\nimages/poster.png\nmanifest.xml\ntemp/"));
 
     const QString dest = tmp.filePath("out");
     QVERIFY(QDir().mkpath(dest));
@@ -103,8 +109,9 @@ void TestPackrell::zipsAndUnzipsAFolder()
     packer->releaseArchiver();
     QCOMPARE(tree(dest),
         QStringList({".hidden", "images", QString::fromUtf8("images/Bild \u00e4.png"), "images/photo.png",
-            "manifest.xml", "temp"}));
+            "images/poster.png", "manifest.xml", "temp"}));
     QCOMPARE(readFile(dest + "/images/photo.png"), QByteArray(5000, 'p'));
+    QVERIFY(readFile(dest + "/images/poster.png") == poster);
     QCOMPARE(QDir::currentPath(), cwd);
     // No temporary archive is left beside the target.
     QCOMPARE(QDir(tmp.path()).entryList(QDir::Files | QDir::Hidden), QStringList({"lesson.kvd", "secret.key"}));
