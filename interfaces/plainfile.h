@@ -159,8 +159,8 @@ inline bool writeAll(int fd, const char *data, qint64 size)
     return true;
 }
 
-// Copies what source holds into fd and has it on the disk.
-inline bool copyInto(QFile &source, int fd)
+// Copies what source holds into fd, and has it on the disk when synced.
+inline bool copyInto(QFile &source, int fd, bool synced)
 {
     QByteArray block(1 << 16, Qt::Uninitialized);
     for (;;) {
@@ -172,16 +172,20 @@ inline bool copyInto(QFile &source, int fd)
         if (!writeAll(fd, block.constData(), got))
             return false;
     }
-    return ::fdatasync(fd) == 0;
+    return !synced || ::fdatasync(fd) == 0;
 }
 
 } // namespace Detail
 
+// Whether a copy is on the disk when copy() returns. A copy that only goes into an archive, which is
+// synced whole before it takes its place, need not wait for the disk on its own.
+enum class Sync { Data, None };
+
 // Copies a plain file (opened as open() does) to target, a name that must be free: the copy
 // appears there whole or not at all, never over another file and never through a link. The
 // copy is written unnamed and given its name once complete, so a crash leaves nothing behind.
-inline Result copy(
-    const QString &source, const QString &target, Links links = Links::Refused, const QString &inside = QString())
+inline Result copy(const QString &source, const QString &target, Links links = Links::Refused,
+    const QString &inside = QString(), Sync sync = Sync::Data)
 {
     QFile in;
     const Result opened = open(source, in, QIODevice::ReadOnly, links, inside);
@@ -193,7 +197,7 @@ inline Result copy(
     const bool proc = ::access("/proc/self/fd", X_OK) == 0;
     const int unnamed = proc ? ::open(folder.constData(), O_TMPFILE | O_WRONLY | O_CLOEXEC, 0666) : -1;
     if (unnamed >= 0) {
-        bool ok = Detail::copyInto(in, unnamed);
+        bool ok = Detail::copyInto(in, unnamed, sync == Sync::Data);
         if (ok) {
             const QByteArray self = "/proc/self/fd/" + QByteArray::number(unnamed);
             ok = ::linkat(AT_FDCWD, self.constData(), AT_FDCWD, name.constData(), AT_SYMLINK_FOLLOW) == 0;
@@ -208,7 +212,7 @@ inline Result copy(
     const int fd = ::open(name.constData(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
     if (fd < 0)
         return Result::NotWritten;
-    const bool ok = Detail::copyInto(in, fd);
+    const bool ok = Detail::copyInto(in, fd, sync == Sync::Data);
     if (::close(fd) != 0 || !ok) {
         ::unlink(name.constData());
         return Result::NotWritten;

@@ -131,6 +131,7 @@ void QFolvaneument::makeResMgr()
     releaseResMgr();
     auto *resMgr = new QWBResMgr(&m_manifest, m_strDocPath);
     resMgr->setLeftOut(m_leftOut);
+    resMgr->setCopiesForArchive(m_bSavePackage);
     m_pResMgr = resMgr;
 }
 
@@ -441,6 +442,10 @@ bool QFolvaneument::saveFile(const QString &path, bool zip)
 
 bool QFolvaneument::startSaveFile(const QString &)
 {
+    // This folder is a package being saved from here on: the archive made of it is synced whole.
+    m_bSavePackage = true;
+    if (m_pResMgr)
+        static_cast<QWBResMgr *>(m_pResMgr)->setCopiesForArchive(true);
     m_notCarried.clear();
     m_carriedEntries.clear();
     leaveOut({});

@@ -141,6 +141,8 @@ private:
     // Between startSaveFile and the end of the save, page files are written as one batch (one sync,
     // then every file renamed into place) and the manifest is written once, at the end.
     bool m_bWriteBatch = false;
+    // Set by startSaveFile: the folder is a package being saved, never a lesson worked in.
+    bool m_bSavePackage = false;
     bool m_bManifestChanged = false;
     // The page files of an opened package still being unpacked; null once all are there.
     QPackageUnpack *m_pUnpack = nullptr;

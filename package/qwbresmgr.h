@@ -39,6 +39,8 @@ public:
     QStringList pageEntries() const;
     // The files (as refusedFiles names them) this save goes without.
     void setLeftOut(const QSet<QString> &entries) { m_leftOut = entries; }
+    // The folder is a package being saved: what is copied into it reaches the disk with the archive.
+    void setCopiesForArchive(bool forArchive) { m_bCopiesForArchive = forArchive; }
 
 private:
     enum class Kind { Image, Sound, AvMedia, Flash, Fillblock, Attachment };
@@ -53,6 +55,7 @@ private:
     QHash<int, QStringList> m_pageEntries;
     QStringList m_refusedFiles;
     QSet<QString> m_leftOut;
+    bool m_bCopiesForArchive = false;
 };
 
 #endif // QWBRESMGR_H
