@@ -6,6 +6,8 @@
 #include <QString>
 #include <QStringList>
 
+#include <functional>
+
 class IDrawPage;
 class IWBFrontPage;
 class IWBRecordPage;
@@ -134,6 +136,10 @@ public:
     // archive lacked, and attachments that could not be copied. Empty after a save that carried
     // everything or failed for another reason.
     virtual QStringList notCarried() const { return {}; }
+    // How far the running carryAttachmentsFrom or saveFile with zip has come, a fraction from 0 to
+    // 1 that only grows within each call, told while it works (the caller keeps a window
+    // answering on a long save). Set for one save, cleared with an empty function after it.
+    virtual void setSaveProgress(std::function<void(double)> /*progress*/) { }
 
 protected:
     ~IFolvaneument() = default;

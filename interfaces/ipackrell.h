@@ -6,6 +6,8 @@
 #include <QStringList>
 #include <QtGlobal>
 
+#include <functional>
+
 // The archiver of the zip plug-in Packrell.so. The plug-in is opened for one archive job
 // at a time; its get_interface() hands out a new archiver, which ends with releaseArchiver().
 class IPackrell
@@ -56,6 +58,11 @@ public:
     // The file the archive written by writeFolderToArchive is in until commitArchive puts it in
     // place, for a caller that reads what is about to be saved; empty when no archive is written.
     virtual QString writtenArchiveFile() = 0;
+
+    // How far writeFolderToArchive has come, a fraction from 0 to 1, told while it writes (the
+    // caller keeps a window answering on a long write). Set for one save, cleared with an empty
+    // function after it.
+    virtual void setWriteProgress(std::function<void(double)> /*progress*/) { }
 
 protected:
     ~IPackrell() = default;

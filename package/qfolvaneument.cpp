@@ -411,7 +411,12 @@ bool QFolvaneument::saveFile(const QString &path, bool zip)
     if (!packer)
         return false;
     packer->openArchive(path, 0);
+    // The archive's write takes most of the time; the read-back and the check the rest.
+    if (m_saveProgress)
+        packer->setWriteProgress([this](double fraction) { tellSaveProgress(0.9 * fraction); });
     bool zipped = !m_strDocPath.isEmpty() && packer->writeFolderToArchive(m_strDocPath, path);
+    packer->setWriteProgress({});
+    tellSaveProgress(0.9);
     // Read back from the archive itself before it takes the file's place: a lesson short of a file
     // it needs is never put there, however it came to lack it.
     QStringList written;
@@ -420,6 +425,7 @@ bool QFolvaneument::saveFile(const QString &path, bool zip)
         qWarning("The package written for %s cannot be read back.", qPrintable(path));
         zipped = false;
     } else if (zipped) {
+        tellSaveProgress(0.95);
         missing = missingEntries(written);
     }
     m_notCarried += missing;
@@ -437,6 +443,7 @@ bool QFolvaneument::saveFile(const QString &path, bool zip)
         qWarning("zip folder failed");
         return false;
     }
+    tellSaveProgress(1.0);
     return true;
 }
 

@@ -66,6 +66,7 @@ public:
     void leaveOut(const QStringList &entries) override;
     bool lackedRoom() const override { return m_bLackedRoom; }
     QStringList notCarried() const override;
+    void setSaveProgress(std::function<void(double)> progress) override { m_saveProgress = std::move(progress); }
 
     static QString pageFileName(int pageId);
     static QString recordFileName(int pageId);
@@ -176,6 +177,13 @@ private:
     QStringList m_carriedEntries;
     QSet<QString> m_leftOut;
     bool m_bLackedRoom = false;
+    // Told how far a carry or a packaged save has come; empty outside a save.
+    std::function<void(double)> m_saveProgress;
+    void tellSaveProgress(double fraction) const
+    {
+        if (m_saveProgress)
+            m_saveProgress(fraction);
+    }
 };
 
 #endif // QFOLVANEUMENT_H

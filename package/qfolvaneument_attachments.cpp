@@ -26,6 +26,9 @@
 namespace {
 
 const QString AttachmentsFolder = QStringLiteral("attachments");
+// The carry tells how far it has come every so many files: often enough for a bar that moves,
+// seldom enough to cost nothing beside the copies.
+constexpr int CarryProgressEvery = 64;
 
 QString attachmentEntry(const QString &name)
 {
@@ -69,6 +72,18 @@ bool leadsThroughOther(const QString &base, const QString &relative)
             return true;
     }
     return false;
+}
+
+// Every entry below the attachments folder, sub-folders too, nothing followed through a link:
+// visit gets the entry's path, its name below folder and what stands there.
+template<typename Visit> void walkAttachments(const QString &folder, Visit visit)
+{
+    QDirIterator it(
+        folder, QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden | QDir::System, QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+        const QString path = it.next();
+        visit(path, path.mid(folder.size() + 1), it.fileInfo());
+    }
 }
 
 void closeKeepingErrno(int fd)
@@ -166,14 +181,9 @@ QStringList QFolvaneument::carriableAttachments(const QSet<QString> &leftOut, QS
     if (folderKind == Kind::Other) {
         qWarning("The attachments of %s are a link: not carried.", qPrintable(m_strDocPath));
     } else if (folderKind == Kind::Folder) {
-        QDirIterator it(folder, QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden | QDir::System,
-            QDirIterator::Subdirectories);
-        while (it.hasNext()) {
-            const QString path = it.next();
-            const QString name = path.mid(folder.size() + 1);
-            const QFileInfo info = it.fileInfo();
+        walkAttachments(folder, [&](const QString &, const QString &name, const QFileInfo &info) {
             if (!info.isSymLink() && info.isDir())
-                continue;
+                return;
             if (info.isSymLink() || !info.isFile()) {
                 others.insert(name);
                 if (!listedSet.contains(attachmentEntry(name)))
@@ -187,7 +197,7 @@ QStringList QFolvaneument::carriableAttachments(const QSet<QString> &leftOut, QS
                 files.append(name);
                 carriable.insert(name);
             }
-        }
+        });
     }
     QStringList names;
     QSet<QString> named;
@@ -239,27 +249,22 @@ bool QFolvaneument::dropOtherAttachments(const QStringList &kept)
         ok = PathGuard::removeTreeInside(m_strDocPath, folder);
     } else if (kindOf(folder) == Kind::Folder) {
         QStringList folders;
-        QDirIterator it(folder, QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden | QDir::System,
-            QDirIterator::Subdirectories);
-        while (it.hasNext()) {
-            const QString path = it.next();
-            const QString name = path.mid(folder.size() + 1);
-            const QFileInfo info = it.fileInfo();
+        walkAttachments(folder, [&](const QString &path, const QString &name, const QFileInfo &info) {
             const bool isFolder = !info.isSymLink() && info.isDir();
             if (isFolder && ways.contains(name)) {
                 folders.prepend(path);
-                continue;
+                return;
             }
             if (!isFolder && keep.contains(name))
-                continue;
+                return;
             if (!QFileInfo(path).exists() && !QFileInfo(path).isSymLink())
-                continue; // inside a folder deleted already
+                return; // inside a folder deleted already
             m_carriedAttachments.remove(name);
             if (!PathGuard::removeTreeInside(m_strDocPath, path)) {
                 qWarning("Cannot delete %s from %s.", qPrintable(path), qPrintable(m_strDocPath));
                 ok = false;
             }
-        }
+        });
         // Deepest first: a folder emptied here goes, one still holding files stays.
         std::sort(
             folders.begin(), folders.end(), [](const QString &a, const QString &b) { return a.size() > b.size(); });
@@ -309,9 +314,13 @@ bool QFolvaneument::carryAttachmentsFrom(IFolvaneument *source)
         qWarning("Cannot make the attachments folder of %s.", qPrintable(m_strDocPath));
         return false;
     }
+    // The walks above take a tenth of the carry; the copies the rest.
+    tellSaveProgress(0.1);
     QStringList entries;
     entries.reserve(names.size());
     for (const QString &name : names) {
+        if (entries.size() % CarryProgressEvery == 0)
+            tellSaveProgress(0.1 + 0.9 * double(entries.size()) / double(names.size()));
         const QString original = from->filePath(attachmentEntry(name));
         const QString copy = filePath(attachmentEntry(name));
         entries.append(attachmentEntry(name));
@@ -335,5 +344,6 @@ bool QFolvaneument::carryAttachmentsFrom(IFolvaneument *source)
     m_carriedEntries += entries;
     if (m_manifest.getAttachmentsList() != entries && !(m_manifest.setAttachmentsList(entries) && saveManifest()))
         ok = false;
+    tellSaveProgress(1.0);
     return ok;
 }

@@ -48,6 +48,56 @@ void setProgressValue(QProgressDialog *progress, int value)
         progress->setValue(value);
 }
 
+// The bar of a packaged save: each page a step, then the finish (the attachments carried, the
+// archive written and checked) as many steps as the pages, at least ten; every step split a
+// hundredfold so that a long finish moves smoothly. The save sets the range itself, so that the
+// dialog never reaches its end (and closes) before the save has; the maximum comes with the end.
+// A modal dialog processes events with every value it shows: a value is shown at most once a
+// ShowEveryMs, and only ever grows.
+class SaveProgressBar
+{
+public:
+    SaveProgressBar(QProgressDialog *dialog, int pages) : m_dialog(dialog), m_pageUnits(pages * StepUnits)
+    {
+        if (!m_dialog)
+            return;
+        m_total = m_pageUnits + qMax(pages, 10) * StepUnits;
+        m_dialog->setRange(0, m_total);
+        // Shown at once, and answering from the first value on: the dialog's own wait of some
+        // seconds before it shows (and before it processes events) would hold the window.
+        m_dialog->setMinimumDuration(0);
+        m_dialog->setValue(0);
+        m_sinceShown.start();
+    }
+    void pagesDone(int pages) { show(pages * StepUnits); }
+    // fraction (0 to 1) of the finish done; its end is one short of the maximum.
+    void finishDone(double fraction) { show(m_pageUnits + int(fraction * double(m_total - m_pageUnits - 1))); }
+    void saveDone()
+    {
+        if (m_dialog)
+            m_dialog->setValue(m_total);
+    }
+
+private:
+    static constexpr int StepUnits = 100;
+    static constexpr int ShowEveryMs = 40;
+
+    void show(int value)
+    {
+        if (!m_dialog || value <= m_shown || value >= m_total || m_sinceShown.elapsed() < ShowEveryMs)
+            return;
+        m_shown = value;
+        m_dialog->setValue(value);
+        m_sinceShown.start();
+    }
+
+    QPointer<QProgressDialog> m_dialog;
+    int m_pageUnits = 0;
+    int m_total = 0;
+    int m_shown = 0;
+    QElapsedTimer m_sinceShown;
+};
+
 // Processes events in 10 ms steps for the given time.
 void pauseWithEvents(int ms)
 {
@@ -570,13 +620,17 @@ int QPelanor::saveFile(const QString &path, bool packaged, QProgressDialog *prog
     if (packaged) {
         saved = m_pDrawDoc->saveFileStart(path);
         const int count = m_pDrawDoc->getPagesCount();
+        SaveProgressBar bar(progress, count);
         for (int i = 0; saved && i < count; ++i) {
             saved = m_pDrawDoc->savePage(i);
-            setProgressValue(progress, i + 1);
+            bar.pagesDone(i + 1);
         }
         // Finishing also drops the save package; without a complete package it archives nothing.
-        const bool finished = saved ? m_pDrawDoc->saveFileFinish(path, true) : m_pDrawDoc->saveFileFinish(path, false);
+        const auto finishing = [&bar](double fraction) { bar.finishDone(fraction); };
+        const bool finished = m_pDrawDoc->saveFileFinish(path, saved, finishing);
         saved = saved && finished;
+        if (saved)
+            bar.saveDone();
     } else {
         saved = m_pDrawDoc->saveFile(path, false);
     }

@@ -105,8 +105,10 @@ public:
     QSize knownPageSize(IDrawPage *page);
     bool saveFileStart(const QString &path);
     bool savePage(int index);
-    // An empty path saves to the document's own name (see ownFileTarget).
-    bool saveFileFinish(const QString &path, bool zip);
+    // An empty path saves to the document's own name (see ownFileTarget). progress is told how far
+    // the finish has come, a fraction from 0 to 1 that only grows, while it carries the
+    // attachments, writes the archive and checks it.
+    bool saveFileFinish(const QString &path, bool zip, const std::function<void(double)> &progress = {});
     bool saveFile(const QString &path, bool packaged);
     // The last packaged save failed while the working folder, where its package is built, was
     // short of room: no other place for the file would have saved it.

@@ -245,7 +245,24 @@ QString QDrawDoc::ownFileTarget() const
     return m_strLessonFile;
 }
 
-bool QDrawDoc::saveFileFinish(const QString &path, bool zip)
+namespace {
+
+// Shares of the finish's progress: the carry of the attachments ends at the first, the crash
+// copy at the second; the archive's write and its check take the rest.
+constexpr double CarryShare = 0.3;
+constexpr double CrashCopyShare = 0.35;
+
+// Tells progress the fraction of the part from..to that a step of the finish reports.
+std::function<void(double)> finishPart(const std::function<void(double)> &progress, double from, double to)
+{
+    if (!progress)
+        return {};
+    return [progress, from, to](double fraction) { progress(from + (to - from) * qBound(0.0, fraction, 1.0)); };
+}
+
+} // namespace
+
+bool QDrawDoc::saveFileFinish(const QString &path, bool zip, const std::function<void(double)> &progress)
 {
     QPageWriteJob::wait();
     if (!path.isEmpty())
@@ -271,6 +288,7 @@ bool QDrawDoc::saveFileFinish(const QString &path, bool zip)
     // Links name an attachment by its path alone, and the side panel lists some no link names:
     // every one goes into the package under its own path, as the working folder holds it. A copy
     // that found no room says so itself: the room it had taken is free again by now.
+    m_pSaveFolvane->setSaveProgress(finishPart(progress, 0.0, CarryShare));
     if (ok && zip && !m_pSaveFolvane->carryAttachmentsFrom(m_pFolvane)) {
         ok = false;
         if (m_pSaveFolvane->lackedRoom())
@@ -279,14 +297,18 @@ bool QDrawDoc::saveFileFinish(const QString &path, bool zip)
     }
     // The crash copy holds what the file is to hold before the file takes it.
     ok = ok && (!zip || keepCrashCopyCurrent());
+    if (ok && progress)
+        progress(CrashCopyShare);
     const QString target = path.isEmpty() ? ownFileTarget() : m_strFilePath;
     // The archive is checked against what this save put into the package before it is put in
     // place; the lesson's working folder learns what its lesson file is about to hold.
     m_pSaveFolvane->setSavedLesson(m_pFolvane);
+    m_pSaveFolvane->setSaveProgress(finishPart(progress, CrashCopyShare, 1.0));
     if (ok && !m_pSaveFolvane->saveFile(target, zip)) {
         ok = false;
         noteSaveFailure();
     }
+    m_pSaveFolvane->setSaveProgress({});
     m_pSaveFolvane->setSavedLesson(nullptr);
     // Every page was had for the save: pages held back at an open or a restore are unpacked now,
     // and a working folder that holds every file of its lesson loses its mark of an unfinished one.

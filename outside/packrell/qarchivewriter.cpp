@@ -153,6 +153,15 @@ zip_int64_t fileTarget(void *userdata, void *data, zip_uint64_t len, zip_source_
     }
 }
 
+// The write is told on in steps of a thousandth: a bar moves smoothly, and the caller is not
+// called for every block.
+constexpr double WriteProgressStep = 0.001;
+
+void tellWriteProgress(zip_t *, double fraction, void *progress)
+{
+    (*static_cast<const std::function<void(double)> *>(progress))(fraction);
+}
+
 } // namespace
 
 QArchiveWriter::~QArchiveWriter()
@@ -270,6 +279,9 @@ bool QArchiveWriter::addTree(const QString &dir, const QString &prefix, int &cou
 
 bool QArchiveWriter::write(int count)
 {
+    // libzip writes every entry in zip_close and tells how far it has come as it goes.
+    if (m_progress)
+        zip_register_progress_callback_with_state(m_pZip, WriteProgressStep, tellWriteProgress, nullptr, &m_progress);
     if (zip_close(m_pZip) != 0) {
         discard();
         return false;

@@ -4,6 +4,8 @@
 #include <QString>
 #include <QStringList>
 
+#include <functional>
+
 typedef struct zip zip_t;
 
 // Writes one zip archive beside its target and puts it in place only when it is complete,
@@ -39,6 +41,8 @@ public:
     }
     // Drops an archive that was begun but not finished.
     void discard();
+    // Told how far the archive's write has come (0 to 1) while addFolderAndWrite writes it.
+    void setProgress(std::function<void(double)> progress) { m_progress = std::move(progress); }
 
 private:
     bool addTree(const QString &dir, const QString &prefix, int &count);
@@ -53,6 +57,7 @@ private:
     QString m_strTempPrefix;
     // The archive is whole in the temporary file, not yet in place.
     bool m_bWritten = false;
+    std::function<void(double)> m_progress;
 };
 
 #endif // QARCHIVEWRITER_H

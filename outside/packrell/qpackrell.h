@@ -29,6 +29,7 @@ public:
     bool writtenEntryNames(QStringList &names) override;
     bool commitArchive() override;
     QString writtenArchiveFile() override;
+    void setWriteProgress(std::function<void(double)> progress) override { m_writer.setProgress(std::move(progress)); }
 
 private:
     QArchiveWriter m_writer;
