@@ -39,14 +39,18 @@ QString normalisedName(const QString &raw, bool &isDir)
     return parts.join('/');
 }
 
+} // namespace
+
 // The archive's bytes as libzip reads them: through pread from a block kept in memory. libzip
 // seeks before each small read (a local header, a short entry) and asks where it stands; on a
 // stdio stream each of those is a system call, here it is arithmetic, and the reads of entries
-// that lie side by side come from one block.
-class ReaderFileSource
+// that lie side by side come from one block. The block is kept for one unpacking call only: a
+// later call reads what the file holds then, so that a file written over since is noticed, as
+// when every read went to the file.
+class QArchiveReaderSource
 {
 public:
-    static zip_source_t *create(const QString &path, zip_error_t *error)
+    static zip_source_t *create(const QString &path, zip_error_t *error, QArchiveReaderSource **made)
     {
         const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_CLOEXEC);
         struct stat st;
@@ -56,18 +60,25 @@ public:
                 ::close(fd);
             return nullptr;
         }
-        auto *source = new ReaderFileSource(fd, quint64(st.st_size));
-        zip_source_t *zs = zip_source_function_create(&ReaderFileSource::callback, source, error);
+        auto *source = new QArchiveReaderSource(fd, quint64(st.st_size));
+        zip_source_t *zs = zip_source_function_create(&QArchiveReaderSource::callback, source, error);
         if (!zs)
             delete source;
+        *made = zs ? source : nullptr;
         return zs;
+    }
+
+    void forgetKept()
+    {
+        m_block.clear();
+        m_blockStart = 0;
     }
 
 private:
     static const quint64 BlockSize = 65536;
 
-    ReaderFileSource(int fd, quint64 size) : m_fd(fd), m_size(size) { zip_error_init(&m_error); }
-    ~ReaderFileSource()
+    QArchiveReaderSource(int fd, quint64 size) : m_fd(fd), m_size(size) { zip_error_init(&m_error); }
+    ~QArchiveReaderSource()
     {
         ::close(m_fd);
         zip_error_fini(&m_error);
@@ -75,7 +86,7 @@ private:
 
     static zip_int64_t callback(void *userdata, void *data, zip_uint64_t length, zip_source_cmd_t cmd)
     {
-        auto *self = static_cast<ReaderFileSource *>(userdata);
+        auto *self = static_cast<QArchiveReaderSource *>(userdata);
         switch (cmd) {
         case ZIP_SOURCE_OPEN:
             self->m_pos = 0;
@@ -168,8 +179,6 @@ private:
     zip_error_t m_error;
 };
 
-} // namespace
-
 QArchiveReader::~QArchiveReader()
 {
     close();
@@ -183,10 +192,12 @@ bool QArchiveReader::open(const QString &path)
     MarkedTemporary::removeLeftOversOf(path);
     zip_error_t error;
     zip_error_init(&error);
-    zip_source_t *source = ReaderFileSource::create(path, &error);
+    zip_source_t *source = QArchiveReaderSource::create(path, &error, &m_pSource);
     m_pZip = source ? zip_open_from_source(source, ZIP_RDONLY | ZIP_CHECKCONS, &error) : nullptr;
     if (source && !m_pZip)
         zip_source_free(source);
+    if (!m_pZip)
+        m_pSource = nullptr;
     zip_error_fini(&error);
     if (m_pZip && zip_get_num_entries(m_pZip, 0) > MaxEntries)
         close();
@@ -195,6 +206,7 @@ bool QArchiveReader::open(const QString &path)
 
 void QArchiveReader::close()
 {
+    m_pSource = nullptr;
     if (m_pZip) {
         zip_discard(m_pZip);
         m_pZip = nullptr;
@@ -455,6 +467,8 @@ bool QArchiveReader::extractAll(const QString &folder)
     const int baseFd = m_pZip ? openBase(folder, base) : -1;
     if (baseFd < 0)
         return false;
+    if (m_pSource)
+        m_pSource->forgetKept();
 
     // Check the whole archive before anything is written.
     QList<Entry> entries;
@@ -475,6 +489,8 @@ bool QArchiveReader::extractSome(const QString &folder, const QList<qint64> &ind
 {
     if (!m_pZip)
         return false;
+    if (m_pSource)
+        m_pSource->forgetKept();
     const zip_int64_t count = zip_get_num_entries(m_pZip, 0);
     QList<Entry> entries;
     entries.reserve(indexes.size());

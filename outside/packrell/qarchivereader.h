@@ -7,6 +7,7 @@
 #include <QtGlobal>
 
 typedef struct zip zip_t;
+class QArchiveReaderSource;
 
 // Unpacks zip archives that come from outside. Every entry must name a regular file or a
 // folder strictly inside the destination; archives that are too big, pack too tightly or
@@ -76,6 +77,8 @@ private:
     static void undo(const Made &made);
 
     zip_t *m_pZip = nullptr;
+    // The bytes libzip reads m_pZip from; owned by m_pZip.
+    QArchiveReaderSource *m_pSource = nullptr;
 };
 
 #endif // QARCHIVEREADER_H
