@@ -467,9 +467,13 @@ void TestOpenRead::damagedPageEntryAfterACrash()
     const QByteArray before = fileBytes(page);
     facade->selectPen(QStringLiteral("normalpen"));
     m_fixture->stroke(line(QPointF(100, 400), QPointF(300, 500), 6));
+    m_fixture->view->autoSaves.clear();
     facade->autoSaveDocFile();
-    // Written by a worker thread: the crash comes once the page is in the folder.
-    QTRY_VERIFY(fileBytes(page) != before);
+    // Written by a worker thread, which may still be writing the page's other files when the
+    // page itself has changed: the crash comes once the whole write has been told.
+    QTRY_COMPARE(m_fixture->view->autoSaves.size(), 1);
+    QVERIFY(m_fixture->view->autoSaves.constFirst().first);
+    QVERIFY(fileBytes(page) != before);
     const QString left = karveloTempRoot() + "left";
     QVERIFY(copyTree(facade->getDocPath(), left));
     // The open had finished: nothing is left to take from the lesson file.
