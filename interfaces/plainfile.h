@@ -1,6 +1,7 @@
 #ifndef PLAINFILE_H
 #define PLAINFILE_H
 
+#include "disksync.h"
 #include "pathguard.h"
 
 #include <QByteArray>
@@ -177,15 +178,11 @@ inline bool copyInto(QFile &source, int fd, bool synced)
 
 } // namespace Detail
 
-// Whether a copy is on the disk when copy() returns. A copy that only goes into an archive, which is
-// synced whole before it takes its place, need not wait for the disk on its own.
-enum class Sync { Data, None };
-
 // Copies a plain file (opened as open() does) to target, a name that must be free: the copy
 // appears there whole or not at all, never over another file and never through a link. The
 // copy is written unnamed and given its name once complete, so a crash leaves nothing behind.
 inline Result copy(const QString &source, const QString &target, Links links = Links::Refused,
-    const QString &inside = QString(), Sync sync = Sync::Data)
+    const QString &inside = QString(), DiskSync sync = DiskSync::Wait)
 {
     QFile in;
     const Result opened = open(source, in, QIODevice::ReadOnly, links, inside);
@@ -197,7 +194,7 @@ inline Result copy(const QString &source, const QString &target, Links links = L
     const bool proc = ::access("/proc/self/fd", X_OK) == 0;
     const int unnamed = proc ? ::open(folder.constData(), O_TMPFILE | O_WRONLY | O_CLOEXEC, 0666) : -1;
     if (unnamed >= 0) {
-        bool ok = Detail::copyInto(in, unnamed, sync == Sync::Data);
+        bool ok = Detail::copyInto(in, unnamed, sync == DiskSync::Wait);
         if (ok) {
             const QByteArray self = "/proc/self/fd/" + QByteArray::number(unnamed);
             ok = ::linkat(AT_FDCWD, self.constData(), AT_FDCWD, name.constData(), AT_SYMLINK_FOLLOW) == 0;
@@ -212,7 +209,7 @@ inline Result copy(const QString &source, const QString &target, Links links = L
     const int fd = ::open(name.constData(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
     if (fd < 0)
         return Result::NotWritten;
-    const bool ok = Detail::copyInto(in, fd, sync == Sync::Data);
+    const bool ok = Detail::copyInto(in, fd, sync == DiskSync::Wait);
     if (::close(fd) != 0 || !ok) {
         ::unlink(name.constData());
         return Result::NotWritten;

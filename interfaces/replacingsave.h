@@ -1,6 +1,7 @@
 #ifndef REPLACINGSAVE_H
 #define REPLACINGSAVE_H
 
+#include "disksync.h"
 #include "markedtemporary.h"
 #include "printabletext.h"
 
@@ -50,11 +51,8 @@ public:
         New
     };
 
-    // Whether the bytes reach the disk before the rename. A file that is made again whenever it is
-    // missing or unreadable (a thumbnail) need not wait for the disk on every write.
-    enum class Sync { Always, Never };
-
-    explicit File(const QString &path, Permissions permissions = Permissions::KeepReplaced, Sync sync = Sync::Always)
+    explicit File(
+        const QString &path, Permissions permissions = Permissions::KeepReplaced, DiskSync sync = DiskSync::Wait)
         : m_strPath(path), m_permissions(permissions), m_sync(sync)
     {
     }
@@ -101,7 +99,7 @@ public:
             mode = 0666 & ~mask;
         }
         const bool written = m_pFile->error() == QFileDevice::NoError && m_pFile->flush()
-            && (m_sync == Sync::Never || ::fsync(m_pFile->handle()) == 0) && ::fchmod(m_pFile->handle(), mode) == 0;
+            && (m_sync == DiskSync::Skip || ::fsync(m_pFile->handle()) == 0) && ::fchmod(m_pFile->handle(), mode) == 0;
         if (!written) {
             m_strError = m_pFile->errorString();
             cancel();
@@ -123,7 +121,7 @@ public:
 private:
     QString m_strPath;
     Permissions m_permissions;
-    Sync m_sync;
+    DiskSync m_sync;
     std::unique_ptr<QTemporaryFile> m_pFile;
     QString m_strError;
 };

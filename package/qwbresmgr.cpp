@@ -93,7 +93,7 @@ bool QWBResMgr::addFile(Kind kind, const QString &source, QString &storedPath)
     // elsewhere may be reached through a link, but is still only ever a plain file.
     const QString own = ownFolderOf(source);
     const PlainFile::Result copied = PlainFile::copy(
-        source, storedPath, linksFor(own), own, m_bCopiesForArchive ? PlainFile::Sync::None : PlainFile::Sync::Data);
+        source, storedPath, linksFor(own), own, m_bCopiesForArchive ? DiskSync::Skip : DiskSync::Wait);
     if (copied != PlainFile::Result::Ok) {
         // storedPath names no file: the copy appears there whole or not at all.
         const QString named = own.isEmpty() ? source : QDir(own).relativeFilePath(source);

@@ -75,7 +75,7 @@ bool QPagePreview::detach(const QString &path)
             qPrintable(folder));
         return false;
     }
-    ReplacingSave::File file(path, ReplacingSave::File::Permissions::New, ReplacingSave::File::Sync::Never);
+    ReplacingSave::File file(path, ReplacingSave::File::Permissions::New, DiskSync::Skip);
     if (!file.open())
         return false;
     QImageWriter writer(file.device(), QFileInfo(path).suffix().toLatin1());
