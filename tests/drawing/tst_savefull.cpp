@@ -155,19 +155,25 @@ void TestSaveFull::everyLevelOfAFullDisk_data()
     QTest::addColumn<bool>("packageOnSmallDisk");
     QTest::addColumn<int>("pages");
     QTest::addColumn<int>("lastPagePoints");
-    // The first two rows take longest: each has a run nearly to itself, as the other tables begin
-    // on the third run.
+    QTest::addColumn<int>("part");
+    QTest::addColumn<int>("parts");
+    // The lessons of 80 pages take longest: each shares its levels out between two parts, and
+    // each part has a run nearly to itself, as the other tables begin on the fifth run.
     RowShard shard;
-    // Only the working folders fill up: pages and manifest run out of room, the archive never.
-    if (shard.take())
-        QTest::newRow("working folders full") << false << 80 << 0;
-    // The archive shares the room with them.
-    if (shard.take())
-        QTest::newRow("package on the full disk too") << true << 80 << 0;
+    for (int part = 0; part < 2; ++part) {
+        // Only the working folders fill up: pages and manifest run out of room, the archive never.
+        if (shard.take())
+            QTest::addRow("working folders full, part %d", part + 1) << false << 80 << 0 << part << 2;
+    }
+    for (int part = 0; part < 2; ++part) {
+        // The archive shares the room with them.
+        if (shard.take())
+            QTest::addRow("package on the full disk too, part %d", part + 1) << true << 80 << 0 << part << 2;
+    }
     // The last page written takes many blocks, what is written after it few: some levels have
     // room for everything but that page.
     if (shard.take())
-        QTest::newRow("a large last page") << false << 8 << 4000;
+        QTest::newRow("a large last page") << false << 8 << 4000 << 0 << 1;
 }
 
 // One stroke and one save with `blocks` blocks free, and the package it leaves opened again.
@@ -215,6 +221,9 @@ void TestSaveFull::saveWithFree(qint64 blocks, const QString &target, const QStr
 // From no free block up to enough for the whole save: coarse steps first, then every level
 // below the first one that saved. The manifest of 80 pages takes two blocks, more than the last
 // page needs beyond its own, so one level has room for every page but not for the manifest.
+// The parts of a row share the levels out, each taking every parts-th step and level from its
+// own; each finds the first step that saves for itself, so together they try every level one
+// part alone would.
 void TestSaveFull::everyLevelOfAFullDisk()
 {
     if (noRowHere())
@@ -222,6 +231,8 @@ void TestSaveFull::everyLevelOfAFullDisk()
     QFETCH(bool, packageOnSmallDisk);
     QFETCH(int, pages);
     QFETCH(int, lastPagePoints);
+    QFETCH(int, part);
+    QFETCH(int, parts);
     QTemporaryDir outside;
     const QString folder = packageOnSmallDisk ? m_strSmall + "/packages" : outside.path();
     QVERIFY(QDir().mkpath(folder));
@@ -241,15 +252,31 @@ void TestSaveFull::everyLevelOfAFullDisk()
 
     constexpr qint64 Step = 16;
     bool saved = false;
-    qint64 coarse = 0;
-    for (; !saved; coarse += saved ? 0 : Step) {
-        QVERIFY2(coarse < 4000, "the save never found room");
-        saveWithFree(coarse, target, titles, saved);
+    qint64 step = part;
+    for (;; step += parts) {
+        QVERIFY2(step * Step < 4000, "the save never found room");
+        saveWithFree(step * Step, target, titles, saved);
         if (QTest::currentTestFailed())
             return;
+        if (saved)
+            break;
+    }
+    // The steps of the other parts just below this part's first save: the first of them that
+    // saves bounds the levels below.
+    qint64 first = step;
+    for (qint64 other = qMax<qint64>(0, step - parts + 1); other < step; ++other) {
+        saveWithFree(other * Step, target, titles, saved);
+        if (QTest::currentTestFailed())
+            return;
+        if (saved) {
+            first = other;
+            break;
+        }
     }
     saved = false;
-    for (qint64 blocks = qMax<qint64>(0, coarse - Step + 1); blocks < coarse && !saved; ++blocks) {
+    for (qint64 blocks = qMax<qint64>(0, (first - 1) * Step + 1); blocks < first * Step && !saved; ++blocks) {
+        if (blocks % parts != part)
+            continue;
         saveWithFree(blocks, target, titles, saved);
         if (QTest::currentTestFailed())
             return;
@@ -259,7 +286,7 @@ void TestSaveFull::everyLevelOfAFullDisk()
 void TestSaveFull::failedWriteBackOfALeftPage_data()
 {
     QTest::addColumn<QString>("meanwhile");
-    RowShard shard(2);
+    RowShard shard(4);
     if (shard.take())
         QTest::newRow("saved next") << QString();
     // Printing loads and unloads every page without writing it.
@@ -313,7 +340,7 @@ void TestSaveFull::openOnAFullDiskThenSave_data()
     QTest::addColumn<int>("percent");
     // Without room for the first page the open is refused.
     QTest::addColumn<bool>("opens");
-    RowShard shard(2);
+    RowShard shard(4);
     if (shard.take())
         QTest::newRow("no room") << 0 << false;
     if (shard.take())
@@ -382,8 +409,8 @@ void TestSaveFull::heldBackPagesOfAPackageOverwritten_data()
     // The pages are read from the event loop before the package changes; or not yet, so that the
     // save has to read what is left itself.
     QTest::addColumn<bool>("readFirst");
-    // One row falls on the second run, beside the shorter of the two long rows.
-    RowShard shard(1);
+    // The last row wraps round to the first run.
+    RowShard shard(4);
     if (shard.take())
         QTest::newRow("saved before the pages are read") << false << false << false;
     if (shard.take())
@@ -479,8 +506,8 @@ void TestSaveFull::heldBackPagesOfAPackageOverwritten()
 void TestSaveFull::exportsWithPagesHeldBack_data()
 {
     QTest::addColumn<QString>("kind");
-    // One row each falls on the first two runs, the cheapest on the first.
-    RowShard shard(3);
+    // The three rows past the last run wrap round to the first three, the cheapest first.
+    RowShard shard(5);
     for (const char *kind : {"pdf", "print", "resource", "pictures", "html"})
         if (shard.take())
             QTest::newRow(kind) << QString::fromLatin1(kind);
@@ -491,6 +518,8 @@ void TestSaveFull::exportsWithPagesHeldBack_data()
 // lack room; with room back the export holds every page.
 void TestSaveFull::exportsWithPagesHeldBack()
 {
+    if (noRowHere())
+        QSKIP("no row of this table in this shard");
     QFETCH(QString, kind);
     QTemporaryDir outside;
     const QString lesson = outside.filePath("lesson.kvd");
@@ -564,7 +593,7 @@ void TestSaveFull::roomKeptForEditsAtTheOpen_data()
     // Room for this share of what the lesson's files take; -1: for all of them and for more than
     // the room kept for the edits besides.
     QTest::addColumn<int>("percent");
-    RowShard shard(2);
+    RowShard shard(4);
     if (shard.take())
         QTest::newRow("room for most of the lesson") << 80;
     if (shard.take())
@@ -612,7 +641,7 @@ void TestSaveFull::readerKeepsTheRoom_data()
     // Room for this share of the lesson above the room kept for the edits: the open unpacks
     // about as much of it, and holds the other pages back.
     QTest::addColumn<int>("percent");
-    RowShard shard(2);
+    RowShard shard(4);
     if (shard.take())
         QTest::newRow("a quarter of the lesson above it") << 25;
     if (shard.take())
@@ -695,7 +724,7 @@ void TestSaveFull::pagesReadAheadKeepTheRoom_data()
 {
     // Room for this share of what the lesson's files take, all of it less than what is kept.
     QTest::addColumn<int>("percent");
-    RowShard shard(2);
+    RowShard shard(4);
     if (shard.take())
         QTest::newRow("room for half the lesson") << 50;
     if (shard.take())
