@@ -58,6 +58,7 @@ MainWindow::MainWindow() : QMainWindow(nullptr)
 {
     qApp->installEventFilter(new ModalKeeper(this));
     ShellBoxes::keepBoxesPlain(this);
+    ShellBoxes::keepBoxesOverTools(this);
 }
 
 MainWindow::~MainWindow()

@@ -27,6 +27,11 @@ void showOkAboutFile(QWidget *parent, QMessageBox::Icon icon, const QString &tex
 // dialog's question names the file), shows its texts as plain text when it is shown.
 void keepBoxesPlain(QObject *owner);
 
+// From now on until owner goes, a message box of the program stands above the screen tools (the
+// on-screen keyboard, the spotlight, the shade: windows no window manager stacks) while it waits
+// for the teacher, with or without a window manager; they go back on top once it is answered.
+void keepBoxesOverTools(QObject *owner);
+
 } // namespace ShellBoxes
 
 #endif // SHELLBOXES_H
