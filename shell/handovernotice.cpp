@@ -99,15 +99,26 @@ void HandOverNotice::runBox(const std::function<void()> &box)
     m_boxQuietUntil = now() + kBurstMs;
 }
 
+void HandOverNotice::portHeld()
+{
+    m_bPortUntold = true;
+    m_pPoll->start();
+}
+
 void HandOverNotice::poll()
 {
-    if (m_names.isEmpty()) {
+    if (m_names.isEmpty() && !m_bPortUntold) {
         m_pPoll->stop();
         return;
     }
     // One box for a burst: what goes on coming is named once it is over.
     if (isBurst() || !m_isFree())
         return;
+    if (std::exchange(m_bPortUntold, false)) {
+        // The names, if any, come in a box of their own once this one is answered.
+        emit tellPortHeld();
+        return;
+    }
     m_pPoll->stop();
     emit tell(std::exchange(m_names, {}));
 }

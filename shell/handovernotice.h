@@ -44,12 +44,17 @@ public:
     // The time the bursts are measured by, in milliseconds; a steady clock unless set.
     void setClock(std::function<qint64()> clock) { m_clock = std::move(clock); }
 
+    // This window cannot listen on the command port: the teacher is told once, when free.
+    void portHeld();
+
     // Looks whether the notice is due; the window looks again and again while names wait.
     void poll();
 
 signals:
     // The teacher is free and these documents were not opened; the last one came last.
     void tell(const QStringList &names);
+    // The teacher is free and has not been told yet that the window cannot listen.
+    void tellPortHeld();
 
 private:
     bool lineDue();
@@ -62,6 +67,7 @@ private:
     // Refused and not told yet; oldest first, each name once.
     QStringList m_names;
     bool m_bBoxUp = false;
+    bool m_bPortUntold = false;
     // Until these times, hand-overs give no further box, and no further line of standard error.
     qint64 m_boxQuietUntil = 0;
     qint64 m_lineQuietUntil = 0;

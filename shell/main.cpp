@@ -1,4 +1,5 @@
 // The program karvelo: one instance per user on the display, the login, the main window.
+#include "commandport.h"
 #include "idrawfacade.h"
 #include "mainwindow.h"
 #include "printabletext.h"
@@ -46,15 +47,26 @@ int main(int argc, char *argv[])
     if (app.sendMessage(QStringLiteral("Wake up!"), 5000)) {
         if (argument.isEmpty()) {
             criticalBox(QCoreApplication::translate("this", "A KARVELO software is already running!"));
-        } else {
+            app.release();
+            return 0;
+        }
+        // The lesson, and its path, go only to a window of this user: when the port is held by
+        // another user's program, or by nobody, this start opens the lesson itself.
+        const CommandPort::Holder holder = CommandPort::holder();
+        if (holder == CommandPort::Holder::ThisUser) {
             // The running instance has its own working folder: send the absolute path.
             const QByteArray path = QFile::encodeName(QDir::current().absoluteFilePath(QFile::decodeName(argument)));
             QUdpSocket socket;
-            socket.writeDatagram(path, QHostAddress::LocalHost, 4444);
+            socket.writeDatagram(path, QHostAddress::LocalHost, CommandPort::kPort);
             socket.waitForBytesWritten(1000);
+            app.release();
+            return 0;
         }
+        qWarning("The command port 127.0.0.1:%d is %s: the lesson is opened in a window of its own.",
+            int(CommandPort::kPort),
+            holder == CommandPort::Holder::Nobody ? "not listened on" : "held by another user or program");
+        // The running window stays the one a later start finds.
         app.release();
-        return 0;
     }
     // The port first: a second start that finds this one by its selection sends to the port at
     // once, also while the login or the restore question is up.

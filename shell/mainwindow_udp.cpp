@@ -44,8 +44,20 @@ void MainWindow::bindCommandPort()
     m_pUdpSocket = new QUdpSocket(this);
     if (m_pUdpSocket->bind(QHostAddress::LocalHost, kCommandPort))
         connect(m_pUdpSocket, &QUdpSocket::readyRead, this, &MainWindow::processPendingDatagrams);
-    else
+    else {
         qWarning("The command port 127.0.0.1:%d is in use; documents cannot be handed over.", kCommandPort);
+        // Said once, when the window is there and the teacher is free.
+        connect(m_pHandOverNotice, &HandOverNotice::tellPortHeld, this, [this] {
+            showHandOverBox([this] {
+                ShellBoxes::showOk(shownWindow(), QMessageBox::Warning,
+                    tr("Another program holds the command port 127.0.0.1:%1: lessons opened from outside (a "
+                       "double-click on a lesson, a second start) cannot be handed to this window.")
+                        .arg(kCommandPort),
+                    tr("OK"));
+            });
+        });
+        m_pHandOverNotice->portHeld();
+    }
     m_pUdpSocket6 = new QUdpSocket(this);
     if (m_pUdpSocket6->bind(QHostAddress::LocalHostIPv6, kCommandPort))
         connect(m_pUdpSocket6, &QUdpSocket::readyRead, this, &MainWindow::processPendingDatagrams);

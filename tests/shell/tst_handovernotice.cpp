@@ -1,6 +1,7 @@
 // What the teacher is told of documents handed over and not opened, step by step on a clock of
 // the test's own: one line of standard error and at most one box for a burst, every lesson refused
-// named once the teacher is free, a box about hand-overs included.
+// named once the teacher is free, a box about hand-overs included; a window that cannot listen
+// says so once.
 #include "handovernotice.h"
 
 #include <QtTest>
@@ -28,6 +29,10 @@ public:
             m_told << (m_free ? QStringLiteral("notice ") : QStringLiteral("notice while busy ")) + names.join(' ');
             box();
         });
+        QObject::connect(&m_notice, &HandOverNotice::tellPortHeld, &m_notice, [this] {
+            m_told << (m_free ? QStringLiteral("port held") : QStringLiteral("port held while busy"));
+            box();
+        });
     }
 
     QStringList play(const QStringList &steps)
@@ -51,6 +56,8 @@ private:
                 m_now += step.mid(1).toLongLong();
             } else if (step == QLatin1String("busy") || step == QLatin1String("free")) {
                 m_free = step == QLatin1String("free");
+            } else if (step == QLatin1String("port")) {
+                m_notice.portHeld();
             } else if (step == QLatin1String("poll")) {
                 m_notice.poll();
             } else if (words.constFirst() == QLatin1String("opened")) {
@@ -139,6 +146,11 @@ void HandOverNoticeTest::toldOnceFree_data()
     // A dialog or a menu that opens after the refusal is waited for as well.
     QTest::newRow("never while the teacher is busy") << QStringList {"busy", "refused a", "free", "busy", "+5000",
         "poll", "+5000", "poll", "free", "poll"} << QStringList {"line", "notice a"};
+    QTest::newRow("a window that cannot listen says so once, when the teacher is free") << QStringList {"busy", "port",
+        "poll", "+5000", "poll", "free", "poll", "+2000", "poll", "+5000", "poll"} << QStringList {"port held"};
+    QTest::newRow("cannot listen, and a lesson refused: its notice after the burst of the first box")
+        << QStringList {"busy", "port", "refused a", "free", "+2000", "poll", "poll", "+1000", "poll", "+1000", "poll"}
+        << QStringList {"line", "port held", "notice a"};
 }
 
 void HandOverNoticeTest::toldOnceFree()

@@ -12,7 +12,13 @@
 #include <X11/Xlib.h>
 #include <X11/extensions/XTest.h>
 #include <X11/keysym.h>
+#include <arpa/inet.h>
+#include <csignal>
+#include <fcntl.h>
+#include <netinet/in.h>
 #include <pwd.h>
+#include <sys/socket.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 namespace {
@@ -154,6 +160,7 @@ private slots:
     void initTestCase();
     void missingDrawingCoreIsReported();
     void secondStartIsTurnedAway();
+    void lessonGoesOnlyToThisUsersWindow();
     void startDocumentThatCannotBeOpened_data();
     void startDocumentThatCannotBeOpened();
     void startDocumentTakesTheKeyboard();
@@ -241,6 +248,89 @@ void ShellProcessTest::secondStartIsTurnedAway()
     QVERIFY(facadeLog().filter(QStringLiteral("openFile")).isEmpty());
     QVERIFY(facadeLog().contains(QStringLiteral("clearTempDir")));
     QTRY_VERIFY(!m_x.selectionOwned(selection));
+}
+
+// A shared computer where another user's program holds the command port: the window that cannot
+// listen says so, and a start with a lesson opens it in a window of its own; neither the lesson
+// nor its path reach the other user.
+void ShellProcessTest::lessonGoesOnlyToThisUsersWindow()
+{
+    if (getuid() != 0)
+        QSKIP("another user's socket needs root to take another uid");
+    // The other user's program: a child that binds the port as nobody and passes on what it gets.
+    int fds[2];
+    QCOMPARE(pipe(fds), 0);
+    const pid_t holder = fork();
+    if (holder == 0) {
+        close(fds[0]);
+        // A socket belongs to the user that made it.
+        const int s = setgid(65534) == 0 && setuid(65534) == 0 ? socket(AF_INET, SOCK_DGRAM, 0) : -1;
+        sockaddr_in address {};
+        address.sin_family = AF_INET;
+        address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+        address.sin_port = htons(4444);
+        const char bound = s >= 0 && bind(s, reinterpret_cast<sockaddr *>(&address), sizeof(address)) == 0 ? 'b' : 'x';
+        if (write(fds[1], &bound, 1) != 1 || bound != 'b')
+            _exit(1);
+        char datagram[4096];
+        for (;;) {
+            const ssize_t size = recv(s, datagram, sizeof(datagram), 0);
+            if (size > 0 && write(fds[1], datagram, size_t(size)) != size)
+                _exit(1);
+        }
+    }
+    close(fds[1]);
+    const auto end = qScopeGuard([&] {
+        if (holder > 0) {
+            kill(holder, SIGKILL);
+            waitpid(holder, nullptr, 0);
+        }
+        close(fds[0]);
+    });
+    QVERIFY(holder > 0);
+    char bound = 0;
+    QCOMPARE(read(fds[0], &bound, 1), ssize_t(1));
+    QCOMPARE(bound, 'b');
+    QCOMPARE(fcntl(fds[0], F_SETFL, O_NONBLOCK), 0);
+
+    QTemporaryDir dir;
+    for (const char *name : {"lesson.kvd", "other.kvd"}) {
+        QFile lesson(dir.filePath(QString::fromLatin1(name)));
+        QVERIFY(lesson.open(QIODevice::WriteOnly));
+        QVERIFY(lesson.write(kMarker) > 0);
+    }
+    const QString karvelo = appDir() + "/karvelo";
+    QProcess first;
+    first.setWorkingDirectory(dir.path());
+    first.start(karvelo, {QStringLiteral("lesson.kvd")});
+    QVERIFY(first.waitForStarted());
+    const Window window = awaitWindow(first, "lesson.kvd - KARVELO");
+    QVERIFY(window);
+    const Window box = awaitWindow(first, "KARVELO");
+    QVERIFY2(box, "the window did not say that it cannot listen");
+    m_x.closeWindow(box);
+    QTRY_VERIFY_WITH_TIMEOUT(!m_x.findWindow(first.processId(), "KARVELO"), 20000);
+
+    QProcess second;
+    second.setWorkingDirectory(dir.path());
+    second.start(karvelo, {QStringLiteral("other.kvd")});
+    QVERIFY(second.waitForStarted());
+    const Window own = awaitWindow(second, "other.kvd - KARVELO");
+    QVERIFY2(own, "the second start did not open the lesson itself");
+    char got[4096];
+    QCOMPARE(read(fds[0], got, sizeof(got)), ssize_t(-1));
+    // Told once, as by the first window.
+    const Window secondBox = awaitWindow(second, "KARVELO");
+    QVERIFY(secondBox);
+    m_x.closeWindow(secondBox);
+    QTRY_VERIFY_WITH_TIMEOUT(!m_x.findWindow(second.processId(), "KARVELO"), 20000);
+    for (QProcess *program : {&first, &second}) {
+        m_x.closeWindow(program == &first ? window : own);
+        QVERIFY(program->waitForFinished(20000));
+        QCOMPARE(program->exitStatus(), QProcess::NormalExit);
+    }
+    QVERIFY(!m_x.findWindow(first.processId(), "KARVELO"));
+    QCOMPARE(read(fds[0], got, sizeof(got)), ssize_t(-1));
 }
 
 void ShellProcessTest::startDocumentThatCannotBeOpened_data()
