@@ -215,8 +215,9 @@ void MainWindow::userLoaded()
     createFloatBar();
     createReplayBar();
     // Without the floating palette the control mode would leave nothing on screen: start in
-    // the window mode then; a restored crash copy is shown in the window too.
-    if (m_bRestored || !m_pFloatToolBar)
+    // the window mode then; a restored crash copy is shown in the window too, and so is the new
+    // document of a restore that failed, where the teacher looks for the lesson.
+    if (m_bRestored || m_bRestoreFailed || !m_pFloatToolBar)
         slotToWindowMode();
     else
         slotToControlMode();

@@ -614,6 +614,9 @@ private:
     bool m_bFirstCreateToolBar = true;
     bool m_bBuilt = false;
     bool m_bRestored = false;
+    // The teacher asked for the crash copy back and it could not be read: the window shows all
+    // the same, as after a restore.
+    bool m_bRestoreFailed = false;
     // Crash copies not restored in this run (one whose page list could not be read, or older ones
     // than that offered), newest first: kept and offered at later starts.
     QStringList m_keptCopies;

@@ -112,6 +112,7 @@ void MainWindow::restoreOrStartDocument()
         // and offered again, whatever becomes of that document.
         if (QDir::cleanPath(m_pDrawFacade->getDocPath()) != QDir::cleanPath(path)) {
             m_keptCopies.prepend(path);
+            m_bRestoreFailed = true;
             ShellBoxes::showOkAboutFile(this, QMessageBox::Warning,
                 tr("The lesson kept from the last exit could not be restored: its page list cannot be read now.\nIt "
                    "is kept and offered again at the next start."),

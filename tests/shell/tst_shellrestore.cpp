@@ -146,6 +146,7 @@ void ShellRestoreTest::unreadableCrashCopyIsKept()
     QVERIFY(copyFolder(kept, copy));
     QVERIFY(OwnerMark::write(root, copy, QStringLiteral("Guest")));
 
+    QRect failedGeometry;
     {
         RestoreAnswer restore;
         NamedBoxAnswer told(QStringLiteral("restoreFailedBox"));
@@ -164,6 +165,10 @@ void ShellRestoreTest::unreadableCrashCopyIsKept()
         QVERIFY(QDir::cleanPath(facade->getDocPath()) != QDir::cleanPath(copy));
         QVERIFY(!facade->isFileModified());
         QCOMPARE(facade->getOptionsMgr()->getAutoSaveOptions()->getKeptPaths(), QStringList {copy});
+        // The window the teacher looks for the lesson in comes up as after a restore.
+        QCOMPARE(failed->workMode(), 1);
+        QTRY_VERIFY(failed->isVisible() && !failed->isMinimized());
+        failedGeometry = failed->geometry();
         QVERIFY(closeGuestWindow(failed));
     }
     QVERIFY(QFileInfo::exists(copy + QStringLiteral("/manifest.xml")));
@@ -172,6 +177,8 @@ void ShellRestoreTest::unreadableCrashCopyIsKept()
     MainWindow *restored = startOffering(copy);
     QVERIFY(restored);
     QCOMPARE(restore.count, 1);
+    QTRY_VERIFY(restored->isVisible() && !restored->isMinimized());
+    QCOMPARE(failedGeometry, restored->geometry());
     QCOMPARE(QDir::cleanPath(restored->drawFacade()->getDocPath()), QDir::cleanPath(copy));
     QCOMPARE(restored->drawFacade()->getCurPage()->getGraphicsCount(), 1);
     QVERIFY(closeGuestWindow(restored));
