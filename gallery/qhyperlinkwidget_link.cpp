@@ -1,5 +1,6 @@
 // The hyperlink dialog: showing a link, reading the user's choice, and its buttons.
 #include "attachmentlist.h"
+#include "copyfailure.h"
 #include "dialoglock.h"
 #include "idrawfacade.h"
 #include "idrawpage.h"
@@ -24,6 +25,16 @@
 #include <QTreeWidget>
 
 namespace {
+
+// A name as the box about it shows it: written out as outside text is, but a backslash stays one,
+// as it is the very character the box is about.
+QString shownWithBackslashes(const QString &name)
+{
+    QStringList parts = name.split(QLatin1Char('\\'));
+    for (QString &part : parts)
+        part = QString::fromUtf8(printableText(part));
+    return OutsideText::Detail::cutInMiddle(parts.join(QLatin1Char('\\')), OutsideText::MaxShown);
+}
 
 QRect desktopRect(const QWidget *widget)
 {
@@ -221,11 +232,8 @@ void QHyperLinkWidget::slotOk()
                 m_strAttachedPath = item.strResolvedPath;
         }
         if (m_strAttachedPath.isEmpty()) {
-            QMessageBox box(QMessageBox::Warning, QStringLiteral("KARVELO"), tr("The file could not be attached!"),
-                QMessageBox::NoButton, this);
-            box.addButton(tr("OK"), QMessageBox::AcceptRole);
-            const DialogLock lock(this);
-            box.exec();
+            CopyFailure::tell(this, tr("The file could not be attached: "), item.strSourcePath,
+                m_pFacade ? m_pFacade->getDocPath() : QString(), QStringLiteral("attachments"));
             return;
         }
         tellAttachedName(item.strSourcePath, m_strAttachedPath);
@@ -243,7 +251,7 @@ void QHyperLinkWidget::tellAttachedName(const QString &source, const QString &st
     const QString storedName = stored.mid(stored.lastIndexOf('/') + 1);
     QMessageBox box(QMessageBox::Information, QStringLiteral("KARVELO"),
         tr("A lesson cannot keep the name \"%1\". The file is attached as \"%2\".")
-            .arg(OutsideText::shown(sourceName), OutsideText::shown(storedName)),
+            .arg(shownWithBackslashes(sourceName), OutsideText::shown(storedName)),
         QMessageBox::NoButton, this);
     box.addButton(tr("OK"), QMessageBox::AcceptRole);
     OutsideText::makePlain(&box);

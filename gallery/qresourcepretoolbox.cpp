@@ -1,11 +1,13 @@
 #include "qresourcepretoolbox.h"
 
+#include "copyfailure.h"
 #include "idrawfacade.h"
 #include "igalleryhost.h"
 #include "qcustlabel.h"
 #include "qgalleryresourcemgr.h"
 #include "qresourcepretreewidget.h"
 #include "qtoolboxlist.h"
+#include "sharedtypes.h"
 #include "tagresourceitem.h"
 #include "tagresourceitems.h"
 
@@ -296,6 +298,16 @@ bool QResourcePreToolBox::insertResourceAt(int itemIndex, QPoint pos)
         item.size = QSize(-1, -1);
         item.strSourcePath = file;
         inserted = m_pDrawFacade->insertResourceFile(&item, false);
+        // A picture is inserted from its copy in the working folder: with none, nothing was.
+        // Told once the drop that brought it is over.
+        if (item.nType == RES_IMAGE && !QFileInfo(item.strResolvedPath).isFile())
+            QMetaObject::invokeMethod(
+                this,
+                [this, file, folder = m_pDrawFacade->getDocPath()] {
+                    CopyFailure::tell(
+                        this, tr("The picture could not be inserted: "), file, folder, QStringLiteral("images"));
+                },
+                Qt::QueuedConnection);
     } else {
         inserted = m_pDrawFacade->insertTemplate(file);
     }

@@ -18,11 +18,13 @@
 #include <QMessageBox>
 #include <QProgressDialog>
 #include <QPushButton>
+#include <QTemporaryFile>
 
 #include <optional>
 
 #include <dirent.h>
 #include <sys/stat.h>
+#include <sys/statvfs.h>
 #include <unistd.h>
 
 namespace {
@@ -106,6 +108,68 @@ bool isReadOnlyFile(const QString &path)
     return !(st.st_mode & (inGroup ? S_IWGRP : S_IWOTH));
 }
 
+// What is at path, for a box that refuses it as a lesson.
+QString whatIsThere(const QString &path)
+{
+    // What is at the name, read without opening it: a pipe or a device would never answer.
+    const QByteArray name = QFile::encodeName(path);
+    struct stat link;
+    if (::lstat(name.constData(), &link) != 0)
+        return MainWindow::tr("there is no such file.");
+    struct stat st;
+    const bool isLink = S_ISLNK(link.st_mode);
+    if (isLink && ::stat(name.constData(), &st) != 0)
+        return MainWindow::tr("it is a link to a file that is not there.");
+    if (!isLink)
+        st = link;
+    const char *what = nullptr;
+    if (S_ISDIR(st.st_mode))
+        what = isLink ? QT_TRANSLATE_NOOP("MainWindow", "it is a link to a folder, not a lesson file.")
+                      : QT_TRANSLATE_NOOP("MainWindow", "it is a folder, not a lesson file.");
+    else if (S_ISFIFO(st.st_mode))
+        what = isLink ? QT_TRANSLATE_NOOP("MainWindow", "it is a link to a pipe (FIFO), not a lesson file.")
+                      : QT_TRANSLATE_NOOP("MainWindow", "it is a pipe (FIFO), not a lesson file.");
+    else if (S_ISCHR(st.st_mode) || S_ISBLK(st.st_mode))
+        what = isLink ? QT_TRANSLATE_NOOP("MainWindow", "it is a link to a device, not a lesson file.")
+                      : QT_TRANSLATE_NOOP("MainWindow", "it is a device, not a lesson file.");
+    else if (S_ISSOCK(st.st_mode))
+        what = isLink ? QT_TRANSLATE_NOOP("MainWindow", "it is a link to a socket, not a lesson file.")
+                      : QT_TRANSLATE_NOOP("MainWindow", "it is a socket, not a lesson file.");
+    else
+        what = QT_TRANSLATE_NOOP("MainWindow", "it is not a plain file.");
+    return MainWindow::tr(what);
+}
+
+// What keeps every save from being made, wherever it goes: the working folder, where each is
+// prepared, cannot be written (its file system is read-only or failing) or has no room. Empty when
+// the folder seems sound, and the place chosen may be what failed.
+QString workingFolderFault(const QString &folder)
+{
+    if (folder.isEmpty())
+        return QString();
+    const QString shown = OutsideText::shown(QDir::toNativeSeparators(folder));
+    struct statvfs vfs;
+    if (::statvfs(QFile::encodeName(folder).constData(), &vfs) == 0) {
+        if (vfs.f_flag & ST_RDONLY)
+            return MainWindow::tr("the working folder %1, where every save is prepared, is on a file system that "
+                                  "cannot be written.")
+                .arg(shown);
+        // Less than a page's worth of room.
+        if (qint64(vfs.f_bavail) * qint64(vfs.f_frsize) < 1024 * 1024)
+            return MainWindow::tr("there is not enough space in the working folder %1, where every save is prepared; "
+                                  "free some space there and save again.")
+                .arg(shown);
+    }
+    QTemporaryFile probe(folder + QStringLiteral("/.savecheck-XXXXXX"));
+    if (!probe.open())
+        return MainWindow::tr("the working folder %1, where every save is prepared, cannot be written (%2).")
+            .arg(shown, probe.errorString());
+    if (probe.write("x", 1) != 1 || !probe.flush())
+        return MainWindow::tr("the working folder %1, where every save is prepared, cannot be written (%2).")
+            .arg(shown, probe.errorString());
+    return QString();
+}
+
 } // namespace
 
 bool MainWindow::isDocumentName(const QString &path)
@@ -139,7 +203,7 @@ bool MainWindow::refuseMissingDocument(const QString &path)
     ShellBoxes::showOkAboutFile(parent, QMessageBox::Warning,
         unreadable ? tr("The document could not be opened: its name, or the name of a folder on its way, holds bytes "
                         "that are not UTF-8 text and cannot be read.\nRename it, then open it again.")
-                   : tr("The document could not be opened: there is no such file."),
+                   : tr("The document could not be opened: %1").arg(whatIsThere(path)),
         QFileInfo(path).absoluteFilePath(), tr("OK"),
         unreadable ? QStringLiteral("unreadableNameBox") : QStringLiteral("missingDocumentBox"));
     return true;
@@ -216,6 +280,11 @@ bool MainWindow::reportSaveFailure(const QString &path, int result)
     // that cannot be carried, fail every place alike.
     QString text = tr("The document could not be saved to %1.\nIt is still open; please choose another place.")
                        .arg(OutsideText::shown(QDir::toNativeSeparators(name)));
+    const QString workingFolder = m_pDrawFacade ? m_pDrawFacade->getDocPath() : QString();
+    const QString folderFault = workingFolderFault(workingFolder);
+    if (!folderFault.isEmpty())
+        text = tr("The document could not be saved to %1: %2\nIt is still open; another place would fail alike.")
+                   .arg(OutsideText::shown(QDir::toNativeSeparators(name)), folderFault);
     const QList<int> unsavable = m_pDrawFacade ? m_pDrawFacade->unsavablePages() : QList<int>();
     if (result == IDrawFacade::SaveUnsavablePages && !unsavable.isEmpty()) {
         text = (unsavable.size() == 1
@@ -239,11 +308,11 @@ bool MainWindow::reportSaveFailure(const QString &path, int result)
         const QFileInfo there(name);
         text = (there.exists() || there.isSymLink()
                 ? tr("The document could not be saved to %1: it would have lacked %2. The file there is as it was.\n"
-                     "It is still open. \"Save without them\" saves everything else, and the lesson no longer "
-                     "lists them.")
+                     "It is still open. \"Save without them\" saves everything else and leaves them out of this "
+                     "save only: the open lesson still names them, and a later save asks again.")
                 : tr("The document could not be saved to %1: it would have lacked %2. No file was written there.\n"
-                     "It is still open. \"Save without them\" saves everything else, and the lesson no longer "
-                     "lists them."))
+                     "It is still open. \"Save without them\" saves everything else and leaves them out of this "
+                     "save only: the open lesson still names them, and a later save asks again."))
                    .arg(OutsideText::shown(QDir::toNativeSeparators(name)), shownFiles(notCarried));
     } else if (result == IDrawFacade::SaveWorkingFolderFull && m_pDrawFacade) {
         text = tr("The document could not be saved to %1: there is not enough space in the working folder %2, "

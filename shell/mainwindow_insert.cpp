@@ -2,6 +2,7 @@
 // entries.
 #include "mainwindow.h"
 
+#include "copyfailure.h"
 #include "hardtoolbarlock.h"
 #include "idrawfacade.h"
 #include "ownermark.h"
@@ -87,13 +88,23 @@ void MainWindow::slotMediaFromFile()
     changeToCanDrawMode();
     getIsOpenCompiz(QString());
     const QStringList files = dialog->selectedFiles();
+    QStringList notCopied;
     for (const QString &file : files) {
         tagResourceItem item;
         item.nType = mediaKind(file);
         item.strSourcePath = file;
         m_pDrawFacade->insertResourceFile(&item, false);
+        // A picture is inserted from its copy in the working folder: with none, nothing was.
+        if (item.nType == RES_IMAGE && !QFileInfo(item.strResolvedPath).isFile())
+            notCopied << file;
     }
     updateToolBar();
+    if (!notCopied.isEmpty())
+        CopyFailure::tell(parent,
+            notCopied.size() == 1
+                ? tr("The picture could not be inserted: ")
+                : tr("%n pictures could not be inserted. The first of them: ", "", int(notCopied.size())),
+            notCopied.constFirst(), m_pDrawFacade->getDocPath(), QStringLiteral("images"));
 }
 
 bool MainWindow::runHyperlinkDialog(tagHyperlink *link, const tagHyperlink *shown)

@@ -4,6 +4,7 @@
 #include "idrawfacade.h"
 #include "idrawpage.h"
 #include "pathguard.h"
+#include "printabletext.h"
 #include "privateappfolder.h"
 #include "qhyperlinkwidget.h"
 #include "qmodulelibrary.h"
@@ -18,6 +19,7 @@
 #include <QTableView>
 #include <QTimer>
 #include <QTreeWidget>
+
 #include <QtTest>
 
 #include <memory>
@@ -420,7 +422,7 @@ void TestHyperLinkWidget::copyToAttachment()
     QString seen;
     answerNextBox("OK", &seen);
     child<QPushButton>("btnOk")->click();
-    QCOMPARE(seen, QString("KARVELO|The file could not be attached!|1"));
+    QCOMPARE(seen, QString("KARVELO|The file could not be attached: the file is not there any more.|1"));
     QVERIFY(m_dialog->isVisible());
     QCOMPARE(m_dialog->result(), int(QDialog::Rejected));
 
@@ -456,7 +458,7 @@ void TestHyperLinkWidget::copyUnderAPlainName()
     answerNextBox("OK", &seen);
     child<QPushButton>("btnOk")->click();
     QCOMPARE(
-        seen, QString("KARVELO|A lesson cannot keep the name \"a\\\\b.txt\". The file is attached as \"a_b.txt\".|1"));
+        seen, QString("KARVELO|A lesson cannot keep the name \"a\\b.txt\". The file is attached as \"a_b.txt\".|1"));
     QCOMPARE(m_dialog->result(), int(QDialog::Accepted));
     tagHyperlink link;
     m_dialog->getHyperlink(&link);
@@ -488,7 +490,10 @@ void TestHyperLinkWidget::failedCopyLinksNothing()
     QTest::ignoreMessage(QtWarningMsg, QRegularExpression("teach-4.bin: its copy could not be written; not copied"));
     child<QPushButton>("btnOk")->click();
     QVERIFY(FailingOpen::failed());
-    QCOMPARE(seen, QString("KARVELO|The file could not be attached!|1"));
+    // The folder has room again by the time the box looks: what failed is named.
+    QCOMPARE(seen,
+        "KARVELO|The file could not be attached: it could not be copied into the working folder "
+            + OutsideText::shown(QDir::toNativeSeparators(m_facade->getDocPath())) + ".|1");
     QVERIFY(m_dialog->isVisible());
     QCOMPARE(m_dialog->result(), int(QDialog::Rejected));
     tagHyperlink link;

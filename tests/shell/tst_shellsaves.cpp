@@ -640,8 +640,8 @@ void ShellSavesTest::missingFilesAreNamed()
     QTRY_COMPARE(failures.texts.size(), 1);
     QCOMPARE(failures.texts.constFirst(),
         QStringLiteral("The document could not be saved to %1: it would have lacked attachments/notes <week 3> & "
-                       "more.txt. %2\nIt is still open. \"Save without them\" saves everything else, and the lesson "
-                       "no longer lists them. | ")
+                       "more.txt. %2\nIt is still open. \"Save without them\" saves everything else and leaves "
+                       "them out of this save only: the open lesson still names them, and a later save asks again. | ")
             .arg(QDir::toNativeSeparators(saveAs ? copy : lesson), afterwards));
     QVERIFY(FailingOpen::failed());
     QCOMPARE(fileBytes(lesson), saved);
@@ -807,6 +807,11 @@ void ShellSavesTest::savedWithoutWhatCannotBeCarried()
     QVERIFY(texts.constFirst().contains(QStringLiteral("it would have lacked attachments/notes.txt.")));
     QVERIFY(!fileBytes(lesson).contains("attachments/notes.txt"));
     QVERIFY(fileBytes(lesson).contains("attachments/plan.txt"));
+    // The open lesson still names the file: a later save asks again, as the box said.
+    drawOneStroke(QPoint(80, 80), QPoint(220, 140));
+    pressCtrlS();
+    QTRY_VERIFY(!facade->isFileModified());
+    QCOMPARE(texts.size(), 2);
 }
 
 int main(int argc, char **argv)

@@ -583,7 +583,9 @@ void ShellWindowTest::commandPortOpensCheckedDocuments()
     QTRY_COMPARE(told.size(), 4);
     QTRY_VERIFY(!port->hasPendingDatagrams());
     QCOMPARE(told,
-        QStringList({refused + dir.filePath(QStringLiteral("folder.kvd")),
+        QStringList({QStringLiteral("missingDocumentBox | The document could not be opened: it is a folder, not a "
+                                    "lesson file. | ")
+                + dir.filePath(QStringLiteral("folder.kvd")),
             refused + dir.filePath(QStringLiteral("missing.kvd")),
             refused + dir.path() + "/x\\x1b]0;owned\\x07\\x0aforged.kvd", refused + dir.path() + "/<b>bold</b>.kvd"}));
     QCOMPARE(markup, 0);

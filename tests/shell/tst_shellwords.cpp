@@ -1,0 +1,176 @@
+// What the boxes say when a lesson cannot be opened, a picture cannot be inserted or a save
+// fails wherever it goes, with the real drawing core: each names the file and what is wrong.
+#include "guestwindow.h"
+#include "idrawfacade.h"
+#include "idrawpage.h"
+#include "mainwindow.h"
+#include "qform.h"
+#include "shelltesthelpers.h"
+#include "smalldisk.h"
+
+#include <QFileDialog>
+#include <QImage>
+#include <QMessageBox>
+#include <QTemporaryDir>
+
+#include <sys/stat.h>
+#include <sys/sysmacros.h>
+#include <unistd.h>
+
+namespace {
+
+const QString kOpenFailed = QStringLiteral("The document could not be opened: ");
+
+} // namespace
+
+class ShellWordsTest : public QObject
+{
+    Q_OBJECT
+private slots:
+    void initTestCase();
+    void cleanupTestCase();
+    void notALessonFileIsNamed_data();
+    void notALessonFileIsNamed();
+    void pictureWithNoRoomIsTold();
+    void saveWhereEveryPlaceFailsNamesTheCause();
+
+private:
+    MainWindow *m_window = nullptr;
+};
+
+void ShellWordsTest::initTestCase()
+{
+    m_window = newGuestWindow();
+    QVERIFY(m_window);
+    m_window->slotToWindowMode();
+}
+
+void ShellWordsTest::cleanupTestCase()
+{
+    QVERIFY(closeGuestWindow(m_window));
+}
+
+void ShellWordsTest::notALessonFileIsNamed_data()
+{
+    QTest::addColumn<QString>("kind");
+    QTest::addColumn<QString>("told");
+    QTest::newRow("missing") << "missing"
+                             << "there is no such file.";
+    QTest::newRow("folder") << "folder"
+                            << "it is a folder, not a lesson file.";
+    QTest::newRow("FIFO") << "fifo"
+                          << "it is a pipe (FIFO), not a lesson file.";
+    QTest::newRow("device") << "device"
+                            << "it is a device, not a lesson file.";
+    QTest::newRow("link to /dev/zero") << "link to /dev/zero"
+                                       << "it is a link to a device, not a lesson file.";
+    QTest::newRow("link to a folder") << "link to a folder"
+                                      << "it is a link to a folder, not a lesson file.";
+    QTest::newRow("link to nothing") << "link to nothing"
+                                     << "it is a link to a file that is not there.";
+}
+
+// Refused at once, the lesson open stays, and the box says what is at the name.
+void ShellWordsTest::notALessonFileIsNamed()
+{
+    QFETCH(QString, kind);
+    QFETCH(QString, told);
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("lesson.kvd"));
+    const QByteArray name = QFile::encodeName(path);
+    if (kind == QLatin1String("folder")) {
+        QVERIFY(QDir().mkpath(path));
+    } else if (kind == QLatin1String("fifo")) {
+        QCOMPARE(::mkfifo(name.constData(), 0600), 0);
+    } else if (kind == QLatin1String("device")) {
+        // The null device's own numbers.
+        if (::mknod(name.constData(), S_IFCHR | 0600, makedev(1, 3)) != 0)
+            QSKIP("no device can be made here (it needs root and a file system that allows devices)");
+    } else if (kind == QLatin1String("link to /dev/zero")) {
+        QVERIFY(QFile::link(QStringLiteral("/dev/zero"), path));
+    } else if (kind == QLatin1String("link to a folder")) {
+        QVERIFY(QFile::link(dir.path(), path));
+    } else if (kind == QLatin1String("link to nothing")) {
+        QVERIFY(QFile::link(dir.filePath(QStringLiteral("gone.kvd")), path));
+    }
+    NamedBoxAnswer box(QStringLiteral("missingDocumentBox"));
+    const QString before = m_window->drawFacade()->getDocPath();
+    QVERIFY(!m_window->openDocument(path, m_window));
+    QCOMPARE(box.texts, QStringList {kOpenFailed + told + " | " + QDir::toNativeSeparators(path)});
+    QCOMPARE(m_window->drawFacade()->getDocPath(), before);
+}
+
+// A picture the working folder has no room for is not inserted, and the box says so, naming the
+// picture and the folder.
+void ShellWordsTest::pictureWithNoRoomIsTold()
+{
+    if (!SmallDisk::ownMounts())
+        QSKIP("A small file system of the test's own needs root (a mount namespace and tmpfs).");
+    QTemporaryDir dir;
+    const QString picture = dir.filePath(QStringLiteral("photo.png"));
+    QImage image(400, 300, QImage::Format_RGB32);
+    image.fill(Qt::darkCyan);
+    QVERIFY(image.save(picture));
+    m_window->slotNew();
+    IDrawFacade *facade = m_window->drawFacade();
+    const QString images = facade->getDocPath() + QStringLiteral("/images");
+    QVERIFY(QDir().mkpath(images));
+    const SmallDisk disk(images, "size=1m,nr_inodes=100,mode=0700");
+    QVERIFY(disk.isMounted());
+    QVERIFY(disk.fill());
+    const int before = facade->getCurPage()->getGraphicsCount();
+
+    ModalAnswer<QFileDialog> choose([&](QFileDialog *dialog) {
+        selectFileName(dialog, picture);
+        QMetaObject::invokeMethod(dialog, "accept", Qt::QueuedConnection);
+    });
+    NamedBoxAnswer box(QStringLiteral("copyFailedBox"));
+    m_window->slotMediaFromFile();
+    QCOMPARE(choose.count, 1);
+    QCOMPARE(box.texts,
+        QStringList {QStringLiteral("The picture could not be inserted: there is not enough space in the working "
+                                    "folder %1. | %2")
+                         .arg(QDir::toNativeSeparators(facade->getDocPath()), QDir::toNativeSeparators(picture))});
+    QCOMPARE(facade->getCurPage()->getGraphicsCount(), before);
+}
+
+// The working folder, where every save is prepared, on a file system that cannot be written: the
+// box names that, not another place to choose.
+void ShellWordsTest::saveWhereEveryPlaceFailsNamesTheCause()
+{
+    if (!SmallDisk::ownMounts())
+        QSKIP("A file system of the test's own needs root (a mount namespace and tmpfs).");
+    QTemporaryDir dir;
+    const QString lesson = dir.filePath(QStringLiteral("lesson.kvd"));
+    IDrawFacade *facade = m_window->drawFacade();
+    m_window->slotNew();
+    QCOMPARE(facade->saveFile(lesson, true, nullptr), 0);
+    QVERIFY(m_window->openDocument(lesson, m_window));
+    m_window->slotNormalPen1();
+    QTRY_VERIFY(m_window->form()->isVisible());
+    drawStroke(m_window->form(), QPoint(60, 60), QPoint(160, 120));
+    QVERIFY(facade->isFileModified());
+    const QByteArray saved = fileBytes(lesson);
+    const QString folder = facade->getDocPath();
+    {
+        const SmallDisk readOnly(folder, "size=1m,mode=0700,ro");
+        QVERIFY(readOnly.isMounted());
+        NamedBoxAnswer box(QStringLiteral("saveFailedBox"));
+        m_window->slotSave();
+        QCOMPARE(box.texts,
+            QStringList {QStringLiteral("The document could not be saved to %1: the working folder %2, where every "
+                                        "save is prepared, is on a file system that cannot be written.\nIt is "
+                                        "still open; another place would fail alike. | ")
+                             .arg(QDir::toNativeSeparators(lesson), QDir::toNativeSeparators(folder))});
+    }
+    QCOMPARE(fileBytes(lesson), saved);
+    QVERIFY(facade->isFileModified());
+    facade->setFileModified(false);
+}
+
+int main(int argc, char **argv)
+{
+    return runWindowTest<ShellWordsTest>(argc, argv);
+}
+
+#include "tst_shellwords.moc"
