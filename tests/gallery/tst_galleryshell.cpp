@@ -14,10 +14,12 @@
 #include "qtoolboxlist.h"
 #include "qtreewidgetitemcustom.h"
 #include "resitemmaker.h"
+#include "smalldisk.h"
 #include "tagresourceitems.h"
 
 #include <QDataStream>
 #include <QDropEvent>
+#include <QMessageBox>
 #include <QMimeData>
 #include <QPushButton>
 #include <QSplitter>
@@ -68,6 +70,7 @@ private slots:
     void insertionByKind_data();
     void insertionByKind();
     void pictureBecomesImageObject();
+    void pictureWithNoRoomIsTold();
     void drawnObjectsDroppedOnTheGallery();
     void galleryItemDroppedOnThePage_data();
     void galleryItemDroppedOnThePage();
@@ -228,6 +231,45 @@ void TestGalleryShell::pictureBecomesImageObject()
     QVERIFY(!inserted);
     QCOMPARE(all.size(), graphics());
     QVERIFY(warnings.join('\n').contains("big.resitem is not exists!"));
+}
+
+// A picture the working folder has no room for is not inserted, and a box says so once the
+// insert is over, naming the picture and the folder.
+void TestGalleryShell::pictureWithNoRoomIsTold()
+{
+    if (!SmallDisk::ownMounts())
+        QSKIP("A small file system of the test's own needs root (a mount namespace and tmpfs).");
+    fresh();
+    const QString picture = m_sources.filePath("roomless.png");
+    QVERIFY(gradient(QSize(300, 200)).save(picture));
+    const int index = file(picture, 1);
+    QVERIFY(index >= 0);
+    int kind = 0;
+    QString name, stored;
+    QSize size;
+    QVERIFY(m_tree->store()->getFileInfoByIndex("Guest/My Library", index, kind, name, stored, size));
+    const QString images = m_facade->getDocPath() + "/images";
+    QVERIFY(QDir().mkpath(images));
+    const SmallDisk disk(images, "size=1m,nr_inodes=100,mode=0700");
+    QVERIFY(disk.isMounted());
+    QVERIFY(disk.fill());
+    QStringList told;
+    QTimer answer;
+    answer.setInterval(20);
+    connect(&answer, &QTimer::timeout, &answer, [&] {
+        auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget());
+        if (!box || !box->isVisible() || box->objectName() != QLatin1String("copyFailedBox"))
+            return;
+        told << box->text() + " | " + box->informativeText();
+        box->buttons().constFirst()->click();
+    });
+    answer.start();
+    m_box->insertResource(index);
+    QTRY_COMPARE(told.size(), 1);
+    QCOMPARE(told.constFirst(),
+        "The picture could not be inserted: there is not enough space in the working folder "
+            + QDir::toNativeSeparators(m_facade->getDocPath()) + ". | " + QDir::toNativeSeparators(stored));
+    QCOMPARE(graphics(), 0);
 }
 
 void TestGalleryShell::drawnObjectsDroppedOnTheGallery()
