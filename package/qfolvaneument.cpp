@@ -332,9 +332,14 @@ bool QFolvaneument::isPageLostInPackage(int pageId)
     // or before a crash. The folder itself tells, so a restore knows it as well as the open did.
     const QString record = recordFileName(pageId);
     for (const QString &name : {pageFileName(pageId), record}) {
-        const QFileInfo file(filePath(name));
-        if (file.exists() || file.isSymLink())
-            continue;
+        // Something other than a file in its place (a FIFO, a device, a folder, a link) holds
+        // none of its bytes either.
+        struct stat st;
+        if (::lstat(QFile::encodeName(filePath(name)).constData(), &st) == 0) {
+            if (S_ISREG(st.st_mode))
+                continue;
+            return true;
+        }
         // A page the lesson keeps without a record lacks none.
         if (name == record && !m_manifest.getRecordsList().contains(record))
             continue;

@@ -3,6 +3,8 @@
 // lesson still saves, with what the program holds, and whatever cannot be carried is named.
 #include "enginefixture.h"
 #include "filesfixture.h"
+#include "pythonprogram.h"
+#include "temproot.h"
 #include "zipfolder.h"
 
 #include <QApplication>
@@ -12,6 +14,7 @@
 #include <functional>
 
 #include <sys/stat.h>
+#include <sys/sysmacros.h>
 
 using namespace FilesFixture;
 
@@ -58,6 +61,43 @@ bool plant(const QString &path, const QString &kind, const QString &elsewhere)
     return writeBytes(elsewhere, "<record") && QFile::link(elsewhere, path);
 }
 
+// The package copied entry by entry into target, the entry called name typed as a folder in the
+// copy's directory, its bytes kept (or dropped, without bytes).
+bool retypedAsFolder(const QString &path, const QString &name, bool bytes, const QString &target)
+{
+    return QProcess::execute(pythonProgram(),
+               {"-c",
+                   "import sys, zipfile\n"
+                   "src, name, keep, dst = sys.argv[1], sys.argv[2], sys.argv[3] == '1', sys.argv[4]\n"
+                   "with zipfile.ZipFile(src) as z, zipfile.ZipFile(dst, 'w', zipfile.ZIP_DEFLATED) as out:\n"
+                   "    for info in z.infolist():\n"
+                   "        data = z.read(info)\n"
+                   "        if info.filename == name:\n"
+                   "            info = zipfile.ZipInfo(name, info.date_time)\n"
+                   "            info.create_system = 3\n"
+                   "            info.external_attr = (0o40755 << 16) | 0x10\n"
+                   "            data = data if keep else b''\n"
+                   "        out.writestr(info, data, zipfile.ZIP_DEFLATED)\n",
+                   path, name, bytes ? "1" : "0", target})
+        == 0;
+}
+
+// Puts something in place of a file that no byte can be read from: a FIFO, a device (as the
+// null device, harmless if read), a folder, or a link to a file of the test's own.
+bool plantUnreadable(const QString &path, const QString &kind, const QString &elsewhere)
+{
+    if (!QFile::remove(path))
+        return false;
+    const QByteArray name = QFile::encodeName(path);
+    if (kind == "fifo")
+        return ::mkfifo(name.constData(), 0600) == 0;
+    if (kind == "device")
+        return ::mknod(name.constData(), S_IFCHR | 0600, makedev(1, 3)) == 0;
+    if (kind == "folder")
+        return QDir().mkdir(path);
+    return writeBytes(elsewhere, "<svg") && QFile::link(elsewhere, path);
+}
+
 // Quiet while it lives: the odd files make the plug-ins warn.
 class Quiet
 {
@@ -83,12 +123,19 @@ private slots:
 
     void unreadableRecordOfADrawnPage_data();
     void unreadableRecordOfADrawnPage();
+    void pageEntryTypedAsAFolder_data();
+    void pageEntryTypedAsAFolder();
+    void restoredPageFileNotAFile_data();
+    void restoredPageFileNotAFile();
 
 private:
     // A document of `pages` pages saved as lesson.kvd in the folder and a new document made, so
     // that the next open starts from the package alone.
     QString savedLesson(const QString &folder, int pages);
     bool openAllRead(const QString &path);
+    // The lesson of three pages opened, its second page no longer there; saves fail and name
+    // it until it is deleted, and then save the rest.
+    void savesNameTheLostPage(const QString &path, const QString &copy);
     EngineFixture *m_fixture = nullptr;
 };
 
@@ -189,6 +236,111 @@ void TestOddFiles::unreadableRecordOfADrawnPage()
         QCOMPARE(m_fixture->graphics(), before + 1);
         QCOMPARE(m_fixture->view->plainEvents, QList<int>());
     }
+}
+
+void TestOddFiles::savesNameTheLostPage(const QString &path, const QString &copy)
+{
+    IDrawFacade *facade = m_fixture->facade;
+    QCOMPARE(m_fixture->view->unreadablePages, QList<int>({2}));
+    QCOMPARE(m_fixture->view->unsavablePages, QList<int>({2}));
+    const QByteArray before = fileBytes(path);
+    for (const QString &target : {copy, path}) {
+        const Quiet quiet;
+        QCOMPARE(facade->saveFile(target, true, nullptr), int(IDrawFacade::SaveUnsavablePages));
+        QCOMPARE(facade->unsavablePages(), QList<int>({2}));
+    }
+    QCOMPARE(fileBytes(path), before);
+    QVERIFY(!QFileInfo::exists(copy));
+    QVERIFY(facade->deletePage(1));
+    QCOMPARE(facade->unsavablePages(), QList<int>());
+    QCOMPARE(facade->saveFile(copy, true, nullptr), 0);
+    QCOMPARE(facade->newFile(QSize(800, 600)), 0);
+    QVERIFY(openAllRead(copy));
+    QCOMPARE(facade->getPagesCount(), 2);
+    QCOMPARE(facade->getPageByIndex(1, false)->getPageTitle(), QStringLiteral("Title 2"));
+    QCOMPARE(m_fixture->view->plainEvents, QList<int>());
+}
+
+void TestOddFiles::pageEntryTypedAsAFolder_data()
+{
+    QTest::addColumn<bool>("bytes");
+    QTest::newRow("with its bytes") << true;
+    QTest::newRow("without bytes") << false;
+}
+
+// A package made elsewhere types the second page's entry as a folder. Its bytes are the page's,
+// kept as they are: the page opens and saves. Without bytes there is no page to keep: the open
+// names it as one that no save can carry, and saves name it until it is deleted.
+void TestOddFiles::pageEntryTypedAsAFolder()
+{
+    QFETCH(bool, bytes);
+    QTemporaryDir tmp;
+    IDrawFacade *facade = m_fixture->facade;
+    const QString saved = savedLesson(tmp.path(), 3);
+    QVERIFY(!saved.isEmpty());
+    QStringList pages = packageFiles(saved).keys().filter(QRegularExpression("^page\\d+\\.svg$"));
+    std::sort(pages.begin(), pages.end());
+    QCOMPARE(pages.size(), 3);
+    const QString path = tmp.filePath("retyped.kvd");
+    QVERIFY(retypedAsFolder(saved, pages.at(1), bytes, path));
+    m_fixture->view->unsavablePages.clear();
+    QVERIFY(openAllRead(path));
+    QCOMPARE(facade->getPagesCount(), 3);
+    const QString copy = tmp.filePath("copy.kvd");
+    if (!bytes) {
+        savesNameTheLostPage(path, copy);
+        return;
+    }
+    QCOMPARE(m_fixture->view->plainEvents, QList<int>());
+    QCOMPARE(facade->getPageByIndex(1, false)->getPageTitle(), QStringLiteral("Title 1"));
+    m_fixture->stroke(line(QPointF(100, 300), QPointF(300, 400), 6));
+    QCOMPARE(facade->saveFile(copy, true, nullptr), 0);
+    QCOMPARE(facade->newFile(QSize(800, 600)), 0);
+    QVERIFY(openAllRead(copy));
+    QCOMPARE(facade->getPagesCount(), 3);
+    QCOMPARE(facade->getPageByIndex(1, false)->getPageTitle(), QStringLiteral("Title 1"));
+    QCOMPARE(m_fixture->view->plainEvents, QList<int>());
+}
+
+void TestOddFiles::restoredPageFileNotAFile_data()
+{
+    QTest::addColumn<QString>("kind");
+    QTest::newRow("FIFO") << "fifo";
+    QTest::newRow("device") << "device";
+    QTest::newRow("folder") << "folder";
+    QTest::newRow("link") << "link";
+}
+
+// After a kill the second page's file in the working folder is no file that can be read. The
+// restore names the page as one no save can carry, and saves say so until it is deleted.
+void TestOddFiles::restoredPageFileNotAFile()
+{
+    QFETCH(QString, kind);
+    QTemporaryDir tmp;
+    IDrawFacade *facade = m_fixture->facade;
+    const QString path = savedLesson(tmp.path(), 3);
+    QVERIFY(!path.isEmpty());
+    QVERIFY(openAllRead(path));
+    const int id = facade->getPageByIndex(1, false)->getPageId();
+    const QString left = karveloTempRoot() + "left";
+    QVERIFY(copyTree(facade->getDocPath(), left));
+    QFile::remove(left + "/.unpacking");
+    if (!plantUnreadable(left + QString("/page%1.svg").arg(id), kind, tmp.filePath("elsewhere.svg"))) {
+        if (kind == "device")
+            QSKIP("no device can be made here");
+        QFAIL("nothing planted");
+    }
+    QCOMPARE(facade->newFile(QSize(800, 600)), 0);
+    m_fixture->observer->records.clear();
+    m_fixture->view->plainEvents.clear();
+    {
+        const Quiet quiet;
+        facade->openDoc(left, true, nullptr);
+        QCOMPARE(QDir::cleanPath(facade->getDocPath()), QDir::cleanPath(left));
+        QTRY_VERIFY(m_fixture->view->plainEvents.contains(UnreadablePagesEventType));
+    }
+    QCOMPARE(facade->getPagesCount(), 3);
+    savesNameTheLostPage(path, tmp.filePath("copy.kvd"));
 }
 
 QTEST_MAIN(TestOddFiles)
