@@ -64,6 +64,11 @@ bool QDrawDoc::writePage(IFolvaneument *package, IDrawPage *page, int index, boo
         // Gives back the attachment; a page that could not be read is not written back.
         letGo();
         qWarning("Cannot read page %d for saving.", page->getPageId());
+        // Nothing of it is in memory and its files no longer hold its bytes (something else
+        // stands in their place): it is unreadable from now on, and saves name it as one that
+        // no save can carry.
+        if (readOnly && m_pFolvane && m_pFolvane->isPageLostInPackage(page->getPageId()))
+            drawPage->setUnreadable(true);
         return false;
     }
     bool ok = package->savePage(page, index, PackagedPage, preview);

@@ -127,6 +127,7 @@ private slots:
     void pageEntryTypedAsAFolder();
     void restoredPageFileNotAFile_data();
     void restoredPageFileNotAFile();
+    void pageFileReplacedAfterItWasRead();
 
 private:
     // A document of `pages` pages saved as lesson.kvd in the folder and a new document made, so
@@ -134,8 +135,8 @@ private:
     QString savedLesson(const QString &folder, int pages);
     bool openAllRead(const QString &path);
     // The lesson of three pages opened, its second page no longer there; saves fail and name
-    // it until it is deleted, and then save the rest.
-    void savesNameTheLostPage(const QString &path, const QString &copy);
+    // it until it is deleted, and then save the rest. namedAtOpen: the open's notice named it.
+    void savesNameTheLostPage(const QString &path, const QString &copy, bool namedAtOpen = true);
     EngineFixture *m_fixture = nullptr;
 };
 
@@ -238,11 +239,13 @@ void TestOddFiles::unreadableRecordOfADrawnPage()
     }
 }
 
-void TestOddFiles::savesNameTheLostPage(const QString &path, const QString &copy)
+void TestOddFiles::savesNameTheLostPage(const QString &path, const QString &copy, bool namedAtOpen)
 {
     IDrawFacade *facade = m_fixture->facade;
-    QCOMPARE(m_fixture->view->unreadablePages, QList<int>({2}));
-    QCOMPARE(m_fixture->view->unsavablePages, QList<int>({2}));
+    if (namedAtOpen) {
+        QCOMPARE(m_fixture->view->unreadablePages, QList<int>({2}));
+        QCOMPARE(m_fixture->view->unsavablePages, QList<int>({2}));
+    }
     const QByteArray before = fileBytes(path);
     for (const QString &target : {copy, path}) {
         const Quiet quiet;
@@ -341,6 +344,26 @@ void TestOddFiles::restoredPageFileNotAFile()
     }
     QCOMPARE(facade->getPagesCount(), 3);
     savesNameTheLostPage(path, tmp.filePath("copy.kvd"));
+}
+
+// The second page was drawn on and left, so that only the working folder holds it as it is; then
+// its file there is replaced by a FIFO. The save cannot read it and names it, as the open would.
+void TestOddFiles::pageFileReplacedAfterItWasRead()
+{
+    QTemporaryDir tmp;
+    IDrawFacade *facade = m_fixture->facade;
+    const QString path = savedLesson(tmp.path(), 3);
+    QVERIFY(!path.isEmpty());
+    QVERIFY(openAllRead(path));
+    facade->selectPen(QStringLiteral("normalpen"));
+    QCOMPARE(facade->selectPageByIndex(1), 1);
+    m_fixture->stroke(line(QPointF(100, 300), QPointF(300, 400), 6));
+    QCOMPARE(facade->selectPageByIndex(0), 0);
+    const int id = facade->getPageByIndex(1, false)->getPageId();
+    QVERIFY(plantUnreadable(facade->getDocPath() + QString("/page%1.svg").arg(id), "fifo", QString()));
+    m_fixture->view->unsavablePages.clear();
+    savesNameTheLostPage(path, tmp.filePath("copy.kvd"), false);
+    QCOMPARE(m_fixture->view->unsavablePages, QList<int>({2}));
 }
 
 QTEST_MAIN(TestOddFiles)
