@@ -247,9 +247,19 @@ bool QFolvaneument::openFile(const QString &path)
     } else {
         QModuleLibrary library("Packrell");
         IPackrell *packer = loadPackrell(library);
-        unpacked = packer && packer->extractArchive(path, folder);
-        if (packer)
+        // Every entry but those under the folder's own names, checked as a whole first.
+        const QStringList names
+            = packer && packer->openArchiveForReading(path) ? packer->checkedEntryNames() : QStringList();
+        QList<qint64> entries;
+        for (int i = 0; i < names.size(); ++i) {
+            if (!names.at(i).isEmpty() && !QPackageUnpack::isOwnName(names.at(i)))
+                entries.append(i);
+        }
+        unpacked = !names.isEmpty() && packer->extractEntries(folder, entries);
+        if (packer) {
+            packer->closeArchiveForReading();
             packer->releaseArchiver();
+        }
         library.unload();
         if (unpacked)
             QPackageUnpack::markFinished(folder);

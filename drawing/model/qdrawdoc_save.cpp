@@ -18,6 +18,7 @@
 
 #include <utility>
 
+#include <sys/stat.h>
 #include <sys/statvfs.h>
 
 namespace {
@@ -46,6 +47,11 @@ QString QDrawDoc::prepareSaveFolder()
     if (!folder.endsWith('/'))
         folder += '/';
     folder += "temp";
+    // The name is the working folder's own: anything else in its place (left by an older build,
+    // or put there by hand) goes, never followed.
+    struct stat st;
+    if (::lstat(QFile::encodeName(folder).constData(), &st) == 0 && !S_ISDIR(st.st_mode))
+        QFile::remove(folder);
     QDir().mkdir(folder);
     QString name = QFileInfo(m_strFilePath).fileName().section('.', -1, -1);
     if (!PathGuard::isPlainName(name))

@@ -3,6 +3,7 @@
 // lesson still saves, with what the program holds, and whatever cannot be carried is named.
 #include "enginefixture.h"
 #include "filesfixture.h"
+#include "ownermark.h"
 #include "pythonprogram.h"
 #include "temproot.h"
 #include "zipfolder.h"
@@ -128,6 +129,10 @@ private slots:
     void restoredPageFileNotAFile_data();
     void restoredPageFileNotAFile();
     void pageFileReplacedAfterItWasRead();
+    void entryUnderTheFolderOwnNames_data();
+    void entryUnderTheFolderOwnNames();
+    void restoredFolderWithOddTemp_data();
+    void restoredFolderWithOddTemp();
 
 private:
     // A document of `pages` pages saved as lesson.kvd in the folder and a new document made, so
@@ -364,6 +369,106 @@ void TestOddFiles::pageFileReplacedAfterItWasRead()
     m_fixture->view->unsavablePages.clear();
     savesNameTheLostPage(path, tmp.filePath("copy.kvd"), false);
     QCOMPARE(m_fixture->view->unsavablePages, QList<int>({2}));
+}
+
+void TestOddFiles::entryUnderTheFolderOwnNames_data()
+{
+    QTest::addColumn<QString>("entry");
+    QTest::addColumn<QByteArray>("bytes");
+    // Where the save builds its package.
+    QTest::newRow("temp") << "temp" << QByteArray("a file");
+    QTest::newRow("temp/kvd") << "temp/kvd" << QByteArray("a file");
+    // The folder's own records: its owner, the lesson file it holds, the content of that file.
+    QTest::newRow(".owner/") << ".owner/" << QByteArray();
+    QTest::newRow(".lesson/") << ".lesson/" << QByteArray();
+    QTest::newRow(".lessoncontent/") << ".lessoncontent/x" << QByteArray("x");
+}
+
+// A lesson made elsewhere carries one more entry, under a name the working folder keeps for
+// itself. It opens as if the entry were not there: the folder can be marked as this login's,
+// and the lesson saves, as a copy and over itself.
+void TestOddFiles::entryUnderTheFolderOwnNames()
+{
+    QFETCH(QString, entry);
+    QFETCH(QByteArray, bytes);
+    QTemporaryDir tmp;
+    IDrawFacade *facade = m_fixture->facade;
+    const QString path = savedLesson(tmp.path(), 3);
+    QVERIFY(!path.isEmpty());
+    QCOMPARE(QProcess::execute(pythonProgram(),
+                 {"-c",
+                     "import sys, zipfile\n"
+                     "with zipfile.ZipFile(sys.argv[1], 'a') as z:\n"
+                     "    z.writestr(sys.argv[2], sys.argv[3])\n",
+                     path, entry, QString::fromUtf8(bytes)}),
+        0);
+    QVERIFY(openAllRead(path));
+    QCOMPARE(m_fixture->view->plainEvents, QList<int>());
+    const QString folder = facade->getDocPath();
+    QVERIFY(OwnerMark::write(karveloTempRoot(), folder, "teacher"));
+    QCOMPARE(OwnerMark::ownerOf(folder, "teacher"), OwnerMark::Owner::Same);
+    // What stands under the name is the folder's own: its record, or the save's folder.
+    const QString own = entry.section('/', 0, 0);
+    const QFileInfo there(folder + "/" + own);
+    QVERIFY2(!there.exists() || (own == "temp" ? there.isDir() : there.isFile()), qPrintable(own));
+    facade->selectPen(QStringLiteral("normalpen"));
+    const int before = m_fixture->graphics();
+    m_fixture->stroke(line(QPointF(100, 300), QPointF(300, 400), 6));
+    const QString copy = tmp.filePath("copy.kvd");
+    for (const QString &target : {copy, path}) {
+        const Quiet quiet;
+        QCOMPARE(facade->saveFile(target, true, nullptr), 0);
+    }
+    QCOMPARE(facade->newFile(QSize(800, 600)), 0);
+    QVERIFY(openAllRead(copy));
+    QCOMPARE(facade->getPagesCount(), 3);
+    QCOMPARE(m_fixture->graphics(), before + 1);
+}
+
+void TestOddFiles::restoredFolderWithOddTemp_data()
+{
+    QTest::addColumn<QString>("kind");
+    QTest::newRow("file") << "file";
+    QTest::newRow("link to a folder") << "link";
+}
+
+// A working folder left by a kill (of an older build, or changed by hand) has something other
+// than a folder where the save builds its package: the restored lesson saves, and the link's
+// folder is left as it was.
+void TestOddFiles::restoredFolderWithOddTemp()
+{
+    QFETCH(QString, kind);
+    QTemporaryDir tmp;
+    IDrawFacade *facade = m_fixture->facade;
+    const QString path = savedLesson(tmp.path(), 3);
+    QVERIFY(!path.isEmpty());
+    QVERIFY(openAllRead(path));
+    const QString left = karveloTempRoot() + "left";
+    QVERIFY(copyTree(facade->getDocPath(), left));
+    QFile::remove(left + "/.unpacking");
+    QVERIFY(QDir(left + "/temp").removeRecursively());
+    const QString elsewhere = tmp.filePath("elsewhere");
+    QVERIFY(QDir().mkpath(elsewhere + "/kvd"));
+    QVERIFY(writeBytes(elsewhere + "/kvd/keep", "keep"));
+    QVERIFY(kind == "file" ? writeBytes(left + "/temp", "a file") : QFile::link(elsewhere, left + "/temp"));
+    QCOMPARE(facade->newFile(QSize(800, 600)), 0);
+    {
+        const Quiet quiet;
+        facade->openDoc(left, true, nullptr);
+    }
+    QCOMPARE(QDir::cleanPath(facade->getDocPath()), QDir::cleanPath(left));
+    QCOMPARE(facade->getPagesCount(), 3);
+    const QString copy = tmp.filePath("copy.kvd");
+    {
+        const Quiet quiet;
+        QCOMPARE(facade->saveFile(copy, true, nullptr), 0);
+    }
+    QCOMPARE(snapshot(elsewhere).keys(), QStringList({"kvd", "kvd/keep"}));
+    QCOMPARE(fileBytes(elsewhere + "/kvd/keep"), QByteArray("keep"));
+    QCOMPARE(facade->newFile(QSize(800, 600)), 0);
+    QVERIFY(openAllRead(copy));
+    QCOMPARE(facade->getPagesCount(), 3);
+    QCOMPARE(m_fixture->view->plainEvents, QList<int>());
 }
 
 QTEST_MAIN(TestOddFiles)
