@@ -742,6 +742,11 @@ bool QFolvaneument::isPageHeldBack(int pageId)
         && (m_pUnpack->isHeldBack(pageFileName(pageId)) || m_pUnpack->isHeldBack(recordFileName(pageId)));
 }
 
+bool QFolvaneument::isPageFileHeldBack(int pageId)
+{
+    return m_pUnpack && !m_pUnpack->isLost(pageFileName(pageId)) && m_pUnpack->isHeldBack(pageFileName(pageId));
+}
+
 bool QFolvaneument::isPageLeftInChangedPackage(int pageId)
 {
     if (!isUnpackingPackageChanged() || m_strDocPath.isEmpty())
