@@ -211,6 +211,10 @@ bool QDrawDoc::savePage(int index)
         m_bSavePageFailed = true;
         // Now, while what the save wrote so far still takes its room.
         noteSaveFailure();
+        // Once the save has files to name that it cannot carry, the pages after this one are
+        // still written, so that it names every such file at once. Nothing is archived.
+        if (!m_pSaveFolvane->notCarried().isEmpty())
+            return true;
     }
     return ok;
 }

@@ -5,6 +5,7 @@
 #include "filesfixture.h"
 #include "ownermark.h"
 #include "pythonprogram.h"
+#include "savedlesson.h"
 #include "temproot.h"
 #include "zipfolder.h"
 
@@ -133,6 +134,8 @@ private slots:
     void entryUnderTheFolderOwnNames();
     void restoredFolderWithOddTemp_data();
     void restoredFolderWithOddTemp();
+    void oddPictureWhenItsPageIsRead_data();
+    void oddPictureWhenItsPageIsRead();
 
 private:
     // A document of `pages` pages saved as lesson.kvd in the folder and a new document made, so
@@ -469,6 +472,111 @@ void TestOddFiles::restoredFolderWithOddTemp()
     QVERIFY(openAllRead(copy));
     QCOMPARE(facade->getPagesCount(), 3);
     QCOMPARE(m_fixture->view->plainEvents, QList<int>());
+}
+
+void TestOddFiles::oddPictureWhenItsPageIsRead_data()
+{
+    QTest::addColumn<QString>("kind");
+    QTest::newRow("link to a file elsewhere") << "link";
+    QTest::newRow("FIFO") << "fifo";
+    QTest::newRow("images folder a link") << "folder link";
+    // Nothing to carry: the save is made, the pages keep naming it as a file of the lesson.
+    QTest::newRow("gone") << "gone";
+}
+
+// After a kill, a picture two pages show is something the program cannot carry by the time the
+// restore reads its pages. The save names it and offers to go without it; saved without it, no
+// page names a path into the working folder.
+void TestOddFiles::oddPictureWhenItsPageIsRead()
+{
+    QFETCH(QString, kind);
+    QTemporaryDir tmp;
+    IDrawFacade *facade = m_fixture->facade;
+    SavedLesson::makeLesson(*m_fixture, tmp.path());
+    const QString path = tmp.filePath("lesson.kvd");
+    QCOMPARE(facade->saveFile(path, true, nullptr), 0);
+    QCOMPARE(facade->newFile(QSize(800, 600)), 0);
+    QVERIFY(openAllRead(path));
+    // Drawn on and left: the working folder holds the page as the program writes it there.
+    facade->selectPen(QStringLiteral("normalpen"));
+    QCOMPARE(facade->selectPageByIndex(1), 1);
+    m_fixture->stroke(line(QPointF(60, 500), QPointF(300, 560), 5));
+    QCOMPARE(facade->selectPageByIndex(0), 0);
+    // A kill: the working folder stays where it was, and is restored in place.
+    const QString left = facade->getDocPath();
+    QVERIFY(QDir().rename(left, left + "-kept"));
+    QCOMPARE(facade->newFile(QSize(800, 600)), 0);
+    QVERIFY(QDir().rename(left + "-kept", left));
+    const QStringList pictures = QDir(left + "/images").entryList(QDir::Files);
+    QCOMPARE(pictures.size(), 2);
+    // The picture of pages 2 and 3 is the first one their page names.
+    const QString picture = "images/" + pictures.filter("red").value(0);
+    QVERIFY(picture != "images/");
+    const QString elsewhere = tmp.filePath("elsewhere");
+    QVERIFY(QDir().mkpath(elsewhere));
+    for (const QString &name : pictures)
+        QVERIFY(!SavedLesson::writePicture(elsewhere + "/" + name, Qt::green).isEmpty());
+    if (kind == "folder link") {
+        QVERIFY(QDir(left + "/images").removeRecursively());
+        QVERIFY(QFile::link(elsewhere, left + "/images"));
+    } else if (kind == "gone") {
+        QVERIFY(QFile::remove(left + "/" + picture));
+    } else if (kind == "fifo") {
+        QVERIFY(QFile::remove(left + "/" + picture));
+        QCOMPARE(::mkfifo(QFile::encodeName(left + "/" + picture).constData(), 0600), 0);
+    } else {
+        QVERIFY(QFile::remove(left + "/" + picture));
+        QVERIFY(QFile::link(elsewhere + "/" + picture.mid(7), left + "/" + picture));
+    }
+    {
+        const Quiet quiet;
+        facade->openDoc(left, true, nullptr);
+        QCOMPARE(QDir::cleanPath(facade->getDocPath()), QDir::cleanPath(left));
+        for (int i = 0; i < 5; ++i)
+            QCOMPARE(facade->selectPageByIndex(i), i);
+    }
+    const QString copy = tmp.filePath("copy.kvd");
+    if (kind == "gone") {
+        {
+            const Quiet quiet;
+            QCOMPARE(facade->saveFile(copy, true, nullptr), 0);
+        }
+        const QMap<QString, QByteArray> files = packageFiles(copy);
+        QVERIFY(!files.contains(picture));
+        for (auto it = files.cbegin(); it != files.cend(); ++it)
+            QVERIFY2(!it.value().contains(QFile::encodeName(karveloTempRoot())), qPrintable(it.key()));
+        const QStringList named = files.keys().filter(QRegularExpression("^page\\d+\\.svg$"));
+        int naming = 0;
+        for (const QString &page : named)
+            naming += files.value(page).contains(picture.toUtf8()) ? 1 : 0;
+        QCOMPARE(naming, 2);
+        return;
+    }
+    {
+        const Quiet quiet;
+        QCOMPARE(facade->saveFile(copy, true, nullptr), int(IDrawFacade::SaveIncomplete));
+    }
+    QVERIFY(!QFileInfo::exists(copy));
+    const QStringList named = facade->notCarriedFiles();
+    // Every file that cannot be carried, at once: with the folder, both pictures.
+    QStringList expected {picture};
+    if (kind == "folder link")
+        expected = QStringList({"images/" + pictures.at(0), "images/" + pictures.at(1)});
+    QStringList sorted = named;
+    sorted.sort();
+    expected.sort();
+    QCOMPARE(sorted, expected);
+    facade->leaveOutOfNextSave(named);
+    {
+        const Quiet quiet;
+        QCOMPARE(facade->saveFile(copy, true, nullptr), 0);
+    }
+    const QMap<QString, QByteArray> files = packageFiles(copy);
+    QVERIFY(!files.contains(picture));
+    for (auto it = files.cbegin(); it != files.cend(); ++it) {
+        QVERIFY2(!it.value().contains(QFile::encodeName(karveloTempRoot())), qPrintable(it.key()));
+        QVERIFY2(!it.value().contains(QFile::encodeName(elsewhere)), qPrintable(it.key()));
+    }
 }
 
 QTEST_MAIN(TestOddFiles)
