@@ -476,20 +476,27 @@ void TestOddFiles::restoredFolderWithOddTemp()
 
 void TestOddFiles::oddPictureWhenItsPageIsRead_data()
 {
+    QTest::addColumn<QString>("file");
     QTest::addColumn<QString>("kind");
-    QTest::newRow("link to a file elsewhere") << "link";
-    QTest::newRow("FIFO") << "fifo";
-    QTest::newRow("images folder a link") << "folder link";
-    // Nothing to carry: the save is made, the pages keep naming it as a file of the lesson.
-    QTest::newRow("gone") << "gone";
+    QTest::addColumn<int>("pagesNaming");
+    for (const char *file : {"picture", "template"}) {
+        const int naming = QString(file) == "picture" ? 2 : 1;
+        QTest::addRow("%s, link to a file elsewhere", file) << file << "link" << naming;
+        QTest::addRow("%s, FIFO", file) << file << "fifo" << naming;
+        QTest::addRow("%s, images folder a link", file) << file << "folder link" << naming;
+        // Nothing to carry: the save is made, the pages keep naming it as a file of the lesson.
+        QTest::addRow("%s, gone", file) << file << "gone" << naming;
+    }
 }
 
-// After a kill, a picture two pages show is something the program cannot carry by the time the
-// restore reads its pages. The save names it and offers to go without it; saved without it, no
-// page names a path into the working folder.
+// After a kill, a picture two pages show (or the template of one) is something the program
+// cannot carry by the time the restore reads its pages. The save names it and offers to go
+// without it; saved without it, no page names a path into the working folder.
 void TestOddFiles::oddPictureWhenItsPageIsRead()
 {
+    QFETCH(QString, file);
     QFETCH(QString, kind);
+    QFETCH(int, pagesNaming);
     QTemporaryDir tmp;
     IDrawFacade *facade = m_fixture->facade;
     SavedLesson::makeLesson(*m_fixture, tmp.path());
@@ -497,10 +504,14 @@ void TestOddFiles::oddPictureWhenItsPageIsRead()
     QCOMPARE(facade->saveFile(path, true, nullptr), 0);
     QCOMPARE(facade->newFile(QSize(800, 600)), 0);
     QVERIFY(openAllRead(path));
+    QCOMPARE(facade->selectPageByIndex(3), 3);
+    QVERIFY(facade->insertTemplate(SavedLesson::writePicture(tmp.filePath("yellow.png"), Qt::yellow)));
     // Drawn on and left: the working folder holds the page as the program writes it there.
     facade->selectPen(QStringLiteral("normalpen"));
-    QCOMPARE(facade->selectPageByIndex(1), 1);
-    m_fixture->stroke(line(QPointF(60, 500), QPointF(300, 560), 5));
+    for (int index : {1, 3}) {
+        QCOMPARE(facade->selectPageByIndex(index), index);
+        m_fixture->stroke(line(QPointF(60, 500), QPointF(300, 560), 5));
+    }
     QCOMPARE(facade->selectPageByIndex(0), 0);
     // A kill: the working folder stays where it was, and is restored in place.
     const QString left = facade->getDocPath();
@@ -508,9 +519,9 @@ void TestOddFiles::oddPictureWhenItsPageIsRead()
     QCOMPARE(facade->newFile(QSize(800, 600)), 0);
     QVERIFY(QDir().rename(left + "-kept", left));
     const QStringList pictures = QDir(left + "/images").entryList(QDir::Files);
-    QCOMPARE(pictures.size(), 2);
-    // The picture of pages 2 and 3 is the first one their page names.
-    const QString picture = "images/" + pictures.filter("red").value(0);
+    QCOMPARE(pictures.size(), 3);
+    // The picture of pages 2 and 3, or the template of page 4.
+    const QString picture = "images/" + pictures.filter(file == "picture" ? "red" : "yellow").value(0);
     QVERIFY(picture != "images/");
     const QString elsewhere = tmp.filePath("elsewhere");
     QVERIFY(QDir().mkpath(elsewhere));
@@ -549,7 +560,7 @@ void TestOddFiles::oddPictureWhenItsPageIsRead()
         int naming = 0;
         for (const QString &page : named)
             naming += files.value(page).contains(picture.toUtf8()) ? 1 : 0;
-        QCOMPARE(naming, 2);
+        QCOMPARE(naming, pagesNaming);
         return;
     }
     {
@@ -558,10 +569,13 @@ void TestOddFiles::oddPictureWhenItsPageIsRead()
     }
     QVERIFY(!QFileInfo::exists(copy));
     const QStringList named = facade->notCarriedFiles();
-    // Every file that cannot be carried, at once: with the folder, both pictures.
+    // Every file that cannot be carried, at once: with the folder, all of them.
     QStringList expected {picture};
-    if (kind == "folder link")
-        expected = QStringList({"images/" + pictures.at(0), "images/" + pictures.at(1)});
+    if (kind == "folder link") {
+        expected.clear();
+        for (const QString &name : pictures)
+            expected.append("images/" + name);
+    }
     QStringList sorted = named;
     sorted.sort();
     expected.sort();
