@@ -10,6 +10,7 @@
 #include "qdrawdoc.h"
 #include "qdrawpage.h"
 #include "qpagewritejob.h"
+#include "qresmgr.h"
 #include "tagioparam.h"
 
 #include <QDir>
@@ -310,6 +311,10 @@ bool QDrawDoc::saveFileFinish(const QString &path, bool zip, const std::function
             m_bSaveLackedRoom = true;
         noteSaveFailure();
     }
+    // An attachment a page links is needed whether or not the lesson lists it.
+    const QStringList linkedNotCarried = ok && zip ? linkedAttachmentsNotCarried(leftOut) : QStringList();
+    if (!linkedNotCarried.isEmpty())
+        ok = false;
     // The crash copy holds what the file is to hold before the file takes it.
     ok = ok && (!zip || keepCrashCopyCurrent());
     if (ok && progress)
@@ -334,6 +339,10 @@ bool QDrawDoc::saveFileFinish(const QString &path, bool zip, const std::function
     m_placedPages.clear();
     if (!ok) {
         m_saveNotCarried = m_pSaveFolvane->notCarried();
+        for (const QString &entry : linkedNotCarried) {
+            if (!m_saveNotCarried.contains(entry))
+                m_saveNotCarried.append(entry);
+        }
         dropSavePackage();
     }
     if (ok) {
@@ -347,6 +356,33 @@ bool QDrawDoc::saveFileFinish(const QString &path, bool zip, const std::function
         }
     }
     return ok;
+}
+
+// The attachments the pages link (as the registry took them when the pages were read) that the
+// save package lacks while something stands under their name in the working folder: a link or
+// a FIFO the carry passed over because the lesson does not list it.
+QStringList QDrawDoc::linkedAttachmentsNotCarried(const QStringList &leftOut) const
+{
+    QStringList missing;
+    auto *registry = dynamic_cast<QResMgr *>(m_pResMgr);
+    const QList<QResFile *> *linked = registry ? registry->getResList(RES_ATTACHMENT) : nullptr;
+    if (!linked || !m_pSaveFolvane)
+        return missing;
+    const QString working = QDir::cleanPath(getDocPath()) + "/";
+    const QString package = m_pSaveFolvane->getDocPath() + "/";
+    for (const QResFile *file : *linked) {
+        const QString path = QDir::cleanPath(file->getFilePath());
+        if (file->getRefCount() <= 0 || !path.startsWith(working))
+            continue;
+        const QString entry = path.mid(working.size());
+        struct stat st;
+        if (leftOut.contains(entry) || missing.contains(entry) || ::lstat(QFile::encodeName(path).constData(), &st) != 0
+            || ::lstat(QFile::encodeName(package + entry).constData(), &st) == 0)
+            continue;
+        qWarning("The attachment %s a page links cannot be carried.", qPrintable(entry));
+        missing.append(entry);
+    }
+    return missing;
 }
 
 bool QDrawDoc::saveFile(const QString &path, bool packaged)

@@ -6,6 +6,7 @@
 #include "ownermark.h"
 #include "pythonprogram.h"
 #include "savedlesson.h"
+#include "tagresourceitem.h"
 #include "temproot.h"
 #include "zipfolder.h"
 
@@ -136,6 +137,8 @@ private slots:
     void restoredFolderWithOddTemp();
     void oddPictureWhenItsPageIsRead_data();
     void oddPictureWhenItsPageIsRead();
+    void unlistedLinkedAttachment_data();
+    void unlistedLinkedAttachment();
 
 private:
     // A document of `pages` pages saved as lesson.kvd in the folder and a new document made, so
@@ -591,6 +594,68 @@ void TestOddFiles::oddPictureWhenItsPageIsRead()
         QVERIFY2(!it.value().contains(QFile::encodeName(karveloTempRoot())), qPrintable(it.key()));
         QVERIFY2(!it.value().contains(QFile::encodeName(elsewhere)), qPrintable(it.key()));
     }
+}
+
+void TestOddFiles::unlistedLinkedAttachment_data()
+{
+    QTest::addColumn<QString>("kind");
+    QTest::newRow("link") << "link";
+    QTest::newRow("FIFO") << "fifo";
+}
+
+// A lesson made elsewhere: a page links attachment://u.csv, the package holds the file but its
+// list of attachments does not name it. Once something the program cannot carry stands in its
+// place, the save names it as a file the lesson needs, and goes without it only when told to.
+void TestOddFiles::unlistedLinkedAttachment()
+{
+    QFETCH(QString, kind);
+    QTemporaryDir tmp;
+    IDrawFacade *facade = m_fixture->facade;
+    QVERIFY(writeBytes(tmp.filePath("u.csv"), "1,2,3\n"));
+    tagResourceItem item;
+    item.nType = RES_ATTACHMENT;
+    item.strSourcePath = tmp.filePath("u.csv");
+    facade->insertResourceFile(&item, false);
+    const int before = m_fixture->graphics();
+    facade->setCurCmdType("shape", "rectangle");
+    m_fixture->engine()->setLastCmdExeTime(m_fixture->engine()->getLastCmdExeTime() - 60);
+    m_fixture->stroke({QPointF(20, 80), QPointF(100, 100), QPointF(200, 120), QPointF(200, 120)});
+    QCOMPARE(m_fixture->graphics(), before + 1);
+    QList<IGraphicBase *> objects;
+    m_fixture->page()->getAllGraphics(objects, false);
+    m_fixture->engine()->setCurGraphic(objects.last());
+    tagHyperlink link;
+    link.nKind = 4;
+    link.nArea = 1;
+    link.strTarget = "attachment://" + item.strResolvedPath;
+    QVERIFY(facade->setGraphicHyperlink(&link));
+    const QString saved = tmp.filePath("saved.kvd");
+    QCOMPARE(facade->saveFile(saved, true, nullptr), 0);
+    QCOMPARE(facade->newFile(QSize(800, 600)), 0);
+    const QString path = repacked(saved, [](const QString &folder) {
+        QString manifest = QString::fromUtf8(fileBytes(folder + "/manifest.xml"));
+        const QRegularExpression listed("<file\\s+href=\"attachments/u\\.csv\"\\s*(/>|>\\s*</file>)");
+        return QFileInfo(folder + "/attachments/u.csv").isFile() && manifest.contains(listed)
+            && writeBytes(folder + "/manifest.xml", manifest.remove(listed).toUtf8());
+    });
+    QVERIFY(!path.isEmpty());
+    QVERIFY(openAllRead(path));
+    const QString file = facade->getDocPath() + "/attachments/u.csv";
+    QVERIFY(plant(file, kind, tmp.filePath("elsewhere.csv")));
+    facade->selectPen(QStringLiteral("normalpen"));
+    m_fixture->stroke(line(QPointF(100, 300), QPointF(300, 400), 6));
+    const QString copy = tmp.filePath("copy.kvd");
+    {
+        const Quiet quiet;
+        QCOMPARE(facade->saveFile(path, true, nullptr), int(IDrawFacade::SaveIncomplete));
+    }
+    QCOMPARE(facade->notCarriedFiles(), QStringList({"attachments/u.csv"}));
+    facade->leaveOutOfNextSave(facade->notCarriedFiles());
+    {
+        const Quiet quiet;
+        QCOMPARE(facade->saveFile(copy, true, nullptr), 0);
+    }
+    QVERIFY(!packageFiles(copy).contains("attachments/u.csv"));
 }
 
 QTEST_MAIN(TestOddFiles)
