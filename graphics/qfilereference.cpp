@@ -9,6 +9,7 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
+#include <qplatformdefs.h>
 
 void QFileReference::setPath(const QString &path)
 {
@@ -21,6 +22,8 @@ void QFileReference::setStored(const QString &text, const tagIoParam *io)
 {
     m_strPath = text;
     m_strFolder.clear();
+    m_strEntry.clear();
+    m_strNeeded.clear();
     m_bUsable = false;
     if (text.isEmpty())
         return;
@@ -40,6 +43,17 @@ void QFileReference::setStored(const QString &text, const tagIoParam *io)
         qWarning("QFileReference: file reference \"%s\" lies outside the document or names no regular file, "
                  "not opened",
             qPrintable(text));
+        // Named as a file of the working folder, it is the document's, whatever stands there now:
+        // a save gives its name in the package, never a path into the working folder, and
+        // something in its place (a link, a FIFO, a folder) is a file the save must name.
+        const QString clean = QDir::cleanPath(candidate);
+        const QString folder = working.isEmpty() ? QString() : QDir::cleanPath(working) + "/";
+        if (!folder.isEmpty() && clean.startsWith(folder)) {
+            m_strEntry = clean.mid(folder.size());
+            QT_STATBUF st;
+            if (QT_LSTAT(QFile::encodeName(clean).constData(), &st) == 0)
+                m_strNeeded = clean;
+        }
         return;
     }
     m_strPath = canonical;
@@ -76,19 +90,23 @@ QImage QFileReference::readImage() const
 bool QFileReference::packageEntry(IWBResMgr *package, Folder folder, QString &entry) const
 {
     entry = m_strPath;
-    if (!isUsable())
+    if (!isUsable() && m_strNeeded.isEmpty()) {
+        if (!m_strEntry.isEmpty())
+            entry = m_strEntry;
         return true;
+    }
     if (!package)
         return false;
+    const QString source = isUsable() ? m_strPath : m_strNeeded;
     QString stored;
-    const bool copied = folder == Folder::Images ? package->addImageFile(m_strPath, stored)
-                                                 : package->addFillblockFile(m_strPath, stored);
+    const bool copied
+        = folder == Folder::Images ? package->addImageFile(source, stored) : package->addFillblockFile(source, stored);
     // False also means "an identical copy is stored already": then `stored` names that file.
     if (!copied && !QFileInfo(stored).isFile()) {
         // The teacher chose to save without it: the page keeps naming it, the package lacks it.
-        if (package->leftOutEntry(m_strPath, entry))
+        if (package->leftOutEntry(source, entry))
             return true;
-        qWarning("QFileReference: could not copy \"%s\" into the package", qPrintable(m_strPath));
+        qWarning("QFileReference: could not copy \"%s\" into the package", qPrintable(source));
         return false;
     }
     entry = QDir(package->getTempPath()).relativeFilePath(stored);

@@ -41,7 +41,8 @@ public:
     // Packaged save: has the package copy the file into `folder` and gives the entry to store,
     // relative to the package with "/" ("images/cat1.png" when "images/cat.png" holds another
     // file). False when the copy failed. A refused or empty reference copies nothing and gives
-    // its text back.
+    // its text back, or its name in the working folder when it named a file there; one that
+    // something stands in the place of is handed to the package, whose copy refuses and names it.
     bool packageEntry(IWBResMgr *package, Folder folder, QString &entry) const;
 
     // The folders that may hold the users' stamps and texture-pen files.
@@ -52,6 +53,10 @@ private:
     // The folder a reference read from a page was found inside; empty for a file the program chose.
     QString m_strFolder;
     bool m_bUsable = false;
+    // A refused reference named as a file of the working folder: its name there ("images/a.png"),
+    // and its path when something stands under it that a packaged save must try to copy, and name.
+    QString m_strEntry;
+    QString m_strNeeded;
 };
 
 #endif // QFILEREFERENCE_H

@@ -83,6 +83,9 @@ public:
     // True while the page's files are in the package but could not be unpacked yet (no room, a
     // read error): the page is not damaged, and asking for it again tries again.
     virtual bool isPageHeldBack(int /*pageId*/) { return false; }
+    // Of a page held back, its own file (not only its record) is still to be unpacked: a read of
+    // the page that failed may have failed for that alone.
+    virtual bool isPageFileHeldBack(int pageId) { return isPageHeldBack(pageId); }
     // The page's file is missing from a working folder left by a crash during its open because the
     // package it was still to be taken from was changed or removed since that open.
     virtual bool isPageLeftInChangedPackage(int /*pageId*/) { return false; }

@@ -247,9 +247,19 @@ bool QFolvaneument::openFile(const QString &path)
     } else {
         QModuleLibrary library("Packrell");
         IPackrell *packer = loadPackrell(library);
-        unpacked = packer && packer->extractArchive(path, folder);
-        if (packer)
+        // Every entry but those under the folder's own names, checked as a whole first.
+        const QStringList names
+            = packer && packer->openArchiveForReading(path) ? packer->checkedEntryNames() : QStringList();
+        QList<qint64> entries;
+        for (int i = 0; i < names.size(); ++i) {
+            if (!names.at(i).isEmpty() && !QPackageUnpack::isOwnName(names.at(i)))
+                entries.append(i);
+        }
+        unpacked = !names.isEmpty() && packer->extractEntries(folder, entries);
+        if (packer) {
+            packer->closeArchiveForReading();
             packer->releaseArchiver();
+        }
         library.unload();
         if (unpacked)
             QPackageUnpack::markFinished(folder);
@@ -332,9 +342,14 @@ bool QFolvaneument::isPageLostInPackage(int pageId)
     // or before a crash. The folder itself tells, so a restore knows it as well as the open did.
     const QString record = recordFileName(pageId);
     for (const QString &name : {pageFileName(pageId), record}) {
-        const QFileInfo file(filePath(name));
-        if (file.exists() || file.isSymLink())
-            continue;
+        // Something other than a file in its place (a FIFO, a device, a folder, a link) holds
+        // none of its bytes either.
+        struct stat st;
+        if (::lstat(QFile::encodeName(filePath(name)).constData(), &st) == 0) {
+            if (S_ISREG(st.st_mode))
+                continue;
+            return true;
+        }
         // A page the lesson keeps without a record lacks none.
         if (name == record && !m_manifest.getRecordsList().contains(record))
             continue;
@@ -725,6 +740,11 @@ bool QFolvaneument::isPageHeldBack(int pageId)
 {
     return m_pUnpack && !m_pUnpack->isLost(pageFileName(pageId))
         && (m_pUnpack->isHeldBack(pageFileName(pageId)) || m_pUnpack->isHeldBack(recordFileName(pageId)));
+}
+
+bool QFolvaneument::isPageFileHeldBack(int pageId)
+{
+    return m_pUnpack && !m_pUnpack->isLost(pageFileName(pageId)) && m_pUnpack->isHeldBack(pageFileName(pageId));
 }
 
 bool QFolvaneument::isPageLeftInChangedPackage(int pageId)

@@ -54,6 +54,7 @@ public:
     int getPageIdByIndex(int index) override;
     void setUnpackPagesLater(bool later) override;
     bool isPageHeldBack(int pageId) override;
+    bool isPageFileHeldBack(int pageId) override;
     void setReadingAhead(bool ahead) override { m_bReadingAhead = ahead; }
     bool isPageLeftInChangedPackage(int pageId) override;
     bool isLeftByChangedPackage() override;

@@ -2,6 +2,7 @@
 
 #include "fileidentity.h"
 #include "ipackrell.h"
+#include "ownermark.h"
 
 #include <QDir>
 #include <QFile>
@@ -19,7 +20,7 @@ const QString UnfinishedMark = QStringLiteral(".unpacking");
 // A package's entry of a mark's name would speak for the folder.
 bool isMarkName(const QString &name)
 {
-    return name == UnfinishedMark;
+    return QPackageUnpack::isOwnName(name);
 }
 
 // Page and record files are many and large and are needed one at a time; every other file (the
@@ -59,6 +60,15 @@ std::function<void(const QString &)> &completionHook()
 }
 
 } // namespace
+
+bool QPackageUnpack::isOwnName(const QString &entry)
+{
+    // The records the working folder keeps of itself (the unpacking's mark, its owner, the lesson
+    // file it holds and that file's content) and the folder the save builds its package in.
+    static const QStringList own {UnfinishedMark, OwnerMark::fileName(), QStringLiteral(".lesson"),
+        QStringLiteral(".lessoncontent"), QStringLiteral("temp")};
+    return own.contains(entry.section('/', 0, 0, QString::SectionSkipEmpty));
+}
 
 QPackageUnpack::QPackageUnpack(const QString &folder) : m_strFolder(folder), m_library(QStringLiteral("Packrell")) { }
 

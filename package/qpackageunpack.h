@@ -89,6 +89,9 @@ public:
     // The names of the package's entries, folders among them, in order.
     QStringList entryNames() const { return m_names; }
 
+    // The entry (a relative path) lies at or below a name the working folder keeps for its own
+    // records or for the save's package: whatever a package holds there is never unpacked.
+    static bool isOwnName(const QString &entry);
     // The mark of a folder being unpacked from archive, written through before anything else: the
     // package's absolute path and its identity (fileIdentity) as the open took it before reading.
     static bool markUnfinished(const QString &folder, const QString &archive, const QByteArray &identity);

@@ -17,7 +17,27 @@ QWBRecordPage::QWBRecordPage(const QString &strPath)
     if (QXmlStream::readXmlFile(strPath, m_pendingBytes))
         m_strPendingPath = strPath;
     else if (!loadRecPageFile(strPath))
-        createRecPageFile(strPath);
+        startEmpty(strPath);
+}
+
+// A file that cannot be read (damaged, or something else in its place) holds no records the
+// program can keep: the object starts empty, bound to the file's name, and its save replaces
+// whatever is there. Nothing is written before that save.
+bool QWBRecordPage::startEmpty(const QString &strPath)
+{
+    if (createRecPageFile(strPath))
+        return true;
+    closeFile(false);
+    m_curNode = QDomNode();
+    auto *pXmlStream = new QXmlStream;
+    if (!pXmlStream->loadFromXmlBytes(strPath, QByteArrayLiteral("<?xml version='1.0'?><record class=\"page\"/>"))
+        || !pXmlStream->getRootNode().isElement()) {
+        XmlFileOpener::close(pXmlStream, false);
+        return false;
+    }
+    m_pXmlStream = pXmlStream;
+    m_rootNode = pXmlStream->getRootNode();
+    return true;
 }
 
 // What the constructor would have done with the file read at construction.
@@ -45,8 +65,7 @@ bool QWBRecordPage::parsePending(Records records, std::optional<bool> *pHadRecor
         return true;
     }
     XmlFileOpener::close(pXmlStream, false);
-    // A file that exists but cannot be read is left alone.
-    createRecPageFile(strPath);
+    startEmpty(strPath);
     return false;
 }
 

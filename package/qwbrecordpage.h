@@ -15,7 +15,7 @@ class QWBRecordPage : public IWBRecordPage
 {
 public:
     // Loads the file, or creates it when it does not exist; a file that exists but cannot be
-    // loaded is left alone and the object then has no file.
+    // loaded is left alone until saveFile() replaces it with the object's records.
     explicit QWBRecordPage(const QString &strPath);
     QWBRecordPage();
 
@@ -40,6 +40,7 @@ public:
 
 private:
     bool hasRoot();
+    bool startEmpty(const QString &strPath);
     enum class Records { Kept, Dropped };
     // Parses the file read by the constructor, if it is still waiting; with Records::Dropped the
     // records in a plain file are left out, and *pHadRecords tells whether it held any (unset when they were kept).

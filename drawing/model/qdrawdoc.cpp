@@ -284,7 +284,9 @@ bool QDrawDoc::readUnreadPage(IDrawPage *page)
         // A page of no size cannot be shown or drawn on: it is as damaged as one that is no page.
         drawPage->detachUnchanged();
         drawPage->setUnread(true);
-    } else if (m_pFolvane->isPageHeldBack(page->getPageId())) {
+    } else if (m_pFolvane->isPageFileHeldBack(page->getPageId())) {
+        // Not read for want of room; a page whose own file is there, its record alone held back,
+        // is damaged.
         return false;
     }
     drawPage->setUnreadable(true);

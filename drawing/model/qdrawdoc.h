@@ -199,6 +199,8 @@ private:
     QString m_strLessonFile;
     QString ownFileTarget() const;
     void noteLessonFileOf(const QString &name, const QString &file);
+    // The attachments the pages link that the running save cannot carry and that are not left out.
+    QStringList linkedAttachmentsNotCarried(const QStringList &leftOut) const;
     bool m_bModified = false;
     int m_nNextPageId = 0;
     QSize m_defaultSize;

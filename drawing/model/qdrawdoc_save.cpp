@@ -10,6 +10,7 @@
 #include "qdrawdoc.h"
 #include "qdrawpage.h"
 #include "qpagewritejob.h"
+#include "qresmgr.h"
 #include "tagioparam.h"
 
 #include <QDir>
@@ -18,6 +19,7 @@
 
 #include <utility>
 
+#include <sys/stat.h>
 #include <sys/statvfs.h>
 
 namespace {
@@ -46,6 +48,11 @@ QString QDrawDoc::prepareSaveFolder()
     if (!folder.endsWith('/'))
         folder += '/';
     folder += "temp";
+    // The name is the working folder's own: anything else in its place (left by an older build,
+    // or put there by hand) goes, never followed.
+    struct stat st;
+    if (::lstat(QFile::encodeName(folder).constData(), &st) == 0 && !S_ISDIR(st.st_mode))
+        QFile::remove(folder);
     QDir().mkdir(folder);
     QString name = QFileInfo(m_strFilePath).fileName().section('.', -1, -1);
     if (!PathGuard::isPlainName(name))
@@ -64,6 +71,11 @@ bool QDrawDoc::writePage(IFolvaneument *package, IDrawPage *page, int index, boo
         // Gives back the attachment; a page that could not be read is not written back.
         letGo();
         qWarning("Cannot read page %d for saving.", page->getPageId());
+        // Nothing of it is in memory and its files no longer hold its bytes (something else
+        // stands in their place): it is unreadable from now on, and saves name it as one that
+        // no save can carry.
+        if (readOnly && m_pFolvane && m_pFolvane->isPageLostInPackage(page->getPageId()))
+            drawPage->setUnreadable(true);
         return false;
     }
     bool ok = package->savePage(page, index, PackagedPage, preview);
@@ -200,6 +212,10 @@ bool QDrawDoc::savePage(int index)
         m_bSavePageFailed = true;
         // Now, while what the save wrote so far still takes its room.
         noteSaveFailure();
+        // Once the save has files to name that it cannot carry, the pages after this one are
+        // still written, so that it names every such file at once. Nothing is archived.
+        if (!m_pSaveFolvane->notCarried().isEmpty())
+            return true;
     }
     return ok;
 }
@@ -295,6 +311,10 @@ bool QDrawDoc::saveFileFinish(const QString &path, bool zip, const std::function
             m_bSaveLackedRoom = true;
         noteSaveFailure();
     }
+    // An attachment a page links is needed whether or not the lesson lists it.
+    const QStringList linkedNotCarried = ok && zip ? linkedAttachmentsNotCarried(leftOut) : QStringList();
+    if (!linkedNotCarried.isEmpty())
+        ok = false;
     // The crash copy holds what the file is to hold before the file takes it.
     ok = ok && (!zip || keepCrashCopyCurrent());
     if (ok && progress)
@@ -319,6 +339,10 @@ bool QDrawDoc::saveFileFinish(const QString &path, bool zip, const std::function
     m_placedPages.clear();
     if (!ok) {
         m_saveNotCarried = m_pSaveFolvane->notCarried();
+        for (const QString &entry : linkedNotCarried) {
+            if (!m_saveNotCarried.contains(entry))
+                m_saveNotCarried.append(entry);
+        }
         dropSavePackage();
     }
     if (ok) {
@@ -332,6 +356,33 @@ bool QDrawDoc::saveFileFinish(const QString &path, bool zip, const std::function
         }
     }
     return ok;
+}
+
+// The attachments the pages link (as the registry took them when the pages were read) that the
+// save package lacks while something stands under their name in the working folder: a link or
+// a FIFO the carry passed over because the lesson does not list it.
+QStringList QDrawDoc::linkedAttachmentsNotCarried(const QStringList &leftOut) const
+{
+    QStringList missing;
+    auto *registry = dynamic_cast<QResMgr *>(m_pResMgr);
+    const QList<QResFile *> *linked = registry ? registry->getResList(RES_ATTACHMENT) : nullptr;
+    if (!linked || !m_pSaveFolvane)
+        return missing;
+    const QString working = QDir::cleanPath(getDocPath()) + "/";
+    const QString package = m_pSaveFolvane->getDocPath() + "/";
+    for (const QResFile *file : *linked) {
+        const QString path = QDir::cleanPath(file->getFilePath());
+        if (file->getRefCount() <= 0 || !path.startsWith(working))
+            continue;
+        const QString entry = path.mid(working.size());
+        struct stat st;
+        if (leftOut.contains(entry) || missing.contains(entry) || ::lstat(QFile::encodeName(path).constData(), &st) != 0
+            || ::lstat(QFile::encodeName(package + entry).constData(), &st) == 0)
+            continue;
+        qWarning("The attachment %s a page links cannot be carried.", qPrintable(entry));
+        missing.append(entry);
+    }
+    return missing;
 }
 
 bool QDrawDoc::saveFile(const QString &path, bool packaged)

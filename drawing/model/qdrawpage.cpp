@@ -402,10 +402,13 @@ void QDrawPage::fillReadContext(tagIoParam &io, IFolvaneument *doc, unsigned int
 bool QDrawPage::readContent(tagIoParam &io)
 {
     const bool made = !m_pContent;
+    // A page read before as one is none now when its file is gone or something else stands in
+    // its place: read as empty, it would be written back without its objects.
+    const bool wasPage = m_sizeRead.isValid() && !m_sizeRead.isEmpty();
     forgetPreviewContent();
     if (made)
         m_pContent = new QFrontPage;
-    if (m_pContent->read(&io)) {
+    if (m_pContent->read(&io) && (!wasPage || m_pContent->isFrontPage())) {
         m_sizeKnown = m_pContent->getPageSize();
         m_sizeRead = m_sizeKnown;
         return true;

@@ -15,6 +15,7 @@
 #include <QPaintEngine>
 #include <QPainter>
 #include <QPixmap>
+#include <qplatformdefs.h>
 
 namespace {
 
@@ -390,20 +391,35 @@ bool QFrontPageBg::read(tagIoParam *io)
 bool QFrontPageBg::saveTemplate(tagIoParam *io, IWBFrontPage *node)
 {
     QSize size = m_templateSize;
-    if (!(io->nFlags & IO_PACKAGED) || m_bTemplateRefused)
+    if (!(io->nFlags & IO_PACKAGED))
         return node->setPageBgTempl(m_strTemplate, size), true;
     // Into a new package: the file is copied first and the entry the package gives it is
     // stored, relative to that package.
     const QString folder = io->strTempPath.isEmpty() ? workingFolder() : io->strTempPath;
-    QString source = QDir::isAbsolutePath(m_strTemplate) ? m_strTemplate : QDir(folder).filePath(m_strTemplate);
-    if (!QFileInfo(source).isFile() || !io->pWBResMgr) {
-        qWarning("Page template not found, its name is kept: %s", qPrintable(m_strTemplate));
-        node->setPageBgTempl(m_strTemplate, size);
+    const QString source
+        = QDir::cleanPath(QDir::isAbsolutePath(m_strTemplate) ? m_strTemplate : QDir(folder).filePath(m_strTemplate));
+    // Named as a file of the working folder, it is the document's: stored by its name there,
+    // never by a path into the working folder, and whatever stands there is the package's to
+    // copy, or to name as a file it cannot carry.
+    const QString base = QDir::cleanPath(folder) + "/";
+    const QString entry = !folder.isEmpty() && source.startsWith(base) ? source.mid(base.size()) : QString();
+    QT_STATBUF st;
+    const bool there = QT_LSTAT(QFile::encodeName(source).constData(), &st) == 0;
+    if ((m_bTemplateRefused && entry.isEmpty()) || !there || !io->pWBResMgr) {
+        if (!m_bTemplateRefused)
+            qWarning("Page template not found, its name is kept: %s", qPrintable(m_strTemplate));
+        node->setPageBgTempl(entry.isEmpty() ? m_strTemplate : entry, size);
         return true;
     }
     QString copy;
     io->pWBResMgr->addImageFile(source, copy);
     if (copy.isEmpty() || !QFileInfo(copy).isFile()) {
+        // The teacher chose to save without it: the page keeps naming it, the package lacks it.
+        QString leftOut;
+        if (io->pWBResMgr->leftOutEntry(source, leftOut)) {
+            node->setPageBgTempl(leftOut, size);
+            return true;
+        }
         qWarning("Cannot copy the page template into the package: %s", qPrintable(source));
         return false;
     }

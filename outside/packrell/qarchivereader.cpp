@@ -241,7 +241,9 @@ bool QArchiveReader::readEntry(quint64 index, Entry &entry) const
         const mode_t type = (attributes >> 16) & S_IFMT;
         if (type != 0 && type != S_IFREG && type != S_IFDIR)
             return false; // links, devices, pipes
-        isDir = isDir || type == S_IFDIR;
+        // A name without the folder's slash that carries bytes is a file, whatever its type says:
+        // taken for a folder, its bytes would be dropped without a word.
+        isDir = isDir || (type == S_IFDIR && st.size == 0);
     }
     if (entry.relPath.isEmpty() && !isDir)
         return false;

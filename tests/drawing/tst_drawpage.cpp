@@ -492,7 +492,9 @@ void TestDrawPage::foreignTemplateRefused_data()
 }
 
 // A template path stored in a page may name any file; only files of the document are opened
-// or copied into a re-saved package. The refused path keeps its text.
+// or copied into a re-saved package. The refused path keeps its text. A link standing under a
+// name of the document is a file the document needs and no save can carry: the save names it,
+// and goes without it when the teacher so chooses.
 void TestDrawPage::foreignTemplateRefused()
 {
     QFETCH(QString, kind);
@@ -514,6 +516,16 @@ void TestDrawPage::foreignTemplateRefused()
     QCOMPARE(pageImage(page, 1.0f).pixelColor(400, 300), QColor(Qt::white));
 
     const QString kvd = m_files.filePath("refused-" + kind + ".kvd");
+    if (kind == "link") {
+        QTest::ignoreMessage(QtWarningMsg, QRegularExpression("not copied"));
+        QTest::ignoreMessage(QtWarningMsg, QRegularExpression("Cannot copy the page template"));
+        QTest::ignoreMessage(QtWarningMsg, QRegularExpression("Cannot write page"));
+        QVERIFY(!m_pDoc->saveFile(kvd, true));
+        QCOMPARE(m_pDoc->saveNotCarried(), QStringList({"images/link.png"}));
+        QVERIFY(!QFileInfo::exists(kvd));
+        m_pDoc->leaveOutOfNextSave(m_pDoc->saveNotCarried());
+        QTest::ignoreMessage(QtWarningMsg, QRegularExpression("not copied"));
+    }
     QVERIFY(m_pDoc->saveFile(kvd, true));
     m_pDoc->release();
     m_pDoc = new QDrawDoc;

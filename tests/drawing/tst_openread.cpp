@@ -612,7 +612,8 @@ void TestOpenRead::damagedPageKeptBySaves()
 }
 
 // An unreadable page goes into a save as its bytes; when they cannot be read either (a link stands
-// where its file was, which fails even for root), the save fails as a whole and changes nothing.
+// where its file was, which fails even for root), the save changes nothing and names the page as
+// one no save can carry.
 void TestOpenRead::unreadablePageThatCannotBeCarried()
 {
     if (!shard().take())
@@ -642,8 +643,9 @@ void TestOpenRead::unreadablePageThatCannotBeCarried()
     const int overOriginal = facade->saveFile(path, true, nullptr);
     const int underAnotherName = facade->saveFile(copy, true, nullptr);
     qInstallMessageHandler(previous);
-    QCOMPARE(overOriginal, -1);
-    QCOMPARE(underAnotherName, -1);
+    QCOMPARE(overOriginal, int(IDrawFacade::SaveUnsavablePages));
+    QCOMPARE(underAnotherName, int(IDrawFacade::SaveUnsavablePages));
+    QCOMPARE(facade->unsavablePages(), QList<int>({2}));
     QCOMPARE(fileBytes(path), before);
     QVERIFY(!QFileInfo::exists(copy));
     QVERIFY(facade->isFileModified());

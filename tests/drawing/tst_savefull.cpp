@@ -8,8 +8,10 @@
 #include "rowshard.h"
 #include "smalldisk.h"
 #include "temproot.h"
+#include "zipfolder.h"
 
 #include <QApplication>
+#include <QProcess>
 #include <QStandardPaths>
 #include <QtTest>
 
@@ -83,6 +85,8 @@ private slots:
     void openOnAFullDiskThenSave();
     void heldBackPagesOfAPackageOverwritten_data();
     void heldBackPagesOfAPackageOverwritten();
+    void damagedPageHeldBackThenSaved_data();
+    void damagedPageHeldBackThenSaved();
     void exportsWithPagesHeldBack_data();
     void exportsWithPagesHeldBack();
     void roomKeptForEditsAtTheOpen_data();
@@ -501,6 +505,78 @@ void TestSaveFull::heldBackPagesOfAPackageOverwritten()
     QVERIFY(!QFileInfo::exists(copy));
     Q_UNUSED(graphics);
     Q_UNUSED(titles);
+}
+
+void TestSaveFull::damagedPageHeldBackThenSaved_data()
+{
+    // The position of the page whose file is not XML.
+    QTest::addColumn<int>("damaged");
+    RowShard shard(5);
+    if (shard.take())
+        QTest::newRow("second page") << 1;
+    if (shard.take())
+        QTest::newRow("one of the last") << 10;
+}
+
+// A lesson with a damaged page is opened while its working folder has room for a third of it:
+// the damaged page is among those held back, or not. Once there is room, saves over the file and
+// under another name hold every page, the damaged one as its bytes were.
+void TestSaveFull::damagedPageHeldBackThenSaved()
+{
+    if (noRowHere())
+        QSKIP("no row of this table in this shard");
+    QFETCH(int, damaged);
+    QTemporaryDir outside;
+    const QString saved = outside.filePath("saved.kvd");
+    IDrawFacade *facade = m_fixture->facade;
+    makePages(*m_fixture, 12);
+    QCOMPARE(facade->saveFile(saved, true, nullptr), 0);
+    QCOMPARE(facade->newFile(QSize(800, 600)), 0);
+    // The page's file replaced by bytes that are no XML, and the lesson packed again.
+    const QString unpacked = outside.filePath("unpacked");
+    QVERIFY(QDir().mkpath(unpacked));
+    QCOMPARE(QProcess::execute("unzip", {"-q", saved, "-d", unpacked}), 0);
+    QStringList pages = QDir(unpacked).entryList({"page*.svg"}, QDir::Files);
+    std::sort(pages.begin(), pages.end(), [](const QString &a, const QString &b) {
+        return a.mid(4).section('.', 0, 0).toInt() < b.mid(4).section('.', 0, 0).toInt();
+    });
+    QCOMPARE(pages.size(), 12);
+    const QString name = pages.at(damaged);
+    QVERIFY(writeBytes(unpacked + "/" + name, "<svg this is not"));
+    const QString target = outside.filePath("lesson.kvd");
+    QVERIFY(zipFolder(unpacked, target));
+    qint64 needed = 0;
+    QStringList titles;
+    {
+        const QtMessageHandler previous = qInstallMessageHandler(quiet);
+        const bool measured = measureOpen(target, &needed, &titles);
+        qInstallMessageHandler(previous);
+        QVERIFY(measured);
+    }
+
+    QVERIFY(m_disk->leaveFree(needed * 30 / 100));
+    const QtMessageHandler previous = qInstallMessageHandler(quiet);
+    const bool opened = m_fixture->openAllRead(target);
+    m_disk->dropFiller();
+    m_fixture->stroke(line(QPointF(30, 30), QPointF(300, 60), 6));
+    const QString copy = outside.filePath("copy.kvd");
+    const int overFile = facade->saveFile(target, true, nullptr);
+    const int underAnotherName = facade->saveFile(copy, true, nullptr);
+    qInstallMessageHandler(previous);
+    QVERIFY(opened);
+    QCOMPARE(overFile, 0);
+    QCOMPARE(underAnotherName, 0);
+    for (const QString &lesson : {target, copy}) {
+        QCOMPARE(facade->newFile(QSize(800, 600)), 0);
+        m_fixture->view->unreadablePages.clear();
+        qInstallMessageHandler(quiet);
+        const bool reopened = m_fixture->openAllRead(lesson);
+        qInstallMessageHandler(previous);
+        QVERIFY(reopened);
+        QCOMPARE(facade->getPagesCount(), 12);
+        QCOMPARE(m_fixture->view->unreadablePages, QList<int>({damaged + 1}));
+        QCOMPARE(pageTitles(*m_fixture), titles);
+    }
 }
 
 void TestSaveFull::exportsWithPagesHeldBack_data()

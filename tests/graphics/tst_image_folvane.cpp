@@ -201,7 +201,8 @@ void TestImageFolvane::hostileReference_data()
 }
 
 // A page naming files outside the document reads, draws and saves without opening them, and a
-// packaged save carries none of them along.
+// packaged save carries none of them along. A FIFO under a name of the document is something the
+// document needs and no save can carry: the packaged save fails and names it.
 void TestImageFolvane::hostileReference()
 {
     QFETCH(QString, cls);
@@ -237,8 +238,14 @@ void TestImageFolvane::hostileReference()
 
     PagePackage save(m_folvane.entry());
     QVERIFY(save.create("media-hostile-save"));
-    QVERIFY(save.writePage(objects, IO_CONTENT | IO_PACKAGED));
-    QCOMPARE(storedReferences(save.folder()), QStringList({href}));
+    const bool fifo = href == "images/fifo.png";
+    if (fifo)
+        QTest::ignoreMessage(QtWarningMsg, QRegularExpression("not copied|could not copy"));
+    QCOMPARE(save.writePage(objects, IO_CONTENT | IO_PACKAGED), !fifo);
+    if (fifo)
+        QCOMPARE(save->notCarried(), QStringList({href}));
+    else
+        QCOMPARE(storedReferences(save.folder()), QStringList({href}));
     QVERIFY(filesIn(save.folder() + "/images").isEmpty());
     releaseAll(objects);
 }

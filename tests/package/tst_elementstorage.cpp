@@ -595,7 +595,9 @@ void TestElementStorage::notXml_data()
     QTest::newRow("record file") << false;
 }
 
-// A damaged file fails to open with the reader's messages and is never written.
+// A damaged page file fails to open with the reader's messages and is never written. A damaged
+// record holds nothing the program can keep: it starts empty, is left as it is while nothing is
+// saved, and a save replaces it with what was recorded since.
 void TestElementStorage::notXml()
 {
     QFETCH(bool, page);
@@ -623,10 +625,30 @@ void TestElementStorage::notXml()
         pPage->release();
     } else {
         QWBRecordPage *pRecord = new QWBRecordPage(path);
-        QVERIFY(!pRecord->newWBCmd(QStringLiteral("record")));
-        QVERIFY(!pRecord->setClass(QStringLiteral("page")));
-        QVERIFY(!pRecord->saveFile());
+        QVERIFY(!pRecord->getFirstWBCmd());
         pRecord->release();
+        QCOMPARE(fileBytes(path), damaged);
+        QTest::ignoreMessage(QtWarningMsg, "cann't load the xml file!");
+        QTest::ignoreMessage(QtWarningMsg, "XML file had exist!");
+        pRecord = new QWBRecordPage(path);
+        QVERIFY(!pRecord->clearAllCmdRecords());
+        IWBCmd *pCmd = pRecord->newWBCmd(QStringLiteral("record"));
+        QVERIFY(pCmd);
+        pCmd->release();
+        QVERIFY(pRecord->saveFile());
+        pRecord->release();
+        QStringList children;
+        QString cls;
+        pRecord = new QWBRecordPage(path);
+        QVERIFY(pRecord->getClass(cls));
+        QCOMPARE(cls, QStringLiteral("page"));
+        for (IWBCmd *cmd = pRecord->getFirstWBCmd(); cmd; cmd = pRecord->getNextWBCmd()) {
+            children << QStringLiteral("cmd");
+            cmd->release();
+        }
+        pRecord->release();
+        QCOMPARE(children, QStringList({"cmd"}));
+        return;
     }
     QCOMPARE(fileBytes(path), damaged);
 }

@@ -119,6 +119,8 @@ private slots:
     void packageChangedWhileTheRestoreReadsIt_data();
     void packageChangedWhileTheRestoreReadsIt();
     void packagesOwnMarkIsNeverUnpacked();
+    void folderOwnNamesAreNeverUnpacked_data();
+    void folderOwnNamesAreNeverUnpacked();
     void manyAttachmentsOpenInSteps();
 };
 
@@ -1027,6 +1029,42 @@ void TestFolvaneument::packagesOwnMarkIsNeverUnpacked()
     doc->setUnpackPagesLater(false);
     QVERIFY(!QFileInfo::exists(folder + "/.unpacking"));
     QCOMPARE(doc->getPagesCount(), 2);
+}
+
+void TestFolvaneument::folderOwnNamesAreNeverUnpacked_data()
+{
+    QTest::addColumn<bool>("later");
+    newRow("unpacked at once") << false;
+    newRow("pages unpacked later") << true;
+}
+
+// Entries under the names the working folder keeps for its records and for the save's package
+// are never unpacked, however the package is opened: those names stay the folder's own.
+void TestFolvaneument::folderOwnNamesAreNeverUnpacked()
+{
+    if (noRowHere())
+        QSKIP("no row of this table in this shard");
+    QFETCH(bool, later);
+    QTemporaryDir tmp;
+    const QString kvd = tmp.filePath("lesson.kvd");
+    QVERIFY(makePackage(kvd, {1, 2}));
+    QCOMPARE(python("z = zipfile.ZipFile(sys.argv[1], 'a')\n"
+                    "for name in ('temp', '.owner/', '.owner/x', '.lesson', '.lessoncontent/x'):\n"
+                    "    z.writestr(name, '' if name.endswith('/') else 'planted')\n"
+                    "z.close()\nprint('ok')",
+                 {kvd}),
+        QString("ok"));
+    FolvaneDoc doc(newDoc());
+    doc->setUnpackPagesLater(later);
+    QVERIFY(doc->openFile(kvd));
+    doc->setUnpackPagesLater(false);
+    const QString folder = doc->getDocPath();
+    QCOMPARE(doc->getPagesCount(), 2);
+    QVERIFY(QFileInfo(folder + "/temp").isDir());
+    QVERIFY(!QFileInfo::exists(folder + "/.owner"));
+    QVERIFY(QFileInfo(folder + "/.lesson").isFile());
+    QVERIFY(readFile(folder + "/.lesson") != "planted");
+    QVERIFY(!QFileInfo(folder + "/.lessoncontent").isDir());
 }
 
 // A lesson of more entries than a 16-bit index reaches still opens in steps: everything but the
