@@ -2,13 +2,13 @@
 #define FILEIDENTITY_H
 
 #include "plainfile.h"
+#include "replacingsave.h"
 
 #include <QByteArray>
 #include <QCryptographicHash>
 #include <QFile>
 #include <QFileInfo>
 #include <QRegularExpression>
-#include <QSaveFile>
 #include <QString>
 
 #include <cerrno>
@@ -44,8 +44,8 @@ inline QByteArray fileContentIdentity(const QString &path)
     // A file of this process that has no name yet (a save's archive before its rename) is reached
     // through its descriptor, which the system shows as a link.
     const bool own = path.startsWith(QLatin1String("/proc/self/fd/"));
-    const int fd = ::open(
-        QFile::encodeName(path).constData(), O_RDONLY | (own ? 0 : O_NOFOLLOW) | O_NONBLOCK | O_CLOEXEC);
+    const int fd
+        = ::open(QFile::encodeName(path).constData(), O_RDONLY | (own ? 0 : O_NOFOLLOW) | O_NONBLOCK | O_CLOEXEC);
     if (fd < 0)
         return QByteArray();
     struct stat st;
@@ -73,12 +73,10 @@ inline QByteArray fileContentIdentity(const QString &path)
 
 // A record, kept in a file of its own, of which file something came from: the file's identity
 // (fileIdentity) on a line of its own, then its absolute path, which may hold any character.
-// Written whole or not at all.
+// Written whole or not at all, and never through a link planted at its name.
 inline bool writeIdentityRecord(const QString &record, const QString &file, const QByteArray &identity)
 {
-    QSaveFile out(record);
-    const QByteArray bytes = identity + '\n' + QFileInfo(file).absoluteFilePath().toUtf8();
-    return out.open(QIODevice::WriteOnly) && out.write(bytes) == bytes.size() && out.commit();
+    return ReplacingSave::writeReplacing(record, identity + '\n' + QFileInfo(file).absoluteFilePath().toUtf8());
 }
 
 // The path a record names, and the identity it keeps in *identity (empty in a record that holds

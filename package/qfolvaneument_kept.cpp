@@ -7,13 +7,13 @@
 #include "plainfile.h"
 #include "qfolvaneument.h"
 #include "qpackageunpack.h"
+#include "replacingsave.h"
 
 #include <QDir>
 #include <QDirIterator>
 #include <QFile>
 #include <QFileInfo>
 #include <QRegularExpression>
-#include <QSaveFile>
 #include <QSet>
 
 #include <algorithm>
@@ -276,12 +276,8 @@ QByteArray readContentRecord(const QString &path)
 void QFolvaneument::noteLessonContents(const QString &path, const QByteArrayList &contents)
 {
     const QString record = filePath(LessonContentRecord);
-    if (!contents.isEmpty()) {
-        QSaveFile out(record);
-        const QByteArray bytes = contents.join('\n') + "\n\n" + path.toUtf8();
-        if (out.open(QIODevice::WriteOnly) && out.write(bytes) == bytes.size() && out.commit())
-            return;
-    }
+    if (!contents.isEmpty() && ReplacingSave::writeReplacing(record, contents.join('\n') + "\n\n" + path.toUtf8()))
+        return;
     // Without a record only the identity is compared, as before there were any.
     QFile::remove(record);
 }
