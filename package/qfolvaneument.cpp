@@ -43,6 +43,7 @@ void makeSubFolders(const QString &folder)
 
 QFolvaneument::~QFolvaneument()
 {
+    stopLessonDigest();
     stopUnpack();
     dropWriteBatch();
     releaseResMgr();
@@ -112,6 +113,7 @@ bool QFolvaneument::isWorkingFolderCandidate(const QString &folder) const
 
 void QFolvaneument::deleteWorkingFolder()
 {
+    stopLessonDigest();
     stopUnpack();
     forgetOpenedPackage();
     dropWriteBatch();
@@ -381,8 +383,7 @@ bool QFolvaneument::isRecordedLessonChanged() const
     if (lesson.isEmpty() || identity.isEmpty() || fileIdentity(lesson) == identity)
         return false;
     // Its mode, links or place may have changed and nothing else: the content tells.
-    const QByteArray content = fileContentIdentity(lesson);
-    return content.isEmpty() || !lessonContents(lesson).contains(content);
+    return !keepsLessonContent(lesson);
 }
 
 bool QFolvaneument::openPage(int)
