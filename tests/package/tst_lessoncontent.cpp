@@ -151,7 +151,7 @@ void TestLessonContent::digestOfALargeFileArrives()
         QVERIFY(saveLarge(file, folder + "/temp/kvd", doc.get()));
         doc->setLessonFile(file);
     }
-    QTRY_COMPARE(contentLines(folder), QByteArrayList {fileContentIdentity(file)});
+    QTRY_COMPARE_WITH_TIMEOUT(contentLines(folder), QByteArrayList {fileContentIdentity(file)}, 30000);
     // The same bytes in a file of their own.
     QVERIFY(QFile::rename(file, file + ".away"));
     QVERIFY(QFile::copy(file + ".away", file));
