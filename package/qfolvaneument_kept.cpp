@@ -344,7 +344,8 @@ public:
     {
         m_stop = true;
         m_thread.join();
-        ::close(m_fd);
+        if (m_fd >= 0)
+            ::close(m_fd);
     }
     QLessonDigest(const QLessonDigest &) = delete;
     QLessonDigest &operator=(const QLessonDigest &) = delete;
@@ -373,6 +374,10 @@ private:
         struct stat st;
         if (::fstat(m_fd, &st) != 0 || !m_line.startsWith(writtenIdentityOf(st) + ':'))
             content.clear();
+        // Let go at once: the archive of a save that was not put in place keeps its room while
+        // it is open.
+        ::close(m_fd);
+        m_fd = -1;
         const std::lock_guard<std::mutex> lock(contentRecordMutex());
         if (m_stop)
             return;
@@ -396,7 +401,8 @@ private:
         m_strRecord.clear();
     }
 
-    const int m_fd;
+    // Read by the thread alone until it ends.
+    int m_fd;
     const QByteArray m_line;
     std::atomic<bool> m_stop {false};
     // Under contentRecordMutex.

@@ -10,6 +10,7 @@
 #include "testfiles.h"
 
 #include <QDateTime>
+#include <QDir>
 #include <QGuiApplication>
 #include <QProcess>
 #include <QRandomGenerator>
@@ -65,6 +66,19 @@ QByteArray writtenIdentity(const QString &path)
     return writtenIdentityOf(st);
 }
 
+// Whether this process holds a file of folder that was deleted.
+bool holdsDeletedFileIn(const QString &folder)
+{
+    const QStringList fds
+        = QDir(QStringLiteral("/proc/self/fd")).entryList(QDir::AllEntries | QDir::System | QDir::NoDotAndDotDot);
+    for (const QString &fd : fds) {
+        const QString target = QFile::symLinkTarget(QStringLiteral("/proc/self/fd/") + fd);
+        if (target.startsWith(folder + "/") && target.endsWith(QLatin1String(" (deleted)")))
+            return true;
+    }
+    return false;
+}
+
 } // namespace
 
 // The C library's rename, put in front of the real one by this program: the archive of a save
@@ -94,6 +108,7 @@ private slots:
     void writtenLineStandsForItsFile_data();
     void writtenLineStandsForItsFile();
     void killBetweenRenameAndRecord();
+    void failedSaveLetsGoOfItsArchive();
 
 private:
     // Saves a lesson of one page and a film of random bytes into path from a save package in
@@ -250,6 +265,23 @@ void TestLessonContent::killBetweenRenameAndRecord()
     QCOMPARE(file.write("x"), qint64(1));
     file.close();
     QVERIFY(restoredAsChanged(folder));
+}
+
+// A save whose archive could not take the file's place: the room of the archive is free again
+// once its digest was read, however long the lesson stays open.
+void TestLessonContent::failedSaveLetsGoOfItsArchive()
+{
+    QTemporaryDir tmp;
+    const QString lesson = tmp.filePath("large.kvd");
+    QVERIFY(saveLarge(lesson, m_strRoot + "first"));
+    FolvaneDoc doc(newDoc());
+    QVERIFY(doc->openFile(lesson));
+    // A folder in the way: nothing can be renamed over it.
+    const QString target = tmp.filePath("taken");
+    QVERIFY(writeFile(target + "/inside.txt", "kept"));
+    QVERIFY(!saveLarge(target, doc->getDocPath() + "/temp/kvd", doc.get()));
+    QCOMPARE(readFile(target + "/inside.txt"), QByteArray("kept"));
+    QTRY_VERIFY_WITH_TIMEOUT(!holdsDeletedFileIn(tmp.path()), 30000);
 }
 
 int TestLessonContent::saveAndDie(const QString &lesson)
