@@ -2,11 +2,11 @@
 #define OWNERMARK_H
 
 #include "pathguard.h"
+#include "replacingsave.h"
 
 #include <QByteArray>
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
 #include <QString>
 
 // Working folders of every login of one user account share one temporary root. The login
@@ -60,20 +60,14 @@ inline bool write(const QString &root, const QString &folder, const QString &log
         return false;
     const QString path = pathIn(folder);
     const QFileInfo info(path);
-    if (info.isSymLink()) {
-        // Never written through: the link itself goes.
-        if (!QFile::remove(path))
+    // A link in its place is replaced by the mark, never written through.
+    if (!info.isSymLink()) {
+        if (info.exists() && !info.isFile())
             return false;
-    } else if (info.exists() && !info.isFile()) {
-        return false;
-    } else if (ownerOf(folder, login) == Owner::Same) {
-        return true;
+        if (ownerOf(folder, login) == Owner::Same)
+            return true;
     }
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly))
-        return false;
-    const QByteArray contents = login.toUtf8();
-    return file.write(contents) == contents.size() && file.commit();
+    return ReplacingSave::writeReplacing(path, login.toUtf8());
 }
 
 // Takes the mark (or a link in its place) out of folder, a working folder below root.

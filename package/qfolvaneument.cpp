@@ -10,13 +10,13 @@
 #include "qwbfrontpage.h"
 #include "qwbrecordpage.h"
 #include "qwbresmgr.h"
+#include "replacingsave.h"
 #include "temproot.h"
 #include "xmlstream/qxmlwritebatch.h"
 
 #include <QDir>
 #include <QFileInfo>
 #include <QPixmap>
-#include <QSaveFile>
 
 #include <memory>
 
@@ -43,6 +43,7 @@ void makeSubFolders(const QString &folder)
 
 QFolvaneument::~QFolvaneument()
 {
+    stopLessonDigest();
     stopUnpack();
     dropWriteBatch();
     releaseResMgr();
@@ -112,6 +113,7 @@ bool QFolvaneument::isWorkingFolderCandidate(const QString &folder) const
 
 void QFolvaneument::deleteWorkingFolder()
 {
+    stopLessonDigest();
     stopUnpack();
     forgetOpenedPackage();
     dropWriteBatch();
@@ -396,8 +398,7 @@ bool QFolvaneument::isRecordedLessonChanged() const
     if (lesson.isEmpty() || identity.isEmpty() || fileIdentity(lesson) == identity)
         return false;
     // Its mode, links or place may have changed and nothing else: the content tells.
-    const QByteArray content = fileContentIdentity(lesson);
-    return content.isEmpty() || !lessonContents(lesson).contains(content);
+    return !keepsLessonContent(lesson);
 }
 
 bool QFolvaneument::openPage(int)
@@ -503,8 +504,8 @@ bool QFolvaneument::savePreview(IDrawPage *page)
     if (QXmlWriteBatch::isBatched(path)) {
         saved = QXmlWriteBatch::stage(path, [&pixmap](QIODevice &device) { return pixmap.save(&device, "PNG"); });
     } else {
-        QSaveFile file(path);
-        saved = file.open(QIODevice::WriteOnly) && pixmap.save(&file, "PNG") && file.commit();
+        ReplacingSave::File file(path, ReplacingSave::File::Permissions::New);
+        saved = file.open() && pixmap.save(file.device(), "PNG") && file.commit();
     }
     if (!saved)
         qWarning("Cannot write the preview of %s", qPrintable(m_strDocPath));
@@ -775,8 +776,8 @@ bool QFolvaneument::writeFolderFile(const QString &name, const QByteArray &bytes
     const auto write = [&bytes](QIODevice &device) { return device.write(bytes) == bytes.size(); };
     if (QXmlWriteBatch::isBatched(target))
         return QXmlWriteBatch::stage(target, write);
-    QSaveFile file(target);
-    return file.open(QIODevice::WriteOnly) && write(file) && file.commit();
+    ReplacingSave::File file(target, ReplacingSave::File::Permissions::New);
+    return file.open() && write(*file.device()) && file.commit();
 }
 
 bool QFolvaneument::copyPageFrom(IFolvaneument *source, int pageId, int index)

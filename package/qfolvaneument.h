@@ -8,6 +8,7 @@
 #include <QSet>
 
 class IPackrell;
+class QLessonDigest;
 class QPackageUnpack;
 class QModuleLibrary;
 
@@ -106,10 +107,18 @@ private:
     // hard link, a move away and back) is still that lesson.
     void noteLessonContents(const QString &path, const QByteArrayList &contents);
     QByteArrayList lessonContents(const QString &path) const;
+    // The lesson file at path holds a content the folder keeps for it.
+    bool keepsLessonContent(const QString &path) const;
+    // The content line of the file open as fd, which it closes: its digest when it is small, else
+    // its line as written while the digest is read in the background (m_pLessonDigest).
+    QByteArray lessonContentOf(int fd);
+    // The same for the file at path, when it is still the file of identity.
+    QByteArray lessonContentNow(const QString &path, const QByteArray &identity);
+    void stopLessonDigest();
     // Notes the content of the lesson file as it is now, when it is still the file of identity.
     void noteLessonContentNow(const QString &path, const QByteArray &identity);
-    // Reads the content of the lesson file an open is about to read, before anything else is
-    // written into the folder: the records at the end of the open take no time then.
+    // Takes the content of the lesson file an open is about to read, before anything else is
+    // written into the folder (a large file's digest is read aside meanwhile).
     void expectOpenedLesson(const QString &path, const QByteArray &identity);
     // Of a save package, before its archive takes the place of path: the lesson saved expects it.
     void expectSavedLesson(const QString &path, const QString &archive);
@@ -158,6 +167,8 @@ private:
     // The lesson file a save is putting in place (absolute path) and the content it brings.
     QString m_strExpectedLesson;
     QByteArray m_expectedContent;
+    // The digest of a large lesson file being read; null when none is.
+    QLessonDigest *m_pLessonDigest = nullptr;
     // Relative path -> identity of every file and folder recordFiles found.
     QHash<QString, QByteArray> m_recordedFiles;
     // The package file this folder was unpacked from, its identity then, and that of each page

@@ -7,17 +7,21 @@
 #include "plainfile.h"
 #include "qfolvaneument.h"
 #include "qpackageunpack.h"
+#include "replacingsave.h"
 
+#include <QDateTime>
 #include <QDir>
 #include <QDirIterator>
 #include <QFile>
 #include <QFileInfo>
 #include <QRegularExpression>
-#include <QSaveFile>
 #include <QSet>
 
 #include <algorithm>
+#include <atomic>
 #include <iterator>
+#include <mutex>
+#include <thread>
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -243,9 +247,12 @@ IFolvaneument::Carry QFolvaneument::carryUnpackedPage(IFolvaneument *source, int
     return saveManifest() ? Carry::Copied : Carry::Failed;
 }
 
-// The contents of the lesson file a working folder holds the lesson of: one line each
-// (fileContentIdentity), an empty line, then the file's absolute path, which may hold any
-// character. Beside the identity record, which older versions read alone.
+// The contents of the lesson file a working folder holds the lesson of: one line each, an empty
+// line, then the file's absolute path, which may hold any character. Beside the identity record,
+// which older versions read alone. A content is the file's digest (fileContentIdentity). The
+// digest of a large file is read on a thread of its own, so that neither the open nor a save
+// waits for it; until it is known, the file's line names it as written (writtenIdentityOf) and
+// when the line was written, which is enough for a save killed just after its rename.
 namespace {
 
 const QString LessonContentRecord = QStringLiteral(".lessoncontent");
@@ -253,6 +260,18 @@ const QString LessonContentRecord = QStringLiteral(".lessoncontent");
 const QString LessonIdentityRecord = QStringLiteral(".lesson");
 // A save adds the content it brings to those already accepted; a few are plenty.
 constexpr int MostLessonContents = 4;
+// A file this small is read at once: a few milliseconds, and its digest is there from the start.
+constexpr qint64 InlineDigestBytes = 8 << 20;
+// A line of a file as written stands for the file only when nothing but its mode, links or place
+// changed within this time of the line; its digest is known long before.
+constexpr qint64 WrittenLineSeconds = 120;
+
+// Held while the record is read and written again, by the window and by a digest's thread.
+std::mutex &contentRecordMutex()
+{
+    static std::mutex mutex;
+    return mutex;
+}
 
 // The record's bytes when it is a regular file of ours; a link or a FIFO in its place is none.
 QByteArray readContentRecord(const QString &path)
@@ -271,34 +290,186 @@ QByteArray readContentRecord(const QString &path)
     return bytes;
 }
 
+// The contents a record keeps for lesson; none when it names another file.
+QByteArrayList recordedContents(const QString &record, const QString &lesson)
+{
+    const QByteArray bytes = readContentRecord(record);
+    const qsizetype end = bytes.indexOf("\n\n");
+    if (end < 0 || QString::fromUtf8(bytes.mid(end + 2)) != lesson)
+        return {};
+    QByteArrayList contents;
+    for (const QByteArray &line : bytes.left(end).split('\n'))
+        if (line.startsWith("c1:") || line.startsWith("w1:"))
+            contents.append(line);
+    return contents;
+}
+
+// The caller holds contentRecordMutex. Without contents there is no record: only the identity is
+// compared then, as before there were any.
+void writeContentRecord(const QString &record, const QString &lesson, const QByteArrayList &contents)
+{
+    if (!contents.isEmpty() && ReplacingSave::writeReplacing(record, contents.join('\n') + "\n\n" + lesson.toUtf8()))
+        return;
+    QFile::remove(record);
+}
+
+QByteArray writtenLine(const struct stat &st)
+{
+    return writtenIdentityOf(st) + ':' + QByteArray::number(QDateTime::currentSecsSinceEpoch());
+}
+
+// Whether a line of a file as written stands for the file st tells of.
+bool standsFor(const QByteArray &line, const struct stat &st)
+{
+    const qsizetype cut = line.lastIndexOf(':');
+    bool ok = false;
+    const qint64 written = line.mid(cut + 1).toLongLong(&ok);
+    return ok && line.left(cut) == writtenIdentityOf(st) && qint64(st.st_ctim.tv_sec) <= written + WrittenLineSeconds;
+}
+
 } // namespace
+
+// The digest of a large lesson file, read on a thread of its own from a descriptor taken when the
+// file was the one meant. Once read, it takes the place of the file's line as written in the
+// record it is delivered to, as long as that record still keeps the line; a file written to while
+// it was read has its line taken away instead.
+class QLessonDigest
+{
+public:
+    QLessonDigest(int fd, const QByteArray &line) : m_fd(fd), m_line(line)
+    {
+        m_thread = std::thread([this] { run(); });
+    }
+    ~QLessonDigest()
+    {
+        m_stop = true;
+        m_thread.join();
+        if (m_fd >= 0)
+            ::close(m_fd);
+    }
+    QLessonDigest(const QLessonDigest &) = delete;
+    QLessonDigest &operator=(const QLessonDigest &) = delete;
+
+    const QByteArray &line() const { return m_line; }
+    // The digest, once read; empty before.
+    QByteArray content() const
+    {
+        const std::lock_guard<std::mutex> lock(contentRecordMutex());
+        return m_content;
+    }
+    // The record of lesson now keeps this file's line.
+    void deliverTo(const QString &record, const QString &lesson)
+    {
+        const std::lock_guard<std::mutex> lock(contentRecordMutex());
+        m_strRecord = record;
+        m_strLesson = lesson;
+        if (m_bDone)
+            deliver();
+    }
+
+private:
+    void run()
+    {
+        QByteArray content = contentIdentityOf(m_fd, &m_stop);
+        struct stat st;
+        if (::fstat(m_fd, &st) != 0 || !m_line.startsWith(writtenIdentityOf(st) + ':'))
+            content.clear();
+        // Let go at once: the archive of a save that was not put in place keeps its room while
+        // it is open.
+        ::close(m_fd);
+        m_fd = -1;
+        const std::lock_guard<std::mutex> lock(contentRecordMutex());
+        if (m_stop)
+            return;
+        m_content = content;
+        m_bDone = true;
+        if (!m_strRecord.isEmpty())
+            deliver();
+    }
+    // With contentRecordMutex held.
+    void deliver()
+    {
+        QByteArrayList contents = recordedContents(m_strRecord, m_strLesson);
+        const qsizetype at = contents.indexOf(m_line);
+        if (at >= 0) {
+            if (m_content.isEmpty() || contents.contains(m_content))
+                contents.removeAt(at);
+            else
+                contents[at] = m_content;
+            writeContentRecord(m_strRecord, m_strLesson, contents);
+        }
+        m_strRecord.clear();
+    }
+
+    // Read by the thread alone until it ends.
+    int m_fd;
+    const QByteArray m_line;
+    std::atomic<bool> m_stop {false};
+    // Under contentRecordMutex.
+    bool m_bDone = false;
+    QByteArray m_content;
+    QString m_strRecord;
+    QString m_strLesson;
+    std::thread m_thread;
+};
+
+void QFolvaneument::stopLessonDigest()
+{
+    delete m_pLessonDigest;
+    m_pLessonDigest = nullptr;
+}
+
+QByteArray QFolvaneument::lessonContentOf(int fd)
+{
+    stopLessonDigest();
+    struct stat st;
+    if (::fstat(fd, &st) != 0) {
+        ::close(fd);
+        return QByteArray();
+    }
+    if (st.st_size > InlineDigestBytes) {
+        m_pLessonDigest = new QLessonDigest(fd, writtenLine(st));
+        return m_pLessonDigest->line();
+    }
+    QByteArray content = contentIdentityOf(fd);
+    struct stat after;
+    // Written while it was read: what was read is not the file's content.
+    if (::fstat(fd, &after) != 0 || writtenIdentityOf(after) != writtenIdentityOf(st))
+        content.clear();
+    ::close(fd);
+    return content;
+}
+
+QByteArray QFolvaneument::lessonContentNow(const QString &path, const QByteArray &identity)
+{
+    const int fd = identity.isEmpty() ? -1 : openForContent(path);
+    if (fd < 0)
+        return QByteArray();
+    struct stat st;
+    // Changed since: not the file recorded.
+    if (::fstat(fd, &st) != 0 || fileIdentityOf(st) != identity) {
+        ::close(fd);
+        return QByteArray();
+    }
+    return lessonContentOf(fd);
+}
 
 void QFolvaneument::noteLessonContents(const QString &path, const QByteArrayList &contents)
 {
-    const QString record = filePath(LessonContentRecord);
-    if (!contents.isEmpty()) {
-        QSaveFile out(record);
-        const QByteArray bytes = contents.join('\n') + "\n\n" + path.toUtf8();
-        if (out.open(QIODevice::WriteOnly) && out.write(bytes) == bytes.size() && out.commit())
-            return;
+    {
+        const std::lock_guard<std::mutex> lock(contentRecordMutex());
+        writeContentRecord(filePath(LessonContentRecord), path, contents);
     }
-    // Without a record only the identity is compared, as before there were any.
-    QFile::remove(record);
+    // The digest still being read takes its line's place once it is known.
+    if (m_pLessonDigest && contents.contains(m_pLessonDigest->line()))
+        m_pLessonDigest->deliverTo(filePath(LessonContentRecord), path);
 }
 
 QByteArrayList QFolvaneument::lessonContents(const QString &path) const
 {
     if (m_strDocPath.isEmpty())
         return {};
-    const QByteArray bytes = readContentRecord(filePath(LessonContentRecord));
-    const qsizetype end = bytes.indexOf("\n\n");
-    if (end < 0 || QString::fromUtf8(bytes.mid(end + 2)) != path)
-        return {};
-    QByteArrayList contents;
-    for (const QByteArray &line : bytes.left(end).split('\n'))
-        if (line.startsWith("c1:"))
-            contents.append(line);
-    return contents;
+    return recordedContents(filePath(LessonContentRecord), path);
 }
 
 void QFolvaneument::noteLessonContentNow(const QString &path, const QByteArray &identity)
@@ -306,26 +477,40 @@ void QFolvaneument::noteLessonContentNow(const QString &path, const QByteArray &
     const QString absolute = QFileInfo(path).absoluteFilePath();
     QByteArray content;
     if (absolute == m_strExpectedLesson && !m_expectedContent.isEmpty()) {
-        // The archive the save just put there, read before it took its place.
+        // The archive the save just put there, or the file the open read, taken before.
         content = m_expectedContent;
-    } else if (!identity.isEmpty()) {
-        content = fileContentIdentity(absolute);
-        // Changed while it was read: what was read is not the file recorded.
-        if (fileIdentity(absolute) != identity)
-            content.clear();
+    } else {
+        content = lessonContentNow(absolute, identity);
     }
     m_strExpectedLesson.clear();
     m_expectedContent.clear();
+    if (m_pLessonDigest && content == m_pLessonDigest->line() && !m_pLessonDigest->content().isEmpty())
+        content = m_pLessonDigest->content();
     noteLessonContents(absolute, content.isEmpty() ? QByteArrayList() : QByteArrayList {content});
+}
+
+bool QFolvaneument::keepsLessonContent(const QString &lesson) const
+{
+    const QByteArrayList contents = lessonContents(lesson);
+    struct stat st;
+    if (::lstat(QFile::encodeName(lesson).constData(), &st) != 0 || !S_ISREG(st.st_mode))
+        return false;
+    bool digests = false;
+    for (const QByteArray &line : contents) {
+        if (line.startsWith("w1:") && standsFor(line, st))
+            return true;
+        digests = digests || line.startsWith("c1:");
+    }
+    if (!digests)
+        return false;
+    const QByteArray content = fileContentIdentity(lesson);
+    return !content.isEmpty() && contents.contains(content);
 }
 
 void QFolvaneument::expectOpenedLesson(const QString &path, const QByteArray &identity)
 {
     m_strExpectedLesson = QFileInfo(path).absoluteFilePath();
-    m_expectedContent = identity.isEmpty() ? QByteArray() : fileContentIdentity(path);
-    // Changed while it was read: what was read is not the file the open reads.
-    if (fileIdentity(path) != identity)
-        m_expectedContent.clear();
+    m_expectedContent = lessonContentNow(path, identity);
 }
 
 void QFolvaneument::expectSavedLesson(const QString &path, const QString &archive)
@@ -338,13 +523,20 @@ void QFolvaneument::expectLessonFile(const QString &path, const QString &archive
 {
     const QString absolute = QFileInfo(path).absoluteFilePath();
     m_strExpectedLesson = absolute;
-    m_expectedContent = archive.isEmpty() ? QByteArray() : fileContentIdentity(archive);
+    m_expectedContent.clear();
+    const int fd = archive.isEmpty() ? -1 : openForContent(archive);
+    if (fd >= 0)
+        m_expectedContent = lessonContentOf(fd);
     if (m_strDocPath.isEmpty() || m_expectedContent.isEmpty())
         return;
     // Only a record of this very file needs to know: one of another file still names that one.
     if (readIdentityRecord(filePath(LessonIdentityRecord), nullptr) != absolute)
         return;
-    QByteArrayList contents = lessonContents(absolute);
+    QByteArrayList contents;
+    {
+        const std::lock_guard<std::mutex> lock(contentRecordMutex());
+        contents = lessonContents(absolute);
+    }
     contents.removeAll(m_expectedContent);
     while (contents.size() >= MostLessonContents)
         contents.removeFirst();

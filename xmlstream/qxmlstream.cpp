@@ -3,9 +3,9 @@
 #include "plainfile.h"
 #include "qxmldomwriter.h"
 #include "qxmlwritebatch.h"
+#include "replacingsave.h"
 #include "xmlnumbers.h"
 
-#include <QSaveFile>
 #include <QTextStream>
 #include <QtDebug>
 
@@ -400,15 +400,9 @@ bool QXmlStream::writeDocument(const QString &path, QXmlWriteBatch::Target targe
         return QXmlWriteBatch::stage(
             path, [&bytes](QIODevice &device) { return device.write(bytes) == bytes.size(); }, target);
     }
-    QSaveFile out(path);
-    // Unbuffered: the one write goes straight to the file, and a short write is seen here.
-    if (!out.open(QIODevice::WriteOnly | QIODevice::Unbuffered))
-        return false;
-    if (out.write(bytes) != bytes.size()) {
-        out.cancelWriting();
-        return false;
-    }
-    return out.commit();
+    // A link at the name is replaced, never written through; the mode of a file replaced stays.
+    ReplacingSave::File out(path);
+    return out.open() && out.device()->write(bytes) == bytes.size() && out.commit();
 }
 
 // ---------------------------------------------------------------------------------------------------------------

@@ -176,6 +176,7 @@ private slots:
     void writeBack();
     void failedSaveKeepsOldFileAndCloses_data();
     void failedSaveKeepsOldFileAndCloses();
+    void saveReplacesALinkAtTheName();
     void inMemoryTexts_data();
     void inMemoryTexts();
     void emptyTextChildSurvivesOnlyUntilReload();
@@ -560,6 +561,30 @@ void TestXmlStream::failedSaveKeepsOldFileAndCloses()
     QVERIFY(stream.closeFile(true));
     QCOMPARE(readFile(path), kManifest);
     QCOMPARE(entries(dir.filePath(QStringLiteral("sub"))), QStringList {QStringLiteral("doc.xml")});
+}
+
+// A link planted at the document's name since it was read is replaced by the document; the file
+// it led to is not written.
+void TestXmlStream::saveReplacesALinkAtTheName()
+{
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    const QString path = dir.filePath(QStringLiteral("doc.xml"));
+    const QString outside = dir.filePath(QStringLiteral("outside.xml"));
+    QVERIFY(writeFile(path, kManifest));
+    QVERIFY(writeFile(outside, kFresh));
+
+    QXmlStream stream;
+    QVERIFY(stream.loadFromXmlFile(path));
+    QVERIFY(QFile::remove(path));
+    QVERIFY(QFile::link(outside, path));
+    stream.setNodeAttribute(stream.getRootNode(), QStringLiteral("x"), 1, true);
+    QVERIFY(stream.saveFile());
+
+    QCOMPARE(readFile(outside), kFresh);
+    QVERIFY(!QFileInfo(path).isSymLink());
+    QVERIFY(readFile(path).contains("<manifest x=\"1\">"));
+    QCOMPARE(entries(dir.path()), QStringList({QStringLiteral("doc.xml"), QStringLiteral("outside.xml")}));
 }
 
 // ---------------------------------------------------------------------------------------------------------------
