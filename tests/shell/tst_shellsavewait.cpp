@@ -22,9 +22,41 @@
 #undef KeyPress
 #undef KeyRelease
 
+#include <atomic>
+#include <cstdarg>
+#include <cstring>
+#include <dlfcn.h>
+#include <fcntl.h>
 #include <functional>
+#include <pthread.h>
 
 namespace {
+
+// The first open of a file whose path ends in g_openTail, on the program's own thread, runs
+// g_onOpen: the moment a step begins to read the lesson.
+char g_openTail[256] = {};
+std::atomic<bool> g_openArmed {false};
+pthread_t g_mainThread;
+std::function<void()> g_onOpen;
+
+void noteOpen(const char *path)
+{
+    if (!g_openArmed.load() || !path || !pthread_equal(pthread_self(), g_mainThread))
+        return;
+    const size_t length = std::strlen(path);
+    const size_t tail = std::strlen(g_openTail);
+    if (length < tail || std::memcmp(path + length - tail, g_openTail, tail) != 0)
+        return;
+    g_openArmed = false;
+    g_onOpen();
+}
+
+using OpenFn = int (*)(const char *, int, ...);
+
+mode_t openMode(int flags, va_list args)
+{
+    return (flags & O_CREAT) || (flags & O_TMPFILE) == O_TMPFILE ? mode_t(va_arg(args, int)) : 0;
+}
 
 Display *xDisplay()
 {
@@ -103,6 +135,28 @@ private:
 
 } // namespace
 
+extern "C" __attribute__((visibility("default"))) int open(const char *path, int flags, ...)
+{
+    va_list args;
+    va_start(args, flags);
+    const mode_t mode = openMode(flags, args);
+    va_end(args);
+    noteOpen(path);
+    static const auto real = reinterpret_cast<OpenFn>(dlsym(RTLD_NEXT, "open"));
+    return real(path, flags, mode);
+}
+
+extern "C" __attribute__((visibility("default"))) int open64(const char *path, int flags, ...)
+{
+    va_list args;
+    va_start(args, flags);
+    const mode_t mode = openMode(flags, args);
+    va_end(args);
+    noteOpen(path);
+    static const auto real = reinterpret_cast<OpenFn>(dlsym(RTLD_NEXT, "open64"));
+    return real(path, flags, mode);
+}
+
 class ShellSaveWaitTest : public QObject
 {
     Q_OBJECT
@@ -113,6 +167,7 @@ private slots:
     void nothingReachesTheLessonDuringASave();
     void commandsDuringASaveRunAfterIt();
     void handOverDuringTheClosesSaveIsNamed();
+    void openShowsItsProgressBeforeReading();
 
 private:
     // A lesson saved under a name, with one stroke drawn since.
@@ -298,8 +353,34 @@ void ShellSaveWaitTest::handOverDuringTheClosesSaveIsNamed()
     QVERIFY2(notice.texts.constFirst().contains(QStringLiteral("other.kvd")), qPrintable(notice.texts.constFirst()));
 }
 
+// The lesson named on the command line: its progress is on the screen before the open reads a
+// byte of it, however long the reading then takes.
+void ShellSaveWaitTest::openShowsItsProgressBeforeReading()
+{
+    QTemporaryDir dir;
+    const QString lesson = dir.filePath(QStringLiteral("lesson.kvd"));
+    modifiedLesson(lesson);
+    m_window->drawFacade()->setFileModified(false);
+
+    bool read = false;
+    bool shown = false;
+    g_onOpen = [&] {
+        read = true;
+        auto *progress = qobject_cast<QProgressDialog *>(QApplication::activeModalWidget());
+        shown = progress && progress->isVisible() && progress->windowHandle()->isExposed();
+    };
+    std::strncpy(g_openTail, "/lesson.kvd", sizeof(g_openTail) - 1);
+    g_openArmed = true;
+    const bool opened = m_window->openStartDocument(lesson);
+    g_openArmed = false;
+    QVERIFY(opened);
+    QVERIFY(read);
+    QVERIFY(shown);
+}
+
 int main(int argc, char **argv)
 {
+    g_mainThread = pthread_self();
     return runWindowTest<ShellSaveWaitTest>(argc, argv);
 }
 
