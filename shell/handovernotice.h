@@ -5,6 +5,7 @@
 #include <QStringList>
 
 #include <functional>
+#include <utility>
 
 class QTimer;
 
@@ -49,6 +50,10 @@ public:
 
     // Looks whether the notice is due; the window looks again and again while names wait.
     void poll();
+    // Whether names wait to be told, and takes them, oldest first: a window that goes away tells
+    // them at once.
+    bool hasWaiting() const { return !m_names.isEmpty(); }
+    QStringList takeWaiting() { return std::exchange(m_names, {}); }
 
 signals:
     // The teacher is free and these documents were not opened; the last one came last.

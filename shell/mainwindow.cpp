@@ -1,6 +1,7 @@
 // Construction, binding of the plug-ins, building after the login and the close sequence.
 #include "mainwindow.h"
 
+#include "handovernotice.h"
 #include "iautosaveoptions.h"
 #include "idrawfacade.h"
 #include "iextoolstorage.h"
@@ -467,6 +468,13 @@ void MainWindow::changeEvent(QEvent *event)
 
 void MainWindow::closeEvent(QCloseEvent *event)
 {
+    // The lesson is being read or written, perhaps by the very save this close would ask for:
+    // the close comes once that is done, and asks then what it asks.
+    if (m_nFileWork > 0) {
+        event->ignore();
+        m_bCloseWaiting = true;
+        return;
+    }
     const bool ownLock = !m_bLockHardToolBar;
     m_bLockHardToolBar = true;
     hideTheExtool();
@@ -478,6 +486,15 @@ void MainWindow::closeEvent(QCloseEvent *event)
         if (ownLock)
             m_bLockHardToolBar = false;
         return;
+    }
+    // A lesson handed over while the close's save ran would end with the program unnamed: the
+    // teacher is told before the window goes. One handed over during a login that is cancelled
+    // goes with it.
+    // A close asked for during the save is this one.
+    m_bCloseWaiting = false;
+    while (m_bBuilt && m_pHandOverNotice && m_pHandOverNotice->hasWaiting()) {
+        tellRefusedHandOvers(m_pHandOverNotice->takeWaiting());
+        m_bLockHardToolBar = true;
     }
     closeFloatBar();
     m_nToolBarSide = m_bToolBarTop ? 0 : 1; // inverted against the read above, as stored files have it

@@ -47,6 +47,7 @@ class ElementIndex;
 }
 class QHBoxLayout;
 class QLoadWindow;
+class QProgressDialog;
 class QScrollArea;
 class QSplitter;
 class QTimer;
@@ -144,11 +145,19 @@ public:
     static bool isDocumentName(const QString &path);
     // Opens a document as the command line does: window title and auto-save follow it. A file that
     // is not there is named in a box and the document stays as it was.
-    bool openDocument(const QString &path, QWidget *progressParent);
+    bool openDocument(const QString &path, QWidget *parent);
     // The file an open is reading right now, for the report of a damaged one; empty otherwise.
     QString openingDocument() const { return m_strOpeningDoc; }
+    // Whether the program is reading or writing the lesson right now (an open, a save, a restore).
+    bool isFileWorkRunning() const { return m_nFileWork > 0; }
+    // The progress of a file step, on the screen when it returns. Modal to the whole program; it
+    // goes away only with its step: without cancel nothing puts it away, with one Escape and a
+    // close cancel as the button does.
+    static std::unique_ptr<QProgressDialog> fileProgress(const QString &label, QWidget *parent, bool cancel);
     // The command port's payload: the text up to the first zero byte.
     static QString datagramText(const QByteArray &payload, bool *isCommand);
+    // The number of a command's text ("ToolID:8"); -1 for a text with none, 0 for one not a number.
+    static int toolCommand(const QString &text);
 
     // Document commands.
     bool maybeFileSave();
@@ -566,7 +575,28 @@ private:
     bool replayExists() const;
     void endReplay();
     void endTitleEdit(unsigned int flag);
-    bool saveCurrentFile(QWidget *progressParent);
+    bool saveCurrentFile();
+    // The packaged save to path (empty: the document's own file) under its progress; its result.
+    int saveWithProgress(const QString &path);
+    // The parent of a progress: the window the teacher sees, when it is in view.
+    QWidget *progressParent() const;
+    // Marks the window busy with the lesson's file for its life: a close meanwhile waits for the
+    // end, and commands from the port are kept and run after it.
+    class FileWork
+    {
+    public:
+        explicit FileWork(MainWindow *window);
+        ~FileWork();
+        FileWork(const FileWork &) = delete;
+        FileWork &operator=(const FileWork &) = delete;
+
+    private:
+        MainWindow *m_window;
+    };
+    // The close asked for during file work, once the window is free again.
+    void closeWhenFree();
+    // The commands that came from the port during file work, once the window is free again.
+    void runQueuedCommands();
     // Shows why the save to path failed; true when the teacher then chose to save without the files
     // it could not carry and that save was made.
     bool reportSaveFailure(const QString &path, int result = -1);
@@ -706,6 +736,13 @@ private:
     // What the teacher is told of documents handed over and not opened; made with the port.
     HandOverNotice *m_pHandOverNotice = nullptr;
     bool m_bLockHardToolBar = true;
+    // File work running (nested ones counted), a close waiting for its end, and the port's
+    // commands that came meanwhile, oldest first.
+    int m_nFileWork = 0;
+    bool m_bCloseWaiting = false;
+    QList<int> m_queuedCommands;
+    // Holds back the teacher's input during file work.
+    QObject *m_pInputHold = nullptr;
 };
 
 #endif // MAINWINDOW_H

@@ -100,13 +100,11 @@ void MainWindow::restoreOrStartDocument()
     const HardToolBarLock lock(this);
     box.exec();
     if (box.clickedButton() == restore) {
-        QProgressDialog progress(tr("Open files..."), QString(), 0, 10, this, Qt::FramelessWindowHint);
-        progress.setCancelButton(nullptr);
-        progress.setWindowModality(Qt::ApplicationModal);
-        ShellBoxes::centre(&progress);
-        progress.show();
-        m_pDrawFacade->openDoc(path, true, &progress);
-        progress.close();
+        {
+            const FileWork work(this);
+            const std::unique_ptr<QProgressDialog> progress = fileProgress(tr("Open files..."), this, false);
+            m_pDrawFacade->openDoc(path, true, progress.get());
+        }
         // A folder that could not be read now (one failed read of its page list will do) was not
         // restored: the new document beside it is not the teacher's work, and the copy is kept
         // and offered again, whatever becomes of that document.

@@ -12,13 +12,18 @@
 #include "replacingsave.h"
 #include "shellboxes.h"
 
+#include <QApplication>
+#include <QCloseEvent>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QMessageBox>
 #include <QProgressDialog>
 #include <QPushButton>
 #include <QTemporaryFile>
+#include <QTimer>
+#include <QWindow>
 
 #include <optional>
 
@@ -42,18 +47,87 @@ bool openedFromPdf(IDrawFacade *facade)
     return lowerSuffix(facade->getFilePathName()) == QLatin1String("pdf");
 }
 
-QProgressDialog *makeProgress(const QString &label, QWidget *parent, bool cancel)
+// A progress the teacher cannot put away while its step runs: a modal dialog hidden by Escape
+// or a close would hand the window back in the middle of the step, and whatever came then (a
+// close, a new document, a stroke) would meet a lesson half written. One with a cancel button
+// cancels on Escape and on a close, as the button does.
+class FileProgressDialog : public QProgressDialog
 {
-    auto *progress = new QProgressDialog(label, QString(), 0, 10, parent, Qt::FramelessWindowHint);
-    if (cancel)
-        progress->setCancelButtonText(QCoreApplication::translate("MainWindow", "Cancel"));
-    else
-        progress->setCancelButton(nullptr);
-    progress->setWindowModality(Qt::ApplicationModal);
-    ShellBoxes::centre(progress);
-    progress->show();
-    return progress;
-}
+public:
+    FileProgressDialog(const QString &label, QWidget *parent, bool cancel)
+        : QProgressDialog(label, QString(), 0, 10, parent, Qt::FramelessWindowHint), m_cancel(cancel)
+    {
+        if (cancel)
+            setCancelButtonText(QCoreApplication::translate("MainWindow", "Cancel"));
+        else
+            setCancelButton(nullptr);
+        // It goes with its step, not when its bar is full: the step's last part has no value.
+        setAutoClose(false);
+        setAutoReset(false);
+        setMinimumDuration(0);
+    }
+
+    void reject() override
+    {
+        if (m_cancel)
+            cancel();
+    }
+
+protected:
+    void closeEvent(QCloseEvent *event) override
+    {
+        if (m_cancel)
+            QProgressDialog::closeEvent(event);
+        else
+            event->ignore();
+    }
+
+private:
+    const bool m_cancel;
+};
+
+// Holds back the teacher's input while the lesson's file is read or written: the modal progress
+// keeps it from the program's windows, but not from the palette (a tool tip to the desktop), and
+// a key or click there must not close, replace or change the document meanwhile. Only the
+// progress itself is answered.
+class InputHold : public QObject
+{
+public:
+    using QObject::QObject;
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        switch (event->type()) {
+        case QEvent::MouseButtonPress:
+        case QEvent::MouseButtonRelease:
+        case QEvent::MouseButtonDblClick:
+        case QEvent::MouseMove:
+        case QEvent::Wheel:
+        case QEvent::KeyPress:
+        case QEvent::KeyRelease:
+        case QEvent::ShortcutOverride:
+        case QEvent::Shortcut:
+        case QEvent::ContextMenu:
+        case QEvent::TouchBegin:
+        case QEvent::TouchUpdate:
+        case QEvent::TouchEnd:
+        case QEvent::TabletPress:
+        case QEvent::TabletMove:
+        case QEvent::TabletRelease:
+            break;
+        default:
+            return false;
+        }
+        // Held where the widgets take it: the window an event comes through passes it on to them.
+        if (!watched->isWidgetType())
+            return false;
+        for (QObject *object = watched; object; object = object->parent())
+            if (dynamic_cast<FileProgressDialog *>(object))
+                return false;
+        return true;
+    }
+};
 
 // Whether path is missing only because a name on its way cannot be read: the system gives the
 // program names as UTF-8, and a name holding other bytes reaches it with those bytes replaced, so
@@ -172,6 +246,71 @@ QString workingFolderFault(const QString &folder)
 
 } // namespace
 
+std::unique_ptr<QProgressDialog> MainWindow::fileProgress(const QString &label, QWidget *parent, bool cancel)
+{
+    auto progress = std::make_unique<FileProgressDialog>(label, parent, cancel);
+    progress->setWindowModality(Qt::ApplicationModal);
+    ShellBoxes::centre(progress.get());
+    progress->show();
+    // On the screen before the step begins: a long step may show no value for seconds, and a
+    // progress the X server has not drawn yet would leave the teacher a window that stands still.
+    QElapsedTimer waited;
+    waited.start();
+    while (!(progress->windowHandle() && progress->windowHandle()->isExposed()) && waited.elapsed() < 1000)
+        QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents, 10);
+    progress->repaint();
+    return progress;
+}
+
+QWidget *MainWindow::progressParent() const
+{
+    // A progress owned by a minimised or hidden window would not be seen.
+    QWidget *parent = shownWindow();
+    return parent->isVisible() && !parent->isMinimized() ? parent : nullptr;
+}
+
+MainWindow::FileWork::FileWork(MainWindow *window) : m_window(window)
+{
+    if (m_window->m_nFileWork++ > 0)
+        return;
+    m_window->m_pInputHold = new InputHold(m_window);
+    qApp->installEventFilter(m_window->m_pInputHold);
+}
+
+MainWindow::FileWork::~FileWork()
+{
+    if (--m_window->m_nFileWork > 0)
+        return;
+    delete m_window->m_pInputHold;
+    m_window->m_pInputHold = nullptr;
+    // Once the command that ran the file work is done with it.
+    if (m_window->m_bCloseWaiting)
+        QTimer::singleShot(0, m_window, &MainWindow::closeWhenFree);
+    if (!m_window->m_queuedCommands.isEmpty())
+        QTimer::singleShot(0, m_window, &MainWindow::runQueuedCommands);
+}
+
+void MainWindow::closeWhenFree()
+{
+    if (!m_bCloseWaiting || !m_pDrawFacade)
+        return;
+    // A dialog of the command that saved (a failed save's report) is answered first.
+    if (m_nFileWork > 0 || m_bLockHardToolBar || QApplication::activeModalWidget()) {
+        if (m_nFileWork == 0)
+            QTimer::singleShot(100, this, &MainWindow::closeWhenFree);
+        return;
+    }
+    m_bCloseWaiting = false;
+    close();
+}
+
+int MainWindow::saveWithProgress(const QString &path)
+{
+    const FileWork work(this);
+    const std::unique_ptr<QProgressDialog> progress = fileProgress(tr("Save files..."), progressParent(), false);
+    return m_pDrawFacade->saveFile(path, true, progress.get());
+}
+
 bool MainWindow::isDocumentName(const QString &path)
 {
     const QString suffix = lowerSuffix(QFileInfo(path).fileName());
@@ -226,20 +365,22 @@ void MainWindow::setUntitledTitle()
     setWindowTitle(QStringLiteral("Untitle") + " - " + tr("KARVELO"));
 }
 
-bool MainWindow::openDocument(const QString &path, QWidget *progressParent)
+bool MainWindow::openDocument(const QString &path, QWidget *parent)
 {
     if (!m_pDrawFacade)
         return false;
     // Told before the drawing core is asked, which would let the lesson go first.
     if (refuseMissingDocument(path))
         return false;
-    QProgressDialog *progress = makeProgress(QCoreApplication::translate("QObject", "Open files..."), progressParent,
-        lowerSuffix(path) == QLatin1String("pdf"));
-    m_strOpeningDoc = QFileInfo(path).absoluteFilePath();
-    const bool opened = m_pDrawFacade->openFile(path, true, progress);
-    m_strOpeningDoc.clear();
-    progress->close();
-    delete progress;
+    bool opened = false;
+    {
+        const FileWork work(this);
+        const std::unique_ptr<QProgressDialog> progress = fileProgress(
+            QCoreApplication::translate("QObject", "Open files..."), parent, lowerSuffix(path) == QLatin1String("pdf"));
+        m_strOpeningDoc = QFileInfo(path).absoluteFilePath();
+        opened = m_pDrawFacade->openFile(path, true, progress.get());
+        m_strOpeningDoc.clear();
+    }
     if (m_pForm)
         m_pForm->setFixedSize(m_pDrawFacade->getPageSize(-1));
     if (opened) {
@@ -335,11 +476,11 @@ bool MainWindow::reportSaveFailure(const QString &path, int result)
     if (!without || box.clickedButton() != without)
         return false;
     m_pDrawFacade->leaveOutOfNextSave(notCarried);
-    const int again = m_pDrawFacade->saveFile(path, true, nullptr);
+    const int again = saveWithProgress(path);
     return again == 0 || reportSaveFailure(path, again);
 }
 
-bool MainWindow::saveCurrentFile(QWidget *progressParent)
+bool MainWindow::saveCurrentFile()
 {
     // A lesson the teacher made read-only is replaced only on the teacher's word.
     const QString path = m_pDrawFacade->getFilePathName();
@@ -355,9 +496,7 @@ bool MainWindow::saveCurrentFile(QWidget *progressParent)
         if (box.exec() != QMessageBox::Yes)
             return false;
     }
-    QProgressDialog *progress = progressParent ? makeProgress(tr("Save files..."), progressParent, false) : nullptr;
-    const int result = m_pDrawFacade->saveFile(QString(), true, progress);
-    delete progress;
+    const int result = saveWithProgress(QString());
     return result == 0 || reportSaveFailure(QString(), result);
 }
 
@@ -387,7 +526,7 @@ bool MainWindow::maybeFileSave()
             return saveFileAs() && !m_pDrawFacade->isFileModified();
         }
         // A failed save must not let the caller drop the document.
-        return saveCurrentFile(nullptr);
+        return saveCurrentFile();
     }
     return true;
 }
@@ -466,7 +605,7 @@ void MainWindow::slotSave()
         saveFileAs();
         return;
     }
-    saveCurrentFile(shownWindow());
+    saveCurrentFile();
     updateToolBar();
 }
 
@@ -539,9 +678,7 @@ bool MainWindow::saveFileAs()
                 return false;
         }
     }
-    QProgressDialog *progress = makeProgress(tr("Save files..."), shownWindow(), false);
-    const int result = m_pDrawFacade->saveFile(fileName, true, progress);
-    delete progress;
+    const int result = saveWithProgress(fileName);
     if (result != 0 && !reportSaveFailure(fileName, result))
         return false;
     setTitleFromDocument();

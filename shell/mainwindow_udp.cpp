@@ -14,6 +14,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QNetworkDatagram>
+#include <QTimer>
 #include <QUdpSocket>
 
 namespace {
@@ -63,6 +64,16 @@ void MainWindow::bindCommandPort()
         connect(m_pUdpSocket6, &QUdpSocket::readyRead, this, &MainWindow::processPendingDatagrams);
 }
 
+int MainWindow::toolCommand(const QString &text)
+{
+    const QString number = text.mid(text.lastIndexOf(':') + 1);
+    if (number.isEmpty())
+        return -1;
+    bool ok = false;
+    const int command = number.trimmed().toInt(&ok);
+    return ok ? command : 0;
+}
+
 QString MainWindow::datagramText(const QByteArray &payload, bool *isCommand)
 {
     const int zero = payload.indexOf('\0');
@@ -101,6 +112,14 @@ void MainWindow::processPendingDatagrams()
         const QString text = receiveText(socket, &isCommand);
         if (text.isEmpty())
             continue;
+        // Commands are remote-control input: while the lesson is read or written they wait, and
+        // run after it in the order they came, before any that comes later.
+        if (isCommand && (m_nFileWork > 0 || !m_queuedCommands.isEmpty())) {
+            m_queuedCommands.append(toolCommand(text));
+            if (m_nFileWork == 0)
+                QTimer::singleShot(0, this, &MainWindow::runQueuedCommands);
+            continue;
+        }
         // While a dialog waits for the teacher, nothing from outside is raised over it or changes
         // the document under it. The window is locked from its start until it is built: what comes
         // during the login and the restore question is told once the window is there.
@@ -113,12 +132,10 @@ void MainWindow::processPendingDatagrams()
             // A replay, playing or paused, owns the screen until it ends.
             if (replayExists())
                 continue;
-            const QString number = text.mid(text.lastIndexOf(':') + 1);
-            if (number.isEmpty())
+            const int command = toolCommand(text);
+            if (command < 0)
                 continue;
-            bool ok = false;
-            const int command = number.trimmed().toInt(&ok);
-            handleToolCommand(ok ? command : 0);
+            handleToolCommand(command);
         } else if (!handleDocumentPath(text)) {
             continue;
         }
@@ -127,6 +144,34 @@ void MainWindow::processPendingDatagrams()
         drainPendingDatagrams(isCommand ? QString() : QFileInfo(text).absoluteFilePath());
         return;
     }
+}
+
+void MainWindow::runQueuedCommands()
+{
+    // The end of the file work posts this again.
+    if (m_nFileWork > 0 || m_queuedCommands.isEmpty())
+        return;
+    if (!m_bBuilt || !m_pDrawFacade) {
+        m_queuedCommands.clear();
+        return;
+    }
+    // A box that came after the file work waits for the teacher: the commands are dropped, as
+    // any that come while a dialog is up.
+    if (QApplication::activeModalWidget() || QApplication::activePopupWidget()) {
+        m_queuedCommands.clear();
+        return;
+    }
+    // The command that ran the file work has not ended yet.
+    if (m_bLockHardToolBar) {
+        QTimer::singleShot(50, this, &MainWindow::runQueuedCommands);
+        return;
+    }
+    // One at a time: the next one waits until this one is done with its dialogs.
+    const int command = m_queuedCommands.takeFirst();
+    if (!replayExists() && command >= 0)
+        handleToolCommand(command);
+    if (!m_queuedCommands.isEmpty())
+        QTimer::singleShot(0, this, &MainWindow::runQueuedCommands);
 }
 
 void MainWindow::handleToolCommand(int command)

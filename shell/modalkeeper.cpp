@@ -120,8 +120,11 @@ void ModalKeeper::noteHidden(QWidget *window)
     const Opened opened = *it;
     m_opened.erase(it);
     // Only what held the keyboard gives it back: a menu or drop-down grabs it while it is open.
+    // A dialog shown and gone within a moment (a fast save's progress) may have taken it from the
+    // X server before the program heard so: the window it came from is still the active one here,
+    // while the server hands the keys to the dialog's parent, the root window.
     QWidget *active = QApplication::activeWindow();
-    if (window->windowType() != Qt::Popup && active && active != window)
+    if (window->windowType() != Qt::Popup && active && active != window && active != opened.from)
         return;
     // Once the close is done: a dialog that follows it, or the command's next step, comes first.
     const quint64 shown = m_shownCount;

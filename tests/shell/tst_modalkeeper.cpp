@@ -76,30 +76,38 @@ void ModalKeeperTest::keysAfterADialog_data()
     QTest::addColumn<QString>("owner"); // the dialog's parent
     QTest::addColumn<QString>("follower"); // the kind of window the command shows as the dialog closes
     QTest::addColumn<QString>("keys"); // where the keys are at the end: "window", "follower", "elsewhere"
+    // Whether the program heard the dialog take the keys before it went.
+    QTest::addColumn<bool>("heard");
     QTest::newRow("back to the window") << "window"
                                         << "window"
                                         << ""
-                                        << "window";
+                                        << "window" << true;
     // Nobody carried out the window's minimise: it is in view and takes the keys.
     QTest::newRow("back to a window whose minimise was not carried out") << "minimised window"
                                                                          << "window"
                                                                          << ""
-                                                                         << "window";
+                                                                         << "window" << true;
     // The command's next step: a window manager would give it the keys.
     QTest::newRow("to a window shown as the dialog closes") << "window"
                                                             << "window"
                                                             << "window"
-                                                            << "follower";
+                                                            << "follower" << true;
     // A tool window shown again after the dialog (the clock) is not where the teacher types.
     QTest::newRow("not to a tool window shown as the dialog closes") << "window"
                                                                      << "window"
                                                                      << "tool"
-                                                                     << "window";
+                                                                     << "window" << true;
     // In control mode the keys stay with whatever program the teacher types in.
     QTest::newRow("never to the palette") << "elsewhere"
                                           << "palette"
                                           << ""
-                                          << "elsewhere";
+                                          << "elsewhere" << true;
+    // A progress shown and gone within a fast save: the X server gave it the keys, and hands them
+    // to its parent, the root window, as it goes.
+    QTest::newRow("back to the window from a dialog gone unheard") << "window"
+                                                                   << "window"
+                                                                   << ""
+                                                                   << "window" << false;
 }
 
 void ModalKeeperTest::keysAfterADialog()
@@ -108,6 +116,7 @@ void ModalKeeperTest::keysAfterADialog()
     QFETCH(QString, owner);
     QFETCH(QString, follower);
     QFETCH(QString, keys);
+    QFETCH(bool, heard);
     QWidget window;
     window.setGeometry(40, 40, 400, 300);
     // A small tool tip to the desktop, as the palette is.
@@ -139,6 +148,14 @@ void ModalKeeperTest::keysAfterADialog()
     QTRY_COMPARE(focusedWindow(), xWindow(&dialog));
     // The program has seen the dialog take the keys, as it has by the time a teacher closes one.
     QTRY_COMPARE(QApplication::activeWindow(), &dialog);
+    if (!heard) {
+        // The program hears the keys go back to the window; then the server hands them to the
+        // dialog, which goes before the program hears that.
+        window.activateWindow();
+        QTRY_COMPARE(QApplication::activeWindow(), &window);
+        dialog.activateWindow();
+        QCOMPARE(focusedWindow(), xWindow(&dialog));
+    }
     dialog.hide();
     if (!follower.isEmpty())
         next.show();
