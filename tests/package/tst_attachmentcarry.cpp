@@ -76,6 +76,7 @@ private slots:
     void failedCopyIsNamed();
     void refusedAttachmentsAreNamed_data();
     void refusedAttachmentsAreNamed();
+    void listedBehindALinkedFolderIsNamed();
     void copyShortOfRoomSaysSo();
 };
 
@@ -285,6 +286,44 @@ void TestAttachmentCarry::refusedAttachmentsAreNamed()
     QCOMPARE(packed, kept);
     QCOMPARE(listedAttachments(save->getDocPath()), kept);
     QVERIFY(rawFile.isEmpty() || ::access(rawFile.constData(), F_OK) == 0);
+}
+
+// A listed attachment whose sub-folder has become a link is there only through the link: it is
+// named as one the save cannot carry, never passed over as gone.
+void TestAttachmentCarry::listedBehindALinkedFolderIsNamed()
+{
+    QTemporaryDir outside;
+    FolvaneDoc working(newDoc());
+    QVERIFY(working->newFile(m_strRoot + "lesson", true));
+    QVERIFY(writeFile(outside.filePath("notes.txt"), "notes"));
+    QString stored;
+    QVERIFY(working->getWBResMgr()->addAttachmentFile(outside.filePath("notes.txt"), stored));
+    QVERIFY(QDir().mkpath(working->getDocPath() + "/attachments/sub"));
+    QVERIFY(writeFile(working->getDocPath() + "/attachments/sub/inner.txt", "the lesson's"));
+    // A first save lists the file of the sub-folder; its package is the source of the next.
+    FolvaneDoc first(newDoc());
+    QVERIFY(first->newFile(working->getDocPath() + "/temp/first", false));
+    QVERIFY(first->startSaveFile(QString()));
+    QVERIFY(first->carryAttachmentsFrom(working.get()));
+    QVERIFY(first->saveFile(QString(), false));
+    QCOMPARE(
+        listedAttachments(first->getDocPath()), QStringList({"attachments/notes.txt", "attachments/sub/inner.txt"}));
+    const QString elsewhere = outside.filePath("elsewhere");
+    QVERIFY(QDir().mkpath(elsewhere));
+    QVERIFY(writeFile(elsewhere + "/inner.txt", "not the lesson's"));
+    const QString sub = first->getDocPath() + "/attachments/sub";
+    QVERIFY(QDir(sub).removeRecursively());
+    QVERIFY(QFile::link(elsewhere, sub));
+
+    FolvaneDoc second(newDoc());
+    QVERIFY(second->newFile(working->getDocPath() + "/temp/second", false));
+    QVERIFY(second->startSaveFile(QString()));
+    QTest::ignoreMessage(
+        QtWarningMsg, "The attachment attachments/sub/inner.txt is a link or no plain file: not carried.");
+    QVERIFY(!second->carryAttachmentsFrom(first.get()));
+    QCOMPARE(second->notCarried(), QStringList {"attachments/sub/inner.txt"});
+    QVERIFY(!QFileInfo::exists(second->getDocPath() + "/attachments/sub/inner.txt"));
+    QVERIFY(QFileInfo::exists(second->getDocPath() + "/attachments/notes.txt"));
 }
 
 // A copy that finds no room where the save package is made says so, though the room it had taken
