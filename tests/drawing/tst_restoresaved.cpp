@@ -65,6 +65,7 @@ private slots:
     void killBetweenRenameAndRecord_data();
     void killBetweenRenameAndRecord();
     void deletedPageStaysOutOfTheCopy();
+    void failedCopyFailsTheSave();
 
 private:
     // Restores the working folder as a crash left it: notice and objects as the teacher sees them.
@@ -283,6 +284,31 @@ void TestRestoreSaved::deletedPageStaysOutOfTheCopy()
         QCOMPARE(page->getPageTitle(), pages.at(i).first);
         QCOMPARE(page->getGraphicsCount(), pages.at(i).second);
     }
+}
+
+// The working folder holds what the lesson file is to hold before the file takes it: a page that
+// cannot be written there fails the save, and the lesson file stays as it was.
+void TestRestoreSaved::failedCopyFailsTheSave()
+{
+    IDrawFacade *facade = m_fixture->facade;
+    QTemporaryDir dir;
+    const QString lesson = dir.filePath(QStringLiteral("lesson.kvd"));
+    drawStroke(0);
+    QCOMPARE(facade->saveFile(lesson, true, nullptr), 0);
+    QVERIFY(m_fixture->openAllRead(lesson));
+    const QByteArray before = fileBytes(lesson);
+    drawStroke(1);
+    // A folder that is not empty stands where the shown page's file is written.
+    const int id = facade->getPageByIndex(0, false)->getPageId();
+    const QString pageFile = facade->getDocPath() + QStringLiteral("/page%1.svg").arg(id);
+    QVERIFY(QFile::remove(pageFile));
+    QVERIFY(QDir().mkpath(pageFile + "/in the way"));
+    QTest::ignoreMessage(
+        QtWarningMsg, qPrintable(QStringLiteral("Cannot write page %1 into the working folder.").arg(id)));
+    QVERIFY(facade->saveFile(lesson, true, nullptr) != 0);
+    QCOMPARE(fileBytes(lesson), before);
+    QVERIFY(facade->isFileModified());
+    QVERIFY(QDir(pageFile).removeRecursively());
 }
 
 namespace {
