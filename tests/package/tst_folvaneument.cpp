@@ -119,6 +119,7 @@ private slots:
     void packageChangedWhileTheRestoreReadsIt_data();
     void packageChangedWhileTheRestoreReadsIt();
     void packagesOwnMarkIsNeverUnpacked();
+    void manyAttachmentsOpenInSteps_data();
     void manyAttachmentsOpenInSteps();
 };
 
@@ -1031,17 +1032,35 @@ void TestFolvaneument::packagesOwnMarkIsNeverUnpacked()
 
 // A lesson of more entries than a 16-bit index reaches still opens in steps: everything but the
 // pages is there when the open returns, the pages follow one by one, and nothing is left out.
+void TestFolvaneument::manyAttachmentsOpenInSteps_data()
+{
+    // The pages' entries before the attachments', or after them past the reach of a 16-bit index.
+    QTest::addColumn<bool>("pagesLast");
+    newRow("pages first") << false;
+    newRow("pages last") << true;
+}
+
 void TestFolvaneument::manyAttachmentsOpenInSteps()
 {
-    if (!shard().take())
-        QSKIP("another shard's");
+    if (noRowHere())
+        QSKIP("no row of this table in this shard");
+    QFETCH(bool, pagesLast);
     QTemporaryDir tmp;
     const QString kvd = tmp.filePath("lesson.kvd");
     QVERIFY(makePackage(kvd, {1, 2}));
-    QCOMPARE(python("z = zipfile.ZipFile(sys.argv[1], 'a')\nfor i in range(33000):\n"
-                    "    z.writestr('attachments/a%05d.txt' % i, 'at%04d' % (i % 10000))\nz.close()\nprint('ok')",
-                 {kvd}),
-        QString("ok"));
+    const QString attach = "for i in range(33000):\n"
+                           "    z.writestr('attachments/a%05d.txt' % i, 'at%04d' % (i % 10000))\n";
+    if (pagesLast) {
+        QCOMPARE(python("pages = zipfile.ZipFile(sys.argv[1])\n"
+                        "entries = [(i, pages.read(i)) for i in pages.infolist()]\npages.close()\n"
+                        "z = zipfile.ZipFile(sys.argv[1], 'w')\n"
+                         + attach + "for i, data in entries:\n    z.writestr(i, data)\nz.close()\nprint('ok')",
+                     {kvd}),
+            QString("ok"));
+    } else {
+        QCOMPARE(python("z = zipfile.ZipFile(sys.argv[1], 'a')\n" + attach + "z.close()\nprint('ok')", {kvd}),
+            QString("ok"));
+    }
     const QString folder = m_strRoot + "many";
     QVERIFY(QDir().mkpath(folder));
     const std::unique_ptr<QPackageUnpack> unpack(QPackageUnpack::start(kvd, folder));
