@@ -119,7 +119,6 @@ private slots:
     void packageChangedWhileTheRestoreReadsIt_data();
     void packageChangedWhileTheRestoreReadsIt();
     void packagesOwnMarkIsNeverUnpacked();
-    void manyAttachmentsOpenInSteps_data();
     void manyAttachmentsOpenInSteps();
 };
 
@@ -1031,36 +1030,27 @@ void TestFolvaneument::packagesOwnMarkIsNeverUnpacked()
 }
 
 // A lesson of more entries than a 16-bit index reaches still opens in steps: everything but the
-// pages is there when the open returns, the pages follow one by one, and nothing is left out.
-void TestFolvaneument::manyAttachmentsOpenInSteps_data()
-{
-    // The pages' entries before the attachments', or after them past the reach of a 16-bit index.
-    QTest::addColumn<bool>("pagesLast");
-    newRow("pages first") << false;
-    newRow("pages last") << true;
-}
-
+// pages is there when the open returns, the pages follow one by one, and nothing is left out. The
+// first page's entries come before the attachments, the second's after them, past that reach.
 void TestFolvaneument::manyAttachmentsOpenInSteps()
 {
-    if (noRowHere())
-        QSKIP("no row of this table in this shard");
-    QFETCH(bool, pagesLast);
+    if (!shard().take())
+        QSKIP("another shard's");
     QTemporaryDir tmp;
     const QString kvd = tmp.filePath("lesson.kvd");
     QVERIFY(makePackage(kvd, {1, 2}));
-    const QString attach = "for i in range(33000):\n"
-                           "    z.writestr('attachments/a%05d.txt' % i, 'at%04d' % (i % 10000))\n";
-    if (pagesLast) {
-        QCOMPARE(python("pages = zipfile.ZipFile(sys.argv[1])\n"
-                        "entries = [(i, pages.read(i)) for i in pages.infolist()]\npages.close()\n"
-                        "z = zipfile.ZipFile(sys.argv[1], 'w')\n"
-                         + attach + "for i, data in entries:\n    z.writestr(i, data)\nz.close()\nprint('ok')",
-                     {kvd}),
-            QString("ok"));
-    } else {
-        QCOMPARE(python("z = zipfile.ZipFile(sys.argv[1], 'a')\n" + attach + "z.close()\nprint('ok')", {kvd}),
-            QString("ok"));
-    }
+    QCOMPARE(python("made = zipfile.ZipFile(sys.argv[1])\n"
+                    "entries = [(i, made.read(i)) for i in made.infolist()]\nmade.close()\n"
+                    "z = zipfile.ZipFile(sys.argv[1], 'w')\n"
+                    "for i, data in entries:\n"
+                    "    if not i.filename.startswith('page2'): z.writestr(i, data)\n"
+                    "for i in range(33000):\n"
+                    "    z.writestr('attachments/a%05d.txt' % i, 'at%04d' % (i % 10000))\n"
+                    "for i, data in entries:\n"
+                    "    if i.filename.startswith('page2'): z.writestr(i, data)\n"
+                    "z.close()\nprint('ok')",
+                 {kvd}),
+        QString("ok"));
     const QString folder = m_strRoot + "many";
     QVERIFY(QDir().mkpath(folder));
     const std::unique_ptr<QPackageUnpack> unpack(QPackageUnpack::start(kvd, folder));
@@ -1073,8 +1063,10 @@ void TestFolvaneument::manyAttachmentsOpenInSteps()
     QCOMPARE(attachments.size(), 33000);
     QCOMPARE(readFile(folder + "/attachments/a00000.txt"), QByteArray("at0000"));
     QCOMPARE(readFile(folder + "/attachments/a32999.txt"), QByteArray("at2999"));
-    unpack->ensure("page1.svg");
-    QVERIFY(QFileInfo::exists(folder + "/page1.svg"));
+    for (const char *name : {"page1.svg", "page2.svg"}) {
+        unpack->ensure(name);
+        QVERIFY2(QFileInfo::exists(folder + "/" + name), name);
+    }
     QVERIFY(unpack->finish());
     QVERIFY(unpack->isComplete());
     // Each page was unpacked on its own, not with the whole archive.
