@@ -3,7 +3,8 @@
 // names its attachment by its path alone, and the side panel lists files no link names, so every
 // attachment is carried as a whole folder, sub-folders too, each file under its own path. What is
 // carried is what the save's last check looks for: a listed attachment that cannot be carried (a
-// link, a name no package can hold, a copy that fails) is named, never left out in silence.
+// link, a name no package can hold or that reads as no UTF-8, a copy that fails) is named, never
+// left out in silence.
 
 #include "fileidentity.h"
 #include "pathguard.h"
@@ -11,7 +12,6 @@
 #include "samecontents.h"
 
 #include <QDir>
-#include <QDirIterator>
 #include <QFile>
 #include <QFileInfo>
 #include <QSet>
@@ -19,6 +19,7 @@
 #include <algorithm>
 #include <cerrno>
 
+#include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -74,16 +75,49 @@ bool leadsThroughOther(const QString &base, const QString &relative)
     return false;
 }
 
-// Every entry below the attachments folder, sub-folders too, nothing followed through a link:
-// visit gets the entry's path, its name below folder and what stands there.
+// The entries of the folder fd (taken over and closed), then those of its sub-folders, nothing
+// followed through a link: visit gets the entry's path, its name below the walk's folder, what
+// lstat finds there, and whether every part of the name reads as UTF-8. A name that does not has
+// no path of its own in a QString (the one given is a stand-in, for naming it only): Qt's own
+// listing passes over it, and a file under it would be left out without a word.
+template<typename Visit>
+void walkFolder(int fd, const QString &path, const QString &prefix, bool readable, Visit &visit)
+{
+    DIR *dir = ::fdopendir(fd);
+    if (!dir) {
+        ::close(fd);
+        return;
+    }
+    // Every name first: visit may delete what it is given.
+    QList<QByteArray> raws;
+    while (const dirent *entry = ::readdir(dir)) {
+        const QByteArray raw(entry->d_name);
+        if (raw != "." && raw != "..")
+            raws.append(raw);
+    }
+    std::sort(raws.begin(), raws.end());
+    for (const QByteArray &raw : std::as_const(raws)) {
+        struct stat st;
+        if (::fstatat(::dirfd(dir), raw.constData(), &st, AT_SYMLINK_NOFOLLOW) != 0)
+            continue;
+        const QString name = QFile::decodeName(raw);
+        const bool entryReadable = readable && QFile::encodeName(name) == raw;
+        visit(path + '/' + name, prefix + name, st.st_mode, entryReadable);
+        if (!S_ISDIR(st.st_mode))
+            continue;
+        const int sub = ::openat(::dirfd(dir), raw.constData(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+        if (sub >= 0)
+            walkFolder(sub, path + '/' + name, prefix + name + '/', entryReadable, visit);
+    }
+    ::closedir(dir);
+}
+
+// Every entry below the attachments folder, sub-folders too, as walkFolder gives them.
 template<typename Visit> void walkAttachments(const QString &folder, Visit visit)
 {
-    QDirIterator it(
-        folder, QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden | QDir::System, QDirIterator::Subdirectories);
-    while (it.hasNext()) {
-        const QString path = it.next();
-        visit(path, path.mid(folder.size() + 1), it.fileInfo());
-    }
+    const int fd = ::open(QFile::encodeName(folder).constData(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+    if (fd >= 0)
+        walkFolder(fd, folder, QString(), true, visit);
 }
 
 void closeKeepingErrno(int fd)
@@ -181,16 +215,16 @@ QStringList QFolvaneument::carriableAttachments(const QSet<QString> &leftOut, QS
     if (folderKind == Kind::Other) {
         qWarning("The attachments of %s are a link: not carried.", qPrintable(m_strDocPath));
     } else if (folderKind == Kind::Folder) {
-        walkAttachments(folder, [&](const QString &, const QString &name, const QFileInfo &info) {
-            if (!info.isSymLink() && info.isDir())
+        walkAttachments(folder, [&](const QString &, const QString &name, mode_t mode, bool readable) {
+            if (S_ISDIR(mode))
                 return;
-            if (info.isSymLink() || !info.isFile()) {
+            if (!S_ISREG(mode)) {
                 others.insert(name);
                 if (!listedSet.contains(attachmentEntry(name)))
-                    qWarning(info.isSymLink() ? "The attachment %s is a link: not carried."
-                                              : "The attachment %s is no plain file: not carried.",
+                    qWarning(S_ISLNK(mode) ? "The attachment %s is a link: not carried."
+                                           : "The attachment %s is no plain file: not carried.",
                         qPrintable(name));
-            } else if (!isCarriableName(name)) {
+            } else if (!readable || !isCarriableName(name)) {
                 qWarning("The attachment %s has a name no package can hold: not carried.", qPrintable(name));
                 refuse(attachmentEntry(name));
             } else {
@@ -249,8 +283,11 @@ bool QFolvaneument::dropOtherAttachments(const QStringList &kept)
         ok = PathGuard::removeTreeInside(m_strDocPath, folder);
     } else if (kindOf(folder) == Kind::Folder) {
         QStringList folders;
-        walkAttachments(folder, [&](const QString &path, const QString &name, const QFileInfo &info) {
-            const bool isFolder = !info.isSymLink() && info.isDir();
+        walkAttachments(folder, [&](const QString &path, const QString &name, mode_t mode, bool readable) {
+            // A name of no UTF-8 was never carried here, and has no path to delete it by.
+            if (!readable)
+                return;
+            const bool isFolder = S_ISDIR(mode);
             if (isFolder && ways.contains(name)) {
                 folders.prepend(path);
                 return;

@@ -52,8 +52,9 @@ void setProgressValue(QProgressDialog *progress, int value)
 // archive written and checked) as many steps as the pages, at least ten; every step split a
 // hundredfold so that a long finish moves smoothly. The save sets the range itself, so that the
 // dialog never reaches its end (and closes) before the save has; the maximum comes with the end.
-// A modal dialog processes events with every value it shows: a value is shown at most once a
-// ShowEveryMs, and only ever grows.
+// A modal dialog processes events with every value it shows: a value is shown once a ShowEveryMs
+// has passed or once it is a hundredth of the bar on, so that at most about a hundred values come
+// from the work alone and the bar moves with the work however fast the machine; it only ever grows.
 class SaveProgressBar
 {
 public:
@@ -84,7 +85,9 @@ private:
 
     void show(int value)
     {
-        if (!m_dialog || value <= m_shown || value >= m_total || m_sinceShown.elapsed() < ShowEveryMs)
+        if (!m_dialog || value <= m_shown || value >= m_total)
+            return;
+        if (value - m_shown < m_total / 100 && m_sinceShown.elapsed() < ShowEveryMs)
             return;
         m_shown = value;
         m_dialog->setValue(value);

@@ -39,6 +39,20 @@ QString normalisedName(const QString &raw, bool &isDir)
     return parts.join('/');
 }
 
+// What a file that is no plain file is, for a warning.
+const char *kindOf(mode_t mode)
+{
+    if (S_ISDIR(mode))
+        return "a folder";
+    if (S_ISFIFO(mode))
+        return "a named pipe";
+    if (S_ISCHR(mode) || S_ISBLK(mode))
+        return "a device";
+    if (S_ISSOCK(mode))
+        return "a socket";
+    return "of another kind";
+}
+
 } // namespace
 
 // The archive's bytes as libzip reads them: through pread from a block kept in memory. libzip
@@ -52,12 +66,26 @@ class QArchiveReaderSource
 public:
     static zip_source_t *create(const QString &path, zip_error_t *error, QArchiveReaderSource **made)
     {
-        const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_CLOEXEC);
+        // Opened without waiting, and judged by what was opened: a named pipe put in the file's
+        // place after the caller looked would hold a blocking open until a writer came.
+        const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
         struct stat st;
-        if (fd < 0 || ::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+        if (fd < 0 || ::fstat(fd, &st) != 0) {
             zip_error_set(error, fd < 0 && errno == ENOENT ? ZIP_ER_NOENT : ZIP_ER_OPEN, errno);
             if (fd >= 0)
                 ::close(fd);
+            return nullptr;
+        }
+        if (!S_ISREG(st.st_mode)) {
+            qWarning("Cannot open the archive %s: it is %s, not a plain file.", qPrintable(path), kindOf(st.st_mode));
+            ::close(fd);
+            zip_error_set(error, ZIP_ER_OPEN, EINVAL);
+            return nullptr;
+        }
+        const int flags = ::fcntl(fd, F_GETFL);
+        if (flags < 0 || ::fcntl(fd, F_SETFL, flags & ~O_NONBLOCK) != 0) {
+            zip_error_set(error, ZIP_ER_OPEN, errno);
+            ::close(fd);
             return nullptr;
         }
         auto *source = new QArchiveReaderSource(fd, quint64(st.st_size));

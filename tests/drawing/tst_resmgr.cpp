@@ -4,6 +4,7 @@
 #include "privateappfolder.h"
 
 #include "ifolvaneument.h"
+#include "iwbresmgr.h"
 #include "pathguard.h"
 #include "qdrawdoc.h"
 #include "qresmgr.h"
@@ -27,6 +28,8 @@ private slots:
     void neverShared_data();
     void neverShared();
     void notCopied();
+    void failedCopyIsNotRegistered_data();
+    void failedCopyIsNotRegistered();
     void attachmentsKeepTheirNames_data();
     void attachmentsKeepTheirNames();
 
@@ -160,6 +163,36 @@ void TestResMgr::notCopied()
     QCOMPARE(m_pRes->queryResource(source, stored, RES_NONE), RES_AUDIO);
     QCOMPARE(stored, QStringLiteral("as given"));
     QCOMPARE(m_pRes->queryResource(QStringLiteral("README"), stored, RES_NONE), RES_NONE);
+}
+
+void TestResMgr::failedCopyIsNotRegistered_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<int>("kind");
+    QTest::addColumn<QString>("folder");
+    QTest::newRow("picture") << "photo.png" << 1 << "images";
+    QTest::newRow("fill block") << "flood.fil" << 7 << "fillblocks";
+}
+
+// A file that cannot be copied into the working folder (a file stands where its folder goes) is
+// not registered, and the stored path stays as it came: nothing names a copy that is not there.
+void TestResMgr::failedCopyIsNotRegistered()
+{
+    QFETCH(QString, name);
+    QFETCH(int, kind);
+    QFETCH(QString, folder);
+    const QString source = writeFile(name, "bytes of the teacher's file");
+    const QString working = m_pDoc->getFolvane()->getWBResMgr()->getTempPath();
+    const QString blocked = working + "/" + folder;
+    QVERIFY(PathGuard::removeTreeInside(working, blocked));
+    QFile file(blocked);
+    QVERIFY(file.open(QIODevice::WriteOnly) && file.write("not a folder") > 0);
+    file.close();
+    QString stored = QStringLiteral("as given");
+    QTest::ignoreMessage(QtWarningMsg, QRegularExpression("not copied into"));
+    QCOMPARE(m_pRes->queryResource(source, stored, ResType(kind)), ResType(kind));
+    QCOMPARE(stored, QStringLiteral("as given"));
+    QCOMPARE(m_pRes->getResList(ResType(kind))->size(), 0);
 }
 
 void TestResMgr::attachmentsKeepTheirNames_data()

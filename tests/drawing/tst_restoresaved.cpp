@@ -24,8 +24,10 @@ using namespace FilesFixture;
 
 namespace {
 
-// Set in the child that is to die the moment its save has put the lesson file in place.
+// Set in the child that is to die the moment its save has put the lesson file in place, or the
+// moment before.
 std::atomic<bool> g_dieAfterLessonRename {false};
+std::atomic<bool> g_dieBeforeLessonRename {false};
 const char kLessonName[] = "/lesson.kvd";
 
 bool endsWithLessonName(const char *path)
@@ -38,10 +40,13 @@ bool endsWithLessonName(const char *path)
 } // namespace
 
 // The C library's rename, put in front of the real one by this program: the archive of a save
-// becomes the lesson file, and the child ends there, before anything else of the save is done.
+// becomes the lesson file, and the child ends there (or just before it), before anything else of
+// the save is done.
 extern "C" __attribute__((visibility("default"))) int rename(const char *from, const char *to)
 {
     static const auto real = reinterpret_cast<int (*)(const char *, const char *)>(dlsym(RTLD_NEXT, "rename"));
+    if (g_dieBeforeLessonRename.load() && endsWithLessonName(to))
+        ::raise(SIGKILL);
     const int result = real(from, to);
     if (result == 0 && g_dieAfterLessonRename.load() && endsWithLessonName(to))
         ::raise(SIGKILL);
@@ -57,7 +62,10 @@ private slots:
     void cleanup();
     void restoreAfterOpenOrSave_data();
     void restoreAfterOpenOrSave();
+    void killBetweenRenameAndRecord_data();
     void killBetweenRenameAndRecord();
+    void deletedPageStaysOutOfTheCopy();
+    void failedCopyFailsTheSave();
 
 private:
     // Restores the working folder as a crash left it: notice and objects as the teacher sees them.
@@ -192,10 +200,22 @@ void TestRestoreSaved::restoreAfterOpenOrSave()
     }
 }
 
-// A save killed once its archive took the lesson file's place, before it recorded that: the
-// restore brings back what the file holds and does not take the teacher's own save for a change.
+void TestRestoreSaved::killBetweenRenameAndRecord_data()
+{
+    QTest::addColumn<bool>("renamed"); // the archive took the lesson file's place before the kill
+    QTest::addColumn<bool>("chmod"); // the lesson file's mode changed after the kill
+    QTest::newRow("after the rename") << true << false;
+    QTest::newRow("after the rename, then chmod") << true << true;
+    QTest::newRow("before the rename, then chmod") << false << true;
+}
+
+// A save killed once its archive took the lesson file's place, before it recorded that, or just
+// before the archive took it: the restore brings back what the file holds and does not take the
+// teacher's own save, nor a new mode, for a change.
 void TestRestoreSaved::killBetweenRenameAndRecord()
 {
+    QFETCH(bool, renamed);
+    QFETCH(bool, chmod);
     IDrawFacade *facade = m_fixture->facade;
     QTemporaryDir dir;
     const QString lesson = dir.filePath(QStringLiteral("lesson.kvd"));
@@ -206,16 +226,19 @@ void TestRestoreSaved::killBetweenRenameAndRecord()
     QProcess child;
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     env.insert(QStringLiteral("RESTORESAVED_CHILD_LESSON"), lesson);
+    env.insert(QStringLiteral("RESTORESAVED_CHILD_DIES"), renamed ? "after" : "before");
     child.setProcessEnvironment(env);
     child.start(QCoreApplication::applicationFilePath(), {});
     QVERIFY(child.waitForFinished(60000));
     QCOMPARE(child.exitStatus(), QProcess::CrashExit);
     const QString folder = QString::fromUtf8(child.readAllStandardOutput()).trimmed();
     QVERIFY2(QFileInfo(folder).isDir(), qPrintable(folder));
-    // The new file is in place.
-    QVERIFY(fileBytes(lesson) != older);
+    // The new file is in place, or the old one still.
+    QCOMPARE(fileBytes(lesson) != older, renamed);
     QVERIFY(copyTree(folder, m_copy));
     PathGuard::removeTreeInside(karveloTempRoot(), folder);
+    if (chmod)
+        QCOMPARE(::chmod(QFile::encodeName(lesson).constData(), 0640), 0);
 
     bool changed = true;
     int objects = -1;
@@ -223,7 +246,69 @@ void TestRestoreSaved::killBetweenRenameAndRecord()
     QCOMPARE(objects, 2);
     QVERIFY(!changed);
     QVERIFY(m_fixture->openAllRead(lesson));
+    QCOMPARE(m_fixture->graphics(), renamed ? 2 : 1);
+}
+
+// A page deleted before a save, with changes of its own and on the page after it not yet written
+// into the working folder: the folder a crash then leaves restores the lesson's pages, in order.
+void TestRestoreSaved::deletedPageStaysOutOfTheCopy()
+{
+    IDrawFacade *facade = m_fixture->facade;
+    QTemporaryDir dir;
+    const QString lesson = dir.filePath(QStringLiteral("lesson.kvd"));
+    makePages(*m_fixture, 3);
+    QCOMPARE(facade->saveFile(lesson, true, nullptr), 0);
+    QVERIFY(m_fixture->openAllRead(lesson));
+    // Deleted while it is shown, its change still in memory; then a change on the page after it.
+    QCOMPARE(facade->selectPageByIndex(1), 1);
+    drawStroke(1);
     QCOMPARE(m_fixture->graphics(), 2);
+    QVERIFY(facade->deletePage(1));
+    QCOMPARE(facade->selectPageByIndex(1), 1);
+    drawStroke(2);
+    QCOMPARE(m_fixture->graphics(), 2);
+    QCOMPARE(facade->getPagesCount(), 2);
+    const QList<std::pair<QString, int>> pages
+        = {{facade->getPageByIndex(0, true)->getPageTitle(), 1}, {QStringLiteral("Title 2"), 2}};
+    QCOMPARE(facade->getPageByIndex(1, true)->getPageTitle(), pages.at(1).first);
+    QCOMPARE(facade->saveFile(lesson, true, nullptr), 0);
+    QVERIFY(copyTree(facade->getDocPath(), m_copy));
+
+    QCOMPARE(facade->newFile(QSize(800, 600)), 0);
+    QCOMPARE(facade->openDoc(m_copy, true, nullptr), 0);
+    QCOMPARE(QDir::cleanPath(facade->getDocPath()), QDir::cleanPath(m_copy));
+    QCOMPARE(facade->getPagesCount(), 2);
+    for (int i = 0; i < pages.size(); ++i) {
+        IDrawPage *page = facade->getPageByIndex(i, true);
+        QVERIFY(page);
+        QCOMPARE(page->getPageTitle(), pages.at(i).first);
+        QCOMPARE(page->getGraphicsCount(), pages.at(i).second);
+    }
+}
+
+// The working folder holds what the lesson file is to hold before the file takes it: a page that
+// cannot be written there fails the save, and the lesson file stays as it was.
+void TestRestoreSaved::failedCopyFailsTheSave()
+{
+    IDrawFacade *facade = m_fixture->facade;
+    QTemporaryDir dir;
+    const QString lesson = dir.filePath(QStringLiteral("lesson.kvd"));
+    drawStroke(0);
+    QCOMPARE(facade->saveFile(lesson, true, nullptr), 0);
+    QVERIFY(m_fixture->openAllRead(lesson));
+    const QByteArray before = fileBytes(lesson);
+    drawStroke(1);
+    // A folder that is not empty stands where the shown page's file is written.
+    const int id = facade->getPageByIndex(0, false)->getPageId();
+    const QString pageFile = facade->getDocPath() + QStringLiteral("/page%1.svg").arg(id);
+    QVERIFY(QFile::remove(pageFile));
+    QVERIFY(QDir().mkpath(pageFile + "/in the way"));
+    QTest::ignoreMessage(
+        QtWarningMsg, qPrintable(QStringLiteral("Cannot write page %1 into the working folder.").arg(id)));
+    QVERIFY(facade->saveFile(lesson, true, nullptr) != 0);
+    QCOMPARE(fileBytes(lesson), before);
+    QVERIFY(facade->isFileModified());
+    QVERIFY(QDir(pageFile).removeRecursively());
 }
 
 namespace {
@@ -244,7 +329,9 @@ int saveAndDie(const QString &lesson)
     out.open(stdout, QIODevice::WriteOnly);
     out.write(fixture.facade->getDocPath().toUtf8() + "\n");
     out.flush();
-    g_dieAfterLessonRename = true;
+    const bool after = qEnvironmentVariable("RESTORESAVED_CHILD_DIES") == QLatin1String("after");
+    g_dieAfterLessonRename = after;
+    g_dieBeforeLessonRename = !after;
     fixture.facade->saveFile(lesson, true, nullptr);
     return 3;
 }

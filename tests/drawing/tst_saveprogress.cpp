@@ -1,7 +1,8 @@
 // The progress dialog of a packaged save through the loaded drawing plug-in with the real
 // package and zip plug-ins: it stays up until the save returns, whatever the page count, only
 // grows, moves while the attachments are carried and while the archive is written, and reaches
-// its end with the save. What the dialog lets in meanwhile finds the engine busy.
+// its end with the save, on a fast build as on a slow one. What the dialog lets in meanwhile
+// finds the engine busy.
 #include "filesfixture.h"
 
 #include <QApplication>

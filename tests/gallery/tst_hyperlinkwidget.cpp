@@ -238,6 +238,8 @@ void TestHyperLinkWidget::targets_data()
     // Put there for this row only: an attachment that is a program is never a link's target.
     QTest::newRow("executable attachment") << 3 << "run.sh" << false << 4 << "";
     QTest::newRow("desktop entry attachment") << 3 << "app.desktop" << false << 4 << "";
+    // A link put among the attachments is not followed, though it leads to a plain text file.
+    QTest::newRow("attachment that is a link") << 3 << "linked.txt" << false << 4 << "";
 }
 
 void TestHyperLinkWidget::targets()
@@ -275,12 +277,16 @@ void TestHyperLinkWidget::targets()
     });
     if (row == 3 && !number) {
         program = std::make_unique<QFile>(attachments() + input);
-        QVERIFY(program->open(QIODevice::WriteOnly));
-        program->write(
-            input.endsWith(".desktop") ? "[Desktop Entry]\nType=Application\nExec=xterm\n" : "#!/bin/sh\necho run\n");
-        program->close();
-        if (!input.endsWith(".desktop"))
-            QVERIFY(program->setPermissions(program->permissions() | QFileDevice::ExeOwner));
+        if (input.startsWith("linked")) {
+            QVERIFY(QFile::link(files + "/notes.txt", program->fileName()));
+        } else {
+            QVERIFY(program->open(QIODevice::WriteOnly));
+            program->write(input.endsWith(".desktop") ? "[Desktop Entry]\nType=Application\nExec=xterm\n"
+                                                      : "#!/bin/sh\necho run\n");
+            program->close();
+            if (!input.endsWith(".desktop"))
+                QVERIFY(program->setPermissions(program->permissions() | QFileDevice::ExeOwner));
+        }
         cleanup();
         init();
         auto *model = child<QTableView>("tableAttach")->model();

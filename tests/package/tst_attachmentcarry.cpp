@@ -14,6 +14,10 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 namespace {
 
 bool writeFile(const QString &path, const QByteArray &bytes)
@@ -39,6 +43,16 @@ QMap<QString, QByteArray> folderFiles(const QString &folder)
     return files;
 }
 
+// A file under a name given as bytes, which need not read as UTF-8.
+bool writeRawName(const QByteArray &path, const QByteArray &bytes)
+{
+    const int fd = ::open(path.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
+    if (fd < 0)
+        return false;
+    const bool written = ::write(fd, bytes.constData(), size_t(bytes.size())) == bytes.size();
+    return ::close(fd) == 0 && written;
+}
+
 QStringList listedAttachments(const QString &folder)
 {
     QManifest manifest;
@@ -62,6 +76,7 @@ private slots:
     void failedCopyIsNamed();
     void refusedAttachmentsAreNamed_data();
     void refusedAttachmentsAreNamed();
+    void listedBehindALinkedFolderIsNamed();
     void copyShortOfRoomSaysSo();
 };
 
@@ -188,6 +203,14 @@ void TestAttachmentCarry::refusedAttachmentsAreNamed_data()
         << "file link" << QStringList {"attachments/notes.txt"} << QStringList {"attachments/plan.dat"};
     QTest::newRow("a name no package can hold") << "backslash" << QStringList {"attachments/a\\b.txt"}
                                                 << QStringList {"attachments/notes.txt", "attachments/plan.dat"};
+    // Qt's listing passes over a name that is no UTF-8, and over a folder so named with all it holds.
+    const QString stand = QString(QChar::ReplacementCharacter);
+    QTest::newRow("a name of no UTF-8") << "latin1 file" << QStringList {"attachments/caf" + stand + ".txt"}
+                                        << QStringList {"attachments/notes.txt", "attachments/plan.dat"};
+    QTest::newRow("a sub-folder named in no UTF-8")
+        << "latin1 folder"
+        << QStringList {"attachments/d" + stand + "p/inner.txt", "attachments/d" + stand + "p/more.txt"}
+        << QStringList {"attachments/notes.txt", "attachments/plan.dat"};
 }
 
 // What the lesson lists or holds but no package may carry (a link, followed nowhere; a name the
@@ -218,8 +241,27 @@ void TestAttachmentCarry::refusedAttachmentsAreNamed()
     } else if (planted == "file link") {
         QVERIFY(QFile::remove(attachments + "/notes.txt"));
         QVERIFY(QFile::link(elsewhere + "/notes.txt", attachments + "/notes.txt"));
-    } else {
+    } else if (planted == "backslash") {
         QVERIFY(writeFile(attachments + "/a\\b.txt", "a name of this file system only"));
+    }
+    // Stays in the working folder whatever the save does with it. Qt's removal passes over such
+    // names as its listing does: the row takes its own away.
+    QByteArray rawFile;
+    const QByteArray rawFolder = QFile::encodeName(attachments) + "/d\xe9p";
+    const auto removeRaw = qScopeGuard([&] {
+        for (const QByteArray &file :
+            {QFile::encodeName(attachments) + "/caf\xe9.txt", rawFolder + "/inner.txt", rawFolder + "/more.txt"})
+            ::unlink(file.constData());
+        ::rmdir(rawFolder.constData());
+    });
+    if (planted == "latin1 file") {
+        rawFile = QFile::encodeName(attachments) + "/caf\xe9.txt";
+        QVERIFY(writeRawName(rawFile, "a name of no UTF-8"));
+    } else if (planted == "latin1 folder") {
+        QCOMPARE(::mkdir(rawFolder.constData(), 0700), 0);
+        rawFile = rawFolder + "/more.txt";
+        QVERIFY(writeRawName(rawFolder + "/inner.txt", "in a folder of no UTF-8"));
+        QVERIFY(writeRawName(rawFile, "also"));
     }
 
     FolvaneDoc save(newDoc());
@@ -229,7 +271,7 @@ void TestAttachmentCarry::refusedAttachmentsAreNamed()
     QVERIFY(!save->carryAttachmentsFrom(working.get()));
     QCOMPARE(save->notCarried(), named);
     QVERIFY(!QFileInfo::exists(carried + "/secret.txt"));
-    QVERIFY(!QFileInfo::exists(carried + "/notes.txt") || planted == "backslash");
+    QVERIFY(!QFileInfo::exists(carried + "/notes.txt") || !planted.endsWith("link"));
     QVERIFY(!QFileInfo::exists(carried + "/a\\b.txt"));
 
     // The way forward: saved without them.
@@ -243,6 +285,45 @@ void TestAttachmentCarry::refusedAttachmentsAreNamed()
     packed = packed.filter(QRegularExpression("^attachments/."));
     QCOMPARE(packed, kept);
     QCOMPARE(listedAttachments(save->getDocPath()), kept);
+    QVERIFY(rawFile.isEmpty() || ::access(rawFile.constData(), F_OK) == 0);
+}
+
+// A listed attachment whose sub-folder has become a link is there only through the link: it is
+// named as one the save cannot carry, never passed over as gone.
+void TestAttachmentCarry::listedBehindALinkedFolderIsNamed()
+{
+    QTemporaryDir outside;
+    FolvaneDoc working(newDoc());
+    QVERIFY(working->newFile(m_strRoot + "lesson", true));
+    QVERIFY(writeFile(outside.filePath("notes.txt"), "notes"));
+    QString stored;
+    QVERIFY(working->getWBResMgr()->addAttachmentFile(outside.filePath("notes.txt"), stored));
+    QVERIFY(QDir().mkpath(working->getDocPath() + "/attachments/sub"));
+    QVERIFY(writeFile(working->getDocPath() + "/attachments/sub/inner.txt", "the lesson's"));
+    // A first save lists the file of the sub-folder; its package is the source of the next.
+    FolvaneDoc first(newDoc());
+    QVERIFY(first->newFile(working->getDocPath() + "/temp/first", false));
+    QVERIFY(first->startSaveFile(QString()));
+    QVERIFY(first->carryAttachmentsFrom(working.get()));
+    QVERIFY(first->saveFile(QString(), false));
+    QCOMPARE(
+        listedAttachments(first->getDocPath()), QStringList({"attachments/notes.txt", "attachments/sub/inner.txt"}));
+    const QString elsewhere = outside.filePath("elsewhere");
+    QVERIFY(QDir().mkpath(elsewhere));
+    QVERIFY(writeFile(elsewhere + "/inner.txt", "not the lesson's"));
+    const QString sub = first->getDocPath() + "/attachments/sub";
+    QVERIFY(QDir(sub).removeRecursively());
+    QVERIFY(QFile::link(elsewhere, sub));
+
+    FolvaneDoc second(newDoc());
+    QVERIFY(second->newFile(working->getDocPath() + "/temp/second", false));
+    QVERIFY(second->startSaveFile(QString()));
+    QTest::ignoreMessage(
+        QtWarningMsg, "The attachment attachments/sub/inner.txt is a link or no plain file: not carried.");
+    QVERIFY(!second->carryAttachmentsFrom(first.get()));
+    QCOMPARE(second->notCarried(), QStringList {"attachments/sub/inner.txt"});
+    QVERIFY(!QFileInfo::exists(second->getDocPath() + "/attachments/sub/inner.txt"));
+    QVERIFY(QFileInfo::exists(second->getDocPath() + "/attachments/notes.txt"));
 }
 
 // A copy that finds no room where the save package is made says so, though the room it had taken

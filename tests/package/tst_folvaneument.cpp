@@ -1068,7 +1068,8 @@ void TestFolvaneument::folderOwnNamesAreNeverUnpacked()
 }
 
 // A lesson of more entries than a 16-bit index reaches still opens in steps: everything but the
-// pages is there when the open returns, the pages follow one by one, and nothing is left out.
+// pages is there when the open returns, the pages follow one by one, and nothing is left out. The
+// first page's entries come before the attachments, the second's after them, past that reach.
 void TestFolvaneument::manyAttachmentsOpenInSteps()
 {
     if (!shard().take())
@@ -1076,8 +1077,16 @@ void TestFolvaneument::manyAttachmentsOpenInSteps()
     QTemporaryDir tmp;
     const QString kvd = tmp.filePath("lesson.kvd");
     QVERIFY(makePackage(kvd, {1, 2}));
-    QCOMPARE(python("z = zipfile.ZipFile(sys.argv[1], 'a')\nfor i in range(33000):\n"
-                    "    z.writestr('attachments/a%05d.txt' % i, 'at%04d' % (i % 10000))\nz.close()\nprint('ok')",
+    QCOMPARE(python("made = zipfile.ZipFile(sys.argv[1])\n"
+                    "entries = [(i, made.read(i)) for i in made.infolist()]\nmade.close()\n"
+                    "z = zipfile.ZipFile(sys.argv[1], 'w')\n"
+                    "for i, data in entries:\n"
+                    "    if not i.filename.startswith('page2'): z.writestr(i, data)\n"
+                    "for i in range(33000):\n"
+                    "    z.writestr('attachments/a%05d.txt' % i, 'at%04d' % (i % 10000))\n"
+                    "for i, data in entries:\n"
+                    "    if i.filename.startswith('page2'): z.writestr(i, data)\n"
+                    "z.close()\nprint('ok')",
                  {kvd}),
         QString("ok"));
     const QString folder = m_strRoot + "many";
@@ -1092,8 +1101,10 @@ void TestFolvaneument::manyAttachmentsOpenInSteps()
     QCOMPARE(attachments.size(), 33000);
     QCOMPARE(readFile(folder + "/attachments/a00000.txt"), QByteArray("at0000"));
     QCOMPARE(readFile(folder + "/attachments/a32999.txt"), QByteArray("at2999"));
-    unpack->ensure("page1.svg");
-    QVERIFY(QFileInfo::exists(folder + "/page1.svg"));
+    for (const char *name : {"page1.svg", "page2.svg"}) {
+        unpack->ensure(name);
+        QVERIFY2(QFileInfo::exists(folder + "/" + name), name);
+    }
     QVERIFY(unpack->finish());
     QVERIFY(unpack->isComplete());
     // Each page was unpacked on its own, not with the whole archive.

@@ -58,6 +58,7 @@ private slots:
 
     void archiveHoldsWhatTheLessonNeeds_data();
     void archiveHoldsWhatTheLessonNeeds();
+    void listedResourceOfAPageKeptAsItIs();
     void lostPagesOutliveACrash_data();
     void lostPagesOutliveACrash();
     void restoreKeepsItsMarkWhileFilesAreMissing_data();
@@ -175,6 +176,48 @@ void TestSaveCheck::archiveHoldsWhatTheLessonNeeds()
         QVERIFY2(listed.contains(QLatin1String(entry)), entry);
     for (const char *entry : {"images/spare.png", "images/logo.png", "images/annota.png"})
         QVERIFY2(!listed.contains(QLatin1String(entry)), entry);
+}
+
+// A package taken over as it stands, its page not written again: a picture only its manifest and
+// that page name is still looked for, and a save without it, as the teacher may choose, no
+// longer lists it.
+void TestSaveCheck::listedResourceOfAPageKeptAsItIs()
+{
+    QTemporaryDir tmp;
+    QVERIFY(writeFile(tmp.filePath("pic.png"), "picture"));
+    const QString taken = m_strRoot + "taken";
+    {
+        FolvaneDoc first(newDoc());
+        QVERIFY(first->newFile(m_strRoot + "first", false));
+        QVERIFY(first->startSaveFile(QString()));
+        TestDrawPage page(1, "Page", Qt::green);
+        page.m_strImage = tmp.filePath("pic.png");
+        QVERIFY(first->savePage(&page, 0, 0x1001, true));
+        first->finishSaveFile();
+        QVERIFY(first->saveFile(QString(), false));
+        QVERIFY(readFile(first->getDocPath() + "/manifest.xml").contains("images/pic.png"));
+        QVERIFY(readFile(first->getDocPath() + "/page1.svg").contains("images/pic.png"));
+        QCOMPARE(python("import shutil\nshutil.copytree(sys.argv[1], sys.argv[2])", {first->getDocPath(), taken}),
+            QString());
+    }
+    QVERIFY(QFile::remove(taken + "/images/pic.png"));
+
+    FolvaneDoc save(newDoc());
+    QVERIFY(save->openDocument(taken));
+    QVERIFY(save->startSaveFile(QString()));
+    const QString kvd = tmp.filePath("lesson.kvd");
+    QTest::ignoreMessage(QtWarningMsg, QRegularExpression("is not saved: the package lacks images/pic\\.png\\.$"));
+    QTest::ignoreMessage(QtWarningMsg, "zip folder failed");
+    QVERIFY(!save->saveFile(kvd, true));
+    QCOMPARE(save->notCarried(), QStringList {"images/pic.png"});
+    QVERIFY(!QFileInfo::exists(kvd));
+
+    QVERIFY(save->startSaveFile(QString()));
+    save->leaveOut({"images/pic.png"});
+    QVERIFY(save->saveFile(kvd, true));
+    const QString manifest = python("print(zipfile.ZipFile(sys.argv[1]).read('manifest.xml').decode())", {kvd});
+    QVERIFY2(manifest.contains("page1.svg"), qPrintable(manifest));
+    QVERIFY2(!manifest.contains("images/pic.png"), qPrintable(manifest));
 }
 
 void TestSaveCheck::lostPagesOutliveACrash_data()

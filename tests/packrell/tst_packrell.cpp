@@ -10,9 +10,12 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <chrono>
 #include <csignal>
 #include <fcntl.h>
+#include <future>
 #include <sys/file.h>
+#include <sys/stat.h>
 #include <sys/time.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -60,6 +63,8 @@ private slots:
     void failedZipKeepsTheOldArchive();
     void refusesDangerousArchives_data();
     void refusesDangerousArchives();
+    void opensOnlyAPlainFile_data();
+    void opensOnlyAPlainFile();
     void checksWholeArchiveFirst_data();
     void checksWholeArchiveFirst();
     void failedUnpackLeavesNothing();
@@ -422,6 +427,58 @@ void TestPackrell::refusesDangerousArchives()
     QVERIFY(!packer.extractArchive(archive, dest));
     QCOMPARE(tree(dest), QStringList());
     QCOMPARE(tree(tmp.path()), QStringList({"a", "a/b", "a/b/dest", "bad.kvd"}));
+}
+
+void TestPackrell::opensOnlyAPlainFile_data()
+{
+    QTest::addColumn<QString>("kind");
+    QTest::addColumn<bool>("unpack");
+    QTest::addColumn<QString>("said");
+    // A named pipe waits in a blocking open for a writer that never comes.
+    for (const bool unpack : {false, true}) {
+        const char *road = unpack ? "unpacked" : "read";
+        addRow("named pipe, %s", road) << "fifo" << unpack << "a named pipe";
+        addRow("link to a named pipe, %s", road) << "fifo link" << unpack << "a named pipe";
+        addRow("link to a device, %s", road) << "device link" << unpack << "a device";
+        addRow("folder, %s", road) << "folder" << unpack << "a folder";
+    }
+}
+
+void TestPackrell::opensOnlyAPlainFile()
+{
+    QFETCH(QString, kind);
+    QFETCH(bool, unpack);
+    QFETCH(QString, said);
+    QTemporaryDir tmp;
+    const QString archive = tmp.filePath("lesson.kvd");
+    const QString fifo = kind == "fifo" ? archive : tmp.filePath("pipe");
+    if (kind.startsWith("fifo"))
+        QCOMPARE(::mkfifo(QFile::encodeName(fifo).constData(), 0600), 0);
+    if (kind == "fifo link")
+        QVERIFY(QFile::link(fifo, archive));
+    if (kind == "device link")
+        QVERIFY(QFile::link("/dev/null", archive));
+    if (kind == "folder")
+        QVERIFY(QDir().mkpath(archive));
+    const QString dest = tmp.filePath("dest");
+    QVERIFY(QDir().mkpath(dest));
+
+    QTest::ignoreMessage(QtWarningMsg,
+        qPrintable(QString("Cannot open the archive %1: it is %2, not a plain file.").arg(archive, said)));
+    QPackrell packer;
+    std::future<bool> opened = std::async(std::launch::async,
+        [&] { return unpack ? packer.extractArchive(archive, dest) : packer.openArchiveForReading(archive); });
+    // An open that waits for a writer is let go by one, so that a failure ends the test.
+    const bool answered = opened.wait_for(std::chrono::seconds(10)) == std::future_status::ready;
+    if (!answered) {
+        const int writer = ::open(QFile::encodeName(fifo).constData(), O_WRONLY | O_NONBLOCK | O_CLOEXEC);
+        if (writer >= 0)
+            ::close(writer);
+    }
+    const bool accepted = opened.get();
+    QVERIFY2(answered, "the open waited for a writer");
+    QVERIFY(!accepted);
+    QCOMPARE(tree(dest), QStringList());
 }
 
 void TestPackrell::checksWholeArchiveFirst_data()

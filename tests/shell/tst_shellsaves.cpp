@@ -104,8 +104,12 @@ private:
     QTimer m_timer;
 };
 
-// Answers each message box of a named kind with its button, in the order they come, and keeps the
-// names and texts asked.
+// An answer by no button: Enter, which takes the box's default. No box asked here has Help, which
+// stands for it.
+constexpr QMessageBox::StandardButton PressEnter = QMessageBox::Help;
+
+// Answers each message box of a named kind with its button (or Enter), in the order they come, and
+// keeps the names and texts asked.
 class Questions : public QObject
 {
 public:
@@ -116,12 +120,16 @@ public:
             auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget());
             if (!box || !box->isVisible() || !m_answers.contains(box->objectName()))
                 return;
-            QAbstractButton *button = box->button(m_answers.value(box->objectName()));
-            if (!button)
+            const QMessageBox::StandardButton answer = m_answers.value(box->objectName());
+            QAbstractButton *button = box->button(answer);
+            if (!button && answer != PressEnter)
                 return;
             asked << box->objectName();
             texts << box->text();
-            button->click();
+            if (button)
+                button->click();
+            else
+                QTest::keyClick(box, Qt::Key_Return);
         });
         m_timer.start();
     }
@@ -665,6 +673,8 @@ void ShellSavesTest::ownLessonFileIsWrittenAsItIs_data()
     newRow("through a link") << true << 0640 << "Ctrl+S" << int(QMessageBox::NoButton);
     newRow("read-only, replaced on the teacher's word") << false << 0444 << "Ctrl+S" << int(QMessageBox::Yes);
     newRow("read-only, kept") << false << 0444 << "Ctrl+S" << int(QMessageBox::No);
+    // No is the default: Enter keeps the file.
+    newRow("read-only, kept at Enter") << false << 0444 << "Ctrl+S" << int(PressEnter);
     newRow("read-only through a link, kept") << true << 0440 << "Ctrl+S" << int(QMessageBox::No);
     newRow("read-only, kept at New") << false << 0444 << "New" << int(QMessageBox::No);
 }
@@ -701,7 +711,7 @@ void ShellSavesTest::ownLessonFileIsWrittenAsItIs()
     else
         pressCtrlS();
     const bool asked = answer != QMessageBox::NoButton;
-    const bool written = answer != QMessageBox::No;
+    const bool written = answer != QMessageBox::No && answer != PressEnter;
     QStringList expected;
     if (way == QLatin1String("New"))
         expected << QStringLiteral("modifiedQuestion");
