@@ -72,13 +72,21 @@ public:
         const QString folder = target.absolutePath();
         const QString prefix = MarkedTemporary::filePrefix(target.fileName(), QStringLiteral("save"));
         MarkedTemporary::removeStaleFiles(folder, prefix);
-        m_pFile = std::make_unique<QTemporaryFile>(MarkedTemporary::pattern(folder, prefix));
-        if (!m_pFile->open() || !MarkedTemporary::hold(m_pFile->handle())) {
-            m_strError = m_pFile->errorString();
+        for (int attempt = 0; attempt < 100; ++attempt) {
+            m_pFile = std::make_unique<QTemporaryFile>(MarkedTemporary::pattern(folder, prefix));
+            if (!m_pFile->open()) {
+                m_strError = m_pFile->errorString();
+                m_pFile.reset();
+                return false;
+            }
+            // Held a moment after it was made: a clean-up that looked at it in that moment holds
+            // it now and leaves it, as it is empty. Ours goes, and another name is taken.
+            if (MarkedTemporary::holdOwn(m_pFile->handle()))
+                return true;
             m_pFile.reset();
-            return false;
         }
-        return true;
+        m_strError = QStringLiteral("%1: no temporary file could be held beside it").arg(m_strPath);
+        return false;
     }
     // Where the bytes go, while the file is open.
     QFileDevice *device() const { return m_pFile.get(); }

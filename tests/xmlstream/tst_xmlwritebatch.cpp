@@ -60,8 +60,8 @@ bool writeFile(const QString &path, const QByteArray &bytes)
 
 bool stageBytes(const QString &path, const QByteArray &bytes, QXmlWriteBatch::Target target)
 {
-    return QXmlWriteBatch::stage(path, [&bytes](QIODevice &device) { return device.write(bytes) == bytes.size(); },
-        target);
+    return QXmlWriteBatch::stage(
+        path, [&bytes](QIODevice &device) { return device.write(bytes) == bytes.size(); }, target);
 }
 
 // Everything in folder.
@@ -122,7 +122,6 @@ void TestXmlWriteBatch::placesFilesWhereFlagsAreRefused()
     QCOMPARE(bytesOf(folder + "/taken.xml"), QByteArray("theirs"));
     // No temporary file stays behind.
     QCOMPARE(entries(folder), QStringList({"new.xml", "old.xml", "taken.xml"}));
-
 }
 
 // The same on a real user-space file system, which answers rename flags with EINVAL.
