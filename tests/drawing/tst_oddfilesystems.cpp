@@ -6,6 +6,7 @@
 #include "enginefixture.h"
 #include "filesfixture.h"
 #include "fusemount.h"
+#include "savedlesson.h"
 #include "temproot.h"
 
 #include <QApplication>
@@ -178,7 +179,8 @@ void TestOddFileSystems::savesAndOpensAgain()
     g_refuseLocks = refuseLocks;
     g_refuseUnnamed = refuseUnnamed;
 
-    makePages(fixture, 3);
+    // Pages with pictures, copied into the working folder as the program inserts them.
+    SavedLesson::makeLesson(fixture, lessons);
     const QString lesson = lessons + QStringLiteral("/lesson.kvd");
     const QString copy = lessons + QStringLiteral("/copy.kvd");
     QCOMPARE(facade->saveFile(lesson, true, nullptr), 0);
@@ -187,7 +189,7 @@ void TestOddFileSystems::savesAndOpensAgain()
     QCOMPARE(facade->saveFile(QString(), true, nullptr), 0);
     QCOMPARE(facade->saveFile(copy, true, nullptr), 0);
     const QList<PageSummary> saved = summaries(fixture);
-    QCOMPARE(saved.size(), 3);
+    QCOMPARE(saved.size(), 5);
     QCOMPARE(saved.first().graphics, 2);
     // Saved as the copy: the copy is the lesson now.
     fixture.stroke(line(QPointF(60, 400), QPointF(200, 450), 6));
@@ -204,6 +206,10 @@ void TestOddFileSystems::savesAndOpensAgain()
         QCOMPARE(facade->saveFile(QString(), true, nullptr), 0);
     }
     QCOMPARE(strays(lessons), QStringList());
+    const QString pictures = SavedLesson::entries(copy);
+    QCOMPARE(
+        pictures.count(QRegularExpression(QStringLiteral("^images/\\S+\\.png "), QRegularExpression::MultilineOption)),
+        2);
     QCOMPARE(facade->newFile(QSize(800, 600)), 0);
 }
 
