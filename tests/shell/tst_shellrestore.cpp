@@ -2,6 +2,7 @@
 // read at that moment: the read of its page list fails once, through a stand-in for the C
 // library's open that this program puts in front of the real one.
 #include "failingopen.h"
+#include "failingstat.h"
 #include "guestwindow.h"
 #include "iautosaveoptions.h"
 #include "idrawfacade.h"
@@ -66,6 +67,8 @@ private slots:
     void unreadableCrashCopyIsKept();
     void workAfterAFailedRestoreIsOffered();
     void everyKeptCopySurvivesTheClose();
+    void copyThatCannotBeLookedAtIsKept_data();
+    void copyThatCannotBeLookedAtIsKept();
 
 private:
     // A window for the guest whose start offers folder back, with the crash copies kept from
@@ -290,6 +293,37 @@ void ShellRestoreTest::everyKeptCopySurvivesTheClose()
         QVERIFY(!QFileInfo::exists(offered));
     }
     QVERIFY(!QFileInfo::exists(older));
+}
+
+void ShellRestoreTest::copyThatCannotBeLookedAtIsKept_data()
+{
+    QTest::addColumn<int>("error");
+    QTest::newRow("a read error") << EIO;
+    QTest::newRow("a stale network handle") << ESTALE;
+}
+
+// A crash copy whose page list cannot even be looked at once at the start is not taken for a
+// folder without a lesson: it is offered and restored, and no close on the way deletes it.
+void ShellRestoreTest::copyThatCannotBeLookedAtIsKept()
+{
+    QFETCH(int, error);
+    QTemporaryDir outside;
+    const QString root = karveloTempRoot();
+    const QString copy = root + QStringLiteral("crashcopy");
+    PathGuard::removeTreeInside(root, copy);
+    QVERIFY(makeCrashCopy(copy, outside.filePath(QStringLiteral("kept"))));
+
+    RestoreAnswer restore;
+    FailingStat::failNext("/crashcopy/manifest.xml", error);
+    MainWindow *window = startOffering(copy);
+    QVERIFY(window);
+    QVERIFY(FailingStat::failed());
+    QCOMPARE(restore.count, 1);
+    IDrawFacade *facade = window->drawFacade();
+    QCOMPARE(QDir::cleanPath(facade->getDocPath()), QDir::cleanPath(copy));
+    QCOMPARE(facade->getCurPage()->getGraphicsCount(), 1);
+    QVERIFY(facade->isFileModified());
+    QVERIFY(closeGuestWindow(window));
 }
 
 int main(int argc, char **argv)
