@@ -39,6 +39,16 @@ void makeSubFolders(const QString &folder)
         QDir().mkdir(folder + "/" + QLatin1String(name));
 }
 
+// A lesson file as the records name it: the real path of its folder and its own name, as the open
+// names it, however the teacher reached the folder (through a link), so that the records compare
+// files, not spellings. A save replaces a link at the file's own name: that one is not followed.
+QString lessonFileKey(const QString &path)
+{
+    const QFileInfo info(path);
+    const QString folder = QFileInfo(info.absolutePath()).canonicalFilePath();
+    return folder.isEmpty() ? info.absoluteFilePath() : folder + QLatin1Char('/') + info.fileName();
+}
+
 } // namespace
 
 QFolvaneument::~QFolvaneument()
@@ -357,7 +367,8 @@ bool QFolvaneument::isLeftByChangedPackage()
 void QFolvaneument::setLessonFile(const QString &path)
 {
     m_bLessonFileChanged = false;
-    noteLessonFile(path, fileIdentity(QFileInfo(path).absoluteFilePath()));
+    const QString lesson = lessonFileKey(path);
+    noteLessonFile(lesson, fileIdentity(lesson));
 }
 
 void QFolvaneument::noteLessonFile(const QString &path, const QByteArray &identity)
@@ -434,7 +445,7 @@ bool QFolvaneument::saveFile(const QString &path, bool zip)
         qWarning(
             "%s is not saved: the package lacks %s.", qPrintable(path), qPrintable(missing.join(QStringLiteral(", "))));
     if (zipped && missing.isEmpty())
-        expectSavedLesson(path, packer->writtenArchiveFile());
+        expectSavedLesson(lessonFileKey(path), packer->writtenArchiveFile());
     zipped = zipped && missing.isEmpty() && packer->commitArchive();
     packer->closeArchive();
     packer->releaseArchiver();

@@ -57,6 +57,7 @@ private slots:
     void cleanup();
     void restoreAfterOpenOrSave_data();
     void restoreAfterOpenOrSave();
+    void killBetweenRenameAndRecord_data();
     void killBetweenRenameAndRecord();
 
 private:
@@ -192,13 +193,25 @@ void TestRestoreSaved::restoreAfterOpenOrSave()
     }
 }
 
+void TestRestoreSaved::killBetweenRenameAndRecord_data()
+{
+    QTest::addColumn<bool>("throughLink");
+    QTest::newRow("lesson in its folder") << false;
+    QTest::newRow("lesson reached through a folder link") << true;
+}
+
 // A save killed once its archive took the lesson file's place, before it recorded that: the
-// restore brings back what the file holds and does not take the teacher's own save for a change.
+// restore brings back what the file holds and does not take the teacher's own save for a change,
+// however the path to the lesson is spelt.
 void TestRestoreSaved::killBetweenRenameAndRecord()
 {
+    QFETCH(bool, throughLink);
     IDrawFacade *facade = m_fixture->facade;
     QTemporaryDir dir;
-    const QString lesson = dir.filePath(QStringLiteral("lesson.kvd"));
+    QVERIFY(QDir().mkpath(dir.filePath(QStringLiteral("real"))));
+    QVERIFY(QFile::link(QStringLiteral("real"), dir.filePath(QStringLiteral("linkdir"))));
+    const QString lesson
+        = dir.filePath(throughLink ? QStringLiteral("linkdir/lesson.kvd") : QStringLiteral("real/lesson.kvd"));
     drawStroke(0);
     QCOMPARE(facade->saveFile(lesson, true, nullptr), 0);
     const QByteArray older = fileBytes(lesson);
@@ -220,25 +233,30 @@ void TestRestoreSaved::killBetweenRenameAndRecord()
     bool changed = true;
     int objects = -1;
     QVERIFY(restore(m_copy, &changed, &objects));
-    QCOMPARE(objects, 2);
+    QCOMPARE(objects, 3);
     QVERIFY(!changed);
     QVERIFY(m_fixture->openAllRead(lesson));
-    QCOMPARE(m_fixture->graphics(), 2);
+    QCOMPARE(m_fixture->graphics(), 3);
 }
 
 namespace {
 
-// The child of killBetweenRenameAndRecord: opens the lesson, draws a second stroke, names its
-// working folder and saves, dying as the save puts the file in place.
+// The child of killBetweenRenameAndRecord: opens the lesson, draws a second stroke and saves,
+// draws a third, names its working folder and saves, dying as the save puts the file in place.
 int saveAndDie(const QString &lesson)
 {
     EngineFixture fixture;
     QString error;
     if (!fixture.open(&error) || !fixture.openAllRead(lesson))
         return 1;
+    // Saved once whole first: what that save records is what the next one is compared with.
     fixture.facade->selectPen(QStringLiteral("normalpen"));
     fixture.stroke(line(QPointF(100, 160), QPointF(400, 190), 6));
-    if (fixture.graphics() != 2)
+    if (fixture.facade->saveFile(lesson, true, nullptr) != 0)
+        return 4;
+    fixture.facade->selectPen(QStringLiteral("normalpen"));
+    fixture.stroke(line(QPointF(100, 220), QPointF(400, 250), 6));
+    if (fixture.graphics() != 3)
         return 2;
     QFile out;
     out.open(stdout, QIODevice::WriteOnly);
