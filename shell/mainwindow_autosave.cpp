@@ -91,7 +91,16 @@ void MainWindow::restoreOrStartDocument()
         if (!known && isOfferableCopy(path))
             m_keptCopies.append(path);
     }
-    const QString path = m_keptCopies.isEmpty() ? QString() : m_keptCopies.takeFirst();
+    // A folder another running window of this user works in is no crash copy: it stays kept, for
+    // a later start should that window die, and is neither offered nor deleted now.
+    QString path;
+    for (qsizetype i = 0; i < m_keptCopies.size() && path.isEmpty(); ++i) {
+        if (KarveloWorkingFolder::isInUse(m_keptCopies.at(i)))
+            qWarning("The stored restore path %s is in use by another window; it is not offered.",
+                qPrintable(m_keptCopies.at(i)));
+        else
+            path = m_keptCopies.takeAt(i);
+    }
     if (autoSave && (autoSave->getRestorePath() != path || autoSave->getKeptPaths() != m_keptCopies)) {
         autoSave->setRestorePath(path);
         autoSave->setKeptPaths(m_keptCopies);
