@@ -22,6 +22,22 @@
 // never written through when it is a symbolic link the program did not make.
 namespace ReplacingSave {
 
+// Gives the file open as fd the owner and group of the file `old` it is to replace, as far as this
+// user may: a lesson shared through a group stays that group's when a member saves it, so that
+// its owner keeps reading and writing it. Only the group can be given by a member of it (the
+// system keeps the owner for the one who saves). False, with errno, when the group stays another.
+inline bool keepOwnership(int fd, const struct stat &old)
+{
+    struct stat made;
+    if (::fstat(fd, &made) != 0)
+        return false;
+    if (made.st_uid == old.st_uid && made.st_gid == old.st_gid)
+        return true;
+    if (made.st_uid != old.st_uid && ::fchown(fd, old.st_uid, old.st_gid) == 0)
+        return true;
+    return made.st_gid == old.st_gid || ::fchown(fd, uid_t(-1), old.st_gid) == 0;
+}
+
 // Whether saving to path would replace something: a file, a folder, or a link, even one to nothing.
 inline bool wouldReplace(const QString &path)
 {
@@ -101,6 +117,11 @@ public:
         mode_t mode = 0;
         if (m_permissions == Permissions::KeepReplaced && ::lstat(to.constData(), &old) == 0 && S_ISREG(old.st_mode)) {
             mode = old.st_mode & 07777;
+            // Before the mode: a change of owner clears the set-id bits.
+            if (!keepOwnership(m_pFile->handle(), old))
+                qWarning("%s is now this user's and group's, not of the group %u it had: its owner may lose access "
+                         "to it (%s).",
+                    qPrintable(m_strPath), unsigned(old.st_gid), std::strerror(errno));
         } else {
             const mode_t mask = ::umask(0);
             ::umask(mask);
