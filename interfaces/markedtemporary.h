@@ -21,12 +21,14 @@
 // Files and folders that a save or an export makes beside the teacher's file until it is done.
 // Their names carry this program's mark, ".NAME.karvelo-save-XXXXXX" or ".karvelo-export-XXXXXX",
 // so that no person or other program makes one by chance. A running save or export holds a lock
-// on its own. A save's file is held before it has a name (where the system allows, it is named
-// only just before it is renamed into place), so a marked file that nobody holds is a killed
-// save's: the next save of that name, and the next open of that file, remove it, whatever its
-// age. A folder of an export is made with its name, so one that nobody holds is removed only when
-// it is older than any running export could be. Everything else in the folder is the teacher's,
-// whatever its name.
+// on its own. A save's file is held before it has a name where the system allows (it is named
+// only just before it is renamed into place); elsewhere it is made empty and held the moment
+// after. So a marked file that nobody holds and that holds bytes is a killed save's: the next save
+// of that name, and the next open of that file, remove it, whatever its age; an empty one goes
+// once it is older than any running save could be. Where the file system refuses locks, nothing
+// can tell a running save's file from a killed one's: only old ones are removed. A folder of an
+// export is made with its name, so one that nobody holds is removed only when it is older than
+// any running export could be. Everything else in the folder is the teacher's, whatever its name.
 namespace MarkedTemporary {
 
 // No export runs this long: an older temporary folder that nobody holds is a killed run's.
@@ -77,10 +79,36 @@ inline bool isMarked(const QString &entry, const QString &prefix)
     return true;
 }
 
-// Marks the open file or folder `fd` as in use until it is closed. False when another holds it.
+// What asking for the lock on a temporary gave.
+enum class Lock {
+    Held,
+    // Another holds it.
+    Taken,
+    // The file system has no locks (NFS without its lock service, some user-space ones).
+    Refused
+};
+
+// Marks the open file or folder `fd` as in use until it is closed.
+inline Lock lock(int fd)
+{
+    if (fd < 0)
+        return Lock::Taken;
+    if (::flock(fd, LOCK_EX | LOCK_NB) == 0)
+        return Lock::Held;
+    return errno == ENOLCK || errno == EINVAL || errno == ENOSYS || errno == EOPNOTSUPP ? Lock::Refused : Lock::Taken;
+}
+
+// As lock; false when another holds it, or no lock can be had there.
 inline bool hold(int fd)
 {
-    return fd >= 0 && ::flock(fd, LOCK_EX | LOCK_NB) == 0;
+    return lock(fd) == Lock::Held;
+}
+
+// As lock, for a temporary of one's own: false only when another holds it. Where locks are
+// refused, the age rule of the clean-ups keeps a running save's file.
+inline bool holdOwn(int fd)
+{
+    return lock(fd) != Lock::Taken;
 }
 
 // A lock on a temporary folder for as long as this object lives.
@@ -116,7 +144,9 @@ inline bool isOld(const struct stat &st)
 }
 
 // Whether what `fd` refers to is this user's and held by nobody (a folder: and old); it is then
-// held until fd closes.
+// held until fd closes. A file still empty may be one a running save made a moment ago and holds
+// the moment after, and where locks are refused any file may be a running save's: such ones count
+// as left over only once they are old.
 inline bool isLeftOver(int fd, bool folder)
 {
     struct stat st;
@@ -124,7 +154,10 @@ inline bool isLeftOver(int fd, bool folder)
         return false;
     if (folder ? !S_ISDIR(st.st_mode) : !S_ISREG(st.st_mode))
         return false;
-    return hold(fd);
+    const Lock got = lock(fd);
+    if (got == Lock::Taken || ::fstat(fd, &st) != 0)
+        return false;
+    return isOld(st) || (got == Lock::Held && (folder || st.st_size > 0));
 }
 
 // Whether anything in the folder was written lately: a running export writes its parts, not its folder.
@@ -201,7 +234,7 @@ inline int createHeld(const QString &folder, const QString &prefix, QString *pat
     if (fd >= 0) {
         // Named later through the descriptor's entry in /proc, which must be there.
         const QByteArray self = "/proc/self/fd/" + QByteArray::number(fd);
-        if (hold(fd) && ::access(self.constData(), F_OK) == 0)
+        if (holdOwn(fd) && ::access(self.constData(), F_OK) == 0)
             return fd;
         ::close(fd);
     }
@@ -213,10 +246,12 @@ inline int createHeld(const QString &folder, const QString &prefix, QString *pat
             continue;
         if (fd < 0)
             return -1;
-        if (!hold(fd)) {
+        // Held a moment after it was made: a clean-up that looked at it in that moment holds
+        // it now and leaves it, as it is empty. Ours goes, and another name is taken.
+        if (!holdOwn(fd)) {
             ::unlink(bytes.constData());
             ::close(fd);
-            return -1;
+            continue;
         }
         *path = name;
         return fd;

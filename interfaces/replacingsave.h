@@ -22,6 +22,22 @@
 // never written through when it is a symbolic link the program did not make.
 namespace ReplacingSave {
 
+// Gives the file open as fd the owner and group of the file `old` it is to replace, as far as this
+// user may: a lesson shared through a group stays that group's when a member saves it, so that
+// its owner keeps reading and writing it. Only the group can be given by a member of it (the
+// system keeps the owner for the one who saves). False, with errno, when the group stays another.
+inline bool keepOwnership(int fd, const struct stat &old)
+{
+    struct stat made;
+    if (::fstat(fd, &made) != 0)
+        return false;
+    if (made.st_uid == old.st_uid && made.st_gid == old.st_gid)
+        return true;
+    if (made.st_uid != old.st_uid && ::fchown(fd, old.st_uid, old.st_gid) == 0)
+        return true;
+    return made.st_gid == old.st_gid || ::fchown(fd, uid_t(-1), old.st_gid) == 0;
+}
+
 // Whether saving to path would replace something: a file, a folder, or a link, even one to nothing.
 inline bool wouldReplace(const QString &path)
 {
@@ -72,13 +88,21 @@ public:
         const QString folder = target.absolutePath();
         const QString prefix = MarkedTemporary::filePrefix(target.fileName(), QStringLiteral("save"));
         MarkedTemporary::removeStaleFiles(folder, prefix);
-        m_pFile = std::make_unique<QTemporaryFile>(MarkedTemporary::pattern(folder, prefix));
-        if (!m_pFile->open() || !MarkedTemporary::hold(m_pFile->handle())) {
-            m_strError = m_pFile->errorString();
+        for (int attempt = 0; attempt < 100; ++attempt) {
+            m_pFile = std::make_unique<QTemporaryFile>(MarkedTemporary::pattern(folder, prefix));
+            if (!m_pFile->open()) {
+                m_strError = m_pFile->errorString();
+                m_pFile.reset();
+                return false;
+            }
+            // Held a moment after it was made: a clean-up that looked at it in that moment holds
+            // it now and leaves it, as it is empty. Ours goes, and another name is taken.
+            if (MarkedTemporary::holdOwn(m_pFile->handle()))
+                return true;
             m_pFile.reset();
-            return false;
         }
-        return true;
+        m_strError = QStringLiteral("%1: no temporary file could be held beside it").arg(m_strPath);
+        return false;
     }
     // Where the bytes go, while the file is open.
     QFileDevice *device() const { return m_pFile.get(); }
@@ -93,6 +117,11 @@ public:
         mode_t mode = 0;
         if (m_permissions == Permissions::KeepReplaced && ::lstat(to.constData(), &old) == 0 && S_ISREG(old.st_mode)) {
             mode = old.st_mode & 07777;
+            // Before the mode: a change of owner clears the set-id bits.
+            if (!keepOwnership(m_pFile->handle(), old))
+                qWarning("%s is now this user's and group's, not of the group %u it had: its owner may lose access "
+                         "to it (%s).",
+                    qPrintable(m_strPath), unsigned(old.st_gid), std::strerror(errno));
         } else {
             const mode_t mask = ::umask(0);
             ::umask(mask);

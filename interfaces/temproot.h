@@ -4,8 +4,14 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QHash>
 #include <QStandardPaths>
 #include <QString>
+
+#include <cerrno>
+#include <fcntl.h>
+#include <sys/file.h>
+#include <unistd.h>
 
 // The per-user root of the working folders, with its trailing "/". Private to the user
 // (mode 0700), so one user's clean-up never touches another user's documents.
@@ -35,5 +41,82 @@ inline QString karveloTempFolderOf(const QString &path)
     }
     return QString();
 }
+
+// Working folders in use. Windows of one user share the root: a folder a running window works in
+// is held (a lock on the folder itself) for as long as it does, so that another window's clean-up
+// and restore offer leave it, and no other window takes it as its own; a killed window's lock goes
+// with it, and its folder is a crash copy again. Each folder is held by one owner (the document
+// working in it), in this program as in any other.
+namespace KarveloWorkingFolder {
+
+namespace Detail {
+
+struct Held
+{
+    int fd = -1;
+    const void *owner = nullptr;
+};
+
+inline QHash<QString, Held> &held()
+{
+    static QHash<QString, Held> folders;
+    return folders;
+}
+
+inline QString key(const QString &folder)
+{
+    return QDir::cleanPath(QFileInfo(folder).absoluteFilePath());
+}
+
+inline int openFolder(const QString &folder)
+{
+    return ::open(QFile::encodeName(folder).constData(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+}
+
+} // namespace Detail
+
+// Marks folder as owner's until release. False when another holds it; where the file system has no
+// locks nothing can be marked, and that is no reason to stop.
+inline bool hold(const QString &folder, const void *owner)
+{
+    const QString key = Detail::key(folder);
+    const auto it = Detail::held().constFind(key);
+    if (it != Detail::held().cend())
+        return it->owner == owner;
+    const int fd = Detail::openFolder(key);
+    if (fd < 0)
+        return false;
+    if (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
+        const bool taken = errno == EWOULDBLOCK;
+        ::close(fd);
+        return !taken;
+    }
+    Detail::held().insert(key, {fd, owner});
+    return true;
+}
+
+inline void release(const QString &folder, const void *owner)
+{
+    const auto it = Detail::held().find(Detail::key(folder));
+    if (it == Detail::held().end() || it->owner != owner)
+        return;
+    ::close(it->fd);
+    Detail::held().erase(it);
+}
+
+// Whether a running window (of any program, this one included) works in folder.
+inline bool isInUse(const QString &folder)
+{
+    if (Detail::held().contains(Detail::key(folder)))
+        return true;
+    const int fd = Detail::openFolder(folder);
+    if (fd < 0)
+        return false;
+    const bool taken = ::flock(fd, LOCK_EX | LOCK_NB) != 0 && errno == EWOULDBLOCK;
+    ::close(fd);
+    return taken;
+}
+
+} // namespace KarveloWorkingFolder
 
 #endif // TEMPROOT_H

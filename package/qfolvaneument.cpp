@@ -39,6 +39,16 @@ void makeSubFolders(const QString &folder)
         QDir().mkdir(folder + "/" + QLatin1String(name));
 }
 
+// A lesson file as the records name it: the real path of its folder and its own name, as the open
+// names it, however the teacher reached the folder (through a link), so that the records compare
+// files, not spellings. A save replaces a link at the file's own name: that one is not followed.
+QString lessonFileKey(const QString &path)
+{
+    const QFileInfo info(path);
+    const QString folder = QFileInfo(info.absolutePath()).canonicalFilePath();
+    return folder.isEmpty() ? info.absoluteFilePath() : folder + QLatin1Char('/') + info.fileName();
+}
+
 } // namespace
 
 QFolvaneument::~QFolvaneument()
@@ -123,8 +133,10 @@ void QFolvaneument::deleteWorkingFolder()
     m_expectedContent.clear();
     m_carriedAttachments.clear();
     // Deletes only below the temporary root and never follows a link out of it.
-    if (!m_strDocPath.isEmpty())
+    if (!m_strDocPath.isEmpty()) {
+        KarveloWorkingFolder::release(m_strDocPath, this);
         PathGuard::removeTreeInside(karveloTempRoot(), m_strDocPath);
+    }
     m_strDocPath.clear();
 }
 
@@ -166,13 +178,22 @@ bool QFolvaneument::newFile(const QString &path, bool fullLayout)
     releaseResMgr();
 
     // The default folder is taken afresh only when it is not left over from someone else's
-    // document (a working folder that could not be restored, say): that one is kept.
-    const QString folder = path.isEmpty() ? freeUnpackFolder(QStringLiteral("newDocument")) : path;
-    if (!isWorkingFolderCandidate(folder))
+    // document (a working folder that could not be restored, say): that one is kept. It is made
+    // under a free name, never taken over: another window may have made the same name just now.
+    QString folder = path;
+    for (int attempt = 0; path.isEmpty() && folder.isEmpty() && attempt < 100; ++attempt) {
+        const QString free = freeUnpackFolder(QStringLiteral("newDocument"));
+        if (QDir().mkdir(free))
+            folder = free;
+    }
+    if (folder.isEmpty() || !isWorkingFolderCandidate(folder))
         return false;
     m_strDocPath = folder;
-    PathGuard::removeTreeInside(karveloTempRoot(), folder);
-    QDir().mkdir(folder);
+    if (!path.isEmpty()) {
+        PathGuard::removeTreeInside(karveloTempRoot(), folder);
+        QDir().mkdir(folder);
+    }
+    KarveloWorkingFolder::hold(folder, this);
     if (fullLayout)
         makeSubFolders(folder);
     if (!m_manifest.createManifestFile(filePath(ManifestName)))
@@ -231,6 +252,8 @@ bool QFolvaneument::openFile(const QString &path)
         qWarning("The working folder %s cannot be made to open %s.", qPrintable(folder), qPrintable(path));
         return false;
     }
+    // Held from the moment it is made: another window's clean-up leaves it.
+    KarveloWorkingFolder::hold(folder, this);
     // Taken before a byte is read: a package changed while it is unpacked is not the one read. A
     // link is known by the file it leads to, which is what is read.
     const QString canonical = info.canonicalFilePath();
@@ -269,11 +292,13 @@ bool QFolvaneument::openFile(const QString &path)
     // The folder was made for this package alone: a damaged one leaves nothing behind.
     if (!unpacked) {
         qWarning("unzip folder failed");
+        KarveloWorkingFolder::release(folder, this);
         PathGuard::removeTreeInside(karveloTempRoot(), folder);
         return false;
     }
     if (!openDocument(folder)) {
         stopUnpack();
+        KarveloWorkingFolder::release(folder, this);
         PathGuard::removeTreeInside(karveloTempRoot(), folder);
         return false;
     }
@@ -288,6 +313,12 @@ bool QFolvaneument::openDocument(const QString &folder)
 {
     if (!isWorkingFolderCandidate(folder))
         return false;
+    // Held for as long as it is the document's folder; one that a running window works in is
+    // that window's, never shared.
+    if (!KarveloWorkingFolder::hold(folder, this)) {
+        qWarning("The working folder %s is in use by another window; it is not opened here.", qPrintable(folder));
+        return false;
+    }
     // The unpacking of the folder worked in so far does not go on into the one adopted now.
     if (m_pUnpack && QDir::cleanPath(m_pUnpack->folder()) != QDir::cleanPath(folder))
         stopUnpack();
@@ -302,11 +333,14 @@ bool QFolvaneument::openDocument(const QString &folder)
         resumed.reset(QPackageUnpack::resume(folder, &packageChanged));
     forgetOpenedPackage();
     m_bLeftByChangedPackage = packageChanged;
+    if (!m_strDocPath.isEmpty() && QDir::cleanPath(m_strDocPath) != QDir::cleanPath(folder))
+        KarveloWorkingFolder::release(m_strDocPath, this);
     m_strDocPath = folder;
     m_manifest.closeFile(false);
     // A folder whose manifest cannot be read is not adopted: it may hold the only copy of
     // someone's work, and this package deletes the folder it works in when it moves on.
     if (!m_manifest.loadManifestFile(filePath(ManifestName))) {
+        KarveloWorkingFolder::release(m_strDocPath, this);
         m_strDocPath.clear();
         return false;
     }
@@ -374,7 +408,8 @@ bool QFolvaneument::isLeftByChangedPackage()
 void QFolvaneument::setLessonFile(const QString &path)
 {
     m_bLessonFileChanged = false;
-    noteLessonFile(path, fileIdentity(QFileInfo(path).absoluteFilePath()));
+    const QString lesson = lessonFileKey(path);
+    noteLessonFile(lesson, fileIdentity(lesson));
 }
 
 void QFolvaneument::noteLessonFile(const QString &path, const QByteArray &identity)
@@ -450,7 +485,7 @@ bool QFolvaneument::saveFile(const QString &path, bool zip)
         qWarning(
             "%s is not saved: the package lacks %s.", qPrintable(path), qPrintable(missing.join(QStringLiteral(", "))));
     if (zipped && missing.isEmpty())
-        expectSavedLesson(path, packer->writtenArchiveFile());
+        expectSavedLesson(lessonFileKey(path), packer->writtenArchiveFile());
     zipped = zipped && missing.isEmpty() && packer->commitArchive();
     packer->closeArchive();
     packer->releaseArchiver();

@@ -22,6 +22,9 @@
 #include <QTimer>
 
 #include <algorithm>
+#include <cerrno>
+#include <cstring>
+#include <sys/stat.h>
 
 namespace {
 // The dialog's range: a stored 0 would save without pause, a huge value would overflow.
@@ -56,12 +59,21 @@ bool MainWindow::isOfferableCopy(const QString &path)
     }
     // A folder that is gone, or holds no lesson (an open that died before it unpacked one), has
     // nothing to give back: restoring it would pass an empty document off as the teacher's work.
-    const QFileInfo manifest(path + QStringLiteral("/manifest.xml"));
-    if (!manifest.isFile() || manifest.isSymLink()) {
-        qWarning("The stored restore path %s holds no lesson; nothing is offered.", qPrintable(path));
-        return false;
+    // Only the system's word that there is no page list says so: one that cannot be looked at now
+    // (a read error) may hold the teacher's work, and its restore tells whether it can be read.
+    struct stat manifest;
+    if (::lstat(QFile::encodeName(path + QStringLiteral("/manifest.xml")).constData(), &manifest) != 0) {
+        const int error = errno;
+        if (error != ENOENT && error != ENOTDIR) {
+            qWarning("The page list of the stored restore path %s cannot be looked at now (%s); it is kept.",
+                qPrintable(path), std::strerror(error));
+            return true;
+        }
+    } else if (S_ISREG(manifest.st_mode)) {
+        return true;
     }
-    return true;
+    qWarning("The stored restore path %s holds no lesson; nothing is offered.", qPrintable(path));
+    return false;
 }
 
 void MainWindow::restoreOrStartDocument()
@@ -79,7 +91,16 @@ void MainWindow::restoreOrStartDocument()
         if (!known && isOfferableCopy(path))
             m_keptCopies.append(path);
     }
-    const QString path = m_keptCopies.isEmpty() ? QString() : m_keptCopies.takeFirst();
+    // A folder another running window of this user works in is no crash copy: it stays kept, for
+    // a later start should that window die, and is neither offered nor deleted now.
+    QString path;
+    for (qsizetype i = 0; i < m_keptCopies.size() && path.isEmpty(); ++i) {
+        if (KarveloWorkingFolder::isInUse(m_keptCopies.at(i)))
+            qWarning("The stored restore path %s is in use by another window; it is not offered.",
+                qPrintable(m_keptCopies.at(i)));
+        else
+            path = m_keptCopies.takeAt(i);
+    }
     if (autoSave && (autoSave->getRestorePath() != path || autoSave->getKeptPaths() != m_keptCopies)) {
         autoSave->setRestorePath(path);
         autoSave->setKeptPaths(m_keptCopies);

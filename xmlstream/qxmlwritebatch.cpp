@@ -8,7 +8,9 @@
 #include <QSet>
 #include <QTemporaryFile>
 
+#include <cerrno>
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cstdio>
@@ -55,6 +57,41 @@ bool syncFolder(const QString &folder)
     return synced;
 }
 
+// Whether an error says the file system lacks the call or the flag, not that the call failed.
+bool isRefused(int error)
+{
+    return error == EINVAL || error == ENOSYS || error == EOPNOTSUPP;
+}
+
+// Gives temp the name `name` only while nothing has that name. Some file systems (user-space and
+// network ones) know no rename flags: a hard link is refused as well when the name is taken. Where
+// links are refused too (vfat), a plain rename follows a check that the name is free; the writer
+// of the batch is the only one that makes these names, so nothing takes it in between but another
+// program. -1 with errno set when the name is taken or nothing could be done.
+int placeNew(const char *temp, const char *name)
+{
+    if (::renameat2(AT_FDCWD, temp, AT_FDCWD, name, RENAME_NOREPLACE) == 0)
+        return 0;
+    if (!isRefused(errno))
+        return -1;
+    if (::link(temp, name) == 0) {
+        // The page is in place; a temporary name left over only costs a stray file.
+        ::unlink(temp);
+        return 0;
+    }
+    // vfat answers a link with EPERM.
+    if (!isRefused(errno) && errno != EPERM)
+        return -1;
+    struct stat st;
+    if (::lstat(name, &st) == 0) {
+        errno = EEXIST;
+        return -1;
+    }
+    if (errno != ENOENT)
+        return -1;
+    return std::rename(temp, name);
+}
+
 void removeTemps(const Batch &batch)
 {
     for (const QString &temp : batch.temps)
@@ -91,9 +128,8 @@ bool commit(const QString &folder)
     for (const QString &target : batch.targets) {
         const QByteArray temp = QFile::encodeName(batch.temps.value(target));
         const QByteArray name = QFile::encodeName(target);
-        const int renamed = batch.newTargets.contains(target)
-            ? ::renameat2(AT_FDCWD, temp.constData(), AT_FDCWD, name.constData(), RENAME_NOREPLACE)
-            : std::rename(temp.constData(), name.constData());
+        const int renamed = batch.newTargets.contains(target) ? placeNew(temp.constData(), name.constData())
+                                                              : std::rename(temp.constData(), name.constData());
         if (renamed != 0) {
             QFile::remove(QFile::decodeName(temp));
             ok = false;

@@ -360,6 +360,9 @@ void QDrawFacade::removeDoc(QString path)
         qWarning("QDrawFacade::removeDoc: refusing to remove %s outside the working folders", qPrintable(path));
         return;
     }
+    // Another window of this user works in it (this one's own folder goes at its close).
+    if (QDir::cleanPath(path) != QDir::cleanPath(getDocPath()) && KarveloWorkingFolder::isInUse(path))
+        return;
     PathGuard::removeTreeInside(root, path);
 }
 

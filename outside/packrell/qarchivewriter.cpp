@@ -1,6 +1,7 @@
 #include "qarchivewriter.h"
 
 #include "markedtemporary.h"
+#include "replacingsave.h"
 
 #include <QDir>
 #include <QFile>
@@ -330,7 +331,13 @@ bool QArchiveWriter::commit()
     // package that cannot be given it is not put in place, so that a save never changes the mode
     // behind the teacher's back.
     struct stat old;
-    const mode_t mode = lstatPath(m_strTarget, old) && S_ISREG(old.st_mode) ? (old.st_mode & 07777) : defaultFileMode();
+    const bool replacing = lstatPath(m_strTarget, old) && S_ISREG(old.st_mode);
+    const mode_t mode = replacing ? (old.st_mode & 07777) : defaultFileMode();
+    // A lesson shared through a group stays that group's, as far as this user may give it, so that
+    // its owner keeps access; before the mode, as a change of owner clears the set-id bits.
+    if (replacing && !ReplacingSave::keepOwnership(m_fd, old))
+        qWarning("%s is now this user's and group's, not of the group %u it had: its owner may lose access to it (%s).",
+            qPrintable(m_strTarget), unsigned(old.st_gid), std::strerror(errno));
     struct stat made;
     if (::fchmod(m_fd, mode) != 0 && (::fstat(m_fd, &made) != 0 || (made.st_mode & 07777) != mode)) {
         qWarning("The package cannot be given the mode %o of %s: %s", unsigned(mode), qPrintable(m_strTarget),

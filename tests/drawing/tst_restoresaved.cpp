@@ -204,21 +204,27 @@ void TestRestoreSaved::killBetweenRenameAndRecord_data()
 {
     QTest::addColumn<bool>("renamed"); // the archive took the lesson file's place before the kill
     QTest::addColumn<bool>("chmod"); // the lesson file's mode changed after the kill
-    QTest::newRow("after the rename") << true << false;
-    QTest::newRow("after the rename, then chmod") << true << true;
-    QTest::newRow("before the rename, then chmod") << false << true;
+    QTest::addColumn<bool>("throughLink"); // the lesson was opened and saved through a folder link
+    QTest::newRow("after the rename") << true << false << false;
+    QTest::newRow("after the rename, then chmod") << true << true << false;
+    QTest::newRow("before the rename, then chmod") << false << true << false;
+    QTest::newRow("after the rename, lesson reached through a folder link") << true << false << true;
 }
 
 // A save killed once its archive took the lesson file's place, before it recorded that, or just
 // before the archive took it: the restore brings back what the file holds and does not take the
-// teacher's own save, nor a new mode, for a change.
+// teacher's own save, nor a new mode, for a change, however the path to the lesson is spelt.
 void TestRestoreSaved::killBetweenRenameAndRecord()
 {
     QFETCH(bool, renamed);
     QFETCH(bool, chmod);
+    QFETCH(bool, throughLink);
     IDrawFacade *facade = m_fixture->facade;
     QTemporaryDir dir;
-    const QString lesson = dir.filePath(QStringLiteral("lesson.kvd"));
+    QVERIFY(QDir().mkpath(dir.filePath(QStringLiteral("real"))));
+    QVERIFY(QFile::link(QStringLiteral("real"), dir.filePath(QStringLiteral("linkdir"))));
+    const QString lesson
+        = dir.filePath(throughLink ? QStringLiteral("linkdir/lesson.kvd") : QStringLiteral("real/lesson.kvd"));
     drawStroke(0);
     QCOMPARE(facade->saveFile(lesson, true, nullptr), 0);
     const QByteArray older = fileBytes(lesson);
@@ -233,8 +239,8 @@ void TestRestoreSaved::killBetweenRenameAndRecord()
     QCOMPARE(child.exitStatus(), QProcess::CrashExit);
     const QString folder = QString::fromUtf8(child.readAllStandardOutput()).trimmed();
     QVERIFY2(QFileInfo(folder).isDir(), qPrintable(folder));
-    // The new file is in place, or the old one still.
-    QCOMPARE(fileBytes(lesson) != older, renamed);
+    // The child saved once whole before the save it died in.
+    QVERIFY(fileBytes(lesson) != older);
     QVERIFY(copyTree(folder, m_copy));
     PathGuard::removeTreeInside(karveloTempRoot(), folder);
     if (chmod)
@@ -243,10 +249,10 @@ void TestRestoreSaved::killBetweenRenameAndRecord()
     bool changed = true;
     int objects = -1;
     QVERIFY(restore(m_copy, &changed, &objects));
-    QCOMPARE(objects, 2);
+    QCOMPARE(objects, 3);
     QVERIFY(!changed);
     QVERIFY(m_fixture->openAllRead(lesson));
-    QCOMPARE(m_fixture->graphics(), renamed ? 2 : 1);
+    QCOMPARE(m_fixture->graphics(), renamed ? 3 : 2);
 }
 
 // A page deleted before a save, with changes of its own and on the page after it not yet written
@@ -313,17 +319,22 @@ void TestRestoreSaved::failedCopyFailsTheSave()
 
 namespace {
 
-// The child of killBetweenRenameAndRecord: opens the lesson, draws a second stroke, names its
-// working folder and saves, dying as the save puts the file in place.
+// The child of killBetweenRenameAndRecord: opens the lesson, draws a second stroke and saves,
+// draws a third, names its working folder and saves, dying as the save puts the file in place.
 int saveAndDie(const QString &lesson)
 {
     EngineFixture fixture;
     QString error;
     if (!fixture.open(&error) || !fixture.openAllRead(lesson))
         return 1;
+    // Saved once whole first: what that save records is what the next one is compared with.
     fixture.facade->selectPen(QStringLiteral("normalpen"));
     fixture.stroke(line(QPointF(100, 160), QPointF(400, 190), 6));
-    if (fixture.graphics() != 2)
+    if (fixture.facade->saveFile(lesson, true, nullptr) != 0)
+        return 4;
+    fixture.facade->selectPen(QStringLiteral("normalpen"));
+    fixture.stroke(line(QPointF(100, 220), QPointF(400, 250), 6));
+    if (fixture.graphics() != 3)
         return 2;
     QFile out;
     out.open(stdout, QIODevice::WriteOnly);

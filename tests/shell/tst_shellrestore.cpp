@@ -2,6 +2,7 @@
 // read at that moment: the read of its page list fails once, through a stand-in for the C
 // library's open that this program puts in front of the real one.
 #include "failingopen.h"
+#include "failingstat.h"
 #include "guestwindow.h"
 #include "iautosaveoptions.h"
 #include "idrawfacade.h"
@@ -19,19 +20,19 @@
 
 namespace {
 
-// Answers the restore offer with Restore.
+// Answers the restore offer with Restore, or the button named.
 class RestoreAnswer : public QObject
 {
 public:
-    RestoreAnswer()
+    explicit RestoreAnswer(const QString &answer = QStringLiteral("Restore"))
     {
         m_timer.setInterval(20);
-        connect(&m_timer, &QTimer::timeout, this, [this] {
+        connect(&m_timer, &QTimer::timeout, this, [this, answer] {
             auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget());
             if (!box || !box->isVisible() || box->objectName() != QLatin1String("restoreQuestion"))
                 return;
             for (QAbstractButton *button : box->buttons())
-                if (button->text() == QLatin1String("Restore")) {
+                if (button->text() == answer) {
                     ++count;
                     button->click();
                 }
@@ -66,6 +67,10 @@ private slots:
     void unreadableCrashCopyIsKept();
     void workAfterAFailedRestoreIsOffered();
     void everyKeptCopySurvivesTheClose();
+    void copyThatCannotBeLookedAtIsKept_data();
+    void copyThatCannotBeLookedAtIsKept();
+    void secondWindowLeavesTheFirstsWork_data();
+    void secondWindowLeavesTheFirstsWork();
 
 private:
     // A window for the guest whose start offers folder back, with the crash copies kept from
@@ -297,6 +302,94 @@ void ShellRestoreTest::everyKeptCopySurvivesTheClose()
         QVERIFY(!QFileInfo::exists(offered));
     }
     QVERIFY(!QFileInfo::exists(older));
+}
+
+void ShellRestoreTest::copyThatCannotBeLookedAtIsKept_data()
+{
+    QTest::addColumn<int>("error");
+    QTest::newRow("a read error") << EIO;
+    QTest::newRow("a stale network handle") << ESTALE;
+}
+
+// A crash copy whose page list cannot even be looked at once at the start is not taken for a
+// folder without a lesson: it is offered and restored, and no close on the way deletes it.
+void ShellRestoreTest::copyThatCannotBeLookedAtIsKept()
+{
+    QFETCH(int, error);
+    QTemporaryDir outside;
+    const QString root = karveloTempRoot();
+    const QString copy = root + QStringLiteral("crashcopy");
+    PathGuard::removeTreeInside(root, copy);
+    QVERIFY(makeCrashCopy(copy, outside.filePath(QStringLiteral("kept"))));
+
+    RestoreAnswer restore;
+    FailingStat::failNext("/crashcopy/manifest.xml", error);
+    MainWindow *window = startOffering(copy);
+    QVERIFY(window);
+    QVERIFY(FailingStat::failed());
+    QCOMPARE(restore.count, 1);
+    IDrawFacade *facade = window->drawFacade();
+    QCOMPARE(QDir::cleanPath(facade->getDocPath()), QDir::cleanPath(copy));
+    QCOMPARE(facade->getCurPage()->getGraphicsCount(), 1);
+    QVERIFY(facade->isFileModified());
+    QVERIFY(closeGuestWindow(window));
+}
+
+void ShellRestoreTest::secondWindowLeavesTheFirstsWork_data()
+{
+    QTest::addColumn<bool>("stored"); // the settings name the first's folder as the restore path
+    QTest::addColumn<QString>("answer");
+    QTest::newRow("stored, an offer would be cancelled") << true << QStringLiteral("Cancel");
+    QTest::newRow("stored, an offer would be taken") << true << QStringLiteral("Restore");
+    QTest::newRow("not stored") << false << QStringLiteral("Cancel");
+}
+
+// Two windows of one user share the working root and the stored restore path: the second is not
+// offered the folder the first works in, takes a folder of its own, and its close leaves the
+// first's work, which the first still saves whole.
+void ShellRestoreTest::secondWindowLeavesTheFirstsWork()
+{
+    QFETCH(bool, stored);
+    QFETCH(QString, answer);
+    QTemporaryDir outside;
+    MainWindow *first = startOffering(QString());
+    QVERIFY(first);
+    first->slotToWindowMode();
+    first->slotNormalPen1();
+    QTRY_VERIFY(first->form()->isVisible());
+    drawStroke(first->form(), QPoint(60, 60), QPoint(160, 120));
+    IDrawFacade *facade = first->drawFacade();
+    QCOMPARE(facade->getCurPage()->getGraphicsCount(), 1);
+    QVERIFY(facade->saveDocFile());
+    const QString folder = facade->getDocPath();
+    QCOMPARE(QDir::cleanPath(facade->getOptionsMgr()->getAutoSaveOptions()->getRestorePath()), QDir::cleanPath(folder));
+
+    {
+        RestoreAnswer offer(answer);
+        NamedBoxAnswer told(QStringLiteral("restoreFailedBox"));
+        MainWindow *second = startOffering(stored ? folder : QString());
+        QVERIFY(second);
+        QCOMPARE(offer.count, 0);
+        QCOMPARE(told.texts, QStringList());
+        QVERIFY(QDir::cleanPath(second->drawFacade()->getDocPath()) != QDir::cleanPath(folder));
+        // Nor is it taken when the second window is asked to open it.
+        second->drawFacade()->openDoc(folder, true, nullptr);
+        QVERIFY(QDir::cleanPath(second->drawFacade()->getDocPath()) != QDir::cleanPath(folder));
+        // Kept for a later start, should the first window die.
+        QCOMPARE(second->drawFacade()->getOptionsMgr()->getAutoSaveOptions()->getKeptPaths(),
+            stored ? QStringList {folder} : QStringList());
+        QVERIFY(closeGuestWindow(second));
+    }
+    QVERIFY(QFileInfo::exists(folder + QStringLiteral("/manifest.xml")));
+    const QString lesson = outside.filePath(QStringLiteral("lesson.kvd"));
+    QCOMPARE(facade->saveFile(lesson, true, nullptr), 0);
+    QVERIFY(closeGuestWindow(first));
+
+    MainWindow *reader = startOffering(QString());
+    QVERIFY(reader);
+    QVERIFY(reader->drawFacade()->openFile(lesson, true, nullptr));
+    QCOMPARE(reader->drawFacade()->getCurPage()->getGraphicsCount(), 1);
+    QVERIFY(closeGuestWindow(reader));
 }
 
 int main(int argc, char **argv)
