@@ -1,5 +1,6 @@
 #include "qdrawviewbase.h"
 
+#include "copyfailure.h"
 #include "dialoglock.h"
 #include "followablelink.h"
 #include "qpagetopiceditframe.h"
@@ -713,6 +714,13 @@ void QDrawViewBase::dropEvent(QDropEvent *event)
         item.strSourcePath = path;
         m_pDrawFacade->insertResourceFile(&item, false);
         m_pMainWindow->updateToolBar();
+        // A picture is inserted from its copy in the working folder: with none, nothing was.
+        // Told once the drop is over: the dragging program waits for it.
+        if (!QFileInfo(item.strResolvedPath).isFile())
+            QTimer::singleShot(0, this, [this, path, folder = m_pDrawFacade->getDocPath()] {
+                CopyFailure::tell(damagedFileBoxParent(), tr("The picture could not be inserted: "), path, folder,
+                    QStringLiteral("images"));
+            });
     }
     event->acceptProposedAction();
 }

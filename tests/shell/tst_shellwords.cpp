@@ -11,6 +11,7 @@
 
 #include <QFileDialog>
 #include <QImage>
+#include <QMimeData>
 #include <QMessageBox>
 #include <QTemporaryDir>
 
@@ -32,6 +33,7 @@ private slots:
     void cleanupTestCase();
     void notALessonFileIsNamed_data();
     void notALessonFileIsNamed();
+    void pictureWithNoRoomIsTold_data();
     void pictureWithNoRoomIsTold();
     void saveWhereEveryPlaceFailsNamesTheCause();
     void refusedLinkIsTold_data();
@@ -103,10 +105,18 @@ void ShellWordsTest::notALessonFileIsNamed()
     QCOMPARE(m_window->drawFacade()->getDocPath(), before);
 }
 
+void ShellWordsTest::pictureWithNoRoomIsTold_data()
+{
+    QTest::addColumn<QString>("road");
+    QTest::newRow("Insert Media from a file") << "media";
+    QTest::newRow("dropped on the page") << "drop";
+}
+
 // A picture the working folder has no room for is not inserted, and the box says so, naming the
-// picture and the folder.
+// picture and the folder, whichever way the teacher put it on the page.
 void ShellWordsTest::pictureWithNoRoomIsTold()
 {
+    QFETCH(QString, road);
     if (!SmallDisk::ownMounts())
         QSKIP("A small file system of the test's own needs root (a mount namespace and tmpfs).");
     QTemporaryDir dir;
@@ -123,14 +133,25 @@ void ShellWordsTest::pictureWithNoRoomIsTold()
     QVERIFY(disk.fill());
     const int before = facade->getCurPage()->getGraphicsCount();
 
-    ModalAnswer<QFileDialog> choose([&](QFileDialog *dialog) {
-        selectFileName(dialog, picture);
-        QMetaObject::invokeMethod(dialog, "accept", Qt::QueuedConnection);
-    });
     NamedBoxAnswer box(QStringLiteral("copyFailedBox"));
-    m_window->slotMediaFromFile();
-    QCOMPARE(choose.count, 1);
-    QCOMPARE(box.texts,
+    if (road == QLatin1String("media")) {
+        ModalAnswer<QFileDialog> choose([&](QFileDialog *dialog) {
+            selectFileName(dialog, picture);
+            QMetaObject::invokeMethod(dialog, "accept", Qt::QueuedConnection);
+        });
+        m_window->slotMediaFromFile();
+        QCOMPARE(choose.count, 1);
+    } else {
+        QMimeData mime;
+        mime.setUrls({QUrl::fromLocalFile(picture)});
+        // The toolkit hands a drop only to the widget that accepted the drag's entry.
+        QDragEnterEvent enter(QPoint(80, 80), Qt::CopyAction, &mime, Qt::LeftButton, Qt::NoModifier);
+        QCoreApplication::sendEvent(m_window->form(), &enter);
+        QVERIFY(enter.isAccepted());
+        QDropEvent drop(QPointF(80, 80), Qt::CopyAction, &mime, Qt::LeftButton, Qt::NoModifier);
+        QCoreApplication::sendEvent(m_window->form(), &drop);
+    }
+    QTRY_COMPARE(box.texts,
         QStringList {QStringLiteral("The picture could not be inserted: there is not enough space in the working "
                                     "folder %1. | %2")
                          .arg(QDir::toNativeSeparators(facade->getDocPath()), QDir::toNativeSeparators(picture))});
