@@ -11,8 +11,8 @@
 
 #include <QFileDialog>
 #include <QImage>
-#include <QMimeData>
 #include <QMessageBox>
+#include <QMimeData>
 #include <QTemporaryDir>
 
 #include <sys/stat.h>
