@@ -110,6 +110,7 @@ void ShellWordsTest::pictureWithNoRoomIsTold_data()
     QTest::addColumn<QString>("road");
     QTest::newRow("Insert Media from a file") << "media";
     QTest::newRow("dropped on the page") << "drop";
+    QTest::newRow("Insert Template from a file") << "template";
 }
 
 // A picture the working folder has no room for is not inserted, and the box says so, naming the
@@ -134,12 +135,15 @@ void ShellWordsTest::pictureWithNoRoomIsTold()
     const int before = facade->getCurPage()->getGraphicsCount();
 
     NamedBoxAnswer box(QStringLiteral("copyFailedBox"));
-    if (road == QLatin1String("media")) {
+    if (road != QLatin1String("drop")) {
         ModalAnswer<QFileDialog> choose([&](QFileDialog *dialog) {
             selectFileName(dialog, picture);
             QMetaObject::invokeMethod(dialog, "accept", Qt::QueuedConnection);
         });
-        m_window->slotMediaFromFile();
+        if (road == QLatin1String("template"))
+            m_window->slotTemplFromFile();
+        else
+            m_window->slotMediaFromFile();
         QCOMPARE(choose.count, 1);
     } else {
         QMimeData mime;
@@ -152,10 +156,13 @@ void ShellWordsTest::pictureWithNoRoomIsTold()
         QCoreApplication::sendEvent(m_window->form(), &drop);
     }
     QTRY_COMPARE(box.texts,
-        QStringList {QStringLiteral("The picture could not be inserted: there is not enough space in the working "
-                                    "folder %1. | %2")
-                         .arg(QDir::toNativeSeparators(facade->getDocPath()), QDir::toNativeSeparators(picture))});
+        QStringList {
+            QStringLiteral("%1: there is not enough space in the working folder %2. | %3")
+                .arg(road == QLatin1String("template") ? QStringLiteral("The template could not be put on the page")
+                                                       : QStringLiteral("The picture could not be inserted"),
+                    QDir::toNativeSeparators(facade->getDocPath()), QDir::toNativeSeparators(picture))});
     QCOMPARE(facade->getCurPage()->getGraphicsCount(), before);
+    QVERIFY(!facade->getCurPage()->isHadTemplate());
 }
 
 // The working folder, where every save is prepared, on a file system that cannot be written: the
