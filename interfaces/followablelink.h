@@ -34,4 +34,19 @@ inline bool isFollowableLink(const tagHyperlink &link)
     }
 }
 
+// Why a click on a link opened nothing, for the window to tell the teacher.
+enum class LinkRefusal : int {
+    None,
+    NoKind, // not a link of a kind this program follows
+    NotWebAddress, // a web link that is not http or https
+    NotFullPath, // a file link that does not name a file by its full path
+    NoSuchFile, // a file link to nothing
+    MayRun, // opened through the desktop it could run or install something, or cannot be judged
+    NotInAttachments, // an attachment link that leads out of the lesson's attachments
+    AttachmentMissing, // an attachment no longer in the lesson's attachments
+    NotPlainAttachment, // in the attachments a link, a folder, a pipe or a device
+    PageMissing, // a page link to a page the lesson no longer has
+    NotOpened // followed, but the desktop opened nothing
+};
+
 #endif // FOLLOWABLELINK_H

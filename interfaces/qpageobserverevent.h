@@ -17,7 +17,24 @@ enum KarveloEventType {
     DamagedFileEventType = 2225,
     PageInsertedEventType = 2226,
     UnreadablePagesEventType = 2227, // QUnreadablePagesEvent
-    AutoSaveWrittenEventType = 2228 // QAutoSaveWrittenEvent
+    AutoSaveWrittenEventType = 2228, // QAutoSaveWrittenEvent
+    LinkRefusedEventType = 2229 // QLinkRefusedEvent
+};
+
+// Sent to the view when a click on a link opened nothing: the core opens no boxes, the window
+// tells the teacher which link and why (a LinkRefusal).
+class QLinkRefusedEvent : public QEvent
+{
+public:
+    QLinkRefusedEvent(const QString &target, int refusal)
+        : QEvent(QEvent::Type(LinkRefusedEventType)), target(target), refusal(refusal)
+    {
+    }
+    ~QLinkRefusedEvent() override = default;
+
+    // The link's target as the teacher knows it: an attachment by its name.
+    QString target;
+    int refusal;
 };
 
 // Sent to the view when a timed auto-save's write of a page into the working folder has ended,

@@ -1,6 +1,7 @@
 #include "qcamerascreen.h"
 
 #include "capturegeometry.h"
+#include "copyfailure.h"
 #include "dialoglock.h"
 #include "eventwait.h"
 #include "idrawfacade.h"
@@ -13,7 +14,9 @@
 #include "temproot.h"
 
 #include <QCoreApplication>
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QGuiApplication>
 #include <QKeyEvent>
 #include <QMessageBox>
@@ -292,6 +295,11 @@ void QCameraScreen::finishSection()
                 item.nType = RES_IMAGE;
                 item.strSourcePath = pixmapPath();
                 facade->insertResourceFile(&item, false);
+                // A picture is inserted from its copy in the working folder: with none, nothing was.
+                if (!QFileInfo(item.strResolvedPath).isFile())
+                    CopyFailure::tell(m_pMainWindow,
+                        QCoreApplication::translate("QCamera", "The captured picture could not be inserted: "),
+                        item.strSourcePath, facade->getDocPath(), QStringLiteral("images"));
             }
         }
         if (!self)
@@ -321,11 +329,15 @@ bool QCameraScreen::writePixmapFile()
     QSaveFile file(pixmapPath());
     if (file.open(QIODevice::WriteOnly) && m_pixResult.save(&file, "png") && file.commit())
         return true;
+    const QString error = file.errorString();
     file.cancelWriting();
     qWarning("The captured picture could not be written to %s", qPrintable(pixmapPath()));
     const DialogLock lock(m_pMainWindow);
     OutsideText::warning(m_pMainWindow, QStringLiteral("KARVELO"),
-        QCoreApplication::translate("QCamera", "The captured picture could not be inserted!"));
+        QCoreApplication::translate("QCamera",
+            "The captured picture could not be inserted: it could not be written "
+            "to %1 (%2).")
+            .arg(OutsideText::shown(QDir::toNativeSeparators(pixmapPath())), error));
     return false;
 }
 
@@ -349,6 +361,11 @@ bool QCameraScreen::acceptFullScreen(const QPixmap &desktop)
     IUpdateFacade *update = facade->getUpdateFacade();
     if (update && !update->isPageEmpty())
         facade->insertPage(facade->getCurPageIndex() + 1);
-    facade->insertTemplate(pixmapPath());
+    // The page's template is the picture's copy in the working folder: with none, nothing changed.
+    if (!facade->insertTemplate(pixmapPath())) {
+        CopyFailure::tell(m_pMainWindow,
+            QCoreApplication::translate("QCamera", "The captured screen could not be put on the page: "), pixmapPath(),
+            facade->getDocPath(), QStringLiteral("images"));
+    }
     return bool(self);
 }

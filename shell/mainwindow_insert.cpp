@@ -57,9 +57,13 @@ void MainWindow::slotTemplFromFile()
         return;
     changeToCanDrawMode();
     getIsOpenCompiz(QString());
-    if (!dialog->selectedFiles().isEmpty())
-        m_pDrawFacade->insertTemplate(dialog->selectedFiles().constFirst());
+    const QString file = dialog->selectedFiles().value(0);
+    // The page's template is the picture's copy in the working folder: with none, nothing changed.
+    const bool inserted = file.isEmpty() || m_pDrawFacade->insertTemplate(file);
     updateToolBar();
+    if (!inserted)
+        CopyFailure::tell(dialogParent(), tr("The template could not be put on the page: "), file,
+            m_pDrawFacade->getDocPath(), QStringLiteral("images"));
 }
 
 int MainWindow::mediaKind(const QString &path)

@@ -1,6 +1,8 @@
 #include "qdrawviewbase.h"
 
+#include "copyfailure.h"
 #include "dialoglock.h"
+#include "followablelink.h"
 #include "qpagetopiceditframe.h"
 
 #include "idrawfacade.h"
@@ -18,6 +20,7 @@
 #include <QDir>
 #include <QDrag>
 #include <QDragEnterEvent>
+#include <QFileInfo>
 #include <QMenu>
 #include <QMetaMethod>
 #include <QMimeData>
@@ -424,6 +427,51 @@ void QDrawViewBase::contextMenuEvent(QContextMenuEvent *event)
         m_pMainWindow->popupObjectMenu(event->globalPos());
 }
 
+namespace {
+
+// What the box says about a click on a link that opened nothing; the link is named below it.
+QString linkRefusalText(LinkRefusal refusal)
+{
+    const auto tr = [](const char *text) { return QCoreApplication::translate("QDrawViewBase", text); };
+    QString cause;
+    switch (refusal) {
+    case LinkRefusal::NotOpened:
+        return tr("This link could not be opened: no program of the desktop opened it.");
+    case LinkRefusal::NotWebAddress:
+        cause = tr("it is a web link, but not to a web address (http or https).");
+        break;
+    case LinkRefusal::NotFullPath:
+        cause = tr("it does not name a file by its full path.");
+        break;
+    case LinkRefusal::NoSuchFile:
+        cause = tr("there is no such file.");
+        break;
+    case LinkRefusal::MayRun:
+        cause = tr("opening the file could run or install a program, or what it is cannot be judged (a pipe, a "
+                   "device, a file that cannot be read).");
+        break;
+    case LinkRefusal::NotInAttachments:
+        cause = tr("it leads out of this lesson's attachments.");
+        break;
+    case LinkRefusal::AttachmentMissing:
+        cause = tr("the file is not among this lesson's attachments any more.");
+        break;
+    case LinkRefusal::NotPlainAttachment:
+        cause = tr("among this lesson's attachments it is a link, a folder, a pipe or a device, not a plain file.");
+        break;
+    case LinkRefusal::PageMissing:
+        cause = tr("the page it leads to is not in this lesson any more.");
+        break;
+    case LinkRefusal::NoKind:
+    case LinkRefusal::None:
+        cause = tr("it is not a link to a web address, a page, a file or an attachment.");
+        break;
+    }
+    return tr("This link is not followed: ") + cause;
+}
+
+} // namespace
+
 bool QDrawViewBase::event(QEvent *event)
 {
     bool consumed = false;
@@ -518,6 +566,16 @@ bool QDrawViewBase::event(QEvent *event)
         const auto *written = static_cast<QAutoSaveWrittenEvent *>(event);
         if (m_pMainWindow)
             m_pMainWindow->autoSaveFinished(written->written, written->page, written->folder);
+        return true;
+    }
+    case LinkRefusedEventType: {
+        const auto *refused = static_cast<QLinkRefusedEvent *>(event);
+        const QString text = linkRefusalText(LinkRefusal(refused->refusal));
+        // Shown once the click that followed the link is over.
+        QTimer::singleShot(0, this, [this, text, target = refused->target] {
+            ShellBoxes::showOkAboutFile(damagedFileBoxParent(), QMessageBox::Information, text, target, tr("OK"),
+                QStringLiteral("linkRefusedBox"));
+        });
         return true;
     }
     case DamagedFileEventType:
@@ -656,6 +714,13 @@ void QDrawViewBase::dropEvent(QDropEvent *event)
         item.strSourcePath = path;
         m_pDrawFacade->insertResourceFile(&item, false);
         m_pMainWindow->updateToolBar();
+        // A picture is inserted from its copy in the working folder: with none, nothing was.
+        // Told once the drop is over: the dragging program waits for it.
+        if (!QFileInfo(item.strResolvedPath).isFile())
+            QTimer::singleShot(0, this, [this, path, folder = m_pDrawFacade->getDocPath()] {
+                CopyFailure::tell(damagedFileBoxParent(), tr("The picture could not be inserted: "), path, folder,
+                    QStringLiteral("images"));
+            });
     }
     event->acceptProposedAction();
 }

@@ -24,6 +24,7 @@ class QDrawDoc;
 class QEvent;
 class QModuleLibrary;
 class QUrl;
+enum class LinkRefusal : int;
 class QProgressDialog;
 class QRecoPen;
 class QReplayParam;
@@ -357,7 +358,7 @@ private:
     void releaseLettrova();
     // An editor box on the view as a page rectangle: the place mapped, the size kept.
     QRect editorBoxToPage(const QRect &box);
-    QUrl linkUrl(const tagHyperlink &link) const;
+    QUrl linkUrl(const tagHyperlink &link, LinkRefusal *refusal) const;
 
     // Arrow tool, keyboard and pages: state.
     QRectF focusBound() const;

@@ -1,9 +1,11 @@
 // Links on objects (attached, placed and followed) and the editing of a page's title area.
+#include "followablelink.h"
 #include "idrawpage.h"
 #include "igraphicbase.h"
 #include "pathguard.h"
 #include "qcmdparam.h"
 #include "qdrawdoc.h"
+#include "qpageobserverevent.h"
 #include "qpelanor.h"
 #include "runnablefile.h"
 
@@ -40,9 +42,15 @@ bool QPelanor::insertHyperlink(tagHyperlink *link)
 
 // Targets come from document files, so only what the kind promises is opened: a web page for a
 // web link, a local file for a file link, and for an attachment only a file that really lies in
-// this document's attachments folder. Anything else is ignored, as a link of no kind is.
-QUrl QPelanor::linkUrl(const tagHyperlink &link) const
+// this document's attachments folder. Anything else is refused, as a link of no kind is; why is
+// set in refusal.
+QUrl QPelanor::linkUrl(const tagHyperlink &link, LinkRefusal *refusal) const
 {
+    const auto refuse = [refusal](LinkRefusal why) {
+        *refusal = why;
+        return QUrl();
+    };
+    *refusal = LinkRefusal::None;
     const QString &target = link.strTarget;
     switch (link.nKind) {
     case 1: {
@@ -50,45 +58,54 @@ QUrl QPelanor::linkUrl(const tagHyperlink &link) const
         const QString scheme = url.scheme().toLower();
         if (url.isValid() && (scheme == QLatin1String("http") || scheme == QLatin1String("https")))
             return url;
-        return QUrl();
+        return refuse(LinkRefusal::NotWebAddress);
     }
     case 3: {
         // A link made in the dialog carries one "file://"; read from a file it is the bare path.
         // What is left must be an absolute local path: a "file://" still inside came from a crafted text.
         const QString path = target.startsWith(kFilePrefix) ? target.mid(kFilePrefix.size()) : target;
         if (!path.startsWith(QLatin1Char('/')) || path.contains(kFilePrefix))
-            return QUrl();
+            return refuse(LinkRefusal::NotFullPath);
+        const QFileInfo info(path);
+        if (!info.exists())
+            return refuse(LinkRefusal::NoSuchFile);
         // Opened through the desktop, a program, an installer or a desktop entry would run. A
         // folder is shown in the file manager, which starts nothing.
         if (isRunnableFile(path)) {
             qWarning("a link to a file that could run something, or that cannot be judged, is not followed: %s",
                 qPrintable(path));
-            return QUrl();
+            return refuse(LinkRefusal::MayRun);
         }
         return QUrl::fromLocalFile(path);
     }
     case 4: {
         if (!target.startsWith(kAttachmentPrefix))
-            return QUrl();
+            return refuse(LinkRefusal::NoKind);
         const QString path = target.mid(kAttachmentPrefix.size());
         const QString docPath = getDocPath();
-        if (path.isEmpty() || docPath.isEmpty())
-            return QUrl();
+        if (path.isEmpty())
+            return refuse(LinkRefusal::NoKind);
+        if (docPath.isEmpty())
+            return refuse(LinkRefusal::AttachmentMissing);
         const QString folder = docPath + QStringLiteral("/attachments");
-        const QFileInfo info(path);
-        if (!PathGuard::isInside(folder, path) || !info.isFile())
-            return QUrl();
+        if (!PathGuard::isInside(folder, path))
+            return refuse(LinkRefusal::NotInAttachments);
         // Anything may have been put in the working folder: a link there is not followed, and
         // nothing that is not a plain file of the folder is opened.
+        const QFileInfo info(path);
+        if (!info.exists() && !info.isSymLink())
+            return refuse(LinkRefusal::AttachmentMissing);
+        if (info.isSymLink() || !info.isFile())
+            return refuse(LinkRefusal::NotPlainAttachment);
         if (isRunnableFile(path, PlainFile::Links::Refused, folder)) {
             qWarning("a link to a file that could run something, or that cannot be judged, is not followed: %s",
                 qPrintable(path));
-            return QUrl();
+            return refuse(LinkRefusal::MayRun);
         }
         return QUrl::fromLocalFile(info.canonicalFilePath());
     }
     default:
-        return QUrl();
+        return refuse(LinkRefusal::NoKind);
     }
 }
 
@@ -97,6 +114,7 @@ void QPelanor::activeHyperlink(IGraphicBase *graphic)
     tagHyperlink link;
     if (!graphic || !graphic->getHyperlink(&link))
         return;
+    LinkRefusal refusal = LinkRefusal::None;
     if (link.nKind == 2) {
         QString rest = link.strTarget;
         rest.remove(kPagePrefix);
@@ -105,13 +123,24 @@ void QPelanor::activeHyperlink(IGraphicBase *graphic)
         if (!ok)
             id = 0;
         IDrawPage *page = m_pDrawDoc ? m_pDrawDoc->getPageById(id, false) : nullptr;
-        if (page && !page->isDelete())
+        if (page && !page->isDelete()) {
             selectPageByID(id);
-        return;
+            return;
+        }
+        refusal = LinkRefusal::PageMissing;
+    } else {
+        const QUrl url = linkUrl(link, &refusal);
+        if (url.isValid() && s_openLink && !s_openLink(url))
+            refusal = LinkRefusal::NotOpened;
     }
-    const QUrl url = linkUrl(link);
-    if (url.isValid() && s_openLink)
-        s_openLink(url);
+    if (refusal == LinkRefusal::None)
+        return;
+    // The window tells the teacher; an attachment is known by its name, not by the working folder.
+    const QString shown = link.nKind == 4 && link.strTarget.startsWith(kAttachmentPrefix)
+        ? QFileInfo(link.strTarget.mid(kAttachmentPrefix.size())).fileName()
+        : link.strTarget;
+    QLinkRefusedEvent event(shown, int(refusal));
+    sendToView(&event);
 }
 
 void QPelanor::activeHyperlinkWithPoint(IGraphicBase *graphic, QPointF point)

@@ -51,6 +51,8 @@ public:
     QList<int> unsavablePages;
     // Each ended auto-save write: whether it wrote, and the page's number.
     QList<QPair<bool, int>> autoSaves;
+    // Each click on a link that opened nothing: why (a LinkRefusal), and the link as named.
+    QList<QPair<int, QString>> linkRefusals;
     QList<int> subTypes() const
     {
         QList<int> list;
@@ -77,6 +79,11 @@ protected:
             changedSinceOpenPages = static_cast<QUnreadablePagesEvent *>(e)->changedSinceOpen;
             lessonFileChanged = static_cast<QUnreadablePagesEvent *>(e)->lessonFileChanged;
             unsavablePages = static_cast<QUnreadablePagesEvent *>(e)->unsavable;
+        }
+        if (e->type() == QEvent::Type(LinkRefusedEventType)) {
+            const auto *refused = static_cast<QLinkRefusedEvent *>(e);
+            linkRefusals.append({refused->refusal, refused->target});
+            return true;
         }
         if (e->type() == QEvent::Type(AutoSaveWrittenEventType)) {
             const auto *written = static_cast<QAutoSaveWrittenEvent *>(e);

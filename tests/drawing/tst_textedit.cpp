@@ -2,6 +2,7 @@
 // object factory, command plug-in, document package and options manager loaded from a private
 // application folder.
 #include "enginefixture.h"
+#include "followablelink.h"
 #include "hangwatch.h"
 #include "icommandbase.h"
 #include "igraphicbase.h"
@@ -24,6 +25,8 @@
 #include <QtTest>
 
 #include <sys/stat.h>
+
+Q_DECLARE_METATYPE(LinkRefusal)
 
 namespace {
 
@@ -122,7 +125,8 @@ void TestTextEdit::init()
     m_opened.clear();
     QPelanor::s_openLink = [this](const QUrl &url) {
         m_opened.append(url);
-        return true;
+        // A host no desktop program opens.
+        return url.host() != QLatin1String("unopened.invalid");
     };
 }
 
@@ -523,53 +527,66 @@ static int runProbe()
 
 void TestTextEdit::followLinks_data()
 {
+    using R = LinkRefusal;
     QTest::addColumn<int>("kind");
     QTest::addColumn<QString>("target");
     QTest::addColumn<QString>("opened");
+    // Why the view is told nothing opened (None: it is told nothing).
+    QTest::addColumn<LinkRefusal>("refused");
     newRow("web") << 1 << "http://example.org/a?b=1"
-                  << "http://example.org/a?b=1";
+                  << "http://example.org/a?b=1" << R::None;
     newRow("https") << 1 << "https://example.org/"
-                    << "https://example.org/";
-    newRow("web kind, other scheme") << 1 << "javascript:alert(1)" << QString();
-    newRow("web kind, file scheme") << 1 << "file:///etc/passwd" << QString();
-    newRow("file") << 3 << "file:///tmp/notes#1.txt"
-                   << "file:///tmp/notes%231.txt";
-    newRow("file kind, web target") << 3 << "http://example.org/" << QString();
+                    << "https://example.org/" << R::None;
+    newRow("web kind, other scheme") << 1 << "javascript:alert(1)" << QString() << R::NotWebAddress;
+    newRow("web kind, file scheme") << 1 << "file:///etc/passwd" << QString() << R::NotWebAddress;
+    // The desktop had no program for it.
+    newRow("web, nothing opens it") << 1 << "http://unopened.invalid/"
+                                    << "http://unopened.invalid/" << R::NotOpened;
+    newRow("file") << 3 << "file://@ATT@/attachments/notes#1.txt"
+                   << "file://@ATT@/attachments/notes%231.txt" << R::None;
+    newRow("file, missing") << 3 << "file://@ATT@/attachments/none.txt" << QString() << R::NoSuchFile;
+    newRow("file kind, web target") << 3 << "http://example.org/" << QString() << R::NotFullPath;
     newRow("file, as read from a document") << 3 << "@ATT@/attachments/sheet.txt"
-                                            << "file://@ATT@/attachments/sheet.txt";
+                                            << "file://@ATT@/attachments/sheet.txt" << R::None;
     newRow("file, folder") << 3 << "file://@ATT@/attachments"
-                           << "file://@ATT@/attachments";
-    newRow("file, crafted double prefix") << 3 << "fifile://le://@ATT@/attachments/sheet.txt" << QString();
-    newRow("file, prefix left inside") << 3 << "file://file://@ATT@/attachments/sheet.txt" << QString();
-    newRow("file, relative") << 3 << "file://attachments/sheet.txt" << QString();
+                           << "file://@ATT@/attachments" << R::None;
+    newRow("file, crafted double prefix")
+        << 3 << "fifile://le://@ATT@/attachments/sheet.txt" << QString() << R::NotFullPath;
+    newRow("file, prefix left inside") << 3 << "file://file://@ATT@/attachments/sheet.txt" << QString()
+                                       << R::NotFullPath;
+    newRow("file, relative") << 3 << "file://attachments/sheet.txt" << QString() << R::NotFullPath;
     // Absolute once the prefix is gone, and a prefix still inside.
-    newRow("file, prefix inside the path") << 3 << "file://@ATT@/attachments/file://sheet.txt" << QString();
+    newRow("file, prefix inside the path")
+        << 3 << "file://@ATT@/attachments/file://sheet.txt" << QString() << R::NotFullPath;
     newRow("attachment") << 4 << "attachment://@ATT@/attachments/sheet.txt"
-                         << "@ATT@/attachments/sheet.txt";
-    newRow("attachment outside") << 4 << "attachment://@ATT@/attachments/../page.xml" << QString();
-    newRow("attachment missing") << 4 << "attachment://@ATT@/attachments/none.txt" << QString();
-    newRow("attachment folder") << 4 << "attachment://@ATT@/attachments" << QString();
-    newRow("file, program") << 3 << "file://@ATT@/attachments/tool" << QString();
-    newRow("file, desktop entry") << 3 << "file://@ATT@/attachments/app.desktop" << QString();
+                         << "@ATT@/attachments/sheet.txt" << R::None;
+    newRow("attachment outside") << 4 << "attachment://@ATT@/attachments/../page.xml" << QString()
+                                 << R::NotInAttachments;
+    newRow("attachment missing") << 4 << "attachment://@ATT@/attachments/none.txt" << QString() << R::AttachmentMissing;
+    newRow("attachment folder") << 4 << "attachment://@ATT@/attachments" << QString() << R::NotInAttachments;
+    newRow("attachment, no name") << 4 << "attachment://" << QString() << R::NoKind;
+    newRow("file, program") << 3 << "file://@ATT@/attachments/tool" << QString() << R::MayRun;
+    newRow("file, desktop entry") << 3 << "file://@ATT@/attachments/app.desktop" << QString() << R::MayRun;
     // Judged by what the file holds, not only by its name.
-    newRow("file, program named as text") << 3 << "file://@ATT@/attachments/elf.txt" << QString();
-    newRow("file, desktop entry named as PDF") << 3 << "file://@ATT@/attachments/entry.pdf" << QString();
-    newRow("file, script named as text") << 3 << "@ATT@/attachments/script.txt" << QString();
+    newRow("file, program named as text") << 3 << "file://@ATT@/attachments/elf.txt" << QString() << R::MayRun;
+    newRow("file, desktop entry named as PDF") << 3 << "file://@ATT@/attachments/entry.pdf" << QString() << R::MayRun;
+    newRow("file, script named as text") << 3 << "@ATT@/attachments/script.txt" << QString() << R::MayRun;
     // Installers and packages of every kind, and launchers.
     for (const char *name : {"setup.msi", "app.jar", "app.jnlp", "app.flatpakref", "tool.deb", "tool.rpm", "site.url",
              "tool.exe", "tool.AppImage"})
-        newRow(name) << 3 << QString("@ATT@/attachments/") + name << QString();
-    newRow("attachment, shell script") << 4 << "attachment://@ATT@/attachments/run.sh" << QString();
-    newRow("attachment, execute bit") << 4 << "attachment://@ATT@/attachments/tool" << QString();
+        newRow(name) << 3 << QString("@ATT@/attachments/") + name << QString() << R::MayRun;
+    newRow("attachment, shell script") << 4 << "attachment://@ATT@/attachments/run.sh" << QString() << R::MayRun;
+    newRow("attachment, execute bit") << 4 << "attachment://@ATT@/attachments/tool" << QString() << R::MayRun;
     // A FIFO is never waited on, nor handed on; a link the teacher chose leads to its file, one
     // among the working folder's attachments (where anything may have been put) is not followed.
-    newRow("file, FIFO") << 3 << "file://@ATT@/attachments/pipe.txt" << QString();
+    newRow("file, FIFO") << 3 << "file://@ATT@/attachments/pipe.txt" << QString() << R::MayRun;
     newRow("file, link") << 3 << "file://@ATT@/attachments/alias.txt"
-                                << "file://@ATT@/attachments/alias.txt";
-    newRow("attachment, FIFO") << 4 << "attachment://@ATT@/attachments/pipe.txt" << QString();
-    newRow("attachment, link beside it") << 4 << "attachment://@ATT@/attachments/alias.txt" << QString();
-    newRow("no kind") << 0 << "http://example.org/" << QString();
-    newRow("unknown kind") << 9 << "http://example.org/" << QString();
+                         << "file://@ATT@/attachments/alias.txt" << R::None;
+    newRow("attachment, FIFO") << 4 << "attachment://@ATT@/attachments/pipe.txt" << QString() << R::NotPlainAttachment;
+    newRow("attachment, link beside it") << 4 << "attachment://@ATT@/attachments/alias.txt" << QString()
+                                         << R::NotPlainAttachment;
+    newRow("no kind") << 0 << "http://example.org/" << QString() << R::NoKind;
+    newRow("unknown kind") << 9 << "http://example.org/" << QString() << R::NoKind;
 }
 
 // Link targets come from documents: only what the kind promises is opened.
@@ -578,12 +595,14 @@ void TestTextEdit::followLinks()
     QFETCH(int, kind);
     QFETCH(QString, target);
     QFETCH(QString, opened);
+    QFETCH(LinkRefusal, refused);
     const QString docPath = engine()->getDocPath();
     QVERIFY(!docPath.isEmpty());
     QVERIFY(QDir(docPath).mkpath("attachments"));
-    QFile sheet(docPath + "/attachments/sheet.txt");
-    QVERIFY(sheet.open(QIODevice::WriteOnly));
-    sheet.close();
+    for (const char *name : {"sheet.txt", "notes#1.txt"}) {
+        QFile sheet(docPath + "/attachments/" + name);
+        QVERIFY(sheet.open(QIODevice::WriteOnly));
+    }
     QFile outside(docPath + "/page.xml");
     QVERIFY(outside.open(QIODevice::WriteOnly));
     outside.close();
@@ -624,6 +643,14 @@ void TestTextEdit::followLinks()
         engine()->activeHyperlink(shape);
     }
     shape->release();
+    // The view is told once why nothing opened, an attachment by its name alone.
+    QList<int> told;
+    for (const auto &[why, named] : std::as_const(m_fixture->view->linkRefusals)) {
+        told.append(why);
+        if (kind == 4)
+            QVERIFY2(!named.contains(docPath), qPrintable(named));
+    }
+    QCOMPARE(told, refused == LinkRefusal::None ? QList<int>() : QList<int> {int(refused)});
     if (opened.isEmpty()) {
         QVERIFY2(m_opened.isEmpty(), qPrintable(m_opened.value(0).toString()));
         return;
@@ -716,8 +743,12 @@ void TestTextEdit::pageLinks()
     link.strTarget = QStringLiteral("page://4711");
     shape->setHyperlink(&link);
     f->selectPageByIndex(0);
+    QVERIFY(m_fixture->view->linkRefusals.isEmpty());
     engine()->activeHyperlink(shape);
     QCOMPARE(f->getCurPageIndex(), 0);
+    // The view is told why.
+    QCOMPARE(m_fixture->view->linkRefusals,
+        (QList<QPair<int, QString>> {{int(LinkRefusal::PageMissing), QStringLiteral("page://4711")}}));
     shape->release();
     QVERIFY(m_opened.isEmpty());
 }

@@ -71,6 +71,8 @@ public:
                          .arg(item->size.height())
                          .arg(item->strSourcePath)
                          .arg(flag));
+        // The copy is made, as the working folder's own would be.
+        item->strResolvedPath = item->strSourcePath;
         return true;
     }
     float getViewZoom() override { return 1.0f; }

@@ -372,7 +372,11 @@ void CaptureTest::unwritableWorkingFile()
     });
     beginSection(screen, false);
     drag(screen, {{50, 60}, {150, 120}});
-    QCOMPARE(warning, QStringLiteral("KARVELO|The captured picture could not be inserted!"));
+    // The working file is named, and why it could not be written.
+    QVERIFY2(warning.startsWith(QStringLiteral("KARVELO|The captured picture could not be inserted: it could not be "
+                                               "written to %1 (")
+                                    .arg(QDir::toNativeSeparators(QCameraScreen::pixmapPath()))),
+        qPrintable(warning));
     // The window's dialog lock is held while the box waits, and given back after it.
     QVERIFY(locked);
     QVERIFY(!m_host->isHardToolBarLocked());

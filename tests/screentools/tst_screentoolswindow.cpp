@@ -19,6 +19,8 @@
 #include "qmagnifierscreen.h"
 #include "qscreenshade.h"
 #include "qsearchlight.h"
+#include "shelltesthelpers.h"
+#include "smalldisk.h"
 #include "temproot.h"
 #include "warninglog.h"
 
@@ -74,6 +76,8 @@ private slots:
     void magnifierPerWorkMode();
     void windowCallsReachTheMagnifier();
     void captureIntoTheDocument();
+    void captureWithNoRoomIsTold_data();
+    void captureWithNoRoomIsTold();
     void handOverWaitsForTheSaveDialog();
 };
 
@@ -304,6 +308,61 @@ void ScreenToolsWindowTest::captureIntoTheDocument()
     camera->slotsScreen();
     QCOMPARE(facade->getPagesCount(), pages + 1);
     QVERIFY(facade->getCurPage()->isHadTemplate());
+    QVERIFY(closeGuestWindow(window));
+}
+
+void ScreenToolsWindowTest::captureWithNoRoomIsTold_data()
+{
+    QTest::addColumn<bool>("wholeScreen");
+    QTest::newRow("a section onto the page") << false;
+    QTest::newRow("the whole screen as the page's template") << true;
+}
+
+// A capture the working folder has no room for is not put on the page, and a box says so and why.
+void ScreenToolsWindowTest::captureWithNoRoomIsTold()
+{
+    QFETCH(bool, wholeScreen);
+    if (!SmallDisk::ownMounts())
+        QSKIP("A small file system of the test's own needs root (a mount namespace and tmpfs).");
+    PatternBackdrop backdrop;
+    backdrop.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&backdrop));
+    std::unique_ptr<MainWindow> window(newGuestWindow());
+    QVERIFY(window);
+    QVERIFY(switchTo(*window, 0));
+    IDrawFacade *facade = window->drawFacade();
+    const QString folder = facade->getDocPath();
+    const QString images = folder + QStringLiteral("/images");
+    QVERIFY(QDir().mkpath(images));
+    const SmallDisk disk(images, "size=1m,nr_inodes=100,mode=0700");
+    QVERIFY(disk.isMounted());
+    QVERIFY(disk.fill());
+    window->slotCamera();
+    auto *camera = qobject_cast<QCamera *>(window->exToolStorage()->cameraControl());
+    QVERIFY(camera);
+    NamedBoxAnswer box(QStringLiteral("copyFailedBox"));
+    if (wholeScreen) {
+        camera->slotsScreen();
+        QVERIFY(!facade->getCurPage()->isHadTemplate());
+    } else {
+        QCameraScreen *screen = camera->cameraScreen();
+        camera->slotsRect();
+        QVERIFY(screen->isVisible());
+        for (auto [type, at] :
+            {std::pair {QEvent::MouseButtonPress, QPoint(100, 100)}, std::pair {QEvent::MouseMove, QPoint(200, 150)},
+                std::pair {QEvent::MouseButtonRelease, QPoint(200, 150)}}) {
+            QMouseEvent event(type, QPointF(at), QPointF(at), type == QEvent::MouseMove ? Qt::NoButton : Qt::LeftButton,
+                type == QEvent::MouseButtonRelease ? Qt::NoButton : Qt::LeftButton, Qt::NoModifier);
+            QCoreApplication::sendEvent(screen, &event);
+        }
+        QVERIFY(facade->getUpdateFacade()->isPageEmpty());
+    }
+    QCOMPARE(box.texts,
+        QStringList {QStringLiteral("%1: there is not enough space in the working folder %2. | %3")
+                         .arg(wholeScreen ? QStringLiteral("The captured screen could not be put on the page")
+                                          : QStringLiteral("The captured picture could not be inserted"),
+                             QDir::toNativeSeparators(folder), QDir::toNativeSeparators(QCameraScreen::pixmapPath()))});
+    facade->setFileModified(false);
     QVERIFY(closeGuestWindow(window));
 }
 

@@ -3,6 +3,7 @@
 #include "guestwindow.h"
 #include "idrawfacade.h"
 #include "idrawpage.h"
+#include "igraphicbase.h"
 #include "mainwindow.h"
 #include "qform.h"
 #include "shelltesthelpers.h"
@@ -11,6 +12,7 @@
 #include <QFileDialog>
 #include <QImage>
 #include <QMessageBox>
+#include <QMimeData>
 #include <QTemporaryDir>
 
 #include <sys/stat.h>
@@ -31,8 +33,11 @@ private slots:
     void cleanupTestCase();
     void notALessonFileIsNamed_data();
     void notALessonFileIsNamed();
+    void pictureWithNoRoomIsTold_data();
     void pictureWithNoRoomIsTold();
     void saveWhereEveryPlaceFailsNamesTheCause();
+    void refusedLinkIsTold_data();
+    void refusedLinkIsTold();
 
 private:
     MainWindow *m_window = nullptr;
@@ -100,10 +105,19 @@ void ShellWordsTest::notALessonFileIsNamed()
     QCOMPARE(m_window->drawFacade()->getDocPath(), before);
 }
 
+void ShellWordsTest::pictureWithNoRoomIsTold_data()
+{
+    QTest::addColumn<QString>("road");
+    QTest::newRow("Insert Media from a file") << "media";
+    QTest::newRow("dropped on the page") << "drop";
+    QTest::newRow("Insert Template from a file") << "template";
+}
+
 // A picture the working folder has no room for is not inserted, and the box says so, naming the
-// picture and the folder.
+// picture and the folder, whichever way the teacher put it on the page.
 void ShellWordsTest::pictureWithNoRoomIsTold()
 {
+    QFETCH(QString, road);
     if (!SmallDisk::ownMounts())
         QSKIP("A small file system of the test's own needs root (a mount namespace and tmpfs).");
     QTemporaryDir dir;
@@ -120,18 +134,35 @@ void ShellWordsTest::pictureWithNoRoomIsTold()
     QVERIFY(disk.fill());
     const int before = facade->getCurPage()->getGraphicsCount();
 
-    ModalAnswer<QFileDialog> choose([&](QFileDialog *dialog) {
-        selectFileName(dialog, picture);
-        QMetaObject::invokeMethod(dialog, "accept", Qt::QueuedConnection);
-    });
     NamedBoxAnswer box(QStringLiteral("copyFailedBox"));
-    m_window->slotMediaFromFile();
-    QCOMPARE(choose.count, 1);
-    QCOMPARE(box.texts,
-        QStringList {QStringLiteral("The picture could not be inserted: there is not enough space in the working "
-                                    "folder %1. | %2")
-                         .arg(QDir::toNativeSeparators(facade->getDocPath()), QDir::toNativeSeparators(picture))});
+    if (road != QLatin1String("drop")) {
+        ModalAnswer<QFileDialog> choose([&](QFileDialog *dialog) {
+            selectFileName(dialog, picture);
+            QMetaObject::invokeMethod(dialog, "accept", Qt::QueuedConnection);
+        });
+        if (road == QLatin1String("template"))
+            m_window->slotTemplFromFile();
+        else
+            m_window->slotMediaFromFile();
+        QCOMPARE(choose.count, 1);
+    } else {
+        QMimeData mime;
+        mime.setUrls({QUrl::fromLocalFile(picture)});
+        // The toolkit hands a drop only to the widget that accepted the drag's entry.
+        QDragEnterEvent enter(QPoint(80, 80), Qt::CopyAction, &mime, Qt::LeftButton, Qt::NoModifier);
+        QCoreApplication::sendEvent(m_window->form(), &enter);
+        QVERIFY(enter.isAccepted());
+        QDropEvent drop(QPointF(80, 80), Qt::CopyAction, &mime, Qt::LeftButton, Qt::NoModifier);
+        QCoreApplication::sendEvent(m_window->form(), &drop);
+    }
+    QTRY_COMPARE(box.texts,
+        QStringList {
+            QStringLiteral("%1: there is not enough space in the working folder %2. | %3")
+                .arg(road == QLatin1String("template") ? QStringLiteral("The template could not be put on the page")
+                                                       : QStringLiteral("The picture could not be inserted"),
+                    QDir::toNativeSeparators(facade->getDocPath()), QDir::toNativeSeparators(picture))});
     QCOMPARE(facade->getCurPage()->getGraphicsCount(), before);
+    QVERIFY(!facade->getCurPage()->isHadTemplate());
 }
 
 // The working folder, where every save is prepared, on a file system that cannot be written: the
@@ -166,6 +197,86 @@ void ShellWordsTest::saveWhereEveryPlaceFailsNamesTheCause()
     QCOMPARE(fileBytes(lesson), saved);
     QVERIFY(facade->isFileModified());
     facade->setFileModified(false);
+}
+
+void ShellWordsTest::refusedLinkIsTold_data()
+{
+    QTest::addColumn<int>("kind");
+    QTest::addColumn<QString>("target"); // @ATT@: the lesson's attachments folder
+    QTest::addColumn<QString>("told");
+    QTest::addColumn<QString>("named");
+    const QString notFollowed = QStringLiteral("This link is not followed: ");
+    QTest::newRow("file, missing") << 3 << "file:///nowhere/notes.txt" << notFollowed + "there is no such file."
+                                   << "file:///nowhere/notes.txt";
+    QTest::newRow("file, a program") << 3 << "@ATT@/run.txt"
+                                     << notFollowed
+            + "opening the file could run or install a program, or what it is cannot be judged (a pipe, a device, a "
+              "file that cannot be read)."
+                                     << "@ATT@/run.txt";
+    QTest::newRow("attachment, gone") << 4 << "attachment://@ATT@/gone.txt"
+                                      << notFollowed + "the file is not among this lesson's attachments any more."
+                                      << "gone.txt";
+    QTest::newRow("attachment, a link") << 4 << "attachment://@ATT@/alias.txt"
+                                        << notFollowed
+            + "among this lesson's attachments it is a link, a folder, a pipe or a device, not a plain file."
+                                        << "alias.txt";
+    QTest::newRow("attachment, outside") << 4 << "attachment://@ATT@/../notes.txt"
+                                         << notFollowed + "it leads out of this lesson's attachments."
+                                         << "notes.txt";
+    QTest::newRow("page, gone") << 2 << "page://4711"
+                                << notFollowed + "the page it leads to is not in this lesson any more."
+                                << "page://4711";
+}
+
+// A click on a link that opens nothing, in the window as the teacher makes it: one box names the
+// link and why, and the lesson stays as it was. (A link of a kind never followed shows no mark
+// to click.)
+void ShellWordsTest::refusedLinkIsTold()
+{
+    QFETCH(int, kind);
+    QFETCH(QString, target);
+    QFETCH(QString, told);
+    QFETCH(QString, named);
+    m_window->slotNew();
+    IDrawFacade *facade = m_window->drawFacade();
+    const QString attachments = facade->getDocPath() + QStringLiteral("/attachments");
+    QVERIFY(QDir().mkpath(attachments));
+    QFile notes(attachments + QStringLiteral("/notes.txt"));
+    QVERIFY(notes.open(QIODevice::WriteOnly));
+    notes.close();
+    QFile::remove(attachments + QStringLiteral("/alias.txt"));
+    QVERIFY(QFile::link(notes.fileName(), attachments + QStringLiteral("/alias.txt")));
+    QFile script(attachments + QStringLiteral("/run.txt"));
+    QVERIFY(script.open(QIODevice::WriteOnly));
+    script.write("#!/bin/sh\necho run\n");
+    script.close();
+    target.replace(QLatin1String("@ATT@"), attachments);
+    named.replace(QLatin1String("@ATT@"), attachments);
+
+    m_window->slotNormalPen1();
+    QTRY_VERIFY(m_window->form()->isVisible());
+    facade->clearPage();
+    drawStroke(m_window->form(), QPoint(100, 100), QPoint(300, 260));
+    QList<IGraphicBase *> objects;
+    facade->getCurPage()->getAllGraphics(objects, false);
+    QCOMPARE(objects.size(), 1);
+    tagHyperlink link;
+    link.nKind = kind;
+    link.nArea = 0;
+    link.strTarget = target;
+    objects.first()->setHyperlink(&link);
+    const int page = facade->getCurPageIndex();
+    facade->setFileModified(false);
+
+    // The link's mark, at the bottom left corner of the stroke.
+    const QRectF bound = objects.first()->getGraphicBound();
+    const QPoint mark(int(bound.left()) + 10, int(bound.bottom()) - 6);
+    m_window->slotArrow();
+    NamedBoxAnswer box(QStringLiteral("linkRefusedBox"));
+    QTest::mouseClick(m_window->form(), Qt::LeftButton, Qt::NoModifier, mark);
+    QTRY_COMPARE(box.texts, QStringList {told + " | " + named});
+    QCOMPARE(facade->getCurPageIndex(), page);
+    QVERIFY(!facade->isFileModified());
 }
 
 int main(int argc, char **argv)
