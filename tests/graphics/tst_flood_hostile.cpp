@@ -11,6 +11,7 @@
 #include "isombrix.h"
 #include "iwbfrontpage.h"
 #include "tagioparam.h"
+#include "temproot.h"
 
 #include <QDir>
 #include <QDirIterator>
@@ -80,44 +81,47 @@ void TestFloodHostile::hostilePage_data()
     using Build = std::function<void(RecordingWBObject *, const QString &w, const QString &o)>;
     QTest::addColumn<Build>("build");
     QTest::addColumn<bool>("read");
+    // Whether the packaged save of the object can be made: something odd standing where the
+    // working folder's own file was is a file the save must name, not leave out in silence.
+    QTest::addColumn<bool>("saves");
 
     const QByteArray good = FillBlockFile::encode({QLine(1, 1, 4, 1), QLine(1, 2, 4, 2)});
     QTest::newRow("href climbing out") << Build([](RecordingWBObject *e, const QString &w, const QString &o) {
         storeFill(e, QDir(w).relativeFilePath(o + "/secret.fil"));
-    }) << true;
+    }) << true << true;
     QTest::newRow("href /etc/passwd") << Build([](RecordingWBObject *e, const QString &, const QString &) {
         storeFill(e, "/etc/passwd");
-    }) << true;
+    }) << true << true;
     QTest::newRow("href outside, absolute")
         << Build([](RecordingWBObject *e, const QString &, const QString &o) { storeFill(e, o + "/secret.fil"); })
-        << true;
+        << true << true;
     QTest::newRow("href /dev/zero") << Build([](RecordingWBObject *e, const QString &, const QString &) {
         storeFill(e, "/dev/zero");
-    }) << true;
+    }) << true << true;
     QTest::newRow("fifo") << Build([](RecordingWBObject *e, const QString &w, const QString &) {
         QDir().mkpath(w + "/fillblocks");
         ::mkfifo(QFile::encodeName(w + "/fillblocks/fifo.fil").constData(), 0600);
         storeFill(e, "fillblocks/fifo.fil");
-    }) << true;
+    }) << true << false;
     QTest::newRow("link leading out") << Build([](RecordingWBObject *e, const QString &w, const QString &o) {
         QDir().mkpath(w + "/fillblocks");
         QFile::link(o + "/secret.fil", w + "/fillblocks/link.fil");
         storeFill(e, "fillblocks/link.fil");
-    }) << true;
+    }) << true << false;
     QTest::newRow("0xFFFFFFFF spans") << Build([good](RecordingWBObject *e, const QString &w, const QString &) {
         writeBytes(w + "/fillblocks/huge.fil", good.left(16) + QByteArray("\xff\xff\xff\xff") + good.mid(20));
         storeFill(e, "fillblocks/huge.fil");
-    }) << true;
+    }) << true << true;
     QTest::newRow("truncated") << Build([good](RecordingWBObject *e, const QString &w, const QString &) {
         writeBytes(w + "/fillblocks/short.fil", good.left(good.size() - 5));
         storeFill(e, "fillblocks/short.fil");
-    }) << true;
+    }) << true << true;
     QTest::newRow("group holding outside fills") << Build([](RecordingWBObject *e, const QString &, const QString &o) {
         e->setClass("group");
         e->setBound(QRectF(0, 0, 10, 10));
         storeFill(e->addChild("g"), "/etc/passwd");
         storeFill(e->addChild("g"), o + "/secret.fil");
-    }) << true;
+    }) << true << true;
     QTest::newRow("group 10,000 deep") << Build([](RecordingWBObject *e, const QString &, const QString &o) {
         RecordingWBObject *element = e;
         for (int i = 0; i < 10000; ++i) {
@@ -126,7 +130,7 @@ void TestFloodHostile::hostilePage_data()
             element = element->addChild("g");
         }
         storeFill(element, o + "/secret.fil");
-    }) << true;
+    }) << true << true;
 }
 
 void TestFloodHostile::hostilePage()
@@ -134,9 +138,11 @@ void TestFloodHostile::hostilePage()
     using Build = std::function<void(RecordingWBObject *, const QString &, const QString &)>;
     QFETCH(Build, build);
     QFETCH(bool, read);
+    QFETCH(bool, saves);
 
-    // The working folder of the open document; the package is the document being saved.
-    QTemporaryDir working;
+    // The working folder of the open document, where the program keeps its working folders; the
+    // package is the document being saved.
+    QTemporaryDir working(karveloTempRoot() + QStringLiteral("hostile-XXXXXX"));
     QVERIFY(working.isValid());
     RecordingWBObject element;
     build(&element, working.path(), m_outside.path());
@@ -163,7 +169,7 @@ void TestFloodHostile::hostilePage()
     io.nFlags = IO_PACKAGED;
     const bool saved = g->save(&io);
     out->release();
-    QVERIFY(saved);
+    QCOMPARE(saved, saves);
     QVERIFY(page->saveFile());
     page->release();
 
