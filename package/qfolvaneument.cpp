@@ -262,7 +262,7 @@ bool QFolvaneument::openFile(const QString &path)
     expectOpenedLesson(opened, openedIdentity);
     // Marked before anything is unpacked: a crash from here on leaves a folder that is known to be
     // unfinished, and a restore completes it from the package, as long as it is still this one.
-    bool unpacked = QPackageUnpack::markUnfinished(folder, opened, openedIdentity);
+    bool unpacked = QPackageUnpack::markUnfinished(folder, opened, openedIdentity, m_expectedContent);
     if (!unpacked) {
         qWarning("Not enough space to open %s in %s.", qPrintable(path), qPrintable(folder));
     } else if (m_bUnpackPagesLater) {

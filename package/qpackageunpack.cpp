@@ -12,11 +12,18 @@
 
 #include <cerrno>
 
+#include <sys/stat.h>
 #include <sys/statvfs.h>
 
 namespace {
 
 const QString UnfinishedMark = QStringLiteral(".unpacking");
+// Beside the mark: the content of the package as the open read it (fileContentIdentity, or the
+// line of a large file as written while its digest was still being read).
+const QString UnfinishedContent = QStringLiteral(".unpackingcontent");
+// A line of a file as written stands for it only when nothing but its mode, links or place
+// changed within this time of the line, as the folder's record of the lesson file has it.
+constexpr qint64 ContentLineSeconds = 120;
 // A package's entry of a mark's name would speak for the folder.
 bool isMarkName(const QString &name)
 {
@@ -65,7 +72,7 @@ bool QPackageUnpack::isOwnName(const QString &entry)
 {
     // The records the working folder keeps of itself (the unpacking's mark, its owner, the lesson
     // file it holds and that file's content) and the folder the save builds its package in.
-    static const QStringList own {UnfinishedMark, OwnerMark::fileName(), QStringLiteral(".lesson"),
+    static const QStringList own {UnfinishedMark, UnfinishedContent, OwnerMark::fileName(), QStringLiteral(".lesson"),
         QStringLiteral(".lessoncontent"), QStringLiteral("temp")};
     return own.contains(entry.section('/', 0, 0, QString::SectionSkipEmpty));
 }
@@ -321,14 +328,45 @@ QHash<QString, QByteArray> QPackageUnpack::unpackedIdentities()
     return m_unpacked;
 }
 
-bool QPackageUnpack::markUnfinished(const QString &folder, const QString &archive, const QByteArray &identity)
+bool QPackageUnpack::markUnfinished(
+    const QString &folder, const QString &archive, const QByteArray &identity, const QByteArray &content)
 {
+    // The content first: a mark is never left with the content of another package beside it.
+    if (!content.isEmpty() && !ReplacingSave::writeReplacing(folder + "/" + UnfinishedContent, content))
+        QFile::remove(folder + "/" + UnfinishedContent);
     return writeIdentityRecord(folder + "/" + UnfinishedMark, archive, identity);
 }
 
 void QPackageUnpack::markFinished(const QString &folder)
 {
     QFile::remove(folder + "/" + UnfinishedMark);
+    QFile::remove(folder + "/" + UnfinishedContent);
+}
+
+bool QPackageUnpack::keepsUnfinishedContent(const QString &folder, const QString &archive, QByteArray *identity)
+{
+    QByteArray content;
+    if (PlainFile::read(folder + "/" + UnfinishedContent, content, 8192) != PlainFile::Result::Ok)
+        return false;
+    content = content.trimmed();
+    struct stat st;
+    if (::lstat(QFile::encodeName(archive).constData(), &st) != 0 || !S_ISREG(st.st_mode))
+        return false;
+    const QByteArray now = fileIdentityOf(st);
+    bool kept = false;
+    if (content.startsWith("c1:")) {
+        // Read whole, and still the same file once read.
+        kept = fileContentIdentity(archive) == content && fileIdentity(archive) == now;
+    } else if (content.startsWith("w1:")) {
+        const qsizetype cut = content.lastIndexOf(':');
+        bool ok = false;
+        const qint64 written = content.mid(cut + 1).toLongLong(&ok);
+        kept = ok && content.left(cut) == writtenIdentityOf(st)
+            && qint64(st.st_ctim.tv_sec) <= written + ContentLineSeconds;
+    }
+    if (kept && identity)
+        *identity = now;
+    return kept;
 }
 
 bool QPackageUnpack::isUnfinished(const QString &folder)
@@ -362,8 +400,11 @@ QPackageUnpack *QPackageUnpack::resume(const QString &folder, bool *packageChang
             *packageChanged = QFileInfo(archive).isAbsolute();
         return nullptr;
     }
-    // Another version of the lesson in its place would mix two versions page by page.
-    if (identity.isEmpty() || fileIdentity(archive) != identity) {
+    // Another version of the lesson in its place would mix two versions page by page. The same
+    // bytes are the same package, whatever became of the file's mode, links or place: its content
+    // as the open read it tells, and from now on its identity as it is.
+    if (identity.isEmpty()
+        || (fileIdentity(archive) != identity && !keepsUnfinishedContent(folder, archive, &identity))) {
         qWarning("The package %s is no longer the one the working folder %s was opened from; what was unpacked is "
                  "kept and nothing is taken from it.",
             qPrintable(archive), qPrintable(folder));

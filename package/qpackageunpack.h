@@ -93,8 +93,11 @@ public:
     // records or for the save's package: whatever a package holds there is never unpacked.
     static bool isOwnName(const QString &entry);
     // The mark of a folder being unpacked from archive, written through before anything else: the
-    // package's absolute path and its identity (fileIdentity) as the open took it before reading.
-    static bool markUnfinished(const QString &folder, const QString &archive, const QByteArray &identity);
+    // package's absolute path and its identity (fileIdentity) as the open took it before reading,
+    // and beside it, when known, its content (fileContentIdentity, or the line of a large file as
+    // written): a package whose identity changed while its bytes did not is still the one read.
+    static bool markUnfinished(
+        const QString &folder, const QString &archive, const QByteArray &identity, const QByteArray &content = {});
     static void markFinished(const QString &folder);
     // The folder carries the mark of an unpacking that never finished.
     static bool isUnfinished(const QString &folder);
@@ -108,6 +111,8 @@ public:
 
 private:
     QPackageUnpack(const QString &folder);
+    // The package holds the content the folder's mark keeps for it; *identity then its identity now.
+    static bool keepsUnfinishedContent(const QString &folder, const QString &archive, QByteArray *identity);
     // Loads the zip plug-in; false (and said) when it cannot be had.
     bool loadPacker();
     void run();

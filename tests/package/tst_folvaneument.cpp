@@ -1,3 +1,4 @@
+#include "fileidentity.h"
 #include "folvanefixture.h"
 #include "ifolvaneument.h"
 #include "iwbcmd.h"
@@ -844,7 +845,13 @@ void TestFolvaneument::restoreTakesOnlyFromTheOpenedPackage_data()
     QTest::addColumn<bool>("packageChanged");
     newRow("package as opened") << QString() << true << false;
     newRow("another version in its place") << "replaced" << false << true;
-    newRow("rewritten in place, size and times put back") << "rewritten" << false << true;
+    // The same bytes are the same package, whatever its identity: its content tells.
+    newRow("rewritten in place with the same bytes") << "rewritten" << true << false;
+    newRow("rewritten in place, one byte other, size and times put back") << "altered" << false << true;
+    // A lesson too large to be read at the open is known by its file as written: its mode may
+    // change, not its bytes.
+    newRow("large package, its mode changed") << "large, chmod" << true << false;
+    newRow("large package, rewritten in place") << "large, rewritten" << false << true;
     newRow("package gone") << "gone" << false << true;
     newRow("mark of an older version") << "old mark" << false << false;
     newRow("mark with a relative path") << "relative" << false << false;
@@ -892,16 +899,29 @@ void TestFolvaneument::restoreTakesOnlyFromTheOpenedPackage()
     } else if (change == "replaced") {
         QVERIFY(QFile::remove(kvd));
         QVERIFY(QFile::copy(tmp.filePath("other.kvd"), kvd));
-    } else if (change == "rewritten") {
-        // The same bytes written again where they are, with the old times put back: only the
-        // status-change time tells.
+    } else if (change == "rewritten" || change == "altered") {
+        // Written again where they are, with the old times put back: only the status-change time
+        // and the bytes tell.
         struct stat st;
         QCOMPARE(::stat(QFile::encodeName(kvd).constData(), &st), 0);
-        const QByteArray bytes = readFile(kvd);
+        QByteArray bytes = readFile(kvd);
+        if (change == "altered")
+            bytes[bytes.size() / 2] = char(bytes.at(bytes.size() / 2) ^ 0x5a);
         QThread::msleep(20);
         QVERIFY(writeFile(kvd, bytes));
         const struct timespec times[2] = {st.st_atim, st.st_mtim};
         QCOMPARE(::utimensat(AT_FDCWD, QFile::encodeName(kvd).constData(), times, 0), 0);
+    } else if (change.startsWith("large")) {
+        // What the open records of a large package while its digest is still being read.
+        struct stat st;
+        QCOMPARE(::stat(QFile::encodeName(kvd).constData(), &st), 0);
+        QVERIFY(writeFile(left + "/.unpackingcontent",
+            writtenIdentityOf(st) + ':' + QByteArray::number(QDateTime::currentSecsSinceEpoch())));
+        QThread::msleep(20);
+        if (change == "large, chmod")
+            QVERIFY(QFile::setPermissions(kvd, QFile::permissions(kvd) | QFile::ReadOther));
+        else
+            QVERIFY(writeFile(kvd, readFile(kvd)));
     } else if (change == "gone") {
         QVERIFY(QFile::remove(kvd));
     } else if (change == "old mark") {
