@@ -42,7 +42,8 @@ bool hasRoomForPackage(const QString &working)
         return true;
     const quint64 room = quint64(vfs.f_bavail) * quint64(vfs.f_frsize);
     quint64 needed = SaveShortOfRoom;
-    QDirIterator files(working, QDir::Files | QDir::Hidden | QDir::System, QDirIterator::Subdirectories);
+    QDirIterator files(
+        working, QDir::Files | QDir::Hidden | QDir::System | QDir::NoSymLinks, QDirIterator::Subdirectories);
     while (files.hasNext()) {
         files.next();
         needed += quint64(qMax<qint64>(0, files.fileInfo().size()));
