@@ -126,6 +126,17 @@ public:
         return Carry::NotKept;
     }
 
+    // Makes this a new, empty package in a folder of its own beside the file at besideFile: a
+    // uniquely named temporary there, held while this package uses it, for a save whose working
+    // folder lacks the room for a package of its own. The folder goes, with everything in it,
+    // when this package moves on or is released. False when no such folder can be made.
+    virtual bool newFileBeside(const QString & /*besideFile*/) { return false; }
+    // The page's files, unpacked from the lesson file for a save and unchanged since, leave the
+    // working folder and are held back again as before: a save that reads the pages held back for
+    // want of room then needs the room of one page at a time. Each file goes only when it is such
+    // a file; false when neither is.
+    virtual bool holdBackAgain(int /*pageId*/) { return false; }
+
     // The lesson whose save this package is (null: none). A saveFile with zip tells its working
     // folder what the lesson file is about to hold before the archive takes its place.
     virtual void setSavedLesson(IFolvaneument * /*lesson*/) { }

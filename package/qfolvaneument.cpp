@@ -3,6 +3,7 @@
 #include "fileidentity.h"
 #include "idrawpage.h"
 #include "ipackrell.h"
+#include "markedtemporary.h"
 #include "pathguard.h"
 #include "plainfile.h"
 #include "qmodulelibrary.h"
@@ -18,9 +19,14 @@
 #include <QFileInfo>
 #include <QPixmap>
 
+#include <cerrno>
+#include <cstdlib>
+#include <cstring>
 #include <memory>
 
+#include <fcntl.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
 
@@ -132,12 +138,17 @@ void QFolvaneument::deleteWorkingFolder()
     m_strExpectedLesson.clear();
     m_expectedContent.clear();
     m_carriedAttachments.clear();
-    // Deletes only below the temporary root and never follows a link out of it.
+    // Deletes only below the temporary root (a folder made beside a file: below that file's
+    // folder) and never follows a link out of it.
     if (!m_strDocPath.isEmpty()) {
         KarveloWorkingFolder::release(m_strDocPath, this);
-        PathGuard::removeTreeInside(karveloTempRoot(), m_strDocPath);
+        PathGuard::removeTreeInside(m_strBesideRoot.isEmpty() ? karveloTempRoot() : m_strBesideRoot, m_strDocPath);
     }
     m_strDocPath.clear();
+    m_strBesideRoot.clear();
+    if (m_nBesideHold >= 0)
+        ::close(m_nBesideHold);
+    m_nBesideHold = -1;
 }
 
 void QFolvaneument::makeResMgr()
@@ -198,6 +209,36 @@ bool QFolvaneument::newFile(const QString &path, bool fullLayout)
         makeSubFolders(folder);
     if (!m_manifest.createManifestFile(filePath(ManifestName)))
         return false;
+    makeResMgr();
+    return true;
+}
+
+bool QFolvaneument::newFileBeside(const QString &besideFile)
+{
+    m_manifest.closeFile(false);
+    deleteWorkingFolder();
+    releaseResMgr();
+    const QString root = QFileInfo(besideFile).absolutePath();
+    const QString prefix = MarkedTemporary::folderPrefix(QStringLiteral("stage"));
+    // What killed saves left here goes first: nobody holds it any more.
+    MarkedTemporary::removeStaleFolders(root, prefix);
+    // A new folder of a name nobody else has, never one found there.
+    QByteArray folder = QFile::encodeName(MarkedTemporary::pattern(root, prefix));
+    if (!::mkdtemp(folder.data())) {
+        qWarning("No folder can be made beside %s for its save: %s", qPrintable(besideFile), std::strerror(errno));
+        return false;
+    }
+    m_strBesideRoot = root;
+    m_strDocPath = QFile::decodeName(folder);
+    // Held, so that a clean-up of what killed saves left passes it by. Where locks are refused it
+    // is only older than any save could be before such a clean-up takes it.
+    m_nBesideHold = ::open(folder.constData(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+    if (m_nBesideHold >= 0)
+        MarkedTemporary::hold(m_nBesideHold);
+    if (!m_manifest.createManifestFile(filePath(ManifestName))) {
+        deleteWorkingFolder();
+        return false;
+    }
     makeResMgr();
     return true;
 }
@@ -776,6 +817,15 @@ bool QFolvaneument::isPageHeldBack(int pageId)
 {
     return m_pUnpack && !m_pUnpack->isLost(pageFileName(pageId))
         && (m_pUnpack->isHeldBack(pageFileName(pageId)) || m_pUnpack->isHeldBack(recordFileName(pageId)));
+}
+
+bool QFolvaneument::holdBackAgain(int pageId)
+{
+    if (!m_pUnpack)
+        return false;
+    const bool page = m_pUnpack->holdBackAgain(pageFileName(pageId));
+    const bool record = m_pUnpack->holdBackAgain(recordFileName(pageId));
+    return page || record;
 }
 
 bool QFolvaneument::isPageFileHeldBack(int pageId)

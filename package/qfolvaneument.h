@@ -69,6 +69,8 @@ public:
     bool lackedRoom() const override { return m_bLackedRoom; }
     QStringList notCarried() const override;
     void setSaveProgress(std::function<void(double)> progress) override { m_saveProgress = std::move(progress); }
+    bool newFileBeside(const QString &besideFile) override;
+    bool holdBackAgain(int pageId) override;
 
     static QString pageFileName(int pageId);
     static QString recordFileName(int pageId);
@@ -147,6 +149,10 @@ private:
     bool copyAttachment(const QString &original, const QString &copy);
 
     QString m_strDocPath;
+    // For a package made beside a file (newFileBeside): the folder it was made in, the only one
+    // its deletion may reach into, and the descriptor that holds it while in use.
+    QString m_strBesideRoot;
+    int m_nBesideHold = -1;
     QManifest m_manifest;
     IWBResMgr *m_pResMgr = nullptr;
     // Between startSaveFile and the end of the save, page files are written as one batch (one sync,

@@ -298,6 +298,24 @@ void QPackageUnpack::stop()
         m_thread.join();
 }
 
+bool QPackageUnpack::holdBackAgain(const QString &name)
+{
+    QMutexLocker lock(&m_mutex);
+    const auto unpacked = m_unpacked.constFind(name);
+    const qint64 index = m_names.indexOf(name);
+    if (m_bPackageChanged || unpacked == m_unpacked.constEnd() || unpacked.value().isEmpty() || index < 0
+        || m_pending.contains(name))
+        return false;
+    // Only the package's own bytes, as unpacked: anything written since is work.
+    const QString path = m_strFolder + "/" + name;
+    if (fileIdentity(path) != unpacked.value() || !QFile::remove(path))
+        return false;
+    m_unpacked.erase(unpacked);
+    m_pending.insert(name, index);
+    m_heldBack.insert(name);
+    return true;
+}
+
 bool QPackageUnpack::isHeldBack(const QString &name)
 {
     QMutexLocker lock(&m_mutex);

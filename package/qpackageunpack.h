@@ -67,6 +67,10 @@ public:
     static quint64 reserveFor(quint64 largestPage);
     // Ends the thread as soon as it can; what it did not unpack stays packed.
     void stop();
+    // The file, unpacked and unchanged since, leaves the folder and is held back as if it had found
+    // no room: it is unpacked again when it is asked for. False, with nothing changed, when it is
+    // not such a file (never unpacked one by one, written since, or the package changed).
+    bool holdBackAgain(const QString &name);
     // The file is in the package but could not be written into the folder so far.
     bool isHeldBack(const QString &name);
     // The file is in the package's list but its bytes there are damaged. (Once the package changed

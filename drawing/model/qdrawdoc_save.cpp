@@ -14,6 +14,7 @@
 #include "tagioparam.h"
 
 #include <QDir>
+#include <QDirIterator>
 #include <QFile>
 #include <QFileInfo>
 
@@ -30,6 +31,33 @@ constexpr unsigned int ContentAndRecord = IO_CONTENT | IO_RECORD;
 // A write that fails in a working folder with less room left than this (the least an open keeps
 // for the working copies of edited pages) failed for want of room.
 constexpr quint64 SaveShortOfRoom = quint64(1) << 20;
+
+// Whether the working folder's file system has the room for the save's own package there: about
+// the bytes of the lesson it holds once more, and the room a write short of it is told by. The
+// count stops as soon as it is over.
+bool hasRoomForPackage(const QString &working)
+{
+    struct statvfs vfs;
+    if (::statvfs(QFile::encodeName(working).constData(), &vfs) != 0)
+        return true;
+    const quint64 room = quint64(vfs.f_bavail) * quint64(vfs.f_frsize);
+    quint64 needed = SaveShortOfRoom;
+    QDirIterator files(
+        working, QDir::Files | QDir::Hidden | QDir::System | QDir::NoSymLinks, QDirIterator::Subdirectories);
+    while (files.hasNext()) {
+        files.next();
+        needed += quint64(qMax<qint64>(0, files.fileInfo().size()));
+        if (needed > room)
+            return false;
+    }
+    return true;
+}
+
+// The save's package is the working folder's own, not one made beside the file for want of room.
+bool isInWorkingFolder(IFolvaneument *package, const QString &working)
+{
+    return package && PathGuard::isInside(working, package->getDocPath());
+}
 
 } // namespace
 
@@ -123,7 +151,14 @@ bool QDrawDoc::saveFileStart(const QString &path)
     m_pSaveFolvane = createFolvane();
     if (!m_pSaveFolvane)
         return false;
-    if (!m_pSaveFolvane->newFile(folder, false) || !m_pSaveFolvane->startSaveFile(m_strFilePath)) {
+    // A lesson larger than the working folder's room (its pages held back at the open, or no room
+    // for a second copy) is saved wherever the file goes: its package is made beside the file.
+    bool beside = false;
+    for (int i = 0; !beside && i < m_listPages.size(); ++i)
+        beside = isPageHeldBack(m_listPages.at(i));
+    beside = beside || !hasRoomForPackage(getDocPath());
+    const bool made = beside ? m_pSaveFolvane->newFileBeside(ownFileTarget()) : m_pSaveFolvane->newFile(folder, false);
+    if (!made || !m_pSaveFolvane->startSaveFile(m_strFilePath)) {
         noteSaveFailure();
         dropSavePackage();
         return false;
@@ -205,9 +240,17 @@ bool QDrawDoc::savePage(int index)
         return false;
     // A page held back at the open is unpacked now that it is needed. One its package no longer
     // holds as it was is unreadable from now on and goes in as such: the rest of the lesson saves.
-    if (isPageHeldBack(page) && readUnreadPage(page))
+    const bool heldBack = isPageHeldBack(page);
+    if (heldBack && readUnreadPage(page))
         unloadRead(page);
     const bool ok = isPageUnreadable(page) ? carryUnreadablePage(page, index) : placePage(page, index);
+    // A save whose package went beside the file for want of room in the working folder gives the
+    // room such a page took back: the pages held back pass through it one at a time.
+    if (ok && heldBack && !isInWorkingFolder(m_pSaveFolvane, getDocPath())) {
+        auto *drawPage = dynamic_cast<QDrawPage *>(page);
+        if (drawPage && drawPage->isUnloaded() && !page->isModify() && m_pFolvane->holdBackAgain(page->getPageId()))
+            drawPage->setUnread(true);
+    }
     if (!ok) {
         m_bSavePageFailed = true;
         // Now, while what the save wrote so far still takes its room.
@@ -348,7 +391,11 @@ bool QDrawDoc::saveFileFinish(const QString &path, bool zip, const std::function
     if (ok) {
         m_bModified = false;
         // What the next save may take over as it stands; unrecorded, the next save starts afresh.
-        m_pSaveFolvane->recordFiles();
+        // A package made beside the file was made for this save alone and goes with it.
+        if (isInWorkingFolder(m_pSaveFolvane, getDocPath()))
+            m_pSaveFolvane->recordFiles();
+        else
+            dropSavePackage();
         // A restore of the working folder compares the lesson file with the one written now.
         if (zip) {
             m_pFolvane->setLessonFile(target);

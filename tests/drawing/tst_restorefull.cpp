@@ -105,8 +105,8 @@ void TestRestoreFull::restoreOnAFullDiskThenSave_data()
 // A working folder left by a crash during the open of a lesson lacks pages the lesson file still
 // holds. A restore that finds no room for them holds them back, as the open does: they are not
 // called damaged, a save that cannot have them fails rather than write the lesson without them,
-// and once there is room they come from the lesson file, every save holds them and the folder
-// loses its mark of an unfinished unpacking.
+// one with room for a page at a time saves them all, and once there is room they come from the
+// lesson file, every save holds them and the folder loses its mark of an unfinished unpacking.
 void TestRestoreFull::restoreOnAFullDiskThenSave()
 {
     QFETCH(int, percent);
@@ -149,13 +149,19 @@ void TestRestoreFull::restoreOnAFullDiskThenSave()
         QCOMPARE(heldBack.size(), pages - 1);
     if (percent < 0)
         QCOMPARE(heldBack, QList<int>());
-    // Without room for them, a save fails rather than write the lesson without them.
+    // Without room for even one of them, a save fails rather than write the lesson without them;
+    // with room for one at a time, they pass through the working folder into a package made
+    // beside the file.
     const int savedWithoutRoom = heldBack.isEmpty() ? 0 : facade->saveFile(copy, true, nullptr);
     m_disk->dropFiller();
-    if (!heldBack.isEmpty()) {
-        // Told as a want of room in the working folder, which no other place for the file mends.
+    const QString savedShort = outside.filePath("short.kvd");
+    if (!heldBack.isEmpty() && percent == 0) {
+        // Told as a want of room in the working folder.
         QCOMPARE(savedWithoutRoom, int(IDrawFacade::SaveNoRoom));
         QVERIFY(!QFileInfo::exists(copy));
+    } else if (!heldBack.isEmpty()) {
+        QCOMPARE(savedWithoutRoom, 0);
+        QVERIFY(QFile::rename(copy, savedShort));
     }
     // With room, every save holds every page, and the folder is complete.
     const int saved = facade->saveFile(copy, true, nullptr);
@@ -165,6 +171,11 @@ void TestRestoreFull::restoreOnAFullDiskThenSave()
     QVERIFY(m_fixture->openAllRead(copy));
     QCOMPARE(pageTitles(*m_fixture), titles);
     QCOMPARE(m_fixture->view->unreadablePages, QList<int>());
+    if (QFileInfo::exists(savedShort)) {
+        QVERIFY(m_fixture->openAllRead(savedShort));
+        QCOMPARE(pageTitles(*m_fixture), titles);
+        QCOMPARE(m_fixture->view->unreadablePages, QList<int>());
+    }
 }
 
 void TestRestoreFull::noPageToShowKeepsTheFolder_data()
@@ -248,10 +259,9 @@ void TestRestoreFull::saveWithoutRoomAfterARestore_data()
     QTest::newRow("lesson file replaced") << false;
 }
 
-// A restore whose lesson file is gone or replaced, in a cache that is full: a save elsewhere fails
-// for want of room in the working folder, where every save builds its package, and says so;
-// another place would fail alike. (Pages that no file can give any more are named first: see
-// lessonFileChangedWhilePagesAreHeldBack.)
+// A restore whose lesson file is gone or replaced, in a cache that is full: a save elsewhere builds
+// its package beside the file, where there is room, and holds every page. (Pages that no file can
+// give any more are named first: see lessonFileChangedWhilePagesAreHeldBack.)
 void TestRestoreFull::saveWithoutRoomAfterARestore()
 {
     QFETCH(bool, removed);
@@ -276,8 +286,10 @@ void TestRestoreFull::saveWithoutRoomAfterARestore()
     m_disk->dropFiller();
     QCOMPARE(QDir::cleanPath(facade->getDocPath()), QDir::cleanPath(left));
     QVERIFY(m_fixture->view->lessonFileChanged);
-    QCOMPARE(saved, int(IDrawFacade::SaveWorkingFolderFull));
-    QVERIFY(!QFileInfo::exists(copy));
+    QCOMPARE(saved, 0);
+    QVERIFY(m_fixture->openAllRead(copy));
+    QCOMPARE(pageTitles(*m_fixture), titles);
+    QCOMPARE(m_fixture->view->unreadablePages, QList<int>());
 }
 
 void TestRestoreFull::lessonFileChangedWhilePagesAreHeldBack_data()
