@@ -23,23 +23,6 @@ using namespace FilesFixture;
 
 namespace {
 
-// The package unpacked with the zip tool, changed in its folder and packed again into
-// repacked.kvd beside it.
-QString repacked(const QString &path, const std::function<bool(const QString &folder)> &change)
-{
-    const QString dir = QFileInfo(path).path();
-    const QString unpacked = dir + "/unpacked";
-    if (!QDir().mkpath(unpacked) || QProcess::execute("unzip", {"-q", "-o", path, "-d", unpacked}) != 0
-        || !change(unpacked))
-        return QString();
-    const QString target = dir + "/repacked.kvd";
-    QFile::remove(target);
-    if (!zipFolder(unpacked, target))
-        return QString();
-    QDir(unpacked).removeRecursively();
-    return target;
-}
-
 // A package's files, unpacked with the zip tool: name -> bytes.
 QMap<QString, QByteArray> packageFiles(const QString &path)
 {

@@ -6,6 +6,7 @@
 #include "enginefixture.h"
 #include "filesfixture.h"
 #include "fusemount.h"
+#include "refusedcalls.h"
 #include "savedlesson.h"
 #include "temproot.h"
 
@@ -13,66 +14,10 @@
 #include <QStandardPaths>
 #include <QtTest>
 
-#include <atomic>
-#include <cerrno>
-#include <cstdarg>
-#include <dlfcn.h>
-#include <fcntl.h>
-#include <sys/file.h>
 
 using namespace FilesFixture;
 
-namespace {
-
-// Read on the page writer's threads too.
-std::atomic<bool> g_refuseLocks {false};
-std::atomic<bool> g_refuseUnnamed {false};
-
-using OpenFn = int (*)(const char *, int, ...);
-
-int openOrRefuse(OpenFn real, const char *path, int flags, va_list args)
-{
-    const bool unnamed = (flags & O_TMPFILE) == O_TMPFILE;
-    const mode_t mode = (flags & O_CREAT) || unnamed ? mode_t(va_arg(args, int)) : 0;
-    if (unnamed && g_refuseUnnamed) {
-        errno = EOPNOTSUPP;
-        return -1;
-    }
-    return real(path, flags, mode);
-}
-
-} // namespace
-
-extern "C" __attribute__((visibility("default"))) int flock(int fd, int operation)
-{
-    if (g_refuseLocks) {
-        errno = ENOLCK;
-        return -1;
-    }
-    using Fn = int (*)(int, int);
-    static const auto real = reinterpret_cast<Fn>(dlsym(RTLD_NEXT, "flock"));
-    return real(fd, operation);
-}
-
-extern "C" __attribute__((visibility("default"))) int open(const char *path, int flags, ...)
-{
-    static const auto real = reinterpret_cast<OpenFn>(dlsym(RTLD_NEXT, "open"));
-    va_list args;
-    va_start(args, flags);
-    const int fd = openOrRefuse(real, path, flags, args);
-    va_end(args);
-    return fd;
-}
-
-extern "C" __attribute__((visibility("default"))) int open64(const char *path, int flags, ...)
-{
-    static const auto real = reinterpret_cast<OpenFn>(dlsym(RTLD_NEXT, "open64"));
-    va_list args;
-    va_start(args, flags);
-    const int fd = openOrRefuse(real, path, flags, args);
-    va_end(args);
-    return fd;
-}
+using namespace RefusedCalls;
 
 namespace {
 

@@ -49,23 +49,6 @@ QMap<QString, QByteArray> filesOnly(const QMap<QString, QByteArray> &entries)
     return files;
 }
 
-// The package unpacked, one file changed (or removed, with null bytes) and packed again with the
-// zip tool, into repacked.kvd beside it.
-QString repacked(const QString &path, const std::function<bool(const QString &folder)> &change)
-{
-    const QString dir = QFileInfo(path).path();
-    const QString unpacked = dir + "/unpacked";
-    if (!QDir().mkpath(unpacked) || QProcess::execute("unzip", {"-q", "-o", path, "-d", unpacked}) != 0
-        || !change(unpacked))
-        return QString();
-    const QString target = dir + "/repacked.kvd";
-    QFile::remove(target);
-    if (!zipFolder(unpacked, target))
-        return QString();
-    QDir(unpacked).removeRecursively();
-    return target;
-}
-
 // A package's files, unpacked with the zip tool: name -> bytes.
 QMap<QString, QByteArray> packageFiles(const QString &path)
 {

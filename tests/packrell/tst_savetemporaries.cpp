@@ -5,6 +5,7 @@
 // the real ones.
 #include "markedtemporary.h"
 #include "qarchivewriter.h"
+#include "refusedcalls.h"
 #include "replacingsave.h"
 #include "testfiles.h"
 
@@ -22,68 +23,7 @@
 
 using namespace TestFiles;
 
-namespace {
-
-bool g_refuseUnnamed = false;
-bool g_refuseLocks = false;
-// Run once, at the next lock asked for, before it is taken.
-std::function<void()> g_beforeNextLock;
-
-} // namespace
-
-namespace {
-
-using OpenFn = int (*)(const char *, int, ...);
-
-int openOrRefuse(OpenFn real, const char *path, int flags, va_list args)
-{
-    const bool unnamed = (flags & O_TMPFILE) == O_TMPFILE;
-    const mode_t mode = (flags & O_CREAT) || unnamed ? mode_t(va_arg(args, int)) : 0;
-    if (unnamed && g_refuseUnnamed) {
-        errno = EOPNOTSUPP;
-        return -1;
-    }
-    return real(path, flags, mode);
-}
-
-} // namespace
-
-// Qt's files come through open64.
-extern "C" __attribute__((visibility("default"))) int open(const char *path, int flags, ...)
-{
-    static const auto real = reinterpret_cast<OpenFn>(dlsym(RTLD_NEXT, "open"));
-    va_list args;
-    va_start(args, flags);
-    const int fd = openOrRefuse(real, path, flags, args);
-    va_end(args);
-    return fd;
-}
-
-extern "C" __attribute__((visibility("default"))) int open64(const char *path, int flags, ...)
-{
-    static const auto real = reinterpret_cast<OpenFn>(dlsym(RTLD_NEXT, "open64"));
-    va_list args;
-    va_start(args, flags);
-    const int fd = openOrRefuse(real, path, flags, args);
-    va_end(args);
-    return fd;
-}
-
-extern "C" __attribute__((visibility("default"))) int flock(int fd, int operation)
-{
-    if (g_beforeNextLock) {
-        const std::function<void()> before = std::move(g_beforeNextLock);
-        g_beforeNextLock = nullptr;
-        before();
-    }
-    if (g_refuseLocks) {
-        errno = ENOLCK;
-        return -1;
-    }
-    using Fn = int (*)(int, int);
-    static const auto real = reinterpret_cast<Fn>(dlsym(RTLD_NEXT, "flock"));
-    return real(fd, operation);
-}
+using namespace RefusedCalls;
 
 namespace {
 
@@ -133,9 +73,7 @@ private slots:
 
 void TestSaveTemporaries::cleanup()
 {
-    g_refuseUnnamed = false;
-    g_refuseLocks = false;
-    g_beforeNextLock = nullptr;
+    RefusedCalls::reset();
 }
 
 void TestSaveTemporaries::leftOversOfOtherSaves_data()

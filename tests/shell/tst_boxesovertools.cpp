@@ -27,26 +27,6 @@ Display *display()
     return qGuiApp->nativeInterface<QNativeInterface::QX11Application>()->display();
 }
 
-// The child of the root that holds w: its frame once a window manager has taken it.
-Window topLevelOf(Window w)
-{
-    Display *d = display();
-    Window current = w;
-    for (;;) {
-        Window root = 0;
-        Window parent = 0;
-        Window *children = nullptr;
-        unsigned int count = 0;
-        if (!XQueryTree(d, current, &root, &parent, &children, &count))
-            return 0;
-        if (children)
-            XFree(children);
-        if (parent == root || parent == 0)
-            return current;
-        current = parent;
-    }
-}
-
 // Where w stands in the stacking order from the bottom; -1 when it is not on the screen.
 qsizetype stackIndex(const QWidget *w)
 {

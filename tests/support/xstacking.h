@@ -27,6 +27,27 @@ inline QList<::Window> stackingOrder()
     return order;
 }
 
+// The child of the root that holds w: its frame once a window manager has taken it; 0 when the
+// server does not answer.
+inline ::Window topLevelOf(::Window w)
+{
+    Display *d = qGuiApp->nativeInterface<QNativeInterface::QX11Application>()->display();
+    ::Window current = w;
+    for (;;) {
+        ::Window root = 0;
+        ::Window parent = 0;
+        ::Window *children = nullptr;
+        unsigned int count = 0;
+        if (!XQueryTree(d, current, &root, &parent, &children, &count))
+            return 0;
+        if (children)
+            XFree(children);
+        if (parent == root || parent == 0)
+            return current;
+        current = parent;
+    }
+}
+
 // Whether a window manager has announced itself on the root window.
 inline bool windowManagerRunning()
 {
