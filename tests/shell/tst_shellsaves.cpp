@@ -510,21 +510,22 @@ void ShellSavesTest::saveWithoutRoomSaysSo_data()
     QTest::addColumn<bool>("fullAfterOpen");
     QTest::addColumn<QString>("copyName");
     QTest::addColumn<QString>("filter");
-    // What the report says after naming the working folder.
+    // What the report says after naming the working folder; empty where the save is made beside
+    // the file chosen, which has room.
     QTest::addColumn<QString>("why");
     const QString pagesNotOpened = QStringLiteral(" for the pages not opened yet");
     newRow("pages held back, a package") << true << false << "copy.kvd"
-                                         << "KVD Files (*.kvd)" << pagesNotOpened;
+                                         << "KVD Files (*.kvd)" << QString();
     newRow("pages held back, a PDF") << true << true << "copy.pdf"
                                      << "PDF Files (*.pdf)" << pagesNotOpened;
     newRow("no room for the package") << false << true << "copy.kvd"
-                                      << "KVD Files (*.kvd)"
-                                      << ", where every save is prepared";
+                                      << "KVD Files (*.kvd)" << QString();
 }
 
-// A working folder without room fails every save, wherever it goes: for pages held back at the
-// open, or for the package every save builds there. The report says that the working folder lacks
-// room instead of asking for another place.
+// A working folder without room: a package is saved whole all the same, built beside the file
+// chosen, the pages held back at the open passing through the working folder one at a time. What
+// needs every page in the working folder at once (a PDF) fails, and the report says that the
+// working folder lacks room instead of asking for another place.
 void ShellSavesTest::saveWithoutRoomSaysSo()
 {
     QFETCH(bool, heldBack);
@@ -586,6 +587,16 @@ void ShellSavesTest::saveWithoutRoomSaysSo()
         ModalAnswer<QFileDialog> dialog(chooseFile(copy, filter));
         m_window->slotSaveAs();
         QCOMPARE(dialog.count, 1);
+    }
+    if (why.isEmpty()) {
+        QVERIFY(QFileInfo::exists(copy));
+        QCOMPARE(failures.texts, QStringList());
+        disk.dropFiller();
+        QVERIFY(m_window->openDocument(copy, m_window));
+        QTRY_COMPARE(facade->getPagesCount(), 12);
+        QCOMPARE(facade->unsavablePages(), QList<int>());
+        QVERIFY(closeGuestWindow(m_window));
+        return;
     }
     QTRY_COMPARE(failures.texts.size(), 1);
     QCOMPARE(failures.texts.constFirst(),
