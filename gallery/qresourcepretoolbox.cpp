@@ -310,6 +310,14 @@ bool QResourcePreToolBox::insertResourceAt(int itemIndex, QPoint pos)
                 Qt::QueuedConnection);
     } else {
         inserted = m_pDrawFacade->insertTemplate(file);
+        if (!inserted)
+            QMetaObject::invokeMethod(
+                this,
+                [this, file, folder = m_pDrawFacade->getDocPath()] {
+                    CopyFailure::tell(this, tr("The template could not be put on the page: "), file, folder,
+                        QStringLiteral("images"));
+                },
+                Qt::QueuedConnection);
     }
     Q_UNUSED(inserted)
     if (m_pHost) {

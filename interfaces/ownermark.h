@@ -60,13 +60,13 @@ inline bool write(const QString &root, const QString &folder, const QString &log
         return false;
     const QString path = pathIn(folder);
     const QFileInfo info(path);
-    // A link in its place is replaced by the mark, never written through.
-    if (!info.isSymLink()) {
-        if (info.exists() && !info.isFile())
-            return false;
-        if (ownerOf(folder, login) == Owner::Same)
-            return true;
-    }
+    // Whatever else stands in its place in this login's own folder (a link, a FIFO, a folder) is
+    // replaced by the mark, never written through or waited on: left there, it would keep the
+    // work from being offered after a crash.
+    if (info.isDir() && !info.isSymLink() && !PathGuard::removeTreeInside(folder, path))
+        return false;
+    if (info.isFile() && !info.isSymLink() && ownerOf(folder, login) == Owner::Same)
+        return true;
     return ReplacingSave::writeReplacing(path, login.toUtf8());
 }
 

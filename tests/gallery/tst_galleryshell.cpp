@@ -70,6 +70,7 @@ private slots:
     void insertionByKind_data();
     void insertionByKind();
     void pictureBecomesImageObject();
+    void pictureWithNoRoomIsTold_data();
     void pictureWithNoRoomIsTold();
     void drawnObjectsDroppedOnTheGallery();
     void galleryItemDroppedOnThePage_data();
@@ -233,16 +234,26 @@ void TestGalleryShell::pictureBecomesImageObject()
     QVERIFY(warnings.join('\n').contains("big.resitem is not exists!"));
 }
 
-// A picture the working folder has no room for is not inserted, and a box says so once the
+// A picture or a template the working folder has no room for is not inserted, and a box says so once the
 // insert is over, naming the picture and the folder.
+void TestGalleryShell::pictureWithNoRoomIsTold_data()
+{
+    QTest::addColumn<int>("type"); // how the gallery files it: 1 a picture, 2 a template
+    QTest::addColumn<QString>("told"); // how the box begins
+    QTest::newRow("picture") << 1 << "The picture could not be inserted: ";
+    QTest::newRow("template") << 2 << "The template could not be put on the page: ";
+}
+
 void TestGalleryShell::pictureWithNoRoomIsTold()
 {
+    QFETCH(int, type);
+    QFETCH(QString, told);
     if (!SmallDisk::ownMounts())
         QSKIP("A small file system of the test's own needs root (a mount namespace and tmpfs).");
     fresh();
     const QString picture = m_sources.filePath("roomless.png");
     QVERIFY(gradient(QSize(300, 200)).save(picture));
-    const int index = file(picture, 1);
+    const int index = file(picture, type);
     QVERIFY(index >= 0);
     int kind = 0;
     QString name, stored;
@@ -253,21 +264,21 @@ void TestGalleryShell::pictureWithNoRoomIsTold()
     const SmallDisk disk(images, "size=1m,nr_inodes=100,mode=0700");
     QVERIFY(disk.isMounted());
     QVERIFY(disk.fill());
-    QStringList told;
+    QStringList shown;
     QTimer answer;
     answer.setInterval(20);
     connect(&answer, &QTimer::timeout, &answer, [&] {
         auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget());
         if (!box || !box->isVisible() || box->objectName() != QLatin1String("copyFailedBox"))
             return;
-        told << box->text() + " | " + box->informativeText();
+        shown << box->text() + " | " + box->informativeText();
         box->buttons().constFirst()->click();
     });
     answer.start();
     m_box->insertResource(index);
-    QTRY_COMPARE(told.size(), 1);
-    QCOMPARE(told.constFirst(),
-        "The picture could not be inserted: there is not enough space in the working folder "
+    QTRY_COMPARE(shown.size(), 1);
+    QCOMPARE(shown.constFirst(),
+        told + "there is not enough space in the working folder "
             + QDir::toNativeSeparators(m_facade->getDocPath()) + ". | " + QDir::toNativeSeparators(stored));
     QCOMPARE(graphics(), 0);
 }

@@ -9,6 +9,7 @@
 #include "testdrawpage.h"
 #include "testfiles.h"
 
+#include <QDir>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -35,6 +36,8 @@ private slots:
     void init() { clearRoot(); }
     void linkAtTheNameIsReplaced_data();
     void linkAtTheNameIsReplaced();
+    void oddMarkIsReplaced_data();
+    void oddMarkIsReplaced();
 };
 
 void TestWorkingRecords::linkAtTheNameIsReplaced_data()
@@ -94,6 +97,37 @@ void TestWorkingRecords::linkAtTheNameIsReplaced()
     QCOMPARE(readFile(outside), QByteArray("the teacher's own file"));
     QVERIFY2(isPlainFile(path), qPrintable(name));
     QVERIFY2(readFile(path).contains(holds), readFile(path).left(200).constData());
+}
+
+void TestWorkingRecords::oddMarkIsReplaced_data()
+{
+    QTest::addColumn<QString>("odd"); // what stands at the owner mark's name
+    QTest::newRow("FIFO") << "fifo";
+    QTest::newRow("empty folder") << "folder";
+    QTest::newRow("folder holding a file") << "full folder";
+}
+
+// Something in the owner mark's place of this login's own working folder would have its work
+// taken for another login's after a crash: marking the folder puts the mark in its place.
+void TestWorkingRecords::oddMarkIsReplaced()
+{
+    QFETCH(QString, odd);
+    FolvaneDoc doc(newDoc());
+    QVERIFY(doc->newFile(QString(), true));
+    const QString folder = doc->getDocPath();
+    const QString path = OwnerMark::pathIn(folder);
+    QFile::remove(path);
+    if (odd == "fifo")
+        QCOMPARE(::mkfifo(QFile::encodeName(path).constData(), 0600), 0);
+    else
+        QVERIFY(QDir().mkpath(path));
+    if (odd == "full folder")
+        QVERIFY(writeFile(path + "/inside.txt", "x"));
+    QCOMPARE(OwnerMark::ownerOf(folder, QStringLiteral("teacher")), OwnerMark::Owner::Other);
+
+    QVERIFY(OwnerMark::write(karveloTempRoot(), folder, QStringLiteral("teacher")));
+    QVERIFY(isPlainFile(path));
+    QCOMPARE(OwnerMark::ownerOf(folder, QStringLiteral("teacher")), OwnerMark::Owner::Same);
 }
 
 QTEST_MAIN(TestWorkingRecords)
