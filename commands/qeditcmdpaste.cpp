@@ -9,15 +9,20 @@
 #include "qcmdparam.h"
 #include "qcommandio.h"
 #include "qeditcmdfocus.h"
+#include "qpageobserverevent.h"
 #include "qreplayframe.h"
 #include "qreplayparam.h"
 #include "tagresourceitem.h"
 
 #include <QClipboard>
+#include <QCoreApplication>
 #include <QFile>
+#include <QFileInfo>
 #include <QGuiApplication>
 #include <QImage>
 #include <QMimeData>
+#include <QTemporaryFile>
+#include <QWidget>
 
 namespace {
 // The marker a copy of this program leaves on the system clipboard.
@@ -134,22 +139,33 @@ bool QEditCmdPaste::pasteText(IPelanor *engine)
 
 bool QEditCmdPaste::pasteImage(IPelanor *engine, const QImage &image)
 {
-    QString path = engine->getDocPath();
-    if (path.isEmpty())
+    const QString folder = engine->getDocPath();
+    if (folder.isEmpty() || image.isNull())
         return false;
-    if (!path.endsWith(QLatin1Char('/')))
-        path += QLatin1Char('/');
-    path += QStringLiteral("image.png");
-    if (image.isNull() || !image.save(path, "PNG", -1))
-        return false;
+    // A name of its own, made anew (O_EXCL): never a name a package entry holds, nor a link
+    // planted in the working folder.
+    QTemporaryFile file(folder + QStringLiteral("/pasted-XXXXXX.png"));
     tagResourceItem item;
     item.nType = RES_IMAGE;
     item.pos = QPoint(-1, -1);
     item.size = QSize(-1, -1);
-    item.strSourcePath = path;
-    // The insertion is a step of its own; the document keeps its own copy of the file.
-    engine->insertResourceFile(&item, false);
-    QFile::remove(path);
+    bool written = file.open() && image.save(&file, "PNG", -1) && file.flush();
+    const qint64 size = written ? file.size() : qint64(image.sizeInBytes());
+    file.close();
+    if (written) {
+        item.strSourcePath = file.fileName();
+        // The insertion is a step of its own; the document keeps its own copy of the file.
+        engine->insertResourceFile(&item, false);
+        written = item.nType == RES_IMAGE && QFileInfo(item.strResolvedPath).isFile();
+    }
+    file.remove();
+    if (!written) {
+        // The command opens no boxes: the window tells the teacher why nothing came.
+        QPasteNotInsertedEvent event(folder, size);
+        if (QWidget *view = engine->getViewWidget())
+            QCoreApplication::sendEvent(view, &event);
+        return false;
+    }
     IFocusGraphicsMgr *focus = engine->getFocusGraphicsMgr();
     if (focus && engine->getCurGraphic())
         focus->addFocusGraphic(engine->getCurGraphic());

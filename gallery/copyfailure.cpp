@@ -40,6 +40,11 @@ QString cause(const QString &source, const QString &workingFolder, const QString
     if (!file.open(QIODevice::ReadOnly))
         return tr("it cannot be read (%1).").arg(file.errorString());
     file.close();
+    return folderCause(workingFolder, subfolder, info.size());
+}
+
+QString folderCause(const QString &workingFolder, const QString &subfolder, qint64 size)
+{
     const QString folder = OutsideText::shown(QDir::toNativeSeparators(workingFolder));
     // The folder the copy goes to may lie on a file system of its own.
     const QString target = workingFolder.isEmpty()                        ? QString()
@@ -50,7 +55,7 @@ QString cause(const QString &source, const QString &workingFolder, const QString
         if (vfs.f_flag & ST_RDONLY)
             return tr("the working folder %1 is on a file system that cannot be written.").arg(folder);
         const qint64 room = qint64(vfs.f_bavail) * qint64(vfs.f_frsize);
-        if (room < info.size() + kSlack)
+        if (room < size + kSlack)
             return tr("there is not enough space in the working folder %1.").arg(folder);
     }
     // The room the copy takes, asked of the folder itself without writing it (a quota, or a file
@@ -58,7 +63,7 @@ QString cause(const QString &source, const QString &workingFolder, const QString
     QTemporaryFile probe(target + QStringLiteral("/.copycheck-XXXXXX"));
     if (!workingFolder.isEmpty() && !probe.open())
         return tr("the working folder %1 cannot be written (%2).").arg(folder, probe.errorString());
-    if (probe.isOpen() && ::posix_fallocate(probe.handle(), 0, off_t(qMax<qint64>(info.size(), 1))) == ENOSPC)
+    if (probe.isOpen() && ::posix_fallocate(probe.handle(), 0, off_t(qMax<qint64>(size, 1))) == ENOSPC)
         return tr("there is not enough space in the working folder %1.").arg(folder);
     return tr("it could not be copied into the working folder %1.").arg(folder);
 }

@@ -14,6 +14,10 @@ namespace CopyFailure {
 // ("images", "attachments") of workingFolder, which is named where it is the cause.
 QString cause(const QString &source, const QString &workingFolder, const QString &subfolder);
 
+// The working folder's part of the cause, for a copy of size bytes whose source is sound (the
+// program's own, as a pasted picture).
+QString folderCause(const QString &workingFolder, const QString &subfolder, qint64 size);
+
 // A box titled "KARVELO" with text (which ends in ": ") and the cause, the file named below it.
 void tell(QWidget *parent, const QString &text, const QString &source, const QString &workingFolder,
     const QString &subfolder);

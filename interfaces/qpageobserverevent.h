@@ -18,7 +18,8 @@ enum KarveloEventType {
     PageInsertedEventType = 2226,
     UnreadablePagesEventType = 2227, // QUnreadablePagesEvent
     AutoSaveWrittenEventType = 2228, // QAutoSaveWrittenEvent
-    LinkRefusedEventType = 2229 // QLinkRefusedEvent
+    LinkRefusedEventType = 2229, // QLinkRefusedEvent
+    PasteNotInsertedEventType = 2230 // QPasteNotInsertedEvent
 };
 
 // Sent to the view when a click on a link opened nothing: the core opens no boxes, the window
@@ -35,6 +36,22 @@ public:
     // The link's target as the teacher knows it: an attachment by its name.
     QString target;
     int refusal;
+};
+
+// Sent to the view when a picture pasted from the clipboard could not be written into the working
+// folder or copied among its pictures: the command opens no boxes, the window names the cause.
+class QPasteNotInsertedEvent : public QEvent
+{
+public:
+    QPasteNotInsertedEvent(const QString &folder, qint64 size)
+        : QEvent(QEvent::Type(PasteNotInsertedEventType)), folder(folder), size(size)
+    {
+    }
+    ~QPasteNotInsertedEvent() override = default;
+
+    // The working folder, and the bytes of the picture as it was to be stored.
+    QString folder;
+    qint64 size;
 };
 
 // Sent to the view when a timed auto-save's write of a page into the working folder has ended,

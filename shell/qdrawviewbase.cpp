@@ -578,6 +578,18 @@ bool QDrawViewBase::event(QEvent *event)
         });
         return true;
     }
+    case PasteNotInsertedEventType: {
+        const auto *refused = static_cast<QPasteNotInsertedEvent *>(event);
+        // The picture is the program's own: only the working folder can be the cause. Judged now,
+        // shown once the paste is over.
+        const QString text = tr("The pasted picture could not be inserted: ")
+            + CopyFailure::folderCause(refused->folder, QStringLiteral("images"), refused->size);
+        QTimer::singleShot(0, this, [this, text] {
+            ShellBoxes::showOkAboutFile(damagedFileBoxParent(), QMessageBox::Warning, text, QString(), tr("OK"),
+                QStringLiteral("copyFailedBox"));
+        });
+        return true;
+    }
     case DamagedFileEventType:
         // Named below the text: the title of the window no longer names the file.
         ShellBoxes::showOkAboutFile(damagedFileBoxParent(), QMessageBox::Warning,

@@ -9,11 +9,15 @@
 #include "shelltesthelpers.h"
 #include "smalldisk.h"
 
+#include <QClipboard>
 #include <QFileDialog>
+#include <QGuiApplication>
 #include <QImage>
 #include <QMessageBox>
 #include <QMimeData>
 #include <QTemporaryDir>
+
+#include <memory>
 
 #include <sys/stat.h>
 #include <sys/sysmacros.h>
@@ -35,6 +39,8 @@ private slots:
     void notALessonFileIsNamed();
     void pictureWithNoRoomIsTold_data();
     void pictureWithNoRoomIsTold();
+    void pastedPicture_data();
+    void pastedPicture();
     void saveWhereEveryPlaceFailsNamesTheCause();
     void refusedLinkIsTold_data();
     void refusedLinkIsTold();
@@ -163,6 +169,68 @@ void ShellWordsTest::pictureWithNoRoomIsTold()
                     QDir::toNativeSeparators(facade->getDocPath()), QDir::toNativeSeparators(picture))});
     QCOMPARE(facade->getCurPage()->getGraphicsCount(), before);
     QVERIFY(!facade->getCurPage()->isHadTemplate());
+}
+
+void ShellWordsTest::pastedPicture_data()
+{
+    QTest::addColumn<bool>("full");
+    QTest::newRow("no room among the working folder's pictures") << true;
+    QTest::newRow("a link at image.png in the working folder") << false;
+}
+
+// A picture pasted from the clipboard is written under a name of its own: a link planted in the
+// working folder is left as it is, and a picture the working folder has no room for is named in
+// a box with the cause.
+void ShellWordsTest::pastedPicture()
+{
+    QFETCH(bool, full);
+    if (full && !SmallDisk::ownMounts())
+        QSKIP("A small file system of the test's own needs root (a mount namespace and tmpfs).");
+    QTemporaryDir dir;
+    const QString kept = dir.filePath(QStringLiteral("kept.png"));
+    QFile keptFile(kept);
+    QVERIFY(keptFile.open(QIODevice::WriteOnly));
+    keptFile.write("the teacher's own file");
+    keptFile.close();
+    m_window->slotNew();
+    IDrawFacade *facade = m_window->drawFacade();
+    const QString folder = facade->getDocPath();
+    const QString images = folder + QStringLiteral("/images");
+    QVERIFY(QDir().mkpath(images));
+    QFile::remove(folder + QStringLiteral("/image.png"));
+    QVERIFY(QFile::link(kept, folder + QStringLiteral("/image.png")));
+    std::unique_ptr<SmallDisk> disk;
+    if (full) {
+        disk = std::make_unique<SmallDisk>(images, "size=1m,nr_inodes=100,mode=0700");
+        QVERIFY(disk->isMounted());
+        QVERIFY(disk->fill());
+    }
+    QImage image(400, 300, QImage::Format_RGB32);
+    image.fill(Qt::darkMagenta);
+    QGuiApplication::clipboard()->setImage(image);
+    QTRY_VERIFY(QGuiApplication::clipboard()->mimeData() && QGuiApplication::clipboard()->mimeData()->hasImage());
+    const int before = facade->getCurPage()->getGraphicsCount();
+
+    NamedBoxAnswer box(QStringLiteral("copyFailedBox"));
+    m_window->slotPaste();
+    if (full) {
+        QTRY_COMPARE(box.texts,
+            QStringList {QStringLiteral("The pasted picture could not be inserted: there is not enough space in the "
+                                        "working folder %1. | ")
+                             .arg(QDir::toNativeSeparators(folder))});
+        QCOMPARE(facade->getCurPage()->getGraphicsCount(), before);
+    } else {
+        QCOMPARE(facade->getCurPage()->getGraphicsCount(), before + 1);
+        QCoreApplication::processEvents();
+        QVERIFY(box.texts.isEmpty());
+    }
+    QCOMPARE(QFileInfo(folder + QStringLiteral("/image.png")).symLinkTarget(), kept);
+    QVERIFY(keptFile.open(QIODevice::ReadOnly));
+    QCOMPARE(keptFile.readAll(), QByteArray("the teacher's own file"));
+    // The picture's passage through the working folder leaves nothing behind.
+    QCOMPARE(QDir(folder).entryList({QStringLiteral("pasted-*")}, QDir::Files), QStringList());
+    QFile::remove(folder + QStringLiteral("/image.png"));
+    facade->setFileModified(false);
 }
 
 // The working folder, where every save is prepared, on a file system that cannot be written: the
