@@ -11,6 +11,7 @@
 #include <QDir>
 #include <QMimeData>
 #include <QPainter>
+#include <QRegularExpression>
 #include <QtTest>
 
 #include <memory>
@@ -219,7 +220,9 @@ void TestClipboardCommands::imageFromAnotherInstance()
     QCOMPARE(m_edit->engine->insertedTypes, QList<int>({1}));
     QCOMPARE(m_edit->engine->insertedFileExisted, QList<bool>({true}));
     const QString path = m_edit->engine->insertedPaths.value(0);
-    QCOMPARE(QFileInfo(path).fileName(), QStringLiteral("image.png"));
+    // A new file of its own name, never a fixed name a lesson's own file may have.
+    QVERIFY2(QRegularExpression(QStringLiteral("^pasted-\\w{6}\\.png$")).match(QFileInfo(path).fileName()).hasMatch(),
+        qPrintable(path));
     QCOMPARE(QFileInfo(path).absolutePath(), QFileInfo(m_edit->engine->getDocPath() + "/x").absolutePath());
     QVERIFY(!QFileInfo::exists(path));
     QCOMPARE(m_edit->page()->getGraphicsCount(), count + 1);
