@@ -31,6 +31,40 @@ std::pair<Display *, Window> nativeWindow(const QWidget *window)
     return {display, Window(handle->winId())};
 }
 
+// The children of the root window, bottom first.
+QList<Window> rootChildren(Display *display)
+{
+    Window root = None;
+    Window parent = None;
+    Window *children = nullptr;
+    unsigned int count = 0;
+    QList<Window> order;
+    if (XQueryTree(display, DefaultRootWindow(display), &root, &parent, &children, &count))
+        order = QList<Window>(children, children + count);
+    if (children)
+        XFree(children);
+    return order;
+}
+
+// The child of the root window that holds window: the frame a window manager put it in, or the
+// window itself; None when the server does not know it.
+Window rootChildOf(Display *display, Window window)
+{
+    for (;;) {
+        Window root = None;
+        Window parent = None;
+        Window *children = nullptr;
+        unsigned int count = 0;
+        if (!XQueryTree(display, window, &root, &parent, &children, &count))
+            return None;
+        if (children)
+            XFree(children);
+        if (parent == root || parent == None)
+            return window;
+        window = parent;
+    }
+}
+
 // The first 32-bit item of a window property of the given type; no answer when it is not set.
 std::optional<unsigned long> firstItem(Display *display, Window window, Atom property, Atom wanted, long length)
 {
@@ -110,24 +144,71 @@ QList<QWidget *> bottomFirst(const QList<QWidget *> &windows)
     Display *display = xDisplay();
     if (!display)
         return {};
-    Window root = None;
-    Window parent = None;
-    Window *children = nullptr;
-    unsigned int count = 0;
     QList<QWidget *> ordered;
-    if (!XQueryTree(display, DefaultRootWindow(display), &root, &parent, &children, &count))
-        return ordered;
-    for (unsigned int i = 0; i < count; ++i) {
+    for (const Window child : rootChildren(display)) {
         for (QWidget *window : windows) {
-            if (nativeWindow(window).second == children[i]) {
+            if (nativeWindow(window).second == child) {
                 ordered.append(window);
                 break;
             }
         }
     }
-    if (children)
-        XFree(children);
     return ordered;
+}
+
+QList<QWidget *> overrideRedirect(const QList<QWidget *> &windows)
+{
+    QList<QWidget *> found;
+    for (QWidget *window : windows) {
+        if (!window || !window->isVisible())
+            continue;
+        const auto [display, own] = nativeWindow(window);
+        XWindowAttributes attributes {};
+        if (display && XGetWindowAttributes(display, own, &attributes) && attributes.override_redirect
+            && attributes.map_state == IsViewable)
+            found.append(window);
+    }
+    return found;
+}
+
+QList<QWidget *> stackUnder(const QList<QWidget *> &windows, const QWidget *window)
+{
+    const auto [display, own] = nativeWindow(window);
+    const Window top = display ? rootChildOf(display, own) : None;
+    if (!top)
+        return {};
+    const QList<Window> order = rootChildren(display);
+    const qsizetype at = order.indexOf(top);
+    if (at < 0)
+        return {};
+    QList<QWidget *> moved;
+    // Bottom first, each just under the window: the ones moved before stay below it.
+    for (qsizetype i = at + 1; i < order.size(); ++i) {
+        for (QWidget *above : windows) {
+            if (nativeWindow(above).second != order.at(i))
+                continue;
+            XWindowChanges changes {};
+            changes.sibling = top;
+            changes.stack_mode = Below;
+            XConfigureWindow(display, order.at(i), CWSibling | CWStackMode, &changes);
+            moved.append(above);
+            break;
+        }
+    }
+    XFlush(display);
+    return moved;
+}
+
+void raiseInOrder(const QList<QWidget *> &windows)
+{
+    Display *display = xDisplay();
+    if (!display)
+        return;
+    for (const QWidget *window : windows)
+        if (window && window->isVisible())
+            if (const Window own = nativeWindow(window).second)
+                XRaiseWindow(display, own);
+    XFlush(display);
 }
 
 } // namespace DesktopWindowState

@@ -25,6 +25,15 @@ bool hasWindowManager();
 // as a child of the root window (one a window manager framed, or not shown) is left out. Empty off
 // X11.
 QList<QWidget *> bottomFirst(const QList<QWidget *> &windows);
+// Those of windows that are on the screen and stand over every window without a window manager's
+// say (override-redirect, as the screen tools are). Empty off X11.
+QList<QWidget *> overrideRedirect(const QList<QWidget *> &windows);
+// Puts each of windows that stands above window in the X server's stacking (above the frame a
+// window manager put it in) just under it, their order kept; gives back those it moved, bottom
+// first. Nothing off X11.
+QList<QWidget *> stackUnder(const QList<QWidget *> &windows, const QWidget *window);
+// Raises windows to the top of the stacking, one after the other: the last ends on top.
+void raiseInOrder(const QList<QWidget *> &windows);
 } // namespace DesktopWindowState
 
 #endif // DESKTOPWINDOWSTATE_H

@@ -1,5 +1,6 @@
 #include "shellboxes.h"
 
+#include "desktopwindowstate.h"
 #include "dialoglock.h"
 #include "outsidetext.h"
 
@@ -10,7 +11,6 @@
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QGuiApplication>
-#include <QHash>
 #include <QLabel>
 #include <QPointer>
 #include <QPushButton>
@@ -18,14 +18,6 @@
 #include <QWindow>
 
 #include <utility>
-
-namespace {
-// Named before the X11 headers, which take the name for a macro of their own.
-constexpr QEvent::Type kExposeEvent = QEvent::Expose;
-} // namespace
-
-// After the Qt headers: the X11 headers define names (None, Bool, ...) that Qt uses.
-#include <X11/Xlib.h>
 
 namespace ShellBoxes {
 
@@ -104,47 +96,6 @@ protected:
     }
 };
 
-// The display, when the program runs on X11.
-Display *xDisplay()
-{
-    auto *x11 = qGuiApp ? qGuiApp->nativeInterface<QNativeInterface::QX11Application>() : nullptr;
-    return x11 ? x11->display() : nullptr;
-}
-
-// The children of the root window, bottom first.
-QList<Window> rootChildren(Display *display)
-{
-    Window root = 0;
-    Window parent = 0;
-    Window *children = nullptr;
-    unsigned int count = 0;
-    QList<Window> order;
-    if (XQueryTree(display, DefaultRootWindow(display), &root, &parent, &children, &count))
-        order = QList<Window>(children, children + count);
-    if (children)
-        XFree(children);
-    return order;
-}
-
-// The child of the root window that holds window: the frame a window manager put it in, or the
-// window itself; 0 when the server does not know it.
-Window rootChildOf(Display *display, Window window)
-{
-    for (;;) {
-        Window root = 0;
-        Window parent = 0;
-        Window *children = nullptr;
-        unsigned int count = 0;
-        if (!XQueryTree(display, window, &root, &parent, &children, &count))
-            return 0;
-        if (children)
-            XFree(children);
-        if (parent == root || parent == 0)
-            return window;
-        window = parent;
-    }
-}
-
 // The screen tools stand over every window without a window manager's say (their windows are
 // override-redirect). A window manager stacks what it manages below them, a box among them, so
 // the box lies under the keyboard or the spotlight's cover with its buttons out of reach. While
@@ -168,7 +119,7 @@ protected:
                 lift(box);
             }
             break;
-        case kExposeEvent:
+        case QEvent::Expose:
             // The box's own window is exposed only once the window manager has framed and
             // stacked it.
             if (auto *handle = qobject_cast<QWindow *>(watched); handle && handle->isExposed())
@@ -197,55 +148,27 @@ private:
                 lift(*it);
                 return;
             }
-        Display *display = xDisplay();
-        const QList<QPointer<QWidget>> lowered = std::exchange(m_lowered, {});
-        if (!display)
-            return;
-        for (const QPointer<QWidget> &tool : lowered)
-            if (tool && tool->isVisible() && tool->windowHandle())
-                XRaiseWindow(display, Window(tool->windowHandle()->winId()));
-        XFlush(display);
+        const QList<QPointer<QWidget>> was = std::exchange(m_lowered, {});
+        QList<QWidget *> lowered;
+        for (const QPointer<QWidget> &tool : was)
+            if (tool)
+                lowered.append(tool);
+        DesktopWindowState::raiseInOrder(lowered);
     }
 
     void lift(QMessageBox *box)
     {
-        Display *display = xDisplay();
-        if (!display || !box->isVisible() || !box->windowHandle())
+        if (!box->isVisible())
             return;
-        const Window top = rootChildOf(display, Window(box->windowHandle()->winId()));
-        if (!top)
-            return;
-        // The program's own override-redirect windows that are on the screen.
-        QHash<Window, QWidget *> tools;
-        const QWidgetList windows = QApplication::topLevelWidgets();
-        for (QWidget *window : windows) {
-            if (window == box || !window->isVisible() || !window->windowHandle() || qobject_cast<QMessageBox *>(window))
-                continue;
-            XWindowAttributes attributes {};
-            const Window own = Window(window->windowHandle()->winId());
-            if (XGetWindowAttributes(display, own, &attributes) && attributes.override_redirect
-                && attributes.map_state == IsViewable)
-                tools.insert(own, window);
-        }
-        if (tools.isEmpty())
-            return;
-        // Those above the box, bottom first, go under it one after the other: their order stays.
-        const QList<Window> order = rootChildren(display);
-        const qsizetype at = order.indexOf(top);
-        if (at < 0)
-            return;
-        for (qsizetype i = at + 1; i < order.size(); ++i) {
-            QWidget *tool = tools.value(order.at(i));
-            if (!tool)
-                continue;
-            XWindowChanges changes {};
-            changes.sibling = top;
-            changes.stack_mode = Below;
-            XConfigureWindow(display, order.at(i), CWSibling | CWStackMode, &changes);
+        // The program's own windows that stand over every other, boxes apart.
+        const QWidgetList all = QApplication::topLevelWidgets();
+        QList<QWidget *> windows;
+        for (QWidget *window : all)
+            if (window != box && !qobject_cast<QMessageBox *>(window))
+                windows.append(window);
+        for (QWidget *tool : DesktopWindowState::stackUnder(DesktopWindowState::overrideRedirect(windows), box))
             if (!m_lowered.contains(tool))
                 m_lowered.append(tool);
-        }
-        XFlush(display);
     }
 
     QList<QPointer<QMessageBox>> m_boxes;
