@@ -61,6 +61,39 @@ inline void makePages(EngineFixture &fixture, int count, int points = 6)
     }
 }
 
+// What a page holds as far as losing it goes.
+struct PageSummary
+{
+    QString title;
+    int graphics = -1;
+    bool operator==(const PageSummary &other) const { return title == other.title && graphics == other.graphics; }
+};
+
+inline char *toString(const PageSummary &page)
+{
+    return qstrdup(qPrintable(QString("%1: %2 objects").arg(page.title).arg(page.graphics)));
+}
+
+// Every page's title and number of objects; pages other than the current one are loaded for it
+// and unloaded again, and one that cannot be loaded is "<unreadable>".
+inline QList<PageSummary> summaries(EngineFixture &fixture)
+{
+    QList<PageSummary> out;
+    IDrawDoc *doc = fixture.engine()->getDrawDoc();
+    IDrawPage *current = fixture.facade->getCurPage();
+    for (int i = 0; IDrawPage *page = doc->getPageByIndex(i, false); ++i) {
+        const bool load = page != current;
+        if (load && !doc->attachPage(page, 7)) {
+            out.append({QStringLiteral("<unreadable>"), -1});
+            continue;
+        }
+        out.append({page->getPageTitle(), page->getGraphicsCount()});
+        if (load)
+            doc->detachPage(page, 7);
+    }
+    return out;
+}
+
 struct PageState
 {
     QString title;

@@ -16,35 +16,14 @@
 
 
 using namespace FilesFixture;
-
 using namespace RefusedCalls;
 
 namespace {
-
-struct PageSummary
-{
-    QString title;
-    int graphics = -1;
-    bool operator==(const PageSummary &other) const { return title == other.title && graphics == other.graphics; }
-};
-
-QList<PageSummary> summaries(EngineFixture &fixture)
-{
-    QList<PageSummary> out;
-    for (const PageState &state : pageStates(fixture))
-        out.append({state.title, state.graphics});
-    return out;
-}
 
 // No temporary of a save is left beside the lesson.
 QStringList strays(const QString &folder)
 {
     return QDir(folder).entryList({QStringLiteral(".*karvelo-*")}, QDir::AllEntries | QDir::Hidden | QDir::System);
-}
-
-char *toString(const PageSummary &page)
-{
-    return qstrdup(qPrintable(QString("%1: %2 objects").arg(page.title).arg(page.graphics)));
 }
 
 } // namespace

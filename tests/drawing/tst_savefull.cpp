@@ -22,37 +22,6 @@ using namespace FullDisk;
 
 namespace {
 
-// What a page holds as far as losing it goes.
-struct PageSummary
-{
-    QString title;
-    int graphics = -1;
-    bool operator==(const PageSummary &other) const { return title == other.title && graphics == other.graphics; }
-};
-
-QList<PageSummary> summaries(EngineFixture &fixture)
-{
-    QList<PageSummary> out;
-    IDrawDoc *doc = fixture.engine()->getDrawDoc();
-    IDrawPage *current = fixture.facade->getCurPage();
-    for (int i = 0; IDrawPage *page = doc->getPageByIndex(i, false); ++i) {
-        const bool load = page != current;
-        if (load && !doc->attachPage(page, 7)) {
-            out.append({QStringLiteral("<unreadable>"), -1});
-            continue;
-        }
-        out.append({page->getPageTitle(), page->getGraphicsCount()});
-        if (load)
-            doc->detachPage(page, 7);
-    }
-    return out;
-}
-
-char *toString(const PageSummary &page)
-{
-    return qstrdup(qPrintable(QString("%1: %2 objects").arg(page.title).arg(page.graphics)));
-}
-
 // As quiet, on a busy machine: each file found lost in the package takes longer than the page
 // reader's slice of the event loop.
 void quietAndBusy(QtMsgType type, const QMessageLogContext &context, const QString &message)
