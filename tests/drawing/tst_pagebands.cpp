@@ -16,6 +16,7 @@
 #include <QRandomGenerator>
 #include <QtTest>
 
+#include <algorithm>
 #include <atomic>
 #include <cmath>
 #include <memory>
@@ -478,7 +479,7 @@ void TestPageBands::sameImageOnAnyThreadCount_data()
     QTest::addColumn<QRectF>("area");
     // Covers paint in bands only where their image lands on whole pixels.
     QTest::addColumn<bool>("banded");
-    RowShard shard;
+    CostShard shard;
     for (const char *kind : {"handwriting", "groups", "groups, turned rectangles", "turned rectangles", "one group",
              "text", "texture", "title", "turned title", "cover", "cover turned", "cover scaled", "cover half units",
              "cover under a turned rectangle", "image scaled", "image turned", "image mirrored", "sigil scaled",
@@ -498,7 +499,9 @@ void TestPageBands::sameImageOnAnyThreadCount_data()
             if (((covered && !wholeCover) || turned) && zoom != 1.0f)
                 return;
             const bool banded = !turned && (!covered || (wholeCover && zoom == std::floor(zoom)));
-            if (shard.take())
+            // A row costs as the pixels it paints four times, text more.
+            const double cost = 2.5 * std::max(zoom * zoom, 1.0f) * (area.isNull() ? 1.0 : 0.7) * (few ? 1.3 : 1.0);
+            if (shard.take(cost))
                 QTest::addRow("%s, %s", kind, name) << QString(kind) << zoom << area << banded;
         };
         row("whole page, zoom 1", 1.0f, QRectF());
@@ -514,6 +517,8 @@ void TestPageBands::sameImageOnAnyThreadCount_data()
 
 void TestPageBands::sameImageOnAnyThreadCount()
 {
+    if (noRowHere())
+        QSKIP("another shard's");
     QFETCH(QString, kind);
     QFETCH(float, zoom);
     QFETCH(QRectF, area);
@@ -558,24 +563,28 @@ void TestPageBands::framesAsOnOnePainter_data()
     QTest::addColumn<float>("zoom");
     QTest::addColumn<QRectF>("clip");
     QTest::addColumn<bool>("banded");
-    RowShard shard;
+    CostShard shard;
     for (const char *kind : {"handwriting", "text", "groups"}) {
         // Both have turned objects.
         const bool turned = qstrcmp(kind, "handwriting") != 0;
+        // The frames of a few groups are quick to draw.
+        const double cost = qstrcmp(kind, "groups") == 0 ? 0.3 : 0.8;
         for (float zoom : {1.0f, 1.5f, 0.75f, 2.0f, 0.5f, 3.0f}) {
-            if (shard.take())
+            if (shard.take(cost * std::max(zoom * zoom, 1.0f)))
                 QTest::addRow("%s, zoom %g", kind, double(zoom)) << QString(kind) << zoom << QRectF() << !turned;
-            if (shard.take())
+            if (shard.take(cost * std::max(zoom * zoom, 1.0f)))
                 QTest::addRow("%s, clip, zoom %g", kind, double(zoom))
                     << QString(kind) << zoom << QRectF(37.4, 51.6, 410.2, 300.3) << !turned;
         }
     }
-    if (shard.take())
+    if (shard.take(0.1))
         QTest::newRow("edges beside the seams, zoom 1") << "seams" << 1.0f << QRectF() << true;
 }
 
 void TestPageBands::framesAsOnOnePainter()
 {
+    if (noRowHere())
+        QSKIP("another shard's");
     QFETCH(QString, kind);
     QFETCH(float, zoom);
     QFETCH(QRectF, clip);
@@ -629,11 +638,11 @@ void TestPageBands::topObjectsOverThePageBelow_data()
         bool drawn;
     } kinds[] = {{"handwriting", true}, {"groups", true}, {"text", true}, {"image scaled", false},
         {"sigil scaled", false}, {"texture", false}, {"cover", true}, {"title", true}};
-    RowShard shard;
+    CostShard shard;
     for (const auto &k : kinds) {
-        if (shard.take())
+        if (shard.take(4.5))
             QTest::addRow("%s, whole page, zoom 1", k.kind) << QString(k.kind) << 1.0f << QRectF() << k.drawn;
-        if (shard.take())
+        if (shard.take(4.5 * 1.5 * 1.5 * 0.7))
             QTest::addRow("%s, area, zoom 1.5", k.kind)
                 << QString(k.kind) << 1.5f << QRectF(37.4, 51.6, 410.2, 300.3) << k.drawn;
     }
@@ -641,6 +650,8 @@ void TestPageBands::topObjectsOverThePageBelow_data()
 
 void TestPageBands::topObjectsOverThePageBelow()
 {
+    if (noRowHere())
+        QSKIP("another shard's");
     QFETCH(QString, kind);
     QFETCH(float, zoom);
     QFETCH(QRectF, area);
