@@ -54,6 +54,7 @@ private slots:
 
     void savedWhereTheFileHasRoom_data();
     void savedWhereTheFileHasRoom();
+    void linkTakesNoRoomInTheWorkingFolder();
 };
 
 void TestSaveLarge::initTestCase()
@@ -161,6 +162,35 @@ void TestSaveLarge::savedWhereTheFileHasRoom()
         QCOMPARE(m_fixture->view->unreadablePages, QList<int>());
         QCOMPARE(summaries(*m_fixture), expected);
     }
+}
+
+// A link in the working folder to a file larger than its whole file system holds none of its
+// room: the save still makes its package there, and keeps it for the next save.
+void TestSaveLarge::linkTakesNoRoomInTheWorkingFolder()
+{
+    QTemporaryDir outside;
+    QVERIFY(outside.isValid());
+    const QString lesson = outside.filePath("lesson.kvd");
+    IDrawFacade *facade = m_fixture->facade;
+    makePages(*m_fixture, 2, 200);
+    QCOMPARE(facade->saveFile(lesson, true, nullptr), 0);
+    QVERIFY(m_fixture->openAllRead(lesson));
+
+    // Sparse: it takes no room on the outside disk either.
+    const qint64 size = qint64(64) * m_disk->blockSize() * m_disk->freeBlocks();
+    QFile large(outside.filePath("large.bin"));
+    QVERIFY(large.open(QIODevice::WriteOnly));
+    QVERIFY(large.resize(size));
+    large.close();
+    const QString working = facade->getDocPath();
+    QVERIFY(QFile::link(large.fileName(), working + "/large.bin"));
+    m_fixture->stroke(line(QPointF(60, 420), QPointF(400, 480), 8));
+
+    QCOMPARE(facade->saveFile(lesson, true, nullptr), 0);
+    QVERIFY2(QFileInfo(working + "/temp/kvd").isDir(), "the save's package was made beside the file");
+    QCOMPARE(QFileInfo(large.fileName()).size(), size);
+    QVERIFY(m_fixture->openAllRead(lesson));
+    QCOMPARE(summaries(*m_fixture).size(), 2);
 }
 
 QTEST_MAIN(TestSaveLarge)
