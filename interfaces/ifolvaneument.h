@@ -154,6 +154,10 @@ public:
     // 1 that only grows within each call, told while it works (the caller keeps a window
     // answering on a long save). Set for one save, cleared with an empty function after it.
     virtual void setSaveProgress(std::function<void(double)> /*progress*/) { }
+    // How far openFile has come unpacking the files it unpacks at once (all but the pages when
+    // they come later), a fraction from 0 to 1 told while it works. Set for one open, cleared
+    // with an empty function after it.
+    virtual void setOpenProgress(std::function<void(double)> /*progress*/) { }
 
 protected:
     ~IFolvaneument() = default;

@@ -63,6 +63,10 @@ public:
     // caller keeps a window answering on a long write). Set for one save, cleared with an empty
     // function after it.
     virtual void setWriteProgress(std::function<void(double)> /*progress*/) { }
+    // How far extractEntries has come, the fraction of its entries written, told on the caller's
+    // thread as each further hundredth is written (the caller keeps a window answering while a
+    // lesson of many files is unpacked). Cleared with an empty function.
+    virtual void setReadProgress(std::function<void(double)> /*progress*/) { }
 
 protected:
     ~IPackrell() = default;

@@ -308,7 +308,7 @@ bool QFolvaneument::openFile(const QString &path)
         qWarning("Not enough space to open %s in %s.", qPrintable(path), qPrintable(folder));
     } else if (m_bUnpackPagesLater) {
         // The page files follow while the first page is shown; everything else is there now.
-        m_pUnpack = QPackageUnpack::start(path, folder, opened, openedIdentity);
+        m_pUnpack = QPackageUnpack::start(path, folder, opened, openedIdentity, m_openProgress);
         unpacked = m_pUnpack != nullptr;
     } else {
         QModuleLibrary library("Packrell");
@@ -321,8 +321,11 @@ bool QFolvaneument::openFile(const QString &path)
             if (!names.at(i).isEmpty() && !QPackageUnpack::isOwnName(names.at(i)))
                 entries.append(i);
         }
+        if (packer)
+            packer->setReadProgress(m_openProgress);
         unpacked = !names.isEmpty() && packer->extractEntries(folder, entries);
         if (packer) {
+            packer->setReadProgress({});
             packer->closeArchiveForReading();
             packer->releaseArchiver();
         }

@@ -69,6 +69,7 @@ public:
     bool lackedRoom() const override { return m_bLackedRoom; }
     QStringList notCarried() const override;
     void setSaveProgress(std::function<void(double)> progress) override { m_saveProgress = std::move(progress); }
+    void setOpenProgress(std::function<void(double)> progress) override { m_openProgress = std::move(progress); }
     bool newFileBeside(const QString &besideFile) override;
     bool holdBackAgain(int pageId) override;
 
@@ -197,6 +198,7 @@ private:
     bool m_bLackedRoom = false;
     // Told how far a carry or a packaged save has come; empty outside a save.
     std::function<void(double)> m_saveProgress;
+    std::function<void(double)> m_openProgress;
     void tellSaveProgress(double fraction) const
     {
         if (m_saveProgress)

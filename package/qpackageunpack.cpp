@@ -99,8 +99,8 @@ bool QPackageUnpack::loadPacker()
     return m_pPacker != nullptr;
 }
 
-QPackageUnpack *QPackageUnpack::start(
-    const QString &archive, const QString &folder, const QString &opened, const QByteArray &identity)
+QPackageUnpack *QPackageUnpack::start(const QString &archive, const QString &folder, const QString &opened,
+    const QByteArray &identity, const std::function<void(double)> &progress)
 {
     auto *unpack = new QPackageUnpack(folder);
     unpack->m_strArchive = opened;
@@ -133,8 +133,12 @@ QPackageUnpack *QPackageUnpack::start(
             others.append(i);
         }
     }
-    // Every file but the pages in one go: the folder is resolved once, not once a file.
-    if (!others.isEmpty() && !packer->extractEntries(folder, others)) {
+    // Every file but the pages in one go: the folder is resolved once, not once a file. The pages
+    // follow on a thread, which must tell no one.
+    packer->setReadProgress(progress);
+    const bool unpacked = others.isEmpty() || packer->extractEntries(folder, others);
+    packer->setReadProgress({});
+    if (!unpacked) {
         delete unpack;
         return nullptr;
     }

@@ -38,8 +38,9 @@ public:
     // the folder may then hold some of them.
     // opened and identity name the package as the open took it (its canonical path and
     // fileIdentity): a file that cannot be read from it while it is still that package is damaged.
-    static QPackageUnpack *start(
-        const QString &archive, const QString &folder, const QString &opened = {}, const QByteArray &identity = {});
+    // progress is told how far the files unpacked at once have come, while they are.
+    static QPackageUnpack *start(const QString &archive, const QString &folder, const QString &opened = {},
+        const QByteArray &identity = {}, const std::function<void(double)> &progress = {});
     // Starts the thread that unpacks the pages, once the open has written its own records into
     // the folder: those then never take the reserve the thread keeps.
     void begin();

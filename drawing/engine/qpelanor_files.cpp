@@ -48,6 +48,21 @@ void setProgressValue(QProgressDialog *progress, int value)
         progress->setValue(value);
 }
 
+// The bar while a package's files are unpacked, before its pages are counted: a lesson of many
+// attachments takes seconds there. It never reaches the end, which would close the dialog.
+std::function<void(double)> unpackProgress(QProgressDialog *progress)
+{
+    constexpr int Steps = 1000;
+    if (!progress)
+        return {};
+    setProgressRange(progress, Steps);
+    return [dialog = QPointer<QProgressDialog>(progress)](double fraction) {
+        const int value = qBound(0, int(fraction * Steps), Steps - 1);
+        if (dialog && value > dialog->value())
+            dialog->setValue(value);
+    };
+}
+
 // The bar of a packaged save: each page a step, then the finish (the attachments carried, the
 // archive written and checked) as many steps as the pages, at least ten; every step split a
 // hundredfold so that a long finish moves smoothly. The save sets the range itself, so that the
@@ -224,11 +239,11 @@ bool QPelanor::openFile(const QString &path, bool show, QProgressDialog *progres
         if (!importPdf(path, show, progress, &pageFailed))
             return false;
     } else if (show) {
-        if (m_pDrawDoc->openFileInStages(path) <= 0)
+        if (m_pDrawDoc->openFileInStages(path, unpackProgress(progress)) <= 0)
             return refuseUnreadPackage(path);
         return openPackageShown(progress);
     } else {
-        const int count = m_pDrawDoc->openFile(path);
+        const int count = m_pDrawDoc->openFile(path, unpackProgress(progress));
         if (count <= 0)
             return refuseUnreadPackage(path);
         pageFailed = readPackagePages(count, show, progress) > 0;

@@ -128,19 +128,22 @@ bool QDrawDoc::newFile(QSize size)
     return true;
 }
 
-int QDrawDoc::openFile(const QString &path)
+int QDrawDoc::openFile(const QString &path, const std::function<void(double)> &progress)
 {
     QPageWriteJob::wait();
     if (!m_pFolvane)
         return 0;
     m_pFolvane->setUnpackPagesLater(false);
-    return openPackage(path);
+    return openPackage(path, progress);
 }
 
-int QDrawDoc::openPackage(const QString &path)
+int QDrawDoc::openPackage(const QString &path, const std::function<void(double)> &progress)
 {
     clearDoc();
-    if (!m_pFolvane->openFile(path))
+    m_pFolvane->setOpenProgress(progress);
+    const bool opened = m_pFolvane->openFile(path);
+    m_pFolvane->setOpenProgress({});
+    if (!opened)
         return 0;
     makeRegistry();
     if (QFileInfo(path).isFile()) {
@@ -151,14 +154,14 @@ int QDrawDoc::openPackage(const QString &path)
     return m_pFolvane->getPagesCount();
 }
 
-int QDrawDoc::openFileInStages(const QString &path)
+int QDrawDoc::openFileInStages(const QString &path, const std::function<void(double)> &progress)
 {
     // An auto-save still writing may be asking the unpacking of the old folder for a file.
     QPageWriteJob::wait();
     if (!m_pFolvane)
         return 0;
     m_pFolvane->setUnpackPagesLater(true);
-    const int count = openPackage(path);
+    const int count = openPackage(path, progress);
     if (count <= 0)
         m_pFolvane->setUnpackPagesLater(false);
     return count;

@@ -57,10 +57,11 @@ public:
     bool init();
     void release();
     bool newFile(QSize size);
-    int openFile(const QString &path);
+    // progress is told how far the unpacking of the files unpacked at once has come.
+    int openFile(const QString &path, const std::function<void(double)> &progress = {});
     // As openFile, but the page and record files are unpacked in the background while the first
     // page is read and shown; finishOpening ends that, when every page is read.
-    int openFileInStages(const QString &path);
+    int openFileInStages(const QString &path, const std::function<void(double)> &progress = {});
     void finishOpening();
     int openDoc(const QString &path);
     IDrawPage *openPage(int index);
@@ -166,7 +167,7 @@ private:
     // Index into the page list of the page at a position; -1 when none.
     int listIndexOf(int position) const;
     int listIndexOfId(int id) const;
-    int openPackage(const QString &path);
+    int openPackage(const QString &path, const std::function<void(double)> &progress);
     void makeRegistry();
     void releaseRegistry();
     QString prepareSaveFolder();

@@ -405,7 +405,15 @@ bool QArchiveReader::writeEntries(
     int dirFd = -1;
     Made made;
     bool ok = true;
+    qsizetype done = 0;
+    qsizetype told = 0;
     for (const Entry &entry : entries) {
+        // A hundred calls at most: each may let a window repaint.
+        if (m_progress && (done - told) * 100 >= entries.size()) {
+            told = done;
+            m_progress(double(done) / double(entries.size()));
+        }
+        ++done;
         Made madeHere;
         const QString relDir = entry.isDir ? entry.relPath : entry.relPath.section('/', 0, -2);
         if (dirFd < 0 || relDir != openRel) {

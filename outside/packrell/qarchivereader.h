@@ -6,6 +6,8 @@
 #include <QStringList>
 #include <QtGlobal>
 
+#include <functional>
+
 typedef struct zip zip_t;
 class QArchiveReaderSource;
 
@@ -46,6 +48,8 @@ public:
     bool extractSome(const QString &folder, const QList<qint64> &indexes);
     // The unpacked size the directory gives the entry; -1 when there is no such entry.
     qint64 entrySize(qint64 index) const;
+    // Told the fraction of its entries an unpack has written, as each further hundredth is.
+    void setProgress(std::function<void(double)> progress) { m_progress = std::move(progress); }
 
 private:
     struct Entry
@@ -79,6 +83,7 @@ private:
     zip_t *m_pZip = nullptr;
     // The bytes libzip reads m_pZip from; owned by m_pZip.
     QArchiveReaderSource *m_pSource = nullptr;
+    std::function<void(double)> m_progress;
 };
 
 #endif // QARCHIVEREADER_H

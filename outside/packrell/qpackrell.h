@@ -30,6 +30,7 @@ public:
     bool commitArchive() override;
     QString writtenArchiveFile() override;
     void setWriteProgress(std::function<void(double)> progress) override { m_writer.setProgress(std::move(progress)); }
+    void setReadProgress(std::function<void(double)> progress) override { m_reader.setProgress(std::move(progress)); }
 
 private:
     QArchiveWriter m_writer;

@@ -2,8 +2,9 @@
 // package and zip plug-ins: it stays up until the save returns, whatever the page count, only
 // grows, moves while the attachments are carried and while the archive is written, and reaches
 // its end with the save, on a fast build as on a slow one. What the dialog lets in meanwhile
-// finds the engine busy.
+// finds the engine busy. The open's dialog moves while a lesson's many files are unpacked.
 #include "filesfixture.h"
+#include "temproot.h"
 
 #include <QApplication>
 #include <QProgressBar>
@@ -66,6 +67,8 @@ private slots:
     void cleanup();
     void dialogFollowsTheWholeSave_data();
     void dialogFollowsTheWholeSave();
+    void openMovesWhileFilesAreUnpacked_data();
+    void openMovesWhileFilesAreUnpacked();
 
 private:
     EngineFixture *m_fixture = nullptr;
@@ -176,6 +179,66 @@ void TestSaveProgress::dialogFollowsTheWholeSave()
     QVERIFY(!QFileInfo::exists(other));
     QCOMPARE(facade->getFilePathName(), lesson);
     QVERIFY(!facade->isFileModified());
+}
+
+void TestSaveProgress::openMovesWhileFilesAreUnpacked_data()
+{
+    QTest::addColumn<bool>("shown");
+    QTest::newRow("shown at once") << true;
+    QTest::newRow("every page read first") << false;
+}
+
+// A lesson of many attachments spends most of its open writing them into the working folder,
+// before any page is counted: the dialog moves meanwhile, and only grows while it does.
+void TestSaveProgress::openMovesWhileFilesAreUnpacked()
+{
+    QFETCH(bool, shown);
+    constexpr int Attachments = 2000;
+    IDrawFacade *facade = m_fixture->facade;
+    makePages(*m_fixture, 2);
+    const QString attached = facade->getDocPath() + "/attachments";
+    QVERIFY(QDir().mkpath(attached));
+    for (int i = 0; i < Attachments; ++i)
+        QVERIFY(writeBytes(attached + QString("/note%1.txt").arg(i), QByteArray::number(i)));
+    QTemporaryDir tmp;
+    QVERIFY(tmp.isValid());
+    const QString lesson = tmp.filePath("lesson.kvd");
+    QCOMPARE(facade->saveFile(lesson, true, nullptr), 0);
+    QCOMPARE(facade->newFile(QSize(800, 600)), 0);
+
+    QProgressDialog dialog(QStringLiteral("Open files..."), QString(), 0, 10, nullptr, Qt::FramelessWindowHint);
+    dialog.setCancelButton(nullptr);
+    dialog.setWindowModality(Qt::ApplicationModal);
+    dialog.setAutoClose(false);
+    dialog.show();
+    auto *bar = dialog.findChild<QProgressBar *>();
+    QVERIFY(bar);
+    // The attachments the working folders hold each time the bar moves before the pages come.
+    QList<int> unpacked;
+    QList<int> values;
+    connect(bar, &QProgressBar::valueChanged, this, [&](int value) {
+        if (value < 0 || bar->maximum() != 1000)
+            return;
+        int count = 0;
+        QDirIterator it(karveloTempRoot(), {QStringLiteral("note*.txt")}, QDir::Files, QDirIterator::Subdirectories);
+        while (it.hasNext()) {
+            it.next();
+            ++count;
+        }
+        unpacked << count;
+        values << value;
+    });
+    QVERIFY(facade->openFile(lesson, shown, &dialog));
+    QCOMPARE(facade->getPagesCount(), 2);
+
+    QStringList seen;
+    for (const int n : std::as_const(unpacked))
+        seen << QString::number(n);
+    QVERIFY2(std::any_of(unpacked.cbegin(), unpacked.cend(), [](int n) { return n > 0 && n < Attachments; }),
+        qPrintable("files unpacked each time the bar moved: " + seen.join(' ')));
+    QVERIFY(values.size() >= 10);
+    for (int i = 0; i + 1 < values.size(); ++i)
+        QVERIFY(values.at(i) < values.at(i + 1));
 }
 
 QTEST_MAIN(TestSaveProgress)
