@@ -240,6 +240,13 @@ void QPrintPreviewDialog_C::updatePageNumLabel()
     m_pPageNumEdit->setValidator(new QIntValidator(1, count, m_pPageNumEdit));
 }
 
+QPrintPreviewDialog_C::~QPrintPreviewDialog_C()
+{
+    // The page field loses the focus as the dialog goes and ends its editing then, when the
+    // pages and the view are gone.
+    disconnect(m_pPageNumEdit, nullptr, this, nullptr);
+}
+
 void QPrintPreviewDialog_C::slotPageNumEdited()
 {
     bool ok = false;

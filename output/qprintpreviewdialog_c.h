@@ -23,6 +23,7 @@ class QPrintPreviewDialog_C : public QDialog
     Q_OBJECT
 public:
     QPrintPreviewDialog_C(QPrinter *printer, QList<const QPicture *> pictures, QPrintWidget *parent);
+    ~QPrintPreviewDialog_C() override;
 
     int numPages() const { return int(m_listPages.size()); }
     int currentPage() const { return m_nCurPage; }

@@ -37,6 +37,7 @@ private slots:
     void navigation();
     void equallyVisibleSheets();
     void pageNumberField();
+    void closedWithANumberTyped();
     void zoom();
     void previewFlowDeletesPictures();
     void sheetPainting();
@@ -232,6 +233,27 @@ void TestPrintPreview::pageNumberField()
     QTRY_VERIFY(!field->hasFocus());
     QCOMPARE(field->text(), QStringLiteral("3"));
     QCOMPARE(preview.currentPage(), 3);
+}
+
+// The preview goes while a page number typed, not yet entered, waits in the field: the field
+// loses the focus as the dialog goes, and nothing of the dialog's own may be reached then.
+void TestPrintPreview::closedWithANumberTyped()
+{
+    QPrinter printer(QPrinter::ScreenResolution);
+    auto widget = sheets(5, 2, printer);
+    QVERIFY(widget);
+    auto *preview = new QPrintPreviewDialog_C(&printer, widget->pictures(), widget.get());
+    preview->show();
+    QVERIFY(QTest::qWaitForWindowActive(preview));
+    QLineEdit *field = preview->pageNumEdit();
+    field->setFocus();
+    QTRY_VERIFY(field->hasFocus());
+    field->selectAll();
+    QTest::keyClicks(field, "2");
+    int changes = 0;
+    connect(preview, &QPrintPreviewDialog_C::previewChanged, this, [&changes] { ++changes; });
+    delete preview;
+    QCOMPARE(changes, 0);
 }
 
 void TestPrintPreview::zoom()
