@@ -198,8 +198,10 @@ void QExToolStorage::launchShade(QWidget *parent, QWidget *mainWindow)
     if (shade && zoom < 1.0f && parent)
         shade->resize(parent->size());
     runTool(shade);
-    if (m_pMainWindow) {
-        // Laying the window out again fits the views around the shade.
+    // Laying the window out again fits its views around a shade inside them. A shade over the
+    // desktop or the full-screen view has nothing to fit there, and a resize would bring a
+    // minimised window back on the screen behind it.
+    if (m_pMainWindow && parent && m_pMainWindow->isAncestorOf(parent) && !m_pMainWindow->isMinimized()) {
         const QSize size = m_pMainWindow->size();
         QWidget *side = h ? h->sideWidget() : nullptr;
         const int sideWidth = side ? side->width() : 0;

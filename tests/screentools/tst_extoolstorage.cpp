@@ -196,20 +196,28 @@ void ExToolStorageTest::shadeSize_data()
 {
     QTest::addColumn<float>("zoom");
     QTest::addColumn<bool>("inView");
-    QTest::newRow("zoomed out in the view") << 0.75f << true;
-    QTest::newRow("full size in the view") << 1.0f << true;
-    QTest::newRow("desktop") << 1.0f << false;
+    QTest::addColumn<bool>("minimised");
+    QTest::newRow("zoomed out in the view") << 0.75f << true << false;
+    QTest::newRow("full size in the view") << 1.0f << true << false;
+    QTest::newRow("desktop") << 1.0f << false << false;
+    QTest::newRow("desktop, the window minimised") << 1.0f << false << true;
 }
 
 void ExToolStorageTest::shadeSize()
 {
     QFETCH(float, zoom);
     QFETCH(bool, inView);
+    QFETCH(bool, minimised);
     RecordingHost host;
     host.facade.zoom = zoom;
     host.resize(700, 500);
-    host.show();
-    QVERIFY(QTest::qWaitForWindowExposed(&host));
+    if (minimised) {
+        host.showMinimized();
+        QTRY_VERIFY(host.isMinimized());
+    } else {
+        host.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&host));
+    }
     const QSize windowSize = host.size();
     TestStorage storage(&host);
     QWidget *parent = inView ? host.formScrollArea() : nullptr;
@@ -223,9 +231,11 @@ void ExToolStorageTest::shadeSize()
         QCOMPARE(shade->size(), parent->size());
     else
         QCOMPARE(shade->size(), host.formView()->visibleRegion().boundingRect().size());
-    // The window is laid out again and keeps its size and its side panel's width.
+    // The window is laid out again around a shade in its view, and keeps its size and its side
+    // panel's width. Over the desktop it is left alone: a resize would bring a minimised window up.
     QCOMPARE(host.size(), windowSize);
-    QCOMPARE(host.sideWidths, QList<int> {120});
+    QCOMPARE(host.sideWidths, inView ? QList<int> {120} : QList<int> {});
+    QCOMPARE(host.isMinimized(), minimised);
 }
 
 void ExToolStorageTest::magnifierSize()
