@@ -201,7 +201,7 @@ public:
     bool isKeyboardClosedByUser() const override { return m_bKeyboardClosedByUser; }
     IExtToolOptions *extToolOptions() const override { return m_pExtToolOptions; }
     // The keyboard beside a save dialog: whether it pops up, where it goes while the dialog is
-    // open, and the toggle back once the dialog has closed.
+    // open, and the flags once the dialog has closed (the keyboard goes with the dialog).
     bool isPopKeyboardOnSave() const;
     // Keeps the keyboard, when it is open, off the save dialog about to run.
     void keyboardBesideSaveDialog(QWidget *dialog);
