@@ -373,8 +373,10 @@ bool QFolvaneument::openDocument(const QString &folder)
     // when they are read.
     bool packageChanged = false;
     std::unique_ptr<QPackageUnpack> resumed;
-    if (!m_pUnpack && QPackageUnpack::isUnfinished(folder))
+    if (!m_pUnpack && QPackageUnpack::isUnfinished(folder)) {
+        dropOddPageFiles(folder);
         resumed.reset(QPackageUnpack::resume(folder, &packageChanged));
+    }
     forgetOpenedPackage();
     m_bLeftByChangedPackage = packageChanged;
     if (!m_strDocPath.isEmpty() && QDir::cleanPath(m_strDocPath) != QDir::cleanPath(folder))
@@ -389,6 +391,8 @@ bool QFolvaneument::openDocument(const QString &folder)
         return false;
     }
     m_bLessonFileChanged = isRecordedLessonChanged();
+    if (!resumed && !m_pUnpack && !m_bLessonFileChanged)
+        takeOddPageFiles();
     if (resumed)
         m_pUnpack = resumed.release();
     else if (packageChanged && lacksNoListedFile())

@@ -128,6 +128,13 @@ private:
     // Of a working folder: the content about to be put at path is its lesson too, whether the
     // save's record follows or a kill comes first.
     void expectLessonFile(const QString &path, const QString &archive);
+    // Page and record files of the folder's top level that are no plain file and no folder (a FIFO,
+    // a device, a link a kill or a stray program left): nothing can be read from them.
+    static QStringList oddPageFiles(const QString &folder);
+    // Of a folder whose unpacking is taken up: those go, so that the unpacking takes them afresh.
+    static void dropOddPageFiles(const QString &folder);
+    // Of a folder adopted whose lesson file is still the one recorded: those are taken from it.
+    void takeOddPageFiles();
     // A resumed unpacking found the package it was taking pages from changed or gone.
     bool isUnpackingPackageChanged();
     void forgetOpenedPackage();

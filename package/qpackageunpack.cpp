@@ -516,3 +516,39 @@ QPackageUnpack *QPackageUnpack::resume(const QString &folder, bool *packageChang
     }
     return unpack;
 }
+
+bool QPackageUnpack::takeFrom(
+    const QString &archive, const QByteArray &identity, const QString &folder, const QStringList &names)
+{
+    if (names.isEmpty())
+        return true;
+    if (identity.isEmpty() || fileIdentity(archive) != identity)
+        return false;
+    QPackageUnpack unpack(folder);
+    if (!unpack.loadPacker())
+        return false;
+    IPackrell *packer = unpack.m_pPacker;
+    const QStringList entries = packer->openArchiveForReading(archive) ? packer->checkedEntryNames() : QStringList();
+    QList<qint64> indexes;
+    for (const QString &name : names) {
+        const qint64 index = entries.indexOf(name);
+        if (index < 0 || name.contains('/') || isMarkName(name))
+            return false;
+        indexes.append(index);
+    }
+    // Only what is no plain file goes: a page file written since is work, and is never replaced.
+    for (const QString &name : names) {
+        struct stat st;
+        const QByteArray path = QFile::encodeName(folder + "/" + name);
+        if (::lstat(path.constData(), &st) == 0 && (S_ISREG(st.st_mode) || S_ISDIR(st.st_mode)))
+            return false;
+        if (::lstat(path.constData(), &st) == 0 && ::unlink(path.constData()) != 0)
+            return false;
+    }
+    const bool taken = packer->extractEntries(folder, indexes);
+    if (taken && fileIdentity(archive) == identity)
+        return true;
+    for (const QString &name : names)
+        QFile::remove(folder + "/" + name);
+    return false;
+}

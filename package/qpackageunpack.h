@@ -53,6 +53,12 @@ public:
     // read), and once it changes nothing more is taken from it. No thread: files come when they
     // are asked for, or at finish.
     static QPackageUnpack *resume(const QString &folder, bool *packageChanged = nullptr);
+    // Takes the named files of the folder's top level from archive while it is the file of
+    // identity: whatever stands at their names (a link, a FIFO, a device: nothing a page can be read
+    // from) is replaced by the archive's bytes. False when one of them could not be taken; a file
+    // read while the archive changed does not stay.
+    static bool takeFrom(
+        const QString &archive, const QByteArray &identity, const QString &folder, const QStringList &names);
 
     // What an unpacking may take of the folder's room: all of it, for a file needed now; or all
     // but the reserve, for one nobody asked for yet.
