@@ -391,6 +391,8 @@ bool MainWindow::openDocument(const QString &path, QWidget *parent)
         // reported); the title says the page is not that lesson.
         setUntitledTitle();
         dropOpenFile();
+        // Told once the file work is over: a working folder that failed is no fault of the lesson.
+        tellOpenFailure(path);
     }
     relistAttachments();
     updateToolBar();
