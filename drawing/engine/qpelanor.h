@@ -371,6 +371,11 @@ private:
     void repaintUpdateRect(bool growFirst);
     QCursor hoverCursor(int code, IGraphicBase *graphic) const;
     void nudgeSelection();
+    // Ctrl as the key event, or the press being handled, says it is held.
+    void noteCtrl(const QKeyEvent *event, bool press);
+    void noteCtrlOfPress();
+    // Makes the shape of strokes still waiting for the recognition delay, on the current page.
+    void endWaitingRecognition();
     bool isNudgeRefused(int direction);
     // Shows the page the engine has just made current: images, view size and the two events.
     void showSelectedPage(int index);

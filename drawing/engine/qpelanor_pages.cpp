@@ -79,6 +79,7 @@ int QPelanor::selectPageByIndex(int index, bool load)
         return -1;
     if (target && m_pDrawDoc->isPageUnread(target) && !readListedPage(target, index))
         return -1;
+    endWaitingRecognition();
     clearFocus();
     m_pCurGraphic = nullptr;
     adjustExtendPageSize();
@@ -189,6 +190,7 @@ bool QPelanor::insertPage(int index)
 {
     if (!m_pDrawDoc || !m_pVerrick)
         return false;
+    endWaitingRecognition();
     if (m_pCurPage && m_pCurPage->isModify()) {
         m_pCurPage->setModify(false);
         m_pCurPage->updatePreview(m_sizePagePreview);
@@ -214,6 +216,7 @@ bool QPelanor::deletePage(int index)
 {
     if (!m_pDrawDoc)
         return false;
+    endWaitingRecognition();
     if (m_pDrawDoc->getPagesCount() == 1) {
         // The last page is never removed, only emptied.
         clearPage();
