@@ -568,6 +568,8 @@ private:
     // Writes the HTML page and its picture folder beside their names and puts both in place;
     // an earlier export there stays whole until then, and whole when anything fails.
     bool exportHtmlWhole(const QString &htmlName, const QList<int> &pages);
+    // The pictures of pages, one file a page, the progress told after each.
+    bool exportPictures(const QString &fileName, const QList<int> &pages, QProgressDialog *progress);
     void handToGallery(bool currentPage);
     void createReplayBar();
     void enterReplayScreen();
