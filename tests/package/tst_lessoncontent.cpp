@@ -172,7 +172,7 @@ void TestLessonContent::digestOfALargeFileArrives()
     // reads as steps, not the time it names. Waited for by the clock, and only once: QTRY waits
     // twice as long again after a failure to tell what would have been enough.
     const QByteArrayList digest {fileContentIdentity(file)};
-    QTest::qWaitFor([&] { return contentLines(folder) == digest; }, DigestWaitMs);
+    (void)QTest::qWaitFor([&] { return contentLines(folder) == digest; }, DigestWaitMs);
     QCOMPARE(contentLines(folder), digest);
     // The same bytes in a file of their own.
     QVERIFY(QFile::rename(file, file + ".away"));
@@ -288,7 +288,7 @@ void TestLessonContent::failedSaveLetsGoOfItsArchive()
     QVERIFY(writeFile(target + "/inside.txt", "kept"));
     QVERIFY(!saveLarge(target, doc->getDocPath() + "/temp/kvd", doc.get()));
     QCOMPARE(readFile(target + "/inside.txt"), QByteArray("kept"));
-    QTest::qWaitFor([&] { return !holdsDeletedFileIn(tmp.path()); }, DigestWaitMs);
+    (void)QTest::qWaitFor([&] { return !holdsDeletedFileIn(tmp.path()); }, DigestWaitMs);
     QVERIFY(!holdsDeletedFileIn(tmp.path()));
 }
 
