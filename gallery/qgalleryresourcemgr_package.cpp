@@ -1,7 +1,6 @@
 // Gallery packages: one category with everything below it as a "*.kvc" zip, out and back in.
 #include "galleryarchiver.h"
 #include "galleryindexnodes.h"
-#include "markedtemporary.h"
 #include "pathguard.h"
 #include "printabletext.h"
 #include "qgalleryresourcemgr.h"
@@ -165,8 +164,6 @@ bool QGalleryResourceMgr::exportResourcesFromGallery(QString path, QString fileN
     if (!archive.archiver())
         return false;
     QTemporaryDir staging(karveloTempRoot() + "gallery-export-XXXXXX");
-    // Held while in use: another window's clean-up of the root leaves it.
-    const MarkedTemporary::FolderHold inUse(staging.path());
     const QString content = staging.path() + "/content";
     bool ok = staging.isValid() && stageFolder(folder, content);
     if (ok) {

@@ -1,7 +1,6 @@
 #include "qprintjob.h"
 
 #include "dialoglock.h"
-#include "markedtemporary.h"
 #include "outsidetext.h"
 #include "qprinterdialog_p.h"
 #include "qprintwidget.h"
@@ -41,9 +40,7 @@ QPrintJob::Result QPrintJob::run(QPrintWidget *renderer, QWidget *owner)
         warn(owner, "The document could not be printed!");
         return Failed;
     }
-    // Kept open and held until the job is handed over: another window's clean-up of the root
-    // leaves it. The printer writes it through a descriptor of its own.
-    MarkedTemporary::holdOwn(file.handle());
+    file.close();
     printer.setOutputFileName(file.fileName());
     // Sheets that lack pages are never handed to the printer.
     if ((renderer && !renderer->print(&printer)) || dialog.printing() <= 0) {
