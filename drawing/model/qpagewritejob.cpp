@@ -23,9 +23,9 @@ struct PageWriteInFlight
     QWorkerThread *thread = nullptr;
     std::atomic<bool> result {false};
     std::function<void(bool)> done;
-    // Receives the worker's finished signal. Deleting it drops a queued call still waiting, whose
+    // Receives the worker's returned signal. Deleting it drops a queued call still waiting, whose
     // code must not outlive the module that holds it; one whose call came is deleted at the next
-    // wait or the next finished signal, outside its own call.
+    // wait or the next returned signal, outside its own call.
     QObject *receiver = nullptr;
     QObject *spentReceiver = nullptr;
     // Workers whose write has ended but which may still be on their way out: the signal comes
