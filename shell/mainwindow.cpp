@@ -492,6 +492,7 @@ void MainWindow::closeEvent(QCloseEvent *event)
     // goes with it.
     // A close asked for during the save is this one.
     m_bCloseWaiting = false;
+    letGoOfCommandPort();
     while (m_bBuilt && m_pHandOverNotice && m_pHandOverNotice->hasWaiting()) {
         tellRefusedHandOvers(m_pHandOverNotice->takeWaiting());
         m_bLockHardToolBar = true;

@@ -406,7 +406,7 @@ void ShellHandOverTest::openedAfterARefusalIsNotToldAsRefused()
     handOver(QFile::encodeName(path));
     window.slotUnLockHardToolBar();
     QVERIFY(QMetaObject::invokeMethod(&window, "processPendingDatagrams", Qt::DirectConnection));
-    QCOMPARE(window.drawFacade()->getFilePathName(), path);
+    QTRY_COMPARE(window.drawFacade()->getFilePathName(), path);
     QTRY_VERIFY_WITH_TIMEOUT(!window.isHandOverBurst(), 10000);
     QVERIFY(allHandled());
     QVERIFY2(told.texts.isEmpty(), qPrintable(told.texts.join('|')));
