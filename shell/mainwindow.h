@@ -507,14 +507,12 @@ private:
     void showAutoHideBox();
     void restoreOrStartDocument();
     void armAutoSave();
-    // The restore path for the open document's working folder (empty: none): that folder, or
-    // without one the newest crash copy kept, which is offered next.
-    QString restorePathFor(const QString &docPath) const;
-    // Stores the restore path for docPath and the crash copies kept beside it.
+    // Makes docPath (empty: none) this window's entry of the restore records.
     void storeRestorePaths(IAutoSaveOptions *autoSave, const QString &docPath);
     // A crash copy the start may offer: a working folder of this login that holds a lesson.
     bool isOfferableCopy(const QString &path);
     void commitAutoSave(IAutoSaveOptions *autoSave);
+    void warnRecordsUnsaved();
     QString loginName();
     void markWorkingFolder(bool mine);
     void startAutoSaveTimer(int storedMinutes);
@@ -664,6 +662,9 @@ private:
     // Crash copies not restored in this run (one whose page list could not be read, or older ones
     // than that offered), newest first: kept and offered at later starts.
     QStringList m_keptCopies;
+    // This window's entry of the restore records (the working folder it named), the only one it
+    // takes out of them.
+    QString m_strOwnRestorePath;
     IDrawFacade *m_pDrawFacade = nullptr;
     IUpdateFacade *m_pUpdateFacade = nullptr;
     QObject *m_pFloatToolBar = nullptr;

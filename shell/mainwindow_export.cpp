@@ -423,6 +423,8 @@ void MainWindow::handToGallery(bool currentPage)
     QTemporaryDir folder(root + QStringLiteral("GalleryTemp-XXXXXX"));
     if (!folder.isValid())
         return;
+    // Held while in use: another window's clean-up of the root leaves it.
+    const MarkedTemporary::FolderHold inUse(folder.path());
     folder.setAutoRemove(false);
     int kind = 0;
     bool exported = false;
