@@ -242,6 +242,10 @@ void ShellAutoSaveTest::armingFollowsTheOpenDocument()
     } else if (event == QLatin1String("received path")) {
         QUdpSocket socket;
         socket.writeDatagram(QFile::encodeName(lesson), QHostAddress::LocalHost, 4444);
+        // The save above named the lesson already, and with auto-save off the records stay as they
+        // were: only the question of the modified document shows that the hand-over is being
+        // opened. A hand-over left in the port would be refused in the next row's open.
+        QTRY_COMPARE_WITH_TIMEOUT(discard.count, 1, 10000);
         QTRY_COMPARE_WITH_TIMEOUT(m_window->drawFacade()->getFilePathName(), lesson, 10000);
         // The arming follows the open's end; with auto-save off it leaves the records as they were.
         QTRY_VERIFY(!m_window->isFileWorkRunning() && !m_window->isHardToolBarLocked());
