@@ -49,7 +49,9 @@ void MainWindow::bindCommandPort()
     // The start binds it before the login; the build after the login finds it bound.
     if (m_pHandOverNotice)
         return;
-    m_pHandOverNotice = new HandOverNotice([this] { return m_bBuilt && !isTeacherBusy(); }, this);
+    // A document taken and waiting its turn opens first: a notice raised before it would refuse it.
+    m_pHandOverNotice = new HandOverNotice(
+        [this] { return m_bBuilt && !isTeacherBusy() && !m_bPortInputRunning && m_queuedCommands.isEmpty(); }, this);
     connect(m_pHandOverNotice, &HandOverNotice::tell, this, &MainWindow::tellRefusedHandOvers);
     // Only programs of this machine may command the window.
     m_pUdpSocket = new QUdpSocket(this);
