@@ -222,6 +222,9 @@ void ShellHandOverTest::refusedWhileBusyIsToldOnce()
             for (int round = 0; round < 20; ++round)
                 for (const QString &name : lessons)
                     handOver(QFile::encodeName(lesson(name)));
+            // Read now, while it is surely up: a menu the window system closes under load before
+            // the port came to them would let the first of them open.
+            QVERIFY(QMetaObject::invokeMethod(&window, "processPendingDatagrams", Qt::DirectConnection));
             return;
         }
         // Handled while the teacher still answers (or waiting in the port), and told only after.
@@ -249,6 +252,10 @@ void ShellHandOverTest::refusedWhileBusyIsToldOnce()
         else
             up->close();
     });
+    // The window is active again after the mode switches before the row: a focus change still on
+    // its way would close the menu under the test.
+    window.activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&window));
     driver.start(20);
     if (busy == QLatin1String("save as"))
         QVERIFY(QMetaObject::invokeMethod(&window, "slotSaveAs", Qt::QueuedConnection));
