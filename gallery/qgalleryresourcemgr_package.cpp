@@ -1,6 +1,7 @@
 // Gallery packages: one category with everything below it as a "*.kvc" zip, out and back in.
 #include "galleryarchiver.h"
 #include "galleryindexnodes.h"
+#include "markedtemporary.h"
 #include "pathguard.h"
 #include "printabletext.h"
 #include "qgalleryresourcemgr.h"
@@ -164,6 +165,8 @@ bool QGalleryResourceMgr::exportResourcesFromGallery(QString path, QString fileN
     if (!archive.archiver())
         return false;
     QTemporaryDir staging(karveloTempRoot() + "gallery-export-XXXXXX");
+    // Held while in use: another window's clean-up of the root leaves it.
+    const MarkedTemporary::FolderHold inUse(staging.path());
     const QString content = staging.path() + "/content";
     bool ok = staging.isValid() && stageFolder(folder, content);
     if (ok) {
