@@ -81,6 +81,7 @@ private slots:
     void placesFilesWhereFlagsAreRefused_data();
     void placesFilesWhereFlagsAreRefused();
     void onAUserSpaceFileSystem();
+    void killedBatchLeavesNothing();
 };
 
 void TestXmlWriteBatch::cleanup()
@@ -150,6 +151,26 @@ void TestXmlWriteBatch::onAUserSpaceFileSystem()
     QVERIFY(!QXmlWriteBatch::commit(folder));
     QCOMPARE(bytesOf(folder + "/taken.xml"), QByteArray("theirs"));
     QCOMPARE(entries(folder), QStringList({"new.xml", "old.xml", "taken.xml"}));
+}
+
+// What a killed batch left waiting goes when the next batch of that folder begins; a file of the
+// teacher's with a name alike stays.
+void TestXmlWriteBatch::killedBatchLeavesNothing()
+{
+    QTemporaryDir dir;
+    const QString folder = dir.path();
+    QVERIFY(writeFile(folder + "/page1.svg", "old"));
+    QVERIFY(writeFile(folder + "/.page1.svg.karvelo-batch-AbC123", "killed"));
+    QVERIFY(writeFile(folder + "/.page1.svg.karvelo-batch-notours", "the teacher's"));
+    QVERIFY(QXmlWriteBatch::begin(folder));
+    QCOMPARE(entries(folder), QStringList({".page1.svg.karvelo-batch-notours", "page1.svg"}));
+    QVERIFY(stageBytes(folder + "/page1.svg", "new", QXmlWriteBatch::Target::Replace));
+    // A second write of the same file waits in place of the first.
+    QVERIFY(stageBytes(folder + "/page1.svg", "newer", QXmlWriteBatch::Target::Replace));
+    QCOMPARE(entries(folder).size(), 3);
+    QVERIFY(QXmlWriteBatch::commit(folder));
+    QCOMPARE(bytesOf(folder + "/page1.svg"), QByteArray("newer"));
+    QCOMPARE(entries(folder), QStringList({".page1.svg.karvelo-batch-notours", "page1.svg"}));
 }
 
 QTEST_GUILESS_MAIN(TestXmlWriteBatch)
