@@ -27,6 +27,9 @@ struct Batch
     QList<QString> targets; // in the order of their first write
     // target -> its finished file, waiting under its marked name for the commit
     std::map<QString, std::unique_ptr<ReplacingSave::File>> files;
+    // Targets first written as new files: every later write of them is still placed only while
+    // the name is free, as nothing stood there when the batch made them.
+    QSet<QString> newTargets;
 };
 
 // Not shared: a batch's files are its own.
@@ -134,16 +137,18 @@ bool stage(const QString &path, const std::function<bool(QIODevice &)> &write, T
     if (!batch)
         return false;
     const QString target = targetKey(path);
+    const bool isNew = kind == Target::New || batch->newTargets.contains(target);
     // Synced once for the whole batch at the commit. The mode stays the one these files always had.
-    auto file
-        = std::make_unique<ReplacingSave::File>(target, ReplacingSave::File::Permissions::OwnerOnly, DiskSync::Skip,
-            kind == Target::New ? ReplacingSave::File::Placement::New : ReplacingSave::File::Placement::Replace);
+    auto file = std::make_unique<ReplacingSave::File>(target, ReplacingSave::File::Permissions::OwnerOnly,
+        DiskSync::Skip, isNew ? ReplacingSave::File::Placement::New : ReplacingSave::File::Placement::Replace);
     // A second write of a target waits beside the first until it is whole: the first then goes.
     if (!file->open(kBatchKind, ReplacingSave::File::LeftOvers::Keep) || !write(*file->device()) || !file->finish())
         return false;
     const auto previous = batch->files.find(target);
     if (previous == batch->files.end()) {
         batch->targets << target;
+        if (isNew)
+            batch->newTargets.insert(target);
         batch->files.emplace(target, std::move(file));
     } else {
         previous->second = std::move(file);

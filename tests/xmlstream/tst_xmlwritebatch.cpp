@@ -114,6 +114,8 @@ void TestXmlWriteBatch::placesFilesWhereFlagsAreRefused()
     QVERIFY(stageBytes(folder + "/old.xml", "replaced", QXmlWriteBatch::Target::Replace));
     QVERIFY(stageBytes(folder + "/new.xml", "new", QXmlWriteBatch::Target::New));
     QVERIFY(stageBytes(folder + "/taken.xml", "ours", QXmlWriteBatch::Target::New));
+    // Written again (a page saved after it was made): still a new file, placed only while its name is free.
+    QVERIFY(stageBytes(folder + "/taken.xml", "ours again", QXmlWriteBatch::Target::Replace));
     QVERIFY(writeFile(folder + "/taken.xml", "theirs"));
     g_renameFlagsError = flagsError;
     g_linkError = linkError;
