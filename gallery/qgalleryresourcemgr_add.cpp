@@ -42,6 +42,10 @@ bool nameTakenOnDisk(const QString &folder, const QString &name)
     return fi.exists() || fi.isSymLink();
 }
 
+// A copy, or the thumbnail that goes with it, could not be written.
+const char *const kGalleryCopyFailed = QT_TRANSLATE_NOOP("QGalleryResourceMgr",
+    "The file could not be copied into the gallery (it is missing, or its name is taken, or the disk is full).");
+
 } // namespace
 
 bool QGalleryResourceMgr::refuseAdd(const char *why)
@@ -90,17 +94,21 @@ bool QGalleryResourceMgr::addItem(QXmlStream *xml, QDomNode category, const QStr
     // Copied, never moved: the caller's file stays where it is, and a name already taken is never
     // written over.
     if (!ReplacingSave::copyNew(filePath, target))
-        return refuseAdd(QT_TRANSLATE_NOOP("QGalleryResourceMgr",
-            "The file could not be copied into the gallery (it is missing, or its name is taken, or the disk is "
-            "full)."));
+        return refuseAdd(kGalleryCopyFailed);
     if (!thumbnail.isEmpty()) {
         const QImage image(filePath);
         if (!image.isNull()) {
             const QImage small = image.scaled(100, 75, Qt::IgnoreAspectRatio, Qt::FastTransformation);
-            // The format its name tells, as a save to that name would take.
+            // The format its name tells, as a save to that name would take. Its name was free above:
+            // a file that appeared there since is left alone.
             const QByteArray format = QFileInfo(thumbnail).suffix().toLower().toLatin1();
-            ReplacingSave::writeThrough(folder + "/" + thumbnail,
-                [&small, &format](QIODevice &device) { return small.save(&device, format.constData()); });
+            if (!ReplacingSave::writeThrough(
+                    folder + "/" + thumbnail,
+                    [&small, &format](QIODevice &device) { return small.save(&device, format.constData()); },
+                    ReplacingSave::File::Permissions::New, DiskSync::Wait, ReplacingSave::File::Placement::New)) {
+                QFile::remove(target);
+                return refuseAdd(kGalleryCopyFailed);
+            }
         }
     }
 

@@ -106,8 +106,10 @@ QString ResitemMaker::make(const QString &appDir, const QString &imagePath, cons
     const QImage image(imagePath);
     if (!image.isNull()) {
         const QImage preview = image.scaled(100, 75, Qt::IgnoreAspectRatio, Qt::FastTransformation);
-        ReplacingSave::writeThrough(packageFolder + QStringLiteral("/preview.png"),
-            [&preview](QIODevice &device) { return preview.save(&device, "PNG"); });
+        // A preview that cannot be written (a full disk) fails the package, as a page would.
+        if (!ReplacingSave::writeThrough(packageFolder + QStringLiteral("/preview.png"),
+                [&preview](QIODevice &device) { return preview.save(&device, "PNG"); }))
+            return QString();
     }
     if (!writeManifest(packageFolder + QStringLiteral("/manifest.xml"), fileName)
         || !writePage(packageFolder + QStringLiteral("/page0.svg"), fileName, image.size()))

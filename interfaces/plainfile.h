@@ -156,7 +156,10 @@ inline Result copy(const QString &source, const QString &target, Links links = L
     if (opened != Result::Ok)
         return opened;
     ReplacingSave::File out(target, ReplacingSave::File::Permissions::New, sync, ReplacingSave::File::Placement::New);
-    if (!out.open())
+    // A save copies every file of a lesson, many into one folder: a look through that folder for
+    // leftovers at each copy would cost the square of their number. The copy has no name until it
+    // is whole; a leftover of a killed one goes with the next write of that name.
+    if (!out.open(QStringLiteral("save"), ReplacingSave::File::LeftOvers::Keep))
         return Result::NotWritten;
     QByteArray block(1 << 16, Qt::Uninitialized);
     for (;;) {

@@ -303,9 +303,21 @@ inline bool writeReplacing(const QString &path, const QByteArray &bytes,
 // cannot be made; *why holds the cause.
 inline bool copyNew(const QString &source, const QString &target, QString *why = nullptr)
 {
-    QFile in(source);
+    // Not blocking: a FIFO at the source's name would hold the copy, and the window, until
+    // something writes to it. Only a plain file is copied.
+    const int fd = ::open(QFile::encodeName(source).constData(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
     struct stat st;
-    if (!in.open(QIODevice::ReadOnly) || ::fstat(in.handle(), &st) != 0) {
+    if (fd < 0 || ::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+        if (why)
+            *why = fd < 0 ? QString::fromLocal8Bit(std::strerror(errno))
+                          : QStringLiteral("%1 is not a plain file").arg(source);
+        if (fd >= 0)
+            ::close(fd);
+        return false;
+    }
+    QFile in;
+    if (!in.open(fd, QIODevice::ReadOnly, QFileDevice::AutoCloseHandle)) {
+        ::close(fd);
         if (why)
             *why = in.errorString();
         return false;

@@ -7,6 +7,7 @@
 #include "fillblockfile.h"
 #include "plainfile.h"
 #include "qoptionsxml.h"
+#include "qpdfengine.h"
 #include "qsecretfile.h"
 #include "replacingsave.h"
 #include "smalldisk.h"
@@ -42,10 +43,50 @@ struct Writer
     // Whether a file it replaces keeps its mode (others give a mode of their own: a new file's, or
     // the owner's only for a secret).
     bool keepsMode = true;
+    // The name it writes in the folder, for a writer that chooses the name itself.
+    QString fileName = QStringLiteral("entry.png");
 };
 
 // Outside the folders the failures hit.
 QString g_source;
+QString g_pdf;
+
+// A PDF of one page of 300 x 225 points holding a dark square: written by hand, so that the
+// test needs no painting of its own.
+QByteArray onePagePdf()
+{
+    const QList<QByteArray> objects {
+        "<< /Type /Catalog /Pages 2 0 R >>",
+        "<< /Type /Pages /Kids [3 0 R] /Count 1 >>",
+        "<< /Type /Page /Parent 2 0 R /MediaBox [0 0 300 225] /Contents 4 0 R >>",
+        "<< /Length 25 >>\nstream\n0 0 0 rg 20 20 40 40 re f\nendstream",
+    };
+    QByteArray pdf = "%PDF-1.4\n";
+    QList<qsizetype> offsets;
+    for (int i = 0; i < objects.size(); ++i) {
+        offsets << pdf.size();
+        pdf += QByteArray::number(i + 1) + " 0 obj\n" + objects.at(i) + "\nendobj\n";
+    }
+    const qsizetype xref = pdf.size();
+    pdf += "xref\n0 " + QByteArray::number(objects.size() + 1) + "\n0000000000 65535 f \n";
+    for (const qsizetype offset : std::as_const(offsets))
+        pdf += QByteArray::number(offset).rightJustified(10, '0') + " 00000 n \n";
+    pdf += "trailer\n<< /Size " + QByteArray::number(objects.size() + 1) + " /Root 1 0 R >>\nstartxref\n"
+        + QByteArray::number(xref) + "\n%%EOF\n";
+    return pdf;
+}
+
+// The PDF import writes the picture of page 1 as NAME1.png, NAME its image folder's prefix.
+bool importFirstPage(const QString &path)
+{
+    QPdfEngine engine;
+    if (!engine.openPdf(g_pdf))
+        return false;
+    engine.setImageFolder(path.left(path.size() - int(qstrlen("1.png"))));
+    const bool rendered = engine.renderPage(1);
+    engine.closePdf();
+    return rendered;
+}
 
 QByteArray pictureBytes()
 {
@@ -94,7 +135,8 @@ const QMap<QString, Writer> &allWriters()
         {"replacing save",
             {[](const QString &path) { return ReplacingSave::writeReplacing(path, "replaced"); },
                 [] { return QByteArray("replaced"); }, true, false}},
-        {"picture through a device (PDF import, camera, previews)",
+        {"PDF import", {importFirstPage, nullptr, true, true, QStringLiteral("page1.png")}},
+        {"picture through a device (camera, previews)",
             {[](const QString &path) {
                  QImage image(4, 3, QImage::Format_RGB32);
                  image.fill(Qt::darkGreen);
@@ -168,6 +210,8 @@ void TestOneWriter::initTestCase()
     QFile source(g_source);
     QVERIFY(source.open(QIODevice::WriteOnly));
     QCOMPARE(source.write("copied"), 6);
+    g_pdf = m_sourceDir.filePath("lesson.pdf");
+    QVERIFY(ReplacingSave::writeReplacing(g_pdf, onePagePdf()));
 }
 
 void TestOneWriter::cleanup()
@@ -210,7 +254,7 @@ void TestOneWriter::writers()
         if (!disk->isMounted())
             QSKIP("A small file system of the test's own needs root (a mount namespace and tmpfs).");
     }
-    const QString target = folder + "/entry.png";
+    const QString target = folder + "/" + w.fileName;
     const QString elsewhere = m_sourceDir.filePath("linked-" + QString::number(fault));
     QFile::remove(elsewhere);
     const bool earlier = w.replaces || kind == Fault::Link;
@@ -262,7 +306,7 @@ void TestOneWriter::writers()
             QVERIFY(!written);
             QVERIFY(info.isSymLink());
         }
-        QCOMPARE(entries(folder), QStringList({"entry.png"}));
+        QCOMPARE(entries(folder), QStringList({w.fileName}));
         return;
     }
     // The failure is told, the earlier file is whole and nothing is left beside it.
@@ -283,7 +327,7 @@ void TestOneWriter::writers()
         QCOMPARE(fileBytes(target), w.expected());
     if (earlier && w.keepsMode)
         QCOMPARE(QFileInfo(target).permissions() & kModeBits, kEarlierMode);
-    QCOMPARE(entries(folder), QStringList({"entry.png"}));
+    QCOMPARE(entries(folder), QStringList({w.fileName}));
 }
 
 // A link in a working folder at a page's name: the write batch of a save replaces the link, and

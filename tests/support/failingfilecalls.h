@@ -27,6 +27,8 @@ namespace Detail {
 inline char g_folder[4096] = {};
 inline std::atomic<int> g_call {int(Call::None)};
 inline std::atomic<int> g_error {0};
+// Calls of that kind in the folder still let through before the one that fails.
+inline std::atomic<int> g_passing {0};
 
 inline bool inside(const char *path)
 {
@@ -56,6 +58,8 @@ inline bool failsNow(Call call, bool there)
 {
     if (!there || g_call.load() != int(call))
         return false;
+    if (g_passing.load() > 0 && g_passing.fetch_sub(1) > 0)
+        return false;
     if (call == Call::Make) {
         errno = g_error.load();
         return true;
@@ -81,12 +85,14 @@ inline int openOrFail(OpenFn real, const char *path, int flags, va_list args)
 } // namespace Detail
 
 // The next call of that kind on a file in folder (an absolute path without a trailing slash) fails
-// with error; for Make, every one until reset.
-inline void failNext(const char *folder, Call call, int error)
+// with error, once passing such calls went through (the step of a writer that writes several
+// files); for Make, every one from then on until reset.
+inline void failNext(const char *folder, Call call, int error, int passing = 0)
 {
     Detail::g_call = int(Call::None);
     std::strncpy(Detail::g_folder, folder, sizeof(Detail::g_folder) - 1);
     Detail::g_error = error;
+    Detail::g_passing = passing;
     Detail::g_call = int(call);
 }
 
