@@ -7,6 +7,7 @@
 #include "qgalleryresourcemgr.h"
 #include "qresourcepretreewidget.h"
 #include "qtreewidgetitemcustom.h"
+#include "replacingsave.h"
 #include "temproot.h"
 #include "xmlstream/qxmlstream.h"
 
@@ -113,7 +114,7 @@ bool stageFolder(const QString &from, const QString &to)
         } else if (entry.isFile()) {
             const QByteArray source = QFile::encodeName(entry.absoluteFilePath());
             if (::link(source.constData(), QFile::encodeName(target).constData()) != 0
-                && !QFile::copy(entry.absoluteFilePath(), target))
+                && !ReplacingSave::copyNew(entry.absoluteFilePath(), target))
                 return false;
         }
     }

@@ -3,6 +3,7 @@
 #include "qboundedxml.h"
 #include "qoptionsxml.h"
 #include "quserfolder.h"
+#include "replacingsave.h"
 
 #include <QDateTime>
 #include <QFile>
@@ -234,7 +235,7 @@ bool QOptionsFile::keepDamagedCopy(const char *then)
 {
     const QString copy
         = m_strPath + ".damaged-" + QDateTime::currentDateTimeUtc().toString(QStringLiteral("yyyyMMddhhmmsszzz"));
-    if (QFile::copy(m_strPath, copy)) {
+    if (ReplacingSave::copyNew(m_strPath, copy)) {
         qWarning("Options file %s is damaged; it was copied to %s and %s.", qPrintable(m_strPath),
             qPrintable(QFileInfo(copy).fileName()), then);
         m_damagedStamp = QFileStamp::of(m_strPath);
