@@ -13,8 +13,10 @@
 #include <QGuiApplication>
 #include <QRegularExpression>
 #include <QScopeGuard>
+#include <QXmlStreamReader>
 #include <QtTest>
 
+#include <algorithm>
 #include <chrono>
 #include <condition_variable>
 #include <mutex>
@@ -71,6 +73,37 @@ QByteArray fileBytes(const QString &path)
 {
     QFile file(path);
     return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+// The document as XML, each element's attributes in name order: the order a write puts them in is
+// not part of what it writes. What is not XML stays as it is.
+QByteArray asXml(const QByteArray &bytes)
+{
+    QXmlStreamReader reader(bytes);
+    QByteArray out;
+    while (!reader.atEnd()) {
+        switch (reader.readNext()) {
+        case QXmlStreamReader::StartElement: {
+            out += '<' + reader.qualifiedName().toUtf8();
+            QList<QXmlStreamAttribute> attributes = reader.attributes();
+            std::sort(attributes.begin(), attributes.end(),
+                [](const auto &a, const auto &b) { return a.qualifiedName() < b.qualifiedName(); });
+            for (const QXmlStreamAttribute &attribute : std::as_const(attributes))
+                out += ' ' + attribute.qualifiedName().toUtf8() + "=\"" + attribute.value().toUtf8() + '"';
+            out += '>';
+            break;
+        }
+        case QXmlStreamReader::EndElement:
+            out += "</" + reader.qualifiedName().toUtf8() + '>';
+            break;
+        case QXmlStreamReader::Characters:
+            out += reader.text().toUtf8();
+            break;
+        default:
+            break;
+        }
+    }
+    return reader.hasError() ? bytes : out;
 }
 
 } // namespace
@@ -196,8 +229,8 @@ void TestPageWrite::saveBehindARunningWrite()
     QVERIFY(page()->hasUnwrittenChanges());
     const auto expected = writtenOnThisThread(asked.last());
     QVERIFY(!expected.first.isEmpty());
-    QCOMPARE(svg, expected.first);
-    QCOMPARE(osrec, expected.second);
+    QCOMPARE(asXml(svg), asXml(expected.first));
+    QCOMPARE(asXml(osrec), asXml(expected.second));
     // The next write has every stroke.
     QVERIFY(page()->save(package(), 0, 0));
     QVERIFY(fileBytes(partFile("svg")).size() > svg.size());
