@@ -45,16 +45,6 @@ void makeSubFolders(const QString &folder)
         QDir().mkdir(folder + "/" + QLatin1String(name));
 }
 
-// A lesson file as the records name it: the real path of its folder and its own name, as the open
-// names it, however the teacher reached the folder (through a link), so that the records compare
-// files, not spellings. A save replaces a link at the file's own name: that one is not followed.
-QString lessonFileKey(const QString &path)
-{
-    const QFileInfo info(path);
-    const QString folder = QFileInfo(info.absolutePath()).canonicalFilePath();
-    return folder.isEmpty() ? info.absoluteFilePath() : folder + QLatin1Char('/') + info.fileName();
-}
-
 } // namespace
 
 QFolvaneument::~QFolvaneument()
@@ -138,17 +128,16 @@ void QFolvaneument::deleteWorkingFolder()
     m_strExpectedLesson.clear();
     m_expectedContent.clear();
     m_carriedAttachments.clear();
-    // Deletes only below the temporary root (a folder made beside a file: below that file's
-    // folder) and never follows a link out of it.
+    m_fromLesson.clear();
+    m_strLessonSource.clear();
+    m_lessonSourceIdentity.clear();
+    closeLessonReader();
+    // Deletes only below the temporary root and never follows a link out of it.
     if (!m_strDocPath.isEmpty()) {
         KarveloWorkingFolder::release(m_strDocPath, this);
-        PathGuard::removeTreeInside(m_strBesideRoot.isEmpty() ? karveloTempRoot() : m_strBesideRoot, m_strDocPath);
+        PathGuard::removeTreeInside(karveloTempRoot(), m_strDocPath);
     }
     m_strDocPath.clear();
-    m_strBesideRoot.clear();
-    if (m_nBesideHold >= 0)
-        ::close(m_nBesideHold);
-    m_nBesideHold = -1;
 }
 
 void QFolvaneument::makeResMgr()
@@ -157,6 +146,7 @@ void QFolvaneument::makeResMgr()
     auto *resMgr = new QWBResMgr(&m_manifest, m_strDocPath);
     resMgr->setLeftOut(m_leftOut);
     resMgr->setCopiesForArchive(m_bSavePackage);
+    resMgr->setTakenEntries(&m_fromLesson);
     m_pResMgr = resMgr;
 }
 
@@ -207,36 +197,9 @@ bool QFolvaneument::newFile(const QString &path, bool fullLayout)
     KarveloWorkingFolder::hold(folder, this);
     if (fullLayout)
         makeSubFolders(folder);
-    if (!m_manifest.createManifestFile(filePath(ManifestName)))
-        return false;
-    makeResMgr();
-    return true;
-}
-
-bool QFolvaneument::newFileBeside(const QString &besideFile)
-{
-    m_manifest.closeFile(false);
-    deleteWorkingFolder();
-    releaseResMgr();
-    const QString root = QFileInfo(besideFile).absolutePath();
-    const QString prefix = MarkedTemporary::folderPrefix(QStringLiteral("stage"));
-    // What killed saves left here goes first: nobody holds it any more.
-    MarkedTemporary::removeStaleFolders(root, prefix);
-    // A new folder of a name nobody else has, never one found there.
-    QByteArray folder = QFile::encodeName(MarkedTemporary::pattern(root, prefix));
-    if (!::mkdtemp(folder.data())) {
-        qWarning("No folder can be made beside %s for its save: %s", qPrintable(besideFile), std::strerror(errno));
-        return false;
-    }
-    m_strBesideRoot = root;
-    m_strDocPath = QFile::decodeName(folder);
-    // Held, so that a clean-up of what killed saves left passes it by. Where locks are refused it
-    // is only older than any save could be before such a clean-up takes it.
-    m_nBesideHold = ::open(folder.constData(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
-    if (m_nBesideHold >= 0)
-        MarkedTemporary::hold(m_nBesideHold);
+    errno = 0;
     if (!m_manifest.createManifestFile(filePath(ManifestName))) {
-        deleteWorkingFolder();
+        noteFault(Fault::WorkingFolder);
         return false;
     }
     makeResMgr();
@@ -286,11 +249,23 @@ bool QFolvaneument::openFile(const QString &path)
     if (suffix != "kvd" && suffix != "resitem")
         return newFile(QString(), true);
 
-    const QString folder = freeUnpackFolder(path);
+    // What a killed save of this lesson left beside it goes first: nobody holds it.
+    removeSaveLeftOvers(path);
     // Only a folder made for this open may be deleted when it fails: one that appeared under the
-    // name since it was found free is someone else's.
-    if (!QDir().mkdir(folder)) {
-        qWarning("The working folder %s cannot be made to open %s.", qPrintable(folder), qPrintable(path));
+    // name since it was found free is someone else's (another window opening a lesson of the same
+    // name just now), and the next free name is tried.
+    QString folder;
+    for (int attempt = 0; folder.isEmpty() && attempt < 100; ++attempt) {
+        const QString free = freeUnpackFolder(path);
+        if (QDir().mkdir(free))
+            folder = free;
+        else if (errno != EEXIST)
+            break;
+    }
+    if (folder.isEmpty()) {
+        qWarning("The working folder %s cannot be made to open %s: %s", qPrintable(freeUnpackFolder(path)),
+            qPrintable(path), std::strerror(errno));
+        noteFault(Fault::WorkingFolder);
         return false;
     }
     // Held from the moment it is made: another window's clean-up leaves it.
@@ -389,9 +364,15 @@ bool QFolvaneument::openDocument(const QString &folder)
         return false;
     }
     m_bLessonFileChanged = isRecordedLessonChanged();
-    if (resumed)
+    // A restore clears what killed saves of its lesson left beside it, as an open or a save does.
+    const QString recordedLesson = readIdentityRecord(filePath(LessonFileRecord), nullptr);
+    if (!recordedLesson.isEmpty() && QFileInfo(recordedLesson).isAbsolute())
+        removeSaveLeftOvers(recordedLesson);
+    if (resumed) {
         m_pUnpack = resumed.release();
-    else if (packageChanged && lacksNoListedFile())
+        // The pages it still holds back may be taken from that package by a save, as after an open.
+        noteOpenedPackage(m_pUnpack->archive(), m_pUnpack->identity(), true);
+    } else if (packageChanged && lacksNoListedFile())
         // Nothing is left to take from the package: the folder is complete as it is.
         QPackageUnpack::markFinished(folder);
     makeSubFolders(folder);
@@ -497,49 +478,13 @@ bool QFolvaneument::saveFile(const QString &path, bool zip)
     if (batch)
         m_bManifestChanged = true;
     const bool manifestWritten = batch ? endWriteBatch() : m_manifest.saveFile();
-    if (!manifestWritten)
+    if (!manifestWritten) {
         qWarning("Cannot write the manifest of %s", qPrintable(m_strDocPath));
+        noteFault(Fault::WorkingFolder);
+    }
     if (!zip || !manifestWritten)
         return manifestWritten;
-    QModuleLibrary library("Packrell");
-    IPackrell *packer = loadPackrell(library);
-    if (!packer)
-        return false;
-    packer->openArchive(path, 0);
-    // The archive's write takes most of the time; the read-back and the check the rest.
-    if (m_saveProgress)
-        packer->setWriteProgress([this](double fraction) { tellSaveProgress(0.9 * fraction); });
-    bool zipped = !m_strDocPath.isEmpty() && packer->writeFolderToArchive(m_strDocPath, path);
-    packer->setWriteProgress({});
-    tellSaveProgress(0.9);
-    // Read back from the archive itself before it takes the file's place: a lesson short of a file
-    // it needs is never put there, however it came to lack it.
-    QStringList written;
-    QStringList missing;
-    if (zipped && !packer->writtenEntryNames(written)) {
-        qWarning("The package written for %s cannot be read back.", qPrintable(path));
-        zipped = false;
-    } else if (zipped) {
-        tellSaveProgress(0.95);
-        missing = missingEntries(written);
-    }
-    m_notCarried += missing;
-    m_notCarried.removeDuplicates();
-    if (!missing.isEmpty())
-        qWarning(
-            "%s is not saved: the package lacks %s.", qPrintable(path), qPrintable(missing.join(QStringLiteral(", "))));
-    if (zipped && missing.isEmpty())
-        expectSavedLesson(lessonFileKey(path), packer->writtenArchiveFile());
-    zipped = zipped && missing.isEmpty() && packer->commitArchive();
-    packer->closeArchive();
-    packer->releaseArchiver();
-    library.unload();
-    if (!zipped) {
-        qWarning("zip folder failed");
-        return false;
-    }
-    tellSaveProgress(1.0);
-    return true;
+    return packInto(path);
 }
 
 bool QFolvaneument::startSaveFile(const QString &)
@@ -552,6 +497,8 @@ bool QFolvaneument::startSaveFile(const QString &)
     m_carriedEntries.clear();
     leaveOut({});
     m_bLackedRoom = false;
+    m_fault = Fault::None;
+    m_nFaultError = 0;
     forgetRefusedFiles();
     if (!m_bWriteBatch && !m_strDocPath.isEmpty())
         m_bWriteBatch = QXmlWriteBatch::begin(m_strDocPath);
@@ -745,10 +692,13 @@ bool QFolvaneument::removePage(int pageId)
         return false;
     m_manifest.deleteFrontPage(pageFileName(pageId));
     m_manifest.deleteRecPage(recordFileName(pageId));
+    m_fromLesson.remove(pageFileName(pageId));
+    m_fromLesson.remove(recordFileName(pageId));
     bool removed = removeFolderFile(pageFileName(pageId)) && removeFolderFile(recordFileName(pageId));
     const QStringList sole
         = m_pResMgr ? static_cast<QWBResMgr *>(m_pResMgr)->releasePageEntries(pageId) : QStringList();
     for (const QString &entry : sole) {
+        m_fromLesson.remove(entry);
         m_manifest.removeResource(entry);
         if (!removeFolderFile(entry))
             removed = false;

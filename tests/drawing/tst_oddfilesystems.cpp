@@ -14,7 +14,6 @@
 #include <QStandardPaths>
 #include <QtTest>
 
-
 using namespace FilesFixture;
 using namespace RefusedCalls;
 

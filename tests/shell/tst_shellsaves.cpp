@@ -518,14 +518,15 @@ void ShellSavesTest::saveWithoutRoomSaysSo_data()
                                          << "KVD Files (*.kvd)" << QString();
     newRow("pages held back, a PDF") << true << true << "copy.pdf"
                                      << "PDF Files (*.pdf)" << pagesNotOpened;
-    newRow("no room for the package") << false << true << "copy.kvd"
-                                      << "KVD Files (*.kvd)" << QString();
+    // The pages the save writes (here the first, with the stroke) are prepared in the working folder.
+    newRow("no room for the changed pages") << false << true << "copy.kvd"
+                                           << "KVD Files (*.kvd)" << QStringLiteral(", where the pages the save writes are prepared");
 }
 
-// A working folder without room: a package is saved whole all the same, built beside the file
-// chosen, the pages held back at the open passing through the working folder one at a time. What
-// needs every page in the working folder at once (a PDF) fails, and the report says that the
-// working folder lacks room instead of asking for another place.
+// A working folder without room for the pages held back at the open: a package is saved whole all
+// the same, those pages taken from the lesson file as they are. What needs every page in the
+// working folder at once (a PDF) fails, and so does a save whose changed pages find no room there;
+// the report says that the working folder lacks room instead of asking for another place.
 void ShellSavesTest::saveWithoutRoomSaysSo()
 {
     QFETCH(bool, heldBack);

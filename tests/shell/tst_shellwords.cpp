@@ -257,9 +257,9 @@ void ShellWordsTest::saveWhereEveryPlaceFailsNamesTheCause()
         NamedBoxAnswer box(QStringLiteral("saveFailedBox"));
         m_window->slotSave();
         QCOMPARE(box.texts,
-            QStringList {QStringLiteral("The document could not be saved to %1: the working folder %2, where every "
-                                        "save is prepared, is on a file system that cannot be written.\nIt is "
-                                        "still open; another place would fail alike. | ")
+            QStringList {QStringLiteral("The document could not be saved to %1: the working folder %2, where the "
+                                        "pages the save writes are prepared, cannot be written (Read-only file "
+                                        "system).\nIt is still open; another place would fail alike. | ")
                              .arg(QDir::toNativeSeparators(lesson), QDir::toNativeSeparators(folder))});
     }
     QCOMPARE(fileBytes(lesson), saved);
