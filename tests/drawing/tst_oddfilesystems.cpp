@@ -14,6 +14,7 @@
 #include <QStandardPaths>
 #include <QtTest>
 
+
 using namespace FilesFixture;
 using namespace RefusedCalls;
 
