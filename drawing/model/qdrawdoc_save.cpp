@@ -235,7 +235,9 @@ bool QDrawDoc::savePage(int index)
     auto *drawPage = dynamic_cast<QDrawPage *>(page);
     bool ok = false;
     bool placed = false;
-    if (heldBack && drawPage && !page->isModify() && !m_placedPages.contains(page->getPageId())) {
+    // A page never read since the open (its files perhaps still being unpacked) is taken the same way.
+    const bool unread = drawPage && drawPage->isUnread() && !drawPage->isUnreadable();
+    if ((heldBack || unread) && drawPage && !page->isModify() && !m_placedPages.contains(page->getPageId())) {
         // What an earlier save put into the kept package for it goes first.
         if (m_packedStamps.remove(page->getPageId()) && !m_pSaveFolvane->removePage(page->getPageId())) {
             m_bSavePageFailed = true;
