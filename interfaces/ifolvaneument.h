@@ -147,6 +147,9 @@ public:
     // there), the lesson file it takes unchanged entries from (changed or unreadable since), a
     // file of the working folder it copies, or the working folder itself. None after a success.
     enum class Fault { None, Target, LessonFile, SourceFile, WorkingFolder };
+    // The next archive takes the entry (or, of a folder, a file in it) from the lesson file as it
+    // stores it: there is no file of it here.
+    virtual bool takesFromLessonFile(const QString & /*entry*/) const { return false; }
     virtual Fault lastFault(int * /*error*/) const { return Fault::None; }
     // The files (package entry names) the last save into this package could not carry: those its
     // archive lacked, and attachments that could not be copied. Empty after a save that carried

@@ -7,6 +7,8 @@
 #include <QHash>
 #include <QSet>
 
+#include <algorithm>
+
 class IPackrell;
 class QLessonDigest;
 class QPackageUnpack;
@@ -71,6 +73,13 @@ public:
     void setSaveProgress(std::function<void(double)> progress) override { m_saveProgress = std::move(progress); }
     void setOpenProgress(std::function<void(double)> progress) override { m_openProgress = std::move(progress); }
     bool holdBackAgain(int pageId) override;
+    bool takesFromLessonFile(const QString &entry) const override
+    {
+        // A folder of the package is there when a file in it is.
+        return m_fromLesson.contains(entry)
+            || std::any_of(m_fromLesson.cbegin(), m_fromLesson.cend(),
+                [&entry](const QString &taken) { return taken.startsWith(entry + QLatin1Char('/')); });
+    }
     Fault lastFault(int *error) const override
     {
         if (error)

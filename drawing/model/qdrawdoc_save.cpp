@@ -440,7 +440,8 @@ QStringList QDrawDoc::linkedAttachmentsNotCarried(const QStringList &leftOut) co
             continue;
         const QString entry = path.mid(working.size());
         struct stat st;
-        if (leftOut.contains(entry) || missing.contains(entry) || ::lstat(QFile::encodeName(path).constData(), &st) != 0
+        if (leftOut.contains(entry) || missing.contains(entry) || m_pSaveFolvane->takesFromLessonFile(entry)
+            || ::lstat(QFile::encodeName(path).constData(), &st) != 0
             || ::lstat(QFile::encodeName(package + entry).constData(), &st) == 0)
             continue;
         qWarning("The attachment %s a page links cannot be carried.", qPrintable(entry));
