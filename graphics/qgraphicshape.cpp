@@ -21,7 +21,7 @@ int QGraphicShape::m_nEditPointIndex = 0;
 namespace {
 
 // Area below which what is left of a fill region counts as nothing (float slivers of the
-// path subtraction).
+// clipping).
 constexpr qreal kEmptyArea = 1e-3;
 
 qreal polygonArea(const QPolygonF &polygon)
@@ -35,26 +35,107 @@ qreal polygonArea(const QPolygonF &polygon)
     return std::fabs(area) / 2;
 }
 
-bool isEmptyRegion(const QPainterPath &path)
+// The side of a line that a clip keeps: the points where nx * x + ny * y + c >= 0.
+struct FillHalfPlane
 {
-    if (path.isEmpty())
-        return true;
-    qreal area = 0;
-    const QList<QPolygonF> polygons = path.toSubpathPolygons();
-    for (const QPolygonF &polygon : polygons)
-        area += polygonArea(polygon);
-    return area < kEmptyArea;
+    qreal nx = 0;
+    qreal ny = 0;
+    qreal c = 0;
+
+    qreal at(QPointF p) const { return nx * p.x() + ny * p.y() + c; }
+    FillHalfPlane flipped() const { return {-nx, -ny, -c}; }
+};
+
+// The half-plane on the left of the directed line a-b.
+FillHalfPlane leftOf(QPointF a, QPointF b)
+{
+    const qreal nx = a.y() - b.y();
+    const qreal ny = b.x() - a.x();
+    return {nx, ny, -(nx * a.x() + ny * a.y())};
 }
 
-// The band of `width` that the outline of the edge a-b covers: exactly as long as the edge.
-QPolygonF edgeBand(QPointF a, QPointF b, qreal width)
+// The polygon cut to one side of a line. Each point keeps its winding number on the kept
+// side (what lies beyond is replaced by a stretch of the line), so an odd-even polygon, convex
+// or not, keeps its odd-even inside there.
+QPolygonF clipToHalfPlane(const QPolygonF &polygon, const FillHalfPlane &side)
+{
+    QPolygonF out;
+    const int n = int(polygon.size());
+    out.reserve(n + 2);
+    for (int i = 0; i < n; ++i) {
+        const QPointF &p = polygon.at(i);
+        const QPointF &q = polygon.at((i + 1) % n);
+        const qreal dp = side.at(p);
+        const qreal dq = side.at(q);
+        if (dp >= 0)
+            out.append(p);
+        if ((dp >= 0) != (dq >= 0)) {
+            const qreal t = dp / (dp - dq);
+            out.append(p + (q - p) * t);
+        }
+    }
+    return out;
+}
+
+bool isEmptyPiece(const QPolygonF &piece)
+{
+    return piece.size() < 3 || polygonArea(piece) < kEmptyArea;
+}
+
+// The four sides of the band of `width` that the outline of the edge a-b covers (exactly as
+// long as the edge), each as the half-plane holding the band; empty for an edge of no length.
+QList<FillHalfPlane> edgeBandSides(QPointF a, QPointF b, qreal width)
 {
     const QPointF d = b - a;
     const qreal length = std::hypot(d.x(), d.y());
-    if (length <= 0)
+    if (!(length > 0) || !(width > 0))
         return {};
-    const QPointF n(-d.y() / length * width / 2, d.x() / length * width / 2);
-    return QPolygonF({a + n, b + n, b - n, a - n});
+    const QPointF u = d / length;
+    const QPointF n(-u.y() * width / 2, u.x() * width / 2);
+    // Each side as "inside when >= 0": two along the edge, one across each end.
+    return {leftOf(a - n, b - n), leftOf(b + n, a + n), leftOf(a + n, a - n), leftOf(b - n, b + n)};
+}
+
+// Whether the whole piece lies outside the band: beyond one of its sides.
+bool clearOfBand(const QPolygonF &piece, const QList<FillHalfPlane> &band)
+{
+    for (const FillHalfPlane &side : band) {
+        bool beyond = true;
+        for (const QPointF &p : piece) {
+            if (side.at(p) > 0) {
+                beyond = false;
+                break;
+            }
+        }
+        if (beyond)
+            return true;
+    }
+    return false;
+}
+
+// The pieces less the band. What lies outside a convex band is split into parts that do not
+// overlap: beyond its first side; within it but beyond the second; and so on. Only plain
+// half-plane clips are used: exact on any coordinates, where a general path subtraction is
+// not (it lost whole fills when a corner fell on a band's end).
+QList<QPolygonF> subtractBand(const QList<QPolygonF> &pieces, const QList<FillHalfPlane> &band)
+{
+    QList<QPolygonF> out;
+    for (const QPolygonF &piece : pieces) {
+        if (clearOfBand(piece, band)) {
+            out.append(piece);
+            continue;
+        }
+        QPolygonF inside = piece;
+        for (const FillHalfPlane &side : band) {
+            const QPolygonF beyond = clipToHalfPlane(inside, side.flipped());
+            if (!isEmptyPiece(beyond))
+                out.append(beyond);
+            inside = clipToHalfPlane(inside, side);
+            if (isEmptyPiece(inside))
+                break;
+        }
+    }
+    return out;
 }
 
 } // namespace
@@ -262,25 +343,27 @@ bool QGraphicShape::fillChimbShape(QPainter *painter, const QList<QPointF> &poin
     if (!painter || points.size() < 3)
         return false;
 
+    const QPolygonF polygon(points);
+    QList<QPolygonF> pieces;
+    if (!isEmptyPiece(polygon))
+        pieces.append(polygon);
+    const qreal width = m_shapProp.pen.fWidth;
+    for (int k = 0; k < points.size() && !pieces.isEmpty(); ++k) {
+        const QList<FillHalfPlane> band = edgeBandSides(points.at(k), points.at((k + 1) % points.size()), width);
+        if (!band.isEmpty())
+            pieces = subtractBand(pieces, band);
+    }
+    if (pieces.isEmpty())
+        return false;
+
+    // One path, so that the rasteriser leaves no seam where two pieces meet; the pieces do not
+    // overlap, and each keeps the odd-even inside of the polygon it was cut from.
     QPainterPath region;
     region.setFillRule(Qt::OddEvenFill);
-    region.addPolygon(QPolygonF(points));
-    region.closeSubpath();
-
-    const qreal width = m_shapProp.pen.fWidth;
-    for (int k = 0; k < points.size(); ++k) {
-        if (isEmptyRegion(region))
-            break;
-        const QPolygonF band = edgeBand(points.at(k), points.at((k + 1) % points.size()), width);
-        if (band.isEmpty())
-            continue;
-        QPainterPath cut;
-        cut.addPolygon(band);
-        cut.closeSubpath();
-        region = region.subtracted(cut);
+    for (const QPolygonF &piece : std::as_const(pieces)) {
+        region.addPolygon(piece);
+        region.closeSubpath();
     }
-    if (isEmptyRegion(region))
-        return false;
 
     painter->save();
     painter->setRenderHint(QPainter::Antialiasing, true);

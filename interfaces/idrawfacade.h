@@ -1,6 +1,7 @@
 #ifndef IDRAWFACADE_H
 #define IDRAWFACADE_H
 
+#include "openfailure.h"
 #include "sharedtypes.h"
 
 #include <QColor>
@@ -48,6 +49,9 @@ public:
     virtual bool refleshOptions() = 0;
     virtual int newFile(QSize size) = 0;
     virtual bool openFile(const QString &path, bool show, QProgressDialog *progress) = 0;
+    // Why the last openFile gave no lesson: a damaged file has been reported to the view by then;
+    // a working folder short of room, or one that cannot be written, is the caller's to tell.
+    virtual tagOpenFailure openFailure() const { return {}; }
     // 0 saved; otherwise not saved, by what the failing step told: SaveNoRoom when pages held back
     // at the open had to be unpacked for the save and found no room in the working folder,
     // SaveUnsavablePages when pages (unsavablePages) cannot be carried, SaveWorkingFolderFull when

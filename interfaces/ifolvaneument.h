@@ -1,6 +1,8 @@
 #ifndef IFOLVANEUMENT_H
 #define IFOLVANEUMENT_H
 
+#include "openfailure.h"
+
 #include <QByteArray>
 #include <QList>
 #include <QString>
@@ -163,6 +165,12 @@ public:
     // they come later), a fraction from 0 to 1 told while it works. Set for one open, cleared
     // with an empty function after it.
     virtual void setOpenProgress(std::function<void(double)> /*progress*/) { }
+    // The room (bytes) the files of a page held back need in the working folder; 0 when none is.
+    virtual qint64 heldBackRoom(int /*pageId*/) { return 0; }
+    // The room free in the working folder's file system; -1 when it cannot be told.
+    virtual qint64 freeRoom() { return -1; }
+    // Why the last openFile of a package file failed (Cause::None after one that did not).
+    virtual tagOpenFailure openFailure() const { return {}; }
 
 protected:
     ~IFolvaneument() = default;

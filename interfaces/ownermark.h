@@ -2,6 +2,7 @@
 #define OWNERMARK_H
 
 #include "pathguard.h"
+#include "plainfile.h"
 #include "replacingsave.h"
 
 #include <QByteArray>
@@ -15,7 +16,11 @@
 // file contents, never part of a path.
 namespace OwnerMark {
 
-enum class Owner { None, Same, Other };
+// Damaged: something that is no plain file stands in the mark's place (a link, a FIFO, a
+// device, a folder), as a kill or a stray program may leave it. The program only ever writes a
+// plain file there, so such a thing is nobody's mark: this login's folder with it is offered
+// (and marked afresh), while clean-ups leave it, as they leave another login's.
+enum class Owner { None, Same, Other, Damaged };
 
 // Longer contents are no mark of ours.
 constexpr qint64 kMaxBytes = 1024;
@@ -30,27 +35,36 @@ inline QString pathIn(const QString &folder)
     return folder + QLatin1Char('/') + fileName();
 }
 
-// Anything in the mark's place that cannot be read as a mark counts as another login's:
-// keeping a folder too long costs little, deleting someone's only copy costs the work.
+// Never read through a link and never waited on (a FIFO); a plain file that cannot be read as
+// a mark of this login counts as another login's: keeping a folder too long costs little,
+// deleting someone's only copy costs the work.
 inline Owner ownerOf(const QString &folder, const QString &login)
 {
     const QFileInfo info(pathIn(folder));
     if (!info.exists() && !info.isSymLink())
         return Owner::None;
-    if (info.isSymLink() || !info.isFile())
+    QByteArray contents;
+    switch (PlainFile::read(info.filePath(), contents, kMaxBytes + 1)) {
+    case PlainFile::Result::Ok:
+        break;
+    case PlainFile::Result::Missing:
+        return Owner::None;
+    case PlainFile::Result::Folder:
+    case PlainFile::Result::NotPlain:
+        return Owner::Damaged;
+    default:
         return Owner::Other;
-    QFile file(info.filePath());
-    if (!file.open(QIODevice::ReadOnly))
-        return Owner::Other;
-    const QByteArray contents = file.read(kMaxBytes + 1);
+    }
     if (login.isEmpty() || contents.size() > kMaxBytes)
         return Owner::Other;
     return contents == login.toUtf8() ? Owner::Same : Owner::Other;
 }
 
+// Clean-ups leave such a folder: another login's, or one whose mark cannot tell.
 inline bool isTakenByOther(const QString &folder, const QString &login)
 {
-    return ownerOf(folder, login) == Owner::Other;
+    const Owner owner = ownerOf(folder, login);
+    return owner == Owner::Other || owner == Owner::Damaged;
 }
 
 // Marks folder, a working folder below root, as login's; whole or not at all.
@@ -70,12 +84,13 @@ inline bool write(const QString &root, const QString &folder, const QString &log
     return ReplacingSave::writeReplacing(path, login.toUtf8());
 }
 
-// Takes the mark (or a link in its place) out of folder, a working folder below root.
+// Takes the mark (or a link, a FIFO or a device in its place) out of folder, a working folder
+// below root.
 inline void remove(const QString &root, const QString &folder)
 {
     const QString path = pathIn(folder);
     const QFileInfo info(path);
-    if ((info.isFile() || info.isSymLink()) && PathGuard::isInside(root, folder))
+    if ((info.exists() || info.isSymLink()) && (!info.isDir() || info.isSymLink()) && PathGuard::isInside(root, folder))
         QFile::remove(path);
 }
 

@@ -243,6 +243,7 @@ bool QFolvaneument::openFile(const QString &path)
     }
     m_manifest.closeFile(false);
     deleteWorkingFolder();
+    m_openFailure = tagOpenFailure();
     if (!info.exists())
         return false;
     const QString suffix = info.suffix().toLower();
@@ -255,17 +256,19 @@ bool QFolvaneument::openFile(const QString &path)
     // name since it was found free is someone else's (another window opening a lesson of the same
     // name just now), and the next free name is tried.
     QString folder;
+    int error = 0;
     for (int attempt = 0; folder.isEmpty() && attempt < 100; ++attempt) {
         const QString free = freeUnpackFolder(path);
         if (QDir().mkdir(free))
             folder = free;
-        else if (errno != EEXIST)
+        else if ((error = errno) != EEXIST)
             break;
     }
     if (folder.isEmpty()) {
         qWarning("The working folder %s cannot be made to open %s: %s", qPrintable(freeUnpackFolder(path)),
-            qPrintable(path), std::strerror(errno));
-        noteFault(Fault::WorkingFolder);
+            qPrintable(path), std::strerror(error));
+        noteFault(Fault::WorkingFolder, error);
+        noteOpenFailure(error, freeUnpackFolder(path), 0, OpenStep::WorkingFolder);
         return false;
     }
     // Held from the moment it is made: another window's clean-up leaves it.
@@ -278,13 +281,18 @@ bool QFolvaneument::openFile(const QString &path)
     expectOpenedLesson(opened, openedIdentity);
     // Marked before anything is unpacked: a crash from here on leaves a folder that is known to be
     // unfinished, and a restore completes it from the package, as long as it is still this one.
+    errno = 0;
     bool unpacked = QPackageUnpack::markUnfinished(folder, opened, openedIdentity, m_expectedContent);
     if (!unpacked) {
         qWarning("Not enough space to open %s in %s.", qPrintable(path), qPrintable(folder));
+        noteOpenFailure(errno, folder, QPackageUnpack::roomFor(folder, {1}), OpenStep::WorkingFolder);
     } else if (m_bUnpackPagesLater) {
         // The page files follow while the first page is shown; everything else is there now.
-        m_pUnpack = QPackageUnpack::start(path, folder, opened, openedIdentity, m_openProgress);
+        QPackageUnpack::Failure failure;
+        m_pUnpack = QPackageUnpack::start(path, folder, opened, openedIdentity, m_openProgress, &failure);
         unpacked = m_pUnpack != nullptr;
+        if (!unpacked)
+            noteOpenFailure(failure.refused ? 0 : failure.error, folder, failure.needed);
     } else {
         QModuleLibrary library("Packrell");
         IPackrell *packer = loadPackrell(library);
@@ -298,7 +306,10 @@ bool QFolvaneument::openFile(const QString &path)
         }
         if (packer)
             packer->setReadProgress(m_openProgress);
+        errno = 0;
         unpacked = !names.isEmpty() && packer->extractEntries(folder, entries);
+        if (!unpacked)
+            noteOpenFailure(names.isEmpty() ? 0 : errno, folder, packer ? neededRoom(packer, folder, entries) : 0);
         if (packer) {
             packer->setReadProgress({});
             packer->closeArchiveForReading();
@@ -348,8 +359,10 @@ bool QFolvaneument::openDocument(const QString &folder)
     // when they are read.
     bool packageChanged = false;
     std::unique_ptr<QPackageUnpack> resumed;
-    if (!m_pUnpack && QPackageUnpack::isUnfinished(folder))
+    if (!m_pUnpack && QPackageUnpack::isUnfinished(folder)) {
+        dropOddPageFiles(folder);
         resumed.reset(QPackageUnpack::resume(folder, &packageChanged));
+    }
     forgetOpenedPackage();
     m_bLeftByChangedPackage = packageChanged;
     if (!m_strDocPath.isEmpty() && QDir::cleanPath(m_strDocPath) != QDir::cleanPath(folder))
@@ -368,6 +381,8 @@ bool QFolvaneument::openDocument(const QString &folder)
     const QString recordedLesson = readIdentityRecord(filePath(LessonFileRecord), nullptr);
     if (!recordedLesson.isEmpty() && QFileInfo(recordedLesson).isAbsolute())
         removeSaveLeftOvers(recordedLesson);
+    if (!resumed && !m_pUnpack && !m_bLessonFileChanged)
+        takeOddPageFiles();
     if (resumed) {
         m_pUnpack = resumed.release();
         // The pages it still holds back may be taken from that package by a save, as after an open.

@@ -86,12 +86,21 @@ public:
             *error = m_nFaultError;
         return m_fault;
     }
+    tagOpenFailure openFailure() const override { return m_openFailure; }
+    qint64 heldBackRoom(int pageId) override;
+    qint64 freeRoom() override;
 
     static QString pageFileName(int pageId);
     static QString recordFileName(int pageId);
 
 private:
     bool isWorkingFolderCandidate(const QString &folder) const;
+    // Keeps why an open failed, from the error of the step that failed (errno; 0 for an archive
+    // refused as damaged) and the room it needed in folder (qfolvaneument_open.cpp).
+    // A step of the working folder's own (its making, its records) never blames the lesson file.
+    enum class OpenStep { Unpack, WorkingFolder };
+    void noteOpenFailure(int error, const QString &folder, qint64 needed, OpenStep step = OpenStep::Unpack);
+    static qint64 neededRoom(IPackrell *packer, const QString &folder, const QList<qint64> &entries);
     // Every page and record file the manifest lists is in the folder.
     bool lacksNoListedFile();
     void deleteWorkingFolder();
@@ -144,6 +153,13 @@ private:
     // Of a working folder: the content about to be put at path is its lesson too, whether the
     // save's record follows or a kill comes first.
     void expectLessonFile(const QString &path, const QString &archive);
+    // Page and record files of the folder's top level that are no plain file and no folder (a FIFO,
+    // a device, a link a kill or a stray program left): nothing can be read from them.
+    static QStringList oddPageFiles(const QString &folder);
+    // Of a folder whose unpacking is taken up: those go, so that the unpacking takes them afresh.
+    static void dropOddPageFiles(const QString &folder);
+    // Of a folder adopted whose lesson file is still the one recorded: those are taken from it.
+    void takeOddPageFiles();
     // A resumed unpacking found the package it was taking pages from changed or gone.
     bool isUnpackingPackageChanged();
     void forgetOpenedPackage();
@@ -248,6 +264,7 @@ private:
     QStringList m_carriedEntries;
     QSet<QString> m_leftOut;
     bool m_bLackedRoom = false;
+    tagOpenFailure m_openFailure;
     // Told how far a carry or a packaged save has come; empty outside a save.
     std::function<void(double)> m_saveProgress;
     std::function<void(double)> m_openProgress;

@@ -525,3 +525,41 @@ void QFolvaneument::expectLessonFile(const QString &path, const QString &archive
     contents.append(m_expectedContent);
     noteLessonContents(absolute, contents);
 }
+
+QStringList QFolvaneument::oddPageFiles(const QString &folder)
+{
+    QStringList odd;
+    const QStringList names
+        = QDir(folder).entryList(QDir::AllEntries | QDir::System | QDir::Hidden | QDir::NoDotAndDotDot, QDir::Name);
+    for (const QString &name : names) {
+        struct stat st;
+        if (pageOfFile(name) >= 0 && ::lstat(QFile::encodeName(folder + "/" + name).constData(), &st) == 0
+            && !S_ISREG(st.st_mode) && !S_ISDIR(st.st_mode))
+            odd.append(name);
+    }
+    return odd;
+}
+
+void QFolvaneument::dropOddPageFiles(const QString &folder)
+{
+    for (const QString &name : oddPageFiles(folder)) {
+        qWarning("%s in %s is no file; it is taken from the lesson file again.", qPrintable(name), qPrintable(folder));
+        QFile::remove(folder + "/" + name);
+    }
+}
+
+void QFolvaneument::takeOddPageFiles()
+{
+    const QStringList odd = oddPageFiles(m_strDocPath);
+    if (odd.isEmpty())
+        return;
+    QByteArray identity;
+    const QString lesson = readIdentityRecord(filePath(LessonIdentityRecord), &identity);
+    // The lesson file holds the page as the folder last had it from there only while it is that file.
+    const QByteArray now = lesson.isEmpty() ? QByteArray() : fileIdentity(lesson);
+    if (now.isEmpty() || (now != identity && !keepsLessonContent(lesson)))
+        return;
+    if (QPackageUnpack::takeFrom(lesson, now, m_strDocPath, odd))
+        qWarning("%s in %s were no files; they are taken from the lesson file %s again.",
+            qPrintable(odd.join(QStringLiteral(", "))), qPrintable(m_strDocPath), qPrintable(lesson));
+}

@@ -99,13 +99,28 @@ bool QPackageUnpack::loadPacker()
     return m_pPacker != nullptr;
 }
 
-QPackageUnpack *QPackageUnpack::start(const QString &archive, const QString &folder, const QString &opened,
-    const QByteArray &identity, const std::function<void(double)> &progress)
+qint64 QPackageUnpack::roomFor(const QString &folder, const QList<qint64> &sizes)
 {
+    struct statvfs vfs;
+    const qint64 block
+        = ::statvfs(QFile::encodeName(folder).constData(), &vfs) == 0 && vfs.f_frsize > 0 ? qint64(vfs.f_frsize) : 4096;
+    qint64 room = 0;
+    for (const qint64 size : sizes)
+        room += (qMax<qint64>(0, size) + block - 1) / block * block;
+    return room;
+}
+
+QPackageUnpack *QPackageUnpack::start(const QString &archive, const QString &folder, const QString &opened,
+    const QByteArray &identity, const std::function<void(double)> &progress, Failure *failure)
+{
+    Failure ignored;
+    Failure &failed = failure ? *failure : ignored;
+    failed = Failure();
     auto *unpack = new QPackageUnpack(folder);
     unpack->m_strArchive = opened;
     unpack->m_identity = identity;
     if (!unpack->loadPacker()) {
+        failed.error = ENOENT;
         delete unpack;
         return nullptr;
     }
@@ -113,11 +128,13 @@ QPackageUnpack *QPackageUnpack::start(const QString &archive, const QString &fol
     const QStringList names = packer->openArchiveForReading(archive) ? packer->checkedEntryNames() : QStringList();
     unpack->m_names = names;
     if (names.isEmpty()) {
+        failed.refused = true;
         delete unpack;
         return nullptr;
     }
     QHash<QString, quint64> pageSizes;
     QList<qint64> others;
+    QList<qint64> otherSizes;
     for (int i = 0; i < names.size(); ++i) {
         const QString &name = names.at(i);
         // A package's own mark would stand in for the one naming it.
@@ -131,20 +148,26 @@ QPackageUnpack *QPackageUnpack::start(const QString &archive, const QString &fol
             pageSizes[pageOf(name)] += quint64(qMax<qint64>(0, size));
         } else {
             others.append(i);
+            otherSizes.append(packer->entrySize(i));
         }
-    }
-    // Every file but the pages in one go: the folder is resolved once, not once a file. The pages
-    // follow on a thread, which must tell no one.
-    packer->setReadProgress(progress);
-    const bool unpacked = others.isEmpty() || packer->extractEntries(folder, others);
-    packer->setReadProgress({});
-    if (!unpacked) {
-        delete unpack;
-        return nullptr;
     }
     quint64 largest = 0;
     for (const quint64 size : std::as_const(pageSizes))
         largest = qMax(largest, size);
+    // Every file but the pages in one go: the folder is resolved once, not once a file. The pages
+    // follow on a thread, which must tell no one.
+    packer->setReadProgress(progress);
+    errno = 0;
+    const bool unpacked = others.isEmpty() || packer->extractEntries(folder, others);
+    const int error = errno;
+    packer->setReadProgress({});
+    if (!unpacked) {
+        failed.error = error;
+        // What the open needs at once: every file but the pages, and the largest page to show.
+        failed.needed = roomFor(folder, otherSizes + QList<qint64> {qint64(largest)});
+        delete unpack;
+        return nullptr;
+    }
     unpack->m_nReserve = reserveFor(largest);
     return unpack;
 }
@@ -328,6 +351,12 @@ bool QPackageUnpack::isHeldBack(const QString &name)
 {
     QMutexLocker lock(&m_mutex);
     return m_heldBack.contains(name);
+}
+
+qint64 QPackageUnpack::heldBackRoom(const QString &name)
+{
+    QMutexLocker lock(&m_mutex);
+    return m_heldBack.contains(name) ? roomFor(m_strFolder, {m_sizes.value(name)}) : 0;
 }
 
 bool QPackageUnpack::isLost(const QString &name)
@@ -550,4 +579,40 @@ QPackageUnpack *QPackageUnpack::resume(const QString &folder, bool *packageChang
             unpack->unpackLocked(name, Room::Needed);
     }
     return unpack;
+}
+
+bool QPackageUnpack::takeFrom(
+    const QString &archive, const QByteArray &identity, const QString &folder, const QStringList &names)
+{
+    if (names.isEmpty())
+        return true;
+    if (identity.isEmpty() || fileIdentity(archive) != identity)
+        return false;
+    QPackageUnpack unpack(folder);
+    if (!unpack.loadPacker())
+        return false;
+    IPackrell *packer = unpack.m_pPacker;
+    const QStringList entries = packer->openArchiveForReading(archive) ? packer->checkedEntryNames() : QStringList();
+    QList<qint64> indexes;
+    for (const QString &name : names) {
+        const qint64 index = entries.indexOf(name);
+        if (index < 0 || name.contains('/') || isMarkName(name))
+            return false;
+        indexes.append(index);
+    }
+    // Only what is no plain file goes: a page file written since is work, and is never replaced.
+    for (const QString &name : names) {
+        struct stat st;
+        const QByteArray path = QFile::encodeName(folder + "/" + name);
+        if (::lstat(path.constData(), &st) == 0 && (S_ISREG(st.st_mode) || S_ISDIR(st.st_mode)))
+            return false;
+        if (::lstat(path.constData(), &st) == 0 && ::unlink(path.constData()) != 0)
+            return false;
+    }
+    const bool taken = packer->extractEntries(folder, indexes);
+    if (taken && fileIdentity(archive) == identity)
+        return true;
+    for (const QString &name : names)
+        QFile::remove(folder + "/" + name);
+    return false;
 }

@@ -39,8 +39,18 @@ public:
     // opened and identity name the package as the open took it (its canonical path and
     // fileIdentity): a file that cannot be read from it while it is still that package is damaged.
     // progress is told how far the files unpacked at once have come, while they are.
+    // A start that fails tells why in failure: the archive refused as a whole, or the error of the
+    // write that failed (errno) and the room the files unpacked at once and the first page need.
+    struct Failure
+    {
+        bool refused = false;
+        int error = 0;
+        qint64 needed = 0;
+    };
     static QPackageUnpack *start(const QString &archive, const QString &folder, const QString &opened = {},
-        const QByteArray &identity = {}, const std::function<void(double)> &progress = {});
+        const QByteArray &identity = {}, const std::function<void(double)> &progress = {}, Failure *failure = nullptr);
+    // The room (bytes, in whole blocks of the folder's file system) the entries of sizes take there.
+    static qint64 roomFor(const QString &folder, const QList<qint64> &sizes);
     // Starts the thread that unpacks the pages, once the open has written its own records into
     // the folder: those then never take the reserve the thread keeps.
     void begin();
@@ -53,6 +63,12 @@ public:
     // read), and once it changes nothing more is taken from it. No thread: files come when they
     // are asked for, or at finish.
     static QPackageUnpack *resume(const QString &folder, bool *packageChanged = nullptr);
+    // Takes the named files of the folder's top level from archive while it is the file of
+    // identity: whatever stands at their names (a link, a FIFO, a device: nothing a page can be read
+    // from) is replaced by the archive's bytes. False when one of them could not be taken; a file
+    // read while the archive changed does not stay.
+    static bool takeFrom(
+        const QString &archive, const QByteArray &identity, const QString &folder, const QStringList &names);
 
     // What an unpacking may take of the folder's room: all of it, for a file needed now; or all
     // but the reserve, for one nobody asked for yet.
@@ -74,6 +90,8 @@ public:
     bool holdBackAgain(const QString &name);
     // The file is in the package but could not be written into the folder so far.
     bool isHeldBack(const QString &name);
+    // The room (whole blocks) the file takes once unpacked; 0 when it is not held back.
+    qint64 heldBackRoom(const QString &name);
     // The file is in the package's list but its bytes there are damaged. (Once the package changed
     // since the open, nothing is packed or held back any more: whatever the folder lacks is lost.)
     bool isLost(const QString &name);

@@ -6,6 +6,9 @@
 #include "xmlstream/qxmlstream.h"
 
 #include <QDomDocument>
+#include <QFile>
+
+#include <sys/stat.h>
 
 namespace {
 
@@ -25,9 +28,29 @@ const QString kDashArray = QStringLiteral("stroke-dasharray");
 
 QWBFrontPage::QWBFrontPage(const QString &strPath)
 {
-    if (!loadPageFile(strPath))
-        createPageFile(strPath);
+    // A plain file that cannot be read stays as it is: its bytes may be someone's page.
+    if (!loadPageFile(strPath) && !createPageFile(strPath))
+        startOverOddFile(strPath);
     m_bForeground = false;
+}
+
+bool QWBFrontPage::startOverOddFile(const QString &strPath)
+{
+    struct stat st;
+    if (::lstat(QFile::encodeName(strPath).constData(), &st) != 0 || S_ISREG(st.st_mode) || S_ISDIR(st.st_mode))
+        return false;
+    closeFile(false);
+    resetNodes();
+    auto *pXmlStream = new QXmlStream;
+    if (!pXmlStream->loadFromXmlBytes(strPath, QByteArrayLiteral("<?xml version='1.0'?><svg/>"))
+        || !pXmlStream->getRootNode().isElement()) {
+        XmlFileOpener::close(pXmlStream, false);
+        return false;
+    }
+    m_pXmlStream = pXmlStream;
+    m_rootNode = pXmlStream->getRootNode();
+    qWarning("%s is no page file; the page written replaces it.", qPrintable(strPath));
+    return true;
 }
 
 QWBFrontPage::QWBFrontPage() = default;

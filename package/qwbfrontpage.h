@@ -58,6 +58,10 @@ public:
     bool loadPageFile(const QString &strPath);
     // Makes a new page file holding an empty "svg" root; refuses a path that exists.
     bool createPageFile(const QString &strPath);
+    // Something at the page's name that is no file (a link, a FIFO, a device) holds nothing the
+    // program could read or keep: the page starts empty, bound to the name, and its save replaces
+    // that thing. False, with nothing changed, for a plain file or a folder there.
+    bool startOverOddFile(const QString &strPath);
 
 private:
     enum class Make { IfMissing, Never };

@@ -21,18 +21,18 @@ struct OpacityRow
 
 // Bands span x 0 to 114; the press bands run on below the window to y 319.
 const OpacityRow kOpacityRows[] = {
-    {1.0f, ":/100%.png", QT_TRANSLATE_NOOP("QDialog", "0%"), {25, 5}, QRect(QPoint(80, 15), QPoint(109, 44)), 20,
+    {1.0f, ":/opacity100.png", QT_TRANSLATE_NOOP("QDialog", "0%"), {25, 5}, QRect(QPoint(80, 15), QPoint(109, 44)), 20,
         QRect(0, 0, 115, 55), 5, 54, 5, 54},
-    {0.8f, ":/80%.png", QT_TRANSLATE_NOOP("QDialog", "20%"), {25, 55}, QRect(QPoint(80, 65), QPoint(109, 94)), 75,
+    {0.8f, ":/opacity80.png", QT_TRANSLATE_NOOP("QDialog", "20%"), {25, 55}, QRect(QPoint(80, 65), QPoint(109, 94)), 75,
         QRect(0, 55, 115, 50), 55, 104, 55, 104},
-    {0.6f, ":/60%.png", QT_TRANSLATE_NOOP("QDialog", "40%"), {25, 105}, QRect(QPoint(80, 117), QPoint(109, 146)), 125,
-        QRect(0, 105, 115, 55), 110, 159, 105, 159},
-    {0.5f, ":/50%.png", QT_TRANSLATE_NOOP("QDialog", "50%"), {25, 160}, QRect(QPoint(80, 177), QPoint(109, 206)), 175,
-        QRect(0, 160, 115, 50), 165, 214, 160, 214},
-    {0.4f, ":/40%.png", QT_TRANSLATE_NOOP("QDialog", "60%"), {25, 210}, QRect(QPoint(80, 225), QPoint(109, 254)), 225,
-        QRect(0, 210, 115, 50), 210, 259, 215, 264},
-    {0.3f, ":/30%.png", QT_TRANSLATE_NOOP("QDialog", "70%"), {25, 260}, QRect(QPoint(80, 275), QPoint(109, 304)), 280,
-        QRect(0, 260, 115, 55), 265, 314, 265, 319},
+    {0.6f, ":/opacity60.png", QT_TRANSLATE_NOOP("QDialog", "40%"), {25, 105}, QRect(QPoint(80, 117), QPoint(109, 146)),
+        125, QRect(0, 105, 115, 55), 110, 159, 105, 159},
+    {0.5f, ":/opacity50.png", QT_TRANSLATE_NOOP("QDialog", "50%"), {25, 160}, QRect(QPoint(80, 177), QPoint(109, 206)),
+        175, QRect(0, 160, 115, 50), 165, 214, 160, 214},
+    {0.4f, ":/opacity40.png", QT_TRANSLATE_NOOP("QDialog", "60%"), {25, 210}, QRect(QPoint(80, 225), QPoint(109, 254)),
+        225, QRect(0, 210, 115, 50), 210, 259, 215, 264},
+    {0.3f, ":/opacity30.png", QT_TRANSLATE_NOOP("QDialog", "70%"), {25, 260}, QRect(QPoint(80, 275), QPoint(109, 304)),
+        280, QRect(0, 260, 115, 55), 265, 314, 265, 319},
 };
 const int kOpacityRowCount = int(sizeof(kOpacityRows) / sizeof(kOpacityRows[0]));
 const QRect kOpacityNoRow(-50, -142, 1, 1);

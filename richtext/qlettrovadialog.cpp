@@ -198,6 +198,7 @@ void QLettrovaDialog::showTextEditCtl(QRectF rect, bool framed)
     if (m_pTextEdit->height() < metrics.height())
         m_pTextEdit->resize(m_pTextEdit->width(), metrics.height() + 18);
     m_pEmbControl->resize(m_pTextEdit->width() + 24, m_pTextEdit->height() + 24);
+    showFormatAtCursor();
 
     m_pTextEdit->document()->setModified(wasModified);
 }
@@ -290,7 +291,14 @@ int QLettrovaDialog::getMaxTextListIndent()
 void QLettrovaDialog::setDefaultTextCharFormat()
 {
     QApplication::setFont(m_defaultFormat.font(), "QTextEditCtrl");
+    // What the bar chose for this very paragraph before its first letter stays over the default.
+    const QTextCharFormat chosen = m_emptyParagraphFormat;
+    const QTextBlock paragraph = m_emptyParagraph;
     mergeFormatOnWordOrSelection(m_defaultFormat);
+    if (paragraph.isValid() && paragraph == m_pTextEdit->textCursor().block()) {
+        mergeFormatOnWordOrSelection(chosen);
+        m_emptyParagraphFormat = chosen;
+    }
     m_pEmbControl->setCusTextCharFormat(m_defaultFormat);
 }
 

@@ -5,6 +5,7 @@
 #include "qtexteditembcontrol.h"
 
 #include <QPointer>
+#include <QTextBlock>
 #include <QTextCharFormat>
 
 class QAbstractButton;
@@ -114,6 +115,8 @@ private:
     void fontChanged(const QFont &font);
     void colorChanged(const QColor &color);
     void alignmentChanged(Qt::Alignment alignment);
+    // Sets every control of the bar from the format and the paragraph at the cursor.
+    void showFormatAtCursor();
     static QRegion roundedRect(const QRect &rect, int radius);
     // Where a popup of `size` opens at `anchor` of this window, kept inside the view.
     QPoint popupPlace(const QPoint &anchor, const QSize &size) const;
@@ -135,6 +138,10 @@ private:
     int m_nGraphicId = -1;
     tagTextFrame m_textFrame;
     QTextCharFormat m_defaultFormat;
+    // What the bar set while the cursor stood in an empty paragraph: it holds there until text is
+    // typed or the cursor leaves, over the default format that a press in that paragraph brings.
+    QTextCharFormat m_emptyParagraphFormat;
+    QTextBlock m_emptyParagraph;
     int m_nDragX = 0;
     int m_nDragY = 0;
     bool m_bDragging = false;

@@ -118,6 +118,12 @@ void QLettrovaDialog::buildToolBars()
 void QLettrovaDialog::mergeFormatOnWordOrSelection(const QTextCharFormat &format)
 {
     QTextCursor cursor = m_pTextEdit->textCursor();
+    if (!cursor.hasSelection() && cursor.block().length() <= 1) {
+        if (cursor.block() != m_emptyParagraph)
+            m_emptyParagraphFormat = QTextCharFormat();
+        m_emptyParagraph = cursor.block();
+        m_emptyParagraphFormat.merge(format);
+    }
     cursor.mergeCharFormat(format);
     m_pTextEdit->mergeCurrentCharFormat(format);
     m_pEmbControl->adjustedTextEditSize();
@@ -388,8 +394,21 @@ void QLettrovaDialog::currentCharFormatChanged(const QTextCharFormat &format)
     colorChanged(format.foreground().color());
 }
 
+// The editor's own signal comes only when the format changes; within a run of one format, and
+// when editing starts, the bar is set from here.
 void QLettrovaDialog::cursorPositionChanged()
 {
+    const QTextCursor cursor = m_pTextEdit->textCursor();
+    if (cursor.block() != m_emptyParagraph || cursor.block().length() > 1) {
+        m_emptyParagraph = QTextBlock();
+        m_emptyParagraphFormat = QTextCharFormat();
+    }
+    showFormatAtCursor();
+}
+
+void QLettrovaDialog::showFormatAtCursor()
+{
+    currentCharFormatChanged(m_pTextEdit->currentCharFormat());
     alignmentChanged(m_pTextEdit->alignment());
     const QTextCursor cursor = m_pTextEdit->textCursor();
     m_buttons[Bullets]->setChecked(cursor.currentList() != nullptr);

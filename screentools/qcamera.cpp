@@ -8,7 +8,6 @@
 #include "iscreentooloptions.h"
 #include "outsidetext.h"
 #include "qcamerascreen.h"
-#include "qsoftkeyboard_keys.h"
 #include "qsoftkeyboard_place.h"
 #include "replacingsave.h"
 
@@ -301,11 +300,8 @@ void QCamera::captureSave(const QString &)
     const QSize desktop = cameraWindowDesktop();
     dialog->move((desktop.width() - dialog->width()) / 2, (desktop.height() - dialog->height()) / 2);
     IExToolStorage *storage = host ? host->toolStorage() : nullptr;
-    if (QWidget *keyboard = storage ? storage->softKeyboard() : nullptr) {
-        const bool compositing = host->getIsOpenCompiz(QStringLiteral("save"));
-        keyboard->move(SoftKeys::besideSaveDialog(desktop, keyboard->frameGeometry().size(), compositing));
-        SoftKeys::placeWithDialog(keyboard, dialog, QRect(QPoint(0, 0), desktop), compositing);
-    }
+    if (QWidget *keyboard = storage ? storage->softKeyboard() : nullptr)
+        SoftKeys::placeBesideDialog(keyboard, dialog, desktop, host->getIsOpenCompiz(QStringLiteral("save")));
     if (host)
         host->setFloatBarParent();
     const int outcome = dialog->exec();
@@ -320,15 +316,10 @@ void QCamera::captureSave(const QString &)
     if (!self || !mainWindow)
         return;
     host = m_pCameraScreen ? m_pCameraScreen->host() : nullptr;
-    if (host) {
-        // A keyboard the user closed during the dialog stays closed.
-        if (!host->isKeyboardClosedByUser() && popKeyboard)
-            host->slotKeyboard(nullptr);
-        if (!self || !mainWindow)
-            return;
+    // The keyboard that came up with the dialog went with it, and the storage put back the one
+    // the teacher had open on the desktop: there is nothing to toggle here.
+    if (host)
         host->setKeyboardClosedByUser(false);
-        host->setKeyboardShown(false);
-    }
     m_bSaving = false;
     if (outcome == QDialog::Accepted && !name.isEmpty() && m_pCameraScreen) {
         QString format;

@@ -13,9 +13,13 @@
 #include "qsearchlight.h"
 #include "qsoftkeyboard.h"
 
+#include <QEvent>
 #include <QGuiApplication>
 #include <QScreen>
 #include <QScrollArea>
+
+#include <functional>
+#include <utility>
 
 namespace {
 
@@ -40,6 +44,41 @@ QSize desktopSize()
     return screen ? screen->virtualGeometry().size() : QSize();
 }
 
+// Tells once when a dialog is done: hidden by its own close, or gone. A child of the dialog, so
+// that it never outlives what it watches.
+class KeyboardDialogWatch : public QObject
+{
+public:
+    KeyboardDialogWatch(QWidget *dialog, std::function<void()> ended) : QObject(dialog), m_ended(std::move(ended))
+    {
+        dialog->installEventFilter(this);
+    }
+    ~KeyboardDialogWatch() override { tell(); }
+    KeyboardDialogWatch(const KeyboardDialogWatch &) = delete;
+    KeyboardDialogWatch &operator=(const KeyboardDialogWatch &) = delete;
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        // A hide by the window manager (a minimise) is no end of the dialog.
+        if (watched == parent() && event->type() == QEvent::Hide && !event->spontaneous()) {
+            watched->removeEventFilter(this);
+            tell();
+            deleteLater();
+        }
+        return false;
+    }
+
+private:
+    void tell()
+    {
+        if (std::function<void()> ended = std::exchange(m_ended, nullptr))
+            ended();
+    }
+
+    std::function<void()> m_ended;
+};
+
 } // namespace
 
 QExToolStorage::QExToolStorage(QWidget *mainWindow) : m_pMainWindow(mainWindow)
@@ -54,6 +93,7 @@ QExToolStorage::~QExToolStorage()
     destroyTool(m_pSearchlight);
     destroyTool(m_pSoftKeyboard);
     destroyTool(m_pCameraScreen);
+    destroyTool(m_pDesktopKeyboard);
     // A magnifier screen inside a view goes with that view; one over the desktop has nobody else.
     if (m_pMagnifierScreen && !m_pMagnifierScreen->parentWidget())
         destroyTool(m_pMagnifierScreen);
@@ -154,9 +194,19 @@ void QExToolStorage::pushOut(QPointer<QWidget> &slot, const QString &name)
 QString QExToolStorage::launchExtendTool(const QString &name, QWidget *parent, QWidget *mainWindow)
 {
     if (m_pSoftKeyboard && parent && name != kShadeName && name != kMagnifierName && name != kSpotlightName) {
-        // A keyboard for a dialog is built afresh with that dialog as its parent.
-        m_pSoftKeyboard->close();
-        destroyTool(m_pSoftKeyboard);
+        // A keyboard for a dialog is built afresh with that dialog as its parent. The teacher's
+        // own keyboard on the desktop waits aside, as it is, until that dialog is done.
+        if (name == kKeyboardName && !m_bDialogKeyboard && !m_pDesktopKeyboard
+            && m_listRunTool.contains(kKeyboardName)) {
+            m_bDesktopKeyboardVisible = m_pSoftKeyboard->isVisible();
+            m_pSoftKeyboard->hide();
+            m_pDesktopKeyboard = m_pSoftKeyboard;
+            m_pSoftKeyboard = nullptr;
+        } else {
+            m_pSoftKeyboard->close();
+            destroyTool(m_pSoftKeyboard);
+        }
+        m_bDialogKeyboard = false;
         if (IScreenToolHost *h = host())
             h->setKeyboardShown(false);
         m_listRunTool.removeAll(kKeyboardName);
@@ -166,6 +216,15 @@ QString QExToolStorage::launchExtendTool(const QString &name, QWidget *parent, Q
         if (QPointer<QWidget> *slot = slotOf(name); slot && *slot)
             shutDownTool(*slot);
         m_listRunTool.removeOne(name);
+        if (name == kKeyboardName)
+            syncKeyboardShown();
+        return QString();
+    }
+    if (name == kKeyboardName && !parent && m_pSoftKeyboard && m_pSoftKeyboard->isVisible()) {
+        // On the screen without being listed: the toggle (its own close mark too) ends it, rather
+        // than starting it once more.
+        shutDownTool(m_pSoftKeyboard);
+        syncKeyboardShown();
         return QString();
     }
 
@@ -180,13 +239,63 @@ QString QExToolStorage::launchExtendTool(const QString &name, QWidget *parent, Q
         QWidget *spotlight = ensureTool(m_pSearchlight, name, parent, mainWindow);
         pushOut(m_pMagnifierScreen, kMagnifierName);
         runTool(spotlight);
-    } else if (name == kCameraName || name == kKeyboardName) {
-        runTool(ensureTool(*slotOf(name), name, parent, mainWindow));
+    } else if (name == kCameraName) {
+        runTool(ensureTool(m_pCameraScreen, name, parent, mainWindow));
+    } else if (name == kKeyboardName) {
+        launchKeyboard(parent, mainWindow);
     }
     // A launch made inside this one's wait may have listed the name already.
     if (!m_listRunTool.contains(name))
         m_listRunTool.append(name);
+    if (name == kKeyboardName)
+        syncKeyboardShown();
     return QString();
+}
+
+void QExToolStorage::launchKeyboard(QWidget *parent, QWidget *mainWindow)
+{
+    const bool fresh = !m_pSoftKeyboard;
+    QWidget *keyboard = ensureTool(m_pSoftKeyboard, kKeyboardName, parent, mainWindow);
+    if (fresh)
+        m_bDialogKeyboard = keyboard && parent;
+    if (fresh && keyboard && parent) {
+        const std::weak_ptr<bool> alive = m_alive;
+        const QPointer<QWidget> made(keyboard);
+        new KeyboardDialogWatch(parent->window(), [this, alive, made] {
+            if (!alive.expired())
+                dialogKeyboardEnded(made);
+        });
+    }
+    runTool(keyboard);
+}
+
+void QExToolStorage::dialogKeyboardEnded(QWidget *keyboard)
+{
+    if (keyboard && keyboard == m_pSoftKeyboard) {
+        m_listRunTool.removeAll(kKeyboardName);
+        // Closed first: what it left locked would type capitals in the next window.
+        m_pSoftKeyboard->close();
+        destroyTool(m_pSoftKeyboard);
+        m_bDialogKeyboard = false;
+    }
+    // Another keyboard started meanwhile stays; the desktop's then waits no longer.
+    if (!m_pSoftKeyboard && m_pDesktopKeyboard) {
+        m_pSoftKeyboard = m_pDesktopKeyboard;
+        m_pDesktopKeyboard = nullptr;
+        if (m_bDesktopKeyboardVisible)
+            m_pSoftKeyboard->show();
+        if (!m_listRunTool.contains(kKeyboardName))
+            m_listRunTool.append(kKeyboardName);
+    } else if (m_pDesktopKeyboard) {
+        destroyTool(m_pDesktopKeyboard);
+    }
+    syncKeyboardShown();
+}
+
+void QExToolStorage::syncKeyboardShown()
+{
+    if (IScreenToolHost *h = host())
+        h->setKeyboardShown(m_listRunTool.contains(kKeyboardName));
 }
 
 void QExToolStorage::launchShade(QWidget *parent, QWidget *mainWindow)
@@ -198,8 +307,10 @@ void QExToolStorage::launchShade(QWidget *parent, QWidget *mainWindow)
     if (shade && zoom < 1.0f && parent)
         shade->resize(parent->size());
     runTool(shade);
-    if (m_pMainWindow) {
-        // Laying the window out again fits the views around the shade.
+    // Laying the window out again fits its views around a shade inside them. A shade over the
+    // desktop or the full-screen view has nothing to fit there, and a resize would bring a
+    // minimised window back on the screen behind it.
+    if (m_pMainWindow && parent && m_pMainWindow->isAncestorOf(parent) && !m_pMainWindow->isMinimized()) {
         const QSize size = m_pMainWindow->size();
         QWidget *side = h ? h->sideWidget() : nullptr;
         const int sideWidth = side ? side->width() : 0;

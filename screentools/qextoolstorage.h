@@ -56,6 +56,11 @@ private:
     // Deletes a tool now, or hides it and deletes it later when its own operation is running.
     static void destroyTool(QPointer<QWidget> &slot);
     void launchShade(QWidget *parent, QWidget *mainWindow);
+    void launchKeyboard(QWidget *parent, QWidget *mainWindow);
+    // The dialog a keyboard was made for has gone: so does that keyboard, and the desktop's keyboard
+    // comes back as it was.
+    void dialogKeyboardEnded(QWidget *keyboard);
+    void syncKeyboardShown();
     void launchMagnifier(QWidget *parent, QWidget *mainWindow);
     void pushOut(QPointer<QWidget> &slot, const QString &name);
     IScreenToolHost *host() const;
@@ -67,6 +72,12 @@ private:
     QPointer<QWidget> m_pMagnifierScreen;
     QPointer<QWidget> m_pSearchlight;
     QPointer<QWidget> m_pCameraScreen;
+    // Whether m_pSoftKeyboard was made for a dialog rather than for the desktop.
+    bool m_bDialogKeyboard = false;
+    // The teacher's desktop keyboard, kept aside while a dialog's keyboard serves, and whether it
+    // was on the screen then.
+    QPointer<QWidget> m_pDesktopKeyboard;
+    bool m_bDesktopKeyboardVisible = false;
     // Cleared by the destructor: a launch that ran the event loop checks it before going on.
     std::shared_ptr<bool> m_alive = std::make_shared<bool>(true);
 };

@@ -1,5 +1,6 @@
 #include "qsoftkeyboard_place.h"
 
+#include "qsoftkeyboard.h"
 #include "qsoftkeyboard_keys.h"
 
 #include <QCoreApplication>
@@ -74,6 +75,15 @@ void placeWithDialog(QWidget *keyboard, QWidget *dialog, QRect desktop, bool com
 {
     if (keyboard && dialog)
         dialog->installEventFilter(new DialogKeyboardPlacer(keyboard, dialog, desktop, compositing));
+}
+
+void placeBesideDialog(QWidget *keyboard, QWidget *dialog, QSize desktop, bool compositing)
+{
+    const auto *own = qobject_cast<QSoftKeyboard *>(keyboard);
+    if (!own || !dialog || own->launchParent() != dialog)
+        return;
+    keyboard->move(besideSaveDialog(desktop, keyboard->frameGeometry().size(), compositing));
+    placeWithDialog(keyboard, dialog, QRect(QPoint(0, 0), desktop), compositing);
 }
 
 } // namespace SoftKeys

@@ -201,7 +201,7 @@ public:
     bool isKeyboardClosedByUser() const override { return m_bKeyboardClosedByUser; }
     IExtToolOptions *extToolOptions() const override { return m_pExtToolOptions; }
     // The keyboard beside a save dialog: whether it pops up, where it goes while the dialog is
-    // open, and the toggle back once the dialog has closed.
+    // open, and the flags once the dialog has closed (the keyboard goes with the dialog).
     bool isPopKeyboardOnSave() const;
     // Keeps the keyboard, when it is open, off the save dialog about to run.
     void keyboardBesideSaveDialog(QWidget *dialog);
@@ -602,6 +602,13 @@ private:
     bool reportSaveFailure(const QString &path, int result = -1);
     // Names a document that is not there as a file in a box; false (and no box) when it is there.
     bool refuseMissingDocument(const QString &path);
+    // Tells why the open of path failed when the working folder was the cause (no room, or it cannot
+    // be written): the lesson is not damaged. A crash copy that takes the room is offered first.
+    // False when the failure was another one (a damaged file, told by the view already).
+    bool tellOpenFailure(const QString &path);
+    // The crash copies of this login below the working root that no window holds, largest first.
+    QStringList crashCopiesTakingRoom();
+    bool restoreCrashCopy(const QString &folder);
     QWidget *loadToolPlugin(QModuleLibrary &library, const QString &name);
     IAutoSaveOptions *autoSaveOptions();
     void pageChanged();

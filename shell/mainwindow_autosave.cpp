@@ -52,8 +52,12 @@ bool MainWindow::isOfferableCopy(const QString &path)
         qWarning("The stored restore path %s is not a working folder; it is ignored.", qPrintable(path));
         return false;
     }
-    // A folder another login auto-saved is that login's crash copy: never offered, never deleted here.
-    if (OwnerMark::isTakenByOther(path, loginName())) {
+    // A folder another login auto-saved is that login's crash copy: never offered, never deleted
+    // here. A mark that is no plain file is nobody's: the copy is offered, and marked afresh.
+    const OwnerMark::Owner owner = OwnerMark::ownerOf(path, loginName());
+    if (owner == OwnerMark::Owner::Damaged)
+        qWarning("The owner mark of the stored restore path %s is damaged; the copy is offered.", qPrintable(path));
+    if (owner == OwnerMark::Owner::Other) {
         qWarning("The stored restore path is a working folder of another login; nothing is offered.");
         return false;
     }

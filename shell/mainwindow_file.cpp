@@ -1,6 +1,7 @@
 // The document commands: New, Open, Save, Save As and the question that guards changes.
 #include "mainwindow.h"
 
+#include "closerequest.h"
 #include "compositing.h"
 #include "hardtoolbarlock.h"
 #include "idrawfacade.h"
@@ -12,6 +13,7 @@
 #include "replacingsave.h"
 #include "shellboxes.h"
 
+#include <QAbstractNativeEventFilter>
 #include <QApplication>
 #include <QCloseEvent>
 #include <QDir>
@@ -26,6 +28,7 @@
 
 #include <cerrno>
 #include <cstring>
+#include <functional>
 #include <optional>
 
 #include <dirent.h>
@@ -86,14 +89,39 @@ private:
     const bool m_cancel;
 };
 
+// Whether widget belongs to a box, question or dialog run modally, or to a menu or drop-down one
+// of them opened.
+bool inModalWindow(const QWidget *widget)
+{
+    const QWidget *window = widget->window();
+    while (window->windowType() == Qt::Popup && window->parentWidget())
+        window = window->parentWidget()->window();
+    return window->isModal();
+}
+
 // Holds back the teacher's input while the lesson's file is read or written: the modal progress
 // keeps it from the program's windows, but not from the palette (a tool tip to the desktop), and
-// a key or click there must not close, replace or change the document meanwhile. Only the
-// progress itself is answered.
-class InputHold : public QObject
+// a key or click there must not close, replace or change the document meanwhile. What runs
+// modally is answered: the progress, and every box the work raises meanwhile (a damaged page the
+// core reports, a question of a step run by the progress's loop), which would otherwise wait for
+// keys and clicks that never reach it. Modality keeps the input from the windows under them.
+// A window manager's close of the main window meanwhile (its frame's button, Alt+F4) would be
+// dropped by the toolkit, the progress blocking the window: it is noted for after the work.
+class InputHold : public QObject, public QAbstractNativeEventFilter
 {
 public:
-    using QObject::QObject;
+    InputHold(QWidget *window, std::function<void()> closeAsked)
+        : QObject(window), m_window(window), m_closeAsked(std::move(closeAsked))
+    {
+    }
+
+    bool nativeEventFilter(const QByteArray &eventType, void *message, qintptr *) override
+    {
+        const quintptr target = CloseRequest::requestedWindow(eventType, message);
+        if (target && target == quintptr(m_window->internalWinId()))
+            m_closeAsked();
+        return false;
+    }
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override
@@ -122,11 +150,12 @@ protected:
         // Held where the widgets take it: the window an event comes through passes it on to them.
         if (!watched->isWidgetType())
             return false;
-        for (QObject *object = watched; object; object = object->parent())
-            if (dynamic_cast<FileProgressDialog *>(object))
-                return false;
-        return true;
+        return !inModalWindow(static_cast<QWidget *>(watched));
     }
+
+private:
+    QWidget *m_window;
+    std::function<void()> m_closeAsked;
 };
 
 // Whether path is missing only because a name on its way cannot be read: the system gives the
@@ -243,8 +272,10 @@ MainWindow::FileWork::FileWork(MainWindow *window) : m_window(window)
 {
     if (m_window->m_nFileWork++ > 0)
         return;
-    m_window->m_pInputHold = new InputHold(m_window);
-    qApp->installEventFilter(m_window->m_pInputHold);
+    auto *hold = new InputHold(window, [window] { window->m_bCloseWaiting = true; });
+    m_window->m_pInputHold = hold;
+    qApp->installEventFilter(hold);
+    qApp->installNativeEventFilter(hold);
 }
 
 MainWindow::FileWork::~FileWork()
@@ -361,6 +392,8 @@ bool MainWindow::openDocument(const QString &path, QWidget *parent)
         // reported); the title says the page is not that lesson.
         setUntitledTitle();
         dropOpenFile();
+        // Told once the file work is over: a working folder that failed is no fault of the lesson.
+        tellOpenFailure(path);
     }
     relistAttachments();
     updateToolBar();

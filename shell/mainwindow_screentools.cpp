@@ -21,7 +21,6 @@
 #include "qmagnifier.h"
 #include "qmagnifierscreen.h"
 #include "qscreenshade.h"
-#include "qsoftkeyboard_keys.h"
 #include "qsoftkeyboard_place.h"
 #include "shellboxes.h"
 #include "toollauncher.h"
@@ -460,20 +459,15 @@ bool MainWindow::isPopKeyboardOnSave() const
 void MainWindow::keyboardBesideSaveDialog(QWidget *dialog)
 {
     QWidget *keyboard = m_pExToolStorage ? m_pExToolStorage->softKeyboard() : nullptr;
-    if (!keyboard)
-        return;
-    const QSize desktop = ShellBoxes::desktopSize();
-    const bool compositing = getIsOpenCompiz(QStringLiteral("save"));
-    keyboard->move(SoftKeys::besideSaveDialog(desktop, keyboard->frameGeometry().size(), compositing));
-    SoftKeys::placeWithDialog(keyboard, dialog, QRect(QPoint(0, 0), desktop), compositing);
+    if (keyboard)
+        SoftKeys::placeBesideDialog(
+            keyboard, dialog, ShellBoxes::desktopSize(), getIsOpenCompiz(QStringLiteral("save")));
 }
 
-void MainWindow::keyboardAfterSaveDialog(bool popped)
+void MainWindow::keyboardAfterSaveDialog(bool)
 {
-    // A keyboard the user closed during the dialog stays closed.
-    if (popped && !m_bKeyboardClosedByUser)
-        slotKeyboard(nullptr);
-    m_bKeyboardShown = false;
+    // The keyboard that came up with the dialog went with it, and the storage put back the one
+    // the teacher had open on the desktop, with m_bKeyboardShown.
     m_bKeyboardClosedByUser = false;
     updateFloatBarBtn();
 }

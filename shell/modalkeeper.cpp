@@ -107,8 +107,11 @@ void ModalKeeper::noteShown(QWidget *window)
         return;
     m_opened.removeIf([window](const Opened &opened) { return !opened.window || opened.window == window; });
     QWidget *active = QApplication::activeWindow();
-    QWidget *owner = window->parentWidget() ? window->parentWidget()->window() : nullptr;
-    m_opened.append({window, active != window ? active : nullptr, owner});
+    QList<QPointer<QWidget>> owners;
+    for (QWidget *owner = window->parentWidget() ? window->parentWidget()->window() : nullptr; owner;
+         owner = owner->parentWidget() ? owner->parentWidget()->window() : nullptr)
+        owners.append(owner);
+    m_opened.append({window, active != window ? active : nullptr, owners});
 }
 
 void ModalKeeper::noteHidden(QWidget *window)
@@ -129,10 +132,10 @@ void ModalKeeper::noteHidden(QWidget *window)
     // Once the close is done: a dialog that follows it, or the command's next step, comes first.
     const quint64 shown = m_shownCount;
     QTimer::singleShot(
-        0, this, [this, from = opened.from, owner = opened.owner, shown] { returnKeyboard(from, owner, shown); });
+        0, this, [this, from = opened.from, owners = opened.owners, shown] { returnKeyboard(from, owners, shown); });
 }
 
-void ModalKeeper::returnKeyboard(const QPointer<QWidget> &from, const QPointer<QWidget> &owner, quint64 shown)
+void ModalKeeper::returnKeyboard(const QPointer<QWidget> &from, const QList<QPointer<QWidget>> &owners, quint64 shown)
 {
     // An open menu holds the keyboard.
     if (QApplication::activePopupWidget())
@@ -141,8 +144,13 @@ void ModalKeeper::returnKeyboard(const QPointer<QWidget> &from, const QPointer<Q
     // window shown since the close (the command's next step), which a window manager would have
     // given them. The palette (a tool tip to the desktop) is passed over: in control mode the
     // keyboard stays with whatever program the teacher types in.
+    // A window the closed one belongs to may have gone before it (the mail dialog hides, and goes,
+    // as its composer opens): the keys go to the nearest one still in view.
     QWidget *since = shown != m_shownCount ? m_lastShown.data() : nullptr;
-    for (QWidget *target : {QApplication::activeModalWidget(), since, from.data(), owner.data()}) {
+    QList<QWidget *> targets {QApplication::activeModalWidget(), since, from.data()};
+    for (const QPointer<QWidget> &owner : owners)
+        targets.append(owner.data());
+    for (QWidget *target : std::as_const(targets)) {
         QWidget *window = target ? target->window() : nullptr;
         if (window && isInView(window) && takesKeyboard(window)) {
             window->activateWindow();

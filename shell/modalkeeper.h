@@ -30,18 +30,19 @@ protected:
 
 private:
     // What a window that may take the keyboard came from: the window that had it when it came up,
-    // and the window it belongs to.
+    // and the windows it belongs to, nearest first (a dialog that opened it may be gone by the
+    // time it closes).
     struct Opened
     {
         QPointer<QWidget> window;
         QPointer<QWidget> from;
-        QPointer<QWidget> owner;
+        QList<QPointer<QWidget>> owners;
     };
 
     void restore();
     void noteShown(QWidget *window);
     void noteHidden(QWidget *window);
-    void returnKeyboard(const QPointer<QWidget> &from, const QPointer<QWidget> &owner, quint64 shown);
+    void returnKeyboard(const QPointer<QWidget> &from, const QList<QPointer<QWidget>> &owners, quint64 shown);
 
     QList<QPointer<QWidget>> m_minimised;
     QList<Opened> m_opened;

@@ -2,6 +2,7 @@
 #define QPELANOR_H
 
 #include "ipelanor.h"
+#include "openfailure.h"
 #include "sharedtypes.h"
 #include "tagtext.h"
 #include "tagtoolrecords.h"
@@ -224,6 +225,8 @@ public:
 
     // Files.
     bool openFile(const QString &path, bool show, QProgressDialog *progress);
+    // Why the last openFile gave no lesson.
+    tagOpenFailure openFailure() const { return m_openFailure; }
     int openDoc(const QString &path, bool show, QProgressDialog *progress);
     // 0 saved, or one of IDrawFacade's save failures.
     int saveFile(const QString &path, bool packaged, QProgressDialog *progress);
@@ -369,6 +372,11 @@ private:
     void repaintUpdateRect(bool growFirst);
     QCursor hoverCursor(int code, IGraphicBase *graphic) const;
     void nudgeSelection();
+    // Ctrl as the key event, or the press being handled, says it is held.
+    void noteCtrl(const QKeyEvent *event, bool press);
+    void noteCtrlOfPress();
+    // Makes the shape of strokes still waiting for the recognition delay, on the current page.
+    void endWaitingRecognition();
     bool isNudgeRefused(int direction);
     // Shows the page the engine has just made current: images, view size and the two events.
     void showSelectedPage(int index);
@@ -384,6 +392,9 @@ private:
     bool openPackageShown(QProgressDialog *progress);
     // Tells the view of a package that exists but has no page to give, then starts a new document.
     bool refuseUnreadPackage(const QString &path);
+    // Of an open none of whose first pages could be read: the room it lacks when pages are held
+    // back for want of it (Cause::None otherwise).
+    tagOpenFailure heldBackOpenFailure(int count);
     void startPageReader();
     void stopPageReader();
     void readPagesSlice();
@@ -400,10 +411,14 @@ private:
     // Shows the first page from index on, stepping by step, that can be read now; the index of
     // the page shown then (the current one when none could be).
     int stepToPage(int from, int step);
+    // The room the files of a page only looked at take is given back as it is left, in a lesson
+    // whose working folder lacks the room for every page.
+    void giveBackRoomOf(IDrawPage *page);
     bool m_bFileBusy = false;
     QTimer *m_pPageReader = nullptr;
     // The view was told of the pages that could not be read during the present open.
     bool m_bDamageReported = false;
+    tagOpenFailure m_openFailure;
 
     // Properties and capabilities: state.
     // Which stored record the current tool's property rules address (first match wins).

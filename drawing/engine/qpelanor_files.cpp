@@ -217,6 +217,8 @@ bool QPelanor::showFirstPage(int index)
 
 bool QPelanor::openFile(const QString &path, bool show, QProgressDialog *progress)
 {
+    // Whatever ends this open, no cause of an earlier one is told for it.
+    m_openFailure = tagOpenFailure();
     if (path.isEmpty() || !m_pDrawDoc)
         return false;
     if (m_bFileBusy) {
@@ -269,7 +271,20 @@ bool QPelanor::openFile(const QString &path, bool show, QProgressDialog *progres
 // way the old document is gone by now, and a new untitled one takes its place.
 bool QPelanor::refuseUnreadPackage(const QString &path)
 {
+    IFolvaneument *folvane = m_pDrawDoc->getFolvane();
+    const tagOpenFailure failure = folvane ? folvane->openFailure() : tagOpenFailure();
+    // A working folder that lacks the room or refuses the writes says nothing of the file: the
+    // caller names that cause, and the lesson is not called damaged.
+    if (failure.cause == tagOpenFailure::Cause::NoRoom || failure.cause == tagOpenFailure::Cause::WorkingFolder) {
+        m_openFailure = failure;
+        qWarning("%s cannot be opened: its working folder in %s %s.", printableText(path).constData(),
+            qPrintable(failure.folder),
+            failure.cause == tagOpenFailure::Cause::NoRoom ? "lacks the room" : "cannot be written");
+        newFile(QSize());
+        return false;
+    }
     if (QFileInfo(path).isFile()) {
+        m_openFailure.cause = tagOpenFailure::Cause::Damaged;
         qWarning("%s cannot be read as a document.", printableText(path).constData());
         QEvent damaged {QEvent::Type(DamagedFileEventType)};
         sendToView(&damaged);
@@ -378,8 +393,18 @@ bool QPelanor::openPackageShown(QProgressDialog *progress)
         }
     }
     if (first < 0) {
-        QEvent event {QEvent::Type(DamagedFileEventType)};
-        sendToView(&event);
+        // Pages held back for want of room are whole in the lesson file: the open lacks the room to
+        // show one, the file is not damaged.
+        const tagOpenFailure failure = heldBackOpenFailure(count);
+        if (failure.cause == tagOpenFailure::Cause::NoRoom) {
+            m_openFailure = failure;
+            qWarning("No page of %s can be shown: its working folder lacks the room.",
+                qPrintable(m_pDrawDoc->getFilePathName()));
+        } else {
+            m_openFailure.cause = tagOpenFailure::Cause::Damaged;
+            QEvent event {QEvent::Type(DamagedFileEventType)};
+            sendToView(&event);
+        }
         newFile(QSize());
         return false;
     }
@@ -393,6 +418,23 @@ bool QPelanor::openPackageShown(QProgressDialog *progress)
     }
     startPageReader();
     return true;
+}
+
+tagOpenFailure QPelanor::heldBackOpenFailure(int count)
+{
+    tagOpenFailure failure;
+    IFolvaneument *folvane = m_pDrawDoc->getFolvane();
+    for (int i = 0; folvane && i < count; ++i) {
+        IDrawPage *page = m_pDrawDoc->getPageByIndex(i, false);
+        if (page && m_pDrawDoc->isPageHeldBack(page)) {
+            failure.cause = tagOpenFailure::Cause::NoRoom;
+            failure.folder = QFileInfo(m_pDrawDoc->getDocPath()).absolutePath();
+            failure.needed = qMax<qint64>(failure.needed, folvane->heldBackRoom(page->getPageId()));
+        }
+    }
+    if (failure.cause == tagOpenFailure::Cause::NoRoom)
+        failure.available = folvane->freeRoom();
+    return failure;
 }
 
 void QPelanor::startPageReader()

@@ -29,6 +29,7 @@ void QPelanor::mousePressEvent(int button, QPointF point, unsigned int flags)
     if (!m_pViewWidget || !m_pCurPage)
         return;
     m_bMousePressed = true;
+    noteCtrlOfPress();
     const QPointF pagePoint = pointFromViewToDrawPage(point);
     if (m_strCmdType == "arrow" || flags == 1) {
         // The arrow's own press must not reach the compasses as a drag.
@@ -185,6 +186,7 @@ bool QPelanor::isCanRedo()
 
 void QPelanor::doUndo()
 {
+    endWaitingRecognition();
     m_rectUpdate = m_pFocusGraphicsMgr ? m_pFocusGraphicsMgr->getGraphicsBound(true) : QRectF();
     if (m_pFocusGraphicsMgr)
         m_pFocusGraphicsMgr->clear();
@@ -209,6 +211,7 @@ void QPelanor::doUndo()
 
 void QPelanor::doRedo()
 {
+    endWaitingRecognition();
     QRectF rect = m_pFocusGraphicsMgr ? m_pFocusGraphicsMgr->getGraphicsBound(true) : QRectF();
     if (m_pFocusGraphicsMgr)
         m_pFocusGraphicsMgr->clear();

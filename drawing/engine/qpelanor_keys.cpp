@@ -9,6 +9,7 @@
 #include "qpelanor.h"
 
 #include <QCursor>
+#include <QGuiApplication>
 #include <QKeyEvent>
 #include <QWidget>
 #include <QtDebug>
@@ -24,14 +25,30 @@ constexpr unsigned int RequestKeyboardMove = 2222;
 
 } // namespace
 
+// Ctrl is as each key the view gets says: its release may have gone to a dialog or a progress
+// (the release after Ctrl+S), and a flag only that release clears would keep Ctrl held.
+void QPelanor::noteCtrl(const QKeyEvent *event, bool press)
+{
+    if (event->key() == Qt::Key_Control)
+        m_bCtrlPressed = press;
+    else
+        m_bCtrlPressed = event->modifiers().testFlag(Qt::ControlModifier);
+}
+
+void QPelanor::noteCtrlOfPress()
+{
+    // A press the window system gives the view carries the keys held with it, and the
+    // application keeps them while the press is handled.
+    if (QGuiApplication::mouseButtons() != Qt::NoButton)
+        m_bCtrlPressed = QGuiApplication::keyboardModifiers().testFlag(Qt::ControlModifier);
+}
+
 void QPelanor::keyPressEvent(QKeyEvent *event)
 {
     if (!event)
         return;
+    noteCtrl(event, true);
     switch (event->key()) {
-    case Qt::Key_Control:
-        m_bCtrlPressed = true;
-        break;
     case Qt::Key_Left:
         m_nDirKey = Left;
         break;
@@ -53,10 +70,8 @@ void QPelanor::keyReleaseEvent(QKeyEvent *event)
 {
     if (!event)
         return;
+    noteCtrl(event, false);
     switch (event->key()) {
-    case Qt::Key_Control:
-        m_bCtrlPressed = false;
-        break;
     case Qt::Key_Left:
     case Qt::Key_Up:
     case Qt::Key_Right:

@@ -3,10 +3,13 @@
 #include "icommandbase.h"
 #include "idrawpage.h"
 #include "ifocusgraphicsmgr.h"
+#include "ifolvaneument.h"
 #include "iverrick.h"
 #include "qcmdparam.h"
 #include "qdrawdoc.h"
+#include "qdrawpage.h"
 #include "qpageobserverevent.h"
+#include "qpagewritejob.h"
 #include "qpelanor.h"
 
 #include <QFileInfo>
@@ -76,6 +79,7 @@ int QPelanor::selectPageByIndex(int index, bool load)
         return -1;
     if (target && m_pDrawDoc->isPageUnread(target) && !readListedPage(target, index))
         return -1;
+    endWaitingRecognition();
     clearFocus();
     m_pCurGraphic = nullptr;
     adjustExtendPageSize();
@@ -86,6 +90,7 @@ int QPelanor::selectPageByIndex(int index, bool load)
         }
         // An unedited page is let go without being written: its files already hold it.
         m_pDrawDoc->leavePage(m_pCurPage);
+        giveBackRoomOf(m_pCurPage);
         m_pCurPage = nullptr;
         m_nCurPageIndex = -1;
     }
@@ -105,19 +110,51 @@ int QPelanor::selectPageByID(int id)
     return selectPageByIndex(m_pDrawDoc->getPageIndexById(id), true);
 }
 
+// A lesson larger than its working folder unpacks the pages it shows one by one: one only looked at
+// gives its room back as it is left (its files, as unpacked, are held back again; the lesson file
+// still holds them), so that paging through the whole lesson never fills the folder.
+void QPelanor::giveBackRoomOf(IDrawPage *page)
+{
+    auto *drawPage = dynamic_cast<QDrawPage *>(page);
+    IFolvaneument *folvane = m_pDrawDoc ? m_pDrawDoc->getFolvane() : nullptr;
+    if (!drawPage || !folvane || !drawPage->isUnloaded() || page->isModify() || drawPage->isUnread())
+        return;
+    bool roomShort = false;
+    for (int i = 0; !roomShort && i < m_pDrawDoc->getPagesCount(); ++i)
+        roomShort = m_pDrawDoc->isPageHeldBack(m_pDrawDoc->getPageByIndex(i, false));
+    if (!roomShort)
+        return;
+    // A write of the page still under way would change its files after they were judged.
+    QPageWriteJob::wait();
+    if (folvane->holdBackAgain(page->getPageId()))
+        drawPage->setUnread(true);
+}
+
 // Paging steps over pages that cannot be read, also those found so only now, as the page is read
-// for the step; where there is nothing else, the page stays.
+// for the step; where there is nothing else, the page stays. A page stepped over because the
+// working folder lacks the room for it is named, with that cause.
 int QPelanor::stepToPage(int from, int step)
 {
+    QList<int> heldBack;
+    int shown = -1;
     for (int target = showablePageFrom(from, step); target >= 0; target = showablePageFrom(target + step, step)) {
         // The current page itself: every page on the way could not be read.
         if (target == m_nCurPageIndex)
             break;
-        const int shown = selectPageByIndex(target, true);
+        shown = selectPageByIndex(target, true);
         if (shown >= 0)
-            return shown;
+            break;
+        IDrawPage *page = m_pDrawDoc->getPageByIndex(target, false);
+        if (page && m_pDrawDoc->isPageHeldBack(page))
+            heldBack.append(target + 1);
     }
-    return m_nCurPageIndex;
+    if (!heldBack.isEmpty()) {
+        QUnreadablePagesEvent event;
+        event.heldBack = heldBack;
+        event.folder = m_pDrawDoc->getDocPath();
+        sendToView(&event);
+    }
+    return shown >= 0 ? shown : m_nCurPageIndex;
 }
 
 int QPelanor::selectFirstPage()
@@ -153,6 +190,7 @@ bool QPelanor::insertPage(int index)
 {
     if (!m_pDrawDoc || !m_pVerrick)
         return false;
+    endWaitingRecognition();
     if (m_pCurPage && m_pCurPage->isModify()) {
         m_pCurPage->setModify(false);
         m_pCurPage->updatePreview(m_sizePagePreview);
@@ -178,6 +216,7 @@ bool QPelanor::deletePage(int index)
 {
     if (!m_pDrawDoc)
         return false;
+    endWaitingRecognition();
     if (m_pDrawDoc->getPagesCount() == 1) {
         // The last page is never removed, only emptied.
         clearPage();

@@ -50,6 +50,15 @@ void QPelanor::releaseRecoPen()
     }
 }
 
+void QPelanor::endWaitingRecognition()
+{
+    // The strokes waiting for the delay belong to the page they were drawn on: recognised there
+    // now, before the page or the history changes, rather than on whatever page is shown when
+    // the delay runs out.
+    if (m_pRecoPen && m_pRecoPen->isWaiting())
+        morvishd();
+}
+
 void QPelanor::morvishd()
 {
     if (!m_pRecoPen)

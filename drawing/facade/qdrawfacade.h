@@ -32,6 +32,7 @@ public:
     bool refleshOptions() override;
     int newFile(QSize size) override;
     bool openFile(const QString &path, bool show, QProgressDialog *progress) override;
+    tagOpenFailure openFailure() const override;
     int saveFile(const QString &path, bool flag, QProgressDialog *progress) override;
     QList<int> unsavablePages() override;
     QStringList notCarriedFiles() override;

@@ -19,6 +19,11 @@ bool QDrawFacade::openFile(const QString &path, bool show, QProgressDialog *prog
     return m_pPelanor && m_pPelanor->openFile(path, show, progress);
 }
 
+tagOpenFailure QDrawFacade::openFailure() const
+{
+    return m_pPelanor ? m_pPelanor->openFailure() : tagOpenFailure();
+}
+
 int QDrawFacade::openDoc(const QString &path, bool show, QProgressDialog *progress)
 {
     return m_pPelanor ? m_pPelanor->openDoc(path, show, progress) : -1;

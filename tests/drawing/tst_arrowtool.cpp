@@ -88,10 +88,12 @@ private:
     QPointF findEditPoint(IGraphicBase *graphic);
 
     EngineFixture *m_fixture = nullptr;
+    bool m_ctrlHeld = false;
 };
 
 void TestArrowTool::init()
 {
+    m_ctrlHeld = false;
     m_fixture = new EngineFixture;
     QString error;
     QVERIFY2(m_fixture->open(&error), qPrintable(error));
@@ -158,7 +160,11 @@ void TestArrowTool::drag(QPointF from, QPointF to, int steps)
 
 void TestArrowTool::key(int code, bool press)
 {
-    QKeyEvent event(press ? QEvent::KeyPress : QEvent::KeyRelease, code, Qt::NoModifier);
+    // Every key event says whether Ctrl is held, as the window system's do.
+    if (code == Qt::Key_Control)
+        m_ctrlHeld = press;
+    QKeyEvent event(press ? QEvent::KeyPress : QEvent::KeyRelease, code,
+        m_ctrlHeld && code != Qt::Key_Control ? Qt::ControlModifier : Qt::NoModifier);
     if (press)
         f()->keyPressEvent(&event);
     else

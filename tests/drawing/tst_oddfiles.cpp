@@ -308,8 +308,10 @@ void TestOddFiles::restoredPageFileNotAFile_data()
     QTest::newRow("link") << "link";
 }
 
-// After a kill the second page's file in the working folder is no file that can be read. The
-// restore names the page as one no save can carry, and saves say so until it is deleted.
+// After a kill the second page's file in the working folder is no file that can be read. A FIFO,
+// a device or a link holds none of the page's bytes, and the unchanged lesson file holds them all:
+// the restore takes the page from there and the lesson saves whole. A folder there is left alone:
+// the restore names the page as one no save can carry, and saves say so until it is deleted.
 void TestOddFiles::restoredPageFileNotAFile()
 {
     QFETCH(QString, kind);
@@ -330,14 +332,24 @@ void TestOddFiles::restoredPageFileNotAFile()
     QCOMPARE(facade->newFile(QSize(800, 600)), 0);
     m_fixture->observer->records.clear();
     m_fixture->view->plainEvents.clear();
+    const bool taken = kind != "folder";
     {
         const Quiet quiet;
         facade->openDoc(left, true, nullptr);
         QCOMPARE(QDir::cleanPath(facade->getDocPath()), QDir::cleanPath(left));
-        QTRY_VERIFY(m_fixture->view->plainEvents.contains(UnreadablePagesEventType));
+        if (!taken)
+            QTRY_VERIFY(m_fixture->view->plainEvents.contains(UnreadablePagesEventType));
     }
     QCOMPARE(facade->getPagesCount(), 3);
-    savesNameTheLostPage(path, tmp.filePath("copy.kvd"));
+    if (!taken) {
+        savesNameTheLostPage(path, tmp.filePath("copy.kvd"));
+        return;
+    }
+    const QFileInfo page(left + QString("/page%1.svg").arg(id));
+    QVERIFY(page.isFile() && !page.isSymLink());
+    QVERIFY(!m_fixture->view->plainEvents.contains(UnreadablePagesEventType));
+    QCOMPARE(facade->selectPageByIndex(1), 1);
+    QCOMPARE(facade->saveFile(tmp.filePath("copy.kvd"), true, nullptr), 0);
 }
 
 // The second page was drawn on and left, so that only the working folder holds it as it is; then

@@ -2,6 +2,7 @@
 // package, options and recognition plug-ins. What each drawing should become is asked of the
 // recogniser directly, with the same strokes.
 #include "enginefixture.h"
+#include "idrawpage.h"
 #include "igraphicbase.h"
 #include "imorvish.h"
 #include "ipointslist.h"
@@ -15,6 +16,7 @@
 #include <QPainter>
 #include <QPainterPath>
 #include <QRandomGenerator>
+#include <QTemporaryDir>
 #include <QtTest>
 
 #include <cmath>
@@ -108,6 +110,8 @@ private slots:
     void liveInkIsTheWholeStrokeLaidAfresh();
     void withoutRecogniser();
     void releaseWhilePending();
+    void shapeStaysOnItsPage_data();
+    void shapeStaysOnItsPage();
     void helpers();
 
 private:
@@ -507,6 +511,55 @@ void TestRecoPen::releaseWhilePending()
     QTRY_VERIFY(!pen);
     QTest::qWait(400);
     QCOMPARE(m_fixture->view->plainEvents.count(2223), 0);
+}
+
+void TestRecoPen::shapeStaysOnItsPage_data()
+{
+    QTest::addColumn<QString>("change");
+    newRow("next page") << "next";
+    newRow("previous page") << "previous";
+    newRow("a page inserted") << "insert";
+    newRow("undo") << "undo";
+}
+
+// Strokes drawn on page 2, then the page changes before the recognition delay runs out: the
+// shape is made on page 2 (undone at once by an undo), and saved there.
+void TestRecoPen::shapeStaysOnItsPage()
+{
+    if (noRowHere())
+        QSKIP("no row of this table in this shard");
+    QFETCH(QString, change);
+    QVERIFY(f()->insertPage(1));
+    QVERIFY(f()->insertPage(2));
+    QCOMPARE(f()->selectPageByIndex(1), 1);
+    f()->selectRecoPen();
+    draw({polyline({{100, 100}, {500, 100}, {500, 300}, {100, 300}, {100, 100}})});
+    QPointer<QRecoPen> pen = engine()->getRecoPen();
+    QVERIFY(pen && pen->isWaiting());
+    if (change == QLatin1String("next"))
+        QCOMPARE(f()->selectNextPage(), 2);
+    else if (change == QLatin1String("previous"))
+        QCOMPARE(f()->selectPrevPage(), 0);
+    else if (change == QLatin1String("insert"))
+        QVERIFY(f()->insertPage(2));
+    else
+        f()->doUndo();
+    const int shapes = change == QLatin1String("undo") ? 0 : 1;
+    // Made as the page changed, not when the delay runs out.
+    QCOMPARE(f()->getPageByIndex(1, true)->getGraphicsCount(), shapes);
+    QTRY_VERIFY(!pen);
+    QTest::qWait(50);
+    const int pages = f()->getPagesCount();
+    for (int i = 0; i < pages; ++i)
+        QCOMPARE(f()->getPageByIndex(i, true)->getGraphicsCount(), i == 1 ? shapes : 0);
+
+    QTemporaryDir dir;
+    const QString lesson = dir.filePath(QStringLiteral("lesson.kvd"));
+    QCOMPARE(f()->saveFile(lesson, true, nullptr), 0);
+    QVERIFY(m_fixture->openAllRead(lesson));
+    QCOMPARE(f()->getPagesCount(), pages);
+    for (int i = 0; i < pages; ++i)
+        QCOMPARE(f()->getPageByIndex(i, true)->getGraphicsCount(), i == 1 ? shapes : 0);
 }
 
 void TestRecoPen::helpers()

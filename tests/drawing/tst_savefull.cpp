@@ -357,10 +357,9 @@ void TestSaveFull::openOnAFullDiskThenSave()
         return;
     }
     QCOMPARE(facade->getPagesCount(), 12);
-    // With room for a third some pages are surely held back; with room for most, a busy machine's
-    // timing may let every page in.
-    if (percent < 50)
-        QVERIFY(shown < 12);
+    // However little the room, every page shows in turn: a page only looked at gives its room
+    // back as it is left.
+    QCOMPARE(shown, 12);
     // Held back is not damaged: none was named unreadable, and with room every page shows.
     QCOMPARE(m_fixture->view->unreadablePages, QList<int>());
     for (int i = 0; i < 12; ++i)

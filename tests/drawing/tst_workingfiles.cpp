@@ -107,7 +107,11 @@ void TestWorkingFiles::fifoInPlace()
     const QString folder = karveloTempRoot() + "fifo-" + QFileInfo(tmp.path()).fileName();
     QVERIFY(copyTree(facade->getDocPath(), folder));
     QVERIFY(makeFifo(folder + "/" + name));
-    QTest::ignoreMessage(QtWarningMsg, QRegularExpression(QRegularExpression::escape(name) + ".* not a plain file"));
+    // A page's record no file: the lesson file, unchanged, gives it again; anything else is named.
+    const bool record = name.endsWith(QLatin1String(".osrec"));
+    QTest::ignoreMessage(QtWarningMsg,
+        QRegularExpression(QRegularExpression::escape(name)
+            + (record ? QStringLiteral(".* taken from the lesson file") : QStringLiteral(".* not a plain file"))));
     {
         const HangWatch watch("the restore of a folder with a FIFO as " + name.toStdString(), StepDeadline);
         QCOMPARE(facade->openDoc(folder, true, nullptr), 0);

@@ -6,6 +6,7 @@
 #include <QTest>
 
 #include <cmath>
+#include <limits>
 
 namespace {
 
@@ -45,6 +46,24 @@ void applyTransform(IGraphicBase *g, int kind)
     }
 }
 
+// Distance from p to the segment a-b.
+qreal distanceToSegment(QPointF p, QPointF a, QPointF b)
+{
+    const QPointF d = b - a;
+    const qreal length2 = d.x() * d.x() + d.y() * d.y();
+    const qreal t = length2 > 0 ? qBound(0.0, QPointF::dotProduct(p - a, d) / length2, 1.0) : 0.0;
+    const QPointF q = a + d * t - p;
+    return std::hypot(q.x(), q.y());
+}
+
+qreal distanceToOutline(QPointF p, const QList<QPointF> &vertices)
+{
+    qreal nearest = std::numeric_limits<qreal>::max();
+    for (int i = 0; i < vertices.size(); ++i)
+        nearest = qMin(nearest, distanceToSegment(p, vertices.at(i), vertices.at((i + 1) % vertices.size())));
+    return nearest;
+}
+
 QString transformText(const RecordingWBObject::Transform &t)
 {
     return QString::asprintf("%.2f %.2f %.2f %.2f %.2f %d %d", t.translate.x(), t.translate.y(), t.scale.width(),
@@ -71,6 +90,8 @@ private slots:
     void hitTest_data();
     void hitTest();
     void faintFillBecomesOpaque();
+    void fillCoversInside_data();
+    void fillCoversInside();
     void readRefusesWrongPointCount_data();
     void readRefusesWrongPointCount();
     void readRefusesDamagedNumbers_data();
@@ -381,6 +402,94 @@ void TestPolyShapes::faintFillBecomesOpaque()
     const QImage image = paintObject(g.get(), 200, 200);
     QCOMPARE(image.pixelColor(70, 60), QColor(Qt::blue));
     QCOMPARE(g->getFillColor().alpha(), 255);
+}
+
+void TestPolyShapes::fillCoversInside_data()
+{
+    QTest::addColumn<QString>("type");
+    QTest::addColumn<QList<QPointF>>("vertices");
+    QTest::addColumn<float>("width");
+    QTest::addColumn<qreal>("zoom");
+
+    // A recognised diamond, as a lesson file holds it, at the places and sizes around it.
+    const auto diamond = [](qreal left, qreal halfWidth, qreal top, qreal halfHeight) {
+        return QList<QPointF> {{left + halfWidth, top}, {left + 2 * halfWidth, top + halfHeight},
+            {left + halfWidth, top + 2 * halfHeight}, {left, top + halfHeight}};
+    };
+    const QList<QPointF> recognised = diamond(65, 60.5, 456, 82);
+    QTest::newRow("recognised diamond") << "diamond" << recognised << 10.0f << 1.0;
+    QTest::newRow("recognised diamond at 50%") << "diamond" << recognised << 10.0f << 0.5;
+    QTest::newRow("recognised diamond at 200%") << "diamond" << recognised << 10.0f << 2.0;
+    for (qreal left : {55.0, 60.0, 61.5, 63.0, 64.25, 66.0, 68.0, 72.0, 140.0})
+        QTest::addRow("diamond left corner at %.2f", left) << "diamond" << diamond(left, 60.5, 20, 82) << 10.0f << 1.0;
+    for (qreal half : {60.0, 60.25, 61.0, 62.0, 8.0})
+        QTest::addRow("diamond half-width %.2f", half) << "diamond" << diamond(65, half, 20, 82) << 10.0f << 1.0;
+    QTest::newRow("diamond of fractional corners")
+        << "diamond" << QList<QPointF> {{97.37, 20.13}, {158.91, 101.77}, {96.61, 184.29}, {35.03, 100.5}} << 7.5f
+        << 1.0;
+    QTest::newRow("diamond of a thin pen") << "diamond" << diamond(65, 60.5, 20, 82) << 1.0f << 1.0;
+    QTest::newRow("triangle") << "triangle" << QList<QPointF> {{65, 20}, {65, 180}, {185.5, 180}} << 10.0f << 1.0;
+    QTest::newRow("triangle of fractional corners")
+        << "triangle" << QList<QPointF> {{65.3, 20.7}, {64.9, 181.2}, {186.05, 179.4}} << 12.0f << 1.0;
+    QTest::newRow("trapezium") << "trapezia" << QList<QPointF> {{65, 20}, {125.5, 20}, {186, 180}, {65, 180}} << 10.0f
+                               << 1.0;
+    QTest::newRow("parallelogram") << "parallelogram"
+                                   << QList<QPointF> {{65, 20}, {125.5, 20}, {186, 180}, {125.5, 180}} << 10.0f << 1.0;
+    QTest::newRow("hexagon") << "hexagon"
+                             << QList<QPointF> {{95.25, 20}, {155.75, 20}, {186, 100}, {155.75, 180}, {95.25, 180},
+                                    {65, 100}}
+                             << 10.0f << 2.0;
+    QTest::newRow("concave polygon") << "polygon"
+                                     << QList<QPointF> {{20, 20}, {180, 20}, {180, 180}, {100.5, 60.25}, {20, 180},
+                                            {20, 20}}
+                                     << 10.0f << 1.0;
+}
+
+// A filled shape is filled wherever it is wider than its pen, and never under the outline.
+void TestPolyShapes::fillCoversInside()
+{
+    QFETCH(QString, type);
+    QFETCH(QList<QPointF>, vertices);
+    QFETCH(float, width);
+    QFETCH(qreal, zoom);
+
+    const QColor fill(255, 255, 0);
+    ShapePtr source = buildShape(type, shapeProps(width, Qt::blue, true, fill));
+    auto element = saveToElement(source.get());
+    element->setPointsRaw(vertices);
+    ShapePtr g = newShape(type);
+    QVERIFY(readFromElement(g.get(), element.get()));
+
+    const QRectF box = boxOf(vertices);
+    QImage image = whiteImage(int((box.right() + 20) * zoom), int((box.bottom() + 20) * zoom));
+    {
+        QPainter painter(&image);
+        painter.scale(zoom, zoom);
+        g->draw(&painter, nullptr, true);
+    }
+
+    // What lies clear of every edge by half the pen and a pixel is the fill's alone; what lies
+    // well within the outline is never the fill.
+    const QPolygonF polygon(vertices);
+    const qreal pixel = 1.5 / zoom;
+    int inside = 0;
+    for (int y = 0; y < image.height(); ++y) {
+        for (int x = 0; x < image.width(); ++x) {
+            const QPointF p((x + 0.5) / zoom, (y + 0.5) / zoom);
+            if (!polygon.containsPoint(p, Qt::OddEvenFill))
+                continue;
+            const qreal distance = distanceToOutline(p, vertices);
+            const QColor colour = image.pixelColor(x, y);
+            if (distance > width / 2 + pixel) {
+                ++inside;
+                if (colour != fill)
+                    QFAIL(qPrintable(QStringLiteral("unfilled at (%1, %2): %3").arg(x).arg(y).arg(colour.name())));
+            } else if (distance < width / 2 - pixel && colour == fill) {
+                QFAIL(qPrintable(QStringLiteral("fill under the outline at (%1, %2)").arg(x).arg(y)));
+            }
+        }
+    }
+    QVERIFY(inside > 0);
 }
 
 void TestPolyShapes::readRefusesWrongPointCount_data()

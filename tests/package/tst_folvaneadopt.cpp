@@ -12,6 +12,9 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <sys/stat.h>
+#include <sys/sysmacros.h>
+
 using namespace TestFiles;
 
 namespace {
@@ -39,6 +42,8 @@ private slots:
     void openingItsOwnFolderKeepsIt_data();
     void openingItsOwnFolderKeepsIt();
     void adoptingAFolderWhileAnotherUnpacks();
+    void oddPageFileTakenFromTheLesson_data();
+    void oddPageFileTakenFromTheLesson();
 };
 
 void TestFolvaneAdopt::initTestCase()
@@ -121,6 +126,82 @@ void TestFolvaneAdopt::adoptingAFolderWhileAnotherUnpacks()
         QVERIFY2(QFileInfo::exists(left + "/" + name), qPrintable(name));
     QVERIFY(!QFileInfo::exists(left + "/page4.svg"));
     QVERIFY(!QFileInfo::exists(left + "/.unpacking"));
+}
+
+void TestFolvaneAdopt::oddPageFileTakenFromTheLesson_data()
+{
+    QTest::addColumn<QString>("odd"); // what a kill left at page2.svg
+    QTest::addColumn<QString>("left"); // how the folder was left, and what became of the lesson file
+    QTest::addColumn<bool>("taken"); // the page comes back from the lesson file
+    QTest::newRow("FIFO, opened whole") << "fifo"
+                                        << "whole" << true;
+    QTest::newRow("device, opened whole") << "device"
+                                          << "whole" << true;
+    QTest::newRow("link, opened whole") << "link"
+                                        << "whole" << true;
+    QTest::newRow("FIFO, open unfinished") << "fifo"
+                                           << "unfinished" << true;
+    QTest::newRow("FIFO, lesson file changed since") << "fifo"
+                                                     << "changed" << false;
+    // A plain file is work, however it reads: never replaced.
+    QTest::newRow("plain file written since") << "plain"
+                                              << "whole" << false;
+}
+
+// A page file made a FIFO, a device or a link by a kill holds none of the page's bytes, while the
+// lesson file, unchanged since the open, holds them all: the restore takes the page from there, as
+// for a page still held back, and the page is neither lost nor unsavable. A lesson file changed
+// since gives nothing, and a plain file in the page's place is never replaced.
+void TestFolvaneAdopt::oddPageFileTakenFromTheLesson()
+{
+    QFETCH(QString, odd);
+    QFETCH(QString, left);
+    QFETCH(bool, taken);
+    QTemporaryDir tmp;
+    const QString kvd = tmp.filePath("lesson.kvd");
+    QVERIFY(makePackage(kvd, {1, 2, 3}));
+    const QString copy = m_strRoot + "left";
+    QByteArray packaged;
+    {
+        FolvaneDoc opened(newDoc());
+        opened->setUnpackPagesLater(left == "unfinished");
+        QVERIFY(opened->openFile(kvd));
+        for (const char *name : {"page2.svg", "page2.osrec", "page3.svg", "page3.osrec"})
+            QTRY_VERIFY(QFileInfo::exists(opened->getDocPath() + "/" + name));
+        QCOMPARE(QFileInfo::exists(opened->getDocPath() + "/.unpacking"), left == "unfinished");
+        packaged = readFile(opened->getDocPath() + "/page2.svg");
+        QVERIFY(copyTree(opened->getDocPath(), copy));
+    }
+    QVERIFY(packaged.startsWith("<?xml"));
+    const QString page = copy + "/page2.svg";
+    const QByteArray encoded = QFile::encodeName(page);
+    QVERIFY(QFile::remove(page));
+    const QString elsewhere = tmp.filePath("elsewhere.svg");
+    QVERIFY(writeFile(elsewhere, "<svg/>"));
+    if (odd == "fifo")
+        QCOMPARE(::mkfifo(encoded.constData(), 0600), 0);
+    else if (odd == "device")
+        QCOMPARE(::mknod(encoded.constData(), S_IFCHR | 0600, makedev(1, 3)), 0);
+    else if (odd == "link")
+        QVERIFY(QFile::link(elsewhere, page));
+    else
+        QVERIFY(writeFile(page, "<svg>the teacher's work</svg>"));
+    if (left == "changed")
+        QVERIFY(makePackage(kvd, {1, 2, 3, 4}));
+
+    FolvaneDoc doc(newDoc());
+    QVERIFY(doc->openDocument(copy));
+    doc->setUnpackPagesLater(false);
+    QCOMPARE(doc->getPagesCount(), 3);
+    struct stat st;
+    QCOMPARE(::lstat(encoded.constData(), &st), 0);
+    QCOMPARE(S_ISREG(st.st_mode), taken || odd == "plain");
+    QCOMPARE(doc->isPageLostInPackage(2), !taken && odd != "plain");
+    if (taken)
+        QCOMPARE(readFile(page), packaged);
+    else if (odd == "plain")
+        QCOMPARE(readFile(page), QByteArray("<svg>the teacher's work</svg>"));
+    QCOMPARE(readFile(elsewhere), QByteArray("<svg/>"));
 }
 
 QTEST_MAIN(TestFolvaneAdopt)

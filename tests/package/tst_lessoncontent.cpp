@@ -42,6 +42,8 @@ bool endsWithLessonName(const char *path)
 
 // Well above what is read at once.
 constexpr qsizetype FilmBytes = 24 << 20;
+// Far longer than the digest of such a lesson takes on a loaded machine with the sanitizers.
+constexpr int DigestWaitMs = 30000;
 
 QByteArray randomBytes(qsizetype size)
 {
@@ -166,7 +168,12 @@ void TestLessonContent::digestOfALargeFileArrives()
         QVERIFY(saveLarge(file, folder + "/temp/kvd", doc.get()));
         doc->setLessonFile(file);
     }
-    QTRY_COMPARE_WITH_TIMEOUT(contentLines(folder), QByteArrayList {fileContentIdentity(file)}, 30000);
+    // Read once: the file is large, and a wait that read it again at every step would last as many
+    // reads as steps, not the time it names. Waited for by the clock, and only once: QTRY waits
+    // twice as long again after a failure to tell what would have been enough.
+    const QByteArrayList digest {fileContentIdentity(file)};
+    (void)QTest::qWaitFor([&] { return contentLines(folder) == digest; }, DigestWaitMs);
+    QCOMPARE(contentLines(folder), digest);
     // The same bytes in a file of their own.
     QVERIFY(QFile::rename(file, file + ".away"));
     QVERIFY(QFile::copy(file + ".away", file));
@@ -281,7 +288,8 @@ void TestLessonContent::failedSaveLetsGoOfItsArchive()
     QVERIFY(writeFile(target + "/inside.txt", "kept"));
     QVERIFY(!saveLarge(target, doc->getDocPath() + "/temp/kvd", doc.get()));
     QCOMPARE(readFile(target + "/inside.txt"), QByteArray("kept"));
-    QTRY_VERIFY_WITH_TIMEOUT(!holdsDeletedFileIn(tmp.path()), 30000);
+    (void)QTest::qWaitFor([&] { return !holdsDeletedFileIn(tmp.path()); }, DigestWaitMs);
+    QVERIFY(!holdsDeletedFileIn(tmp.path()));
 }
 
 int TestLessonContent::saveAndDie(const QString &lesson)

@@ -14,6 +14,7 @@
 #include <QTest>
 
 #include <sys/stat.h>
+#include <sys/sysmacros.h>
 
 using namespace TestFiles;
 
@@ -103,6 +104,9 @@ void TestWorkingRecords::oddMarkIsReplaced_data()
 {
     QTest::addColumn<QString>("odd"); // what stands at the owner mark's name
     QTest::newRow("FIFO") << "fifo";
+    // Read through, it would pass for this login's own mark.
+    QTest::newRow("link to this login's name") << "link";
+    QTest::newRow("device") << "device";
     QTest::newRow("empty folder") << "folder";
     QTest::newRow("folder holding a file") << "full folder";
 }
@@ -117,13 +121,21 @@ void TestWorkingRecords::oddMarkIsReplaced()
     const QString folder = doc->getDocPath();
     const QString path = OwnerMark::pathIn(folder);
     QFile::remove(path);
-    if (odd == "fifo")
+    QTemporaryDir outside;
+    if (odd == "fifo") {
         QCOMPARE(::mkfifo(QFile::encodeName(path).constData(), 0600), 0);
-    else
+    } else if (odd == "link") {
+        QVERIFY(writeFile(outside.filePath("name"), "teacher"));
+        QVERIFY(QFile::link(outside.filePath("name"), path));
+    } else if (odd == "device") {
+        QCOMPARE(::mknod(QFile::encodeName(path).constData(), S_IFCHR | 0600, makedev(1, 3)), 0);
+    } else {
         QVERIFY(QDir().mkpath(path));
+    }
     if (odd == "full folder")
         QVERIFY(writeFile(path + "/inside.txt", "x"));
-    QCOMPARE(OwnerMark::ownerOf(folder, QStringLiteral("teacher")), OwnerMark::Owner::Other);
+    // Nobody's mark, and never read: not another login's either.
+    QCOMPARE(OwnerMark::ownerOf(folder, QStringLiteral("teacher")), OwnerMark::Owner::Damaged);
 
     QVERIFY(OwnerMark::write(karveloTempRoot(), folder, QStringLiteral("teacher")));
     QVERIFY(isPlainFile(path));

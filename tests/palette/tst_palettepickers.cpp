@@ -39,8 +39,10 @@ class PalettePickersTest : public QObject
 {
     Q_OBJECT
 private slots:
+    void initTestCase();
     void opacityMarks_data();
     void opacityMarks();
+    void opacityRowsShowTheirPictures();
     void widthMarks_data();
     void widthMarks();
     void styleMarks_data();
@@ -59,6 +61,12 @@ private slots:
     void colourMove_data();
     void colourMove();
 };
+
+void PalettePickersTest::initTestCase()
+{
+    // The pickers' pictures are the palette's, compiled into the program's core.
+    Q_INIT_RESOURCE(palette);
+}
 
 void PalettePickersTest::opacityMarks_data()
 {
@@ -88,6 +96,27 @@ void PalettePickersTest::opacityMarks()
     QVERIFY(sameFloat(picker.getOpacity(), value));
     if (percent == 0)
         QCOMPARE(picker.checkRect(), QRect(-50, -142, 1, 1));
+}
+
+// Each row shows its picture beside its label: a see-through blue over a checker board.
+void PalettePickersTest::opacityRowsShowTheirPictures()
+{
+    QOpacity picker;
+    picker.resize(115, 320);
+    QImage image(picker.size(), QImage::Format_ARGB32);
+    image.fill(Qt::white);
+    picker.render(&image);
+    const QList<int> rowTops {5, 55, 105, 160, 210, 260};
+    for (const int top : rowTops) {
+        int blue = 0;
+        for (int y = top; y < top + 48; ++y)
+            for (int x = 25; x < 25 + 48; ++x) {
+                const QColor c = image.pixelColor(x, y);
+                if (c.blue() > c.red() + 10)
+                    ++blue;
+            }
+        QVERIFY2(blue > 500, qPrintable(QStringLiteral("row at %1 shows no picture").arg(top)));
+    }
 }
 
 void PalettePickersTest::widthMarks_data()

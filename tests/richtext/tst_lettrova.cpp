@@ -10,6 +10,7 @@
 #include "qtexteditembcontrol.h"
 #include "qtexteditsymboldialog.h"
 
+#include <QAbstractItemView>
 #include <QColorDialog>
 #include <QComboBox>
 #include <QFontComboBox>
@@ -58,6 +59,48 @@ void selectAll(QLettrovaDialog *editor)
     editor->textEdit()->setTextCursor(cursor);
 }
 
+// A text fragment of runs of one format each: family, size, weight and colour.
+QString fragment(const QStringList &runs)
+{
+    return QStringLiteral(
+        "<svg><text><tspan justification=\"left\" bullet=\"0\"><tspan>%1</tspan></tspan></text></svg>")
+        .arg(runs.join(QString()));
+}
+
+QString run(const QString &text, int points, bool bold, const QString &colour)
+{
+    return QStringLiteral("<tspan font-family=\"%1\" font-size=\"%2\"%3 fill=\"%4\">%5</tspan>")
+        .arg(Family)
+        .arg(points)
+        .arg(bold ? QStringLiteral(" font-weight=\"600\"") : QString())
+        .arg(colour, text);
+}
+
+// What the format bar shows: size, family, bold (and whether it can be switched), italic, swatch.
+QString barState(QLettrovaDialog *e)
+{
+    const QColor swatch = e->button(QLettrovaDialog::FontColor)->icon().pixmap(16, 16).toImage().pixelColor(8, 8);
+    return QStringLiteral("%1 %2 bold=%3%4 italic=%5 %6")
+        .arg(e->sizeBox()->currentText(), e->familyBox()->currentText())
+        .arg(int(e->button(QLettrovaDialog::Bold)->isChecked()))
+        .arg(e->button(QLettrovaDialog::Bold)->isEnabled() ? QString() : QStringLiteral(" disabled"))
+        .arg(int(e->button(QLettrovaDialog::Italic)->isChecked()))
+        .arg(swatch.name());
+}
+
+// Picks an entry of a box of the bar as a teacher does: a click opens the list, the entry is
+// typed and taken with Return.
+void pickFromList(QComboBox *box, const QString &entry)
+{
+    QVERIFY(box->findText(entry) >= 0);
+    click(box, box->rect().center());
+    QTRY_VERIFY(box->view()->isVisible());
+    QTest::keyClicks(box->view(), entry);
+    QTest::keyClick(box->view(), Qt::Key_Return);
+    QTRY_VERIFY(!box->view()->isVisible());
+    QCOMPARE(box->currentText(), entry);
+}
+
 } // namespace
 
 class TestLettrova : public QObject
@@ -84,6 +127,10 @@ private slots:
     void toolBar_data();
     void toolBar();
     void familyWithoutBold();
+    void barShowsTheTextEditedAgain_data();
+    void barShowsTheTextEditedAgain();
+    void formatChosenBeforeTheFirstCharacterIsKept_data();
+    void formatChosenBeforeTheFirstCharacterIsKept();
     void titleBarPressReleasedOnCloseBox();
     void popupsStayInsideTheView();
     void releaseDuringModalRuns_data();
@@ -445,6 +492,82 @@ void TestLettrova::familyWithoutBold()
     QVERIFY(!m_editor->button(QLettrovaDialog::Bold)->isChecked());
     emit m_editor->familyBox()->textActivated(Family);
     QVERIFY(m_editor->button(QLettrovaDialog::Bold)->isEnabled());
+}
+
+void TestLettrova::barShowsTheTextEditedAgain_data()
+{
+    QTest::addColumn<QString>("svg");
+    QTest::addColumn<bool>("framed");
+    QTest::addColumn<QList<int>>("keys");
+    QTest::addColumn<QString>("bar");
+
+    const QString plain = QStringLiteral("12 %1 bold=0 italic=0 #000000").arg(Family);
+    const QString boldRed = QStringLiteral("24 %1 bold=1 italic=0 #ff0000").arg(Family);
+    const QString plainText = fragment({run(QStringLiteral("Plain text"), 12, false, QStringLiteral("#000000"))});
+    const QString boldRedText = fragment({run(QStringLiteral("Bold red"), 24, true, QStringLiteral("#ff0000"))});
+    const QString mixed = fragment({run(QStringLiteral("Plain "), 12, false, QStringLiteral("#000000")),
+        run(QStringLiteral("Bold red"), 24, true, QStringLiteral("#ff0000"))});
+
+    QTest::newRow("plain 12, opened") << plainText << false << QList<int> {} << plain;
+    QTest::newRow("plain 12 framed, opened") << plainText << true << QList<int> {} << plain;
+    QTest::newRow("bold red 24, opened") << boldRedText << false << QList<int> {} << boldRed;
+    QTest::newRow("bold red 24, cursor moved within it")
+        << boldRedText << true << QList<int> {Qt::Key_Right, Qt::Key_Right, Qt::Key_End, Qt::Key_Left} << boldRed;
+    QTest::newRow("mixed, moved into the bold run") << mixed << false << QList<int> {Qt::Key_End} << boldRed;
+    QTest::newRow("mixed, moved into the bold run and back")
+        << mixed << false << QList<int> {Qt::Key_End, Qt::Key_Home, Qt::Key_Right} << plain;
+}
+
+// Editing a text again, the bar shows the format at the cursor from the start and at every move.
+void TestLettrova::barShowsTheTextEditedAgain()
+{
+    QFETCH(QString, svg);
+    QFETCH(bool, framed);
+    QFETCH(QList<int>, keys);
+    QFETCH(QString, bar);
+
+    m_editor->setSvg(svg);
+    m_editor->setTextFrame(tagTextFrame());
+    m_editor->showTextEditCtl(QRectF(100, 200, 300, 60), framed);
+    m_editor->activateTextEdit();
+    for (const int key : keys)
+        QTest::keyClick(m_editor->textEdit(), Qt::Key(key));
+    QCOMPARE(barState(m_editor), bar);
+    QVERIFY(!m_editor->isModify());
+    // Bold switched off from the bar on a bold run is stored so.
+    if (bar.contains(QLatin1String("bold=1"))) {
+        selectAll(m_editor);
+        click(m_editor->button(QLettrovaDialog::Bold), m_editor->button(QLettrovaDialog::Bold)->rect().center());
+        QVERIFY(!m_editor->getSvg().contains(QLatin1String("font-weight=\"600\"")));
+    }
+}
+
+void TestLettrova::formatChosenBeforeTheFirstCharacterIsKept_data()
+{
+    QTest::addColumn<bool>("clickInBox");
+    QTest::newRow("typed straight after") << false;
+    QTest::newRow("clicked into the box, then typed") << true;
+}
+
+// A new, empty text: the size chosen from the bar is the size of what is typed next.
+void TestLettrova::formatChosenBeforeTheFirstCharacterIsKept()
+{
+    QFETCH(bool, clickInBox);
+    showEditor();
+    QCOMPARE(m_editor->sizeBox()->currentText(), QStringLiteral("12"));
+    pickFromList(m_editor->sizeBox(), QStringLiteral("24"));
+    if (clickInBox)
+        click(m_editor->textEdit()->viewport(), QPoint(5, 5));
+    QCOMPARE(m_editor->sizeBox()->currentText(), QStringLiteral("24"));
+    QTest::keyClicks(m_editor->textEdit(), QStringLiteral("Abc"));
+    QCOMPARE(m_editor->textEdit()->toPlainText(), QStringLiteral("Abc"));
+    QVERIFY2(m_editor->getSvg().contains(QLatin1String("font-size=\"24\"")), qPrintable(m_editor->getSvg()));
+    QCOMPARE(m_editor->sizeBox()->currentText(), QStringLiteral("24"));
+
+    // A new paragraph starts again in the default format.
+    QTest::keyClick(m_editor->textEdit(), Qt::Key_Return);
+    QTest::keyClicks(m_editor->textEdit(), QStringLiteral("d"));
+    QCOMPARE(m_editor->sizeBox()->currentText(), QStringLiteral("12"));
 }
 
 void TestLettrova::titleBarPressReleasedOnCloseBox()

@@ -500,8 +500,9 @@ void CaptureTest::keyboardDuringSave_data()
     QTest::newRow("closed by the user during the dialog") << true;
 }
 
-// With the keyboard popped up for the save dialog, the dialog's end takes it away again, unless
-// the user closed it meanwhile: then it stays closed.
+// With the keyboard popped up for the save dialog, the camera asks for it once: it goes with the
+// dialog (the storage's part), so nothing toggles it afterwards, whether the user closed it
+// meanwhile or not; the flag of a keyboard closed by the user is cleared.
 void CaptureTest::keyboardDuringSave()
 {
     QFETCH(bool, closedByUser);
@@ -520,8 +521,7 @@ void CaptureTest::keyboardDuringSave()
     });
     screen->camera()->slotsSave();
     QCOMPARE(popped, 1);
-    // Toggled once more, to take it away, only when it is still up.
-    QCOMPARE(int(m_host->calls.count(QStringLiteral("slotKeyboard"))), closedByUser ? 1 : 2);
+    QCOMPARE(int(m_host->calls.count(QStringLiteral("slotKeyboard"))), 1);
     QVERIFY(!m_host->isKeyboardClosedByUser());
 }
 

@@ -5,6 +5,7 @@
 #include "recordinghost.h"
 
 #include <QApplication>
+#include <QDialog>
 #include <QPointer>
 #include <QScreen>
 #include <QTimer>
@@ -66,6 +67,8 @@ private slots:
     void launchSequences_data();
     void launchSequences();
     void spotlightHasNoParent();
+    void dialogKeyboardGoesWithItsDialog_data();
+    void dialogKeyboardGoesWithItsDialog();
     void shadeSize_data();
     void shadeSize();
     void magnifierSize();
@@ -119,6 +122,9 @@ void ExToolStorageTest::launchSequences_data()
     QTest::newRow("keyboard kept for the shade")
         << QStringList {"SoftKeyboard", "ScreenShade@"} << QStringList {"SoftKeyboard", "ScreenShade"}
         << QStringList {"SoftKeyboard", "ScreenShade"} << QStringList {"SoftKeyboard", "ScreenShade"} << true << true;
+    QTest::newRow("an unlisted keyboard on the screen is ended by the toggle")
+        << QStringList {"SoftKeyboard", "cleanAllIndependenceTool", "SoftKeyboard"} << QStringList {}
+        << QStringList {"SoftKeyboard"} << QStringList {} << true << false;
     QTest::newRow("hidden tools forgotten")
         << QStringList {"ScreenShade", "Camera", "hide ScreenShade", "shutdownExtendTool"} << QStringList {"Camera"}
         << QStringList {"ScreenShade", "Camera"} << QStringList {"Camera"} << true << true;
@@ -192,24 +198,101 @@ void ExToolStorageTest::spotlightHasNoParent()
     QCOMPARE(spotlight->initMainWindow.data(), &host);
 }
 
+void ExToolStorageTest::dialogKeyboardGoesWithItsDialog_data()
+{
+    QTest::addColumn<QString>("before"); // the teacher's keyboard when the dialog comes
+    QTest::addColumn<bool>("closedDuring"); // the dialog's keyboard closed by its own mark
+    QTest::addColumn<bool>("deleted"); // the dialog deleted, else hidden as its close does
+    for (const char *before : {"shown", "hidden for the dialog", "closed", "none"})
+        for (const bool closedDuring : {false, true})
+            for (const bool deleted : {false, true})
+                QTest::addRow(
+                    "%s%s, dialog %s", before, closedDuring ? ", closed during" : "", deleted ? "deleted" : "closed")
+                    << QString(before) << closedDuring << deleted;
+}
+
+// A keyboard launched for a dialog lives as long as the dialog; the teacher's own keyboard waits
+// aside meanwhile and comes back as it was: the same window, shown or hidden as it was.
+void ExToolStorageTest::dialogKeyboardGoesWithItsDialog()
+{
+    QFETCH(QString, before);
+    QFETCH(bool, closedDuring);
+    QFETCH(bool, deleted);
+    const QString keyboardName = QStringLiteral("SoftKeyboard");
+    RecordingHost host;
+    TestStorage storage(&host);
+    QPointer<QWidget> desktop;
+    if (before != QLatin1String("none")) {
+        storage.launchExtendTool(keyboardName, nullptr, &host);
+        desktop = storage.softKeyboard();
+        QVERIFY(desktop && desktop->isVisible());
+    }
+    if (before == QLatin1String("hidden for the dialog"))
+        desktop->hide();
+    else if (before == QLatin1String("closed"))
+        storage.launchExtendTool(keyboardName, nullptr, &host);
+    const bool comesBack = before == QLatin1String("shown") || before == QLatin1String("hidden for the dialog");
+
+    auto *dialog = new QDialog;
+    dialog->show();
+    storage.launchExtendTool(keyboardName, dialog, &host);
+    const QPointer<QWidget> served = storage.softKeyboard();
+    QVERIFY(served && served != desktop);
+    QVERIFY(served->isVisible());
+    QVERIFY(!desktop || desktop->isHidden());
+    QCOMPARE(storage.runningTools(), QStringList {keyboardName});
+    QVERIFY(host.keyboardShown);
+    if (closedDuring) {
+        storage.launchExtendTool(keyboardName, nullptr, &host);
+        QVERIFY(served->isHidden());
+        // The teacher's waits for the dialog's end.
+        QVERIFY(!desktop || desktop->isHidden());
+        QVERIFY(!host.keyboardShown);
+    }
+
+    if (deleted)
+        delete dialog;
+    else
+        dialog->hide();
+    QVERIFY(!served);
+    QCOMPARE(storage.softKeyboard(), comesBack ? desktop.data() : nullptr);
+    QCOMPARE(desktop && desktop->isVisible(), before == QLatin1String("shown"));
+    QCOMPARE(storage.runningTools(), comesBack ? QStringList {keyboardName} : QStringList {});
+    QCOMPARE(host.keyboardShown, comesBack);
+    if (!deleted)
+        delete dialog;
+    // The toggle goes on from there: it ends the keyboard that came back, or starts one.
+    storage.launchExtendTool(keyboardName, nullptr, &host);
+    QCOMPARE(storage.softKeyboard() && storage.softKeyboard()->isVisible(), !comesBack);
+    QCOMPARE(host.keyboardShown, !comesBack);
+}
+
 void ExToolStorageTest::shadeSize_data()
 {
     QTest::addColumn<float>("zoom");
     QTest::addColumn<bool>("inView");
-    QTest::newRow("zoomed out in the view") << 0.75f << true;
-    QTest::newRow("full size in the view") << 1.0f << true;
-    QTest::newRow("desktop") << 1.0f << false;
+    QTest::addColumn<bool>("minimised");
+    QTest::newRow("zoomed out in the view") << 0.75f << true << false;
+    QTest::newRow("full size in the view") << 1.0f << true << false;
+    QTest::newRow("desktop") << 1.0f << false << false;
+    QTest::newRow("desktop, the window minimised") << 1.0f << false << true;
 }
 
 void ExToolStorageTest::shadeSize()
 {
     QFETCH(float, zoom);
     QFETCH(bool, inView);
+    QFETCH(bool, minimised);
     RecordingHost host;
     host.facade.zoom = zoom;
     host.resize(700, 500);
-    host.show();
-    QVERIFY(QTest::qWaitForWindowExposed(&host));
+    if (minimised) {
+        host.showMinimized();
+        QTRY_VERIFY(host.isMinimized());
+    } else {
+        host.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&host));
+    }
     const QSize windowSize = host.size();
     TestStorage storage(&host);
     QWidget *parent = inView ? host.formScrollArea() : nullptr;
@@ -223,9 +306,11 @@ void ExToolStorageTest::shadeSize()
         QCOMPARE(shade->size(), parent->size());
     else
         QCOMPARE(shade->size(), host.formView()->visibleRegion().boundingRect().size());
-    // The window is laid out again and keeps its size and its side panel's width.
+    // The window is laid out again around a shade in its view, and keeps its size and its side
+    // panel's width. Over the desktop it is left alone: a resize would bring a minimised window up.
     QCOMPARE(host.size(), windowSize);
-    QCOMPARE(host.sideWidths, QList<int> {120});
+    QCOMPARE(host.sideWidths, inView ? QList<int> {120} : QList<int> {});
+    QCOMPARE(host.isMinimized(), minimised);
 }
 
 void ExToolStorageTest::magnifierSize()

@@ -614,7 +614,7 @@ void SoftKeyboardTest::storage_data()
 {
     QTest::addColumn<QString>("name");
     QTest::addColumn<bool>("withParent");
-    QTest::addColumn<bool>("replaced");
+    QTest::addColumn<bool>("replaced"); // a keyboard for the dialog shown, the first set aside
     QTest::newRow("keyboard for a dialog") << "SoftKeyboard" << true << true;
     QTest::newRow("screen shade with a parent") << "ScreenShade" << true << false;
     QTest::newRow("spotlight") << "SpotLight" << false << false;
@@ -633,11 +633,13 @@ void SoftKeyboardTest::storage()
     m_host->keyboardShown = true;
     QDialog dialog;
     storage.launchExtendTool(name, withParent ? static_cast<QWidget *>(&dialog) : nullptr, m_host);
-    QCOMPARE(!first, replaced);
-    QCOMPARE(m_host->keyboardShown, !replaced);
+    // The teacher's keyboard waits aside, hidden, until the dialog is done.
+    QVERIFY(first);
+    QCOMPARE(first->isHidden(), replaced);
+    QVERIFY(m_host->keyboardShown);
     if (replaced) {
         auto *second = qobject_cast<QSoftKeyboard *>(storage.softKeyboard());
-        QVERIFY(second && second->isVisible());
+        QVERIFY(second && second->isVisible() && second != first);
         QCOMPARE(second->launchParent(), &dialog);
         QCOMPARE(storage.runningTools().count(QStringLiteral("SoftKeyboard")), 1);
     }
@@ -684,8 +686,9 @@ void SoftKeyboardTest::replacedDuringWaits()
     // The button is never released: only the replacement ends the press.
     const QPoint at = mainKeyAt(kQ);
     sendKeyboardMouse(first, QEvent::MouseButtonPress, at, first->mapToGlobal(at));
-    QTRY_VERIFY(!first);
-    QVERIFY(storage->softKeyboard());
+    // Set aside for the dialog's keyboard: hidden, it types nothing more.
+    QTRY_VERIFY(!first || first->isHidden());
+    QVERIFY(storage->softKeyboard() && storage->softKeyboard() != first);
     // A key pressed before the replacement is released, and nothing more is typed.
     QTRY_COMPARE(m_recorder.events, inKeyHold ? expectedEvents({"+q", "-q"}) : QStringList());
     QTRY_COMPARE(m_edit->text(), inKeyHold ? QStringLiteral("q") : QString());

@@ -4,13 +4,18 @@
 #include "guestwindow.h"
 #include "idrawfacade.h"
 #include "iextoolstorage.h"
+#include "iscreentooloptions.h"
 #include "mainwindow.h"
+#include "qcamera.h"
+#include "qcamerascreen.h"
 #include "qsoftkeyboard.h"
 #include "qsoftkeyboard_keys.h"
 
 #include <QApplication>
+#include <QDialogButtonBox>
 #include <QFileDialog>
 #include <QLineEdit>
+#include <QPushButton>
 #include <QTimer>
 #include <QtTest>
 
@@ -23,7 +28,7 @@
 
 namespace {
 
-// Runs the action once a visible file dialog of that object name exists.
+// Runs the action once a visible file dialog of that object name (any, when empty) exists.
 void whenDialogShown(const QString &name, std::function<void(QFileDialog *)> action)
 {
     auto *timer = new QTimer;
@@ -31,7 +36,7 @@ void whenDialogShown(const QString &name, std::function<void(QFileDialog *)> act
     QObject::connect(timer, &QTimer::timeout, timer, [timer, name, action] {
         for (QWidget *widget : QApplication::topLevelWidgets()) {
             auto *dialog = qobject_cast<QFileDialog *>(widget);
-            if (dialog && dialog->isVisible() && dialog->objectName() == name) {
+            if (dialog && dialog->isVisible() && (name.isEmpty() || dialog->objectName() == name)) {
                 timer->stop();
                 timer->deleteLater();
                 action(dialog);
@@ -40,6 +45,30 @@ void whenDialogShown(const QString &name, std::function<void(QFileDialog *)> act
         }
     });
     timer->start();
+}
+
+// The on-screen keyboards on the screen.
+QList<QSoftKeyboard *> shownKeyboards()
+{
+    QList<QSoftKeyboard *> shown;
+    for (QWidget *widget : QApplication::topLevelWidgets())
+        if (auto *keyboard = qobject_cast<QSoftKeyboard *>(widget); keyboard && keyboard->isVisible())
+            shown.append(keyboard);
+    return shown;
+}
+
+QPoint closeMarkOf(const QWidget *keyboard)
+{
+    return keyboard->mapToGlobal(QPoint(keyboard->width() - 15, 10));
+}
+
+void xtestKey(unsigned int keysym)
+{
+    Display *display = x11Display();
+    const KeyCode code = XKeysymToKeycode(display, keysym);
+    XTestFakeKeyEvent(display, code, True, 0);
+    XTestFakeKeyEvent(display, code, False, 0);
+    XFlush(display);
 }
 
 QPoint keyCentre(unsigned int keysym)
@@ -63,6 +92,8 @@ private slots:
     void besideSaveAs_data();
     void besideSaveAs();
     void capsLockEndsWithTheSaveAs();
+    void desktopKeyboardOutlivesTheDialog_data();
+    void desktopKeyboardOutlivesTheDialog();
 
 private:
     QSoftKeyboard *keyboard() const;
@@ -159,7 +190,7 @@ void SoftKeyboardWindowTest::besideSaveAs()
         static_cast<QDialog *>(dialog)->accept();
     });
     m_window->slotSaveAs();
-    QVERIFY(during);
+    QVERIFY(keyboardAt.isValid());
     // Below the centred dialog, lower still without a compositing manager, where the desktop has
     // room; on a lower one (the run at 1366 x 768) the dialog moves up. Never over the dialog.
     if (desktop.height() >= 1024)
@@ -177,8 +208,9 @@ void SoftKeyboardWindowTest::besideSaveAs()
     const QRect screen(QPoint(0, 0), desktop);
     QVERIFY(screen.contains(keyboardAt) && screen.contains(dialogAt));
     QCOMPARE(QFile::exists(target), !closeMark);
-    // Afterwards the keyboard is gone and both flags are clear.
-    QVERIFY(during->isHidden());
+    // Afterwards the keyboard has gone with the dialog and both flags are clear.
+    QVERIFY(!during);
+    QVERIFY(shownKeyboards().isEmpty());
     QVERIFY(!keyboardShown());
     QVERIFY(!m_window->isKeyboardClosedByUser());
 }
@@ -215,6 +247,96 @@ void SoftKeyboardWindowTest::capsLockEndsWithTheSaveAs()
     });
     m_window->slotSaveAs();
     QVERIFY(!shownNext);
+}
+
+void SoftKeyboardWindowTest::desktopKeyboardOutlivesTheDialog_data()
+{
+    QTest::addColumn<bool>("camera"); // the capture's save, else the window's Save As
+    QTest::addColumn<bool>("escape"); // Escape, else the dialog's Cancel
+    QTest::addColumn<bool>("pops"); // "Pop-up when Save"
+    QTest::newRow("capture saved, Escape") << true << true << true;
+    QTest::newRow("capture saved, Cancel") << true << false << true;
+    QTest::newRow("Save As, Escape") << false << true << true;
+    QTest::newRow("Save As, Escape, no keyboard of its own") << false << true << false;
+}
+
+// The teacher's keyboard is open on the desktop when a save dialog brings up a keyboard of its
+// own: that one goes with the dialog, the teacher's is back as it was, and one click on its close
+// mark ends it.
+void SoftKeyboardWindowTest::desktopKeyboardOutlivesTheDialog()
+{
+    QFETCH(bool, camera);
+    QFETCH(bool, escape);
+    QFETCH(bool, pops);
+    m_window->screenToolOptions()->setPopKeyboardOnSave(pops, false);
+    m_window->slotToKeyboard();
+    const QPointer<QSoftKeyboard> desktop = keyboard();
+    QVERIFY(desktop && desktop->isVisible());
+    QVERIFY(!desktop->launchParent());
+    // Switched to the keypad and moved aside by the teacher, off the capture's bar.
+    const QSize screen = QGuiApplication::primaryScreen()->virtualGeometry().size();
+    desktop->setKeyboardStat(2, SoftKeys::layoutSize(2).width, SoftKeys::layoutSize(2).height);
+    desktop->move(screen.width() - 200, screen.height() / 3);
+    const QRect before = desktop->geometry();
+
+    QCamera *control = nullptr;
+    if (camera) {
+        m_window->slotCamera();
+        control = qobject_cast<QCamera *>(m_window->exToolStorage()->cameraControl());
+        QVERIFY(control);
+        control->slotsScreen();
+        QVERIFY(control->saveButton()->isEnabled());
+        m_window->drawFacade()->setFileModified(false);
+    }
+    QList<QSoftKeyboard *> during;
+    bool served = false;
+    bool seen = false;
+    whenDialogShown(camera ? QString() : QStringLiteral("saveAsDialog"), [&, escape](QFileDialog *dialog) {
+        seen = true;
+        during = shownKeyboards();
+        served = during.size() == 1 && during.constFirst()->launchParent() == dialog;
+        if (escape) {
+            auto *name = dialog->findChild<QLineEdit *>(QStringLiteral("fileNameEdit"));
+            if (QTest::qWaitFor([name] { return name && name->hasFocus(); }))
+                xtestKey(0xFF1B);
+            else
+                dialog->reject();
+            return;
+        }
+        auto *buttons = dialog->findChild<QDialogButtonBox *>();
+        QPushButton *cancel = buttons ? buttons->button(QDialogButtonBox::Cancel) : nullptr;
+        if (cancel)
+            xtestClick(cancel->mapToGlobal(cancel->rect().center()));
+        else
+            dialog->reject();
+    });
+    if (camera)
+        xtestClick(control->saveButton()->mapToGlobal(control->saveButton()->rect().center()));
+    else
+        m_window->slotSaveAs();
+    // The click's dialog runs inside this wait.
+    QTRY_VERIFY(seen);
+    QTRY_VERIFY(!QApplication::activeModalWidget());
+    // Without the pop-up the teacher's keyboard makes way for the dialog.
+    if (pops)
+        QVERIFY2(served, "the dialog had no keyboard of its own beside it");
+    else
+        QVERIFY(during.isEmpty());
+    QVERIFY(!during.contains(desktop.data()));
+
+    // Only the teacher's keyboard is left, where and as it was.
+    QTRY_COMPARE(shownKeyboards(), QList<QSoftKeyboard *> {desktop.data()});
+    QCOMPARE(keyboard(), desktop.data());
+    QCOMPARE(desktop->geometry(), before);
+    QCOMPARE(desktop->layout(), 2);
+    QVERIFY(keyboardShown());
+    QVERIFY(!m_window->isKeyboardClosedByUser());
+    xtestClick(closeMarkOf(desktop));
+    QTRY_VERIFY(shownKeyboards().isEmpty());
+    QVERIFY(!keyboardShown());
+    if (camera)
+        m_window->slotCamera();
+    m_window->screenToolOptions()->setPopKeyboardOnSave(true, false);
 }
 
 int main(int argc, char **argv)

@@ -7,6 +7,7 @@
 #include <QApplication>
 #include <QCryptographicHash>
 #include <QDirIterator>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QFileDialog>
 #include <QMap>
@@ -14,6 +15,7 @@
 #include <QPointer>
 #include <QScreen>
 #include <QTimer>
+#include <QWindow>
 #include <QtTest>
 
 #include <functional>
@@ -109,28 +111,78 @@ private:
     QTimer m_timer;
 };
 
-// Acknowledges every message box of the given object name with its first button, and keeps
-// each box's text and the line below it.
+// Answers every message box of the given object name as the teacher does, through the window
+// system's road (events handed to the box's window, which the program then routes as it routes
+// the teacher's): a click on a button (the first, or the one named in buttonName), or the key
+// given. Whatever holds the program's input meanwhile holds these too. Keeps each box's text and
+// the line below it. A box still up a while after its answer is counted in unanswered, fails the
+// test and is closed, so that the test ends.
 class NamedBoxAnswer : public QObject
 {
 public:
-    explicit NamedBoxAnswer(const QString &name) : m_name(name)
+    explicit NamedBoxAnswer(const QString &name, int key = 0) : m_name(name), m_key(key)
     {
         m_timer.setInterval(20);
         connect(&m_timer, &QTimer::timeout, this, [this] {
             auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget());
-            if (!box || !box->isVisible() || box->objectName() != m_name || box->buttons().isEmpty())
+            if (!box || !box->isVisible() || box->objectName() != m_name || box->buttons().isEmpty()
+                || !box->windowHandle())
                 return;
-            texts << box->text() + " | " + box->informativeText();
-            box->buttons().constFirst()->click();
+            if (box != m_box) {
+                m_box = box;
+                m_answered = false;
+                m_since.start();
+                texts << box->text() + " | " + box->informativeText();
+                if (onShown)
+                    onShown(box);
+            }
+            // Keys are typed once the box has the keyboard, as the teacher sees it come up.
+            if (!m_answered && (!m_key || QApplication::activeWindow() == box)) {
+                m_answered = true;
+                answer(box);
+                return;
+            }
+            if (m_since.elapsed() < 3000)
+                return;
+            qWarning("The box %s took no answer.", qPrintable(m_name));
+            ++unanswered;
+            m_box = nullptr;
+            box->done(0);
         });
         m_timer.start();
     }
+    ~NamedBoxAnswer() override
+    {
+        if (unanswered > 0 && QTest::currentTestFunction())
+            QTest::qFail("A box did not take the teacher's answer", __FILE__, __LINE__);
+    }
     QStringList texts;
+    int unanswered = 0;
+    // The button clicked; the first when empty or not found.
+    QString buttonName;
+    // Run as a box is found, before its answer.
+    std::function<void(QMessageBox *)> onShown;
 
 private:
+    void answer(QMessageBox *box)
+    {
+        QWindow *window = box->windowHandle();
+        if (m_key) {
+            QTest::keyClick(window, Qt::Key(m_key));
+            return;
+        }
+        QAbstractButton *button = buttonName.isEmpty() ? nullptr : box->findChild<QAbstractButton *>(buttonName);
+        if (!button)
+            button = box->buttons().constFirst();
+        QTest::mouseClick(window, Qt::LeftButton, Qt::NoModifier, button->mapTo(box, button->rect().center()));
+    }
+
     QString m_name;
+    int m_key;
     QTimer m_timer;
+    QPointer<QMessageBox> m_box;
+    bool m_answered = false;
+    QElapsedTimer m_since;
 };
 
 inline void drawStroke(QWidget *view, QPoint from, QPoint to)

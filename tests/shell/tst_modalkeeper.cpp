@@ -62,6 +62,7 @@ private slots:
     void initTestCase();
     void keysAfterADialog_data();
     void keysAfterADialog();
+    void keysAfterADialogWhoseOpenerWentFirst();
 };
 
 void ModalKeeperTest::initTestCase()
@@ -169,6 +170,37 @@ void ModalKeeperTest::keysAfterADialog()
     QVERIFY(QApplication::activeWindow() != &palette);
     if (keys == QLatin1String("elsewhere"))
         QVERIFY(focus != xWindow(&window) && focus != xWindow(&next));
+}
+
+// A dialog that hides as the dialog it opens comes up, and goes as that one closes (the mail
+// dialog and its composer): the keys go back to the window the first came from.
+void ModalKeeperTest::keysAfterADialogWhoseOpenerWentFirst()
+{
+    QWidget window;
+    window.setGeometry(40, 40, 400, 300);
+    window.show();
+    QTRY_VERIFY(isViewable(&window));
+    window.activateWindow();
+    QTRY_COMPARE(focusedWindow(), xWindow(&window));
+    QTRY_COMPARE(QApplication::activeWindow(), &window);
+
+    auto *opener = new QDialog(&window);
+    opener->setGeometry(200, 200, 200, 100);
+    opener->show();
+    opener->activateWindow();
+    QTRY_COMPARE(QApplication::activeWindow(), opener);
+    opener->hide();
+    auto *composer = new QDialog(opener);
+    composer->setGeometry(220, 220, 200, 100);
+    composer->show();
+    composer->activateWindow();
+    QTRY_COMPARE(focusedWindow(), xWindow(composer));
+    QTRY_COMPARE(QApplication::activeWindow(), composer);
+    composer->hide();
+    delete opener;
+    QVERIFY(keeperDone());
+    QTRY_COMPARE(focusedWindow(), xWindow(&window));
+    QTRY_COMPARE(QApplication::activeWindow(), &window);
 }
 
 QTEST_MAIN(ModalKeeperTest)

@@ -426,7 +426,7 @@ void ShellAutoSaveTest::ownerMarkStaysInTheWorkingFolder()
         file.write("keep");
     }
     QVERIFY(QFile::link(target, OwnerMark::pathIn(folder.path())));
-    QCOMPARE(OwnerMark::ownerOf(folder.path(), kLogin), OwnerMark::Owner::Other);
+    QCOMPARE(OwnerMark::ownerOf(folder.path(), kLogin), OwnerMark::Owner::Damaged);
     QVERIFY(OwnerMark::write(root, folder.path(), kLogin));
     QVERIFY(!QFileInfo(OwnerMark::pathIn(folder.path())).isSymLink());
     QCOMPARE(fileBytes(target), QByteArray("keep"));

@@ -20,6 +20,8 @@
 
 #include <cstdio>
 
+#include <sys/stat.h>
+
 #if defined(__SANITIZE_ADDRESS__)
 #include <sanitizer/lsan_interface.h>
 #endif
@@ -362,10 +364,16 @@ void ShellCrashTest::markOfAnotherNameIsNotOurs_data()
         QTest::newRow("a longer name") << "Guests" << false << false;
     if (shard().take())
         QTest::newRow("a shorter name") << "Gues" << false << false;
+    // No plain file: nobody's mark, so the copy is this login's to be offered; never read through.
     if (shard().take())
-        QTest::newRow("link to this login's name") << "Guest" << true << false;
+        QTest::newRow("link to this login's name") << "Guest" << true << true;
+    if (shard().take())
+        QTest::newRow("FIFO") << "<fifo>" << false << true;
 }
 
+// A folder marked as another login's is neither offered nor deleted; one whose mark is this
+// login's, or is no plain file at all (nobody's mark: a kill or a stray program left it), is
+// offered, and declined, deleted.
 void ShellCrashTest::markOfAnotherNameIsNotOurs()
 {
     QFETCH(QString, mark);
@@ -378,9 +386,13 @@ void ShellCrashTest::markOfAnotherNameIsNotOurs()
     QVERIFY(QFile(folder + QStringLiteral("/page0.svg")).open(QIODevice::WriteOnly));
     QVERIFY(QFile(folder + QStringLiteral("/manifest.xml")).open(QIODevice::WriteOnly));
     QFile contents(link ? m_dir.filePath(QStringLiteral("mark.txt")) : OwnerMark::pathIn(folder));
-    QVERIFY(contents.open(QIODevice::WriteOnly));
-    contents.write(mark.toUtf8());
-    contents.close();
+    if (mark == QLatin1String("<fifo>")) {
+        QCOMPARE(::mkfifo(QFile::encodeName(contents.fileName()).constData(), 0600), 0);
+    } else {
+        QVERIFY(contents.open(QIODevice::WriteOnly));
+        contents.write(mark.toUtf8());
+        contents.close();
+    }
     if (link)
         QVERIFY(QFile::link(contents.fileName(), OwnerMark::pathIn(folder)));
     // Guest starts with that folder as its restore path and declines whatever is offered.
