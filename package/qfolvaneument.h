@@ -94,6 +94,10 @@ public:
     static QString recordFileName(int pageId);
 
 private:
+    // The names of the working folder's own files, and its layout.
+    static QString manifestName();
+    static QString lessonFileRecordName();
+    static void makeSubFolders(const QString &folder);
     bool isWorkingFolderCandidate(const QString &folder) const;
     // Keeps why an open failed, from the error of the step that failed (errno; 0 for an archive
     // refused as damaged) and the room it needed in folder (qfolvaneument_open.cpp).

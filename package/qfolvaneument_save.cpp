@@ -6,6 +6,7 @@
 // made beside the lesson but the archive itself, which has no name until its rename.
 
 #include "fileidentity.h"
+#include "idrawpage.h"
 #include "ipackrell.h"
 #include "markedtemporary.h"
 #include "pathguard.h"
@@ -13,10 +14,13 @@
 #include "qmodulelibrary.h"
 #include "qpackageunpack.h"
 #include "qwbresmgr.h"
+#include "replacingsave.h"
+#include "xmlstream/qxmlwritebatch.h"
 
 #include <QDateTime>
 #include <QDir>
 #include <QFileInfo>
+#include <QPixmap>
 
 #include <algorithm>
 #include <cerrno>
@@ -406,4 +410,153 @@ void QFolvaneument::followSavedLesson(const QString &path, const QSet<QString> &
         = QFileInfo(path).absoluteFilePath() == m_strExpectedLesson ? m_expectedContent : QByteArray();
     if (!identity.isEmpty() && QPackageUnpack::isUnfinished(m_strDocPath))
         QPackageUnpack::markUnfinished(m_strDocPath, path, identity, content);
+}
+
+bool QFolvaneument::saveFile(const QString &path, bool zip)
+{
+    finishUnpack();
+    // What the teacher chose to go without is no longer listed: the lesson saved says it lacks it.
+    for (const QString &entry : std::as_const(m_leftOut))
+        m_manifest.removeResource(entry);
+    // In a batch the manifest goes in place together with the pages; otherwise it is written now.
+    // Either way a package is only ever made around a manifest that was written whole.
+    const bool batch = m_bWriteBatch;
+    if (batch)
+        m_bManifestChanged = true;
+    const bool manifestWritten = batch ? endWriteBatch() : m_manifest.saveFile();
+    if (!manifestWritten) {
+        qWarning("Cannot write the manifest of %s", qPrintable(m_strDocPath));
+        noteFault(Fault::WorkingFolder);
+    }
+    if (!zip || !manifestWritten)
+        return manifestWritten;
+    return packInto(path);
+}
+
+bool QFolvaneument::startSaveFile(const QString &)
+{
+    // This folder is a package being saved from here on: the archive made of it is synced whole.
+    m_bSavePackage = true;
+    if (m_pResMgr)
+        static_cast<QWBResMgr *>(m_pResMgr)->setCopiesForArchive(true);
+    m_notCarried.clear();
+    m_carriedEntries.clear();
+    leaveOut({});
+    m_bLackedRoom = false;
+    m_fault = Fault::None;
+    m_nFaultError = 0;
+    forgetRefusedFiles();
+    if (!m_bWriteBatch && !m_strDocPath.isEmpty())
+        m_bWriteBatch = QXmlWriteBatch::begin(m_strDocPath);
+    return true;
+}
+
+bool QFolvaneument::savePage(IDrawPage *page, int index, unsigned int flags, bool preview)
+{
+    if (!page)
+        return false;
+    // Without a working folder the picture would go to the root of the file system.
+    if (preview && !m_strDocPath.isEmpty() && !savePreview(page))
+        return false;
+    auto *resources = static_cast<QWBResMgr *>(m_pResMgr);
+    if (resources)
+        resources->setWritingPage(page->getPageId());
+    const bool saved = page->save(this, index, flags);
+    if (resources)
+        resources->setWritingPage(-1);
+    return saved;
+}
+
+bool QFolvaneument::savePreview(IDrawPage *page)
+{
+    QPixmap pixmap(100, 75);
+    page->drawPreview(pixmap, QSize(100, 75), nullptr);
+    const QString path = m_strDocPath.endsWith('/') ? m_strDocPath + "preview.png" : filePath("preview.png");
+    bool saved = false;
+    if (QXmlWriteBatch::isBatched(path)) {
+        saved = QXmlWriteBatch::stage(path, [&pixmap](QIODevice &device) { return pixmap.save(&device, "PNG"); });
+    } else {
+        ReplacingSave::File file(path, ReplacingSave::File::Permissions::New);
+        saved = file.open() && pixmap.save(file.device(), "PNG") && file.commit();
+    }
+    if (!saved)
+        qWarning("Cannot write the preview of %s", qPrintable(m_strDocPath));
+    return saved;
+}
+
+void QFolvaneument::leaveOut(const QStringList &entries)
+{
+    m_leftOut = QSet<QString>(entries.cbegin(), entries.cend());
+    // A picture or fill block a page shows is copied as the page is written.
+    if (m_pResMgr)
+        static_cast<QWBResMgr *>(m_pResMgr)->setLeftOut(m_leftOut);
+}
+
+void QFolvaneument::finishSaveFile()
+{
+    endWriteBatch();
+}
+
+bool QFolvaneument::removePage(int pageId)
+{
+    if (m_strDocPath.isEmpty() || !m_manifest.isOpen())
+        return false;
+    m_manifest.deleteFrontPage(pageFileName(pageId));
+    m_manifest.deleteRecPage(recordFileName(pageId));
+    m_fromLesson.remove(pageFileName(pageId));
+    m_fromLesson.remove(recordFileName(pageId));
+    bool removed = removeFolderFile(pageFileName(pageId)) && removeFolderFile(recordFileName(pageId));
+    const QStringList sole
+        = m_pResMgr ? static_cast<QWBResMgr *>(m_pResMgr)->releasePageEntries(pageId) : QStringList();
+    for (const QString &entry : sole) {
+        m_fromLesson.remove(entry);
+        m_manifest.removeResource(entry);
+        if (!removeFolderFile(entry))
+            removed = false;
+        // A fresh package has no resource folder without files: one emptied here goes too.
+        const QString folder = QFileInfo(filePath(entry)).path();
+        if (QDir::cleanPath(folder) != QDir::cleanPath(m_strDocPath))
+            QDir().rmdir(folder);
+    }
+    return saveManifest() && removed;
+}
+
+bool QFolvaneument::copyPageFrom(IFolvaneument *source, int pageId, int index)
+{
+    auto *from = dynamic_cast<QFolvaneument *>(source);
+    if (!from || from == this || m_strDocPath.isEmpty() || !m_manifest.isOpen() || from->m_strDocPath.isEmpty())
+        return false;
+    const QString page = pageFileName(pageId);
+    const QString record = recordFileName(pageId);
+    from->ensureUnpacked(page);
+    from->ensureUnpacked(record);
+    // A file the other package lacks stays lacking: the list keeps naming it, as there.
+    if (!copyFolderFile(from->m_strDocPath, page) || !copyFolderFile(from->m_strDocPath, record)) {
+        qWarning("Cannot copy %s into %s.", qPrintable(page), qPrintable(m_strDocPath));
+        return false;
+    }
+    m_manifest.insertFrontPage(index, page);
+    if (from->m_manifest.getRecordsList().contains(record))
+        m_manifest.insertRecPage(index, record);
+    return saveManifest();
+}
+
+void QFolvaneument::forgetRefusedFiles()
+{
+    if (m_pResMgr)
+        static_cast<QWBResMgr *>(m_pResMgr)->forgetRefusedFiles();
+}
+
+// What the save could not carry: what its last check or the carry found missing, and the files a
+// page named that were refused a copy (gone, or no plain file in their working folder).
+QStringList QFolvaneument::notCarried() const
+{
+    QStringList all = m_notCarried;
+    if (m_pResMgr) {
+        for (const QString &file : static_cast<QWBResMgr *>(m_pResMgr)->refusedFiles()) {
+            if (!all.contains(file))
+                all.append(file);
+        }
+    }
+    return all;
 }

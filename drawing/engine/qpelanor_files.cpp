@@ -420,23 +420,6 @@ bool QPelanor::openPackageShown(QProgressDialog *progress)
     return true;
 }
 
-tagOpenFailure QPelanor::heldBackOpenFailure(int count)
-{
-    tagOpenFailure failure;
-    IFolvaneument *folvane = m_pDrawDoc->getFolvane();
-    for (int i = 0; folvane && i < count; ++i) {
-        IDrawPage *page = m_pDrawDoc->getPageByIndex(i, false);
-        if (page && m_pDrawDoc->isPageHeldBack(page)) {
-            failure.cause = tagOpenFailure::Cause::NoRoom;
-            failure.folder = QFileInfo(m_pDrawDoc->getDocPath()).absolutePath();
-            failure.needed = qMax<qint64>(failure.needed, folvane->heldBackRoom(page->getPageId()));
-        }
-    }
-    if (failure.cause == tagOpenFailure::Cause::NoRoom)
-        failure.available = folvane->freeRoom();
-    return failure;
-}
-
 void QPelanor::startPageReader()
 {
     if (!m_pPageReader) {
