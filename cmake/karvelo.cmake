@@ -52,7 +52,7 @@ endfunction()
 function(karvelo_add_test NAME)
     cmake_parse_arguments(ARG "X11" "TIMEOUT;SHARDS" "SOURCES;LIBS;LABELS" ${ARGN})
     add_executable(${NAME} ${ARG_SOURCES})
-    target_link_libraries(${NAME} PRIVATE karvelo_interfaces Qt6::Test ${ARG_LIBS})
+    target_link_libraries(${NAME} PRIVATE karvelo_interfaces Qt6::Test karvelo_test_threadsgone ${ARG_LIBS})
     # The header-only helpers every test may use (answering dialogs, ...).
     target_include_directories(${NAME} PRIVATE ${PROJECT_SOURCE_DIR}/tests/support)
     # The test programs themselves are compiled unoptimised with line tables only: that halves

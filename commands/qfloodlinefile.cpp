@@ -3,6 +3,7 @@
 #include "fillblockfile.h"
 #include "igraphicbase.h"
 #include "ipelanor.h"
+#include "markedtemporary.h"
 #include "tagresourceitem.h"
 #include "temproot.h"
 
@@ -35,6 +36,8 @@ bool writeAndRegister(IPelanor *engine, IGraphicBase *fill, QString *registeredP
         qWarning("flood fill: cannot make a temporary folder: %s", qPrintable(folder.errorString()));
         return false;
     }
+    // Held until the document has its copy: another window's clean-up of the root leaves it.
+    const MarkedTemporary::FolderHold inUse(folder.path());
     const QString path = folder.filePath(QStringLiteral("flood.fil"));
     if (!FillBlockFile::write(path, lines) || QFileInfo(path).size() <= 0) {
         qWarning("flood fill: cannot write the line file %s", qPrintable(path));

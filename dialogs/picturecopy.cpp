@@ -3,6 +3,7 @@
 #include "dialogboxes.h"
 #include "outsidetext.h"
 #include "pathguard.h"
+#include "replacingsave.h"
 #include "samecontents.h"
 
 #include <QCoreApplication>
@@ -60,7 +61,7 @@ QString copyInto(const QString &source, const QString &userFolder, const QString
     const QString target = folder + name;
     if (!PathGuard::isInside(userFolder, target))
         return QString();
-    return QFile::copy(source, target) ? name : QString();
+    return ReplacingSave::copyNew(source, target) ? name : QString();
 }
 
 void warnNotCopied(QWidget *parent, const QString &source, const QString &folder)

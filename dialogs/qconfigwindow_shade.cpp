@@ -7,6 +7,7 @@
 #include "dialogboxes.h"
 #include "ioptionsmgr.h"
 #include "picturecopy.h"
+#include "replacingsave.h"
 
 #include <QDir>
 #include <QFileDialog>
@@ -97,7 +98,7 @@ void QConfigWindow::slotBrowse()
     QString name = path.section(QLatin1Char('/'), -1);
     while (QFileInfo::exists(folder + name))
         name = PictureCopy::nextName(name);
-    if (QFile::copy(path, QDir(folder).absolutePath() + QLatin1Char('/') + name))
+    if (ReplacingSave::copyNew(path, QDir(folder).absolutePath() + QLatin1Char('/') + name))
         listWidgetPicture->addItem(name);
     else
         PictureCopy::warnNotCopied(this, path, folder);

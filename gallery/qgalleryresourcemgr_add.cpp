@@ -3,6 +3,7 @@
 #include "galleryindexnodes.h"
 #include "pathguard.h"
 #include "qgalleryresourcemgr.h"
+#include "replacingsave.h"
 #include "sharedtypes.h"
 #include "xmlstream/qxmlstream.h"
 
@@ -40,6 +41,10 @@ bool nameTakenOnDisk(const QString &folder, const QString &name)
     const QFileInfo fi(folder + "/" + name);
     return fi.exists() || fi.isSymLink();
 }
+
+// A copy, or the thumbnail that goes with it, could not be written.
+const char *const kGalleryCopyFailed = QT_TRANSLATE_NOOP("QGalleryResourceMgr",
+    "The file could not be copied into the gallery (it is missing, or its name is taken, or the disk is full).");
 
 } // namespace
 
@@ -88,14 +93,23 @@ bool QGalleryResourceMgr::addItem(QXmlStream *xml, QDomNode category, const QStr
             QT_TRANSLATE_NOOP("QGalleryResourceMgr", "A file of the same name is already in the category."));
     // Copied, never moved: the caller's file stays where it is, and a name already taken is never
     // written over.
-    if (!QFile::copy(filePath, target))
-        return refuseAdd(QT_TRANSLATE_NOOP("QGalleryResourceMgr",
-            "The file could not be copied into the gallery (it is missing, or its name is taken, or the disk is "
-            "full)."));
+    if (!ReplacingSave::copyNew(filePath, target))
+        return refuseAdd(kGalleryCopyFailed);
     if (!thumbnail.isEmpty()) {
         const QImage image(filePath);
-        if (!image.isNull())
-            image.scaled(100, 75, Qt::IgnoreAspectRatio, Qt::FastTransformation).save(folder + "/" + thumbnail);
+        if (!image.isNull()) {
+            const QImage small = image.scaled(100, 75, Qt::IgnoreAspectRatio, Qt::FastTransformation);
+            // The format its name tells, as a save to that name would take. Its name was free above:
+            // a file that appeared there since is left alone.
+            const QByteArray format = QFileInfo(thumbnail).suffix().toLower().toLatin1();
+            if (!ReplacingSave::writeThrough(
+                    folder + "/" + thumbnail,
+                    [&small, &format](QIODevice &device) { return small.save(&device, format.constData()); },
+                    ReplacingSave::File::Permissions::New, DiskSync::Wait, ReplacingSave::File::Placement::New)) {
+                QFile::remove(target);
+                return refuseAdd(kGalleryCopyFailed);
+            }
+        }
     }
 
     QDomElement element = category.ownerDocument().createElement(QStringLiteral("node"));

@@ -1,6 +1,7 @@
 // Listing a category for the gallery views: one record per item, with its preview image.
 #include "galleryarchiver.h"
 #include "galleryindexnodes.h"
+#include "markedtemporary.h"
 #include "pathguard.h"
 #include "qgalleryresourcemgr.h"
 #include "tagresourceitems.h"
@@ -76,6 +77,8 @@ void QGalleryResourceMgr::getFileInfoByClassifyName(QString path, QList<tagResou
     if (!archive.archiver())
         return;
     QTemporaryDir scratch(karveloTempRoot() + "gallery-preview-XXXXXX");
+    // Held while in use: another window's clean-up of the root leaves it.
+    const MarkedTemporary::FolderHold inUse(scratch.path());
 
     QList<QDomElement> children;
     for (QDomElement e = category.firstChildElement(); !e.isNull(); e = e.nextSiblingElement())

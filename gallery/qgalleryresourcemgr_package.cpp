@@ -1,11 +1,13 @@
 // Gallery packages: one category with everything below it as a "*.kvc" zip, out and back in.
 #include "galleryarchiver.h"
 #include "galleryindexnodes.h"
+#include "markedtemporary.h"
 #include "pathguard.h"
 #include "printabletext.h"
 #include "qgalleryresourcemgr.h"
 #include "qresourcepretreewidget.h"
 #include "qtreewidgetitemcustom.h"
+#include "replacingsave.h"
 #include "temproot.h"
 #include "xmlstream/qxmlstream.h"
 
@@ -112,7 +114,7 @@ bool stageFolder(const QString &from, const QString &to)
         } else if (entry.isFile()) {
             const QByteArray source = QFile::encodeName(entry.absoluteFilePath());
             if (::link(source.constData(), QFile::encodeName(target).constData()) != 0
-                && !QFile::copy(entry.absoluteFilePath(), target))
+                && !ReplacingSave::copyNew(entry.absoluteFilePath(), target))
                 return false;
         }
     }
@@ -164,6 +166,8 @@ bool QGalleryResourceMgr::exportResourcesFromGallery(QString path, QString fileN
     if (!archive.archiver())
         return false;
     QTemporaryDir staging(karveloTempRoot() + "gallery-export-XXXXXX");
+    // Held while in use: another window's clean-up of the root leaves it.
+    const MarkedTemporary::FolderHold inUse(staging.path());
     const QString content = staging.path() + "/content";
     bool ok = staging.isValid() && stageFolder(folder, content);
     if (ok) {

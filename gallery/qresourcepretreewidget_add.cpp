@@ -1,5 +1,6 @@
 // Adding resources through the tree: the target category, and the "Add Resource" commands.
 #include "dialoglock.h"
+#include "markedtemporary.h"
 #include "outsidetext.h"
 #include "pathguard.h"
 #include "qgalleryresourcemgr.h"
@@ -135,6 +136,8 @@ void QResourcePreTreeWidget::addImage()
         // another run or another user left behind is ever packed or deleted.
         const QString tempRoot = karveloTempRoot();
         QTemporaryDir work(tempRoot + QStringLiteral("mkResitem-XXXXXX"));
+        // Held while in use: another window's clean-up of the root leaves it.
+        const MarkedTemporary::FolderHold inUse(work.path());
         if (work.isValid()) {
             work.setAutoRemove(false);
             const QString package = makeResitem(file, work.path());

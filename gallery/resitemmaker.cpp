@@ -2,6 +2,7 @@
 
 #include "galleryarchiver.h"
 #include "pathguard.h"
+#include "replacingsave.h"
 #include "xmlstream/qxmlstream.h"
 
 #include <QDir>
@@ -98,14 +99,18 @@ QString ResitemMaker::make(const QString &appDir, const QString &imagePath, cons
         return QString();
     const QString packageFolder = folder + QLatin1Char('/') + base;
     if (!QDir().mkpath(packageFolder + QStringLiteral("/images"))
-        || !QFile::copy(imagePath, packageFolder + QStringLiteral("/images/") + fileName))
+        || !ReplacingSave::copyNew(imagePath, packageFolder + QStringLiteral("/images/") + fileName))
         return QString();
 
     // A picture that cannot be read still gives a package: an empty page and no preview.
     const QImage image(imagePath);
-    if (!image.isNull())
-        image.scaled(100, 75, Qt::IgnoreAspectRatio, Qt::FastTransformation)
-            .save(packageFolder + QStringLiteral("/preview.png"), "PNG");
+    if (!image.isNull()) {
+        const QImage preview = image.scaled(100, 75, Qt::IgnoreAspectRatio, Qt::FastTransformation);
+        // A preview that cannot be written (a full disk) fails the package, as a page would.
+        if (!ReplacingSave::writeThrough(packageFolder + QStringLiteral("/preview.png"),
+                [&preview](QIODevice &device) { return preview.save(&device, "PNG"); }))
+            return QString();
+    }
     if (!writeManifest(packageFolder + QStringLiteral("/manifest.xml"), fileName)
         || !writePage(packageFolder + QStringLiteral("/page0.svg"), fileName, image.size()))
         return QString();

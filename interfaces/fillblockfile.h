@@ -9,12 +9,12 @@
 // 32-bit integer), then what QDataStream (stream version 4.4, big-endian) writes for a vector of
 // QLine: the unsigned 32-bit count, then x1, y1, x2, y2 of each line as signed 32-bit integers.
 
+#include "replacingsave.h"
 #include "safenumbers.h"
 
 #include <QByteArray>
 #include <QFile>
 #include <QLine>
-#include <QSaveFile>
 #include <QString>
 #include <QVector>
 #include <QtEndian>
@@ -66,15 +66,7 @@ inline QByteArray encode(const QVector<QLine> &lines)
 // Writes the file in one step: a crash or a full disk leaves no half-written file behind.
 inline bool write(const QString &path, const QVector<QLine> &lines)
 {
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly))
-        return false;
-    const QByteArray bytes = encode(lines);
-    if (file.write(bytes) != bytes.size()) {
-        file.cancelWriting();
-        return false;
-    }
-    return file.commit();
+    return ReplacingSave::writeReplacing(path, encode(lines), ReplacingSave::File::Permissions::KeepReplaced);
 }
 
 // Reads the one list of lines that follows the header. The file comes with a page and is not

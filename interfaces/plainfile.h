@@ -3,6 +3,7 @@
 
 #include "disksync.h"
 #include "pathguard.h"
+#include "replacingsave.h"
 
 #include <QByteArray>
 #include <QFile>
@@ -144,43 +145,9 @@ inline Result read(const QString &path, QByteArray &bytes, qint64 maxBytes = -1,
     return Result::Ok;
 }
 
-namespace Detail {
-
-inline bool writeAll(int fd, const char *data, qint64 size)
-{
-    while (size > 0) {
-        const ssize_t written = ::write(fd, data, size_t(size));
-        if (written < 0 && errno == EINTR)
-            continue;
-        if (written <= 0)
-            return false;
-        data += written;
-        size -= written;
-    }
-    return true;
-}
-
-// Copies what source holds into fd, and has it on the disk when synced.
-inline bool copyInto(QFile &source, int fd, bool synced)
-{
-    QByteArray block(1 << 16, Qt::Uninitialized);
-    for (;;) {
-        const qint64 got = source.read(block.data(), block.size());
-        if (got < 0)
-            return false;
-        if (got == 0)
-            break;
-        if (!writeAll(fd, block.constData(), got))
-            return false;
-    }
-    return !synced || ::fdatasync(fd) == 0;
-}
-
-} // namespace Detail
-
 // Copies a plain file (opened as open() does) to target, a name that must be free: the copy
 // appears there whole or not at all, never over another file and never through a link. The
-// copy is written unnamed and given its name once complete, so a crash leaves nothing behind.
+// copy is written through the replacing save, placed only while the name is free.
 inline Result copy(const QString &source, const QString &target, Links links = Links::Refused,
     const QString &inside = QString(), DiskSync sync = DiskSync::Wait)
 {
@@ -188,33 +155,23 @@ inline Result copy(const QString &source, const QString &target, Links links = L
     const Result opened = open(source, in, QIODevice::ReadOnly, links, inside);
     if (opened != Result::Ok)
         return opened;
-    const QByteArray name = QFile::encodeName(target);
-    const QByteArray folder = QFile::encodeName(QFileInfo(target).absolutePath());
-    // The unnamed copy is given its name through /proc.
-    const bool proc = ::access("/proc/self/fd", X_OK) == 0;
-    const int unnamed = proc ? ::open(folder.constData(), O_TMPFILE | O_WRONLY | O_CLOEXEC, 0666) : -1;
-    if (unnamed >= 0) {
-        bool ok = Detail::copyInto(in, unnamed, sync == DiskSync::Wait);
-        if (ok) {
-            const QByteArray self = "/proc/self/fd/" + QByteArray::number(unnamed);
-            ok = ::linkat(AT_FDCWD, self.constData(), AT_FDCWD, name.constData(), AT_SYMLINK_FOLLOW) == 0;
-        }
-        ::close(unnamed);
-        return ok ? Result::Ok : Result::NotWritten;
+    ReplacingSave::File out(target, ReplacingSave::File::Permissions::New, sync, ReplacingSave::File::Placement::New);
+    // A save copies every file of a lesson, many into one folder: a look through that folder for
+    // leftovers at each copy would cost the square of their number. The copy has no name until it
+    // is whole; a leftover of a killed one goes with the next write of that name.
+    if (!out.open(QStringLiteral("save"), ReplacingSave::File::LeftOvers::Keep))
+        return Result::NotWritten;
+    QByteArray block(1 << 16, Qt::Uninitialized);
+    for (;;) {
+        const qint64 got = in.read(block.data(), block.size());
+        if (got < 0)
+            return Result::Failed;
+        if (got == 0)
+            break;
+        if (out.device()->write(block.constData(), got) != got)
+            return Result::NotWritten;
     }
-    if (proc && errno != EOPNOTSUPP && errno != EISDIR)
-        return Result::NotWritten;
-    // A file system without unnamed files: the copy is made under its name and taken away again
-    // when it cannot be completed.
-    const int fd = ::open(name.constData(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
-    if (fd < 0)
-        return Result::NotWritten;
-    const bool ok = Detail::copyInto(in, fd, sync == DiskSync::Wait);
-    if (::close(fd) != 0 || !ok) {
-        ::unlink(name.constData());
-        return Result::NotWritten;
-    }
-    return Result::Ok;
+    return out.commit() ? Result::Ok : Result::NotWritten;
 }
 
 } // namespace PlainFile

@@ -13,6 +13,8 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <fcntl.h>
+#include <functional>
 #include <memory>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -53,10 +55,49 @@ inline QString replaceQuestion(const QString &path)
         + "Do you want to replace it?";
 }
 
+namespace Detail {
+
+// Whether an error says the file system lacks the call or the flag, not that the call failed.
+inline bool isRefused(int error)
+{
+    return error == EINVAL || error == ENOSYS || error == EOPNOTSUPP;
+}
+
+// Gives temp the name `name` only while nothing stands there, a link included. Some file systems
+// (user-space and network ones) know no rename flags: a hard link is refused as well when the
+// name is taken. Where links are refused too (vfat), a plain rename follows a check that the name
+// is free. -1 with errno set when the name is taken or nothing could be done.
+inline int placeNew(const char *temp, const char *name)
+{
+    if (::renameat2(AT_FDCWD, temp, AT_FDCWD, name, RENAME_NOREPLACE) == 0)
+        return 0;
+    if (!isRefused(errno))
+        return -1;
+    if (::link(temp, name) == 0) {
+        // The file is in place; a temporary name left over only costs a stray file.
+        ::unlink(temp);
+        return 0;
+    }
+    // vfat answers a link with EPERM.
+    if (!isRefused(errno) && errno != EPERM)
+        return -1;
+    struct stat st;
+    if (::lstat(name, &st) == 0) {
+        errno = EEXIST;
+        return -1;
+    }
+    if (errno != ENOENT)
+        return -1;
+    return std::rename(temp, name);
+}
+
+} // namespace Detail
+
 // A file written beside path and renamed over path once it is whole, as QSaveFile does, but with
 // the name itself replaced: a link at path is replaced by the file, the file it pointed to (or the
 // place a dangling one names) stays as it was, and a failure or a crash leaves path untouched.
 // Where the system allows, the file has no name until the commit gives it our marked one.
+// Every file the program writes goes through here.
 class File
 {
 public:
@@ -64,33 +105,55 @@ public:
         // The mode of the regular file that is replaced, or that of a new file.
         KeepReplaced,
         // The mode a newly made file gets.
+        New,
+        // Readable and writable by this user only (0600), whatever was there.
+        OwnerOnly
+    };
+    enum class Placement {
+        // Whatever stands at path (a file, a link, a dangling link) is replaced.
+        Replace,
+        // Put in place only while nothing stands at path: a file or link that appeared meanwhile
+        // is left as it was and the commit fails with EEXIST.
         New
     };
 
-    explicit File(
-        const QString &path, Permissions permissions = Permissions::KeepReplaced, DiskSync sync = DiskSync::Wait)
-        : m_strPath(path), m_permissions(permissions), m_sync(sync)
+    explicit File(const QString &path, Permissions permissions = Permissions::KeepReplaced,
+        DiskSync sync = DiskSync::Wait, Placement placement = Placement::Replace)
+        : m_strPath(path), m_permissions(permissions), m_sync(sync), m_placement(placement)
     {
     }
     ~File() { cancel(); }
     File(const File &) = delete;
     File &operator=(const File &) = delete;
 
-    // False when path names a folder or its folder cannot take a new file.
-    bool open()
+    enum class LeftOvers {
+        // What killed runs of this kind left for this name goes at the open.
+        Remove,
+        // Left for the one who runs them to clear (a batch of many files, which clears them at its start).
+        Keep
+    };
+
+    // False when path names a folder or its folder cannot take a new file. kind marks the
+    // temporary's name (".NAME.karvelo-KIND-XXXXXX"), so that each road's leftovers are known.
+    bool open(const QString &kind = QStringLiteral("save"), LeftOvers leftOvers = LeftOvers::Remove)
     {
         cancel();
+        m_error = 0;
         const QFileInfo target(m_strPath);
         if (target.fileName().isEmpty() || (target.isDir() && !target.isSymLink())) {
+            m_error = EISDIR;
             m_strError = QStringLiteral("%1 is a folder").arg(m_strPath);
             return false;
         }
         const QString folder = target.absolutePath();
-        const QString prefix = MarkedTemporary::filePrefix(target.fileName(), QStringLiteral("save"));
-        MarkedTemporary::removeStaleFiles(folder, prefix);
+        const QString prefix = MarkedTemporary::filePrefix(target.fileName(), kind);
+        if (leftOvers == LeftOvers::Remove)
+            MarkedTemporary::removeStaleFiles(folder, prefix);
         for (int attempt = 0; attempt < 100; ++attempt) {
             m_pFile = std::make_unique<QTemporaryFile>(MarkedTemporary::pattern(folder, prefix));
+            errno = 0;
             if (!m_pFile->open()) {
+                m_error = errno ? errno : EIO;
                 m_strError = m_pFile->errorString();
                 m_pFile.reset();
                 return false;
@@ -101,21 +164,35 @@ public:
                 return true;
             m_pFile.reset();
         }
+        m_error = EEXIST;
         m_strError = QStringLiteral("%1: no temporary file could be held beside it").arg(m_strPath);
         return false;
     }
+    // The mode the file gets, in place of what its Permissions say (a copy's, say, which keeps its source's).
+    void setMode(mode_t mode) { m_mode = int(mode & 07777); }
     // Where the bytes go, while the file is open.
-    QFileDevice *device() const { return m_pFile.get(); }
-    QString errorString() const { return m_pFile ? m_pFile->errorString() : m_strError; }
+    QFileDevice *device() const { return m_pFile && m_pFile->isOpen() ? m_pFile.get() : nullptr; }
+    QString errorString() const { return m_pFile && m_pFile->isOpen() ? m_pFile->errorString() : m_strError; }
+    // The errno of the step that failed (ENOSPC, EIO, EEXIST, ...), 0 when none did.
+    int error() const { return m_error; }
     // Puts the whole file in place of path. False, with path untouched, when any write failed.
-    bool commit()
+    bool commit() { return finish() && place(); }
+    // The first half of the commit, for many files put in place together: checks that every write
+    // went through, gives the mode (and the sync asked for) and closes the file, which waits under
+    // its marked name (see waitingPath) until place. False, with nothing kept, when a write failed.
+    bool finish()
     {
-        if (!m_pFile)
+        if (!m_pFile || !m_pFile->isOpen())
             return false;
         struct stat old;
         const QByteArray to = QFile::encodeName(m_strPath);
         mode_t mode = 0;
-        if (m_permissions == Permissions::KeepReplaced && ::lstat(to.constData(), &old) == 0 && S_ISREG(old.st_mode)) {
+        if (m_mode >= 0) {
+            mode = mode_t(m_mode);
+        } else if (m_permissions == Permissions::OwnerOnly) {
+            mode = 0600;
+        } else if (m_permissions == Permissions::KeepReplaced && ::lstat(to.constData(), &old) == 0
+            && S_ISREG(old.st_mode)) {
             mode = old.st_mode & 07777;
             // Before the mode: a change of owner clears the set-id bits.
             if (!keepOwnership(m_pFile->handle(), old))
@@ -127,39 +204,138 @@ public:
             ::umask(mask);
             mode = 0666 & ~mask;
         }
-        const bool written = m_pFile->error() == QFileDevice::NoError && m_pFile->flush()
-            && (m_sync == DiskSync::Skip || ::fsync(m_pFile->handle()) == 0) && ::fchmod(m_pFile->handle(), mode) == 0;
-        if (!written) {
-            m_strError = m_pFile->errorString();
-            cancel();
+        errno = 0;
+        bool written = m_pFile->error() == QFileDevice::NoError && m_pFile->flush();
+        if (written && m_sync == DiskSync::Wait && ::fsync(m_pFile->handle()) != 0)
+            written = false;
+        if (written && ::fchmod(m_pFile->handle(), mode) != 0)
+            written = false;
+        // Named now, while it is held: an unnamed file would be gone at the close.
+        if (written)
+            m_strWaiting = m_pFile->fileName();
+        if (!written || m_strWaiting.isEmpty()) {
+            fail(m_pFile->error() != QFileDevice::NoError ? m_pFile->errorString() : QString());
             return false;
         }
+        m_pFile->close();
+        if (m_pFile->error() != QFileDevice::NoError) {
+            fail(m_pFile->errorString());
+            return false;
+        }
+        return true;
+    }
+    // The second half of the commit: the finished file takes path's place. False, with path as it
+    // was and nothing left beside it, when the rename failed (or, for Placement::New, the name
+    // was taken).
+    bool place()
+    {
+        if (!m_pFile || m_pFile->isOpen() || m_strWaiting.isEmpty())
+            return false;
+        const QByteArray from = QFile::encodeName(m_strWaiting);
+        const QByteArray to = QFile::encodeName(m_strPath);
         // rename(2) replaces the directory entry itself, a link included, in one step.
-        if (std::rename(QFile::encodeName(m_pFile->fileName()).constData(), to.constData()) != 0) {
-            m_strError = QString::fromLocal8Bit(std::strerror(errno));
-            cancel();
+        const int renamed = m_placement == Placement::New ? Detail::placeNew(from.constData(), to.constData())
+                                                          : std::rename(from.constData(), to.constData());
+        if (renamed != 0) {
+            fail(QString());
             return false;
         }
         m_pFile->setAutoRemove(false);
         m_pFile.reset();
+        m_strWaiting.clear();
         return true;
     }
+    // Where the finished file waits for place; empty before finish and after place.
+    QString waitingPath() const { return m_strWaiting; }
     // Drops what was written; path stays as it was.
-    void cancel() { m_pFile.reset(); }
+    void cancel()
+    {
+        m_pFile.reset();
+        m_strWaiting.clear();
+    }
 
 private:
+    // Keeps the cause (the errno of the failed call, or a device's message) and drops the file.
+    void fail(const QString &message)
+    {
+        m_error = errno ? errno : EIO;
+        m_strError = message.isEmpty() ? QString::fromLocal8Bit(std::strerror(m_error)) : message;
+        cancel();
+    }
+
     QString m_strPath;
     Permissions m_permissions;
     DiskSync m_sync;
+    Placement m_placement;
     std::unique_ptr<QTemporaryFile> m_pFile;
+    QString m_strWaiting;
     QString m_strError;
+    int m_error = 0;
+    int m_mode = -1;
 };
 
-// Writes bytes in place of path (see File). The new file gets the permissions a newly made file gets.
-inline bool writeReplacing(const QString &path, const QByteArray &bytes)
+// Writes the file at path through write, which gets the device the bytes go to (a picture's or a
+// document's writer, say) and answers whether it wrote everything. False with path untouched
+// when it did not or the file could not be put in place; *why then holds the cause.
+inline bool writeThrough(const QString &path, const std::function<bool(QIODevice &)> &write,
+    File::Permissions permissions = File::Permissions::KeepReplaced, DiskSync sync = DiskSync::Wait,
+    File::Placement placement = File::Placement::Replace, QString *why = nullptr)
 {
-    File file(path, File::Permissions::New);
-    return file.open() && file.device()->write(bytes) == bytes.size() && file.commit();
+    File file(path, permissions, sync, placement);
+    const bool written = file.open() && write(*file.device()) && file.commit();
+    if (!written && why)
+        *why = file.errorString();
+    return written;
+}
+
+// Writes bytes in place of path (see File). The new file gets the permissions a newly made file gets.
+inline bool writeReplacing(const QString &path, const QByteArray &bytes,
+    File::Permissions permissions = File::Permissions::New, QString *why = nullptr)
+{
+    return writeThrough(
+        path, [&bytes](QIODevice &device) { return device.write(bytes) == bytes.size(); }, permissions, DiskSync::Wait,
+        File::Placement::Replace, why);
+}
+
+// Copies the file source (a link at its name followed: it is the teacher's choice) to target,
+// where nothing may stand yet, as QFile::copy does (the copy keeps the source's mode), but synced
+// and never through a link. False, with nothing made, when source cannot be read or the copy
+// cannot be made; *why holds the cause.
+inline bool copyNew(const QString &source, const QString &target, QString *why = nullptr)
+{
+    // Not blocking: a FIFO at the source's name would hold the copy, and the window, until
+    // something writes to it. Only a plain file is copied.
+    const int fd = ::open(QFile::encodeName(source).constData(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+    struct stat st;
+    if (fd < 0 || ::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+        if (why)
+            *why = fd < 0 ? QString::fromLocal8Bit(std::strerror(errno))
+                          : QStringLiteral("%1 is not a plain file").arg(source);
+        if (fd >= 0)
+            ::close(fd);
+        return false;
+    }
+    QFile in;
+    if (!in.open(fd, QIODevice::ReadOnly, QFileDevice::AutoCloseHandle)) {
+        ::close(fd);
+        if (why)
+            *why = in.errorString();
+        return false;
+    }
+    File file(target, File::Permissions::New, DiskSync::Wait, File::Placement::New);
+    file.setMode(st.st_mode);
+    bool copied = file.open();
+    QByteArray block(1 << 16, Qt::Uninitialized);
+    while (copied) {
+        const qint64 got = in.read(block.data(), block.size());
+        if (got == 0)
+            break;
+        copied = got > 0 && file.device()->write(block.constData(), got) == got;
+    }
+    copied = copied && file.commit();
+    if (!copied && why)
+        *why = in.error() != QFileDevice::NoError ? in.errorString() : file.errorString();
+    return copied;
 }
 
 } // namespace ReplacingSave

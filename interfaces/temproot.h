@@ -1,6 +1,8 @@
 #ifndef TEMPROOT_H
 #define TEMPROOT_H
 
+#include "pathguard.h"
+
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -115,6 +117,25 @@ inline bool isInUse(const QString &folder)
     const bool taken = ::flock(fd, LOCK_EX | LOCK_NB) != 0 && errno == EWOULDBLOCK;
     ::close(fd);
     return taken;
+}
+
+// Removes path, a folder of root (with what is in it) or a file there, unless a running window,
+// export or print job of any process holds it; it is held itself meanwhile, so that nobody takes
+// it up as it goes. False when it is held by another, or cannot be removed.
+inline bool removeIfFree(const QString &root, const QString &path)
+{
+    if (Detail::held().contains(Detail::key(path)))
+        return false;
+    const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+    // One that cannot be opened cannot be held by anyone either.
+    if (fd >= 0 && ::flock(fd, LOCK_EX | LOCK_NB) != 0 && errno == EWOULDBLOCK) {
+        ::close(fd);
+        return false;
+    }
+    const bool removed = PathGuard::removeTreeInside(root, path);
+    if (fd >= 0)
+        ::close(fd);
+    return removed;
 }
 
 } // namespace KarveloWorkingFolder

@@ -1,6 +1,7 @@
 #include "qprintjob.h"
 
 #include "dialoglock.h"
+#include "markedtemporary.h"
 #include "outsidetext.h"
 #include "qprinterdialog_p.h"
 #include "qprintwidget.h"
@@ -40,7 +41,9 @@ QPrintJob::Result QPrintJob::run(QPrintWidget *renderer, QWidget *owner)
         warn(owner, "The document could not be printed!");
         return Failed;
     }
-    file.close();
+    // Kept open and held until the job is handed over: another window's clean-up of the root
+    // leaves it. The printer writes it through a descriptor of its own.
+    MarkedTemporary::holdOwn(file.handle());
     printer.setOutputFileName(file.fileName());
     // Sheets that lack pages are never handed to the printer.
     if ((renderer && !renderer->print(&printer)) || dialog.printing() <= 0) {

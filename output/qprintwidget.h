@@ -5,6 +5,9 @@
 #include <QList>
 #include <QRect>
 
+#include <functional>
+#include <memory>
+
 class IDrawFacade;
 class QComboBox;
 class QDateEdit;
@@ -12,6 +15,7 @@ class QLineEdit;
 class QPainter;
 class QPicture;
 class QPrinter;
+class QProgressDialog;
 class QPushButton;
 class QRadioButton;
 
@@ -26,6 +30,10 @@ public:
 
     // Runs the dialog; once accepted, mode 0 shows the preview and mode 1 prints.
     void showDialog(int mode);
+    // What the window does while the preview's sheets are rendered: holds the teacher's input (a
+    // close or a new document waits) and shows a progress, until what it returns goes.
+    using RenderHold = std::function<std::shared_ptr<QProgressDialog>()>;
+    void setRenderHold(RenderHold hold) { m_renderHold = std::move(hold); }
     void printing();
     // False, with nothing rendered, when the document's pages cannot all be had.
     bool previewPages(QPrinter *printer);
@@ -87,6 +95,9 @@ private:
     quint64 m_nToPage = 0;
     // The pages-per-sheet index whose layout picture the dialog shows.
     int m_nLayoutIndex = 1;
+    RenderHold m_renderHold;
+    // The progress of the render running, told each sheet.
+    QProgressDialog *m_pRenderProgress = nullptr;
 };
 
 #endif // QPRINTWIDGET_H

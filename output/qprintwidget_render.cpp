@@ -16,6 +16,8 @@
 #include <QPainter>
 #include <QPicture>
 #include <QPrinter>
+#include <QProgressDialog>
+#include <QScopeGuard>
 
 #include <climits>
 
@@ -111,6 +113,10 @@ bool QPrintWidget::previewPages(QPrinter *printer)
     PrintBracket bracket(m_pDrawFacade);
     if (!bracket.begun())
         return false;
+    // Held once the pages are there: what the drawing core says of them is answered first.
+    const std::shared_ptr<QProgressDialog> progress = m_renderHold ? m_renderHold() : nullptr;
+    m_pRenderProgress = progress.get();
+    const auto told = qScopeGuard([this] { m_pRenderProgress = nullptr; });
     auto *picture = new QPicture;
     auto *painter = new QPainter(picture);
     generatePages(painter, printer, picture);
@@ -189,8 +195,14 @@ void QPrintWidget::generatePages(QPainter *painter, QPrinter *printer, QPicture 
                 rowAbove = firstOfRow;
             ++drawn;
         }
-        QCoreApplication::processEvents();
         const quint64 last = p + quint64(drawn) - 1;
+        if (m_pRenderProgress) {
+            // A modal progress lets the window paint as its value moves.
+            m_pRenderProgress->setMaximum(int(qMin<quint64>(t - f + 1, INT_MAX)));
+            m_pRenderProgress->setValue(int(qMin<quint64>(last - f + 1, INT_MAX)));
+        } else {
+            QCoreApplication::processEvents();
+        }
         if (last >= t)
             break;
         if (pictureMode) {

@@ -10,6 +10,7 @@
 #include "iupdatefacade.h"
 #include "outsidetext.h"
 #include "qcamera.h"
+#include "replacingsave.h"
 #include "tagresourceitem.h"
 #include "temproot.h"
 
@@ -21,7 +22,6 @@
 #include <QKeyEvent>
 #include <QMessageBox>
 #include <QPainter>
-#include <QSaveFile>
 #include <QScreen>
 #include <QScrollArea>
 
@@ -326,11 +326,12 @@ bool QCameraScreen::flash()
 
 bool QCameraScreen::writePixmapFile()
 {
-    QSaveFile file(pixmapPath());
-    if (file.open(QIODevice::WriteOnly) && m_pixResult.save(&file, "png") && file.commit())
+    QString error;
+    if (ReplacingSave::writeThrough(
+            pixmapPath(), [this](QIODevice &device) { return m_pixResult.save(&device, "png"); },
+            ReplacingSave::File::Permissions::KeepReplaced, DiskSync::Wait, ReplacingSave::File::Placement::Replace,
+            &error))
         return true;
-    const QString error = file.errorString();
-    file.cancelWriting();
     qWarning("The captured picture could not be written to %s", qPrintable(pixmapPath()));
     const DialogLock lock(m_pMainWindow);
     OutsideText::warning(m_pMainWindow, QStringLiteral("KARVELO"),

@@ -1,9 +1,16 @@
 #include "commandport.h"
 
+#include <QDeadlineTimer>
 #include <QFile>
 #include <QList>
+#include <QScopeGuard>
 #include <QtEndian>
 
+#include <arpa/inet.h>
+#include <cerrno>
+#include <netinet/in.h>
+#include <poll.h>
+#include <sys/socket.h>
 #include <unistd.h>
 
 namespace CommandPort {
@@ -102,6 +109,40 @@ Holder holder(quint16 port)
     if (!ok)
         return Holder::Other;
     return holderIn(udp, udp6, port, getuid());
+}
+
+bool handOver(const QByteArray &path, quint16 port, int ms)
+{
+    // Connected to the port alone: only its answer comes in, and a port nobody holds any more is
+    // told at once (the system's refusal) instead of at the end of the wait.
+    const int s = ::socket(AF_INET, SOCK_DGRAM | SOCK_CLOEXEC, 0);
+    if (s < 0)
+        return false;
+    const auto closeSocket = qScopeGuard([s] { ::close(s); });
+    sockaddr_in address {};
+    address.sin_family = AF_INET;
+    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    address.sin_port = htons(port);
+    if (::connect(s, reinterpret_cast<const sockaddr *>(&address), sizeof(address)) != 0
+        || ::send(s, path.constData(), size_t(path.size()), 0) != ssize_t(path.size()))
+        return false;
+    const QByteArray taken(kTaken);
+    const QDeadlineTimer deadline(ms);
+    while (!deadline.hasExpired()) {
+        pollfd wait {s, POLLIN, 0};
+        const int ready = ::poll(&wait, 1, int(qBound(qint64(1), deadline.remainingTime(), qint64(ms))));
+        if (ready < 0 && errno == EINTR)
+            continue;
+        if (ready <= 0)
+            return false;
+        char answer[64];
+        const ssize_t size = ::recv(s, answer, sizeof(answer), 0);
+        if (size < 0 && errno != EINTR && errno != EAGAIN)
+            return false;
+        if (size > 0 && QByteArray(answer, int(size)) == taken)
+            return true;
+    }
+    return false;
 }
 
 } // namespace CommandPort

@@ -24,6 +24,18 @@ Holder holderIn(const QByteArray &udp, const QByteArray &udp6, quint16 port, uid
 // The same, read from the system now, for the user running the program.
 Holder holder(quint16 port = kPort);
 
+// What a window of this program answers a document handed over to it, at once: it opens it, or
+// names it to the teacher once free.
+constexpr char kTaken[] = "KARVELO: handed over";
+// How long a start waits for that answer. A window answers from its event loop, which runs in
+// every dialog and in all file work.
+constexpr int kTakenWaitMs = 5000;
+
+// Sends path to 127.0.0.1:port and waits up to ms for the answer; false when no window of this
+// program took it (another program listens, or the window let go of the port as it closed):
+// then the start opens the lesson itself.
+bool handOver(const QByteArray &path, quint16 port = kPort, int ms = kTakenWaitMs);
+
 } // namespace CommandPort
 
 #endif // COMMANDPORT_H

@@ -9,12 +9,10 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QHostAddress>
 #include <QLocale>
 #include <QMessageBox>
 #include <QProgressDialog>
 #include <QTranslator>
-#include <QUdpSocket>
 
 namespace {
 void criticalBox(const QString &text)
@@ -53,18 +51,18 @@ int main(int argc, char *argv[])
         // The lesson, and its path, go only to a window of this user: when the port is held by
         // another user's program, or by nobody, this start opens the lesson itself.
         const CommandPort::Holder holder = CommandPort::holder();
-        if (holder == CommandPort::Holder::ThisUser) {
-            // The running instance has its own working folder: send the absolute path.
-            const QByteArray path = QFile::encodeName(QDir::current().absoluteFilePath(QFile::decodeName(argument)));
-            QUdpSocket socket;
-            socket.writeDatagram(path, QHostAddress::LocalHost, CommandPort::kPort);
-            socket.waitForBytesWritten(1000);
+        // The running instance has its own working folder: send the absolute path. Only a window
+        // of this program answers that it took it; without that answer the lesson opens here.
+        const QByteArray path = QFile::encodeName(QDir::current().absoluteFilePath(QFile::decodeName(argument)));
+        if (holder == CommandPort::Holder::ThisUser && CommandPort::handOver(path)) {
             app.release();
             return 0;
         }
         qWarning("The command port 127.0.0.1:%d is %s: the lesson is opened in a window of its own.",
             int(CommandPort::kPort),
-            holder == CommandPort::Holder::Nobody ? "not listened on" : "held by another user or program");
+            holder == CommandPort::Holder::Nobody      ? "not listened on"
+                : holder == CommandPort::Holder::Other ? "held by another user or program"
+                                                       : "held by a program that did not take the lesson");
         // The running window stays the one a later start finds.
         app.release();
     }

@@ -492,6 +492,7 @@ void MainWindow::closeEvent(QCloseEvent *event)
     // goes with it.
     // A close asked for during the save is this one.
     m_bCloseWaiting = false;
+    letGoOfCommandPort();
     while (m_bBuilt && m_pHandOverNotice && m_pHandOverNotice->hasWaiting()) {
         tellRefusedHandOvers(m_pHandOverNotice->takeWaiting());
         m_bLockHardToolBar = true;
@@ -500,12 +501,10 @@ void MainWindow::closeEvent(QCloseEvent *event)
     m_nToolBarSide = m_bToolBarTop ? 0 : 1; // inverted against the read above, as stored files have it
     IOptionsMgr *options = m_pDrawFacade ? m_pDrawFacade->getOptionsMgr() : nullptr;
     if (m_bBuilt) {
-        if (IAutoSaveOptions *autoSave = autoSaveOptions()) {
-            // Committed at once: the options manager does not write this group on its release. A
-            // crash copy that could not be restored is offered again, and the clean-up keeps it.
+        // This window's entry leaves the records; copies kept for later starts, and other
+        // windows' entries, stay, and the clean-up keeps their folders.
+        if (IAutoSaveOptions *autoSave = autoSaveOptions())
             storeRestorePaths(autoSave, QString());
-            autoSave->save();
-        }
         // Layout settings belong to a user; a cancelled login has none to store.
         IUserOptions *user = options ? options->getUserOptions() : nullptr;
         ILayoutOptions *layout = options ? options->getLayoutOptions() : nullptr;

@@ -507,14 +507,12 @@ private:
     void showAutoHideBox();
     void restoreOrStartDocument();
     void armAutoSave();
-    // The restore path for the open document's working folder (empty: none): that folder, or
-    // without one the newest crash copy kept, which is offered next.
-    QString restorePathFor(const QString &docPath) const;
-    // Stores the restore path for docPath and the crash copies kept beside it.
+    // Makes docPath (empty: none) this window's entry of the restore records.
     void storeRestorePaths(IAutoSaveOptions *autoSave, const QString &docPath);
     // A crash copy the start may offer: a working folder of this login that holds a lesson.
     bool isOfferableCopy(const QString &path);
     void commitAutoSave(IAutoSaveOptions *autoSave);
+    void warnRecordsUnsaved();
     QString loginName();
     void markWorkingFolder(bool mine);
     void startAutoSaveTimer(int storedMinutes);
@@ -568,6 +566,8 @@ private:
     // Writes the HTML page and its picture folder beside their names and puts both in place;
     // an earlier export there stays whole until then, and whole when anything fails.
     bool exportHtmlWhole(const QString &htmlName, const QList<int> &pages);
+    // The pictures of pages, one file a page, the progress told after each.
+    bool exportPictures(const QString &fileName, const QList<int> &pages, QProgressDialog *progress);
     void handToGallery(bool currentPage);
     void createReplayBar();
     void enterReplayScreen();
@@ -595,8 +595,13 @@ private:
     };
     // The close asked for during file work, once the window is free again.
     void closeWhenFree();
-    // The commands that came from the port during file work, once the window is free again.
+    // What came from the port, in turn, once the window is free again.
     void runQueuedCommands();
+    // A datagram of the port as it arrives: queued, or refused while the teacher answers a dialog.
+    void takePortInput(const QString &text, bool isCommand);
+    // The close is final: the port goes first, so a second start opens its lesson itself, and a
+    // document the window took but has not opened is named before the window goes.
+    void letGoOfCommandPort();
     // Shows why the save to path failed; true when the teacher then chose to save without the files
     // it could not carry and that save was made.
     bool reportSaveFailure(const QString &path, int result = -1);
@@ -657,6 +662,9 @@ private:
     // Crash copies not restored in this run (one whose page list could not be read, or older ones
     // than that offered), newest first: kept and offered at later starts.
     QStringList m_keptCopies;
+    // This window's entry of the restore records (the working folder it named), the only one it
+    // takes out of them.
+    QString m_strOwnRestorePath;
     IDrawFacade *m_pDrawFacade = nullptr;
     IUpdateFacade *m_pUpdateFacade = nullptr;
     QObject *m_pFloatToolBar = nullptr;
@@ -743,11 +751,14 @@ private:
     // What the teacher is told of documents handed over and not opened; made with the port.
     HandOverNotice *m_pHandOverNotice = nullptr;
     bool m_bLockHardToolBar = true;
-    // File work running (nested ones counted), a close waiting for its end, and the port's
-    // commands that came meanwhile, oldest first.
+    // File work running (nested ones counted), a close waiting for its end, and what came on the
+    // port to be run in turn (commands, and a document handed over), oldest first.
     int m_nFileWork = 0;
     bool m_bCloseWaiting = false;
-    QList<int> m_queuedCommands;
+    QStringList m_queuedCommands;
+    // One of them is running now; the document being handed over, whose repeats are no refusals.
+    bool m_bPortInputRunning = false;
+    QString m_strHandOverInHand;
     // Holds back the teacher's input during file work.
     QObject *m_pInputHold = nullptr;
 };

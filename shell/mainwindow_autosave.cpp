@@ -83,33 +83,37 @@ bool MainWindow::isOfferableCopy(const QString &path)
 void MainWindow::restoreOrStartDocument()
 {
     IAutoSaveOptions *autoSave = autoSaveOptions();
-    // The folder of the last run first, then the copies kept from runs before it: the newest is
-    // offered now, the others stay kept for later starts.
+    // The records as they are now: the folder of the last run first, then the copies kept from
+    // runs before it and those of other windows of this login. The newest free one is offered
+    // now, the others stay kept for later starts.
     QStringList stored = autoSave ? autoSave->getKeptPaths() : QStringList();
     if (autoSave && !autoSave->getRestorePath().isEmpty())
         stored.prepend(autoSave->getRestorePath());
     m_keptCopies.clear();
-    for (const QString &path : std::as_const(stored)) {
-        const bool known = std::any_of(m_keptCopies.cbegin(), m_keptCopies.cend(),
-            [&path](const QString &kept) { return QDir::cleanPath(kept) == QDir::cleanPath(path); });
-        if (!known && isOfferableCopy(path))
-            m_keptCopies.append(path);
-    }
-    // A folder another running window of this user works in is no crash copy: it stays kept, for
-    // a later start should that window die, and is neither offered nor deleted now.
+    QStringList dropped;
     QString path;
-    for (qsizetype i = 0; i < m_keptCopies.size() && path.isEmpty(); ++i) {
-        if (KarveloWorkingFolder::isInUse(m_keptCopies.at(i)))
-            qWarning("The stored restore path %s is in use by another window; it is not offered.",
-                qPrintable(m_keptCopies.at(i)));
-        else
-            path = m_keptCopies.takeAt(i);
+    for (const QString &entry : std::as_const(stored)) {
+        const bool known = std::any_of(m_keptCopies.cbegin(), m_keptCopies.cend(),
+            [&entry](const QString &kept) { return QDir::cleanPath(kept) == QDir::cleanPath(entry); });
+        if (known || QDir::cleanPath(entry) == QDir::cleanPath(path))
+            continue;
+        // A folder another running window of this user works in is no crash copy: its entry
+        // stays, for a later start should that window die, and it is neither offered nor deleted now.
+        if (PathGuard::isInside(karveloTempRoot(), entry) && KarveloWorkingFolder::isInUse(entry)) {
+            qWarning("The stored restore path %s is in use by another window; it is not offered.", qPrintable(entry));
+        } else if (!isOfferableCopy(entry)) {
+            dropped.append(entry);
+        } else if (path.isEmpty()) {
+            path = entry;
+        } else {
+            m_keptCopies.append(entry);
+        }
     }
-    if (autoSave && (autoSave->getRestorePath() != path || autoSave->getKeptPaths() != m_keptCopies)) {
-        autoSave->setRestorePath(path);
-        autoSave->setKeptPaths(m_keptCopies);
-        commitAutoSave(autoSave);
-    }
+    // The copy offered is this window's entry from now on: it goes when it is declined, and is
+    // the restored document's own otherwise.
+    m_strOwnRestorePath = path;
+    if (autoSave && (!dropped.isEmpty() || !path.isEmpty()) && !autoSave->changeRestorePaths(dropped, path))
+        warnRecordsUnsaved();
     if (path.isEmpty()) {
         m_pDrawFacade->newFile(QSize(-1, -1));
         return;
@@ -134,6 +138,8 @@ void MainWindow::restoreOrStartDocument()
         // restored: the new document beside it is not the teacher's work, and the copy is kept
         // and offered again, whatever becomes of that document.
         if (QDir::cleanPath(m_pDrawFacade->getDocPath()) != QDir::cleanPath(path)) {
+            // Kept in the records for a later start: no longer this window's entry to drop.
+            m_strOwnRestorePath.clear();
             m_keptCopies.prepend(path);
             m_bRestoreFailed = true;
             ShellBoxes::showOkAboutFile(this, QMessageBox::Warning,
@@ -166,7 +172,13 @@ bool MainWindow::openStartDocument(const QString &path)
 
 void MainWindow::commitAutoSave(IAutoSaveOptions *autoSave)
 {
-    if (autoSave->save() || m_bAutoSaveWarned)
+    if (!autoSave->save())
+        warnRecordsUnsaved();
+}
+
+void MainWindow::warnRecordsUnsaved()
+{
+    if (m_bAutoSaveWarned)
         return;
     m_bAutoSaveWarned = true;
     qWarning("The settings cannot be saved: crash recovery is off until they can be saved.");
@@ -228,17 +240,20 @@ void MainWindow::armAutoSave()
     commitAutoSave(autoSave);
 }
 
-// The open document's folder is the crash copy of this run's work: a copy kept from an earlier
-// run stays kept beside it, never in its place.
-QString MainWindow::restorePathFor(const QString &docPath) const
-{
-    return docPath.isEmpty() ? m_keptCopies.value(0) : docPath;
-}
-
+// The open document's folder is this window's entry of the records, in place of the one it had
+// before; the entries of other windows, and copies kept from earlier runs, stay as they are.
 void MainWindow::storeRestorePaths(IAutoSaveOptions *autoSave, const QString &docPath)
 {
-    autoSave->setRestorePath(restorePathFor(docPath));
-    autoSave->setKeptPaths(m_keptCopies);
+    QStringList drop;
+    if (!m_strOwnRestorePath.isEmpty() && QDir::cleanPath(m_strOwnRestorePath) != QDir::cleanPath(docPath))
+        drop.append(m_strOwnRestorePath);
+    if (drop.isEmpty() && docPath.isEmpty())
+        return;
+    if (!autoSave->changeRestorePaths(drop, docPath)) {
+        warnRecordsUnsaved();
+        return;
+    }
+    m_strOwnRestorePath = docPath;
 }
 
 void MainWindow::dropOpenFile()

@@ -16,11 +16,13 @@
 #include <QDir>
 #include <QFileDialog>
 #include <QFileInfo>
+#include <QProgressDialog>
 #include <QRegularExpression>
 #include <QSet>
 #include <QTemporaryDir>
 
 #include <cstdio>
+#include <memory>
 
 #include <unistd.h>
 
@@ -346,16 +348,50 @@ void MainWindow::exportPages(int kind)
         return;
     }
     // The exports write beside the target and put the whole in place: nothing is deleted
-    // beforehand, so a failed export leaves the old one whole.
+    // beforehand, so a failed export leaves the old one whole. The window waits meanwhile, as
+    // during a save, and shows how far the export has come.
     bool exported = false;
-    if (kind == 0)
-        exported = m_pDrawFacade->exportAsImage(fileName, pages);
-    else if (kind == 1)
-        exported = exportHtmlWhole(fileName, pages);
-    else
-        exported = m_pDrawFacade->exportPagesAsResitem(fileName, pages);
+    {
+        const FileWork work(this);
+        const std::unique_ptr<QProgressDialog> progress = fileProgress(tr("Export files..."), progressParent(), false);
+        if (kind == 0) {
+            exported = exportPictures(fileName, pages, progress.get());
+        } else {
+            // One step the drawing core takes whole: the bar only says that it runs.
+            progress->setRange(0, 0);
+            progress->setValue(0);
+            if (kind == 1)
+                exported = exportHtmlWhole(fileName, pages);
+            else
+                exported = m_pDrawFacade->exportPagesAsResitem(fileName, pages);
+        }
+    }
     if (!exported)
         ShellBoxes::showOk(shownWindow(), QMessageBox::Warning, tr("The pages could not be exported!"), tr("OK"));
+}
+
+bool MainWindow::exportPictures(const QString &fileName, const QList<int> &pages, QProgressDialog *progress)
+{
+    progress->setRange(0, int(pages.size()));
+    progress->setValue(0);
+    if (pages.size() == 1)
+        return m_pDrawFacade->exportAsImage(fileName, pages);
+    // A picture a page, named as the drawing core names a set of them: each page takes the next
+    // number no file holds yet.
+    const QFileInfo info(fileName);
+    const QString stem
+        = fileName.left(fileName.size() - info.fileName().size()) + info.completeBaseName() + QLatin1Char('~');
+    const QString extension = QLatin1Char('.') + info.suffix();
+    int n = 0;
+    for (qsizetype i = 0; i < pages.size(); ++i) {
+        QString name = stem + QString::number(n) + extension;
+        while (ReplacingSave::wouldReplace(name))
+            name = stem + QString::number(++n) + extension;
+        if (!m_pDrawFacade->exportAsImage(name, {pages.at(i)}))
+            return false;
+        progress->setValue(int(i + 1));
+    }
+    return true;
 }
 
 void MainWindow::slotExportImage()
@@ -387,6 +423,8 @@ void MainWindow::handToGallery(bool currentPage)
     QTemporaryDir folder(root + QStringLiteral("GalleryTemp-XXXXXX"));
     if (!folder.isValid())
         return;
+    // Held while in use: another window's clean-up of the root leaves it.
+    const MarkedTemporary::FolderHold inUse(folder.path());
     folder.setAutoRemove(false);
     int kind = 0;
     bool exported = false;

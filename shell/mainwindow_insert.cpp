@@ -19,6 +19,9 @@
 #include <QDir>
 #include <QFileDialog>
 #include <QFileInfo>
+#include <QProgressDialog>
+
+#include <memory>
 
 namespace {
 
@@ -168,6 +171,13 @@ void MainWindow::runPrintWidget(int mode)
     ToolsHidden tools(this);
     QPrintWidget dialog(dialogParent(), m_pDrawFacade);
     dialog.setWindowIcon(QIcon(QStringLiteral(":/logo.png")));
+    // The preview renders every sheet before it shows: the window waits as during a save.
+    dialog.setRenderHold([this] {
+        auto work = std::make_shared<FileWork>(this);
+        return std::shared_ptr<QProgressDialog>(
+            fileProgress(tr("Preparing the preview..."), progressParent(), false).release(),
+            [work](QProgressDialog *progress) { delete progress; });
+    });
     dialog.showDialog(mode);
 }
 

@@ -2,12 +2,15 @@
 // programs on this machine.
 #include "mainwindow.h"
 
+#include "commandport.h"
 #include "desktopwindowstate.h"
 #include "handovernotice.h"
 #include "idrawfacade.h"
 #include "iupdatefacade.h"
 #include "printabletext.h"
 #include "qaboutwindow.h"
+#include "qform.h"
+#include "qfullscreen.h"
 #include "shellboxes.h"
 
 #include <QApplication>
@@ -17,20 +20,27 @@
 #include <QTimer>
 #include <QUdpSocket>
 
+#include <algorithm>
+
 namespace {
-constexpr quint16 kCommandPort = 4444;
+constexpr quint16 kCommandPort = CommandPort::kPort;
 // A path or a command is far shorter; anything larger is not ours.
 constexpr qint64 kMaxDatagram = 4096;
 
 // The text of the next datagram on socket; empty for one that is not ours (too large, damaged, or
-// from another machine).
+// from another machine). A document handed over is answered at once: the start that sent it
+// waits for that and otherwise opens the lesson itself.
 QString receiveText(QUdpSocket *socket, bool *isCommand)
 {
     const qint64 size = socket->pendingDatagramSize();
     const QNetworkDatagram datagram = socket->receiveDatagram(qMin(size, kMaxDatagram));
     if (size > kMaxDatagram || !datagram.isValid() || !datagram.senderAddress().isLoopback())
         return QString();
-    return MainWindow::datagramText(datagram.data(), isCommand);
+    const QString text = MainWindow::datagramText(datagram.data(), isCommand);
+    if (!*isCommand && !text.isEmpty())
+        socket->writeDatagram(
+            QByteArray(CommandPort::kTaken), datagram.senderAddress(), quint16(datagram.senderPort()));
+    return text;
 }
 } // namespace
 
@@ -39,7 +49,9 @@ void MainWindow::bindCommandPort()
     // The start binds it before the login; the build after the login finds it bound.
     if (m_pHandOverNotice)
         return;
-    m_pHandOverNotice = new HandOverNotice([this] { return m_bBuilt && !isTeacherBusy(); }, this);
+    // A document taken and waiting its turn opens first: a notice raised before it would refuse it.
+    m_pHandOverNotice = new HandOverNotice(
+        [this] { return m_bBuilt && !isTeacherBusy() && !m_bPortInputRunning && m_queuedCommands.isEmpty(); }, this);
     connect(m_pHandOverNotice, &HandOverNotice::tell, this, &MainWindow::tellRefusedHandOvers);
     // Only programs of this machine may command the window.
     m_pUdpSocket = new QUdpSocket(this);
@@ -107,71 +119,101 @@ void MainWindow::processPendingDatagrams()
     auto *socket = qobject_cast<QUdpSocket *>(sender());
     if (!socket)
         socket = m_pUdpSocket;
+    // Read as it comes and run from the event loop: what arrives while a command runs its dialog
+    // is judged then, and what arrives while one runs without a dialog waits its turn.
     while (socket && socket->hasPendingDatagrams()) {
         bool isCommand = false;
         const QString text = receiveText(socket, &isCommand);
-        if (text.isEmpty())
-            continue;
-        // Commands are remote-control input: while the lesson is read or written they wait, and
-        // run after it in the order they came, before any that comes later.
-        if (isCommand && (m_nFileWork > 0 || !m_queuedCommands.isEmpty())) {
-            m_queuedCommands.append(toolCommand(text));
-            if (m_nFileWork == 0)
-                QTimer::singleShot(0, this, &MainWindow::runQueuedCommands);
-            continue;
-        }
-        // While a dialog waits for the teacher, nothing from outside is raised over it or changes
-        // the document under it. The window is locked from its start until it is built: what comes
-        // during the login and the restore question is told once the window is there.
-        if (isTeacherBusy()) {
-            if (!isCommand)
-                noteRefusedHandOver(text);
-            continue;
-        }
-        if (isCommand) {
-            // A replay, playing or paused, owns the screen until it ends.
-            if (replayExists())
-                continue;
-            const int command = toolCommand(text);
-            if (command < 0)
-                continue;
-            handleToolCommand(command);
-        } else if (!handleDocumentPath(text)) {
-            continue;
-        }
-        // What arrived while the command ran is dropped, as a dialog would have dropped it; a
-        // document among it is told as refused once the teacher is free.
-        drainPendingDatagrams(isCommand ? QString() : QFileInfo(text).absoluteFilePath());
+        if (!text.isEmpty())
+            takePortInput(text, isCommand);
+    }
+}
+
+void MainWindow::takePortInput(const QString &text, bool isCommand)
+{
+    // Commands are remote-control input: while the lesson is read or written they wait, and run
+    // after it in the order they came, before any that comes later.
+    if (isCommand && m_nFileWork > 0) {
+        m_queuedCommands.append(text);
         return;
     }
+    // While a dialog waits for the teacher, nothing from outside is raised over it or changes the
+    // document under it. The window is locked from its start until it is built: what comes
+    // during the login and the restore question is told once the window is there. A document
+    // comes in its turn only to a window that is free.
+    const auto isDocument = [](const QString &queued) { return !queued.contains(QLatin1String("ToolID:")); };
+    if (isTeacherBusy()
+        || (!isCommand
+            && (m_bPortInputRunning || std::any_of(m_queuedCommands.cbegin(), m_queuedCommands.cend(), isDocument)))) {
+        if (!isCommand && QFileInfo(text).absoluteFilePath() != m_strHandOverInHand)
+            noteRefusedHandOver(text);
+        return;
+    }
+    m_queuedCommands.append(text);
+    QTimer::singleShot(0, this, &MainWindow::runQueuedCommands);
 }
 
 void MainWindow::runQueuedCommands()
 {
-    // The end of the file work posts this again.
-    if (m_nFileWork > 0 || m_queuedCommands.isEmpty())
+    // The end of the file work, and of the one running, post this again.
+    if (m_nFileWork > 0 || m_bPortInputRunning || m_queuedCommands.isEmpty())
         return;
     if (!m_bBuilt || !m_pDrawFacade) {
         m_queuedCommands.clear();
         return;
     }
-    // A box that came after the file work waits for the teacher: the commands are dropped, as
-    // any that come while a dialog is up.
-    if (QApplication::activeModalWidget() || QApplication::activePopupWidget()) {
-        m_queuedCommands.clear();
-        return;
-    }
     // The command that ran the file work has not ended yet.
-    if (m_bLockHardToolBar) {
+    if (m_bLockHardToolBar && !QApplication::activeModalWidget() && !QApplication::activePopupWidget()) {
         QTimer::singleShot(50, this, &MainWindow::runQueuedCommands);
         return;
     }
     // One at a time: the next one waits until this one is done with its dialogs.
-    const int command = m_queuedCommands.takeFirst();
-    if (!replayExists() && command >= 0)
-        handleToolCommand(command);
+    const QString text = m_queuedCommands.takeFirst();
+    bool isCommand = false;
+    datagramText(text.toUtf8(), &isCommand);
+    if (isTeacherBusy()) {
+        // A box that came after the file work waits for the teacher: what waited is dropped, as
+        // anything that comes while a dialog is up; a document is told once it is answered.
+        if (!isCommand)
+            noteRefusedHandOver(text);
+    } else {
+        // A stroke in progress ends as the pen's release would end it: kept on its page, before the
+        // page turns, the lesson is printed or replaced.
+        for (QDrawViewBase *view : std::initializer_list<QDrawViewBase *> {m_pForm, m_pFullScreen})
+            if (view)
+                view->endGesture();
+        m_bPortInputRunning = true;
+        if (isCommand) {
+            const int command = toolCommand(text);
+            // A replay, playing or paused, owns the screen until it ends.
+            if (!replayExists() && command >= 0)
+                handleToolCommand(command);
+        } else {
+            m_strHandOverInHand = QFileInfo(text).absoluteFilePath();
+            handleDocumentPath(text);
+            m_strHandOverInHand.clear();
+        }
+        m_bPortInputRunning = false;
+    }
     if (!m_queuedCommands.isEmpty())
         QTimer::singleShot(0, this, &MainWindow::runQueuedCommands);
+}
+
+void MainWindow::letGoOfCommandPort()
+{
+    // What waits unread goes with the sockets: the starts that sent it hear nothing and open their
+    // lessons themselves, as does any start from now on.
+    for (QUdpSocket *socket : {m_pUdpSocket, m_pUdpSocket6})
+        if (socket)
+            socket->close();
+    // Taken and not opened yet: named with the refused ones.
+    const QStringList waiting = std::exchange(m_queuedCommands, {});
+    for (const QString &text : waiting) {
+        bool isCommand = false;
+        datagramText(text.toUtf8(), &isCommand);
+        if (!isCommand)
+            noteRefusedHandOver(text);
+    }
 }
 
 void MainWindow::handleToolCommand(int command)

@@ -245,6 +245,7 @@ void QDrawViewBase::paintEvent(QPaintEvent *event)
 void QDrawViewBase::mousePressEvent(QMouseEvent *event)
 {
     const QPoint point = event->position().toPoint();
+    m_ptLastPointer = event->position();
     m_bDragArmed = false;
     m_ptDragOrigin = m_ptDragLast = point;
     if (pressDropped())
@@ -304,6 +305,7 @@ void QDrawViewBase::mouseMoveEvent(QMouseEvent *event)
         return;
     if (m_pDrawFacade && !(update && update->isRunCompasses()))
         m_pDrawFacade->mouseMoveEvent(0, event->position(), 0);
+    m_ptLastPointer = event->position();
     if (m_bLeftDown)
         showInkOncePerFrame();
     afterCoreMove();
@@ -376,6 +378,15 @@ void QDrawViewBase::mouseReleaseEvent(QMouseEvent *event)
     onLeftRelease(event);
     m_bButtonHeld = false;
     refreshTools();
+}
+
+void QDrawViewBase::endGesture()
+{
+    if (!m_bLeftDown)
+        return;
+    QMouseEvent release(QEvent::MouseButtonRelease, m_ptLastPointer, mapToGlobal(m_ptLastPointer), Qt::LeftButton,
+        Qt::NoButton, Qt::NoModifier);
+    mouseReleaseEvent(&release);
 }
 
 void QDrawViewBase::keyPressEvent(QKeyEvent *event)

@@ -57,6 +57,9 @@ public:
     // The "Extend Page" link at the bottom of the page, in view coordinates.
     QRect extendLinkRect() const;
     bool isLeftDown() const { return m_bLeftDown; }
+    // Input from outside (the port, a hand-over) acts on the document: a gesture in progress is
+    // ended first as a release where the pointer last was would end it.
+    void endGesture();
     QList<QShortcut *> ownShortcuts() const { return m_shortcuts; }
     // Cut off and restore the commands with shortcuts while a left gesture runs.
     virtual void disconnectSlot() = 0;
@@ -133,6 +136,8 @@ protected:
     QPageTopicEditFrame *m_pTopicFrame = nullptr;
     QMenu *m_pMenu = nullptr;
     bool m_bLeftDown = false;
+    // Where the core last had the pointer, in view coordinates.
+    QPointF m_ptLastPointer;
     int m_nLinkOffset = 0;
     QPoint m_ptGlobalPress;
     QPoint m_ptPosAtPress;

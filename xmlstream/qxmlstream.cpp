@@ -10,6 +10,7 @@
 #include <QtDebug>
 
 #include <algorithm>
+#include <cerrno>
 #include <string>
 
 namespace {
@@ -195,38 +196,16 @@ bool QXmlStream::createXmlFile(const QString &path, const QString &rootName)
         return false;
     }
 
-    // In a batch nothing appears under the name before the batch is put in place, and only if the name is
-    // still free then.
-    if (QXmlWriteBatch::isBatched(path)) {
-        m_doc.appendChild(m_doc.createProcessingInstruction(QStringLiteral("xml"), QStringLiteral("version='1.0'")));
-        m_doc.appendChild(m_doc.createElement(rootName));
-        if (!writeDocument(path, QXmlWriteBatch::Target::New)) {
-            qWarning("open XML file error!");
-            m_bReady = false;
-            return false;
-        }
-        m_bReady = true;
-        return true;
-    }
-
-    // Claim the name first: NewOnly fails when the file appeared since the check above, so an existing file is
-    // never overwritten. The content then arrives through the same atomic write as every save.
-    QFile claim(path);
-    if (!claim.open(QIODevice::WriteOnly | QIODevice::NewOnly)) {
-        if (claim.exists())
+    // Nothing appears under the name before the whole file is put in place, and only if the name is still free
+    // then (in a batch: when the batch is put in place), so an existing file is never overwritten.
+    m_doc.appendChild(m_doc.createProcessingInstruction(QStringLiteral("xml"), QStringLiteral("version='1.0'")));
+    m_doc.appendChild(m_doc.createElement(rootName));
+    int error = 0;
+    if (!writeDocument(path, QXmlWriteBatch::Target::New, &error)) {
+        if (error == EEXIST)
             qWarning("XML file had exist!");
         else
             qWarning("open XML file error!");
-        m_bReady = false;
-        return false;
-    }
-    claim.close();
-
-    m_doc.appendChild(m_doc.createProcessingInstruction(QStringLiteral("xml"), QStringLiteral("version='1.0'")));
-    m_doc.appendChild(m_doc.createElement(rootName));
-    if (!writeDocument(path)) {
-        claim.remove();
-        qWarning("open XML file error!");
         m_bReady = false;
         return false;
     }
@@ -392,17 +371,22 @@ QByteArray QXmlStream::fileBytes() const
 }
 
 // The whole document goes to a temporary file beside the target that replaces it only once it is complete.
-bool QXmlStream::writeDocument(const QString &path, QXmlWriteBatch::Target target) const
+bool QXmlStream::writeDocument(const QString &path, QXmlWriteBatch::Target target, int *error) const
 {
     const QByteArray bytes = fileBytes();
+    const auto write = [&bytes](QIODevice &device) { return device.write(bytes) == bytes.size(); };
     // In a batch the temporary file is synced and renamed with the others of its folder.
-    if (QXmlWriteBatch::isBatched(path)) {
-        return QXmlWriteBatch::stage(
-            path, [&bytes](QIODevice &device) { return device.write(bytes) == bytes.size(); }, target);
-    }
+    if (QXmlWriteBatch::isBatched(path))
+        return QXmlWriteBatch::stage(path, write, target);
     // A link at the name is replaced, never written through; the mode of a file replaced stays.
-    ReplacingSave::File out(path);
-    return out.open() && out.device()->write(bytes) == bytes.size() && out.commit();
+    ReplacingSave::File out(path, ReplacingSave::File::Permissions::KeepReplaced, DiskSync::Wait,
+        target == QXmlWriteBatch::Target::New ? ReplacingSave::File::Placement::New
+                                              : ReplacingSave::File::Placement::Replace);
+    if (out.open() && write(*out.device()) && out.commit())
+        return true;
+    if (error)
+        *error = out.error();
+    return false;
 }
 
 // ---------------------------------------------------------------------------------------------------------------

@@ -107,7 +107,9 @@ private:
     // Walks the siblings from start on; match tells which element ends the walk.
     template<typename Match> QDomNode search(QDomNode start, Direction direction, const Match &match);
     QByteArray fileBytes() const;
-    bool writeDocument(const QString &path, QXmlWriteBatch::Target target = QXmlWriteBatch::Target::Replace) const;
+    // error: where given, the errno of the failed step (EEXIST: a new file's name was taken).
+    bool writeDocument(const QString &path, QXmlWriteBatch::Target target = QXmlWriteBatch::Target::Replace,
+        int *error = nullptr) const;
 
     QFile m_file;
     QString m_strFileName;

@@ -1,32 +1,41 @@
 #include "qxmlwritebatch.h"
 
+#include "replacingsave.h"
+
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QHash>
 #include <QList>
 #include <QSet>
-#include <QTemporaryFile>
 
 #include <cerrno>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include <cstdio>
+#include <map>
+#include <memory>
+#include <utility>
 
 namespace {
+
+// The mark of a batch's waiting files: ".NAME.karvelo-batch-XXXXXX".
+const QString kBatchKind = QStringLiteral("batch");
 
 struct Batch
 {
     QList<QString> targets; // in the order of their first write
-    QHash<QString, QString> temps; // target -> temporary file
-    QSet<QString> newTargets; // never replace a file that appeared meanwhile
+    // target -> its finished file, waiting under its marked name for the commit
+    std::map<QString, std::unique_ptr<ReplacingSave::File>> files;
+    // Targets first written as new files: every later write of them is still placed only while
+    // the name is free, as nothing stood there when the batch made them.
+    QSet<QString> newTargets;
 };
 
-QHash<QString, Batch> &batches()
+// Not shared: a batch's files are its own.
+std::map<QString, Batch> &batches()
 {
-    static QHash<QString, Batch> running;
+    static std::map<QString, Batch> running;
     return running;
 }
 
@@ -43,7 +52,7 @@ QString targetKey(const QString &path)
 Batch *batchOf(const QString &path)
 {
     auto it = batches().find(QFileInfo(targetKey(path)).path());
-    return it == batches().end() ? nullptr : &it.value();
+    return it == batches().end() ? nullptr : &it->second;
 }
 
 // One sync of the file system that holds folder, for every file written there.
@@ -57,45 +66,20 @@ bool syncFolder(const QString &folder)
     return synced;
 }
 
-// Whether an error says the file system lacks the call or the flag, not that the call failed.
-bool isRefused(int error)
+// What a killed batch left in folder: the waiting files of no running batch, which nobody holds.
+// Only one batch runs in a folder, and only this process writes its working folders.
+void removeLeftOvers(const QString &folder)
 {
-    return error == EINVAL || error == ENOSYS || error == EOPNOTSUPP;
-}
-
-// Gives temp the name `name` only while nothing has that name. Some file systems (user-space and
-// network ones) know no rename flags: a hard link is refused as well when the name is taken. Where
-// links are refused too (vfat), a plain rename follows a check that the name is free; the writer
-// of the batch is the only one that makes these names, so nothing takes it in between but another
-// program. -1 with errno set when the name is taken or nothing could be done.
-int placeNew(const char *temp, const char *name)
-{
-    if (::renameat2(AT_FDCWD, temp, AT_FDCWD, name, RENAME_NOREPLACE) == 0)
-        return 0;
-    if (!isRefused(errno))
-        return -1;
-    if (::link(temp, name) == 0) {
-        // The page is in place; a temporary name left over only costs a stray file.
-        ::unlink(temp);
-        return 0;
+    const QString mark = MarkedTemporary::folderPrefix(kBatchKind);
+    const QStringList names = QDir(folder).entryList(QDir::Files | QDir::Hidden | QDir::System);
+    QSet<QString> prefixes;
+    for (const QString &name : names) {
+        const qsizetype at = name.lastIndexOf(mark);
+        if (name.startsWith('.') && at > 1)
+            prefixes.insert(name.left(at + mark.size()));
     }
-    // vfat answers a link with EPERM.
-    if (!isRefused(errno) && errno != EPERM)
-        return -1;
-    struct stat st;
-    if (::lstat(name, &st) == 0) {
-        errno = EEXIST;
-        return -1;
-    }
-    if (errno != ENOENT)
-        return -1;
-    return std::rename(temp, name);
-}
-
-void removeTemps(const Batch &batch)
-{
-    for (const QString &temp : batch.temps)
-        QFile::remove(temp);
+    for (const QString &prefix : std::as_const(prefixes))
+        MarkedTemporary::removeStaleFiles(folder, prefix);
 }
 
 } // namespace
@@ -105,9 +89,10 @@ namespace QXmlWriteBatch {
 bool begin(const QString &folder)
 {
     const QString key = folderKey(folder);
-    if (batches().contains(key))
+    if (batches().count(key) != 0)
         return false;
-    batches().insert(key, Batch());
+    removeLeftOvers(key);
+    batches().emplace(key, Batch());
     return true;
 }
 
@@ -116,40 +101,29 @@ bool commit(const QString &folder)
     const auto it = batches().find(folderKey(folder));
     if (it == batches().end())
         return false;
-    const Batch batch = it.value();
+    // Dropped at the end: whatever was not put in place goes with it.
+    const Batch batch = std::move(it->second);
     batches().erase(it);
     if (batch.targets.isEmpty())
         return true;
-    if (!syncFolder(folderKey(folder))) {
-        removeTemps(batch);
+    if (!syncFolder(folderKey(folder)))
         return false;
-    }
     bool ok = true;
     for (const QString &target : batch.targets) {
-        const QByteArray temp = QFile::encodeName(batch.temps.value(target));
-        const QByteArray name = QFile::encodeName(target);
-        const int renamed = batch.newTargets.contains(target) ? placeNew(temp.constData(), name.constData())
-                                                              : std::rename(temp.constData(), name.constData());
-        if (renamed != 0) {
-            QFile::remove(QFile::decodeName(temp));
+        if (!batch.files.at(target)->place())
             ok = false;
-        }
     }
     return ok;
 }
 
 void discard(const QString &folder)
 {
-    const auto it = batches().find(folderKey(folder));
-    if (it == batches().end())
-        return;
-    removeTemps(it.value());
-    batches().erase(it);
+    batches().erase(folderKey(folder));
 }
 
 bool isRunning(const QString &folder)
 {
-    return batches().contains(folderKey(folder));
+    return batches().count(folderKey(folder)) != 0;
 }
 
 bool isBatched(const QString &path)
@@ -163,31 +137,32 @@ bool stage(const QString &path, const std::function<bool(QIODevice &)> &write, T
     if (!batch)
         return false;
     const QString target = targetKey(path);
-    QTemporaryFile temp(target + ".XXXXXX");
-    temp.setAutoRemove(false);
-    if (!temp.open())
+    const bool isNew = kind == Target::New || batch->newTargets.contains(target);
+    // Synced once for the whole batch at the commit. The mode stays the one these files always had.
+    auto file = std::make_unique<ReplacingSave::File>(target, ReplacingSave::File::Permissions::OwnerOnly,
+        DiskSync::Skip, isNew ? ReplacingSave::File::Placement::New : ReplacingSave::File::Placement::Replace);
+    // A second write of a target waits beside the first until it is whole: the first then goes.
+    if (!file->open(kBatchKind, ReplacingSave::File::LeftOvers::Keep) || !write(*file->device()) || !file->finish())
         return false;
-    const bool written = write(temp) && temp.flush();
-    temp.close();
-    if (!written) {
-        temp.remove();
-        return false;
-    }
-    const QString previous = batch->temps.value(target);
-    if (previous.isEmpty()) {
+    const auto previous = batch->files.find(target);
+    if (previous == batch->files.end()) {
         batch->targets << target;
-        if (kind == Target::New)
+        if (isNew)
             batch->newTargets.insert(target);
-    } else
-        QFile::remove(previous);
-    batch->temps.insert(target, temp.fileName());
+        batch->files.emplace(target, std::move(file));
+    } else {
+        previous->second = std::move(file);
+    }
     return true;
 }
 
 QString pendingFile(const QString &path)
 {
     const Batch *batch = batchOf(path);
-    return batch ? batch->temps.value(targetKey(path)) : QString();
+    if (!batch)
+        return QString();
+    const auto it = batch->files.find(targetKey(path));
+    return it == batch->files.end() ? QString() : it->second->waitingPath();
 }
 
 } // namespace QXmlWriteBatch

@@ -7,6 +7,7 @@
 #include "qcmdparam.h"
 #include "qdrawdoc.h"
 #include "qpelanor.h"
+#include "replacingsave.h"
 #include "tagfilegraphicinfo.h"
 
 #include <QDir>
@@ -138,7 +139,10 @@ bool QPelanor::startAnnotation(bool plainColour)
         const QString folder = getDocPath() + "/temp";
         QDir().mkpath(folder);
         const QString shot = folder + "/annota.png";
-        if (desktop.isNull() || !desktop.save(shot, "PNG")) {
+        if (desktop.isNull()
+            || !ReplacingSave::writeThrough(
+                shot, [&desktop](QIODevice &device) { return desktop.save(&device, "PNG"); },
+                ReplacingSave::File::Permissions::KeepReplaced, DiskSync::Skip)) {
             qWarning("Cannot keep the picture of the desktop for the annotation page.");
             QFile::remove(shot);
             return false;

@@ -9,6 +9,7 @@
 #include "qpelanor.h"
 #include "runnablefile.h"
 
+#include <QDir>
 #include <QFileInfo>
 #include <QUrl>
 #include <QWidget>
@@ -17,6 +18,15 @@ namespace {
 const QString kPagePrefix = QStringLiteral("page://");
 const QString kFilePrefix = QStringLiteral("file://");
 const QString kAttachmentPrefix = QStringLiteral("attachment://");
+
+// Whether path, inside folder, is reached through no link: a sub-folder made a link leads
+// elsewhere even when its target lies among the attachments too.
+bool reachedWithoutLinks(const QString &folder, const QString &path)
+{
+    const QString base = PathGuard::canonicalOf(folder);
+    const QString relative = QDir(QDir::cleanPath(folder)).relativeFilePath(QDir::cleanPath(path));
+    return !base.isEmpty() && PathGuard::canonicalOf(path) == base + QLatin1Char('/') + relative;
+}
 } // namespace
 
 bool QPelanor::setGraphicHyperlink(tagHyperlink *link)
@@ -95,7 +105,7 @@ QUrl QPelanor::linkUrl(const tagHyperlink &link, LinkRefusal *refusal) const
         const QFileInfo info(path);
         if (!info.exists() && !info.isSymLink())
             return refuse(LinkRefusal::AttachmentMissing);
-        if (info.isSymLink() || !info.isFile())
+        if (info.isSymLink() || !info.isFile() || !reachedWithoutLinks(folder, path))
             return refuse(LinkRefusal::NotPlainAttachment);
         if (isRunnableFile(path, PlainFile::Links::Refused, folder)) {
             qWarning("a link to a file that could run something, or that cannot be judged, is not followed: %s",

@@ -367,9 +367,13 @@ void QDrawFacade::removeDoc(QString path)
 }
 
 // Folders that another login auto-saved are its crash copies, kept until that login restores or
-// declines them; so are this login's that later starts are to offer (ones a restore could not read).
+// declines them; so are those the records of this login name (other windows' working folders,
+// crash copies of killed windows, ones a restore could not read), read as they are now. Whatever a
+// running window, export or print job of any process holds stays.
 void QDrawFacade::clearTempDir()
 {
+    // A page write still running or waiting its turn would write into this window's folder.
+    QPageWriteJob::wait();
     const QString root = karveloTempRoot();
     IUserOptions *user = m_pOptionsMgr ? m_pOptionsMgr->getUserOptions() : nullptr;
     const QString login = user ? user->getUserName() : QString();
@@ -382,17 +386,22 @@ void QDrawFacade::clearTempDir()
         if (!autoSave->getRestorePath().isEmpty())
             offered.insert(QDir::cleanPath(autoSave->getRestorePath()));
     }
+    const QString own = QDir::cleanPath(getDocPath());
     QDir dir(root);
     const QStringList folders = dir.entryList(QDir::Dirs | QDir::NoDotAndDotDot | QDir::NoSymLinks, QDir::NoSort);
     for (const QString &name : folders) {
-        const QString folder = QString("%1/%2").arg(dir.absolutePath(), name);
-        const bool kept = offered.contains(QDir::cleanPath(folder));
-        if (!kept && !OwnerMark::isTakenByOther(folder, login))
+        const QString folder = QDir::cleanPath(dir.absoluteFilePath(name));
+        if (offered.contains(folder) || OwnerMark::isTakenByOther(folder, login))
+            continue;
+        // This window's own folder is held by its document, which goes after it.
+        if (folder == own)
             removeDoc(folder);
+        else
+            KarveloWorkingFolder::removeIfFree(root, folder);
     }
     const QStringList files = dir.entryList(QStringList {"*"}, QDir::Files | QDir::NoSymLinks, QDir::NoSort);
     for (const QString &name : files)
-        QFile::remove(dir.absoluteFilePath(name));
+        KarveloWorkingFolder::removeIfFree(root, dir.absoluteFilePath(name));
 }
 
 int QDrawFacade::getReplayState()

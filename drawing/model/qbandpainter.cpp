@@ -6,17 +6,18 @@
 #include <QRegion>
 #include <QSemaphore>
 #include <QThread>
-#include <QThreadPool>
 
 #include <atomic>
+#include <system_error>
 
 namespace {
 
 // Threads of their own: a long task of another part on the global pool never holds up a paint.
-QThreadPool &bandThreads()
+// Ended and joined as the module is unloaded or the program ends.
+QBandPainter::Helpers &bandThreads()
 {
-    static QThreadPool pool;
-    return pool;
+    static QBandPainter::Helpers helpers;
+    return helpers;
 }
 
 std::atomic<int> bandedPaints {0};
@@ -24,6 +25,64 @@ std::atomic<int> bandedPaints {0};
 } // namespace
 
 namespace QBandPainter {
+
+Helpers::~Helpers()
+{
+    {
+        const std::lock_guard<std::mutex> lock(m_mutex);
+        m_bEnding = true;
+    }
+    m_wake.notify_all();
+    for (std::thread &thread : m_threads)
+        thread.join();
+}
+
+void Helpers::start(std::function<void()> task)
+{
+    std::unique_lock<std::mutex> lock(m_mutex);
+    m_tasks.push_back(std::move(task));
+    // A thread more while each one there is busy: a paint never waits for a helper.
+    if (m_nIdle < int(m_tasks.size())) {
+        try {
+            m_threads.emplace_back([this] { serve(); });
+        } catch (const std::system_error &) {
+            // No thread to be had: a helper there takes the task when it is free; without one,
+            // the calling thread does it now.
+            if (m_threads.empty()) {
+                const std::function<void()> mine = std::move(m_tasks.back());
+                m_tasks.pop_back();
+                lock.unlock();
+                mine();
+                return;
+            }
+        }
+    }
+    lock.unlock();
+    m_wake.notify_one();
+}
+
+int Helpers::threads() const
+{
+    const std::lock_guard<std::mutex> lock(m_mutex);
+    return int(m_threads.size());
+}
+
+void Helpers::serve()
+{
+    std::unique_lock<std::mutex> lock(m_mutex);
+    for (;;) {
+        ++m_nIdle;
+        m_wake.wait(lock, [this] { return m_bEnding || !m_tasks.empty(); });
+        --m_nIdle;
+        if (m_tasks.empty())
+            return;
+        const std::function<void()> task = std::move(m_tasks.front());
+        m_tasks.pop_front();
+        lock.unlock();
+        task();
+        lock.lock();
+    }
+}
 
 int paintsSoFar()
 {

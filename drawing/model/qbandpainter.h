@@ -5,8 +5,12 @@
 #include <QList>
 #include <QRect>
 
+#include <condition_variable>
+#include <deque>
 #include <functional>
 #include <memory>
+#include <mutex>
+#include <thread>
 #include <vector>
 
 class QPainter;
@@ -67,6 +71,33 @@ private:
     int m_nThreads;
     std::vector<std::unique_ptr<QImage>> m_devices;
     std::vector<std::unique_ptr<QPainter>> m_painters;
+};
+
+// The threads that paint bands beside the calling thread. They wait for the next paint until the
+// object ends, which joins every one of them: a thread ended that way has ended whole, its exit
+// handlers included, before the module that made it is unloaded or the program ends.
+class Helpers
+{
+public:
+    Helpers() = default;
+    ~Helpers();
+    Helpers(const Helpers &) = delete;
+    Helpers &operator=(const Helpers &) = delete;
+
+    // Runs task on a helper, a new one when none is free.
+    void start(std::function<void()> task);
+    // How many helpers there are.
+    int threads() const;
+
+private:
+    void serve();
+
+    mutable std::mutex m_mutex;
+    std::condition_variable m_wake;
+    std::deque<std::function<void()>> m_tasks;
+    std::vector<std::thread> m_threads;
+    int m_nIdle = 0;
+    bool m_bEnding = false;
 };
 
 // How many paints went through paint() in this process: whether a page took the way of the bands

@@ -17,6 +17,7 @@
 #include "qdrawdoc.h"
 #include "qdrawpage.h"
 #include "qpagewritejob.h"
+#include "replacingsave.h"
 #include "safenumbers.h"
 #include "tagfilegraphicinfo.h"
 #include "tagioparam.h"
@@ -173,7 +174,9 @@ bool QDrawDoc::exportGraphicsAsResitem(const QString &path, QList<IGraphicBase *
         }
     }
     painter.end();
-    if (ok && !preview.save(previewPath))
+    if (ok && !ReplacingSave::writeThrough(previewPath, [&preview](QIODevice &device) {
+            return preview.save(&device, "PNG");
+        }))
         ok = false;
     if (ok && !page->saveFile())
         ok = false;

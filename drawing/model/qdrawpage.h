@@ -18,7 +18,7 @@
 
 class IResMgr;
 class QObject;
-class QThread;
+class QWorkerThread;
 class ISombrix;
 class IVerrick;
 class QFrontPage;
@@ -221,7 +221,7 @@ private:
         QList<IGraphicBase *> objects;
         std::atomic<bool> cancelled {false};
         bool kept = false;
-        QThread *thread = nullptr;
+        QWorkerThread *thread = nullptr;
         std::function<void(bool)> painted;
     };
     void startPreviewJob(QSize size, std::function<void(bool)> painted);

@@ -5,10 +5,10 @@
 #include "igraphicbase.h"
 #include "qfrontpage.h"
 #include "qpagepreview.h"
+#include "qworkerthread.h"
 
 #include <QImage>
 #include <QPainter>
-#include <QThread>
 
 #include <algorithm>
 
@@ -133,18 +133,17 @@ void QDrawPage::startPreviewJob(QSize size, std::function<void(bool)> painted)
     if (!m_pPreviewReceiver)
         m_pPreviewReceiver = new QObject;
     PreviewJob *running = job.get();
-    running->thread = QThread::create(
+    running->thread = new QWorkerThread(
         [running] { running->kept = running->copy->drawPreview(running->image, running->size, &running->cancelled); });
     QObject::connect(
-        running->thread, &QThread::finished, m_pPreviewReceiver, [this, running] { previewJobEnded(running); });
+        running->thread, &QWorkerThread::returned, m_pPreviewReceiver, [this, running] { previewJobEnded(running); });
     m_pPreviewJob = std::move(job);
-    running->thread->start(QThread::LowPriority);
+    running->thread->start();
 }
 
 void QDrawPage::previewJobEnded(PreviewJob *ended)
 {
     // The worker has returned: what it painted is there, and it touches nothing any more.
-    ended->thread->wait();
     delete ended->thread;
     ended->thread = nullptr;
     ended->copy->release();
@@ -202,10 +201,7 @@ void QDrawPage::endPreviewJobs()
         m_droppedPreviewJobs.push_back(std::move(m_pPreviewJob));
     for (const std::unique_ptr<PreviewJob> &job : m_droppedPreviewJobs) {
         job->cancelled = true;
-        if (job->thread) {
-            job->thread->wait();
-            delete job->thread;
-        }
+        delete job->thread;
         if (job->copy)
             job->copy->release();
     }

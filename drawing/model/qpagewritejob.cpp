@@ -1,9 +1,9 @@
 #include "qpagewritejob.h"
 
-#include <QDeadlineTimer>
+#include "qworkerthread.h"
+
 #include <QList>
 #include <QObject>
-#include <QThread>
 
 #include <atomic>
 #include <optional>
@@ -20,20 +20,29 @@ struct QueuedPageWrite
 
 struct PageWriteInFlight
 {
-    QThread *thread = nullptr;
+    QWorkerThread *thread = nullptr;
     std::atomic<bool> result {false};
     std::function<void(bool)> done;
-    // Receives the worker's finished signal. Deleting it drops a queued call still waiting, whose
+    // Receives the worker's returned signal. Deleting it drops a queued call still waiting, whose
     // code must not outlive the module that holds it; one whose call came is deleted at the next
-    // wait or the next finished signal, outside its own call.
+    // wait or the next returned signal, outside its own call.
     QObject *receiver = nullptr;
     QObject *spentReceiver = nullptr;
-    // Workers whose write has ended but which may still be on their way out: the finished signal
-    // comes before the thread's end, and waiting for that end on a busy machine would hold the
-    // GUI thread for a scheduler's turn. Deleted once ended, at the latest by the next wait().
-    QList<QThread *> spentThreads;
+    // Workers whose write has ended but which may still be on their way out: the signal comes
+    // before the thread's end, and waiting for that end on a busy machine would hold the GUI
+    // thread for a scheduler's turn. Joined once ended, at the latest by the next wait().
+    QList<QWorkerThread *> spentThreads;
     // The write that begins when the running one has ended.
     std::optional<QueuedPageWrite> next;
+
+    // At the unloading of the module or the end of the program: no worker outlives its record.
+    ~PageWriteInFlight()
+    {
+        delete thread;
+        qDeleteAll(spentThreads);
+        delete receiver;
+        delete spentReceiver;
+    }
 };
 
 PageWriteInFlight &pageWriteInFlight()
@@ -49,9 +58,9 @@ void launchPageWrite(std::function<bool()> work, std::function<void(bool)> done)
     PageWriteInFlight &write = pageWriteInFlight();
     write.result = false;
     write.done = std::move(done);
-    write.thread = QThread::create([work = std::move(work)] { pageWriteInFlight().result = work(); });
+    write.thread = new QWorkerThread([work = std::move(work)] { pageWriteInFlight().result = work(); });
     write.receiver = new QObject;
-    QObject::connect(write.thread, &QThread::finished, write.receiver, onPageWriteFinished);
+    QObject::connect(write.thread, &QWorkerThread::returned, write.receiver, onPageWriteFinished);
     write.thread->start();
 }
 
@@ -60,8 +69,8 @@ void reapSpentThreads(bool all)
 {
     PageWriteInFlight &write = pageWriteInFlight();
     for (qsizetype i = write.spentThreads.size() - 1; i >= 0; --i) {
-        QThread *thread = write.spentThreads.at(i);
-        if (all ? thread->wait() : thread->wait(QDeadlineTimer(0))) {
+        QWorkerThread *thread = write.spentThreads.at(i);
+        if (all || thread->tryJoin()) {
             delete thread;
             write.spentThreads.remove(i);
         }
@@ -83,7 +92,6 @@ void finishPageWrite(bool fromSignal)
     if (fromSignal) {
         write.spentThreads.append(write.thread);
     } else {
-        write.thread->wait();
         delete write.thread;
     }
     write.thread = nullptr;

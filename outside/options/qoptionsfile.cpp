@@ -3,6 +3,7 @@
 #include "qboundedxml.h"
 #include "qoptionsxml.h"
 #include "quserfolder.h"
+#include "replacingsave.h"
 
 #include <QDateTime>
 #include <QFile>
@@ -95,6 +96,37 @@ void QOptionsFile::close()
 
 bool QOptionsFile::commit(const QOptionsSection *section, const QOptionsChange &change)
 {
+    return write(section, [&change](const QDomElement &) { return change; });
+}
+
+bool QOptionsFile::amend(QOptionsSection *section, const std::function<QOptionsChange(const QDomElement &)> &edit)
+{
+    return write(section, edit);
+}
+
+bool QOptionsFile::reread(const QOptionsSection *section, const std::function<void(const QDomElement &)> &read) const
+{
+    // A link planted after the login is not read, as it is not written.
+    if (m_strPath.isEmpty() || !QUserFolder::isSafe(m_strRoot, m_strPath))
+        return false;
+    // Every write replaces the file whole: what is read is one writer's file, without the lock.
+    QDomDocument doc;
+    switch (readDocument(m_strPath, &doc)) {
+    case BoundedXml::Read:
+        read(doc.documentElement().firstChildElement(section->sectionName()));
+        return true;
+    case BoundedXml::Missing:
+        read(QDomElement());
+        return true;
+    case BoundedXml::Unreadable:
+    case BoundedXml::Damaged:
+        break;
+    }
+    return false;
+}
+
+bool QOptionsFile::write(const QOptionsSection *section, const std::function<QOptionsChange(const QDomElement &)> &edit)
+{
     if (m_strPath.isEmpty())
         return false;
     // Checked at every write: a link may be planted after the login.
@@ -114,9 +146,10 @@ bool QOptionsFile::commit(const QOptionsSection *section, const QOptionsChange &
     QDomDocument doc;
     switch (readDocument(m_strPath, &doc)) {
     case BoundedXml::Read:
-        apply(doc, section, change);
+        apply(doc, section, edit(doc.documentElement().firstChildElement(section->sectionName())));
         break;
     case BoundedXml::Missing:
+        edit(QDomElement());
         doc = wholeDocument();
         break;
     case BoundedXml::Unreadable:
@@ -126,6 +159,7 @@ bool QOptionsFile::commit(const QOptionsSection *section, const QOptionsChange &
         // Damaged since the login: what it holds now is kept aside before it is replaced.
         if (QFileStamp::of(m_strPath) != m_damagedStamp && !keepDamagedCopy("the settings of this run are written"))
             return false;
+        edit(QDomElement());
         doc = wholeDocument();
         break;
     }
@@ -201,7 +235,7 @@ bool QOptionsFile::keepDamagedCopy(const char *then)
 {
     const QString copy
         = m_strPath + ".damaged-" + QDateTime::currentDateTimeUtc().toString(QStringLiteral("yyyyMMddhhmmsszzz"));
-    if (QFile::copy(m_strPath, copy)) {
+    if (ReplacingSave::copyNew(m_strPath, copy)) {
         qWarning("Options file %s is damaged; it was copied to %s and %s.", qPrintable(m_strPath),
             qPrintable(QFileInfo(copy).fileName()), then);
         m_damagedStamp = QFileStamp::of(m_strPath);

@@ -1,8 +1,7 @@
 #include "qoptionsxml.h"
 
+#include "replacingsave.h"
 #include "xmlstream/xmlnumbers.h"
-
-#include <QSaveFile>
 
 namespace OptionsXml {
 
@@ -10,7 +9,7 @@ namespace {
 // In the static TLS block: a dynamically allocated one outlives the plug-in's unloading in the
 // thread's vector, where the leak checker of the test builds trips over it at exit.
 __attribute__((tls_model("initial-exec"))) thread_local ValueAudit *t_pAudit = nullptr;
-}
+} // namespace
 
 ValueAudit::ValueAudit() : m_pOuter(t_pAudit)
 {
@@ -135,13 +134,10 @@ QList<QDomElement> children(const QDomElement &parent, const QString &name, int 
 
 bool writeBytes(const QString &path, const QByteArray &bytes, const char *what)
 {
-    QSaveFile file(path);
-    if (file.open(QIODevice::WriteOnly)) {
-        file.write(bytes);
-        if (file.commit())
-            return true;
-    }
-    qWarning("%s %s cannot be written: %s", what, qPrintable(path), qPrintable(file.errorString()));
+    QString why;
+    if (ReplacingSave::writeReplacing(path, bytes, ReplacingSave::File::Permissions::KeepReplaced, &why))
+        return true;
+    qWarning("%s %s cannot be written: %s", what, qPrintable(path), qPrintable(why));
     return false;
 }
 

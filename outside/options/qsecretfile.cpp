@@ -1,9 +1,10 @@
 #include "qsecretfile.h"
 
+#include "replacingsave.h"
+
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
 #include <QStandardPaths>
 
 namespace {
@@ -38,13 +39,8 @@ bool write(const QString &path, const QString &secret)
         return false;
     }
     QFile::setPermissions(dir, kOwnerOnly | QFileDevice::ExeOwner);
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly) || !file.setPermissions(kOwnerOnly)) {
-        qWarning("File %s cannot be written; the mail password is not stored.", qPrintable(path));
-        return false;
-    }
-    file.write(secret.toUtf8());
-    if (!file.commit()) {
+    // Readable by its owner only from the first byte on.
+    if (!ReplacingSave::writeReplacing(path, secret.toUtf8(), ReplacingSave::File::Permissions::OwnerOnly)) {
         qWarning("File %s cannot be written; the mail password is not stored.", qPrintable(path));
         return false;
     }

@@ -1,6 +1,7 @@
 #include "quserfolder.h"
 
 #include "pathguard.h"
+#include "replacingsave.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -9,7 +10,6 @@
 #include <QLinearGradient>
 #include <QPainter>
 #include <QPainterPath>
-#include <QSaveFile>
 #include <QtMath>
 
 namespace {
@@ -161,8 +161,7 @@ bool writeIfMissing(const QString &usersDir, const QString &path, QImage (*draw)
     }
     if (QFileInfo::exists(path) && loads(path))
         return true;
-    QSaveFile file(path);
-    if (file.open(QIODevice::WriteOnly) && draw().save(&file, format) && file.commit())
+    if (ReplacingSave::writeThrough(path, [draw, format](QIODevice &device) { return draw().save(&device, format); }))
         return true;
     qWarning("Default image %s cannot be written.", qPrintable(path));
     return false;

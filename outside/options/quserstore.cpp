@@ -2,11 +2,11 @@
 
 #include "qboundedxml.h"
 #include "qoptionsxml.h"
+#include "replacingsave.h"
 
 #include <QDir>
 #include <QFileInfo>
 #include <QLockFile>
-#include <QSaveFile>
 #include <QXmlStreamReader>
 #include <QXmlStreamWriter>
 
@@ -258,10 +258,10 @@ bool QUserStore::writeTable(const Table &table) const
             qint64(BoundedXml::kMaxBytes));
         return false;
     }
-    QSaveFile file(m_strPath);
-    if (file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size() && file.commit())
+    QString why;
+    if (ReplacingSave::writeReplacing(m_strPath, bytes, ReplacingSave::File::Permissions::KeepReplaced, &why))
         return true;
-    qWarning("Users file %s cannot be written: %s", qPrintable(m_strPath), qPrintable(file.errorString()));
+    qWarning("Users file %s cannot be written: %s", qPrintable(m_strPath), qPrintable(why));
     return false;
 }
 

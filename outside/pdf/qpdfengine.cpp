@@ -1,11 +1,11 @@
 // Import: every PDF page becomes one image at 96 pixels per inch, the page's size in pixels.
 #include "qpdfengine.h"
 
+#include "replacingsave.h"
 #include "safenumbers.h"
 
 #include <QFileInfo>
 #include <QImage>
-#include <QSaveFile>
 
 #include <poppler-qt6.h>
 
@@ -78,13 +78,16 @@ bool QPdfEngine::renderPage(int n)
         return false;
     if (image.size() != size)
         image = image.scaled(size, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
-    QSaveFile file(m_strImagePrefix + QString::number(n) + ".png");
-    if (!file.open(QIODevice::WriteOnly) || !image.save(&file, "PNG")) {
-        qWarning("pdf: cannot write the image of page %d to %s", n, qPrintable(file.fileName()));
-        file.cancelWriting();
+    const QString target = m_strImagePrefix + QString::number(n) + ".png";
+    QString why;
+    if (!ReplacingSave::writeThrough(
+            target, [&image](QIODevice &device) { return image.save(&device, "PNG"); },
+            ReplacingSave::File::Permissions::KeepReplaced, DiskSync::Wait, ReplacingSave::File::Placement::Replace,
+            &why)) {
+        qWarning("pdf: cannot write the image of page %d to %s: %s", n, qPrintable(target), qPrintable(why));
         return false;
     }
-    return file.commit();
+    return true;
 }
 
 void QPdfEngine::closePdf()

@@ -18,6 +18,8 @@
 #include <QList>
 #include <QPixmap>
 
+#include <functional>
+
 class TestEngine : public IPelanor
 {
 public:
@@ -94,6 +96,8 @@ public:
     bool insertResourceFile(tagResourceItem *item, bool) override
     {
         ++m_nRegistered;
+        if (m_beforeRegistration)
+            m_beforeRegistration();
         m_listRegisteredSources.append(item->strSourcePath);
         m_listSourceExisted.append(QFileInfo::exists(item->strSourcePath));
         if (m_bRefuseRegistration)
@@ -162,6 +166,8 @@ public:
     QString m_strDocPath;
     // Without a document: registered files are copied into this folder.
     QString m_strCopyFolder;
+    // Runs as registration begins: what another program does meanwhile.
+    std::function<void()> m_beforeRegistration;
     bool m_bRefuseRegistration = false;
     // How the document answers a registration without a document: a true copy, or a path that
     // names no file, or an empty file.

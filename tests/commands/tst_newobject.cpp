@@ -13,6 +13,7 @@
 
 #include <QGuiApplication>
 #include <QPainter>
+#include <QProcess>
 #include <QTemporaryDir>
 #include <QtTest>
 
@@ -54,6 +55,7 @@ private slots:
     void recordRoundTrip();
     void editPointRequestTakesAnIntegerPoint();
     void floodWritesRegistersAndRemovesItsLineFile();
+    void floodLineFileOutlivesAnotherClose();
     void floodFailsWhenNotRegistered_data();
     void floodFailsWhenNotRegistered();
 
@@ -369,6 +371,24 @@ void TestNewObject::floodWritesRegistersAndRemovesItsLineFile()
     QVERIFY(!QFileInfo::exists(m_engine->m_listRegisteredSources.last()));
 }
 
+// Another window's close clears the working root of what nobody holds, while this one's fill
+// hands its line file to the document: the file is there all the same.
+void TestNewObject::floodLineFileOutlivesAnotherClose()
+{
+    QTemporaryDir copies;
+    m_engine->m_strCopyFolder = copies.path();
+    int swept = -1;
+    m_engine->m_beforeRegistration
+        = [&swept] { swept = QProcess::execute(QCoreApplication::applicationFilePath(), {QStringLiteral("--sweep")}); };
+    QDrawCommandNew *cmd = flood(QPoint(15, 12));
+    m_commands.append(cmd);
+    QVERIFY(cmd->execute(m_engine.get(), nullptr, 0));
+    m_engine->m_beforeRegistration = nullptr;
+    QCOMPARE(swept, 0);
+    QVERIFY(m_engine->m_listSourceExisted.first());
+    QCOMPARE(QFileInfo(QDir(copies.path()).filePath("flood1.fil")).size(), 100);
+}
+
 void TestNewObject::floodFailsWhenNotRegistered_data()
 {
     QTest::addColumn<bool>("refuse");
@@ -413,6 +433,14 @@ int main(int argc, char **argv)
     if (PrivateAppFolder::runFromPrivateFolder(argc, argv, &exitCode, {"Sombrix"}))
         return exitCode;
     QGuiApplication app(argc, argv);
+    // Another window's clean-up of the working root: whatever no running program holds goes.
+    if (argc > 1 && qstrcmp(argv[1], "--sweep") == 0) {
+        const QString root = karveloTempRoot();
+        const QStringList entries = QDir(root).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot);
+        for (const QString &entry : entries)
+            KarveloWorkingFolder::removeIfFree(root, root + entry);
+        return 0;
+    }
     TestNewObject test;
     return QTest::qExec(&test, argc, argv);
 }

@@ -585,6 +585,13 @@ void TestTextEdit::followLinks_data()
     newRow("attachment, FIFO") << 4 << "attachment://@ATT@/attachments/pipe.txt" << QString() << R::NotPlainAttachment;
     newRow("attachment, link beside it") << 4 << "attachment://@ATT@/attachments/alias.txt" << QString()
                                          << R::NotPlainAttachment;
+    // A sub-folder made a link: not followed, whether it leads among the attachments or out of them.
+    newRow("attachment, its folder a link")
+        << 4 << "attachment://@ATT@/attachments/sub/sheet.txt" << QString() << R::NotPlainAttachment;
+    newRow("attachment, its folder a link out")
+        << 4 << "attachment://@ATT@/attachments/away/page.xml" << QString() << R::NotInAttachments;
+    newRow("attachment in a sub-folder") << 4 << "attachment://@ATT@/attachments/real/sheet.txt"
+                                         << "@ATT@/attachments/real/sheet.txt" << R::None;
     newRow("no kind") << 0 << "http://example.org/" << QString() << R::NoKind;
     newRow("unknown kind") << 9 << "http://example.org/" << QString() << R::NoKind;
 }
@@ -628,6 +635,13 @@ void TestTextEdit::followLinks()
     QCOMPARE(::mkfifo(QFile::encodeName(pipe).constData(), 0600), 0);
     QFile::remove(docPath + "/attachments/alias.txt");
     QVERIFY(QFile::link(docPath + "/attachments/sheet.txt", docPath + "/attachments/alias.txt"));
+    QVERIFY(QDir(docPath).mkpath("attachments/real"));
+    QVERIFY(QFile(docPath + "/attachments/real/sheet.txt").open(QIODevice::WriteOnly));
+    for (const auto &[name, to] :
+        {std::pair<QString, QString> {"sub", docPath + "/attachments/real"}, {"away", docPath}}) {
+        QFile::remove(docPath + "/attachments/" + name);
+        QVERIFY(QFile::link(to, docPath + "/attachments/" + name));
+    }
     const QString canonicalDoc = QFileInfo(docPath).canonicalFilePath();
     target.replace("@ATT@", docPath);
     opened.replace("@ATT@", kind == 4 ? canonicalDoc : docPath);

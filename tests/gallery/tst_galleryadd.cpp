@@ -1,3 +1,4 @@
+#include "failingfilecalls.h"
 #include "galleryarchiver.h"
 #include "galleryfixture.h"
 #include "galleryviews.h"
@@ -131,6 +132,8 @@ private slots:
     void namesInTheWay();
     void failedCopyAddsNothing();
     void failedIndexWriteAddsNothing();
+    void failedWriteAddsNothing_data();
+    void failedWriteAddsNothing();
     void defaultCategory_data();
     void defaultCategory();
     void listing();
@@ -312,6 +315,48 @@ void TestGalleryAdd::failedIndexWriteAddsNothing()
     QVERIFY(QDir().mkpath(userIndex()));
     QVERIFY(!(*m_store)->addResitemInClassify("bob/My Library", source, RES_TEMPLATE));
     QCOMPARE(QDir(library()).entryList(QDir::Files), QStringList());
+}
+
+void TestGalleryAdd::failedWriteAddsNothing_data()
+{
+    using FailingFileCalls::Call;
+    QTest::addColumn<int>("call");
+    QTest::addColumn<int>("error");
+    QTest::addColumn<int>("passing");
+    // A page template brings two files into the category's folder: the copy, then its thumbnail.
+    const QList<std::tuple<const char *, Call, int>> faults {
+        {"a full disk", Call::Write, ENOSPC},
+        {"a failing sync", Call::Sync, EIO},
+        {"a failing rename", Call::Name, EIO},
+        {"a folder refusing new files", Call::Make, EACCES},
+    };
+    for (const auto &[name, call, error] : faults) {
+        QTest::addRow("copy, %s", name) << int(call) << error << 0;
+        QTest::addRow("thumbnail, %s", name) << int(call) << error << 1;
+    }
+}
+
+// A write that fails at any step of an add is told, and leaves neither the copy nor a thumbnail
+// nor a temporary behind; once the disk answers the same add goes through.
+void TestGalleryAdd::failedWriteAddsNothing()
+{
+    QFETCH(int, call);
+    QFETCH(int, error);
+    QFETCH(int, passing);
+    const QString source = m_sources.path() + "/photo.png";
+    QVERIFY(patternImage().save(source));
+    const QByteArray before = GalleryFolder::read(userIndex());
+    const QDir::Filters all = QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot;
+    const QByteArray folder = QFile::encodeName(library());
+    FailingFileCalls::failNext(folder.constData(), FailingFileCalls::Call(call), error, passing);
+    const bool added = (*m_store)->addResitemInClassify("bob/My Library", source, RES_TEMPLATE);
+    FailingFileCalls::reset();
+    QVERIFY(!added);
+    QCOMPARE(GalleryFolder::read(userIndex()), before);
+    QCOMPARE(QDir(library()).entryList(all), QStringList());
+
+    QVERIFY((*m_store)->addResitemInClassify("bob/My Library", source, RES_TEMPLATE));
+    QCOMPARE(QDir(library()).entryList(all, QDir::Name), QStringList({"photo.png", "photo_small.png"}));
 }
 
 void TestGalleryAdd::defaultCategory_data()

@@ -1,5 +1,6 @@
 // The tree's commands against a real store and the real zip plug-in: adding resources and
 // resource items made from pictures, and the category commands.
+#include "failingfilecalls.h"
 #include "galleryviews.h"
 #include "pythonprogram.h"
 #include "resitemmaker.h"
@@ -116,6 +117,8 @@ private slots:
     void baseNames_data();
     void baseNames();
     void packageOfAPicture();
+    void failedWriteMakesNoPackage_data();
+    void failedWriteMakesNoPackage();
     void addImageCommand();
     void addImageOutcomes_data();
     void addImageOutcomes();
@@ -200,6 +203,32 @@ void TestGalleryCommands::baseNames()
     QFETCH(QString, path);
     QFETCH(QString, base);
     QCOMPARE(ResitemMaker::baseName(path), base);
+}
+
+void TestGalleryCommands::failedWriteMakesNoPackage_data()
+{
+    QTest::addColumn<int>("passing");
+    // The files of the package in the order they are written, each in one piece.
+    QTest::newRow("the picture") << 0;
+    QTest::newRow("the preview") << 1;
+    QTest::newRow("the manifest") << 2;
+    QTest::newRow("the page") << 3;
+}
+
+// A file of a picture's package that cannot be written whole (a full disk)
+// makes no package: the failure is told, never a package that lacks it.
+void TestGalleryCommands::failedWriteMakesNoPackage()
+{
+    QFETCH(int, passing);
+    const QString photo = m_sources.filePath("photo.png");
+    QVERIFY(gradient(QSize(64, 48)).save(photo, "PNG"));
+    QTemporaryDir work;
+    const QByteArray folder = QFile::encodeName(work.filePath("photo"));
+    FailingFileCalls::failNext(folder.constData(), FailingFileCalls::Call::Write, ENOSPC, passing);
+    const QString package = ResitemMaker::make(m_folder->app(), photo, work.path());
+    FailingFileCalls::reset();
+    QCOMPARE(package, QString());
+    QVERIFY(!QFileInfo::exists(work.filePath("photo.resitem")));
 }
 
 // A picture becomes a one-page resource item that Python's zip reader opens: the picture as it

@@ -137,6 +137,8 @@ private slots:
     void usersFileOfAnEarlierRun_data();
     void usersFileOfAnEarlierRun();
     void storedAtOnceWithoutRelease();
+    void restoreRecordsChangeEntryByEntry_data();
+    void restoreRecordsChangeEntryByEntry();
     void unstoredChangesAreNeverWritten();
     void storedValuesComeBack_data();
     void storedValuesComeBack();
@@ -342,6 +344,50 @@ void TestOptions::usersFileOfAnEarlierRun()
     OptionsSession m(m_entry);
     QCOMPARE(m->load(name, digest), result);
     QCOMPARE(contentOf(m_strUsersDir + "/Users.xml"), before); // a login alone writes nothing
+}
+
+void TestOptions::restoreRecordsChangeEntryByEntry_data()
+{
+    QTest::addColumn<QStringList>("before"); // restore path first
+    QTest::addColumn<QStringList>("drop");
+    QTest::addColumn<QString>("newest");
+    QTest::addColumn<QStringList>("after");
+    const QStringList three {"/t/a", "/t/b", "/t/c"};
+    newRow("newest first, the rest after it")
+        << three << QStringList() << "/t/n" << QStringList {"/t/n", "/t/a", "/t/b", "/t/c"};
+    newRow("own entry moves") << three << QStringList {"/t/a"} << "/t/n" << QStringList {"/t/n", "/t/b", "/t/c"};
+    newRow("restore path dropped") << three << QStringList {"/t/a"} << "" << QStringList {"/t/b", "/t/c"};
+    newRow("kept path dropped, spelled otherwise")
+        << three << QStringList {"/t/./b/"} << "" << QStringList {"/t/a", "/t/c"};
+    newRow("newest already kept") << three << QStringList() << "/t/c" << QStringList {"/t/c", "/t/a", "/t/b"};
+    newRow("unknown dropped") << three << QStringList {"/t/x"} << "" << three;
+    newRow("last one dropped") << QStringList {"/t/a"} << QStringList {"/t/a"} << "" << QStringList();
+}
+
+// A window changes its own entries of the restore records against the file as it is now: a
+// second manager's entries, written after the first was loaded, stay.
+void TestOptions::restoreRecordsChangeEntryByEntry()
+{
+    QFETCH(QStringList, before);
+    QFETCH(QStringList, drop);
+    QFETCH(QString, newest);
+    QFETCH(QStringList, after);
+    OptionsSession mine(m_entry);
+    QCOMPARE(mine->load("Guest", ""), 0);
+    {
+        OptionsSession other(m_entry);
+        QCOMPARE(other->load("Guest", ""), 0);
+        other->getAutoSaveOptions()->setRestorePath(before.value(0));
+        other->getAutoSaveOptions()->setKeptPaths(before.mid(1));
+        QVERIFY(other->getAutoSaveOptions()->save());
+    }
+    QVERIFY(mine->getAutoSaveOptions()->changeRestorePaths(drop, newest));
+    OptionsSession later(m_entry);
+    QCOMPARE(later->load("Guest", ""), 0);
+    QStringList records = later->getAutoSaveOptions()->getKeptPaths();
+    if (!later->getAutoSaveOptions()->getRestorePath().isEmpty())
+        records.prepend(later->getAutoSaveOptions()->getRestorePath());
+    QCOMPARE(records, after);
 }
 
 // What is stored with true is on disk at once: a second manager, as after a crash, sees it.

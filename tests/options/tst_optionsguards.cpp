@@ -138,6 +138,22 @@ int runWriter(const QStringList &args)
     OptionsSession m(entry);
     if (m->load(QStringLiteral("Guest"), QString()) != 0)
         return 14;
+    if (mode == QLatin1String("records")) {
+        // A window's records: a copy kept for later starts, and its own working folder, which
+        // moves at every step; the mode is stored between the steps.
+        IAutoSaveOptions *autoSave = m->getAutoSaveOptions();
+        if (!autoSave->changeRestorePaths({}, QStringLiteral("/kept/") + side))
+            return 16;
+        for (int i = 1; i <= count; ++i) {
+            const QString previous = QStringLiteral("/work/%1%2").arg(side).arg(i - 1);
+            if (!autoSave->changeRestorePaths({previous}, QStringLiteral("/work/%1%2").arg(side).arg(i)))
+                return 17;
+            autoSave->setAutoSaveMode(i % 3);
+            if (!autoSave->save())
+                return 18;
+        }
+        return 0;
+    }
     for (int i = 1; i <= count; ++i) {
         IScreenToolOptions *screen = m->getScreenToolOptions();
         tagPenNode pen = *m->getPenOptions()->getPreset(side == QLatin1String("A") ? 2 : 5);
@@ -718,6 +734,7 @@ void TestOptionsGuards::twoProcesses_data()
     QTest::addColumn<int>("count");
     newRow("passwords of two users") << "users" << 6;
     newRow("settings of one user") << "settings" << 40; // transparency count / 64 stays below 1
+    newRow("restore records of two windows") << "records" << 20;
 }
 
 // Two programs change different records of the same files at once, many times: the last change
@@ -760,6 +777,20 @@ void TestOptionsGuards::twoProcesses()
         return;
     }
     QCOMPARE(m->load("Guest", ""), 0);
+    if (mode == QLatin1String("records")) {
+        // Each window's own entries, and only those, whoever wrote last.
+        IAutoSaveOptions *autoSave = m->getAutoSaveOptions();
+        QStringList records = autoSave->getKeptPaths();
+        records.prepend(autoSave->getRestorePath());
+        records.sort();
+        QStringList expected;
+        for (const QString &side : sides)
+            expected << QStringLiteral("/kept/") + side << QStringLiteral("/work/%1%2").arg(side).arg(count);
+        expected.sort();
+        QCOMPARE(records, expected);
+        QCOMPARE(autoSave->getAutoSaveMode(), count % 3);
+        return;
+    }
     QCOMPARE(m->getReplayOptions()->getReplayDelay(), count);
     QCOMPARE(m->getScreenToolOptions()->getFlareShape(), count % 3 + 1);
     QCOMPARE(m->getScreenToolOptions()->getFlareSize(), count);

@@ -327,7 +327,7 @@ void TestFolvaneument::batchLeftOpenWhenClosed()
     QVERIFY(doc->startSaveFile(QString()));
     TestDrawPage staged(3, "Staged", Qt::green);
     QVERIFY(doc->savePage(&staged, 0, 0x1001, false));
-    QVERIFY(!QDir(folder).entryList({"page3.svg.*"}).isEmpty());
+    QVERIFY(!QDir(folder).entryList({".page3.svg.karvelo-batch-*"}, QDir::Files | QDir::Hidden).isEmpty());
     if (close == "release")
         doc.reset();
     else if (close == "newFile")

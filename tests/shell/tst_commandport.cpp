@@ -10,6 +10,7 @@
 #include <netinet/in.h>
 #include <sys/socket.h>
 #include <sys/wait.h>
+#include <thread>
 #include <unistd.h>
 
 Q_DECLARE_METATYPE(CommandPort::Holder)
@@ -73,6 +74,8 @@ private slots:
     void holderOfTheTables_data();
     void holderOfTheTables();
     void holderOfRealSockets();
+    void handOverNeedsTheAnswer_data();
+    void handOverNeedsTheAnswer();
 };
 
 void CommandPortTest::holderOfTheTables_data()
@@ -138,6 +141,70 @@ void CommandPortTest::holderOfRealSockets()
     });
     QVERIFY2(other != 0, "the child could not bind as another user");
     QCOMPARE(CommandPort::holder(other), CommandPort::Holder::Other);
+}
+
+void CommandPortTest::handOverNeedsTheAnswer_data()
+{
+    QTest::addColumn<QByteArray>("answer"); // what the listener answers; empty: it keeps silent
+    QTest::addColumn<bool>("listening");
+    QTest::addColumn<bool>("taken");
+    QTest::newRow("a window of this program") << QByteArray(CommandPort::kTaken) << true << true;
+    // Another program of this user that reads datagrams there.
+    QTest::newRow("a silent listener") << QByteArray() << true << false;
+    QTest::newRow("a listener that answers otherwise") << QByteArray("ok") << true << false;
+    // A window that let go of the port as it closed.
+    QTest::newRow("nobody") << QByteArray() << false << false;
+}
+
+// A start leaves its lesson only to a window that says it took it; otherwise it opens it itself.
+void CommandPortTest::handOverNeedsTheAnswer()
+{
+    QFETCH(QByteArray, answer);
+    QFETCH(bool, listening);
+    QFETCH(bool, taken);
+    const int s = socket(AF_INET, SOCK_DGRAM, 0);
+    QVERIFY(s >= 0);
+    bool open = true;
+    const auto closeSocket = qScopeGuard([s, &open] {
+        if (open)
+            close(s);
+    });
+    sockaddr_in address {};
+    address.sin_family = AF_INET;
+    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    socklen_t length = sizeof(address);
+    QCOMPARE(bind(s, reinterpret_cast<sockaddr *>(&address), sizeof(address)), 0);
+    QCOMPARE(getsockname(s, reinterpret_cast<sockaddr *>(&address), &length), 0);
+    const quint16 port = ntohs(address.sin_port);
+    QByteArray got;
+    std::thread listener;
+    if (listening) {
+        listener = std::thread([&] {
+            char datagram[4096];
+            sockaddr_in from {};
+            socklen_t fromLength = sizeof(from);
+            const ssize_t size
+                = recvfrom(s, datagram, sizeof(datagram), 0, reinterpret_cast<sockaddr *>(&from), &fromLength);
+            if (size > 0)
+                got = QByteArray(datagram, int(size));
+            if (!answer.isEmpty())
+                sendto(
+                    s, answer.constData(), size_t(answer.size()), 0, reinterpret_cast<sockaddr *>(&from), fromLength);
+        });
+    } else {
+        close(s);
+        open = false;
+    }
+    QElapsedTimer waited;
+    waited.start();
+    const bool result = CommandPort::handOver("/tmp/lesson.kvd", port, listening ? 3000 : 10000);
+    if (listener.joinable())
+        listener.join();
+    QCOMPARE(result, taken);
+    if (listening)
+        QCOMPARE(got, QByteArray("/tmp/lesson.kvd"));
+    else
+        QVERIFY2(waited.elapsed() < 5000, "a port nobody holds was waited on to the end");
 }
 
 QTEST_GUILESS_MAIN(CommandPortTest)

@@ -216,9 +216,10 @@ void ShellAutoSaveTest::armingFollowsTheOpenDocument()
         QVERIFY(file.open(QIODevice::WriteOnly));
         file.write("not a package");
     }
-    // A foreign restore path shows that the arming wrote it.
+    // Another window's entry of the records: the arming writes this window's own beside it.
     setStored(0, interval);
-    autoSave()->setRestorePath(QStringLiteral("stale"));
+    autoSave()->setRestorePath(QStringLiteral("other"));
+    autoSave()->setKeptPaths({});
     setStored(mode, interval);
     m_window->drawFacade()->setFileModified(true);
     BoxAnswer discard(QMessageBox::Discard);
@@ -241,14 +242,24 @@ void ShellAutoSaveTest::armingFollowsTheOpenDocument()
     } else if (event == QLatin1String("received path")) {
         QUdpSocket socket;
         socket.writeDatagram(QFile::encodeName(lesson), QHostAddress::LocalHost, 4444);
+        // The save above named the lesson already, and with auto-save off the records stay as they
+        // were: only the question of the modified document shows that the hand-over is being
+        // opened. A hand-over left in the port would be refused in the next row's open.
+        QTRY_COMPARE_WITH_TIMEOUT(discard.count, 1, 10000);
         QTRY_COMPARE_WITH_TIMEOUT(m_window->drawFacade()->getFilePathName(), lesson, 10000);
+        // The arming follows the open's end; with auto-save off it leaves the records as they were.
+        QTRY_VERIFY(!m_window->isFileWorkRunning() && !m_window->isHardToolBarLocked());
     } else {
         QVERIFY(m_window->openStartDocument(lesson));
     }
-    QTRY_VERIFY(autoSave()->getRestorePath() != QLatin1String("stale"));
+    // This window's folder before it left the records with it; the other window's entry stays.
+    const auto records = [this] { return QStringList {autoSave()->getRestorePath()} + autoSave()->getKeptPaths(); };
+    const auto expected = [this, mode] {
+        return mode == 0 ? QStringList {"other"} : QStringList({m_window->drawFacade()->getDocPath(), "other"});
+    };
+    QTRY_COMPARE(records(), expected());
     const QString docPath = m_window->drawFacade()->getDocPath();
     QVERIFY(QFileInfo(docPath).isDir());
-    QCOMPARE(autoSave()->getRestorePath(), mode == 0 ? QString() : docPath);
     QCOMPARE(OwnerMark::ownerOf(docPath, kLogin), mode == 0 ? OwnerMark::Owner::None : OwnerMark::Owner::Same);
     QCOMPARE(autoSave()->getAutoSaveInterval(), interval);
     QCOMPARE(m_window->autoSaveTimer() != nullptr, mode == 2);

@@ -4,6 +4,7 @@
 // notice; a flood of names of missing files brings one box, not one after every OK; the About box
 // and a page title being typed give way to a lesson that is opened.
 #include "guestwindow.h"
+#include "handovernotice.h"
 #include "idrawfacade.h"
 #include "idrawpage.h"
 #include "iextoolstorage.h"
@@ -67,6 +68,7 @@ private slots:
     void initTestCase();
     void cleanupTestCase();
     void init();
+    void cleanup();
     void refusedWhileBusyIsToldOnce_data();
     void refusedWhileBusyIsToldOnce();
     void handedOverWhileABoxIsUp_data();
@@ -75,12 +77,14 @@ private slots:
     void smallWindowsGiveWayToALesson_data();
     void smallWindowsGiveWayToALesson();
     void openedAfterARefusalIsNotToldAsRefused();
+    void takenBeforeADueNoticeIsOpened();
     void screenToolsStayOverAHandOver();
 
 private:
     // Sends a command until it has run: every datagram sent before it has been handled then.
     bool allHandled();
     QString lesson(const QString &name);
+    QUdpSocket *port() const;
 
     MainWindow *m_window = nullptr;
     QTemporaryDir m_dir;
@@ -106,6 +110,27 @@ void ShellHandOverTest::init()
     QVERIFY(allHandled());
     // The rows do not share a burst of hand-overs.
     QTRY_VERIFY_WITH_TIMEOUT(!m_window->isHandOverBurst(), 10000);
+}
+
+void ShellHandOverTest::cleanup()
+{
+    // A row leaves nothing to be told: a box coming up after it would wait for an answer that no
+    // later row gives. What is left is answered here and fails the row.
+    BoxCounter notices(QStringLiteral("handOverNotice"));
+    BoxCounter missing(QStringLiteral("missingDocumentBox"));
+    auto *poll = m_window->findChild<QTimer *>(QStringLiteral("handOverNoticePoll"));
+    QVERIFY(poll);
+    QTRY_VERIFY_WITH_TIMEOUT(!poll->isActive() && !port()->hasPendingDatagrams(), 10000);
+    QVERIFY2(notices.texts.isEmpty() && missing.texts.isEmpty(),
+        qPrintable((notices.texts + missing.texts).join(QLatin1Char('|'))));
+}
+
+QUdpSocket *ShellHandOverTest::port() const
+{
+    for (QUdpSocket *socket : m_window->findChildren<QUdpSocket *>())
+        if (socket->localAddress() == QHostAddress(QHostAddress::LocalHost))
+            return socket;
+    return nullptr;
 }
 
 QString ShellHandOverTest::lesson(const QString &name)
@@ -156,10 +181,7 @@ void ShellHandOverTest::refusedWhileBusyIsToldOnce()
     const QString before = window.drawFacade()->getFilePathName();
     const bool question = busy == QLatin1String("question") || busy == QLatin1String("hand-over");
     window.drawFacade()->setFileModified(question);
-    QUdpSocket *port = nullptr;
-    for (QUdpSocket *socket : window.findChildren<QUdpSocket *>())
-        if (socket->localAddress() == QHostAddress(QHostAddress::LocalHost))
-            port = socket;
+    QUdpSocket *port = this->port();
     QVERIFY(port);
     // The notice looks again and again whether the teacher is free.
     auto *poll = window.findChild<QTimer *>(QStringLiteral("handOverNoticePoll"));
@@ -175,6 +197,15 @@ void ShellHandOverTest::refusedWhileBusyIsToldOnce()
     QTimer driver;
     const QDeadlineTimer deadline(15000);
     connect(&driver, &QTimer::timeout, this, [&] {
+        if (busyDone) {
+            // Whatever of the teacher's comes up late is closed too, so that its loop ends.
+            QWidget *late = QApplication::activePopupWidget();
+            if (!late)
+                late = QApplication::activeModalWidget();
+            if (late && late->objectName() != QLatin1String("handOverNotice"))
+                late->close();
+            return;
+        }
         if (!up) {
             up = QApplication::activePopupWidget();
             if (!up)
@@ -183,7 +214,6 @@ void ShellHandOverTest::refusedWhileBusyIsToldOnce()
                 if (deadline.hasExpired()) {
                     busyFailure = QStringLiteral("nothing came up");
                     busyDone = true;
-                    driver.stop();
                 }
                 return;
             }
@@ -192,6 +222,9 @@ void ShellHandOverTest::refusedWhileBusyIsToldOnce()
             for (int round = 0; round < 20; ++round)
                 for (const QString &name : lessons)
                     handOver(QFile::encodeName(lesson(name)));
+            // Read now, while it is surely up: a menu the window system closes under load before
+            // the port came to them would let the first of them open.
+            QVERIFY(QMetaObject::invokeMethod(&window, "processPendingDatagrams", Qt::DirectConnection));
             return;
         }
         // Handled while the teacher still answers (or waiting in the port), and told only after.
@@ -210,13 +243,19 @@ void ShellHandOverTest::refusedWhileBusyIsToldOnce()
         QWidget *modal = QApplication::activeModalWidget();
         if (!told.texts.isEmpty() || (modal && modal->objectName() == QLatin1String("handOverNotice")))
             busyFailure = QStringLiteral("told while the dialog was still up");
+        // Every name handed over has been read: none of them comes after the notice.
+        if (port->hasPendingDatagrams() && !deadline.hasExpired())
+            return;
+        busyDone = true;
         if (auto *box = qobject_cast<QMessageBox *>(up.data()))
             box->button(QMessageBox::Cancel)->click();
         else
             up->close();
-        busyDone = true;
-        driver.stop();
     });
+    // The window is active again after the mode switches before the row: a focus change still on
+    // its way would close the menu under the test.
+    window.activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&window));
     driver.start(20);
     if (busy == QLatin1String("save as"))
         QVERIFY(QMetaObject::invokeMethod(&window, "slotSaveAs", Qt::QueuedConnection));
@@ -270,10 +309,7 @@ void ShellHandOverTest::handedOverWhileABoxIsUp()
     QFETCH(QString, box);
     MainWindow &window = *m_window;
     const QString before = window.drawFacade()->getFilePathName();
-    QUdpSocket *port = nullptr;
-    for (QUdpSocket *socket : window.findChildren<QUdpSocket *>())
-        if (socket->localAddress() == QHostAddress(QHostAddress::LocalHost))
-            port = socket;
+    QUdpSocket *port = this->port();
     QVERIFY(port);
     const QString first = box == QLatin1String("handOverNotice") ? lesson(QStringLiteral("first.kvd"))
                                                                  : m_dir.filePath(QStringLiteral("gone.kvd"));
@@ -406,10 +442,44 @@ void ShellHandOverTest::openedAfterARefusalIsNotToldAsRefused()
     handOver(QFile::encodeName(path));
     window.slotUnLockHardToolBar();
     QVERIFY(QMetaObject::invokeMethod(&window, "processPendingDatagrams", Qt::DirectConnection));
-    QCOMPARE(window.drawFacade()->getFilePathName(), path);
+    QTRY_COMPARE(window.drawFacade()->getFilePathName(), path);
     QTRY_VERIFY_WITH_TIMEOUT(!window.isHandOverBurst(), 10000);
     QVERIFY(allHandled());
     QVERIFY2(told.texts.isEmpty(), qPrintable(told.texts.join('|')));
+}
+
+// A lesson refused while a command held the window waits for its notice; the next one is handed
+// over once the window is free, and the notice falls due as the port takes it: the lesson taken
+// opens, and the notice that follows names only the refused one.
+void ShellHandOverTest::takenBeforeADueNoticeIsOpened()
+{
+    MainWindow &window = *m_window;
+    const QString refused = lesson(QStringLiteral("refused.kvd"));
+    const QString taken = m_dir.filePath(QStringLiteral("taken.kvd"));
+    QCOMPARE(window.drawFacade()->saveFile(taken, true, nullptr), 0);
+    window.slotNew();
+    window.drawFacade()->setFileModified(false);
+    auto *notice = window.findChild<HandOverNotice *>();
+    QVERIFY(notice);
+    QUdpSocket *port = this->port();
+    QVERIFY(port);
+    WarningLog log;
+    BoxCounter told(QStringLiteral("handOverNotice"));
+    window.slotLockHardToolBar();
+    handOver(QFile::encodeName(refused));
+    QTRY_VERIFY(log.contains(QStringLiteral("A document handed over was refused")));
+    QTRY_VERIFY_WITH_TIMEOUT(!window.isHandOverBurst(), 10000);
+    handOver(QFile::encodeName(taken));
+    QTRY_VERIFY(port->hasPendingDatagrams());
+    window.slotUnLockHardToolBar();
+    // Taken by the port, and the notice looks before the window has come to it.
+    QVERIFY(QMetaObject::invokeMethod(&window, "processPendingDatagrams", Qt::DirectConnection));
+    notice->poll();
+    QTRY_COMPARE_WITH_TIMEOUT(window.drawFacade()->getFilePathName(), taken, 10000);
+    QTRY_COMPARE_WITH_TIMEOUT(told.texts.size(), 1, 10000);
+    QVERIFY2(told.texts.constFirst().contains(QStringLiteral("refused.kvd")), qPrintable(told.texts.constFirst()));
+    QVERIFY(allHandled());
+    QCOMPARE(told.texts.size(), 1);
 }
 
 // With no window manager to keep them on top, the on-screen keyboard stays over the window that a

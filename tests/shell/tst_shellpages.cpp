@@ -758,6 +758,18 @@ void ShellPagesTest::replayFromEachMode()
     QTRY_VERIFY_WITH_TIMEOUT(window.fullScreen()->isInputEnabled(), 3000);
 }
 
+namespace {
+void drawLongStroke(MainWindow &window)
+{
+    IDrawFacade *facade = window.drawFacade();
+    facade->setCurCmdType("pen", "normalpen");
+    facade->mousePressEvent(0, QPoint(40, 40), 0);
+    for (int i = 1; i < 800; ++i)
+        facade->mouseMoveEvent(0, QPoint(40 + i % 300, 40 + i / 4), 0);
+    facade->mouseReleaseEvent(0, QPoint(40, 300), 0);
+}
+} // namespace
+
 void ShellPagesTest::replayRequestsAndGuard()
 {
     MainWindow &window = *m_window;
@@ -778,8 +790,11 @@ void ShellPagesTest::replayRequestsAndGuard()
     QVERIFY(!window.isReplayBusy());
     QVERIFY(window.replayBar()->isHidden());
 
-    // Over the command port, then a second request within the guard's second does nothing.
+    // Over the command port, then a second request within the guard's second does nothing. The
+    // command runs as it comes, and a replay of a short page can end before the test looks: a long
+    // stroke keeps it running.
     const int before = window.workMode();
+    drawLongStroke(window);
     QUdpSocket socket;
     socket.writeDatagram(QByteArrayLiteral("ToolID:14"), QHostAddress::LocalHost, 4444);
     QTRY_VERIFY(window.replayBar()->isVisible());
@@ -801,12 +816,7 @@ void ShellPagesTest::replayRequestsAndGuard()
     // A replay that exists, playing or paused, is left alone by a page request: the bar keeps
     // the mode to return to. A long stroke keeps the replay running meanwhile.
     QVERIFY(switchTo(window, 1));
-    IDrawFacade *facade = window.drawFacade();
-    facade->setCurCmdType("pen", "normalpen");
-    facade->mousePressEvent(0, QPoint(40, 40), 0);
-    for (int i = 1; i < 800; ++i)
-        facade->mouseMoveEvent(0, QPoint(40 + i % 300, 40 + i / 4), 0);
-    facade->mouseReleaseEvent(0, QPoint(40, 300), 0);
+    drawLongStroke(window);
     QTRY_VERIFY(!window.isReplayBusy());
     window.slotReplayCurPage();
     QTRY_VERIFY(window.updateFacade()->isReplaying());

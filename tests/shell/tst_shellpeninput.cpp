@@ -1,5 +1,6 @@
 // A fast pen on a full page through the real X server: every position the pointer reports
-// while the button is held reaches the stroke.
+// while the button is held reaches the stroke. Input from outside (the command port) ends a
+// stroke in progress first, and a remote control's page turns all run, in order.
 #include "guestwindow.h"
 #include "idrawfacade.h"
 #include "idrawpage.h"
@@ -7,13 +8,19 @@
 #include "isombrix.h"
 #include "mainwindow.h"
 #include "pointertrail.h"
+#include "qform.h"
 #include "qfullscreen.h"
 #include "qgparam.h"
 
+#include <QDialog>
+#include <QPointer>
+#include <QTimer>
+#include <QUdpSocket>
 #include <QtTest>
 
 #include <X11/Xlib.h>
 #include <X11/extensions/XTest.h>
+#include <X11/keysym.h>
 
 #include <algorithm>
 #include <dlfcn.h>
@@ -94,6 +101,10 @@ private slots:
     void cleanupTestCase();
     void burstOfMovesIsInkedWhole();
     void longRunOfMovesIsShownEveryFrame();
+    void outsideInputEndsTheStroke_data();
+    void outsideInputEndsTheStroke();
+    void pageTurnsKeepTheirOrder_data();
+    void pageTurnsKeepTheirOrder();
 
 private:
     MainWindow *m_window = nullptr;
@@ -216,6 +227,123 @@ void ShellPenInputTest::longRunOfMovesIsShownEveryFrame()
     const bool shownDuring = std::any_of(
         log.paintedAfter.cbegin(), log.paintedAfter.cend(), [&](int moves) { return moves > 0 && moves < count; });
     QVERIFY2(shownDuring, qPrintable(QString("no paint during %1 ms of moves").arg(ms)));
+}
+
+void ShellPenInputTest::outsideInputEndsTheStroke_data()
+{
+    QTest::addColumn<QByteArray>("command"); // sent on the port while the pen is down
+    QTest::addColumn<int>("pageAfter"); // the page shown once it has run
+    QTest::newRow("a page turn") << QByteArray("ToolID:8") << 1;
+    // Its dialog is put away with Escape.
+    QTest::newRow("the print command") << QByteArray("ToolID:16") << 0;
+}
+
+// A command from outside while the pen is down: the stroke ends as the pen's release would end
+// it, on its own page, before the command acts, and the File and Edit commands answer their keys
+// at once, with the button still held.
+void ShellPenInputTest::outsideInputEndsTheStroke()
+{
+    QFETCH(QByteArray, command);
+    QFETCH(int, pageAfter);
+    MainWindow &window = *m_window;
+    IDrawFacade *facade = window.drawFacade();
+    QVERIFY(window.slotToWindowMode());
+    facade->newFile(QSize(800, 600));
+    QVERIFY(facade->insertPage(1));
+    facade->selectPageByIndex(0);
+    facade->setFileModified(false);
+    window.slotNormalPen1();
+    QForm *view = window.form();
+    QTRY_VERIFY(view->isVisible());
+    const auto pressed = [&window] { return window.form()->isLeftDown(); };
+    Display *d = display();
+    const auto key = [d](KeySym modifier, KeySym symbol) {
+        const KeyCode code = XKeysymToKeycode(d, symbol);
+        const KeyCode held = modifier ? XKeysymToKeycode(d, modifier) : 0;
+        if (held)
+            XTestFakeKeyEvent(d, held, True, 0);
+        XTestFakeKeyEvent(d, code, True, 0);
+        XTestFakeKeyEvent(d, code, False, 0);
+        if (held)
+            XTestFakeKeyEvent(d, held, False, 0);
+        XFlush(d);
+    };
+    // Dialogs run loops of their own: each is put away from the event loop, and its kind kept.
+    QStringList answered;
+    QPointer<QWidget> escaped;
+    QTimer answer;
+    connect(&answer, &QTimer::timeout, this, [&] {
+        QWidget *up = QApplication::activeModalWidget();
+        if (!up || !up->isVisible() || up == escaped)
+            return;
+        escaped = up;
+        answered.append(QString::fromLatin1(up->inherits("QFileDialog") ? "save as" : "dialog"));
+        if (auto *dialog = qobject_cast<QDialog *>(up))
+            dialog->reject();
+    });
+    answer.start(20);
+    const QPoint origin = view->mapToGlobal(QPoint(0, 0));
+    XTestFakeMotionEvent(d, -1, origin.x() + 100, origin.y() + 100, 0);
+    XFlush(d);
+    QTest::qWait(50);
+    XTestFakeButtonEvent(d, 1, True, 0);
+    for (int i = 1; i <= 20; ++i)
+        XTestFakeMotionEvent(d, -1, origin.x() + 100 + 10 * i, origin.y() + 100 + 3 * i, 0);
+    XFlush(d);
+    QTRY_VERIFY(pressed());
+    QTest::qWait(100);
+    const int before = facade->getPageByIndex(0, true)->getGraphicsCount();
+    QUdpSocket sender;
+    sender.writeDatagram(command, QHostAddress::LocalHost, 4444);
+    if (command == "ToolID:16")
+        QTRY_COMPARE_WITH_TIMEOUT(answered, QStringList {"dialog"}, 10000);
+    QTRY_VERIFY_WITH_TIMEOUT(!QApplication::activeModalWidget(), 10000);
+    QTRY_COMPARE(facade->getCurPageIndex(), pageAfter);
+    // Kept where it was drawn, whole, and the lesson is changed.
+    QCOMPARE(facade->getPageByIndex(0, true)->getGraphicsCount(), before + 1);
+    QCOMPARE(facade->getPageByIndex(1, true)->getGraphicsCount(), 0);
+    QVERIFY(facade->isFileModified());
+    // Ctrl+S of a lesson never saved asks where.
+    answered.clear();
+    key(XK_Control_L, XK_s);
+    QTRY_COMPARE_WITH_TIMEOUT(answered, QStringList {"save as"}, 10000);
+    QTRY_VERIFY_WITH_TIMEOUT(!QApplication::activeModalWidget(), 10000);
+    // The button let go at last adds nothing.
+    XTestFakeButtonEvent(d, 1, False, 0);
+    XFlush(d);
+    QTest::qWait(100);
+    QCOMPARE(facade->getPageByIndex(0, true)->getGraphicsCount(), before + 1);
+    QCOMPARE(facade->getPageByIndex(1, true)->getGraphicsCount(), 0);
+    facade->setFileModified(false);
+}
+
+void ShellPenInputTest::pageTurnsKeepTheirOrder_data()
+{
+    QTest::addColumn<int>("apart"); // milliseconds between two turns
+    QTest::newRow("five at once") << 0;
+    QTest::newRow("five 20 ms apart") << 20;
+}
+
+// A remote control's page turns, sent while the one before still runs, all run, in order.
+void ShellPenInputTest::pageTurnsKeepTheirOrder()
+{
+    QFETCH(int, apart);
+    MainWindow &window = *m_window;
+    IDrawFacade *facade = window.drawFacade();
+    facade->newFile(QSize(800, 600));
+    for (int i = 1; i < 6; ++i)
+        QVERIFY(facade->insertPage(i));
+    QCOMPARE(facade->getPagesCount(), 6);
+    facade->selectPageByIndex(0);
+    facade->setFileModified(false);
+    QUdpSocket sender;
+    for (int i = 0; i < 5; ++i) {
+        sender.writeDatagram("ToolID:8", QHostAddress::LocalHost, 4444);
+        if (apart > 0)
+            QTest::qWait(apart);
+    }
+    QTRY_COMPARE_WITH_TIMEOUT(facade->getCurPageIndex(), 5, 10000);
+    facade->setFileModified(false);
 }
 
 int main(int argc, char **argv)

@@ -1,11 +1,14 @@
 // The program as users start it: the missing drawing core, the single-instance guard and the
 // hand-off of a second start, watched and answered through the X server.
+#include "commandport.h"
 #include "privateappfolder.h"
+#include "shardrows.h"
 
 #include <QDir>
 #include <QFile>
 #include <QProcess>
 #include <QTemporaryDir>
+#include <QThread>
 #include <QtTest>
 
 #include <X11/Xatom.h>
@@ -160,7 +163,10 @@ private slots:
     void initTestCase();
     void missingDrawingCoreIsReported();
     void secondStartIsTurnedAway();
+    void lessonGoesOnlyToThisUsersWindow_data();
     void lessonGoesOnlyToThisUsersWindow();
+    void lessonHandedOverAsTheWindowCloses_data();
+    void lessonHandedOverAsTheWindowCloses();
     void startDocumentThatCannotBeOpened_data();
     void startDocumentThatCannotBeOpened();
     void startDocumentTakesTheKeyboard();
@@ -192,6 +198,8 @@ void ShellProcessTest::initTestCase()
 
 void ShellProcessTest::missingDrawingCoreIsReported()
 {
+    if (!shard().take())
+        QSKIP("another shard's");
     // A folder with the program and nothing else.
     QTemporaryDir dir(appDir() + "/bare-XXXXXX");
     QVERIFY(QFile::copy(appDir() + "/karvelo", dir.filePath(QStringLiteral("karvelo"))));
@@ -209,6 +217,8 @@ void ShellProcessTest::missingDrawingCoreIsReported()
 
 void ShellProcessTest::secondStartIsTurnedAway()
 {
+    if (!shard().take())
+        QSKIP("another shard's");
     const QString karvelo = appDir() + "/karvelo";
     const QByteArray selection = loginName() + "KARVELO-Linux-KARVELO";
     QVERIFY(!m_x.selectionOwned(selection));
@@ -250,21 +260,34 @@ void ShellProcessTest::secondStartIsTurnedAway()
     QTRY_VERIFY(!m_x.selectionOwned(selection));
 }
 
-// A shared computer where another user's program holds the command port: the window that cannot
-// listen says so, and a start with a lesson opens it in a window of its own; neither the lesson
-// nor its path reach the other user.
+void ShellProcessTest::lessonGoesOnlyToThisUsersWindow_data()
+{
+    QTest::addColumn<bool>("otherUser"); // whose program holds the port
+    newRow("another user's program") << true;
+    // It reads what comes and answers nothing, as a window of this program would.
+    newRow("another program of this user") << false;
+}
+
+// The command port held by another program, another user's on a shared computer or one of this
+// user's: the window that cannot listen says so, and a start with a lesson opens it in a window of
+// its own; neither the lesson nor its path reach the other user.
 void ShellProcessTest::lessonGoesOnlyToThisUsersWindow()
 {
-    if (getuid() != 0)
+    if (noRowHere())
+        QSKIP("no row of this table in this shard");
+    QFETCH(bool, otherUser);
+    if (otherUser && getuid() != 0)
         QSKIP("another user's socket needs root to take another uid");
-    // The other user's program: a child that binds the port as nobody and passes on what it gets.
+    // The other program: a child that binds the port (as nobody for another user) and passes on
+    // what it gets.
     int fds[2];
     QCOMPARE(pipe(fds), 0);
     const pid_t holder = fork();
     if (holder == 0) {
         close(fds[0]);
         // A socket belongs to the user that made it.
-        const int s = setgid(65534) == 0 && setuid(65534) == 0 ? socket(AF_INET, SOCK_DGRAM, 0) : -1;
+        const bool user = !otherUser || (setgid(65534) == 0 && setuid(65534) == 0);
+        const int s = user ? socket(AF_INET, SOCK_DGRAM, 0) : -1;
         sockaddr_in address {};
         address.sin_family = AF_INET;
         address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
@@ -318,7 +341,8 @@ void ShellProcessTest::lessonGoesOnlyToThisUsersWindow()
     const Window own = awaitWindow(second, "other.kvd - KARVELO");
     QVERIFY2(own, "the second start did not open the lesson itself");
     char got[4096];
-    QCOMPARE(read(fds[0], got, sizeof(got)), ssize_t(-1));
+    if (otherUser)
+        QCOMPARE(read(fds[0], got, sizeof(got)), ssize_t(-1));
     // Told once, as by the first window.
     const Window secondBox = awaitWindow(second, "KARVELO");
     QVERIFY(secondBox);
@@ -330,20 +354,68 @@ void ShellProcessTest::lessonGoesOnlyToThisUsersWindow()
         QCOMPARE(program->exitStatus(), QProcess::NormalExit);
     }
     QVERIFY(!m_x.findWindow(first.processId(), "KARVELO"));
-    QCOMPARE(read(fds[0], got, sizeof(got)), ssize_t(-1));
+    if (otherUser)
+        QCOMPARE(read(fds[0], got, sizeof(got)), ssize_t(-1));
+}
+
+void ShellProcessTest::lessonHandedOverAsTheWindowCloses_data()
+{
+    QTest::addColumn<int>("after"); // milliseconds from Ctrl+W to the hand-over
+    for (int after : {0, 10, 20, 40})
+        addRow("%d ms after Ctrl+W", after) << after;
+}
+
+// A lesson handed over as the window closes, as a second start hands it: a window that answers
+// that it took it opens it or names it in a box before it ends; one that goes first lets go of the
+// port, and the start, told nothing, opens the lesson itself.
+void ShellProcessTest::lessonHandedOverAsTheWindowCloses()
+{
+    if (noRowHere())
+        QSKIP("no row of this table in this shard");
+    QFETCH(int, after);
+    QTemporaryDir dir;
+    for (const char *name : {"lesson.kvd", "other.kvd"}) {
+        QFile lesson(dir.filePath(QString::fromLatin1(name)));
+        QVERIFY(lesson.open(QIODevice::WriteOnly));
+        QVERIFY(lesson.write(kMarker) > 0);
+    }
+    QFile::remove(appDir() + "/facade.log");
+    QProcess first;
+    first.setWorkingDirectory(dir.path());
+    first.start(appDir() + "/karvelo", {QStringLiteral("lesson.kvd")});
+    QVERIFY(first.waitForStarted());
+    Window window = 0;
+    QTRY_VERIFY_WITH_TIMEOUT((window = m_x.findWindow(first.processId(), "lesson.kvd - KARVELO")) != 0, 20000);
+    QTRY_COMPARE_WITH_TIMEOUT(m_x.focus(), window, 10000);
+    // Nothing to save: the close goes on at once.
+    m_x.typeCtrl(XK_w);
+    QThread::msleep(ulong(after));
+    const QString other = dir.filePath(QStringLiteral("other.kvd"));
+    const bool taken = CommandPort::handOver(QFile::encodeName(other));
+    const Window box = taken ? awaitWindow(first, "KARVELO", 10000) : 0;
+    const bool opened = facadeLog().contains(QStringLiteral("openFile ") + other);
+    QVERIFY2(!taken || box || opened, "the window took the lesson and ended without a word");
+    if (box)
+        m_x.closeWindow(box);
+    if (opened)
+        m_x.closeWindow(window);
+    QVERIFY(first.waitForFinished(20000));
+    QCOMPARE(first.exitStatus(), QProcess::NormalExit);
 }
 
 void ShellProcessTest::startDocumentThatCannotBeOpened_data()
 {
     QTest::addColumn<QByteArray>("contents"); // empty: no file at all
-    QTest::newRow("missing") << QByteArray();
-    QTest::newRow("damaged") << QByteArray("not a zip\n");
+    newRow("missing") << QByteArray();
+    newRow("damaged") << QByteArray("not a zip\n");
 }
 
 // Named in a terminal, relative to its folder: the guest's window comes up with a new document
 // and a box over it names the file.
 void ShellProcessTest::startDocumentThatCannotBeOpened()
 {
+    if (noRowHere())
+        QSKIP("no row of this table in this shard");
     QFETCH(QByteArray, contents);
     QTemporaryDir dir;
     const QString path = dir.filePath(QStringLiteral("lessn.kvd"));
@@ -377,6 +449,8 @@ void ShellProcessTest::startDocumentThatCannotBeOpened()
 // to give it: the teacher's first Ctrl+S or typed text reaches the program, not the desktop.
 void ShellProcessTest::startDocumentTakesTheKeyboard()
 {
+    if (!shard().take())
+        QSKIP("another shard's");
     QTemporaryDir dir;
     QFile lesson(dir.filePath(QStringLiteral("lesson.kvd")));
     QVERIFY(lesson.open(QIODevice::WriteOnly));
@@ -399,6 +473,8 @@ void ShellProcessTest::startDocumentTakesTheKeyboard()
 // says it was not opened, and nothing was opened behind the teacher's back.
 void ShellProcessTest::lessonDoubleClickedDuringADialogIsTold()
 {
+    if (!shard().take())
+        QSKIP("another shard's");
     QTemporaryDir dir;
     for (const char *name : {"lesson.kvd", "other.kvd"}) {
         QFile lesson(dir.filePath(QString::fromLatin1(name)));
@@ -446,6 +522,8 @@ void ShellProcessTest::lessonDoubleClickedDuringADialogIsTold()
 // running program names it, and nothing was opened unasked.
 void ShellProcessTest::lessonHandedOverAtTheLoginIsTold()
 {
+    if (!shard().take())
+        QSKIP("another shard's");
     QTemporaryDir dir;
     QFile lesson(dir.filePath(QStringLiteral("lesson.kvd")));
     QVERIFY(lesson.open(QIODevice::WriteOnly));

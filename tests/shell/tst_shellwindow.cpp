@@ -638,7 +638,9 @@ void ShellWindowTest::commandPortOpensCheckedDocuments()
     QProcess start;
     start.setWorkingDirectory(other.path());
     start.start(program, {second});
-    QVERIFY(start.waitForFinished(20000));
+    // The start waits for the window's answer: the window answers from its event loop.
+    QVERIFY(start.waitForStarted());
+    QTRY_VERIFY_WITH_TIMEOUT(start.state() == QProcess::NotRunning, 20000);
     QCOMPARE(start.exitStatus(), QProcess::NormalExit);
     QCOMPARE(start.exitCode(), 0);
     QTRY_COMPARE(window.windowTitle(), second + " - KARVELO");
@@ -792,6 +794,9 @@ void ShellWindowTest::oversizeDatagramIsIgnoredWhole()
     QUdpSocket sender;
     QCOMPARE(sender.writeDatagram(payload, QHostAddress::LocalHost, 4444), qint64(size));
     QTRY_VERIFY(!port->hasPendingDatagrams());
+    // The open runs from the event loop.
+    if (opened)
+        QTRY_COMPARE(facadeLog().filter(QStringLiteral("openFile")).size(), 1);
     QCOMPARE(facadeLog().filter(QStringLiteral("openFile")).size(), opened ? 1 : 0);
     QCOMPARE(
         window.windowTitle(), opened ? QStringLiteral("sized.kvd - KARVELO") : QStringLiteral("Untitle - KARVELO"));

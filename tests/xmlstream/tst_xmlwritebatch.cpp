@@ -81,6 +81,7 @@ private slots:
     void placesFilesWhereFlagsAreRefused_data();
     void placesFilesWhereFlagsAreRefused();
     void onAUserSpaceFileSystem();
+    void killedBatchLeavesNothing();
 };
 
 void TestXmlWriteBatch::cleanup()
@@ -113,6 +114,8 @@ void TestXmlWriteBatch::placesFilesWhereFlagsAreRefused()
     QVERIFY(stageBytes(folder + "/old.xml", "replaced", QXmlWriteBatch::Target::Replace));
     QVERIFY(stageBytes(folder + "/new.xml", "new", QXmlWriteBatch::Target::New));
     QVERIFY(stageBytes(folder + "/taken.xml", "ours", QXmlWriteBatch::Target::New));
+    // Written again (a page saved after it was made): still a new file, placed only while its name is free.
+    QVERIFY(stageBytes(folder + "/taken.xml", "ours again", QXmlWriteBatch::Target::Replace));
     QVERIFY(writeFile(folder + "/taken.xml", "theirs"));
     g_renameFlagsError = flagsError;
     g_linkError = linkError;
@@ -150,6 +153,26 @@ void TestXmlWriteBatch::onAUserSpaceFileSystem()
     QVERIFY(!QXmlWriteBatch::commit(folder));
     QCOMPARE(bytesOf(folder + "/taken.xml"), QByteArray("theirs"));
     QCOMPARE(entries(folder), QStringList({"new.xml", "old.xml", "taken.xml"}));
+}
+
+// What a killed batch left waiting goes when the next batch of that folder begins; a file of the
+// teacher's with a name alike stays.
+void TestXmlWriteBatch::killedBatchLeavesNothing()
+{
+    QTemporaryDir dir;
+    const QString folder = dir.path();
+    QVERIFY(writeFile(folder + "/page1.svg", "old"));
+    QVERIFY(writeFile(folder + "/.page1.svg.karvelo-batch-AbC123", "killed"));
+    QVERIFY(writeFile(folder + "/.page1.svg.karvelo-batch-notours", "the teacher's"));
+    QVERIFY(QXmlWriteBatch::begin(folder));
+    QCOMPARE(entries(folder), QStringList({".page1.svg.karvelo-batch-notours", "page1.svg"}));
+    QVERIFY(stageBytes(folder + "/page1.svg", "new", QXmlWriteBatch::Target::Replace));
+    // A second write of the same file waits in place of the first.
+    QVERIFY(stageBytes(folder + "/page1.svg", "newer", QXmlWriteBatch::Target::Replace));
+    QCOMPARE(entries(folder).size(), 3);
+    QVERIFY(QXmlWriteBatch::commit(folder));
+    QCOMPARE(bytesOf(folder + "/page1.svg"), QByteArray("newer"));
+    QCOMPARE(entries(folder), QStringList({".page1.svg.karvelo-batch-notours", "page1.svg"}));
 }
 
 QTEST_GUILESS_MAIN(TestXmlWriteBatch)
