@@ -18,6 +18,9 @@
 #include <QWindow>
 #include <QtTest>
 
+#include "idrawfacade.h"
+#include "tagresourceitem.h"
+
 #include <functional>
 
 // Runs answer on the first visible modal dialog of type T, counted once. A dialog still up
@@ -211,6 +214,20 @@ inline QByteArray fileBytes(const QString &path)
 {
     QFile file(path);
     return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+// Writes bytes into a new file at path and inserts it into the open lesson as an attachment.
+inline bool attachNewFile(IDrawFacade *facade, const QString &path, const QByteArray &bytes)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size())
+        return false;
+    file.close();
+    tagResourceItem item;
+    item.nType = RES_ATTACHMENT;
+    item.strSourcePath = path;
+    facade->insertResourceFile(&item, false);
+    return true;
 }
 
 #endif // SHELLTESTHELPERS_H

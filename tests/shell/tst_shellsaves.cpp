@@ -634,14 +634,8 @@ void ShellSavesTest::missingFilesAreNamed()
     QTemporaryDir dir;
     const QString lesson = dir.filePath(QStringLiteral("lesson.kvd"));
     const QString notes = dir.filePath(QStringLiteral("notes <week 3> & more.txt"));
-    QFile file(notes);
-    QVERIFY(file.open(QIODevice::WriteOnly) && file.write("notes for the lesson") > 0);
-    file.close();
     IDrawFacade *facade = m_window->drawFacade();
-    tagResourceItem item;
-    item.nType = RES_ATTACHMENT;
-    item.strSourcePath = notes;
-    facade->insertResourceFile(&item, false);
+    QVERIFY(attachNewFile(facade, notes, "notes for the lesson"));
     QCOMPARE(facade->saveFile(lesson, true, nullptr), 0);
     const QByteArray saved = fileBytes(lesson);
 
@@ -793,16 +787,8 @@ void ShellSavesTest::savedWithoutWhatCannotBeCarried()
     QTemporaryDir dir;
     const QString lesson = dir.filePath(QStringLiteral("lesson.kvd"));
     IDrawFacade *facade = m_window->drawFacade();
-    for (const char *name : {"notes.txt", "plan.txt"}) {
-        const QString source = dir.filePath(QString::fromLatin1(name));
-        QFile file(source);
-        QVERIFY(file.open(QIODevice::WriteOnly) && file.write(name) > 0);
-        file.close();
-        tagResourceItem item;
-        item.nType = RES_ATTACHMENT;
-        item.strSourcePath = source;
-        facade->insertResourceFile(&item, false);
-    }
+    for (const char *name : {"notes.txt", "plan.txt"})
+        QVERIFY(attachNewFile(facade, dir.filePath(QString::fromLatin1(name)), name));
     QCOMPARE(facade->saveFile(lesson, true, nullptr), 0);
     QVERIFY(m_window->openDocument(lesson, m_window));
     drawOneStroke(QPoint(60, 60), QPoint(200, 120));

@@ -595,16 +595,8 @@ void ShellSaveWaitTest::saveWithoutThemIsFileWork()
     QTemporaryDir dir;
     const QString lesson = dir.filePath(QStringLiteral("lesson.kvd"));
     IDrawFacade *facade = m_window->drawFacade();
-    for (const char *name : {"notes.txt", "plan.txt"}) {
-        const QString source = dir.filePath(QString::fromLatin1(name));
-        QFile file(source);
-        QVERIFY(file.open(QIODevice::WriteOnly) && file.write(name) > 0);
-        file.close();
-        tagResourceItem item;
-        item.nType = RES_ATTACHMENT;
-        item.strSourcePath = source;
-        facade->insertResourceFile(&item, false);
-    }
+    for (const char *name : {"notes.txt", "plan.txt"})
+        QVERIFY(attachNewFile(facade, dir.filePath(QString::fromLatin1(name)), name));
     QCOMPARE(facade->saveFile(lesson, true, nullptr), 0);
     QVERIFY(m_window->openDocument(lesson, m_window));
     drawOneStroke();
