@@ -178,7 +178,7 @@ private:
     int openPackage(const QString &path, const std::function<void(double)> &progress);
     void makeRegistry();
     void releaseRegistry();
-    QString prepareSaveFolder();
+    QString prepareSaveFolder(int &error);
     // Attaches, writes into the save package and detaches one page.
     bool writePage(IFolvaneument *package, IDrawPage *page, int index, bool preview);
     bool placePage(IDrawPage *page, int index);

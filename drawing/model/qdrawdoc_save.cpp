@@ -18,6 +18,7 @@
 #include <QFileInfo>
 
 #include <cerrno>
+#include <cstring>
 #include <utility>
 
 #include <sys/stat.h>
@@ -52,7 +53,7 @@ void QDrawDoc::noteSaveFault(IFolvaneument::Fault fault, int error)
         m_bSaveLackedRoom = true;
 }
 
-QString QDrawDoc::prepareSaveFolder()
+QString QDrawDoc::prepareSaveFolder(int &error)
 {
     QString folder = getDocPath();
     if (!folder.endsWith('/'))
@@ -63,7 +64,11 @@ QString QDrawDoc::prepareSaveFolder()
     struct stat st;
     if (::lstat(QFile::encodeName(folder).constData(), &st) == 0 && !S_ISDIR(st.st_mode))
         QFile::remove(folder);
-    QDir().mkdir(folder);
+    // The step that fails names its cause: the working folder itself refusing it (read-only, full).
+    if (::mkdir(QFile::encodeName(folder).constData(), 0700) != 0 && errno != EEXIST) {
+        error = errno;
+        return QString();
+    }
     QString name = QFileInfo(m_strFilePath).fileName().section('.', -1, -1);
     if (!PathGuard::isPlainName(name))
         name = QStringLiteral("package");
@@ -123,8 +128,16 @@ bool QDrawDoc::saveFileStart(const QString &path)
         dropSavePackage();
     if (!m_pFolvane)
         return false;
-    const QString folder = prepareSaveFolder();
+    int folderError = 0;
+    const QString folder = prepareSaveFolder(folderError);
     m_placedPages.clear();
+    if (folder.isEmpty()) {
+        qWarning("No folder for the save's package can be made in the working folder %s: %s.", qPrintable(getDocPath()),
+            std::strerror(folderError));
+        noteSaveFault(IFolvaneument::Fault::WorkingFolder, folderError);
+        dropSavePackage();
+        return false;
+    }
     if (m_pSaveFolvane && QDir::cleanPath(m_pSaveFolvane->getDocPath()) == QDir::cleanPath(folder) && checkSavePackage()
         && m_pSaveFolvane->startSaveFile(m_strFilePath)) {
         m_pSaveFolvane->leaveOut(m_saveLeftOut);

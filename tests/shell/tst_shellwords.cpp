@@ -35,6 +35,7 @@ class ShellWordsTest : public QObject
 private slots:
     void initTestCase();
     void cleanupTestCase();
+    void cleanup();
     void notALessonFileIsNamed_data();
     void notALessonFileIsNamed();
     void pictureWithNoRoomIsTold_data();
@@ -59,6 +60,14 @@ void ShellWordsTest::initTestCase()
 void ShellWordsTest::cleanupTestCase()
 {
     QVERIFY(closeGuestWindow(m_window));
+}
+
+// A row that failed midway leaves no change behind that would hold the next row at the question
+// before a new document.
+void ShellWordsTest::cleanup()
+{
+    if (m_window && m_window->drawFacade())
+        m_window->drawFacade()->setFileModified(false);
 }
 
 void ShellWordsTest::notALessonFileIsNamed_data()
