@@ -52,12 +52,26 @@ public:
     // Why the last openFile gave no lesson: a damaged file has been reported to the view by then;
     // a working folder short of room, or one that cannot be written, is the caller's to tell.
     virtual tagOpenFailure openFailure() const { return {}; }
-    // 0 saved; otherwise not saved: SaveNoRoom when pages held back at the open still find no room
-    // in the working folder, SaveUnsavablePages when pages (unsavablePages) cannot be carried,
-    // SaveWorkingFolderFull when the package, which is built in the working folder, found no room
-    // there, SaveIncomplete when the package would have lacked files (notCarriedFiles), -1 for any
-    // other failure.
-    enum SaveFailure { SaveNoRoom = -2, SaveUnsavablePages = -3, SaveWorkingFolderFull = -4, SaveIncomplete = -5 };
+    // 0 saved; otherwise not saved, by what the failing step told: SaveNoRoom when pages held back
+    // at the open had to be unpacked for the save and found no room in the working folder,
+    // SaveUnsavablePages when pages (unsavablePages) cannot be carried, SaveWorkingFolderFull when
+    // what the save writes into the working folder found no room there, SaveIncomplete when the
+    // package would have lacked files (notCarriedFiles), SaveTargetFailed when the new file could
+    // not be made, written or put in place in the target's folder (saveError tells why),
+    // SaveLessonChanged when the lesson file the unchanged pages are taken from changed or went
+    // since it was opened or saved, SaveWorkingFolderFailed when a write into the working folder
+    // failed for another reason than room, -1 for any other failure.
+    enum SaveFailure {
+        SaveNoRoom = -2,
+        SaveUnsavablePages = -3,
+        SaveWorkingFolderFull = -4,
+        SaveIncomplete = -5,
+        SaveTargetFailed = -6,
+        SaveLessonChanged = -7,
+        SaveWorkingFolderFailed = -8
+    };
+    // The errno of the step that failed in the last failed save (0 when none is known).
+    virtual int saveError() { return 0; }
     virtual int saveFile(const QString &path, bool flag, QProgressDialog *progress) = 0;
     // The pages (numbers from 1) the lesson file lists but whose bytes cannot be read from it, with
     // no copy in the working folder: a save would lose them, so none is made while they are there.

@@ -117,26 +117,22 @@ public:
     virtual bool carryAttachmentsFrom(IFolvaneument * /*source*/) { return false; }
 
     enum class Carry { Copied, NotKept, Failed };
-    // Puts the page of another package of this kind into this one at index, its files copied byte
-    // for byte, when they are provably what that package was opened from: each file as it was
-    // unpacked, the package file on disk still the one opened, and nothing in them that needs
-    // another file of it (a picture, a sound). NotKept, with nothing changed, when any of that
-    // does not hold: the page is then written from its contents. Failed when a file could not be
-    // written.
+    // Puts the page of another package of this kind into this one at index, taken by the archive
+    // as the lesson file stores it (nothing read, unpacked or written here), when its files are
+    // provably what that lesson file holds: each as it was unpacked, or still held back in it, the
+    // lesson file on disk still the one opened (or last saved), and every picture or other file
+    // the page names there too (those are taken along). NotKept, with nothing changed, when any of
+    // that does not hold: the page is then written from its contents. Failed when the package's
+    // list could not be written.
     virtual Carry carryUnpackedPage(IFolvaneument * /*source*/, int /*pageId*/, int /*index*/)
     {
         return Carry::NotKept;
     }
 
-    // Makes this a new, empty package in a folder of its own beside the file at besideFile: a
-    // uniquely named temporary there, held while this package uses it, for a save whose working
-    // folder lacks the room for a package of its own. The folder goes, with everything in it,
-    // when this package moves on or is released. False when no such folder can be made.
-    virtual bool newFileBeside(const QString & /*besideFile*/) { return false; }
-    // The page's files, unpacked from the lesson file for a save and unchanged since, leave the
-    // working folder and are held back again as before: a save that reads the pages held back for
-    // want of room then needs the room of one page at a time. Each file goes only when it is such
-    // a file; false when neither is.
+    // The page's files, unpacked from the lesson file and unchanged since, leave the working
+    // folder and are held back again as before: a page read for a save that could not take it from
+    // the lesson file gives its room back. Each file goes only when it is such a file; false when
+    // neither is.
     virtual bool holdBackAgain(int /*pageId*/) { return false; }
 
     // The lesson whose save this package is (null: none). A saveFile with zip tells its working
@@ -148,6 +144,15 @@ public:
     virtual void leaveOut(const QStringList & /*entries*/) { }
     // The last carry into this package failed for want of room where the package is made.
     virtual bool lackedRoom() const { return false; }
+    // What the last saveFile with zip or carry into this package failed at, told by the step
+    // that failed: the target's folder or its disk (making, writing or renaming the new file
+    // there), the lesson file it takes unchanged entries from (changed or unreadable since), a
+    // file of the working folder it copies, or the working folder itself. None after a success.
+    enum class Fault { None, Target, LessonFile, SourceFile, WorkingFolder };
+    // The next archive takes the entry (or, of a folder, a file in it) from the lesson file as it
+    // stores it: there is no file of it here.
+    virtual bool takesFromLessonFile(const QString & /*entry*/) const { return false; }
+    virtual Fault lastFault(int * /*error*/) const { return Fault::None; }
     // The files (package entry names) the last save into this package could not carry: those its
     // archive lacked, and attachments that could not be copied. Empty after a save that carried
     // everything or failed for another reason.

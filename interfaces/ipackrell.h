@@ -1,6 +1,7 @@
 #ifndef IPACKRELL_H
 #define IPACKRELL_H
 
+#include <QByteArray>
 #include <QList>
 #include <QString>
 #include <QStringList>
@@ -67,6 +68,20 @@ public:
     // thread as each further hundredth is written (the caller keeps a window answering while a
     // lesson of many files is unpacked). Cleared with an empty function.
     virtual void setReadProgress(std::function<void(double)> /*progress*/) { }
+
+    // Between openArchive and writeFolderToArchive: the named entries of the archive at source go
+    // into the archive being written as that archive stores them, still compressed, nothing
+    // inflated; a file of the folder of the same name takes an entry's place. The source is read
+    // until the archive is written. False (errno telling why, ENOENT for an entry it lacks) when
+    // the source cannot be read or lacks one of them; the archive is then dropped.
+    virtual bool carryEntriesFrom(QString /*source*/, QStringList /*names*/) { return false; }
+    // The bytes of an entry of the archive opened for reading, unpacked into memory; false when it
+    // cannot be read or unpacks to more than limit bytes.
+    virtual bool readEntry(qint64 /*index*/, QByteArray & /*bytes*/, qint64 /*limit*/) { return false; }
+    // Why the last write, carry or commit failed: the errno of the step (0 when unknown) and where
+    // (Where::Target: the target's folder or its disk; Where::Source: a file or entry carried into it).
+    enum class Where { Nowhere, Target, Source };
+    virtual int lastWriteError(Where * /*where*/) { return 0; }
 
 protected:
     ~IPackrell() = default;

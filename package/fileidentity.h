@@ -18,6 +18,16 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+// A lesson file as the records name it: the real path of its folder and its own name, as the open
+// names it, however the teacher reached the folder (through a link), so that the records compare
+// files, not spellings. A save replaces a link at the file's own name: that one is not followed.
+inline QString lessonFileKey(const QString &path)
+{
+    const QFileInfo info(path);
+    const QString folder = QFileInfo(info.absolutePath()).canonicalFilePath();
+    return folder.isEmpty() ? info.absoluteFilePath() : folder + QLatin1Char('/') + info.fileName();
+}
+
 // What tells a file apart from any other written since: every write of ours puts a new file in
 // place, and a change in place moves the modification and status-change times. Folders are
 // known by being folders; their times move with every file written into them.

@@ -7,6 +7,8 @@
 #include <QHash>
 #include <QSet>
 
+#include <algorithm>
+
 class IPackrell;
 class QLessonDigest;
 class QPackageUnpack;
@@ -70,8 +72,20 @@ public:
     QStringList notCarried() const override;
     void setSaveProgress(std::function<void(double)> progress) override { m_saveProgress = std::move(progress); }
     void setOpenProgress(std::function<void(double)> progress) override { m_openProgress = std::move(progress); }
-    bool newFileBeside(const QString &besideFile) override;
     bool holdBackAgain(int pageId) override;
+    bool takesFromLessonFile(const QString &entry) const override
+    {
+        // A folder of the package is there when a file in it is.
+        return m_fromLesson.contains(entry)
+            || std::any_of(m_fromLesson.cbegin(), m_fromLesson.cend(),
+                [&entry](const QString &taken) { return taken.startsWith(entry + QLatin1Char('/')); });
+    }
+    Fault lastFault(int *error) const override
+    {
+        if (error)
+            *error = m_nFaultError;
+        return m_fault;
+    }
     tagOpenFailure openFailure() const override { return m_openFailure; }
     qint64 heldBackRoom(int pageId) override;
     qint64 freeRoom() override;
@@ -80,6 +94,10 @@ public:
     static QString recordFileName(int pageId);
 
 private:
+    // The names of the working folder's own files, and its layout.
+    static QString manifestName();
+    static QString lessonFileRecordName();
+    static void makeSubFolders(const QString &folder);
     bool isWorkingFolderCandidate(const QString &folder) const;
     // Keeps why an open failed, from the error of the step that failed (errno; 0 for an archive
     // refused as damaged) and the room it needed in folder (qfolvaneument_open.cpp).
@@ -109,7 +127,9 @@ private:
     bool copyFolderFile(const QString &from, const QString &name);
     bool writeFolderFile(const QString &name, const QByteArray &bytes);
     // What carryUnpackedPage trusts: the package file opened and the page files as unpacked.
-    void noteOpenedPackage(const QString &path, const QByteArray &identity);
+    // A restore (resumed) knows only which files the package holds, not which of the folder's
+    // files are still as it unpacked them: it records none.
+    void noteOpenedPackage(const QString &path, const QByteArray &identity, bool resumed = false);
     // Keeps in the working folder which lesson file it now holds the lesson of, and its identity.
     void noteLessonFile(const QString &path, const QByteArray &identity);
     // The lesson file the folder's record names is no longer the one recorded.
@@ -165,11 +185,45 @@ private:
     bool dropOtherAttachments(const QStringList &kept);
     bool copyAttachment(const QString &original, const QString &copy);
 
+    // The archive of a save (qfolvaneument_save.cpp): the folder's files and the entries taken
+    // from the lesson file as it stores them.
+    bool packInto(const QString &path);
+    // The bytes of a page or record file of the lesson file that this package's source holds
+    // back (not unpacked), read from the lesson file; empty when it cannot be read.
+    QByteArray readHeldBackFile(QFolvaneument *from, const QString &name);
+    void closeLessonReader();
+    // The entries of the source's lesson file that the page bytes name (pictures, sounds, fill
+    // blocks), when every such name was found; false when the page names something else there.
+    bool lessonResourcesNamed(QFolvaneument *from, const QByteArrayList &bytes, QStringList &entries);
+    // The entry of from's lesson file may be taken from it unchanged: the working folder's file is
+    // as unpacked, the lesson file (lessonUnchanged) still the one opened, and it is the file the
+    // other entries come from.
+    bool takesFromLesson(QFolvaneument *from, const QString &entry, bool lessonUnchanged) const;
+    void takeFromLesson(QFolvaneument *from, const QString &entry);
+    // Of a lesson whose save is about to put its archive in place (its content expected): the
+    // mark of an unfinished open takes that archive too.
+    void acceptSavedLesson();
+    // Notes what failed: fault, with errno (or error when given).
+    void noteFault(Fault fault, int error = 0);
+    // After a save put the archive at path: the lesson file it now holds the lesson of is that one,
+    // for the pages and attachments taken from it from now on and for a restore. carried are the
+    // entries the archive took as the lesson file stored them, written all the entries it holds.
+    void followSavedLesson(const QString &path, const QSet<QString> &carried, const QStringList &written);
+    // Removes what a killed save of the lesson file at path left beside it and nobody holds.
+    static void removeSaveLeftOvers(const QString &path);
+
     QString m_strDocPath;
-    // For a package made beside a file (newFileBeside): the folder it was made in, the only one
-    // its deletion may reach into, and the descriptor that holds it while in use.
-    QString m_strBesideRoot;
-    int m_nBesideHold = -1;
+    // The entries the next archive takes from the lesson file as it stores it, and that lesson
+    // file, with its identity when they were chosen: a save finds it unchanged or fails.
+    QSet<QString> m_fromLesson;
+    QString m_strLessonSource;
+    QByteArray m_lessonSourceIdentity;
+    // Reads pages held back from the lesson file during one save.
+    QModuleLibrary *m_pLessonLibrary = nullptr;
+    IPackrell *m_pLessonReader = nullptr;
+    QString m_strLessonReaderFile;
+    Fault m_fault = Fault::None;
+    int m_nFaultError = 0;
     QManifest m_manifest;
     IWBResMgr *m_pResMgr = nullptr;
     // Between startSaveFile and the end of the save, page files are written as one batch (one sync,
@@ -201,6 +255,8 @@ private:
     QString m_strOpenedPackage;
     QByteArray m_openedIdentity;
     QHash<QString, QByteArray> m_unpackedFiles;
+    // The files the package holds (not folders), by name.
+    QSet<QString> m_packageFiles;
     bool m_bCarryable = false;
     bool m_bHoldsResources = false;
     // Name -> identities of the source file and of the copy, as carryAttachmentsFrom left them:

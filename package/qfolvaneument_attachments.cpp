@@ -355,12 +355,25 @@ bool QFolvaneument::carryAttachmentsFrom(IFolvaneument *source)
     tellSaveProgress(0.1);
     QStringList entries;
     entries.reserve(names.size());
+    // An attachment as the lesson file holds it is taken from there by the archive, still
+    // compressed: nothing is copied for it, and a copy an earlier save made goes.
+    const bool lessonUnchanged = from->isOpenedPackageUnchanged();
     for (const QString &name : names) {
         if (entries.size() % CarryProgressEvery == 0)
             tellSaveProgress(0.1 + 0.9 * double(entries.size()) / double(names.size()));
         const QString original = from->filePath(attachmentEntry(name));
         const QString copy = filePath(attachmentEntry(name));
         entries.append(attachmentEntry(name));
+        if (takesFromLesson(from, attachmentEntry(name), lessonUnchanged)) {
+            m_carriedAttachments.remove(name);
+            if (kindOf(copy) != Kind::None && !PathGuard::removeTreeInside(m_strDocPath, copy)) {
+                qWarning("Cannot delete %s from %s.", qPrintable(copy), qPrintable(m_strDocPath));
+                ok = false;
+            }
+            takeFromLesson(from, attachmentEntry(name));
+            continue;
+        }
+        m_fromLesson.remove(attachmentEntry(name));
         const QByteArray originalId = fileIdentity(original);
         const auto carried = m_carriedAttachments.constFind(name);
         if (carried != m_carriedAttachments.constEnd() && carried->first == originalId
@@ -371,12 +384,22 @@ bool QFolvaneument::carryAttachmentsFrom(IFolvaneument *source)
             const int error = errno;
             if (error == ENOSPC || error == EDQUOT)
                 m_bLackedRoom = true;
+            // The copy is made in the working folder: its room, or a file of it that cannot be read.
+            noteFault(error == ENOSPC || error == EDQUOT ? Fault::WorkingFolder : Fault::SourceFile, error);
             qWarning("Cannot carry the attachment %s into %s.", qPrintable(name), qPrintable(m_strDocPath));
             m_notCarried.append(attachmentEntry(name));
             ok = false;
             continue;
         }
         m_carriedAttachments.insert(name, {originalId, fileIdentity(copy)});
+    }
+    // An attachment the working folder no longer holds is not taken from the lesson file either.
+    const QSet<QString> now(entries.cbegin(), entries.cend());
+    for (auto it = m_fromLesson.begin(); it != m_fromLesson.end();) {
+        if (it->startsWith(AttachmentsFolder + '/') && !now.contains(*it))
+            it = m_fromLesson.erase(it);
+        else
+            ++it;
     }
     m_carriedEntries += entries;
     if (m_manifest.getAttachmentsList() != entries && !(m_manifest.setAttachmentsList(entries) && saveManifest()))

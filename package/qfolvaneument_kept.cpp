@@ -77,6 +77,9 @@ bool QFolvaneument::checkRecordedFiles(QList<int> &changedPages)
     changedPages.clear();
     if (m_strDocPath.isEmpty() || m_recordedFiles.isEmpty())
         return false;
+    // What the package takes from a lesson file that is no longer the one it was chosen in cannot be had.
+    if (!m_fromLesson.isEmpty() && fileIdentity(m_strLessonSource) != m_lessonSourceIdentity)
+        return false;
     const QString base = QDir::cleanPath(m_strDocPath);
     bool trusted = true;
     // The manifest is written whole by every save; anything else that changed costs its page,
@@ -132,7 +135,7 @@ bool isPageFileName(const QString &name)
 
 } // namespace
 
-void QFolvaneument::noteOpenedPackage(const QString &path, const QByteArray &identity)
+void QFolvaneument::noteOpenedPackage(const QString &path, const QByteArray &identity, bool resumed)
 {
     forgetOpenedPackage();
     if (identity.isEmpty() || m_strDocPath.isEmpty())
@@ -171,12 +174,19 @@ void QFolvaneument::noteOpenedPackage(const QString &path, const QByteArray &ide
     m_openedIdentity = identity;
     m_bCarryable = true;
     m_bHoldsResources = resources;
-    // Unpacked all at once: nothing has touched the page files yet.
-    if (!m_pUnpack) {
-        for (const QString &name : std::as_const(files)) {
-            if (isPageFileName(name))
-                m_unpackedFiles.insert(name, fileIdentity(base + "/" + name));
-        }
+    for (const QString &name : std::as_const(files))
+        if (!name.isEmpty() && !name.endsWith('/'))
+            m_packageFiles.insert(name);
+    if (resumed)
+        return;
+    // Unpacked all at once: nothing has touched the page files yet. The other files are unpacked
+    // by now either way: a save takes each from the lesson file while it stays as unpacked.
+    for (const QString &name : std::as_const(files)) {
+        if (name.isEmpty() || name.endsWith('/') || (m_pUnpack && isPageFileName(name)))
+            continue;
+        const QByteArray identity = fileIdentity(base + "/" + name);
+        if (!identity.isEmpty() && identity != "dir")
+            m_unpackedFiles.insert(name, identity);
     }
 }
 
@@ -185,6 +195,7 @@ void QFolvaneument::forgetOpenedPackage()
     m_strOpenedPackage.clear();
     m_openedIdentity.clear();
     m_unpackedFiles.clear();
+    m_packageFiles.clear();
     m_bCarryable = false;
     m_bHoldsResources = false;
 }
@@ -216,35 +227,6 @@ QByteArray QFolvaneument::readUnpackedFile(const QString &name)
     if (PlainFile::read(path, bytes) != PlainFile::Result::Ok || fileIdentity(path) != unpacked)
         return QByteArray();
     return bytes;
-}
-
-IFolvaneument::Carry QFolvaneument::carryUnpackedPage(IFolvaneument *source, int pageId, int index)
-{
-    auto *from = dynamic_cast<QFolvaneument *>(source);
-    if (!from || from == this || m_strDocPath.isEmpty() || !m_manifest.isOpen() || from->m_strDocPath.isEmpty()
-        || !from->isOpenedPackageUnchanged())
-        return Carry::NotKept;
-    const QString page = pageFileName(pageId);
-    const QString record = recordFileName(pageId);
-    const QByteArray pageBytes = from->readUnpackedFile(page);
-    const QByteArray recordBytes = pageBytes.isEmpty() ? QByteArray() : from->readUnpackedFile(record);
-    if (pageBytes.isEmpty() || recordBytes.isEmpty())
-        return Carry::NotKept;
-    // A page naming a resource is written afresh, which copies the resource along with it.
-    if (from->m_bHoldsResources) {
-        for (const char *folder : ResourceFolders) {
-            const QByteArray prefix = QByteArray(folder) + '/';
-            if (pageBytes.contains(prefix) || recordBytes.contains(prefix))
-                return Carry::NotKept;
-        }
-    }
-    if (!writeFolderFile(page, pageBytes) || !writeFolderFile(record, recordBytes)) {
-        qWarning("Cannot copy %s into %s.", qPrintable(page), qPrintable(m_strDocPath));
-        return Carry::Failed;
-    }
-    m_manifest.insertFrontPage(index, page);
-    m_manifest.insertRecPage(index, record);
-    return saveManifest() ? Carry::Copied : Carry::Failed;
 }
 
 // The contents of the lesson file a working folder holds the lesson of: one line each, an empty

@@ -333,6 +333,10 @@ bool QPackageUnpack::holdBackAgain(const QString &name)
     if (m_bPackageChanged || unpacked == m_unpacked.constEnd() || unpacked.value().isEmpty() || index < 0
         || m_pending.contains(name))
         return false;
+    // The package file on disk must still hold these bytes: once it was replaced, the file here
+    // is the only copy a restore could have.
+    if (m_identity.isEmpty() || fileIdentity(m_strArchive) != m_identity)
+        return false;
     // Only the package's own bytes, as unpacked: anything written since is work.
     const QString path = m_strFolder + "/" + name;
     if (fileIdentity(path) != unpacked.value() || !QFile::remove(path))
@@ -394,26 +398,57 @@ void QPackageUnpack::markFinished(const QString &folder)
     QFile::remove(folder + "/" + UnfinishedContent);
 }
 
+void QPackageUnpack::acceptContent(const QString &folder, const QByteArray &content)
+{
+    QByteArray lines;
+    if (PlainFile::read(folder + "/" + UnfinishedContent, lines, 8192) != PlainFile::Result::Ok)
+        lines.clear();
+    QByteArrayList kept = lines.trimmed().split('\n');
+    kept.removeAll(QByteArray());
+    kept.removeAll(content);
+    // The content the open read stays first; a few saves' are plenty.
+    while (kept.size() > 3)
+        kept.removeAt(1);
+    kept.append(content);
+    if (!ReplacingSave::writeReplacing(folder + "/" + UnfinishedContent, kept.join('\n')))
+        qWarning("The working folder %s cannot record the package its save is writing.", qPrintable(folder));
+}
+
+void QPackageUnpack::followPackage(const QString &path, const QByteArray &identity)
+{
+    QMutexLocker lock(&m_mutex);
+    m_strArchive = path;
+    m_identity = identity;
+}
+
 bool QPackageUnpack::keepsUnfinishedContent(const QString &folder, const QString &archive, QByteArray *identity)
 {
-    QByteArray content;
-    if (PlainFile::read(folder + "/" + UnfinishedContent, content, 8192) != PlainFile::Result::Ok)
+    QByteArray lines;
+    if (PlainFile::read(folder + "/" + UnfinishedContent, lines, 8192) != PlainFile::Result::Ok)
         return false;
-    content = content.trimmed();
     struct stat st;
     if (::lstat(QFile::encodeName(archive).constData(), &st) != 0 || !S_ISREG(st.st_mode))
         return false;
     const QByteArray now = fileIdentityOf(st);
     bool kept = false;
-    if (content.startsWith("c1:")) {
-        // Read whole, and still the same file once read.
-        kept = fileContentIdentity(archive) == content && fileIdentity(archive) == now;
-    } else if (content.startsWith("w1:")) {
-        const qsizetype cut = content.lastIndexOf(':');
-        bool ok = false;
-        const qint64 written = content.mid(cut + 1).toLongLong(&ok);
-        kept = ok && content.left(cut) == writtenIdentityOf(st)
-            && qint64(st.st_ctim.tv_sec) <= written + ContentLineSeconds;
+    QByteArray digest;
+    // One line for each package the folder may take its pages from: the one opened, and a save's.
+    for (const QByteArray &line : lines.trimmed().split('\n')) {
+        const QByteArray content = line.trimmed();
+        if (content.startsWith("c1:")) {
+            // Read whole, and still the same file once read.
+            if (digest.isEmpty())
+                digest = fileContentIdentity(archive);
+            kept = digest == content && fileIdentity(archive) == now;
+        } else if (content.startsWith("w1:")) {
+            const qsizetype cut = content.lastIndexOf(':');
+            bool ok = false;
+            const qint64 written = content.mid(cut + 1).toLongLong(&ok);
+            kept = ok && content.left(cut) == writtenIdentityOf(st)
+                && qint64(st.st_ctim.tv_sec) <= written + ContentLineSeconds;
+        }
+        if (kept)
+            break;
     }
     if (kept && identity)
         *identity = now;

@@ -109,6 +109,17 @@ public:
     bool isResumed() const { return m_bResumed; }
     // The working folder unpacked into.
     QString folder() const { return m_strFolder; }
+    // The package the pages come from (as the open named it) and its identity then.
+    QString archive()
+    {
+        QMutexLocker lock(&m_mutex);
+        return m_strArchive;
+    }
+    QByteArray identity()
+    {
+        QMutexLocker lock(&m_mutex);
+        return m_identity;
+    }
     // The names of the package's entries, folders among them, in order.
     QStringList entryNames() const { return m_names; }
 
@@ -122,6 +133,12 @@ public:
     static bool markUnfinished(
         const QString &folder, const QString &archive, const QByteArray &identity, const QByteArray &content = {});
     static void markFinished(const QString &folder);
+    // Before a save puts its archive in place of the package: the mark takes that archive's content
+    // (the line as markUnfinished keeps it) too, so that a kill just after the rename still finds
+    // the package the mark names to be one that holds the pages still to come.
+    static void acceptContent(const QString &folder, const QByteArray &content);
+    // After that save: the pages still to come are taken from the file now at path, of identity.
+    void followPackage(const QString &path, const QByteArray &identity);
     // The folder carries the mark of an unpacking that never finished.
     static bool isUnfinished(const QString &folder);
     // The package a folder was being unpacked from when its unpacking stopped, and the identity it

@@ -70,9 +70,10 @@ bool QWBResMgr::getNewFilePath(const QString &source, const QString &folder, QSt
     for (int n = 1;; ++n) {
         fullPath = m_strWorkingFolder + "/" + entry;
         const QFileInfo existing(fullPath);
-        if (!existing.exists() && !existing.isSymLink())
+        const bool taken = m_pTaken && m_pTaken->contains(entry);
+        if (!taken && !existing.exists() && !existing.isSymLink())
             return true;
-        if (mayReuse && !existing.isSymLink() && existing.isFile() && sameFileContents(source, fullPath))
+        if (!taken && mayReuse && !existing.isSymLink() && existing.isFile() && sameFileContents(source, fullPath))
             return false;
         entry = candidate(QString::number(n));
     }

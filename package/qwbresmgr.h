@@ -39,6 +39,10 @@ public:
     QStringList pageEntries() const;
     // The files (as refusedFiles names them) this save goes without.
     void setLeftOut(const QSet<QString> &entries) { m_leftOut = entries; }
+    // The entries a save takes from the lesson file (none of them a file here): names taken all the same.
+    void setTakenEntries(const QSet<QString> *taken) { m_pTaken = taken; }
+    // The page, taken from the lesson file with the entries it names, counts them as its own.
+    void adoptPageEntries(int pageId, const QStringList &entries) { m_pageEntries[pageId] = entries; }
     // The folder is a package being saved: what is copied into it reaches the disk with the archive.
     void setCopiesForArchive(bool forArchive) { m_bCopiesForArchive = forArchive; }
 
@@ -56,6 +60,7 @@ private:
     QStringList m_refusedFiles;
     QSet<QString> m_leftOut;
     bool m_bCopiesForArchive = false;
+    const QSet<QString> *m_pTaken = nullptr;
 };
 
 #endif // QWBRESMGR_H

@@ -23,16 +23,16 @@
 #include <QMessageBox>
 #include <QProgressDialog>
 #include <QPushButton>
-#include <QTemporaryFile>
 #include <QTimer>
 #include <QWindow>
 
+#include <cerrno>
+#include <cstring>
 #include <functional>
 #include <optional>
 
 #include <dirent.h>
 #include <sys/stat.h>
-#include <sys/statvfs.h>
 #include <unistd.h>
 
 namespace {
@@ -243,36 +243,6 @@ QString whatIsThere(const QString &path)
     return MainWindow::tr(what);
 }
 
-// What keeps every save from being made, wherever it goes: the working folder, where each is
-// prepared, cannot be written (its file system is read-only or failing) or has no room. Empty when
-// the folder seems sound, and the place chosen may be what failed.
-QString workingFolderFault(const QString &folder)
-{
-    if (folder.isEmpty())
-        return QString();
-    const QString shown = OutsideText::shown(QDir::toNativeSeparators(folder));
-    struct statvfs vfs;
-    if (::statvfs(QFile::encodeName(folder).constData(), &vfs) == 0) {
-        if (vfs.f_flag & ST_RDONLY)
-            return MainWindow::tr("the working folder %1, where every save is prepared, is on a file system that "
-                                  "cannot be written.")
-                .arg(shown);
-        // Less than a page's worth of room.
-        if (qint64(vfs.f_bavail) * qint64(vfs.f_frsize) < 1024 * 1024)
-            return MainWindow::tr("there is not enough space in the working folder %1, where every save is prepared; "
-                                  "free some space there and save again.")
-                .arg(shown);
-    }
-    QTemporaryFile probe(folder + QStringLiteral("/.savecheck-XXXXXX"));
-    if (!probe.open())
-        return MainWindow::tr("the working folder %1, where every save is prepared, cannot be written (%2).")
-            .arg(shown, probe.errorString());
-    if (probe.write("x", 1) != 1 || !probe.flush())
-        return MainWindow::tr("the working folder %1, where every save is prepared, cannot be written (%2).")
-            .arg(shown, probe.errorString());
-    return QString();
-}
-
 } // namespace
 
 std::unique_ptr<QProgressDialog> MainWindow::fileProgress(const QString &label, QWidget *parent, bool cancel)
@@ -450,15 +420,41 @@ QString shownFiles(const QStringList &files)
 bool MainWindow::reportSaveFailure(const QString &path, int result)
 {
     const QString name = path.isEmpty() && m_pDrawFacade ? m_pDrawFacade->getFilePathName() : path;
-    // Another place mends only a failure at the place: a working folder without room, or pages
-    // that cannot be carried, fail every place alike.
-    QString text = tr("The document could not be saved to %1.\nIt is still open; please choose another place.")
-                       .arg(OutsideText::shown(QDir::toNativeSeparators(name)));
-    const QString workingFolder = m_pDrawFacade ? m_pDrawFacade->getDocPath() : QString();
-    const QString folderFault = workingFolderFault(workingFolder);
-    if (!folderFault.isEmpty())
-        text = tr("The document could not be saved to %1: %2\nIt is still open; another place would fail alike.")
-                   .arg(OutsideText::shown(QDir::toNativeSeparators(name)), folderFault);
+    // The step that failed told what it failed at: the box names that, and where another place
+    // helps, offers it.
+    const QString shownName = OutsideText::shown(QDir::toNativeSeparators(name));
+    const QString workingFolder
+        = OutsideText::shown(QDir::toNativeSeparators(m_pDrawFacade ? m_pDrawFacade->getDocPath() : QString()));
+    const int error = m_pDrawFacade ? m_pDrawFacade->saveError() : 0;
+    const QString why = error ? QString::fromLocal8Bit(std::strerror(error)) : tr("unknown error");
+    QString text
+        = tr("The document could not be saved to %1.\nIt is still open; please choose another place.").arg(shownName);
+    if (result == IDrawFacade::SaveTargetFailed) {
+        const QString folder = OutsideText::shown(QDir::toNativeSeparators(QFileInfo(name).absolutePath()));
+        if (error == ENOSPC || error == EDQUOT)
+            text = tr("The document could not be saved to %1: there is not enough space on the disk of the folder %2 "
+                      "for the new file, which is written there whole before it replaces the old one. The file "
+                      "there is as it was.\nIt is still open; free some space there, or save it in another place "
+                      "with \"Save As\".")
+                       .arg(shownName, folder);
+        else if (error == EROFS)
+            text = tr("The document could not be saved to %1: the folder %2 is on a disk that cannot be written. "
+                      "The file there is as it was.\nIt is still open; save it in another place with \"Save As\".")
+                       .arg(shownName, folder);
+        else
+            text = tr("The document could not be saved to %1: the new file could not be made, written or put in "
+                      "place in the folder %2 (%3). The file there is as it was.\nIt is still open; save it in "
+                      "another place with \"Save As\".")
+                       .arg(shownName, folder, why);
+    } else if (result == IDrawFacade::SaveLessonChanged) {
+        text = tr("The document could not be saved to %1: the lesson file it takes the unchanged pages from was "
+                  "changed or removed during the save (%2).\nIt is still open; save again.")
+                   .arg(shownName, why);
+    } else if (result == IDrawFacade::SaveWorkingFolderFailed) {
+        text = tr("The document could not be saved to %1: the working folder %2, where the pages the save writes "
+                  "are prepared, cannot be written (%3).\nIt is still open; another place would fail alike.")
+                   .arg(shownName, workingFolder, why);
+    }
     const QList<int> unsavable = m_pDrawFacade ? m_pDrawFacade->unsavablePages() : QList<int>();
     if (result == IDrawFacade::SaveUnsavablePages && !unsavable.isEmpty()) {
         text = (unsavable.size() == 1
@@ -472,8 +468,7 @@ bool MainWindow::reportSaveFailure(const QString &path, int result)
     } else if (result == IDrawFacade::SaveNoRoom && m_pDrawFacade) {
         text = tr("The document could not be saved to %1: there is not enough space in the working folder %2 for "
                   "the pages not opened yet.\nIt is still open; free some space there and save again.")
-                   .arg(OutsideText::shown(QDir::toNativeSeparators(name)),
-                       OutsideText::shown(QDir::toNativeSeparators(m_pDrawFacade->getDocPath())));
+                   .arg(shownName, workingFolder);
     }
     const QStringList notCarried
         = m_pDrawFacade && result == IDrawFacade::SaveIncomplete ? m_pDrawFacade->notCarriedFiles() : QStringList();
@@ -490,9 +485,9 @@ bool MainWindow::reportSaveFailure(const QString &path, int result)
                    .arg(OutsideText::shown(QDir::toNativeSeparators(name)), shownFiles(notCarried));
     } else if (result == IDrawFacade::SaveWorkingFolderFull && m_pDrawFacade) {
         text = tr("The document could not be saved to %1: there is not enough space in the working folder %2, "
-                  "where every save is prepared.\nIt is still open; free some space there and save again.")
-                   .arg(OutsideText::shown(QDir::toNativeSeparators(name)),
-                       OutsideText::shown(QDir::toNativeSeparators(m_pDrawFacade->getDocPath())));
+                  "where the pages the save writes are prepared.\nIt is still open; free some space there and "
+                  "save again.")
+                   .arg(shownName, workingFolder);
     }
     QMessageBox box(QMessageBox::Warning, tr("KARVELO"), text, QMessageBox::NoButton, shownWindow());
     box.setObjectName(QStringLiteral("saveFailedBox"));

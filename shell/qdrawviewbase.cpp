@@ -561,11 +561,12 @@ bool QDrawViewBase::event(QEvent *event)
         // The working folder is named after the lesson, a name from outside.
         if (!pages->heldBack.isEmpty())
             lines << (pages->heldBack.size() == 1
-                    ? tr("Page %1 could not be opened: there is not enough space in %2. It is opened when needed "
-                         "once there is room; until then the lesson cannot be saved, printed or exported with it.")
-                    : tr("Pages %1 could not be opened: there is not enough space in %2. They are opened when "
-                         "needed once there is room; until then the lesson cannot be saved, printed or exported "
-                         "with them."))
+                    ? tr("Page %1 could not be opened: there is not enough space in %2. It stays in the lesson "
+                         "file and is opened when needed once there is room. Saves take it from the lesson file as "
+                         "it is; printing or exporting it needs that room.")
+                    : tr("Pages %1 could not be opened: there is not enough space in %2. They stay in the lesson "
+                         "file and are opened when needed once there is room. Saves take them from the lesson file "
+                         "as they are; printing or exporting them needs that room."))
                          .arg(pageRuns(pages->heldBack), OutsideText::shown(QDir::toNativeSeparators(pages->folder)));
         const QString text = lines.join("\n\n");
         // Shown once the open has returned: the document must not change under an open box.

@@ -2,11 +2,15 @@
 // real object, package and zip plug-ins: the large handwriting lesson (200 pages x 200 strokes x
 // 30 points) with one and with five small pictures on every page, the same with one picture a
 // page and 1,000 pictures in the working folder that no page shows, and a one-page lesson with
-// 50,000 attachments of 6 bytes, all listed. Each run opens the lesson afresh (not timed) and
-// times the first save after the open, the save after one more stroke, and, for the attachments,
-// the open itself, whole and until its first page is shown.
+// 50,000 attachments of 6 bytes, all listed, and a one-page lesson with one attachment of 300 MB.
+// Each run opens the lesson afresh (not timed) and times the first save after the open, the save
+// after one more stroke, and, for the attachments, the open itself, whole and until its first page
+// is shown. The pictured lesson is also saved from a small working folder: its file system is
+// filled before the open to leave only the room given (MiB), so that pages are held back at the
+// open; run it with the working folders on a file system of their own, as a tmpfs:
 //
-//   lessonsave_bench [benchmark options]
+//   unshare -m sh -c 'mount -t tmpfs -o size=1g tmpfs /tmp/cache && XDG_CACHE_HOME=/tmp/cache \
+//       lessonsave_bench [benchmark options]'
 //
 // The strokes come from the shared generator (bench/common/handwriting.py, or $KARVELO_HANDWRITING);
 // the attachments' lesson is packed by python3.
@@ -30,10 +34,15 @@
 #include <QImage>
 #include <QMap>
 #include <QProcess>
+#include <QStandardPaths>
 #include <QTemporaryDir>
 
 #include <cstdio>
 #include <memory>
+
+#include <fcntl.h>
+#include <sys/statvfs.h>
+#include <unistd.h>
 
 namespace {
 
@@ -144,6 +153,91 @@ QString attachmentsLesson(int count)
     return path;
 }
 
+// A lesson of one page and one listed attachment of `megabytes` MiB of text (which packs about
+// three to one, as a long log or a table would).
+QString bigAttachmentLesson(int megabytes)
+{
+    const QString key = QStringLiteral("big%1").arg(megabytes);
+    if (g_lessons.contains(key))
+        return g_lessons.value(key);
+    auto *doc = new QDrawDoc;
+    QString path = g_pFolder->filePath(key + ".kvd");
+    if (!doc->init() || !doc->newFile(QSize(800, 1130))) {
+        path.clear();
+    } else {
+        IDrawPage *page = doc->getPageByIndex(0, false);
+        page->addGraphic(makeStroke(g_pSombrix, g_pages.at(0).at(0)), true, true);
+        doc->detachPage(page, 7);
+        if (!doc->saveFile(path, true))
+            path.clear();
+    }
+    doc->release();
+    const char *script = "import sys, zipfile, os, random\n"
+                         "src, mb = sys.argv[1], int(sys.argv[2])\n"
+                         "name = 'attachments/table.txt'\n"
+                         "r = random.Random(5)\n"
+                         "words = [''.join(r.choice('abcdefghij0123456789') for _ in range(6)) for _ in range(4096)]\n"
+                         "with zipfile.ZipFile(src) as zin, zipfile.ZipFile(src + '.new', 'w') as zout:\n"
+                         "    for info in zin.infolist():\n"
+                         "        data = zin.read(info.filename)\n"
+                         "        if info.filename == 'manifest.xml':\n"
+                         "            text = data.decode()\n"
+                         "            files = '<file href=\"%s\"/>' % name\n"
+                         "            for empty in ('<resource identifier=\"attachments\"/>',\n"
+                         "                          '<resource identifier=\"attachments\"></resource>'):\n"
+                         "                text = text.replace(empty, '<resource identifier=\"attachments\">' + "
+                         "files + '</resource>')\n"
+                         "            if files not in text: sys.exit('no attachments list')\n"
+                         "            data = text.encode()\n"
+                         "        zout.writestr(info, data)\n"
+                         "    with zout.open(zipfile.ZipInfo(name), 'w', force_zip64=True) as out:\n"
+                         "        for _ in range(mb):\n"
+                         "            out.write(' '.join(r.choice(words) for _ in range(150000))[:1 << 20].encode())\n"
+                         "os.replace(src + '.new', src)\n";
+    if (!path.isEmpty()) {
+        QProcess python;
+        python.setProcessChannelMode(QProcess::ForwardedChannels);
+        python.start(QStringLiteral("python3"), {"-c", QString::fromLatin1(script), path, QString::number(megabytes)});
+        if (!python.waitForFinished(-1) || python.exitCode() != 0)
+            path.clear();
+    }
+    g_lessons.insert(key, path);
+    return path;
+}
+
+// Fills the working folders' file system to leave `bytes` free (none: nothing is filled) for as
+// long as it lives.
+class Filler
+{
+public:
+    explicit Filler(qint64 bytes)
+    {
+        if (bytes <= 0)
+            return;
+        const QString cache = QStandardPaths::writableLocation(QStandardPaths::CacheLocation);
+        QDir().mkpath(cache);
+        m_path = cache + QStringLiteral("/bench-filler");
+        struct statvfs vfs;
+        if (::statvfs(QFile::encodeName(cache).constData(), &vfs) != 0)
+            return;
+        const qint64 room = qint64(vfs.f_bavail) * qint64(vfs.f_frsize);
+        const int fd = ::open(QFile::encodeName(m_path).constData(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
+        m_ok = fd >= 0 && room > bytes && ::posix_fallocate(fd, 0, off_t(room - bytes)) == 0;
+        if (fd >= 0)
+            ::close(fd);
+    }
+    ~Filler()
+    {
+        if (!m_path.isEmpty())
+            QFile::remove(m_path);
+    }
+    bool ok() const { return m_path.isEmpty() || m_ok; }
+
+private:
+    QString m_path;
+    bool m_ok = false;
+};
+
 // Opens as the engine does: the first page shown while the others are unpacked, then every
 // other page read with its thumbnail.
 bool openLesson(QDrawDoc *doc, const QString &path, const QElapsedTimer *timer = nullptr, double *firstShown = nullptr)
@@ -179,9 +273,18 @@ bool addStroke(QDrawDoc *doc)
 
 enum class Timed { Open, FirstSave, SaveAfterStroke, FirstPage };
 
-// One run: the lesson opened (timed for Timed::Open), the first save, one stroke and the save
-// after it; only the step named counts.
-void runLesson(benchmark::State &state, const QString &lesson, int strays, Timed timed)
+// Pages the open held back for want of room.
+int heldBackPages(QDrawDoc *doc)
+{
+    int held = 0;
+    for (int i = 0; IDrawPage *page = doc->getPageByIndex(i, false); ++i)
+        held += doc->isPageHeldBack(page) ? 1 : 0;
+    return held;
+}
+
+// One run: the lesson opened (timed for Timed::Open) into a working folder with `room` MiB free
+// (0: as it is), the first save, one stroke and the save after it; only the step named counts.
+void runLesson(benchmark::State &state, const QString &lesson, int strays, Timed timed, int room = 0)
 {
     if (lesson.isEmpty()) {
         state.SkipWithError("the lesson could not be made");
@@ -191,10 +294,17 @@ void runLesson(benchmark::State &state, const QString &lesson, int strays, Timed
         QTemporaryDir out;
         auto *doc = new QDrawDoc;
         const QString target = out.filePath("saved.kvd");
+        const Filler filler(qint64(room) << 20);
+        if (!filler.ok()) {
+            state.SkipWithError("the working folders' file system cannot be filled");
+            doc->release();
+            return;
+        }
         QElapsedTimer timer;
         timer.start();
         double firstShown = 0;
         bool ok = doc->init() && openLesson(doc, lesson, &timer, &firstShown);
+        state.counters["held_back"] = ok ? heldBackPages(doc) : 0;
         double seconds = timed == Timed::FirstPage ? firstShown : timer.nsecsElapsed() / 1e9;
         ok = ok && (strays == 0 || addStrays(doc, strays));
         if (timed == Timed::FirstSave || timed == Timed::SaveAfterStroke) {
@@ -227,6 +337,16 @@ void BM_Attachments(benchmark::State &state)
     runLesson(state, attachmentsLesson(int(state.range(0))), 0, Timed(state.range(1)));
 }
 
+void BM_PicturesSmallCache(benchmark::State &state)
+{
+    runLesson(state, picturedLesson(5), 0, Timed(state.range(1)), int(state.range(0)));
+}
+
+void BM_BigAttachment(benchmark::State &state)
+{
+    runLesson(state, bigAttachmentLesson(int(state.range(0))), 0, Timed(state.range(1)));
+}
+
 // Arguments: pictures a page, stray pictures, the step timed (1 first save, 2 save after a stroke).
 BENCHMARK(BM_PicturesEveryPage)
     ->ArgNames({"pictures", "strays", "step"})
@@ -236,6 +356,25 @@ BENCHMARK(BM_PicturesEveryPage)
     ->Args({5, 0, 2})
     ->Args({1, 1000, 1})
     ->Args({1, 1000, 2})
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(1);
+
+// Arguments: the room left in the working folders' file system (MiB), the step timed (1 first
+// save, 2 save after a stroke); five pictures a page.
+BENCHMARK(BM_PicturesSmallCache)
+    ->ArgNames({"room_mib", "step"})
+    ->Args({24, 1})
+    ->Args({24, 2})
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(1);
+
+// Arguments: the attachment's size (MiB), the step timed (1 first save, 2 save after a stroke).
+BENCHMARK(BM_BigAttachment)
+    ->ArgNames({"mib", "step"})
+    ->Args({300, 1})
+    ->Args({300, 2})
     ->UseManualTime()
     ->Unit(benchmark::kMillisecond)
     ->Iterations(1);

@@ -233,6 +233,7 @@ public:
     // The numbers (from 1) of the pages that cannot be read and whose bytes cannot be copied.
     QList<int> unsavablePages() const;
     QStringList notCarriedFiles() const;
+    int saveError() const;
     void leaveOutOfNextSave(const QStringList &entries);
     bool saveDocFile();
     // saveDocFile as the auto-save timer wants it: the page is written on a worker thread, and a

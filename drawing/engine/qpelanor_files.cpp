@@ -420,23 +420,6 @@ bool QPelanor::openPackageShown(QProgressDialog *progress)
     return true;
 }
 
-tagOpenFailure QPelanor::heldBackOpenFailure(int count)
-{
-    tagOpenFailure failure;
-    IFolvaneument *folvane = m_pDrawDoc->getFolvane();
-    for (int i = 0; folvane && i < count; ++i) {
-        IDrawPage *page = m_pDrawDoc->getPageByIndex(i, false);
-        if (page && m_pDrawDoc->isPageHeldBack(page)) {
-            failure.cause = tagOpenFailure::Cause::NoRoom;
-            failure.folder = QFileInfo(m_pDrawDoc->getDocPath()).absolutePath();
-            failure.needed = qMax<qint64>(failure.needed, folvane->heldBackRoom(page->getPageId()));
-        }
-    }
-    if (failure.cause == tagOpenFailure::Cause::NoRoom)
-        failure.available = folvane->freeRoom();
-    return failure;
-}
-
 void QPelanor::startPageReader()
 {
     if (!m_pPageReader) {
@@ -547,6 +530,14 @@ int QPelanor::unreadablePages() const
     for (int i = 0; IDrawPage *page = m_pDrawDoc ? m_pDrawDoc->getPageByIndex(i, false) : nullptr; ++i)
         count += m_pDrawDoc->isPageUnreadable(page) ? 1 : 0;
     return count;
+}
+
+int QPelanor::saveError() const
+{
+    int error = 0;
+    if (m_pDrawDoc)
+        m_pDrawDoc->saveFault(&error);
+    return error;
 }
 
 QStringList QPelanor::notCarriedFiles() const
@@ -711,13 +702,26 @@ int QPelanor::saveFile(const QString &path, bool packaged, QProgressDialog *prog
         QDrawPage::m_strCurDocPath = m_pDrawDoc->getDocPath();
         if (!unsavablePages().isEmpty())
             return IDrawFacade::SaveUnsavablePages;
-        for (int i = 0; IDrawPage *page = m_pDrawDoc->getPageByIndex(i, false); ++i)
-            if (m_pDrawDoc->isPageHeldBack(page))
-                return IDrawFacade::SaveNoRoom;
-        if (packaged && m_pDrawDoc->saveLackedRoom())
-            return IDrawFacade::SaveWorkingFolderFull;
+        // Files the save cannot carry are named, whatever else failed: the teacher may save without them.
         if (packaged && !m_pDrawDoc->saveNotCarried().isEmpty())
             return IDrawFacade::SaveIncomplete;
+        // Otherwise the step that failed tells what it failed at.
+        switch (m_pDrawDoc->saveFault()) {
+        case IFolvaneument::Fault::Target:
+            return IDrawFacade::SaveTargetFailed;
+        case IFolvaneument::Fault::LessonFile:
+            return IDrawFacade::SaveLessonChanged;
+        case IFolvaneument::Fault::WorkingFolder:
+            if (!m_pDrawDoc->saveLackedRoom())
+                return IDrawFacade::SaveWorkingFolderFailed;
+            for (int i = 0; IDrawPage *page = m_pDrawDoc->getPageByIndex(i, false); ++i)
+                if (m_pDrawDoc->isPageHeldBack(page))
+                    return IDrawFacade::SaveNoRoom;
+            return IDrawFacade::SaveWorkingFolderFull;
+        case IFolvaneument::Fault::SourceFile:
+        case IFolvaneument::Fault::None:
+            break;
+        }
         return -1;
     }
     QDrawPage::m_strCurDocPath = m_pDrawDoc->getDocPath();

@@ -409,3 +409,21 @@ void QPelanor::adjustExtendPageSize()
     m_lengthening = Lengthening();
     m_sizeCurPage = m_pCurPage->getPageSize();
 }
+
+// Why no page of an opened lesson can be shown, when pages were held back for want of room.
+tagOpenFailure QPelanor::heldBackOpenFailure(int count)
+{
+    tagOpenFailure failure;
+    IFolvaneument *folvane = m_pDrawDoc->getFolvane();
+    for (int i = 0; folvane && i < count; ++i) {
+        IDrawPage *page = m_pDrawDoc->getPageByIndex(i, false);
+        if (page && m_pDrawDoc->isPageHeldBack(page)) {
+            failure.cause = tagOpenFailure::Cause::NoRoom;
+            failure.folder = QFileInfo(m_pDrawDoc->getDocPath()).absolutePath();
+            failure.needed = qMax<qint64>(failure.needed, folvane->heldBackRoom(page->getPageId()));
+        }
+    }
+    if (failure.cause == tagOpenFailure::Cause::NoRoom)
+        failure.available = folvane->freeRoom();
+    return failure;
+}

@@ -36,6 +36,7 @@ public:
     int saveFile(const QString &path, bool flag, QProgressDialog *progress) override;
     QList<int> unsavablePages() override;
     QStringList notCarriedFiles() override;
+    int saveError() override;
     void leaveOutOfNextSave(const QStringList &entries) override;
     int openDoc(const QString &path, bool show, QProgressDialog *progress) override;
     bool saveDocFile() override;

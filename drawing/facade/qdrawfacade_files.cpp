@@ -69,6 +69,11 @@ QStringList QDrawFacade::notCarriedFiles()
     return m_pPelanor ? m_pPelanor->notCarriedFiles() : QStringList();
 }
 
+int QDrawFacade::saveError()
+{
+    return m_pPelanor ? m_pPelanor->saveError() : 0;
+}
+
 void QDrawFacade::leaveOutOfNextSave(const QStringList &entries)
 {
     if (m_pPelanor)

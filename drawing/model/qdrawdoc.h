@@ -2,6 +2,7 @@
 #define QDRAWDOC_H
 
 #include "idrawdoc.h"
+#include "ifolvaneument.h"
 #include "qmodulelibrary.h"
 
 #include <QByteArray>
@@ -114,6 +115,13 @@ public:
     // The last packaged save failed while the working folder, where its package is built, was
     // short of room: no other place for the file would have saved it.
     bool saveLackedRoom() const { return m_bSaveLackedRoom; }
+    // What the last failed save failed at, as its failing step told, with the errno of that step.
+    IFolvaneument::Fault saveFault(int *error = nullptr) const
+    {
+        if (error)
+            *error = m_nSaveError;
+        return m_saveFault;
+    }
     // The files (package entry names) the last packaged save failed for want of.
     QStringList saveNotCarried() const { return m_saveNotCarried; }
     // The next packaged save goes without these entries (as saveNotCarried named them): it carries
@@ -170,7 +178,7 @@ private:
     int openPackage(const QString &path, const std::function<void(double)> &progress);
     void makeRegistry();
     void releaseRegistry();
-    QString prepareSaveFolder();
+    QString prepareSaveFolder(int &error);
     // Attaches, writes into the save package and detaches one page.
     bool writePage(IFolvaneument *package, IDrawPage *page, int index, bool preview);
     bool placePage(IDrawPage *page, int index);
@@ -179,7 +187,9 @@ private:
     // Puts an unreadable page's files into the save package as they are.
     bool carryUnreadablePage(IDrawPage *page, int index);
     // Called where a write of the save failed: notes whether the working folder was short of room.
-    void noteSaveFailure();
+    // Keeps what the package says its failed step failed at, unless an earlier step told already.
+    void noteSaveFailure(IFolvaneument *package);
+    void noteSaveFault(IFolvaneument::Fault fault, int error);
     // Writes the pages a packaged save writes from memory into the working folder too, so that
     // the crash copy holds what the file is to hold (qdrawdoc_crashcopy.cpp); false when a page
     // could not be written.
@@ -223,6 +233,8 @@ private:
     // A page of the running packaged save failed: its package is incomplete and never archived.
     bool m_bSavePageFailed = false;
     bool m_bSaveLackedRoom = false;
+    IFolvaneument::Fault m_saveFault = IFolvaneument::Fault::None;
+    int m_nSaveError = 0;
     QStringList m_saveNotCarried;
     QStringList m_saveLeftOut;
 };

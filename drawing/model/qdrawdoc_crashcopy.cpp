@@ -7,6 +7,8 @@
 #include "qdrawdoc.h"
 #include "qdrawpage.h"
 
+#include <cerrno>
+
 bool QDrawDoc::keepCrashCopyCurrent()
 {
     if (!m_pFolvane)
@@ -28,7 +30,8 @@ bool QDrawDoc::keepCrashCopyCurrent()
             ok = false;
         }
     }
+    // The pages are written into the working folder: its room, or what stands at their names there.
     if (!ok)
-        noteSaveFailure();
+        noteSaveFault(IFolvaneument::Fault::WorkingFolder, errno ? errno : EIO);
     return ok;
 }

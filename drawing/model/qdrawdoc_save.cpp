@@ -14,63 +14,46 @@
 #include "tagioparam.h"
 
 #include <QDir>
-#include <QDirIterator>
 #include <QFile>
 #include <QFileInfo>
 
+#include <cerrno>
+#include <cstring>
 #include <utility>
 
 #include <sys/stat.h>
-#include <sys/statvfs.h>
 
 namespace {
 
 constexpr unsigned int PackagedPage = IO_PACKAGED | IO_CONTENT;
 // What a page needs in memory to be written into another package.
 constexpr unsigned int ContentAndRecord = IO_CONTENT | IO_RECORD;
-// A write that fails in a working folder with less room left than this (the least an open keeps
-// for the working copies of edited pages) failed for want of room.
-constexpr quint64 SaveShortOfRoom = quint64(1) << 20;
-
-// Whether the working folder's file system has the room for the save's own package there: about
-// the bytes of the lesson it holds once more, and the room a write short of it is told by. The
-// count stops as soon as it is over.
-bool hasRoomForPackage(const QString &working)
-{
-    struct statvfs vfs;
-    if (::statvfs(QFile::encodeName(working).constData(), &vfs) != 0)
-        return true;
-    const quint64 room = quint64(vfs.f_bavail) * quint64(vfs.f_frsize);
-    quint64 needed = SaveShortOfRoom;
-    QDirIterator files(
-        working, QDir::Files | QDir::Hidden | QDir::System | QDir::NoSymLinks, QDirIterator::Subdirectories);
-    while (files.hasNext()) {
-        files.next();
-        needed += quint64(qMax<qint64>(0, files.fileInfo().size()));
-        if (needed > room)
-            return false;
-    }
-    return true;
-}
-
-// The save's package is the working folder's own, not one made beside the file for want of room.
-bool isInWorkingFolder(IFolvaneument *package, const QString &working)
-{
-    return package && PathGuard::isInside(working, package->getDocPath());
-}
 
 } // namespace
 
-void QDrawDoc::noteSaveFailure()
+void QDrawDoc::noteSaveFailure(IFolvaneument *package)
 {
-    struct statvfs vfs;
-    const QByteArray folder = QFile::encodeName(getDocPath());
-    if (m_bSaveLackedRoom || folder.isEmpty() || ::statvfs(folder.constData(), &vfs) != 0)
+    // The first step that failed tells; what failed after it followed from it.
+    if (m_saveFault != IFolvaneument::Fault::None || !package)
         return;
-    m_bSaveLackedRoom = quint64(vfs.f_bavail) * quint64(vfs.f_frsize) < SaveShortOfRoom;
+    int error = 0;
+    m_saveFault = package->lastFault(&error);
+    m_nSaveError = error;
+    if (m_saveFault == IFolvaneument::Fault::WorkingFolder && (error == ENOSPC || error == EDQUOT))
+        m_bSaveLackedRoom = true;
 }
 
-QString QDrawDoc::prepareSaveFolder()
+void QDrawDoc::noteSaveFault(IFolvaneument::Fault fault, int error)
+{
+    if (m_saveFault != IFolvaneument::Fault::None)
+        return;
+    m_saveFault = fault;
+    m_nSaveError = error;
+    if (fault == IFolvaneument::Fault::WorkingFolder && (error == ENOSPC || error == EDQUOT))
+        m_bSaveLackedRoom = true;
+}
+
+QString QDrawDoc::prepareSaveFolder(int &error)
 {
     QString folder = getDocPath();
     if (!folder.endsWith('/'))
@@ -81,7 +64,11 @@ QString QDrawDoc::prepareSaveFolder()
     struct stat st;
     if (::lstat(QFile::encodeName(folder).constData(), &st) == 0 && !S_ISDIR(st.st_mode))
         QFile::remove(folder);
-    QDir().mkdir(folder);
+    // The step that fails names its cause: the working folder itself refusing it (read-only, full).
+    if (::mkdir(QFile::encodeName(folder).constData(), 0700) != 0 && errno != EEXIST) {
+        error = errno;
+        return QString();
+    }
     QString name = QFileInfo(m_strFilePath).fileName().section('.', -1, -1);
     if (!PathGuard::isPlainName(name))
         name = QStringLiteral("package");
@@ -133,14 +120,24 @@ bool QDrawDoc::saveFileStart(const QString &path)
     clearUndoCmd();
     m_bSavePageFailed = false;
     m_bSaveLackedRoom = false;
+    m_saveFault = IFolvaneument::Fault::None;
+    m_nSaveError = 0;
     m_saveNotCarried.clear();
     // What an unfinished save left in the package is not known: it starts afresh.
     if (m_bSaveRunning || !m_pFolvane)
         dropSavePackage();
     if (!m_pFolvane)
         return false;
-    const QString folder = prepareSaveFolder();
+    int folderError = 0;
+    const QString folder = prepareSaveFolder(folderError);
     m_placedPages.clear();
+    if (folder.isEmpty()) {
+        qWarning("No folder for the save's package can be made in the working folder %s: %s.", qPrintable(getDocPath()),
+            std::strerror(folderError));
+        noteSaveFault(IFolvaneument::Fault::WorkingFolder, folderError);
+        dropSavePackage();
+        return false;
+    }
     if (m_pSaveFolvane && QDir::cleanPath(m_pSaveFolvane->getDocPath()) == QDir::cleanPath(folder) && checkSavePackage()
         && m_pSaveFolvane->startSaveFile(m_strFilePath)) {
         m_pSaveFolvane->leaveOut(m_saveLeftOut);
@@ -151,15 +148,15 @@ bool QDrawDoc::saveFileStart(const QString &path)
     m_pSaveFolvane = createFolvane();
     if (!m_pSaveFolvane)
         return false;
-    // A lesson larger than the working folder's room (its pages held back at the open, or no room
-    // for a second copy) is saved wherever the file goes: its package is made beside the file.
-    bool beside = false;
-    for (int i = 0; !beside && i < m_listPages.size(); ++i)
-        beside = isPageHeldBack(m_listPages.at(i));
-    beside = beside || !hasRoomForPackage(getDocPath());
-    const bool made = beside ? m_pSaveFolvane->newFileBeside(ownFileTarget()) : m_pSaveFolvane->newFile(folder, false);
-    if (!made || !m_pSaveFolvane->startSaveFile(m_strFilePath)) {
-        noteSaveFailure();
+    // The package holds only what the save writes: every page, picture and attachment it does not
+    // change is taken by the archive from the lesson file, so it needs little room here whatever
+    // the lesson weighs.
+    errno = 0;
+    if (!m_pSaveFolvane->newFile(folder, false) || !m_pSaveFolvane->startSaveFile(m_strFilePath)) {
+        const int error = errno ? errno : EIO;
+        qWarning("The save's package cannot be made in the working folder %s.", qPrintable(folder));
+        noteSaveFailure(m_pSaveFolvane);
+        noteSaveFault(IFolvaneument::Fault::WorkingFolder, error);
         dropSavePackage();
         return false;
     }
@@ -222,8 +219,13 @@ bool QDrawDoc::placePage(IDrawPage *page, int index)
             break;
         }
     }
-    if (!writePage(m_pSaveFolvane, page, index, index == 0))
+    errno = 0;
+    if (!writePage(m_pSaveFolvane, page, index, index == 0)) {
+        // Written into the package in the working folder; a page that could not be read says so itself.
+        if (errno)
+            noteSaveFault(IFolvaneument::Fault::WorkingFolder, errno);
         return false;
+    }
     m_packedStamps.insert(id, stamp);
     if (index == 0)
         m_nPackedFirstId = id;
@@ -238,23 +240,53 @@ bool QDrawDoc::savePage(int index)
     IDrawPage *page = getPageByIndex(index, false);
     if (!page)
         return false;
-    // A page held back at the open is unpacked now that it is needed. One its package no longer
-    // holds as it was is unreadable from now on and goes in as such: the rest of the lesson saves.
+    // A page held back at the open that the archive can take from the lesson file as it is stays
+    // there; one that cannot (it names a file the lesson file lacks) is unpacked now that it is
+    // needed. One its package no longer holds as it was is unreadable from now on and goes in as
+    // such: the rest of the lesson saves.
     const bool heldBack = isPageHeldBack(page);
-    if (heldBack && readUnreadPage(page))
-        unloadRead(page);
-    const bool ok = isPageUnreadable(page) ? carryUnreadablePage(page, index) : placePage(page, index);
-    // A save whose package went beside the file for want of room in the working folder gives the
-    // room such a page took back: the pages held back pass through it one at a time.
-    if (ok && heldBack && !isInWorkingFolder(m_pSaveFolvane, getDocPath())) {
-        auto *drawPage = dynamic_cast<QDrawPage *>(page);
-        if (drawPage && drawPage->isUnloaded() && !page->isModify() && m_pFolvane->holdBackAgain(page->getPageId()))
+    auto *drawPage = dynamic_cast<QDrawPage *>(page);
+    bool ok = false;
+    bool placed = false;
+    // A page never read since the open (its files perhaps still being unpacked) is taken the same way.
+    const bool unread = drawPage && drawPage->isUnread() && !drawPage->isUnreadable();
+    if ((heldBack || unread) && drawPage && !page->isModify() && !m_placedPages.contains(page->getPageId())) {
+        // What an earlier save put into the kept package for it goes first.
+        if (m_packedStamps.remove(page->getPageId()) && !m_pSaveFolvane->removePage(page->getPageId())) {
+            m_bSavePageFailed = true;
+            return false;
+        }
+        switch (m_pSaveFolvane->carryUnpackedPage(m_pFolvane, page->getPageId(), index)) {
+        case IFolvaneument::Carry::Copied:
+            m_placedPages.insert(page->getPageId());
+            // An empty stamp: taken afresh by every save.
+            m_packedStamps.insert(page->getPageId(), QByteArray());
+            ok = placed = true;
+            break;
+        case IFolvaneument::Carry::Failed:
+            m_placedPages.insert(page->getPageId());
+            noteSaveFailure(m_pSaveFolvane);
+            placed = true;
+            break;
+        case IFolvaneument::Carry::NotKept:
+            break;
+        }
+    }
+    if (!placed) {
+        if (heldBack && readUnreadPage(page))
+            unloadRead(page);
+        else if (heldBack && isPageHeldBack(page))
+            // Still not unpacked: the working folder found no room for it.
+            noteSaveFault(IFolvaneument::Fault::WorkingFolder, ENOSPC);
+        ok = isPageUnreadable(page) ? carryUnreadablePage(page, index) : placePage(page, index);
+        // A page read for the save alone gives its room back.
+        if (ok && heldBack && drawPage && drawPage->isUnloaded() && !page->isModify()
+            && m_pFolvane->holdBackAgain(page->getPageId()))
             drawPage->setUnread(true);
     }
     if (!ok) {
         m_bSavePageFailed = true;
-        // Now, while what the save wrote so far still takes its room.
-        noteSaveFailure();
+        noteSaveFailure(m_pSaveFolvane);
         // Once the save has files to name that it cannot carry, the pages after this one are
         // still written, so that it names every such file at once. Nothing is archived.
         if (!m_pSaveFolvane->notCarried().isEmpty())
@@ -350,9 +382,7 @@ bool QDrawDoc::saveFileFinish(const QString &path, bool zip, const std::function
     m_pSaveFolvane->setSaveProgress(finishPart(progress, 0.0, CarryShare));
     if (ok && zip && !m_pSaveFolvane->carryAttachmentsFrom(m_pFolvane)) {
         ok = false;
-        if (m_pSaveFolvane->lackedRoom())
-            m_bSaveLackedRoom = true;
-        noteSaveFailure();
+        noteSaveFailure(m_pSaveFolvane);
     }
     // An attachment a page links is needed whether or not the lesson lists it.
     const QStringList linkedNotCarried = ok && zip ? linkedAttachmentsNotCarried(leftOut) : QStringList();
@@ -369,13 +399,17 @@ bool QDrawDoc::saveFileFinish(const QString &path, bool zip, const std::function
     m_pSaveFolvane->setSaveProgress(finishPart(progress, CrashCopyShare, 1.0));
     if (ok && !m_pSaveFolvane->saveFile(target, zip)) {
         ok = false;
-        noteSaveFailure();
+        noteSaveFailure(m_pSaveFolvane);
     }
     m_pSaveFolvane->setSaveProgress({});
     m_pSaveFolvane->setSavedLesson(nullptr);
-    // Every page was had for the save: pages held back at an open or a restore are unpacked now,
-    // and a working folder that holds every file of its lesson loses its mark of an unfinished one.
-    if (ok)
+    // Pages held back stay in the lesson file the save wrote, which its records now name. Once none
+    // is, the unpacking ends and a working folder that holds every file of its lesson loses its mark
+    // of an unfinished one.
+    bool anyHeldBack = false;
+    for (int i = 0; ok && !anyHeldBack && i < m_listPages.size(); ++i)
+        anyHeldBack = isPageHeldBack(m_listPages.at(i));
+    if (ok && !anyHeldBack)
         finishOpening();
     m_bSaveRunning = false;
     m_bSavePageFailed = false;
@@ -391,11 +425,7 @@ bool QDrawDoc::saveFileFinish(const QString &path, bool zip, const std::function
     if (ok) {
         m_bModified = false;
         // What the next save may take over as it stands; unrecorded, the next save starts afresh.
-        // A package made beside the file was made for this save alone and goes with it.
-        if (isInWorkingFolder(m_pSaveFolvane, getDocPath()))
-            m_pSaveFolvane->recordFiles();
-        else
-            dropSavePackage();
+        m_pSaveFolvane->recordFiles();
         // A restore of the working folder compares the lesson file with the one written now.
         if (zip) {
             m_pFolvane->setLessonFile(target);
@@ -423,7 +453,8 @@ QStringList QDrawDoc::linkedAttachmentsNotCarried(const QStringList &leftOut) co
             continue;
         const QString entry = path.mid(working.size());
         struct stat st;
-        if (leftOut.contains(entry) || missing.contains(entry) || ::lstat(QFile::encodeName(path).constData(), &st) != 0
+        if (leftOut.contains(entry) || missing.contains(entry) || m_pSaveFolvane->takesFromLessonFile(entry)
+            || ::lstat(QFile::encodeName(path).constData(), &st) != 0
             || ::lstat(QFile::encodeName(package + entry).constData(), &st) == 0)
             continue;
         qWarning("The attachment %s a page links cannot be carried.", qPrintable(entry));

@@ -523,6 +523,29 @@ qint64 QArchiveReader::entrySize(qint64 index) const
     return qint64(qMin<quint64>(entry.size, quint64(std::numeric_limits<qint64>::max())));
 }
 
+bool QArchiveReader::readBytes(qint64 index, QByteArray &bytes, qint64 limit)
+{
+    bytes.clear();
+    Entry entry;
+    if (!m_pZip || index < 0 || index >= zip_get_num_entries(m_pZip, 0) || !readEntry(quint64(index), entry)
+        || entry.isDir || entry.size > quint64(qMax<qint64>(0, limit)))
+        return false;
+    if (m_pSource)
+        m_pSource->forgetKept();
+    zip_file_t *file = zip_fopen_index(m_pZip, entry.index, 0);
+    if (!file)
+        return false;
+    bytes.resize(qsizetype(entry.size));
+    // The directory's size is what is read, no more: an entry that unpacks to other than it says is damaged.
+    const zip_int64_t n = entry.size ? zip_fread(file, bytes.data(), entry.size) : 0;
+    char extra;
+    const bool read = n == zip_int64_t(entry.size) && zip_fread(file, &extra, 1) == 0;
+    zip_fclose(file);
+    if (!read)
+        bytes.clear();
+    return read;
+}
+
 bool QArchiveReader::extractSome(const QString &folder, const QList<qint64> &indexes)
 {
     if (!m_pZip)

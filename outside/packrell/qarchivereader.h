@@ -1,6 +1,7 @@
 #ifndef QARCHIVEREADER_H
 #define QARCHIVEREADER_H
 
+#include <QByteArray>
 #include <QList>
 #include <QString>
 #include <QStringList>
@@ -48,6 +49,8 @@ public:
     bool extractSome(const QString &folder, const QList<qint64> &indexes);
     // The unpacked size the directory gives the entry; -1 when there is no such entry.
     qint64 entrySize(qint64 index) const;
+    // The entry unpacked into memory; false when it cannot be read or is larger than limit.
+    bool readBytes(qint64 index, QByteArray &bytes, qint64 limit);
     // Told the fraction of its entries an unpack has written, as each further hundredth is.
     void setProgress(std::function<void(double)> progress) { m_progress = std::move(progress); }
 

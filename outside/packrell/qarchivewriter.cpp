@@ -173,12 +173,16 @@ QArchiveWriter::~QArchiveWriter()
 bool QArchiveWriter::begin(const QString &target)
 {
     discard();
+    m_nError = 0;
+    m_failedWhere = IPackrell::Where::Nowhere;
     if (target.isEmpty())
         return false;
     const QString absTarget = absolutePath(target);
     const QFileInfo parent(QFileInfo(absTarget).absolutePath());
-    if (!parent.isDir())
+    if (!parent.isDir()) {
+        fail(IPackrell::Where::Target, parent.exists() || parent.isSymLink() ? ENOTDIR : ENOENT);
         return false;
+    }
 
     // A save killed before its rename leaves its archive; only ones with our mark that no running
     // save holds are ever removed. Ours is held before it is named, for as long as it is ours.
@@ -187,6 +191,7 @@ bool QArchiveWriter::begin(const QString &target)
     m_fd = MarkedTemporary::createHeld(parent.absoluteFilePath(), prefix, &m_strTempFile);
     m_strTempPrefix = prefix;
     if (m_fd < 0) {
+        fail(IPackrell::Where::Target);
         discard();
         return false;
     }
@@ -226,15 +231,76 @@ bool QArchiveWriter::addFolderAndWrite(const QString &folder, const QString &tar
     struct stat st;
     const QString root = absolutePath(folder);
     if (!lstatPath(root, st) || !S_ISDIR(st.st_mode)) {
+        fail(IPackrell::Where::Source, ENOTDIR);
         discard();
         return false;
     }
-    int count = 0;
+    int count = m_nCarried;
     if (!addTree(root, QString(), count)) {
+        fail(IPackrell::Where::Source);
         discard();
         return false;
     }
     return write(count);
+}
+
+bool QArchiveWriter::carryFrom(const QString &source, const QStringList &names)
+{
+    if (!m_pZip)
+        return false;
+    int error = 0;
+    zip_t *from = zip_open(QFile::encodeName(source).constData(), ZIP_RDONLY, &error);
+    if (!from) {
+        fail(IPackrell::Where::Source, error == ZIP_ER_NOENT ? ENOENT : (errno ? errno : EIO));
+        discard();
+        return false;
+    }
+    m_sources.append(from);
+    for (const QString &name : names) {
+        const QByteArray utf8 = name.toUtf8();
+        const zip_int64_t index = zip_name_locate(from, utf8.constData(), ZIP_FL_ENC_UTF_8);
+        zip_stat_t st;
+        if (index < 0 || zip_stat_index(from, zip_uint64_t(index), 0, &st) != 0) {
+            qWarning("%s lacks %s: it cannot be carried.", qPrintable(source), qPrintable(name));
+            fail(IPackrell::Where::Source, ENOENT);
+            discard();
+            return false;
+        }
+        // The whole entry (start 0, length -1) comes as the source stores it, still compressed;
+        // with its own method set, libzip writes those bytes as they are instead of packing them again.
+        zip_source_t *carried = zip_source_zip(m_pZip, from, zip_uint64_t(index), 0, 0, -1);
+        const zip_int64_t added
+            = carried ? zip_file_add(m_pZip, utf8.constData(), carried, ZIP_FL_ENC_UTF_8 | ZIP_FL_OVERWRITE) : -1;
+        if (added < 0) {
+            if (carried)
+                zip_source_free(carried);
+            fail(IPackrell::Where::Source, EIO);
+            discard();
+            return false;
+        }
+        const zip_int32_t method = (st.valid & ZIP_STAT_COMP_METHOD) ? zip_int32_t(st.comp_method) : ZIP_CM_STORE;
+        if (zip_set_file_compression(m_pZip, zip_uint64_t(added), method, 0) != 0) {
+            fail(IPackrell::Where::Source, EIO);
+            discard();
+            return false;
+        }
+        ++m_nCarried;
+    }
+    return true;
+}
+
+void QArchiveWriter::fail(IPackrell::Where where, int error)
+{
+    m_nError = error ? error : (errno ? errno : EIO);
+    m_failedWhere = where;
+}
+
+void QArchiveWriter::closeSources()
+{
+    for (zip_t *source : std::as_const(m_sources))
+        zip_discard(source);
+    m_sources.clear();
+    m_nCarried = 0;
 }
 
 bool QArchiveWriter::addTree(const QString &dir, const QString &prefix, int &count)
@@ -284,14 +350,23 @@ bool QArchiveWriter::write(int count)
     if (m_progress)
         zip_register_progress_callback_with_state(m_pZip, WriteProgressStep, tellWriteProgress, nullptr, &m_progress);
     if (zip_close(m_pZip) != 0) {
+        // Our own target reports a write, seek or tell; anything else is a file or an entry read.
+        const zip_error_t *error = zip_get_error(m_pZip);
+        const int code = zip_error_code_zip(error);
+        const bool target = code == ZIP_ER_WRITE || code == ZIP_ER_SEEK || code == ZIP_ER_TELL || code == ZIP_ER_CLOSE;
+        const int system = zip_error_code_system(error);
+        fail(target ? IPackrell::Where::Target : IPackrell::Where::Source,
+            system > 0 && zip_error_system_type(error) == ZIP_ET_SYS ? system : EIO);
         discard();
         return false;
     }
     m_pZip = nullptr;
+    closeSources();
     // libzip removes an archive without entries instead of writing it. The archive is on disk
     // before it replaces the old package, as QSaveFile does: a power cut just after the rename
     // must not leave an empty file under the package's name.
     if ((count == 0 && !writeEmptyArchive(m_fd)) || ::fsync(m_fd) != 0) {
+        fail(IPackrell::Where::Target);
         discard();
         return false;
     }
@@ -342,6 +417,7 @@ bool QArchiveWriter::commit()
     if (::fchmod(m_fd, mode) != 0 && (::fstat(m_fd, &made) != 0 || (made.st_mode & 07777) != mode)) {
         qWarning("The package cannot be given the mode %o of %s: %s", unsigned(mode), qPrintable(m_strTarget),
             std::strerror(errno));
+        fail(IPackrell::Where::Target);
         discard();
         return false;
     }
@@ -349,10 +425,12 @@ bool QArchiveWriter::commit()
     // for a killed one's, and a kill before this leaves nothing.
     const QString folder = QFileInfo(m_strTarget).absolutePath();
     if (m_strTempFile.isEmpty() && !MarkedTemporary::nameHeld(m_fd, folder, m_strTempPrefix, &m_strTempFile)) {
+        fail(IPackrell::Where::Target);
         discard();
         return false;
     }
     if (std::rename(QFile::encodeName(m_strTempFile).constData(), QFile::encodeName(m_strTarget).constData()) != 0) {
+        fail(IPackrell::Where::Target);
         discard();
         return false;
     }
@@ -376,6 +454,7 @@ void QArchiveWriter::discard()
         zip_discard(m_pZip);
         m_pZip = nullptr;
     }
+    closeSources();
     // Removed while still held, so that no other save's clean-up takes it meanwhile.
     if (!m_strTempFile.isEmpty())
         QFile::remove(m_strTempFile);

@@ -1,8 +1,11 @@
 #ifndef QARCHIVEWRITER_H
 #define QARCHIVEWRITER_H
 
+#include <QList>
 #include <QString>
 #include <QStringList>
+
+#include "ipackrell.h"
 
 #include <functional>
 
@@ -27,6 +30,17 @@ public:
     // The same in steps: the archive is written whole and on disk beside the target, which is left
     // as it was until commit puts the archive in place.
     bool addFolderAndWrite(const QString &folder, const QString &target);
+    // Takes the named entries of the archive at source as it stores them (still compressed) into
+    // the archive begun; a file of the folder added later by the same name takes its place. The
+    // source stays open until the archive is written or dropped.
+    bool carryFrom(const QString &source, const QStringList &names);
+    // The errno of the step that failed last and where it failed (0 and Nowhere after a success).
+    int lastError(IPackrell::Where *where) const
+    {
+        if (where)
+            *where = m_failedWhere;
+        return m_nError;
+    }
     // The names of the entries of the archive written, from its directory alone; false when it
     // cannot be read.
     bool writtenNames(QStringList &names) const;
@@ -47,6 +61,9 @@ public:
 private:
     bool addTree(const QString &dir, const QString &prefix, int &count);
     bool write(int count);
+    // Notes errno (or error, when given) as the failure of a step at where.
+    void fail(IPackrell::Where where, int error = 0);
+    void closeSources();
 
     zip_t *m_pZip = nullptr;
     // The temporary file the archive is written into, open while the archive is.
@@ -58,6 +75,12 @@ private:
     // The archive is whole in the temporary file, not yet in place.
     bool m_bWritten = false;
     std::function<void(double)> m_progress;
+    // The archives entries are carried from, open until the archive is written; and how many
+    // entries were carried.
+    QList<zip_t *> m_sources;
+    int m_nCarried = 0;
+    int m_nError = 0;
+    IPackrell::Where m_failedWhere = IPackrell::Where::Nowhere;
 };
 
 #endif // QARCHIVEWRITER_H

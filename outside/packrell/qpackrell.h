@@ -32,6 +32,13 @@ public:
     void setWriteProgress(std::function<void(double)> progress) override { m_writer.setProgress(std::move(progress)); }
     void setReadProgress(std::function<void(double)> progress) override { m_reader.setProgress(std::move(progress)); }
 
+    bool carryEntriesFrom(QString source, QStringList names) override { return m_writer.carryFrom(source, names); }
+    bool readEntry(qint64 index, QByteArray &bytes, qint64 limit) override
+    {
+        return m_reader.readBytes(index, bytes, limit);
+    }
+    int lastWriteError(Where *where) override { return m_writer.lastError(where); }
+
 private:
     QArchiveWriter m_writer;
     QArchiveReader m_reader;

@@ -368,7 +368,8 @@ void TestFiles::saveFailures()
     const int result = facade->saveFile(path, true, cancel ? &progress : nullptr);
     delete away;
 
-    QCOMPARE(result, -1);
+    // A target whose folder cannot take the new file is named as such.
+    QVERIFY2(result == -1 || result == IDrawFacade::SaveTargetFailed, qPrintable(QString::number(result)));
     QVERIFY(facade->isFileModified());
     QCOMPARE(facade->getFilePathName(), old);
     QCOMPARE(fileBytes(old), oldBytes);

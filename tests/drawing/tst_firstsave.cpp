@@ -231,8 +231,8 @@ void TestFirstSave::carriedOnlyAsOpened_data()
 }
 
 // Page 3 of the package is marked, so a copy of it tells itself apart from a page written again.
-// Page 4 is marked too but names a picture no other page has: it is always written again, which
-// brings the picture along. Page 7 is cut short: its bytes are kept as they were whatever else
+// Page 4 is marked too and names a picture no other page has: it is carried as page 3 is, the
+// picture taken from the lesson file along with it. Page 7 is cut short: its bytes are kept as they were whatever else
 // happens.
 void TestFirstSave::carriedOnlyAsOpened()
 {
@@ -298,7 +298,8 @@ void TestFirstSave::carriedOnlyAsOpened()
     QVERIFY(!savedPlain.isEmpty());
     QCOMPARE(savedPlain == packedPlain, carried);
     QCOMPARE(savedPlain.endsWith(Marker), carried);
-    QVERIFY(!entryBytes(target, pictured).endsWith(Marker));
+    // Taken along with the picture it names, as the lesson file has both (its own file untouched).
+    QCOMPARE(entryBytes(target, pictured).endsWith(Marker), carried || change == Change::WorkingPageTouched);
     QCOMPARE(pictures(entries(target)), 2);
     QCOMPARE(entryBytes(target, damaged), packedDamaged);
     if (change == Change::SavedElsewhere)

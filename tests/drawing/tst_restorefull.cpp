@@ -167,7 +167,11 @@ void TestRestoreFull::restoreOnAFullDiskThenSave()
     const int saved = facade->saveFile(copy, true, nullptr);
     qInstallMessageHandler(previous);
     QCOMPARE(saved, 0);
-    QVERIFY(!QFileInfo::exists(left + "/.unpacking"));
+    // Pages still held back stay in the lesson file, which a save elsewhere left as it was: the
+    // folder's mark still names it.
+    const QString mark = left + "/.unpacking";
+    const QString lesson = QFileInfo(outside.filePath("lesson.kvd")).canonicalFilePath();
+    QVERIFY(!QFileInfo::exists(mark) || fileBytes(mark).endsWith(QFile::encodeName(lesson)));
     QVERIFY(m_fixture->openAllRead(copy));
     QCOMPARE(pageTitles(*m_fixture), titles);
     QCOMPARE(m_fixture->view->unreadablePages, QList<int>());
@@ -259,9 +263,10 @@ void TestRestoreFull::saveWithoutRoomAfterARestore_data()
     QTest::newRow("lesson file replaced") << false;
 }
 
-// A restore whose lesson file is gone or replaced, in a cache that is full: a save elsewhere builds
-// its package beside the file, where there is room, and holds every page. (Pages that no file can
-// give any more are named first: see lessonFileChangedWhilePagesAreHeldBack.)
+// A restore whose lesson file is gone or replaced, in a cache that is full: no page can be taken
+// from the lesson file, so each is written into the save's package in the working folder; the save
+// says that the working folder lacks room, and once there is room a save holds every page. (Pages
+// that no file can give any more are named first: see lessonFileChangedWhilePagesAreHeldBack.)
 void TestRestoreFull::saveWithoutRoomAfterARestore()
 {
     QFETCH(bool, removed);
@@ -281,11 +286,13 @@ void TestRestoreFull::saveWithoutRoomAfterARestore()
     const QtMessageHandler previous = qInstallMessageHandler(quiet);
     facade->openDoc(left, true, nullptr);
     const QString copy = outside.filePath("copy.kvd");
+    const int savedWithoutRoom = facade->saveFile(copy, true, nullptr);
+    m_disk->dropFiller();
     const int saved = facade->saveFile(copy, true, nullptr);
     qInstallMessageHandler(previous);
-    m_disk->dropFiller();
     QCOMPARE(QDir::cleanPath(facade->getDocPath()), QDir::cleanPath(left));
     QVERIFY(m_fixture->view->lessonFileChanged);
+    QCOMPARE(savedWithoutRoom, int(IDrawFacade::SaveWorkingFolderFull));
     QCOMPARE(saved, 0);
     QVERIFY(m_fixture->openAllRead(copy));
     QCOMPARE(pageTitles(*m_fixture), titles);

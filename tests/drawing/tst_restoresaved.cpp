@@ -205,10 +205,14 @@ void TestRestoreSaved::killBetweenRenameAndRecord_data()
     QTest::addColumn<bool>("renamed"); // the archive took the lesson file's place before the kill
     QTest::addColumn<bool>("chmod"); // the lesson file's mode changed after the kill
     QTest::addColumn<bool>("throughLink"); // the lesson was opened and saved through a folder link
-    QTest::newRow("after the rename") << true << false << false;
-    QTest::newRow("after the rename, then chmod") << true << true << false;
-    QTest::newRow("before the rename, then chmod") << false << true << false;
-    QTest::newRow("after the rename, lesson reached through a folder link") << true << false << true;
+    // After the kill the folder link leads elsewhere, to another lesson of the same name: the
+    // records name the lesson by its folder's real path, not by the spelling that reached it.
+    QTest::addColumn<bool>("relinked");
+    QTest::newRow("after the rename") << true << false << false << false;
+    QTest::newRow("after the rename, then chmod") << true << true << false << false;
+    QTest::newRow("before the rename, then chmod") << false << true << false << false;
+    QTest::newRow("after the rename, lesson reached through a folder link") << true << false << true << false;
+    QTest::newRow("after the rename, the folder link then led elsewhere") << true << false << true << true;
 }
 
 // A save killed once its archive took the lesson file's place, before it recorded that, or just
@@ -219,6 +223,7 @@ void TestRestoreSaved::killBetweenRenameAndRecord()
     QFETCH(bool, renamed);
     QFETCH(bool, chmod);
     QFETCH(bool, throughLink);
+    QFETCH(bool, relinked);
     IDrawFacade *facade = m_fixture->facade;
     QTemporaryDir dir;
     QVERIFY(QDir().mkpath(dir.filePath(QStringLiteral("real"))));
@@ -245,13 +250,19 @@ void TestRestoreSaved::killBetweenRenameAndRecord()
     PathGuard::removeTreeInside(karveloTempRoot(), folder);
     if (chmod)
         QCOMPARE(::chmod(QFile::encodeName(lesson).constData(), 0640), 0);
+    if (relinked) {
+        QVERIFY(QDir().mkpath(dir.filePath(QStringLiteral("other"))));
+        QVERIFY(writeBytes(dir.filePath(QStringLiteral("other/lesson.kvd")), older));
+        QVERIFY(QFile::remove(dir.filePath(QStringLiteral("linkdir"))));
+        QVERIFY(QFile::link(QStringLiteral("other"), dir.filePath(QStringLiteral("linkdir"))));
+    }
 
     bool changed = true;
     int objects = -1;
     QVERIFY(restore(m_copy, &changed, &objects));
     QCOMPARE(objects, 3);
     QVERIFY(!changed);
-    QVERIFY(m_fixture->openAllRead(lesson));
+    QVERIFY(m_fixture->openAllRead(dir.filePath(QStringLiteral("real/lesson.kvd"))));
     QCOMPARE(m_fixture->graphics(), renamed ? 3 : 2);
 }
 

@@ -175,7 +175,8 @@ void TestSaveFull::saveWithFree(qint64 blocks, const QString &target, const QStr
         // Told as a want of room in the working folder, where the package is built; an archive
         // that finds no room beside the package on the same disk may be told as a failure there.
         const bool archiveOnTheDisk = target.startsWith(m_strSmall);
-        QVERIFY2(result == IDrawFacade::SaveWorkingFolderFull || (archiveOnTheDisk && result == -1),
+        QVERIFY2(result == IDrawFacade::SaveWorkingFolderFull
+                || (archiveOnTheDisk && (result == -1 || result == IDrawFacade::SaveTargetFailed)),
             qPrintable(QString("%1 %2").arg(result).arg(level)));
         QVERIFY2(facade->isFileModified(), qPrintable(level));
         QVERIFY2(fileBytes(target) == oldBytes, qPrintable("the old package changed " + level));

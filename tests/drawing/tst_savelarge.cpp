@@ -141,6 +141,14 @@ void TestSaveLarge::savedWhereTheFileHasRoom()
     expected[0].graphics += 1;
 
     QList<int> results;
+    // The pages the stroke did not touch, as the lesson file holds them.
+    const auto untouched = [](const QString &saved) {
+        QStringList pages = SavedLesson::entries(saved).split('\n').filter(QRegularExpression("^page[1-9]\\."));
+        pages.sort();
+        return pages;
+    };
+    const QStringList opened = untouched(lesson);
+    QCOMPARE(opened.size(), 2 * (Pages - 1));
     for (const QString &target : {lesson, copy, copy})
         results << facade->saveFile(target, true, nullptr);
     const qint64 afterSaves = m_disk->freeBlocks();
@@ -158,6 +166,8 @@ void TestSaveLarge::savedWhereTheFileHasRoom()
 
     for (const QString &saved : {lesson, copy}) {
         QCOMPARE(pictureEntries(saved), Pages);
+        // Taken from the lesson file as it holds them, held back or not: never read and written again.
+        QCOMPARE(untouched(saved), opened);
         QVERIFY(m_fixture->openAllRead(saved));
         QCOMPARE(m_fixture->view->unreadablePages, QList<int>());
         QCOMPARE(summaries(*m_fixture), expected);

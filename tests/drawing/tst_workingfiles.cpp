@@ -198,8 +198,19 @@ void TestWorkingFiles::linkInPlace()
     QCOMPARE(facade->newFile(QSize(800, 600)), 0);
     QVERIFY(m_fixture->openAllRead(saved));
     QCOMPARE(facade->getPagesCount(), 5);
-    for (const QString &file : std::as_const(files))
-        QVERIFY2(!QFileInfo::exists(facade->getDocPath() + "/" + file), qPrintable(file));
+    // What was left out is not there; a picture of a page the save took unchanged from the lesson
+    // file comes with the lesson file's bytes, never with those of the file elsewhere.
+    for (const QString &file : std::as_const(files)) {
+        const QString there = facade->getDocPath() + "/" + file;
+        if (notCarried.contains(file)) {
+            QVERIFY2(!QFileInfo::exists(there), qPrintable(file));
+            continue;
+        }
+        QFile kept(there);
+        QFile foreign(elsewhere.filePath(file));
+        QVERIFY(foreign.open(QIODevice::ReadOnly));
+        QVERIFY2(!kept.open(QIODevice::ReadOnly) || kept.readAll() != foreign.readAll(), qPrintable(file));
+    }
 }
 
 // A page's template replaced by a FIFO while the page is shown: the page is painted without it,

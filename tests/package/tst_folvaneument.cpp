@@ -790,13 +790,23 @@ void TestFolvaneument::carryUnpackedPage()
     QCOMPARE(save->carryUnpackedPage(opened.get(), 9, 0),
         carried ? IFolvaneument::Carry::Copied : IFolvaneument::Carry::NotKept);
     save->finishSaveFile();
-    QCOMPARE(QFileInfo::exists(save->getDocPath() + "/page9.svg"), carried);
+    // Nothing is copied: the archive takes the page from the lesson file as that file stores it.
+    QVERIFY(!QFileInfo::exists(save->getDocPath() + "/page9.svg"));
     QCOMPARE(manifestList(save->getDocPath(), "pages"), carried ? QStringList {"page9.svg"} : QStringList {});
     if (!carried)
         return;
     QCOMPARE(manifestList(save->getDocPath(), "records"), QStringList {"page9.osrec"});
-    for (const char *name : {"page9.svg", "page9.osrec"})
-        QCOMPARE(readFile(save->getDocPath() + "/" + name), readFile(folder + "/" + name));
+    const QString saved = tmp.filePath("saved.kvd");
+    QVERIFY(save->saveFile(saved, true));
+    // Each entry's method, checksum and stored bytes, as the archive holds them.
+    const QString stored
+        = "import hashlib\nz = zipfile.ZipFile(sys.argv[1])\nf = open(sys.argv[1], 'rb')\n"
+          "for n in ('page9.svg', 'page9.osrec'):\n"
+          "    i = z.getinfo(n)\n    f.seek(i.header_offset + 26)\n"
+          "    a, b = f.read(2), f.read(2)\n"
+          "    f.seek(i.header_offset + 30 + int.from_bytes(a, 'little') + int.from_bytes(b, 'little'))\n"
+          "    print(n, i.compress_type, i.CRC, hashlib.sha1(f.read(i.compress_size)).hexdigest())";
+    QCOMPARE(python(stored, {saved}), python(stored, {kvd}));
 }
 
 void TestFolvaneument::markLastsAsLongAsTheUnpack_data()

@@ -2,6 +2,7 @@
 // that a lesson larger than the folder's room passes through it one page at a time: only the
 // package's own bytes as unpacked go, never a file written since or one the unpacking never
 // took one by one, and what went comes back whole when it is asked for.
+#include "fileidentity.h"
 #include "folvanefixture.h"
 #include "qpackageunpack.h"
 
@@ -48,6 +49,9 @@ void TestPagesGivenBack::givenBackOnlyAsUnpacked_data()
                                              << "link" << false;
     QTest::newRow("page not unpacked yet") << "page2.svg"
                                            << "not asked" << false;
+    // Another file put at the lesson's name: the page's file here is the only copy of its bytes.
+    QTest::newRow("lesson file replaced since") << "page2.svg"
+                                                << "lesson replaced" << false;
     // Unpacked with the others at the start, never one by one.
     QTest::newRow("the manifest") << "manifest.xml"
                                   << "" << false;
@@ -64,7 +68,8 @@ void TestPagesGivenBack::givenBackOnlyAsUnpacked()
     const QString folder = m_strRoot + "lesson";
     QVERIFY(QDir().mkpath(folder));
     // No thread: the files come only when they are asked for.
-    const std::unique_ptr<QPackageUnpack> unpack(QPackageUnpack::start(kvd, folder));
+    const QString opened = QFileInfo(kvd).canonicalFilePath();
+    const std::unique_ptr<QPackageUnpack> unpack(QPackageUnpack::start(kvd, folder, opened, fileIdentity(opened)));
     QVERIFY(unpack);
     const QString path = folder + "/" + name;
     if (meanwhile != "not asked")
@@ -79,6 +84,11 @@ void TestPagesGivenBack::givenBackOnlyAsUnpacked()
     } else if (meanwhile == "link") {
         QVERIFY(QFile::remove(path));
         QVERIFY(QFile::link(tmp.filePath("elsewhere.svg"), path));
+    } else if (meanwhile == "lesson replaced") {
+        const QString other = tmp.filePath("other.kvd");
+        QVERIFY(makePackage(other, {1, 2}));
+        QVERIFY(QFile::remove(kvd));
+        QVERIFY(QFile::rename(other, kvd));
     }
     const QByteArray before = readFile(path);
     const bool wasThere = QFileInfo(path).exists() || QFileInfo(path).isSymLink();

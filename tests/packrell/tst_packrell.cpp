@@ -33,6 +33,24 @@ bool zipFolder(IPackrell *packer, const QString &folder, const QString &archive)
     return ok;
 }
 
+// Each file entry of archive as "name:method:crc:digest of its stored bytes", sorted: what the
+// archive stores, read from its local headers, not what it unpacks to.
+QString storedEntries(const QString &archive)
+{
+    return python(
+        "import hashlib, struct\nz = zipfile.ZipFile(sys.argv[1])\nf = open(sys.argv[1], 'rb')\nout = []\n"
+        "for i in z.infolist():\n"
+        "    if i.is_dir(): continue\n"
+        "    f.seek(i.header_offset)\n"
+        "    h = f.read(30)\n"
+        "    n, e = struct.unpack('<HH', h[26:30])\n"
+        "    f.seek(i.header_offset + 30 + n + e)\n"
+        "    raw = f.read(i.compress_size)\n"
+        "    out.append('%s:%d:%08x:%s' % (i.filename, i.compress_type, i.CRC, hashlib.sha1(raw).hexdigest()[:12]))\n"
+        "print(' '.join(sorted(out)))",
+        {archive});
+}
+
 enum Lock { NoLock, SaveLock, PosixLock };
 
 // Sets the file's modification time `seconds` back.
@@ -74,6 +92,8 @@ private slots:
     void partFileIsMadeNew_data();
     void partFileIsMadeNew();
     void storesPackedFilesAsTheyAre();
+    void carriesEntriesAsTheSourceStoresThem_data();
+    void carriesEntriesAsTheSourceStoresThem();
     void readsSingleEntries();
     void readsEntriesPastTheSixteenBitRange();
     void pluginHandsOutArchivers();
@@ -666,6 +686,72 @@ void TestPackrell::storesPackedFilesAsTheyAre()
                     "zipfile.ZipFile(sys.argv[1]).infolist() if not i.is_dir()))",
                  {archive}),
         QString("images/a.png:0 images/b.JPG:0 page1.svg:8 sounds/c.mp3:0"));
+}
+
+void TestPackrell::carriesEntriesAsTheSourceStoresThem_data()
+{
+    // The entries carried; those the folder also holds come from the folder.
+    QTest::addColumn<QStringList>("carried");
+    QTest::addColumn<bool>("saved");
+    QTest::newRow("deflated and stored entries") << QStringList {"page2.svg", "images/b.png"} << true;
+    QTest::newRow("a folder file takes the entry's place") << QStringList {"page1.svg", "page2.svg"} << true;
+    QTest::newRow("an entry the source lacks") << QStringList {"page2.svg", "page9.svg"} << false;
+}
+
+// Entries of one archive go into another as the first stores them (a deflate at level 9 is not
+// packed again at the writer's own level, a stored picture stays stored), beside the files of
+// the folder; a source without one of them fails the write and leaves the target as it was.
+void TestPackrell::carriesEntriesAsTheSourceStoresThem()
+{
+    if (!shard().take())
+        QSKIP("another shard's");
+    QFETCH(QStringList, carried);
+    QFETCH(bool, saved);
+    QTemporaryDir tmp;
+    const QString source = tmp.filePath("lesson.kvd");
+    QCOMPARE(python("import random\nr = random.Random(7)\nz = zipfile.ZipFile(sys.argv[1], 'w')\n"
+                    "text = ''.join(r.choice('ab cd') for _ in range(200000))\n"
+                    "z.writestr('page2.svg', text, zipfile.ZIP_DEFLATED, 9)\n"
+                    "z.writestr('images/b.png', bytes(r.getrandbits(8) for _ in range(5000)), zipfile.ZIP_STORED)\n"
+                    "z.writestr('page1.svg', 'old', zipfile.ZIP_DEFLATED)\nz.close()",
+                 {source}),
+        QString());
+    const QString folder = tmp.filePath("package");
+    QVERIFY(writeFile(folder + "/page1.svg", "<svg>new</svg>"));
+    QVERIFY(writeFile(folder + "/manifest.xml", "<manifest/>"));
+    const QString target = tmp.filePath("saved.kvd");
+    QVERIFY(writeFile(target, "the file there before"));
+
+    QPackrell packer;
+    QVERIFY(packer.openArchive(target, 0));
+    const bool carriedAll = packer.carryEntriesFrom(source, carried);
+    const bool written = carriedAll && packer.writeFolderToArchive(folder, target) && packer.commitArchive();
+    IPackrell::Where where = IPackrell::Where::Nowhere;
+    const int error = packer.lastWriteError(&where);
+    packer.closeArchive();
+    QCOMPARE(written, saved);
+    if (!saved) {
+        QCOMPARE(error, ENOENT);
+        QVERIFY(where == IPackrell::Where::Source);
+        QCOMPARE(readFile(target), QByteArray("the file there before"));
+        QCOMPARE(QDir(tmp.path()).entryList(QDir::Files | QDir::Hidden), QStringList({"lesson.kvd", "saved.kvd"}));
+        return;
+    }
+    const QStringList sourceEntries = storedEntries(source).split(' ');
+    const QStringList savedEntries = storedEntries(target).split(' ');
+    for (const QString &name : carried) {
+        if (name == "page1.svg")
+            continue;
+        const auto stored = [&name](const QString &entry) { return entry.startsWith(name + ':'); };
+        const auto from = std::find_if(sourceEntries.cbegin(), sourceEntries.cend(), stored);
+        const auto to = std::find_if(savedEntries.cbegin(), savedEntries.cend(), stored);
+        QVERIFY(from != sourceEntries.cend());
+        QVERIFY2(to != savedEntries.cend(), qPrintable(name));
+        QCOMPARE(*to, *from);
+    }
+    QCOMPARE(
+        python("print(zipfile.ZipFile(sys.argv[1]).read('page1.svg').decode())", {target}), QString("<svg>new</svg>"));
+    QCOMPARE(python("z = zipfile.ZipFile(sys.argv[1])\nprint(z.testzip())", {target}), QString("None"));
 }
 
 void TestPackrell::readsSingleEntries()

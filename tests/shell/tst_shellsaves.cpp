@@ -518,14 +518,16 @@ void ShellSavesTest::saveWithoutRoomSaysSo_data()
                                          << "KVD Files (*.kvd)" << QString();
     newRow("pages held back, a PDF") << true << true << "copy.pdf"
                                      << "PDF Files (*.pdf)" << pagesNotOpened;
-    newRow("no room for the package") << false << true << "copy.kvd"
-                                      << "KVD Files (*.kvd)" << QString();
+    // The pages the save writes (here the first, with the stroke) are prepared in the working folder.
+    newRow("no room for the changed pages")
+        << false << true << "copy.kvd"
+        << "KVD Files (*.kvd)" << QStringLiteral(", where the pages the save writes are prepared");
 }
 
-// A working folder without room: a package is saved whole all the same, built beside the file
-// chosen, the pages held back at the open passing through the working folder one at a time. What
-// needs every page in the working folder at once (a PDF) fails, and the report says that the
-// working folder lacks room instead of asking for another place.
+// A working folder without room for the pages held back at the open: a package is saved whole all
+// the same, those pages taken from the lesson file as they are. What needs every page in the
+// working folder at once (a PDF) fails, and so does a save whose changed pages find no room there;
+// the report says that the working folder lacks room instead of asking for another place.
 void ShellSavesTest::saveWithoutRoomSaysSo()
 {
     QFETCH(bool, heldBack);
@@ -623,9 +625,10 @@ void ShellSavesTest::missingFilesAreNamed_data()
     newRow("Save As where no file was") << true << "No file was written there.";
 }
 
-// A save whose package would lack a file the lesson holds (here an attachment that cannot be read
-// at that moment) leaves the file at the name as it was, or writes none where none was, and says
-// which; it names the file it lacked; the next save carries it.
+// A save whose package would lack a file the lesson holds (here an attachment added since the
+// lesson was opened, which cannot be read at that moment) leaves the file at the name as it was,
+// or writes none where none was, and says which; it names the file it lacked; the next save
+// carries it.
 void ShellSavesTest::missingFilesAreNamed()
 {
     QFETCH(bool, saveAs);
@@ -634,11 +637,13 @@ void ShellSavesTest::missingFilesAreNamed()
     const QString lesson = dir.filePath(QStringLiteral("lesson.kvd"));
     const QString notes = dir.filePath(QStringLiteral("notes <week 3> & more.txt"));
     IDrawFacade *facade = m_window->drawFacade();
-    QVERIFY(attachNewFile(facade, notes, "notes for the lesson"));
     QCOMPARE(facade->saveFile(lesson, true, nullptr), 0);
     const QByteArray saved = fileBytes(lesson);
 
     QVERIFY(m_window->openDocument(lesson, m_window));
+    facade = m_window->drawFacade();
+    // Only the working folder holds it: the save must read it there.
+    QVERIFY(attachNewFile(facade, notes, "notes for the lesson"));
     drawOneStroke(QPoint(60, 60), QPoint(200, 120));
     NamedBoxAnswer failures(QStringLiteral("saveFailedBox"));
     const QString copy = dir.filePath(QStringLiteral("copy.kvd"));

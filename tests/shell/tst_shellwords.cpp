@@ -35,6 +35,7 @@ class ShellWordsTest : public QObject
 private slots:
     void initTestCase();
     void cleanupTestCase();
+    void cleanup();
     void notALessonFileIsNamed_data();
     void notALessonFileIsNamed();
     void pictureWithNoRoomIsTold_data();
@@ -59,6 +60,14 @@ void ShellWordsTest::initTestCase()
 void ShellWordsTest::cleanupTestCase()
 {
     QVERIFY(closeGuestWindow(m_window));
+}
+
+// A row that failed midway leaves no change behind that would hold the next row at the question
+// before a new document.
+void ShellWordsTest::cleanup()
+{
+    if (m_window && m_window->drawFacade())
+        m_window->drawFacade()->setFileModified(false);
 }
 
 void ShellWordsTest::notALessonFileIsNamed_data()
@@ -257,9 +266,9 @@ void ShellWordsTest::saveWhereEveryPlaceFailsNamesTheCause()
         NamedBoxAnswer box(QStringLiteral("saveFailedBox"));
         m_window->slotSave();
         QCOMPARE(box.texts,
-            QStringList {QStringLiteral("The document could not be saved to %1: the working folder %2, where every "
-                                        "save is prepared, is on a file system that cannot be written.\nIt is "
-                                        "still open; another place would fail alike. | ")
+            QStringList {QStringLiteral("The document could not be saved to %1: the working folder %2, where the "
+                                        "pages the save writes are prepared, cannot be written (Read-only file "
+                                        "system).\nIt is still open; another place would fail alike. | ")
                              .arg(QDir::toNativeSeparators(lesson), QDir::toNativeSeparators(folder))});
     }
     QCOMPARE(fileBytes(lesson), saved);
