@@ -14,6 +14,7 @@
 #include "qreplayparam.h"
 #include "tagresourceitem.h"
 
+#include <QBuffer>
 #include <QClipboard>
 #include <QCoreApplication>
 #include <QFile>
@@ -23,6 +24,8 @@
 #include <QMimeData>
 #include <QTemporaryFile>
 #include <QWidget>
+
+#include <cerrno>
 
 namespace {
 // The marker a copy of this program leaves on the system clipboard.
@@ -149,19 +152,36 @@ bool QEditCmdPaste::pasteImage(IPelanor *engine, const QImage &image)
     item.nType = RES_IMAGE;
     item.pos = QPoint(-1, -1);
     item.size = QSize(-1, -1);
-    bool written = file.open() && image.save(&file, "PNG", -1) && file.flush();
-    const qint64 size = written ? file.size() : qint64(image.sizeInBytes());
+    // Encoded first, so that a failed write below is the working folder's, with its errno.
+    QByteArray png;
+    QBuffer buffer(&png);
+    const bool encoded = buffer.open(QIODevice::WriteOnly) && image.save(&buffer, "PNG", -1);
+    tagCopyFault fault;
+    bool written = false;
+    if (encoded) {
+        errno = 0;
+        written = file.open();
+        if (written) {
+            errno = 0;
+            written = file.write(png) == png.size() && file.flush();
+        }
+        if (!written) {
+            fault.kind = tagCopyFault::CopyNotWritten;
+            fault.error = errno ? errno : EIO;
+        }
+    }
     file.close();
     if (written) {
         item.strSourcePath = file.fileName();
         // The insertion is a step of its own; the document keeps its own copy of the file.
         engine->insertResourceFile(&item, false);
         written = item.nType == RES_IMAGE && QFileInfo(item.strResolvedPath).isFile();
+        fault = item.copyFault;
     }
     file.remove();
     if (!written) {
         // The command opens no boxes: the window tells the teacher why nothing came.
-        QPasteNotInsertedEvent event(folder, size);
+        QPasteNotInsertedEvent event(folder, fault);
         if (QWidget *view = engine->getViewWidget())
             QCoreApplication::sendEvent(view, &event);
         return false;

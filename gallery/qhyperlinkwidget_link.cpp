@@ -226,14 +226,17 @@ void QHyperLinkWidget::slotOk()
         tagResourceItem item;
         item.nType = RES_ATTACHMENT;
         item.strSourcePath = ledFilePath->text();
-        if (hardDiskFileUsable() && m_pFacade) {
+        // A program is never attached; anything else is left to the copy, which says why it failed
+        // (a file gone or not plain since it was typed, a working folder that cannot take it).
+        const QFileInfo chosen(item.strSourcePath);
+        if (m_pFacade && !item.strSourcePath.isEmpty() && !(chosen.isFile() && isRunnableFile(chosen.filePath()))) {
             m_pFacade->insertResourceFile(&item, false);
             if (!item.strResolvedPath.isEmpty() && QFileInfo(item.strResolvedPath).isFile())
                 m_strAttachedPath = item.strResolvedPath;
         }
         if (m_strAttachedPath.isEmpty()) {
             CopyFailure::tell(this, tr("The file could not be attached: "), item.strSourcePath,
-                m_pFacade ? m_pFacade->getDocPath() : QString(), QStringLiteral("attachments"));
+                m_pFacade ? m_pFacade->getDocPath() : QString(), item.copyFault);
             return;
         }
         tellAttachedName(item.strSourcePath, m_strAttachedPath);

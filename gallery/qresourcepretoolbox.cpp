@@ -303,19 +303,18 @@ bool QResourcePreToolBox::insertResourceAt(int itemIndex, QPoint pos)
         if (item.nType == RES_IMAGE && !QFileInfo(item.strResolvedPath).isFile())
             QMetaObject::invokeMethod(
                 this,
-                [this, file, folder = m_pDrawFacade->getDocPath()] {
-                    CopyFailure::tell(
-                        this, tr("The picture could not be inserted: "), file, folder, QStringLiteral("images"));
+                [this, file, folder = m_pDrawFacade->getDocPath(), fault = item.copyFault] {
+                    CopyFailure::tell(this, tr("The picture could not be inserted: "), file, folder, fault);
                 },
                 Qt::QueuedConnection);
     } else {
-        inserted = m_pDrawFacade->insertTemplate(file);
+        tagCopyFault fault;
+        inserted = m_pDrawFacade->insertTemplate(file, &fault);
         if (!inserted)
             QMetaObject::invokeMethod(
                 this,
-                [this, file, folder = m_pDrawFacade->getDocPath()] {
-                    CopyFailure::tell(this, tr("The template could not be put on the page: "), file, folder,
-                        QStringLiteral("images"));
+                [this, file, folder = m_pDrawFacade->getDocPath(), fault] {
+                    CopyFailure::tell(this, tr("The template could not be put on the page: "), file, folder, fault);
                 },
                 Qt::QueuedConnection);
     }

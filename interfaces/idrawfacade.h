@@ -26,6 +26,7 @@ class IDrawPage;
 class IOptionsMgr;
 class IUpdateFacade;
 
+struct tagCopyFault;
 struct tagPageGrid;
 struct tagResourceItem;
 struct tagText;
@@ -107,7 +108,9 @@ public:
     virtual bool setPageGrid(tagPageGrid *grid) = 0;
     virtual bool getPageGrid(tagPageGrid *grid) = 0;
     virtual bool modifyPageBgColor(QColor color) = 0;
-    virtual bool insertTemplate(const QString &file) = 0;
+    // The picture's copy in the working folder becomes the page's template; false, with *fault
+    // (where given) saying why when no copy could be made, when nothing changed.
+    virtual bool insertTemplate(const QString &file, tagCopyFault *fault = nullptr) = 0;
     virtual bool deleteTemplate() = 0;
     virtual void clearPage() = 0;
     virtual bool deletePage(int index) = 0;

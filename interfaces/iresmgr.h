@@ -1,6 +1,7 @@
 #ifndef IRESMGR_H
 #define IRESMGR_H
 
+#include "copyfault.h"
 #include "sharedtypes.h"
 
 #include <QString>
@@ -18,6 +19,9 @@ public:
     // already among the package's attachments is taken as it is, never merged with another.
     virtual ResType queryResource(const QString &file, QString &storedPath, ResType type) = 0;
     virtual void delResRef(const QString &path, ResType type) = 0;
+    // Why the latest queryResource stored no copy, as the copy met it; None when it stored or
+    // shared one, or copied nothing.
+    virtual tagCopyFault copyFault() const { return tagCopyFault(); }
 };
 
 #endif // IRESMGR_H

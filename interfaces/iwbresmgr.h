@@ -1,6 +1,8 @@
 #ifndef IWBRESMGR_H
 #define IWBRESMGR_H
 
+#include "copyfault.h"
+
 #include <QString>
 
 // Copies files that pages use into the resource folders of an open package and lists
@@ -31,6 +33,8 @@ public:
         Q_UNUSED(entry);
         return false;
     }
+    // Why the latest add made no copy, as the copy met it; None after one that made or reused one.
+    virtual tagCopyFault copyFault() const { return tagCopyFault(); }
 
 protected:
     ~IWBResMgr() = default;

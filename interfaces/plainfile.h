@@ -147,12 +147,24 @@ inline Result read(const QString &path, QByteArray &bytes, qint64 maxBytes = -1,
 
 // Copies a plain file (opened as open() does) to target, a name that must be free: the copy
 // appears there whole or not at all, never over another file and never through a link. The
-// copy is written through the replacing save, placed only while the name is free.
+// copy is written through the replacing save, placed only while the name is free. Where a call
+// failed (Failed: reading the source; NotWritten: making, writing or naming the copy), *error
+// gets its errno, so that the cause can be told as it was met.
 inline Result copy(const QString &source, const QString &target, Links links = Links::Refused,
-    const QString &inside = QString(), DiskSync sync = DiskSync::Wait)
+    const QString &inside = QString(), DiskSync sync = DiskSync::Wait, int *error = nullptr)
 {
+    const auto failed = [error](Result result, int code) {
+        if (error)
+            *error = code ? code : EIO;
+        return result;
+    };
+    if (error)
+        *error = 0;
     QFile in;
+    errno = 0;
     const Result opened = open(source, in, QIODevice::ReadOnly, links, inside);
+    if (opened == Result::Failed)
+        return failed(opened, errno);
     if (opened != Result::Ok)
         return opened;
     ReplacingSave::File out(target, ReplacingSave::File::Permissions::New, sync, ReplacingSave::File::Placement::New);
@@ -160,18 +172,20 @@ inline Result copy(const QString &source, const QString &target, Links links = L
     // leftovers at each copy would cost the square of their number. The copy has no name until it
     // is whole; a leftover of a killed one goes with the next write of that name.
     if (!out.open(QStringLiteral("save"), ReplacingSave::File::LeftOvers::Keep))
-        return Result::NotWritten;
+        return failed(Result::NotWritten, out.error());
     QByteArray block(1 << 16, Qt::Uninitialized);
     for (;;) {
+        errno = 0;
         const qint64 got = in.read(block.data(), block.size());
         if (got < 0)
-            return Result::Failed;
+            return failed(Result::Failed, errno);
         if (got == 0)
             break;
+        errno = 0;
         if (out.device()->write(block.constData(), got) != got)
-            return Result::NotWritten;
+            return failed(Result::NotWritten, errno);
     }
-    return out.commit() ? Result::Ok : Result::NotWritten;
+    return out.commit() ? Result::Ok : failed(Result::NotWritten, out.error());
 }
 
 } // namespace PlainFile

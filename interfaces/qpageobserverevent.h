@@ -1,6 +1,8 @@
 #ifndef QPAGEOBSERVEREVENT_H
 #define QPAGEOBSERVEREVENT_H
 
+#include "copyfault.h"
+
 #include <QColor>
 #include <QCursor>
 #include <QEvent>
@@ -43,15 +45,15 @@ public:
 class QPasteNotInsertedEvent : public QEvent
 {
 public:
-    QPasteNotInsertedEvent(const QString &folder, qint64 size)
-        : QEvent(QEvent::Type(PasteNotInsertedEventType)), folder(folder), size(size)
+    QPasteNotInsertedEvent(const QString &folder, const tagCopyFault &fault)
+        : QEvent(QEvent::Type(PasteNotInsertedEventType)), folder(folder), fault(fault)
     {
     }
     ~QPasteNotInsertedEvent() override = default;
 
-    // The working folder, and the bytes of the picture as it was to be stored.
+    // The working folder, and why the picture was not written or copied there, as that step met it.
     QString folder;
-    qint64 size;
+    tagCopyFault fault;
 };
 
 // Sent to the view when a timed auto-save's write of a page into the working folder has ended,

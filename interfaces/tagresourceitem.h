@@ -1,6 +1,7 @@
 #ifndef TAGRESOURCEITEM_H
 #define TAGRESOURCEITEM_H
 
+#include "copyfault.h"
 #include "sharedtypes.h"
 
 #include <QPoint>
@@ -16,6 +17,7 @@ struct tagResourceItem
     QSize size = QSize(-1, -1); // (-1, -1): the natural size
     QString strSourcePath; // the file as the host found it
     QString strResolvedPath; // the file's path inside the document
+    tagCopyFault copyFault; // why no copy was made in the working folder, when none was
 };
 
 #endif // TAGRESOURCEITEM_H

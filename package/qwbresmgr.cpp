@@ -11,6 +11,10 @@
 #include <QFileInfo>
 #include <QSet>
 
+#include <cerrno>
+#include <cstring>
+#include <sys/stat.h>
+
 namespace {
 
 const QString FillblocksFolder = QStringLiteral("fillblocks");
@@ -32,6 +36,32 @@ bool isCopyable(const QString &source)
     const QString own = ownFolderOf(source);
     QFile file;
     return PlainFile::open(source, file, QIODevice::ReadOnly, linksFor(own), own) == PlainFile::Result::Ok;
+}
+
+// The side the copy failed on, as the window words it.
+tagCopyFault copyFaultOf(PlainFile::Result result, int error)
+{
+    tagCopyFault fault;
+    switch (result) {
+    case PlainFile::Result::Ok:
+        return fault;
+    case PlainFile::Result::Missing:
+        fault.kind = tagCopyFault::SourceMissing;
+        return fault;
+    case PlainFile::Result::Folder:
+    case PlainFile::Result::NotPlain:
+    case PlainFile::Result::Outside:
+        fault.kind = tagCopyFault::SourceNotPlain;
+        return fault;
+    case PlainFile::Result::Failed:
+        fault.kind = tagCopyFault::SourceUnreadable;
+        break;
+    case PlainFile::Result::NotWritten:
+        fault.kind = tagCopyFault::CopyNotWritten;
+        break;
+    }
+    fault.error = error;
+    return fault;
 }
 
 } // namespace
@@ -84,21 +114,32 @@ bool QWBResMgr::addFile(Kind kind, const QString &source, QString &storedPath)
     static const char *const folders[] = {"images", "sounds", "avmedia", "flash", "fillblocks", "attachments"};
     const QString folder = QString::fromLatin1(folders[int(kind)]);
     QString entry;
+    m_copyFault = tagCopyFault();
     if (!getNewFilePath(source, folder, storedPath, entry)) {
         noteEntry(entry);
         return false; // an identical copy is already stored at storedPath
     }
-    QDir().mkdir(m_strWorkingFolder + "/" + folder);
+    // Its own failure is the cause where no copy can be made in it (no room for the folder).
+    errno = 0;
+    const int folderError
+        = ::mkdir(QFile::encodeName(m_strWorkingFolder + "/" + folder).constData(), 0777) == 0 || errno == EEXIST
+        ? 0
+        : errno;
     // A file of a working folder (a picture a page shows, a fill block, an attachment) is copied
     // only as a plain file inside that folder, judged as it is opened; a file the teacher chose
     // elsewhere may be reached through a link, but is still only ever a plain file.
     const QString own = ownFolderOf(source);
+    int error = 0;
     const PlainFile::Result copied = PlainFile::copy(
-        source, storedPath, linksFor(own), own, m_bCopiesForArchive ? DiskSync::Skip : DiskSync::Wait);
+        source, storedPath, linksFor(own), own, m_bCopiesForArchive ? DiskSync::Skip : DiskSync::Wait, &error);
     if (copied != PlainFile::Result::Ok) {
+        m_copyFault = copyFaultOf(copied, copied == PlainFile::Result::NotWritten && folderError ? folderError : error);
         // storedPath names no file: the copy appears there whole or not at all.
         const QString named = own.isEmpty() ? source : QDir(own).relativeFilePath(source);
-        qWarning("%s: %s; not copied into %s.", qPrintable(named), PlainFile::describe(copied),
+        qWarning("%s: %s%s; not copied into %s.", qPrintable(named), PlainFile::describe(copied),
+            m_copyFault.error
+                ? qPrintable(QStringLiteral(" (%1)").arg(QString::fromLocal8Bit(std::strerror(m_copyFault.error))))
+                : "",
             qPrintable(m_strWorkingFolder));
         if (!m_refusedFiles.contains(named))
             m_refusedFiles.append(named);

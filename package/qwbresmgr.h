@@ -26,6 +26,7 @@ public:
     bool addAttachmentFile(const QString &source, QString &storedPath) override;
     QString getTempPath() override;
     bool leftOutEntry(const QString &source, QString &entry) override;
+    tagCopyFault copyFault() const override { return m_copyFault; }
 
     // While a page writes itself into the package (-1: none), every entry it is handed counts as its own.
     void setWritingPage(int pageId) { m_nWritingPage = pageId; }
@@ -58,6 +59,7 @@ private:
     int m_nWritingPage = -1;
     QHash<int, QStringList> m_pageEntries;
     QStringList m_refusedFiles;
+    tagCopyFault m_copyFault;
     QSet<QString> m_leftOut;
     bool m_bCopiesForArchive = false;
     const QSet<QString> *m_pTaken = nullptr;

@@ -299,7 +299,7 @@ void QCameraScreen::finishSection()
                 if (!QFileInfo(item.strResolvedPath).isFile())
                     CopyFailure::tell(m_pMainWindow,
                         QCoreApplication::translate("QCamera", "The captured picture could not be inserted: "),
-                        item.strSourcePath, facade->getDocPath(), QStringLiteral("images"));
+                        item.strSourcePath, facade->getDocPath(), item.copyFault);
             }
         }
         if (!self)
@@ -363,10 +363,11 @@ bool QCameraScreen::acceptFullScreen(const QPixmap &desktop)
     if (update && !update->isPageEmpty())
         facade->insertPage(facade->getCurPageIndex() + 1);
     // The page's template is the picture's copy in the working folder: with none, nothing changed.
-    if (!facade->insertTemplate(pixmapPath())) {
+    tagCopyFault fault;
+    if (!facade->insertTemplate(pixmapPath(), &fault)) {
         CopyFailure::tell(m_pMainWindow,
             QCoreApplication::translate("QCamera", "The captured screen could not be put on the page: "), pixmapPath(),
-            facade->getDocPath(), QStringLiteral("images"));
+            facade->getDocPath(), fault);
     }
     return bool(self);
 }

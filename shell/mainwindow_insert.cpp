@@ -62,11 +62,12 @@ void MainWindow::slotTemplFromFile()
     getIsOpenCompiz(QString());
     const QString file = dialog->selectedFiles().value(0);
     // The page's template is the picture's copy in the working folder: with none, nothing changed.
-    const bool inserted = file.isEmpty() || m_pDrawFacade->insertTemplate(file);
+    tagCopyFault fault;
+    const bool inserted = file.isEmpty() || m_pDrawFacade->insertTemplate(file, &fault);
     updateToolBar();
     if (!inserted)
         CopyFailure::tell(dialogParent(), tr("The template could not be put on the page: "), file,
-            m_pDrawFacade->getDocPath(), QStringLiteral("images"));
+            m_pDrawFacade->getDocPath(), fault);
 }
 
 int MainWindow::mediaKind(const QString &path)
@@ -96,14 +97,18 @@ void MainWindow::slotMediaFromFile()
     getIsOpenCompiz(QString());
     const QStringList files = dialog->selectedFiles();
     QStringList notCopied;
+    tagCopyFault firstFault;
     for (const QString &file : files) {
         tagResourceItem item;
         item.nType = mediaKind(file);
         item.strSourcePath = file;
         m_pDrawFacade->insertResourceFile(&item, false);
         // A picture is inserted from its copy in the working folder: with none, nothing was.
-        if (item.nType == RES_IMAGE && !QFileInfo(item.strResolvedPath).isFile())
+        if (item.nType == RES_IMAGE && !QFileInfo(item.strResolvedPath).isFile()) {
+            if (notCopied.isEmpty())
+                firstFault = item.copyFault;
             notCopied << file;
+        }
     }
     updateToolBar();
     if (!notCopied.isEmpty())
@@ -111,7 +116,7 @@ void MainWindow::slotMediaFromFile()
             notCopied.size() == 1
                 ? tr("The picture could not be inserted: ")
                 : tr("%n pictures could not be inserted. The first of them: ", "", int(notCopied.size())),
-            notCopied.constFirst(), m_pDrawFacade->getDocPath(), QStringLiteral("images"));
+            notCopied.constFirst(), m_pDrawFacade->getDocPath(), firstFault);
 }
 
 bool MainWindow::runHyperlinkDialog(tagHyperlink *link, const tagHyperlink *shown)

@@ -592,10 +592,9 @@ bool QDrawViewBase::event(QEvent *event)
     }
     case PasteNotInsertedEventType: {
         const auto *refused = static_cast<QPasteNotInsertedEvent *>(event);
-        // The picture is the program's own: only the working folder can be the cause. Judged now,
-        // shown once the paste is over.
-        const QString text = tr("The pasted picture could not be inserted: ")
-            + CopyFailure::folderCause(refused->folder, QStringLiteral("images"), refused->size);
+        // The cause the paste's write or copy met; shown once the paste is over.
+        const QString text
+            = tr("The pasted picture could not be inserted: ") + CopyFailure::cause(refused->fault, refused->folder);
         QTimer::singleShot(0, this, [this, text] {
             ShellBoxes::showOkAboutFile(damagedFileBoxParent(), QMessageBox::Warning, text, QString(), tr("OK"),
                 QStringLiteral("copyFailedBox"));
@@ -741,9 +740,9 @@ void QDrawViewBase::dropEvent(QDropEvent *event)
         // A picture is inserted from its copy in the working folder: with none, nothing was.
         // Told once the drop is over: the dragging program waits for it.
         if (!QFileInfo(item.strResolvedPath).isFile())
-            QTimer::singleShot(0, this, [this, path, folder = m_pDrawFacade->getDocPath()] {
-                CopyFailure::tell(damagedFileBoxParent(), tr("The picture could not be inserted: "), path, folder,
-                    QStringLiteral("images"));
+            QTimer::singleShot(0, this, [this, path, folder = m_pDrawFacade->getDocPath(), fault = item.copyFault] {
+                CopyFailure::tell(
+                    damagedFileBoxParent(), tr("The picture could not be inserted: "), path, folder, fault);
             });
     }
     event->acceptProposedAction();

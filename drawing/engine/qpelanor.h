@@ -22,6 +22,7 @@ class ILettrova;
 class QCmdParam;
 class QCompasses;
 class QDrawDoc;
+struct tagCopyFault;
 class QEvent;
 class QModuleLibrary;
 class QUrl;
@@ -207,7 +208,7 @@ public:
     bool adjustPageIndex(int from, int to);
     void clearPage();
     bool modifyPageBgColor(QColor color);
-    bool insertTemplate(const QString &file);
+    bool insertTemplate(const QString &file, tagCopyFault *fault = nullptr);
     bool deleteTemplate();
     bool setPageGrid(struct tagPageGrid *grid);
     bool getPageGrid(struct tagPageGrid *grid);

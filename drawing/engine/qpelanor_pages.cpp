@@ -1,9 +1,11 @@
 // Pages as the engine shows them: the switch from page to page with its lazy loading, the page
 // commands, background, grid and the lengthening of a page.
+#include "copyfault.h"
 #include "icommandbase.h"
 #include "idrawpage.h"
 #include "ifocusgraphicsmgr.h"
 #include "ifolvaneument.h"
+#include "iresmgr.h"
 #include "iverrick.h"
 #include "qcmdparam.h"
 #include "qdrawdoc.h"
@@ -284,19 +286,27 @@ bool QPelanor::modifyPageBgColor(QColor color)
     return executeCommand(QStringLiteral("modify-pagebg"), &param, 0);
 }
 
-bool QPelanor::insertTemplate(const QString &file)
+bool QPelanor::insertTemplate(const QString &file, tagCopyFault *fault)
 {
+    if (fault)
+        *fault = tagCopyFault();
     if (!m_pDrawDoc || m_pDrawDoc->getResourceType(file) == RES_RESITEM)
         return false;
     // A file that is not there would be registered all the same and leave the page without a
     // background.
-    if (!QFileInfo(file).isFile()) {
+    const QFileInfo info(file);
+    if (!info.isFile()) {
         qWarning("insertTemplate: %s is not a readable file", qPrintable(file));
+        if (fault)
+            fault->kind = info.exists() ? tagCopyFault::SourceNotPlain : tagCopyFault::SourceMissing;
         return false;
     }
     QString stored;
-    if (m_pDrawDoc->queryResource(file, stored, RES_TEMPLATE) != RES_TEMPLATE || stored.isEmpty())
+    if (m_pDrawDoc->queryResource(file, stored, RES_TEMPLATE) != RES_TEMPLATE || stored.isEmpty()) {
+        if (fault && m_pDrawDoc->getResMgr())
+            *fault = m_pDrawDoc->getResMgr()->copyFault();
         return false;
+    }
     QCmdParam param(static_cast<IPelanor *>(this));
     param.m_strType = QStringLiteral("modify-pagebg");
     param.m_strSubType = QStringLiteral("modify-template");

@@ -1,5 +1,6 @@
 // Files registered with the document on behalf of the host and the commands, and placed on the
 // page by their kind.
+#include "iresmgr.h"
 #include "qdrawdoc.h"
 #include "qpelanor.h"
 #include "tagresourceitem.h"
@@ -13,6 +14,7 @@ bool QPelanor::insertResourceFile(tagResourceItem *item, bool skipAttachmentCopy
     if (!item || !m_pDrawDoc)
         return false;
     item->nType = m_pDrawDoc->queryResource(item->strSourcePath, item->strResolvedPath, ResType(item->nType));
+    item->copyFault = m_pDrawDoc->getResMgr() ? m_pDrawDoc->getResMgr()->copyFault() : tagCopyFault();
     switch (item->nType) {
     case RES_IMAGE:
         insertImage(item->strResolvedPath, item->pos, item->size);

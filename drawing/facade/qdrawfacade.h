@@ -62,7 +62,7 @@ public:
     bool setPageGrid(tagPageGrid *grid) override;
     bool getPageGrid(tagPageGrid *grid) override;
     bool modifyPageBgColor(QColor color) override;
-    bool insertTemplate(const QString &file) override;
+    bool insertTemplate(const QString &file, tagCopyFault *fault = nullptr) override;
     bool deleteTemplate() override;
     void clearPage() override;
     bool deletePage(int index) override;

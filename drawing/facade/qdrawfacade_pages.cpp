@@ -1,4 +1,5 @@
 // Pages and the arrow tool's selection operations, forwarded to the engine.
+#include "copyfault.h"
 #include "qdrawfacade.h"
 #include "qpelanor.h"
 
@@ -17,9 +18,9 @@ bool QDrawFacade::modifyPageBgColor(QColor color)
     return m_pPelanor && m_pPelanor->modifyPageBgColor(color);
 }
 
-bool QDrawFacade::insertTemplate(const QString &file)
+bool QDrawFacade::insertTemplate(const QString &file, tagCopyFault *fault)
 {
-    return m_pPelanor && m_pPelanor->insertTemplate(file);
+    return m_pPelanor && m_pPelanor->insertTemplate(file, fault);
 }
 
 bool QDrawFacade::deleteTemplate()

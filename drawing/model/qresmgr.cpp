@@ -90,6 +90,7 @@ QList<QResFile *> *QResMgr::getResList(ResType type)
 
 ResType QResMgr::queryResource(const QString &file, QString &storedPath, ResType type)
 {
+    m_copyFault = tagCopyFault();
     if (type == RES_NONE)
         type = getResourceType(file);
     if (type == RES_NONE)
@@ -129,6 +130,7 @@ ResType QResMgr::queryResource(const QString &file, QString &storedPath, ResType
     // no file. Then nothing is registered and storedPath stays as it came: it must never name a
     // file that is not there, nor the source in place of a stored copy.
     if (!copied && !QFileInfo(stored).isFile()) {
+        m_copyFault = m_pWBResMgr->copyFault();
         delete entry;
         return type;
     }
@@ -158,6 +160,7 @@ void QResMgr::registerAttachment(const QString &file, QString &storedPath)
             qWarning("The attachment %s is not a plain file: its links keep its name, it is not carried.",
                 qPrintable(info.fileName()));
     } else if (!m_pWBResMgr->addAttachmentFile(file, stored) && !QFileInfo(stored).isFile()) {
+        m_copyFault = m_pWBResMgr->copyFault();
         return;
     }
     storedPath = stored;

@@ -45,6 +45,7 @@ public:
     ResType getResourceType(const QString &name) override;
     ResType queryResource(const QString &file, QString &storedPath, ResType type) override;
     void delResRef(const QString &path, ResType type) override;
+    tagCopyFault copyFault() const override { return m_copyFault; }
 
     QList<QResFile *> *getResList(ResType type);
 
@@ -55,6 +56,7 @@ private:
     QList<QResFile *> m_listFillblocks;
     QList<QResFile *> m_listAttachments;
     IWBResMgr *m_pWBResMgr;
+    tagCopyFault m_copyFault;
 };
 
 #endif // QRESMGR_H

@@ -73,6 +73,7 @@ private slots:
     void showsLink();
     void copyToAttachment();
     void copyUnderAPlainName();
+    void failedCopyLinksNothing_data();
     void failedCopyLinksNothing();
     void deleteLink();
 
@@ -481,31 +482,60 @@ void TestHyperLinkWidget::copyUnderAPlainName()
 
 // A copy that cannot be made (the working folder full) is said in a box, the dialog stays, and
 // no link to a file that is not there is handed out.
+// The copy's own failure, injected where the copy meets it, is what the box names: the working
+// folder has room again by the time the box is shown, and the source reads at any other time.
+void TestHyperLinkWidget::failedCopyLinksNothing_data()
+{
+    QTest::addColumn<QString>("source"); // "" a file of the test's own
+    QTest::addColumn<int>("error"); // of the copy's open in the attachments folder
+    QTest::addColumn<QString>("warned");
+    QTest::addColumn<QString>("told"); // %1 the working folder
+    QTest::newRow("no room for the copy") << "" << ENOSPC << "its copy could not be written \\(No space left"
+                                          << "there is not enough space in the working folder %1.";
+    QTest::newRow("over the quota") << "" << EDQUOT << "its copy could not be written \\(Disk quota"
+                                    << "there is not enough space in the working folder %1.";
+    QTest::newRow("a read-only file system") << "" << EROFS << "its copy could not be written \\(Read-only"
+                                             << "the working folder %1 is on a file system that cannot be written.";
+    QTest::newRow("refused") << "" << EACCES << "its copy could not be written \\(Permission denied"
+                             << "the working folder %1 cannot be written (Permission denied).";
+    // The kernel answers a read of its first page, never mapped, with EIO.
+    QTest::newRow("a source that cannot be read") << "/proc/self/mem" << 0 << "not readable \\(Input/output error"
+                                                  << "it cannot be read (Input/output error).";
+}
+
 void TestHyperLinkWidget::failedCopyLinksNothing()
 {
-    const QString source = m_files.path() + "/teach-4.bin";
-    QVERIFY(writeSource(source, QByteArray(3000, '\x04')));
+    QFETCH(QString, source);
+    QFETCH(int, error);
+    QFETCH(QString, warned);
+    QFETCH(QString, told);
+    if (source.isEmpty()) {
+        source = m_files.path() + "/teach-4.bin";
+        QVERIFY(writeSource(source, QByteArray(3000, '\x04')));
+    }
     child<QListWidget>("listWidget")->setCurrentRow(2);
     child<QLineEdit>("ledFilePath")->setText(source);
     child<QRadioButton>("rabCopyAtta")->setChecked(true);
     m_dialog->show();
     QString seen;
     answerNextBox("OK", &seen);
-    // The copy is made in the attachments folder, where no room is left.
-    FailingOpen::failNext("/attachments", ENOSPC);
-    QTest::ignoreMessage(QtWarningMsg, QRegularExpression("teach-4.bin: its copy could not be written; not copied"));
+    // The copy is made in the attachments folder.
+    if (error)
+        FailingOpen::failNext("/attachments", error);
+    QTest::ignoreMessage(QtWarningMsg, QRegularExpression(warned + ".*; not copied"));
     child<QPushButton>("btnOk")->click();
     QVERIFY(FailingOpen::failed());
-    // The folder has room again by the time the box looks: what failed is named.
     QCOMPARE(seen,
-        "KARVELO|The file could not be attached: it could not be copied into the working folder "
-            + OutsideText::shown(QDir::toNativeSeparators(m_facade->getDocPath())) + ".|1");
+        "KARVELO|The file could not be attached: "
+            + (told.contains("%1") ? told.arg(OutsideText::shown(QDir::toNativeSeparators(m_facade->getDocPath())))
+                                   : told)
+            + "|1");
     QVERIFY(m_dialog->isVisible());
     QCOMPARE(m_dialog->result(), int(QDialog::Rejected));
     tagHyperlink link;
     m_dialog->getHyperlink(&link);
     QVERIFY2(!link.strTarget.startsWith("attachment://"), qPrintable(link.strTarget));
-    QVERIFY(!QFileInfo::exists(attachments() + "teach-4.bin"));
+    QVERIFY(!QFileInfo::exists(attachments() + QFileInfo(source).fileName()));
 }
 
 void TestHyperLinkWidget::deleteLink()

@@ -171,27 +171,46 @@ void TestWBResMgr::neverSharesFillblocks()
     QCOMPARE(pkg.list("fillblocks"), QStringList({"fillblocks/name.fil", "fillblocks/name1.fil"}));
 }
 
+// Each failed copy also says why, as the copy met it: the source's side or the copy's, with the
+// errno of the call that failed.
 void TestWBResMgr::reportsFailedCopies_data()
 {
-    QTest::addColumn<bool>("sourceExists");
+    // "" a picture of its own, "-" none there, "dir" a folder in its place, else that file
+    QTest::addColumn<QString>("source");
     QTest::addColumn<bool>("folderBlocked");
     QTest::addColumn<bool>("diskFull");
     QTest::addColumn<QString>("expected");
-    QTest::newRow("missing source") << false << false << false << "images/photo1.png";
-    QTest::newRow("folder is a file") << true << true << false << "images/photo.png";
+    QTest::addColumn<int>("fault");
+    QTest::addColumn<int>("error");
+    QTest::newRow("missing source") << "-" << false << false << "images/photo1.png" << int(tagCopyFault::SourceMissing)
+                                    << 0;
+    QTest::newRow("source is a folder") << "dir" << false << false << "images/photo1.png"
+                                        << int(tagCopyFault::SourceNotPlain) << 0;
+    // The kernel answers a read of its first page, never mapped, with EIO.
+    QTest::newRow("source cannot be read")
+        << "/proc/self/mem" << false << false << "images/mem" << int(tagCopyFault::SourceUnreadable) << EIO;
+    QTest::newRow("folder is a file") << "" << true << false << "images/photo.png" << int(tagCopyFault::CopyNotWritten)
+                                      << ENOTDIR;
     // A copy cut off in the middle must not be found under the stored name either.
-    QTest::newRow("disk full midway") << true << false << true << "images/photo1.png";
+    QTest::newRow("disk full midway") << "" << false << true << "images/photo1.png" << int(tagCopyFault::CopyNotWritten)
+                                      << EFBIG;
 }
 
 void TestWBResMgr::reportsFailedCopies()
 {
-    QFETCH(bool, sourceExists);
+    QFETCH(QString, source);
     QFETCH(bool, folderBlocked);
     QFETCH(bool, diskFull);
     QFETCH(QString, expected);
+    QFETCH(int, fault);
+    QFETCH(int, error);
     QTemporaryDir src;
-    if (sourceExists)
+    if (source.isEmpty())
         QVERIFY(writeFile(src.filePath("photo.png"), QByteArray(256 * 1024, 'p')));
+    if (source == QLatin1String("dir"))
+        QVERIFY(QDir().mkpath(src.filePath("photo.png")));
+    if (source.isEmpty() || source == QLatin1String("-") || source == QLatin1String("dir"))
+        source = src.filePath("photo.png");
     Package pkg;
     if (folderBlocked)
         QVERIFY(writeFile(pkg.path("images"), "not a folder"));
@@ -207,17 +226,25 @@ void TestWBResMgr::reportsFailedCopies()
         small.rlim_cur = 64 * 1024;
         const auto oldHandler = std::signal(SIGXFSZ, SIG_IGN);
         QCOMPARE(setrlimit(RLIMIT_FSIZE, &small), 0);
-        added = pkg.mgr.addImageFile(src.filePath("photo.png"), stored);
+        added = pkg.mgr.addImageFile(source, stored);
         QCOMPARE(setrlimit(RLIMIT_FSIZE, &old), 0);
         std::signal(SIGXFSZ, oldHandler);
     } else {
-        added = pkg.mgr.addImageFile(src.filePath("photo.png"), stored);
+        added = pkg.mgr.addImageFile(source, stored);
     }
     QVERIFY(!added);
     // Unlike a reused copy, a failed one leaves a stored path that names no file.
     QCOMPARE(stored, pkg.path(expected));
     QVERIFY(!QFileInfo::exists(stored));
     QCOMPARE(pkg.list("images"), QStringList());
+    QCOMPARE(int(pkg.mgr.copyFault().kind), fault);
+    QCOMPARE(pkg.mgr.copyFault().error, error);
+    // The next add that makes its copy leaves no cause behind.
+    if (folderBlocked)
+        return;
+    QVERIFY(writeFile(src.filePath("other.png"), "other"));
+    QVERIFY(pkg.mgr.addImageFile(src.filePath("other.png"), stored));
+    QVERIFY(pkg.mgr.copyFault().isNone());
 }
 
 QTEST_GUILESS_MAIN(TestWBResMgr)

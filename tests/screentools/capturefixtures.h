@@ -56,7 +56,7 @@ public:
         calls.append(QStringLiteral("insertPage %1").arg(index));
         return true;
     }
-    bool insertTemplate(const QString &file) override
+    bool insertTemplate(const QString &file, tagCopyFault * /*fault*/ = nullptr) override
     {
         calls.append(QStringLiteral("insertTemplate ") + file);
         return true;

@@ -51,7 +51,7 @@ public:
     bool setPageGrid(tagPageGrid */*grid*/) override { return {}; }
     bool getPageGrid(tagPageGrid */*grid*/) override { return {}; }
     bool modifyPageBgColor(QColor /*color*/) override { return {}; }
-    bool insertTemplate(const QString &/*file*/) override { return {}; }
+    bool insertTemplate(const QString &/*file*/, tagCopyFault * /*fault*/ = nullptr) override { return {}; }
     bool deleteTemplate() override { return {}; }
     void clearPage() override {}
     bool deletePage(int /*index*/) override { return {}; }

@@ -1,5 +1,6 @@
 // What the boxes say when a lesson cannot be opened, a picture cannot be inserted or a save
 // fails wherever it goes, with the real drawing core: each names the file and what is wrong.
+#include "failingfilecalls.h"
 #include "guestwindow.h"
 #include "idrawfacade.h"
 #include "idrawpage.h"
@@ -42,6 +43,8 @@ private slots:
     void pictureWithNoRoomIsTold();
     void pastedPicture_data();
     void pastedPicture();
+    void copyFailureNamesWhatTheCopyMet_data();
+    void copyFailureNamesWhatTheCopyMet();
     void saveWhereEveryPlaceFailsNamesTheCause();
     void refusedLinkIsTold_data();
     void refusedLinkIsTold();
@@ -239,6 +242,127 @@ void ShellWordsTest::pastedPicture()
     // The picture's passage through the working folder leaves nothing behind.
     QCOMPARE(QDir(folder).entryList({QStringLiteral("pasted-*")}, QDir::Files), QStringList());
     QFile::remove(folder + QStringLiteral("/image.png"));
+    facade->setFileModified(false);
+}
+
+void ShellWordsTest::copyFailureNamesWhatTheCopyMet_data()
+{
+    using Call = FailingFileCalls::Call;
+    QTest::addColumn<QString>("road"); // media, template, drop, paste
+    QTest::addColumn<QString>("source"); // picture, gone, fifo
+    QTest::addColumn<QString>("where"); // whose call fails: "images" its pictures, "" the whole working folder
+    QTest::addColumn<int>("call");
+    QTest::addColumn<int>("error");
+    QTest::addColumn<QString>("told"); // %1 the working folder
+    // The disk has all the room it had: only what the copy met tells that it had none.
+    QTest::newRow("Insert Media: no room at the copy's write")
+        << "media"
+        << "picture"
+        << "images" << int(Call::Write) << ENOSPC << "there is not enough space in the working folder %1.";
+    QTest::newRow("Insert Media: a failing disk at the copy's write")
+        << "media"
+        << "picture"
+        << "images" << int(Call::Write) << EIO << "the working folder %1 cannot be written (Input/output error).";
+    QTest::newRow("Insert Template: a read-only file system at the copy's making")
+        << "template"
+        << "picture"
+        << "images" << int(Call::Make) << EROFS << "the working folder %1 is on a file system that cannot be written.";
+    QTest::newRow("Insert Template: a failing disk at the copy's sync")
+        << "template"
+        << "picture"
+        << "images" << int(Call::Sync) << EIO << "the working folder %1 cannot be written (Input/output error).";
+    QTest::newRow("dropped: the picture gone") << "drop"
+                                               << "gone"
+                                               << "" << int(Call::None) << 0 << "the file is not there any more.";
+    QTest::newRow("dropped: a pipe at the picture's name") << "drop"
+                                                           << "fifo"
+                                                           << "" << int(Call::None) << 0 << "it is not a plain file.";
+    QTest::newRow("pasted: no room for the paste's own file")
+        << "paste"
+        << "picture"
+        << "" << int(Call::Write) << ENOSPC << "there is not enough space in the working folder %1.";
+    QTest::newRow("pasted: a failing disk at the copy among the pictures")
+        << "paste"
+        << "picture"
+        << "images" << int(Call::Write) << EIO << "the working folder %1 cannot be written (Input/output error).";
+}
+
+// The box names what the copy into the working folder met, injected at that very call: its
+// source's side or the copy's, with the error. Nothing is put on the page.
+void ShellWordsTest::copyFailureNamesWhatTheCopyMet()
+{
+    QFETCH(QString, road);
+    QFETCH(QString, source);
+    QFETCH(QString, where);
+    QFETCH(int, call);
+    QFETCH(int, error);
+    QFETCH(QString, told);
+    QTemporaryDir dir;
+    const QString picture = dir.filePath(QStringLiteral("photo.png"));
+    QImage image(400, 300, QImage::Format_RGB32);
+    image.fill(Qt::darkCyan);
+    if (source == QLatin1String("picture"))
+        QVERIFY(image.save(picture));
+    else if (source == QLatin1String("fifo"))
+        QCOMPARE(::mkfifo(QFile::encodeName(picture).constData(), 0600), 0);
+    m_window->slotNew();
+    IDrawFacade *facade = m_window->drawFacade();
+    const QString folder = facade->getDocPath();
+    const QString images = folder + QStringLiteral("/images");
+    QVERIFY(QDir().mkpath(images));
+    const QStringList picturesBefore = QDir(images).entryList(QDir::Files | QDir::Hidden | QDir::System);
+    const int before = facade->getCurPage()->getGraphicsCount();
+    if (road == QLatin1String("paste")) {
+        QGuiApplication::clipboard()->setImage(image);
+        QTRY_VERIFY(QGuiApplication::clipboard()->mimeData() && QGuiApplication::clipboard()->mimeData()->hasImage());
+    }
+
+    NamedBoxAnswer box(QStringLiteral("copyFailedBox"));
+    const QByteArray failing = QFile::encodeName(where.isEmpty() ? folder : images);
+    const auto inject = [&] {
+        if (call != int(FailingFileCalls::Call::None))
+            FailingFileCalls::failNext(failing.constData(), FailingFileCalls::Call(call), error);
+    };
+    if (road == QLatin1String("media") || road == QLatin1String("template")) {
+        // Armed once the file is chosen: the dialog itself writes nothing there.
+        ModalAnswer<QFileDialog> choose([&](QFileDialog *dialog) {
+            selectFileName(dialog, picture);
+            inject();
+            QMetaObject::invokeMethod(dialog, "accept", Qt::QueuedConnection);
+        });
+        if (road == QLatin1String("template"))
+            m_window->slotTemplFromFile();
+        else
+            m_window->slotMediaFromFile();
+        QCOMPARE(choose.count, 1);
+    } else if (road == QLatin1String("drop")) {
+        QMimeData mime;
+        mime.setUrls({QUrl::fromLocalFile(picture)});
+        QDragEnterEvent enter(QPoint(80, 80), Qt::CopyAction, &mime, Qt::LeftButton, Qt::NoModifier);
+        QCoreApplication::sendEvent(m_window->form(), &enter);
+        QVERIFY(enter.isAccepted());
+        inject();
+        QDropEvent drop(QPointF(80, 80), Qt::CopyAction, &mime, Qt::LeftButton, Qt::NoModifier);
+        QCoreApplication::sendEvent(m_window->form(), &drop);
+    } else {
+        inject();
+        m_window->slotPaste();
+    }
+    QTRY_COMPARE(box.texts.size(), 1);
+    FailingFileCalls::reset();
+    const QString begins = road == QLatin1String("template")
+        ? QStringLiteral("The template could not be put on the page: ")
+        : road == QLatin1String("paste") ? QStringLiteral("The pasted picture could not be inserted: ")
+                                         : QStringLiteral("The picture could not be inserted: ");
+    // A pasted picture is no file of the teacher's: none is named below.
+    const QString named = road == QLatin1String("paste") ? QString() : QDir::toNativeSeparators(picture);
+    QCOMPARE(box.texts.constFirst(),
+        begins + (told.contains(QLatin1String("%1")) ? told.arg(QDir::toNativeSeparators(folder)) : told) + " | "
+            + named);
+    QCOMPARE(facade->getCurPage()->getGraphicsCount(), before);
+    QVERIFY(!facade->getCurPage()->isHadTemplate());
+    // Nothing of the failed copy is left among the pictures.
+    QCOMPARE(QDir(images).entryList(QDir::Files | QDir::Hidden | QDir::System), picturesBefore);
     facade->setFileModified(false);
 }
 
