@@ -22,6 +22,10 @@
 
 #include <QtTest>
 
+#include <QRegularExpression>
+
+#include <cerrno>
+#include <cstring>
 #include <memory>
 
 namespace {
@@ -490,17 +494,22 @@ void TestHyperLinkWidget::failedCopyLinksNothing_data()
     QTest::addColumn<int>("error"); // of the copy's open in the attachments folder
     QTest::addColumn<QString>("warned");
     QTest::addColumn<QString>("told"); // %1 the working folder
-    QTest::newRow("no room for the copy") << "" << ENOSPC << "its copy could not be written \\(No space left"
-                                          << "there is not enough space in the working folder %1.";
-    QTest::newRow("over the quota") << "" << EDQUOT << "its copy could not be written \\(Disk quota"
+    // The system's own words for an error, in the language the test runs in.
+    const auto said = [](int error) { return QString::fromLocal8Bit(std::strerror(error)); };
+    const auto notWritten
+        = [&](int error) { return "its copy could not be written \\(" + QRegularExpression::escape(said(error)); };
+    QTest::newRow("no room for the copy")
+        << "" << ENOSPC << notWritten(ENOSPC) << "there is not enough space in the working folder %1.";
+    QTest::newRow("over the quota") << "" << EDQUOT << notWritten(EDQUOT)
                                     << "there is not enough space in the working folder %1.";
-    QTest::newRow("a read-only file system") << "" << EROFS << "its copy could not be written \\(Read-only"
-                                             << "the working folder %1 is on a file system that cannot be written.";
-    QTest::newRow("refused") << "" << EACCES << "its copy could not be written \\(Permission denied"
-                             << "the working folder %1 cannot be written (Permission denied).";
+    QTest::newRow("a read-only file system")
+        << "" << EROFS << notWritten(EROFS) << "the working folder %1 is on a file system that cannot be written.";
+    QTest::newRow("refused") << "" << EACCES << notWritten(EACCES)
+                             << "the working folder %1 cannot be written (" + said(EACCES) + ").";
     // The kernel answers a read of its first page, never mapped, with EIO.
-    QTest::newRow("a source that cannot be read") << "/proc/self/mem" << 0 << "not readable \\(Input/output error"
-                                                  << "it cannot be read (Input/output error).";
+    QTest::newRow("a source that cannot be read")
+        << "/proc/self/mem" << 0 << "not readable \\(" + QRegularExpression::escape(said(EIO))
+        << "it cannot be read (" + said(EIO) + ").";
 }
 
 void TestHyperLinkWidget::failedCopyLinksNothing()
