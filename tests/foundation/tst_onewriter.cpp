@@ -22,7 +22,10 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <chrono>
+#include <fcntl.h>
 #include <functional>
+#include <future>
 #include <sys/stat.h>
 
 namespace {
@@ -198,6 +201,8 @@ private slots:
     void writers_data();
     void writers();
     void linkInsideWorkingFolder();
+    void copyTakesOnlyAPlainFile_data();
+    void copyTakesOnlyAPlainFile();
 
 private:
     QTemporaryDir m_sourceDir;
@@ -349,6 +354,50 @@ void TestOneWriter::linkInsideWorkingFolder()
     QCOMPARE(fileBytes(dir.filePath("page1.svg")), QByteArray("<svg/>"));
     QCOMPARE(fileBytes(outside), kEarlier);
     QCOMPARE(entries(dir.path()), QStringList({"page1.svg"}));
+}
+
+void TestOneWriter::copyTakesOnlyAPlainFile_data()
+{
+    QTest::addColumn<QString>("copier");
+    QTest::addColumn<QString>("source");
+    for (const char *copier : {"copy (gallery, pictures of the options)", "plain file copy (working folder)"}) {
+        QTest::addRow("%s, a FIFO nobody writes to", copier) << copier << "fifo";
+        QTest::addRow("%s, a device", copier) << copier << "device";
+        QTest::addRow("%s, a folder", copier) << copier << "folder";
+    }
+}
+
+// A source that is no plain file is refused at once: a FIFO nobody writes to would otherwise hold
+// the copy, and the window with it, until something does. Nothing is made at the target.
+void TestOneWriter::copyTakesOnlyAPlainFile()
+{
+    QFETCH(QString, copier);
+    QFETCH(QString, source);
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    QString from = dir.filePath("source");
+    if (source == QLatin1String("fifo"))
+        QCOMPARE(::mkfifo(QFile::encodeName(from).constData(), 0600), 0);
+    else if (source == QLatin1String("device"))
+        from = QStringLiteral("/dev/zero");
+    else
+        QVERIFY(QDir().mkdir(from));
+    const QString target = dir.filePath("copy.png");
+    auto copy = std::async(std::launch::async, [&] {
+        return copier.startsWith(QLatin1String("copy ("))
+            ? ReplacingSave::copyNew(from, target)
+            : PlainFile::copy(from, target, PlainFile::Links::Followed) == PlainFile::Result::Ok;
+    });
+    const bool answered = copy.wait_for(std::chrono::seconds(20)) == std::future_status::ready;
+    if (!answered) {
+        // Lets a copy that waits on the FIFO go on, so that the test can end.
+        const int fd = ::open(QFile::encodeName(from).constData(), O_WRONLY | O_NONBLOCK);
+        if (fd >= 0)
+            ::close(fd);
+    }
+    QVERIFY2(answered, "the copy waited on its source");
+    QVERIFY(!copy.get());
+    QCOMPARE(entries(dir.path()), source == QLatin1String("device") ? QStringList() : QStringList({"source"}));
 }
 
 QTEST_GUILESS_MAIN(TestOneWriter)
