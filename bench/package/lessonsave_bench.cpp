@@ -9,8 +9,8 @@
 // filled before the open to leave only the room given (MiB), so that pages are held back at the
 // open; run it with the working folders on a file system of their own, as a tmpfs:
 //
-//   unshare -m sh -c 'mount -t tmpfs -o size=1g tmpfs /tmp/cache && XDG_CACHE_HOME=/tmp/cache \
-//       lessonsave_bench [benchmark options]'
+//   unshare -m sh -c 'mount -t tmpfs -o size=1g tmpfs /tmp/cache &&
+//       XDG_CACHE_HOME=/tmp/cache lessonsave_bench [benchmark options]'
 //
 // The strokes come from the shared generator (bench/common/handwriting.py, or $KARVELO_HANDWRITING);
 // the attachments' lesson is packed by python3.
@@ -106,10 +106,11 @@ QString picturedLesson(int pictures)
     return path;
 }
 
-// A lesson of one page and `count` attachments of 6 bytes, every one listed in its manifest.
-QString attachmentsLesson(int count)
+// A lesson of one page (one stroke) to which python3 adds attachments, every one listed in its
+// manifest: `names` is a Python expression for their names, `write` the lines that write them into
+// `zout`; both may use `arg`, which is `argument`. Its path; empty when it could not be made.
+QString lessonWithAttachments(const QString &key, const char *names, const char *write, int argument)
 {
-    const QString key = QStringLiteral("attachments%1").arg(count);
     if (g_lessons.contains(key))
         return g_lessons.value(key);
     auto *doc = new QDrawDoc;
@@ -124,28 +125,29 @@ QString attachmentsLesson(int count)
             path.clear();
     }
     doc->release();
-    const char *script = "import sys, zipfile, os\n"
-                         "src, count = sys.argv[1], int(sys.argv[2])\n"
-                         "names = ['attachments/note%05d.txt' % i for i in range(count)]\n"
-                         "with zipfile.ZipFile(src) as zin, zipfile.ZipFile(src + '.new', 'w') as zout:\n"
-                         "    for info in zin.infolist():\n"
-                         "        data = zin.read(info.filename)\n"
-                         "        if info.filename == 'manifest.xml':\n"
-                         "            text = data.decode()\n"
-                         "            files = ''.join('<file href=\"%s\"/>' % n for n in names)\n"
-                         "            for empty in ('<resource identifier=\"attachments\"/>',\n"
-                         "                          '<resource identifier=\"attachments\"></resource>'):\n"
-                         "                text = text.replace(empty, '<resource identifier=\"attachments\">' + "
-                         "files + '</resource>')\n"
-                         "            if files not in text: sys.exit('no attachments list')\n"
-                         "            data = text.encode()\n"
-                         "        zout.writestr(info, data)\n"
-                         "    for n in names: zout.writestr(n, b'sheet\\n')\n"
-                         "os.replace(src + '.new', src)\n";
+    const QByteArray script = QByteArray("import sys, zipfile, os, random\n"
+                                         "src, arg = sys.argv[1], int(sys.argv[2])\n"
+                                         "names = ")
+        + names
+        + "\n"
+          "with zipfile.ZipFile(src) as zin, zipfile.ZipFile(src + '.new', 'w') as zout:\n"
+          "    for info in zin.infolist():\n"
+          "        data = zin.read(info.filename)\n"
+          "        if info.filename == 'manifest.xml':\n"
+          "            text = data.decode()\n"
+          "            files = ''.join('<file href=\"%s\"/>' % n for n in names)\n"
+          "            for empty in ('<resource identifier=\"attachments\"/>',\n"
+          "                          '<resource identifier=\"attachments\"></resource>'):\n"
+          "                text = text.replace(empty, '<resource identifier=\"attachments\">' + "
+          "files + '</resource>')\n"
+          "            if files not in text: sys.exit('no attachments list')\n"
+          "            data = text.encode()\n"
+          "        zout.writestr(info, data)\n"
+        + write + "os.replace(src + '.new', src)\n";
     if (!path.isEmpty()) {
         QProcess python;
         python.setProcessChannelMode(QProcess::ForwardedChannels);
-        python.start(QStringLiteral("python3"), {"-c", QString::fromLatin1(script), path, QString::number(count)});
+        python.start(QStringLiteral("python3"), {"-c", QString::fromLatin1(script), path, QString::number(argument)});
         if (!python.waitForFinished(-1) || python.exitCode() != 0)
             path.clear();
     }
@@ -153,56 +155,25 @@ QString attachmentsLesson(int count)
     return path;
 }
 
-// A lesson of one page and one listed attachment of `megabytes` MiB of text (which packs about
-// three to one, as a long log or a table would).
+// A lesson of one page and `count` attachments of 6 bytes.
+QString attachmentsLesson(int count)
+{
+    return lessonWithAttachments(QStringLiteral("attachments%1").arg(count),
+        "['attachments/note%05d.txt' % i for i in range(arg)]", "    for n in names: zout.writestr(n, b'sheet\\n')\n",
+        count);
+}
+
+// A lesson of one page and one attachment of `megabytes` MiB of text (which packs about three to
+// one, as a long log or a table would).
 QString bigAttachmentLesson(int megabytes)
 {
-    const QString key = QStringLiteral("big%1").arg(megabytes);
-    if (g_lessons.contains(key))
-        return g_lessons.value(key);
-    auto *doc = new QDrawDoc;
-    QString path = g_pFolder->filePath(key + ".kvd");
-    if (!doc->init() || !doc->newFile(QSize(800, 1130))) {
-        path.clear();
-    } else {
-        IDrawPage *page = doc->getPageByIndex(0, false);
-        page->addGraphic(makeStroke(g_pSombrix, g_pages.at(0).at(0)), true, true);
-        doc->detachPage(page, 7);
-        if (!doc->saveFile(path, true))
-            path.clear();
-    }
-    doc->release();
-    const char *script = "import sys, zipfile, os, random\n"
-                         "src, mb = sys.argv[1], int(sys.argv[2])\n"
-                         "name = 'attachments/table.txt'\n"
-                         "r = random.Random(5)\n"
-                         "words = [''.join(r.choice('abcdefghij0123456789') for _ in range(6)) for _ in range(4096)]\n"
-                         "with zipfile.ZipFile(src) as zin, zipfile.ZipFile(src + '.new', 'w') as zout:\n"
-                         "    for info in zin.infolist():\n"
-                         "        data = zin.read(info.filename)\n"
-                         "        if info.filename == 'manifest.xml':\n"
-                         "            text = data.decode()\n"
-                         "            files = '<file href=\"%s\"/>' % name\n"
-                         "            for empty in ('<resource identifier=\"attachments\"/>',\n"
-                         "                          '<resource identifier=\"attachments\"></resource>'):\n"
-                         "                text = text.replace(empty, '<resource identifier=\"attachments\">' + "
-                         "files + '</resource>')\n"
-                         "            if files not in text: sys.exit('no attachments list')\n"
-                         "            data = text.encode()\n"
-                         "        zout.writestr(info, data)\n"
-                         "    with zout.open(zipfile.ZipInfo(name), 'w', force_zip64=True) as out:\n"
-                         "        for _ in range(mb):\n"
-                         "            out.write(' '.join(r.choice(words) for _ in range(150000))[:1 << 20].encode())\n"
-                         "os.replace(src + '.new', src)\n";
-    if (!path.isEmpty()) {
-        QProcess python;
-        python.setProcessChannelMode(QProcess::ForwardedChannels);
-        python.start(QStringLiteral("python3"), {"-c", QString::fromLatin1(script), path, QString::number(megabytes)});
-        if (!python.waitForFinished(-1) || python.exitCode() != 0)
-            path.clear();
-    }
-    g_lessons.insert(key, path);
-    return path;
+    return lessonWithAttachments(QStringLiteral("big%1").arg(megabytes), "['attachments/table.txt']",
+        "    r = random.Random(5)\n"
+        "    words = [''.join(r.choice('abcdefghij0123456789') for _ in range(6)) for _ in range(4096)]\n"
+        "    with zout.open(zipfile.ZipInfo(names[0]), 'w', force_zip64=True) as out:\n"
+        "        for _ in range(arg):\n"
+        "            out.write(' '.join(r.choice(words) for _ in range(150000))[:1 << 20].encode())\n",
+        megabytes);
 }
 
 // Fills the working folders' file system to leave `bytes` free (none: nothing is filled) for as
