@@ -18,6 +18,7 @@
 #include <QSocketNotifier>
 #include <QTemporaryDir>
 #include <QTemporaryFile>
+#include <QUdpSocket>
 
 #include <cstdio>
 #include <memory>
@@ -50,6 +51,13 @@ struct HeldTemporary
 // named answer, tells what it was offered and its working folder, then does what stdin says.
 int runChild(const QString &answer)
 {
+    // The test starts one window after the other is ready: when the port is held, this window
+    // tells so in a box of its own, which would take a stroke sent meanwhile.
+    bool portHeld = false;
+    {
+        QUdpSocket probe;
+        portHeld = !probe.bind(QHostAddress::LocalHost, 4444);
+    }
     MainWindow window;
     if (!window.init())
         return 2;
@@ -63,6 +71,7 @@ int runChild(const QString &answer)
     autoSave->setAutoSaveInterval(5);
     autoSave->save();
     bool offered = false;
+    bool portTold = false;
     QTimer answers;
     answers.setInterval(20);
     QObject::connect(&answers, &QTimer::timeout, [&] {
@@ -71,6 +80,7 @@ int runChild(const QString &answer)
             return;
         // The second window is told that the first holds the command port: taken note of.
         if (box->objectName() != QLatin1String("restoreQuestion")) {
+            portTold = true;
             box->accept();
             return;
         }
@@ -87,6 +97,8 @@ int runChild(const QString &answer)
     if (!QTest::qWaitFor([&window] { return window.form()->isVisible(); }, 20000)
         || !QTest::qWaitForWindowExposed(window.form()->window()))
         qWarning("The page is not shown.");
+    if (portHeld && !QTest::qWaitFor([&portTold] { return portTold; }, 20000))
+        qWarning("The held port was not told.");
     IDrawPage *page = window.drawFacade()->getCurPage();
     tell(QStringLiteral("offered"), offered ? QStringLiteral("1") : QStringLiteral("0"));
     tell(QStringLiteral("objects"), QString::number(page ? page->getGraphicsCount() : -1));
