@@ -7,7 +7,6 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QRandomGenerator>
 #include <QString>
 
 #include <cerrno>
@@ -173,15 +172,6 @@ inline bool hasRecentEntry(const QString &folder)
     return false;
 }
 
-inline QString randomLetters()
-{
-    static const char letters[] = "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789";
-    QString out;
-    for (int i = 0; i < RandomLetters; ++i)
-        out += QLatin1Char(letters[QRandomGenerator::global()->bounded(int(sizeof letters) - 1)]);
-    return out;
-}
-
 // The names in folder that carry prefix and the random letters, read from the folder itself:
 // nothing else in it is looked at.
 inline QStringList markedNames(const QString &folder, const QString &prefix)
@@ -203,61 +193,6 @@ inline QStringList markedNames(const QString &folder, const QString &prefix)
 }
 
 } // namespace Detail
-
-// Gives the file open as fd, made without a name in folder, the name `prefix` + letters; its path
-// in *path. False when it cannot be named.
-inline bool nameHeld(int fd, const QString &folder, const QString &prefix, QString *path)
-{
-    const QByteArray self = "/proc/self/fd/" + QByteArray::number(fd);
-    for (int attempt = 0; attempt < 100; ++attempt) {
-        const QString name = folder + QLatin1Char('/') + prefix + Detail::randomLetters();
-        if (::linkat(AT_FDCWD, self.constData(), AT_FDCWD, QFile::encodeName(name).constData(), AT_SYMLINK_FOLLOW)
-            == 0) {
-            *path = name;
-            return true;
-        }
-        if (errno != EEXIST)
-            return false;
-    }
-    return false;
-}
-
-// A new, empty file for a temporary `prefix` + letters in folder, open for reading and writing
-// and held (see hold) until the descriptor closes. Where the file system allows, it has no name
-// (*path empty) until nameHeld gives it one, so that a killed run leaves nothing behind; elsewhere
-// it is named at once (its path in *path) and held the moment after it is made. -1 when no file
-// can be made there.
-inline int createHeld(const QString &folder, const QString &prefix, QString *path)
-{
-    path->clear();
-    int fd = ::open(QFile::encodeName(folder).constData(), O_TMPFILE | O_RDWR | O_CLOEXEC, 0600);
-    if (fd >= 0) {
-        // Named later through the descriptor's entry in /proc, which must be there.
-        const QByteArray self = "/proc/self/fd/" + QByteArray::number(fd);
-        if (holdOwn(fd) && ::access(self.constData(), F_OK) == 0)
-            return fd;
-        ::close(fd);
-    }
-    for (int attempt = 0; attempt < 100; ++attempt) {
-        const QString name = folder + QLatin1Char('/') + prefix + Detail::randomLetters();
-        const QByteArray bytes = QFile::encodeName(name);
-        fd = ::open(bytes.constData(), O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
-        if (fd < 0 && errno == EEXIST)
-            continue;
-        if (fd < 0)
-            return -1;
-        // Held a moment after it was made: a clean-up that looked at it in that moment holds
-        // it now and leaves it, as it is empty. Ours goes, and another name is taken.
-        if (!holdOwn(fd)) {
-            ::unlink(bytes.constData());
-            ::close(fd);
-            continue;
-        }
-        *path = name;
-        return fd;
-    }
-    return -1;
-}
 
 // Removes the temporary files `prefix` + letters in folder that killed runs left: those of this
 // user that no running one holds.

@@ -168,6 +168,11 @@ public:
         m_strError = QStringLiteral("%1: no temporary file could be held beside it").arg(m_strPath);
         return false;
     }
+    // The finished file stays open, held and (where the system allows) without a name until place:
+    // no other save's clean-up takes it meanwhile, and a kill before place leaves nothing. For one
+    // large file at a time (the lesson), which is read back before it takes its place through
+    // finishedPath; a batch of many files closes each at its finish.
+    void setHeldUntilPlaced(bool held) { m_bHeldUntilPlaced = held; }
     // The mode the file gets, in place of what its Permissions say (a copy's, say, which keeps its source's).
     void setMode(mode_t mode) { m_mode = int(mode & 07777); }
     // Where the bytes go, while the file is open.
@@ -206,10 +211,24 @@ public:
         }
         errno = 0;
         bool written = m_pFile->error() == QFileDevice::NoError && m_pFile->flush();
-        if (written && m_sync == DiskSync::Wait && ::fsync(m_pFile->handle()) != 0)
+        if (written && m_sync != DiskSync::Skip && ::fsync(m_pFile->handle()) != 0)
             written = false;
-        if (written && ::fchmod(m_pFile->handle(), mode) != 0)
-            written = false;
+        // A file system that takes no modes (a stick, some network shares) refuses even the mode
+        // the file has already: only a mode the file would lack keeps it from its place, so that
+        // a save never changes the mode behind the teacher's back.
+        if (written && !giveMode(mode)) {
+            const int error = errno;
+            const QString why
+                = QStringLiteral("%1 cannot be given the mode %2: %3")
+                      .arg(m_strPath, QString::number(mode, 8), QString::fromLocal8Bit(std::strerror(error)));
+            errno = error;
+            fail(why);
+            return false;
+        }
+        if (written && m_bHeldUntilPlaced) {
+            m_bFinished = true;
+            return true;
+        }
         // Named now, while it is held: an unnamed file would be gone at the close.
         if (written)
             m_strWaiting = m_pFile->fileName();
@@ -229,8 +248,21 @@ public:
     // was taken).
     bool place()
     {
-        if (!m_pFile || m_pFile->isOpen() || m_strWaiting.isEmpty())
+        if (!m_pFile)
             return false;
+        if (m_pFile->isOpen()) {
+            if (!m_bFinished)
+                return false;
+            // Named only now, and still held while it is renamed.
+            errno = 0;
+            m_strWaiting = m_pFile->fileName();
+            if (m_strWaiting.isEmpty()) {
+                fail(QString());
+                return false;
+            }
+        } else if (m_strWaiting.isEmpty()) {
+            return false;
+        }
         const QByteArray from = QFile::encodeName(m_strWaiting);
         const QByteArray to = QFile::encodeName(m_strPath);
         // rename(2) replaces the directory entry itself, a link included, in one step.
@@ -240,21 +272,66 @@ public:
             fail(QString());
             return false;
         }
+        // A held file closes only now: it was written and flushed before the rename, so an error
+        // the close reports changes nothing on disk.
         m_pFile->setAutoRemove(false);
         m_pFile.reset();
         m_strWaiting.clear();
+        m_bFinished = false;
+        // The file is in place and whole: a folder that cannot be opened (one the teacher may write
+        // into but not list) or flushed leaves only its new name less sure to survive a power cut.
+        if (m_sync == DiskSync::WaitWithFolder) {
+            const QByteArray folder = folderOf(to);
+            if (!syncFolder(folder))
+                qWarning("Cannot flush the folder %s: %s", folder.constData(), std::strerror(errno));
+        }
         return true;
     }
     // Where the finished file waits for place; empty before finish and after place.
     QString waitingPath() const { return m_strWaiting; }
+    // Where the finished file can be read until place (a held one through its descriptor); empty
+    // before finish and after place.
+    QString finishedPath() const
+    {
+        return m_bFinished && m_pFile && m_pFile->isOpen() ? QStringLiteral("/proc/self/fd/%1").arg(m_pFile->handle())
+                                                           : m_strWaiting;
+    }
     // Drops what was written; path stays as it was.
     void cancel()
     {
+        m_bFinished = false;
         m_pFile.reset();
         m_strWaiting.clear();
     }
 
 private:
+    bool giveMode(mode_t mode)
+    {
+        if (::fchmod(m_pFile->handle(), mode) == 0)
+            return true;
+        const int error = errno;
+        struct stat made;
+        if (::fstat(m_pFile->handle(), &made) == 0 && (made.st_mode & 07777) == mode)
+            return true;
+        errno = error;
+        return false;
+    }
+    static QByteArray folderOf(const QByteArray &path)
+    {
+        const int slash = path.lastIndexOf('/');
+        return slash < 0 ? QByteArray(".") : slash == 0 ? QByteArray("/") : path.left(slash);
+    }
+    static bool syncFolder(const QByteArray &folder)
+    {
+        const int fd = ::open(folder.constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+        if (fd < 0)
+            return false;
+        const bool synced = ::fsync(fd) == 0;
+        const int error = errno;
+        ::close(fd);
+        errno = error;
+        return synced;
+    }
     // Keeps the cause (the errno of the failed call, or a device's message) and drops the file.
     void fail(const QString &message)
     {
@@ -269,6 +346,8 @@ private:
     Placement m_placement;
     std::unique_ptr<QTemporaryFile> m_pFile;
     QString m_strWaiting;
+    bool m_bHeldUntilPlaced = false;
+    bool m_bFinished = false;
     QString m_strError;
     int m_error = 0;
     int m_mode = -1;

@@ -1,6 +1,5 @@
 #include "qarchivewriter.h"
 
-#include "markedtemporary.h"
 #include "replacingsave.h"
 
 #include <QDir>
@@ -27,32 +26,11 @@ bool lstatPath(const QString &path, struct stat &st)
     return ::lstat(QFile::encodeName(path).constData(), &st) == 0;
 }
 
-// The mode a new file would get from the user's umask.
-mode_t defaultFileMode()
-{
-    const mode_t mask = ::umask(0);
-    ::umask(mask);
-    return 0666 & ~mask;
-}
-
 // A zip archive without entries: just the end-of-central-directory record.
 bool writeEmptyArchive(int fd)
 {
     static const char eocd[22] = {'P', 'K', 5, 6};
     return ::ftruncate(fd, 0) == 0 && ::pwrite(fd, eocd, sizeof eocd, 0) == ssize_t(sizeof eocd);
-}
-
-// The folder's entries on disk: after a rename, so that the new name survives a power cut.
-bool syncFolder(const QString &folder)
-{
-    const int fd = ::open(QFile::encodeName(folder).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (fd < 0)
-        return false;
-    const bool synced = ::fsync(fd) == 0;
-    const int error = errno;
-    ::close(fd);
-    errno = error;
-    return synced;
 }
 
 // Without a level libzip deflates as hard as it can. On a large handwritten document (pages of
@@ -185,16 +163,19 @@ bool QArchiveWriter::begin(const QString &target)
     }
 
     // A save killed before its rename leaves its archive; only ones with our mark that no running
-    // save holds are ever removed. Ours is held before it is named, for as long as it is ours.
-    const QString prefix = MarkedTemporary::filePrefix(QFileInfo(absTarget).fileName(), QStringLiteral("save"));
-    MarkedTemporary::removeStaleFiles(parent.absoluteFilePath(), prefix);
-    m_fd = MarkedTemporary::createHeld(parent.absoluteFilePath(), prefix, &m_strTempFile);
-    m_strTempPrefix = prefix;
-    if (m_fd < 0) {
-        fail(IPackrell::Where::Target);
+    // save holds are ever removed, at the open of ours.
+    m_pFile = std::make_unique<ReplacingSave::File>(
+        absTarget, ReplacingSave::File::Permissions::KeepReplaced, DiskSync::WaitWithFolder);
+    m_pFile->setHeldUntilPlaced(true);
+    struct stat temp;
+    if (!m_pFile->open(QStringLiteral("save")) || ::fstat(m_pFile->device()->handle(), &temp) != 0) {
+        fail(IPackrell::Where::Target, m_pFile->error());
         discard();
         return false;
     }
+    m_fd = m_pFile->device()->handle();
+    m_tempDevice = temp.st_dev;
+    m_tempInode = temp.st_ino;
 
     auto *fileData = new FileTarget;
     fileData->fd = m_fd;
@@ -323,7 +304,7 @@ bool QArchiveWriter::addTree(const QString &dir, const QString &prefix, int &cou
         }
         // Links, sockets and devices never go into a package: a link could pull any file
         // of the user's into an archive that is then passed on.
-        if (!S_ISREG(st.st_mode) || path == m_strTempFile || path == m_strTarget)
+        if (!S_ISREG(st.st_mode) || (st.st_dev == m_tempDevice && st.st_ino == m_tempInode) || path == m_strTarget)
             continue;
         zip_source_t *source = zip_source_file(m_pZip, QFile::encodeName(path).constData(), 0, -1);
         if (!source)
@@ -362,11 +343,18 @@ bool QArchiveWriter::write(int count)
     }
     m_pZip = nullptr;
     closeSources();
-    // libzip removes an archive without entries instead of writing it. The archive is on disk
-    // before it replaces the old package, as QSaveFile does: a power cut just after the rename
-    // must not leave an empty file under the package's name.
-    if ((count == 0 && !writeEmptyArchive(m_fd)) || ::fsync(m_fd) != 0) {
+    // libzip removes an archive without entries instead of writing it.
+    if (count == 0 && !writeEmptyArchive(m_fd)) {
         fail(IPackrell::Where::Target);
+        discard();
+        return false;
+    }
+    // On disk, with the mode (and the group) of the file it replaces, before it replaces it: a
+    // power cut just after the rename must not leave an empty file under the package's name.
+    if (!m_pFile->finish()) {
+        qWarning(
+            "The package for %s cannot be finished: %s", qPrintable(m_strTarget), qPrintable(m_pFile->errorString()));
+        fail(IPackrell::Where::Target, m_pFile->error());
         discard();
         return false;
     }
@@ -402,48 +390,14 @@ bool QArchiveWriter::commit()
     if (!m_bWritten)
         return false;
     m_bWritten = false;
-    // The file keeps the mode of the one it replaces (a new one gets what the umask gives); a
-    // package that cannot be given it is not put in place, so that a save never changes the mode
-    // behind the teacher's back.
-    struct stat old;
-    const bool replacing = lstatPath(m_strTarget, old) && S_ISREG(old.st_mode);
-    const mode_t mode = replacing ? (old.st_mode & 07777) : defaultFileMode();
-    // A lesson shared through a group stays that group's, as far as this user may give it, so that
-    // its owner keeps access; before the mode, as a change of owner clears the set-id bits.
-    if (replacing && !ReplacingSave::keepOwnership(m_fd, old))
-        qWarning("%s is now this user's and group's, not of the group %u it had: its owner may lose access to it (%s).",
-            qPrintable(m_strTarget), unsigned(old.st_gid), std::strerror(errno));
-    struct stat made;
-    if (::fchmod(m_fd, mode) != 0 && (::fstat(m_fd, &made) != 0 || (made.st_mode & 07777) != mode)) {
-        qWarning("The package cannot be given the mode %o of %s: %s", unsigned(mode), qPrintable(m_strTarget),
-            std::strerror(errno));
-        fail(IPackrell::Where::Target);
+    if (!m_pFile->place()) {
+        fail(IPackrell::Where::Target, m_pFile->error());
         discard();
         return false;
     }
-    // Named only now, and still held while it is renamed: another save's clean-up never takes it
-    // for a killed one's, and a kill before this leaves nothing.
-    const QString folder = QFileInfo(m_strTarget).absolutePath();
-    if (m_strTempFile.isEmpty() && !MarkedTemporary::nameHeld(m_fd, folder, m_strTempPrefix, &m_strTempFile)) {
-        fail(IPackrell::Where::Target);
-        discard();
-        return false;
-    }
-    if (std::rename(QFile::encodeName(m_strTempFile).constData(), QFile::encodeName(m_strTarget).constData()) != 0) {
-        fail(IPackrell::Where::Target);
-        discard();
-        return false;
-    }
-    m_strTempFile.clear();
-    m_strTarget.clear();
-    // Written and flushed before the rename: an error the close reports now changes nothing on disk.
-    ::close(m_fd);
+    m_pFile.reset();
     m_fd = -1;
-    // The package is in place and whole: a folder that cannot be opened (one the teacher may write
-    // into but not list) or flushed leaves only its new name less sure to survive a power cut. The
-    // save is done.
-    if (!syncFolder(folder))
-        qWarning("Cannot flush the folder of the package: %s: %s", qPrintable(folder), std::strerror(errno));
+    m_strTarget.clear();
     return true;
 }
 
@@ -455,13 +409,10 @@ void QArchiveWriter::discard()
         m_pZip = nullptr;
     }
     closeSources();
-    // Removed while still held, so that no other save's clean-up takes it meanwhile.
-    if (!m_strTempFile.isEmpty())
-        QFile::remove(m_strTempFile);
-    if (m_fd >= 0) {
-        ::close(m_fd);
-        m_fd = -1;
-    }
-    m_strTempFile.clear();
+    // A file not yet in place goes with its writer.
+    m_pFile.reset();
+    m_fd = -1;
+    m_tempDevice = 0;
+    m_tempInode = 0;
     m_strTarget.clear();
 }

@@ -6,13 +6,17 @@
 #include <QStringList>
 
 #include "ipackrell.h"
+#include "replacingsave.h"
 
 #include <functional>
+#include <memory>
+#include <sys/types.h>
 
 typedef struct zip zip_t;
 
 // Writes one zip archive beside its target and puts it in place only when it is complete,
-// so a failed write (full disk, unwritable folder) leaves the old file byte for byte.
+// so a failed write (full disk, unwritable folder) leaves the old file byte for byte. The file is
+// the replacing save's, as every file the program writes.
 class QArchiveWriter
 {
 public:
@@ -47,12 +51,7 @@ public:
     bool commit();
     // The temporary file that holds the archive written, until commit; empty otherwise.
     // A nameless archive is reached through its descriptor.
-    QString writtenFile() const
-    {
-        if (!m_bWritten)
-            return QString();
-        return m_strTempFile.isEmpty() && m_fd >= 0 ? QStringLiteral("/proc/self/fd/%1").arg(m_fd) : m_strTempFile;
-    }
+    QString writtenFile() const { return m_bWritten && m_pFile ? m_pFile->finishedPath() : QString(); }
     // Drops an archive that was begun but not finished.
     void discard();
     // Told how far the archive's write has come (0 to 1) while addFolderAndWrite writes it.
@@ -66,12 +65,13 @@ private:
     void closeSources();
 
     zip_t *m_pZip = nullptr;
-    // The temporary file the archive is written into, open while the archive is.
+    // The file the archive is written into beside the target, held until it takes the target's
+    // place; its descriptor (the file's own), which libzip writes through, and its identity.
+    std::unique_ptr<ReplacingSave::File> m_pFile;
     int m_fd = -1;
+    dev_t m_tempDevice = 0;
+    ino_t m_tempInode = 0;
     QString m_strTarget;
-    // Its path; empty while it has no name (see MarkedTemporary::createHeld).
-    QString m_strTempFile;
-    QString m_strTempPrefix;
     // The archive is whole in the temporary file, not yet in place.
     bool m_bWritten = false;
     std::function<void(double)> m_progress;

@@ -163,12 +163,11 @@ void TestArchiveFlush::failuresAroundTheRename_data()
     QTest::newRow("archive cannot be flushed") << "file flush" << 0640 << false << QString();
     // The archive is in place and whole: only its name is less sure to survive a power cut. The
     // save is done, and a warning says what could not be done.
-    QTest::newRow("folder cannot be flushed")
-        << "folder flush" << 0640 << true << "Cannot flush the folder of the package: .*";
-    QTest::newRow("folder cannot be opened")
-        << "folder open" << 0640 << true << "Cannot flush the folder of the package: .*";
+    QTest::newRow("folder cannot be flushed") << "folder flush" << 0640 << true << "Cannot flush the folder .*";
+    QTest::newRow("folder cannot be opened") << "folder open" << 0640 << true << "Cannot flush the folder .*";
     // The package would not have the mode of the file it replaces: it is not put in place.
-    QTest::newRow("mode refused") << "chmod" << 0640 << false << "The package cannot be given the mode 640 of .*";
+    QTest::newRow("mode refused") << "chmod" << 0640 << false
+                                  << "The package for .* cannot be finished: .* cannot be given the mode 640: .*";
     // The file made for the archive has that mode already: nothing changes.
     QTest::newRow("mode refused, none needed") << "chmod" << 0600 << true << QString();
 }

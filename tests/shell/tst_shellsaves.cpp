@@ -762,7 +762,7 @@ void ShellSavesTest::savedFileIsToldAsSavedWhenItsFolderCannotBeFlushed()
     drawOneStroke(QPoint(60, 60), QPoint(200, 120));
     SaveFailures failures;
     QTest::ignoreMessage(
-        QtWarningMsg, QRegularExpression(QStringLiteral("Cannot flush the folder of the package: .*hand-in: .*")));
+        QtWarningMsg, QRegularExpression(QStringLiteral("Cannot flush the folder .*hand-in: .*")));
     {
         ModalAnswer<QFileDialog> dialog([&](QFileDialog *d) {
             std::strcpy(g_failFolderFlushTail, "/hand-in");
