@@ -194,20 +194,51 @@ inline QStringList markedNames(const QString &folder, const QString &prefix)
 
 } // namespace Detail
 
+namespace Detail {
+
+// Removes the marked file entry of folder when it is a killed run's (see isLeftOver).
+inline void removeIfLeftOver(const QString &folder, const QString &entry)
+{
+    const QByteArray path = QFile::encodeName(folder + QLatin1Char('/') + entry);
+    const int fd = ::open(path.constData(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0)
+        return;
+    if (isLeftOver(fd, false))
+        ::unlink(path.constData());
+    ::close(fd);
+}
+
+} // namespace Detail
+
 // Removes the temporary files `prefix` + letters in folder that killed runs left: those of this
 // user that no running one holds.
 inline void removeStaleFiles(const QString &folder, const QString &prefix)
 {
     const QStringList entries = Detail::markedNames(folder, prefix);
-    for (const QString &entry : entries) {
-        const QByteArray path = QFile::encodeName(folder + QLatin1Char('/') + entry);
-        const int fd = ::open(path.constData(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
-        if (fd < 0)
+    for (const QString &entry : entries)
+        Detail::removeIfLeftOver(folder, entry);
+}
+
+// The same for the temporary files of one kind, whatever file each was made for
+// (".NAME.karvelo-KIND-" + letters): one read of the folder for them all.
+inline void removeStaleFilesOfKind(const QString &folder, const QString &kind)
+{
+    const QString mark = folderPrefix(kind);
+    QStringList entries;
+    DIR *dir = ::opendir(QFile::encodeName(folder).constData());
+    if (!dir)
+        return;
+    while (const dirent *entry = ::readdir(dir)) {
+        if (entry->d_name[0] != '.' || !std::strstr(entry->d_name, ".karvelo-"))
             continue;
-        if (Detail::isLeftOver(fd, false))
-            ::unlink(path.constData());
-        ::close(fd);
+        const QString name = QFile::decodeName(entry->d_name);
+        const qsizetype at = name.lastIndexOf(mark);
+        if (at > 1 && isMarked(name, name.left(at + mark.size())))
+            entries << name;
     }
+    ::closedir(dir);
+    for (const QString &entry : std::as_const(entries))
+        Detail::removeIfLeftOver(folder, entry);
 }
 
 // Removes what killed saves of the file at path left beside it, and, when path is a link, beside

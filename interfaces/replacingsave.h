@@ -250,24 +250,38 @@ public:
     {
         if (!m_pFile)
             return false;
+        const QByteArray to = QFile::encodeName(m_strPath);
+        int renamed = -1;
         if (m_pFile->isOpen()) {
             if (!m_bFinished)
                 return false;
-            // Named only now, and still held while it is renamed.
-            errno = 0;
-            m_strWaiting = m_pFile->fileName();
-            if (m_strWaiting.isEmpty()) {
-                fail(QString());
-                return false;
+            struct stat held;
+            if (m_placement == Placement::New && ::fstat(m_pFile->handle(), &held) == 0 && held.st_nlink == 0) {
+                // Still without a name: it takes its own at once, which fails while anything stands there.
+                const QByteArray self = "/proc/self/fd/" + QByteArray::number(m_pFile->handle());
+                renamed = ::linkat(AT_FDCWD, self.constData(), AT_FDCWD, to.constData(), AT_SYMLINK_FOLLOW);
+                if (renamed != 0) {
+                    fail(QString());
+                    return false;
+                }
+            } else {
+                // Named only now, and still held while it is renamed.
+                errno = 0;
+                m_strWaiting = m_pFile->fileName();
+                if (m_strWaiting.isEmpty()) {
+                    fail(QString());
+                    return false;
+                }
             }
         } else if (m_strWaiting.isEmpty()) {
             return false;
         }
-        const QByteArray from = QFile::encodeName(m_strWaiting);
-        const QByteArray to = QFile::encodeName(m_strPath);
-        // rename(2) replaces the directory entry itself, a link included, in one step.
-        const int renamed = m_placement == Placement::New ? Detail::placeNew(from.constData(), to.constData())
-                                                          : std::rename(from.constData(), to.constData());
+        if (renamed != 0) {
+            const QByteArray from = QFile::encodeName(m_strWaiting);
+            // rename(2) replaces the directory entry itself, a link included, in one step.
+            renamed = m_placement == Placement::New ? Detail::placeNew(from.constData(), to.constData())
+                                                    : std::rename(from.constData(), to.constData());
+        }
         if (renamed != 0) {
             fail(QString());
             return false;

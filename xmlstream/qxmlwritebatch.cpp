@@ -70,16 +70,7 @@ bool syncFolder(const QString &folder)
 // Only one batch runs in a folder, and only this process writes its working folders.
 void removeLeftOvers(const QString &folder)
 {
-    const QString mark = MarkedTemporary::folderPrefix(kBatchKind);
-    const QStringList names = QDir(folder).entryList(QDir::Files | QDir::Hidden | QDir::System);
-    QSet<QString> prefixes;
-    for (const QString &name : names) {
-        const qsizetype at = name.lastIndexOf(mark);
-        if (name.startsWith('.') && at > 1)
-            prefixes.insert(name.left(at + mark.size()));
-    }
-    for (const QString &prefix : std::as_const(prefixes))
-        MarkedTemporary::removeStaleFiles(folder, prefix);
+    MarkedTemporary::removeStaleFilesOfKind(folder, kBatchKind);
 }
 
 } // namespace

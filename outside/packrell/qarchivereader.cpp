@@ -1,6 +1,7 @@
 #include "qarchivereader.h"
 
 #include "markedtemporary.h"
+#include "replacingsave.h"
 
 #include <QDir>
 #include <QFile>
@@ -17,6 +18,9 @@
 #include <zip.h>
 
 namespace {
+
+// The mark of an unpack's files until they take their names: ".NAME.karvelo-unpack-XXXXXX".
+const QString UnpackKind = QStringLiteral("unpack");
 
 // Archives below this size cannot hurt whatever their ratio; a bomb must be big.
 const quint64 RatioExemptSize = quint64(1) << 20;
@@ -312,7 +316,8 @@ int QArchiveReader::openDirAt(int baseFd, const QString &base, const QString &re
     return fd;
 }
 
-bool QArchiveReader::writeEntryAt(int dirFd, const QString &dirPath, const Entry &entry, bool replace, Made &made) const
+bool QArchiveReader::writeEntryAt(
+    int dirFd, const QString &dirPath, const Entry &entry, bool replace, mode_t mode, Made &made) const
 {
     const QString leafName = entry.relPath.section('/', -1);
     const QByteArray leaf = QFile::encodeName(leafName);
@@ -327,65 +332,61 @@ bool QArchiveReader::writeEntryAt(int dirFd, const QString &dirPath, const Entry
         return false;
     }
 
-    // Written under a hidden name beside the target and put in place whole, so that a crash or a
-    // full disk never leaves a file cut short under the entry's own name. Always a new file:
-    // whatever lies under the hidden name (a hard link to another file, a link, a pipe) is taken
-    // away, never written into.
-    const QByteArray partial = QFile::encodeName("." + leafName + ".part");
-    const int flags = O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC;
-    int fd = ::openat(dirFd, partial.constData(), flags, 0644);
-    if (fd < 0 && errno == EEXIST) {
-        if (::unlinkat(dirFd, partial.constData(), 0) != 0)
-            return false;
-        fd = ::openat(dirFd, partial.constData(), flags, 0644);
-    }
-    if (fd < 0)
+    // Written through the replacing save and put in place whole, so that a crash or a full disk
+    // never leaves a file cut short under the entry's own name. The folder is reached through its
+    // descriptor: a link planted on the way since it was opened leads nowhere else.
+    ReplacingSave::File out(QStringLiteral("/proc/self/fd/%1/").arg(dirFd) + leafName,
+        ReplacingSave::File::Permissions::New, DiskSync::Skip,
+        replace ? ReplacingSave::File::Placement::Replace : ReplacingSave::File::Placement::New);
+    out.setMode(mode);
+    // Where the system allows, a new file has no name until it takes the entry's.
+    out.setHeldUntilPlaced(true);
+    // A killed unpack's files are cleared once a folder, when the unpack opens it.
+    // The cause told is that of the first failure: the folder's side (no room, the disk) as the
+    // system gave it, the package's own bytes as EBADMSG.
+    if (!out.open(UnpackKind, ReplacingSave::File::LeftOvers::Keep)) {
+        errno = out.error() ? out.error() : EIO;
         return false;
-    struct stat st;
-    bool ok = ::fstat(fd, &st) == 0 && S_ISREG(st.st_mode);
-    zip_file_t *file = ok ? zip_fopen_index(m_pZip, entry.index, 0) : nullptr;
-    ok = file != nullptr;
+    }
+    const int fd = out.device()->handle();
+    int error = 0;
+    zip_file_t *file = zip_fopen_index(m_pZip, entry.index, 0);
+    if (!file)
+        error = EBADMSG;
     quint64 written = 0;
     char buffer[65536];
-    while (ok) {
+    while (!error) {
         const zip_int64_t n = zip_fread(file, buffer, sizeof buffer);
-        if (n < 0) {
-            ok = false;
+        if (n <= 0) {
+            if (n < 0)
+                error = EBADMSG;
             break;
         }
-        if (n == 0)
-            break;
         written += quint64(n);
         // Never trust the data to stop where the directory says it does.
         if (written > entry.size) {
-            ok = false;
+            error = EBADMSG;
             break;
         }
-        for (zip_int64_t done = 0; ok && done < n;) {
+        for (zip_int64_t done = 0; !error && done < n;) {
             const ssize_t w = ::write(fd, buffer + done, size_t(n - done));
-            ok = w > 0;
-            done += w;
+            if (w <= 0)
+                error = w < 0 && errno ? errno : EIO;
+            else
+                done += w;
         }
     }
-    if (file && zip_fclose(file) != 0)
-        ok = false;
-    // The error of the first failure is what the caller is told, not that of the clean-up.
-    const int error = ok ? 0 : errno;
-    if (::close(fd) != 0)
-        ok = false;
-    ok = ok && written == entry.size;
+    if (file && zip_fclose(file) != 0 && !error)
+        error = EBADMSG;
+    if (!error && written != entry.size)
+        error = EBADMSG;
     // Without replace a file that appeared under the name meanwhile is kept, as O_EXCL would.
-    if (ok && replace)
-        ok = ::renameat(dirFd, partial.constData(), dirFd, leaf.constData()) == 0;
-    else if (ok)
-        ok = ::linkat(dirFd, partial.constData(), dirFd, leaf.constData(), 0) == 0;
-    const int placeError = ok ? 0 : errno;
-    if (!replace || !ok)
-        ::unlinkat(dirFd, partial.constData(), 0);
-    if (ok)
+    if (!error && !out.commit())
+        error = out.error() ? out.error() : EIO;
+    if (!error)
         made.files << dirPath + "/" + leafName;
-    errno = error ? error : placeError;
-    return ok;
+    errno = error;
+    return !error;
 }
 
 int QArchiveReader::openBase(const QString &folder, QString &base)
@@ -403,6 +404,11 @@ bool QArchiveReader::writeEntries(
     // The folder of the entry before is kept open: entries of one folder come together.
     QString openRel;
     int dirFd = -1;
+    QSet<QString> cleared;
+    // What the user's umask leaves of rw-r--r--, looked up once for all the entries.
+    const mode_t mask = ::umask(0);
+    ::umask(mask);
+    const mode_t mode = 0644 & ~mask;
     Made made;
     bool ok = true;
     qsizetype done = 0;
@@ -421,10 +427,14 @@ bool QArchiveReader::writeEntries(
                 ::close(dirFd);
             dirFd = openDirAt(baseFd, base, relDir, madeHere);
             openRel = relDir;
+            if (dirFd >= 0 && !cleared.contains(relDir)) {
+                cleared.insert(relDir);
+                MarkedTemporary::removeStaleFilesOfKind(QStringLiteral("/proc/self/fd/%1").arg(dirFd), UnpackKind);
+            }
         }
         ok = dirFd >= 0
             && (entry.isDir
-                || writeEntryAt(dirFd, relDir.isEmpty() ? base : base + "/" + relDir, entry, replace, madeHere));
+                || writeEntryAt(dirFd, relDir.isEmpty() ? base : base + "/" + relDir, entry, replace, mode, madeHere));
         made.files << madeHere.files;
         made.dirs << madeHere.dirs;
         if (!ok) {

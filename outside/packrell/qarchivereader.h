@@ -8,6 +8,7 @@
 #include <QtGlobal>
 
 #include <functional>
+#include <sys/types.h>
 
 typedef struct zip zip_t;
 class QArchiveReaderSource;
@@ -78,7 +79,8 @@ private:
     // A descriptor of the folder relDir below baseFd, made where missing; -1 when a link or a file
     // stands in the way.
     int openDirAt(int baseFd, const QString &base, const QString &relDir, Made &made) const;
-    bool writeEntryAt(int dirFd, const QString &dirPath, const Entry &entry, bool replace, Made &made) const;
+    bool writeEntryAt(
+        int dirFd, const QString &dirPath, const Entry &entry, bool replace, mode_t mode, Made &made) const;
     // undoAll takes back everything on a failure; else only what the failing entry made.
     bool writeEntries(const QString &base, int baseFd, const QList<Entry> &entries, bool replace, bool undoAll);
     static void undo(const Made &made);

@@ -34,32 +34,41 @@ bool isPageFileName(const char *path)
     return path && pattern.match(QString::fromUtf8(path)).hasMatch();
 }
 
-// The folder a directory descriptor stands for, written out for the parent.
-void tellFolder(int dirFd)
+// The folder a file is put into, written out for the parent.
+void tellFolderOf(const char *path)
 {
-    char link[64];
-    std::snprintf(link, sizeof link, "/proc/self/fd/%d", dirFd);
-    char folder[4096];
-    const ssize_t length = ::readlink(link, folder, sizeof folder - 1);
-    if (length > 0) {
-        folder[length] = '\n';
-        [[maybe_unused]] const ssize_t written = ::write(STDOUT_FILENO, folder, size_t(length) + 1);
+    const QByteArray folder = QFileInfo(QFile::decodeName(path)).dir().canonicalPath().toUtf8() + '\n';
+    [[maybe_unused]] const ssize_t written = ::write(STDOUT_FILENO, folder.constData(), size_t(folder.size()));
+}
+
+// Dies before the chosen page file is put in place at to.
+void dieBeforePageFile(const char *to)
+{
+    if (g_dieAtPageFile.load() > 0 && isPageFileName(to) && g_dieAtPageFile.fetch_sub(1) == 1) {
+        tellFolderOf(to);
+        ::raise(SIGKILL);
     }
 }
 
 } // namespace
 
-// The C library's renameat, put in front of the real one by this program: each unpacked file is
-// put in place by it, and the child dies before the chosen page file is there.
-extern "C" __attribute__((visibility("default"))) int renameat(int fromFd, const char *from, int toFd, const char *to)
+// The C library's rename and linkat, put in front of the real ones by this program: each unpacked
+// file is put in place by one of them (a rename over its name, or a link of a file that has none
+// yet), and the child dies before the chosen page file is there.
+extern "C" __attribute__((visibility("default"))) int rename(const char *from, const char *to)
+{
+    static const auto real = reinterpret_cast<int (*)(const char *, const char *)>(dlsym(RTLD_NEXT, "rename"));
+    dieBeforePageFile(to);
+    return real(from, to);
+}
+
+extern "C" __attribute__((visibility("default"))) int linkat(
+    int fromFd, const char *from, int toFd, const char *to, int flags)
 {
     static const auto real
-        = reinterpret_cast<int (*)(int, const char *, int, const char *)>(dlsym(RTLD_NEXT, "renameat"));
-    if (g_dieAtPageFile.load() > 0 && isPageFileName(to) && g_dieAtPageFile.fetch_sub(1) == 1) {
-        tellFolder(toFd);
-        ::raise(SIGKILL);
-    }
-    return real(fromFd, from, toFd, to);
+        = reinterpret_cast<int (*)(int, const char *, int, const char *, int)>(dlsym(RTLD_NEXT, "linkat"));
+    dieBeforePageFile(to);
+    return real(fromFd, from, toFd, to, flags);
 }
 
 class TestRestoreEarly : public QObject

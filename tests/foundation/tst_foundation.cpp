@@ -12,6 +12,7 @@
 #include <QtTest>
 
 #include <dlfcn.h>
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -51,6 +52,8 @@ private slots:
     void runnableFiles();
     void replacingSaveOnAFullDisk_data();
     void replacingSaveOnAFullDisk();
+    void newFileKeepsWhatAppearedMeanwhile_data();
+    void newFileKeepsWhatAppearedMeanwhile();
 };
 
 void TestFoundation::loadsEntryPointAndUnloads()
@@ -339,6 +342,63 @@ void TestFoundation::replacingSaveOnAFullDisk()
     QVERIFY(file.commit());
     QCOMPARE(fileBytes(target), contents);
     QCOMPARE(entries(disk.path()), QStringList({"lesson.kvd"}));
+}
+
+void TestFoundation::newFileKeepsWhatAppearedMeanwhile_data()
+{
+    QTest::addColumn<bool>("held");
+    QTest::addColumn<QString>("appeared"); // under the name while the file was written
+    for (const bool held : {false, true}) {
+        for (const char *appeared : {"nothing", "a file", "a link", "a dangling link"})
+            QTest::addRow("%s, %s", held ? "held until placed" : "closed at its finish", appeared) << held << appeared;
+    }
+}
+
+// A new file is put in place only while nothing stands at its name: what appeared there while it
+// was written stays as it was, and nothing of the save is left beside it. One held until placed
+// has no name at all while it is written, where the file system allows.
+void TestFoundation::newFileKeepsWhatAppearedMeanwhile()
+{
+    QFETCH(bool, held);
+    QFETCH(QString, appeared);
+    const QTemporaryDir dir;
+    const QString target = dir.filePath("new.txt");
+    const QString elsewhere = dir.filePath("elsewhere.txt");
+    ReplacingSave::File file(
+        target, ReplacingSave::File::Permissions::New, DiskSync::Skip, ReplacingSave::File::Placement::New);
+    file.setHeldUntilPlaced(held);
+    QVERIFY(file.open());
+    QCOMPARE(file.device()->write("mine"), qint64(4));
+    const int probe = ::open(QFile::encodeName(dir.path()).constData(), O_TMPFILE | O_RDWR | O_CLOEXEC, 0600);
+    if (probe >= 0) {
+        ::close(probe);
+        QCOMPARE(entries(dir.path()), QStringList());
+    }
+    QStringList expected {"new.txt"};
+    if (appeared == "a file") {
+        QVERIFY(ReplacingSave::writeReplacing(target, "theirs"));
+    } else if (appeared != "nothing") {
+        if (appeared == "a link") {
+            QVERIFY(ReplacingSave::writeReplacing(elsewhere, "theirs"));
+            expected << "elsewhere.txt";
+        }
+        QVERIFY(QFile::link(elsewhere, target));
+    }
+    const bool placed = file.commit();
+    QCOMPARE(placed, appeared == "nothing");
+    if (placed) {
+        QCOMPARE(fileBytes(target), QByteArray("mine"));
+    } else {
+        QCOMPARE(file.error(), EEXIST);
+        if (appeared == "a file")
+            QCOMPARE(fileBytes(target), QByteArray("theirs"));
+        else
+            QCOMPARE(QFileInfo(target).symLinkTarget(), elsewhere);
+    }
+    if (appeared == "a link")
+        QCOMPARE(fileBytes(elsewhere), QByteArray("theirs"));
+    expected.sort();
+    QCOMPARE(entries(dir.path()), expected);
 }
 
 QTEST_GUILESS_MAIN(TestFoundation)

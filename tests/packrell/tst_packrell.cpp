@@ -89,8 +89,8 @@ private slots:
     void neverWritesThroughLinksInDestination_data();
     void neverWritesThroughLinksInDestination();
     void singleEntryNeverFollowsALink();
-    void partFileIsMadeNew_data();
-    void partFileIsMadeNew();
+    void killedUnpackLeftOverGoes_data();
+    void killedUnpackLeftOverGoes();
     void storesPackedFilesAsTheyAre();
     void carriesEntriesAsTheSourceStoresThem_data();
     void carriesEntriesAsTheSourceStoresThem();
@@ -630,16 +630,16 @@ void TestPackrell::singleEntryNeverFollowsALink()
     QVERIFY(QFileInfo(dest + "/preview.png").isSymLink());
 }
 
-void TestPackrell::partFileIsMadeNew_data()
+void TestPackrell::killedUnpackLeftOverGoes_data()
 {
     QTest::addColumn<bool>("whole");
     newRow("whole unpack") << true;
     newRow("one entry") << false;
 }
 
-// A hard link planted under the hidden name an entry is first written to: the unpack writes a new
-// file, and the file linked there, elsewhere, keeps its bytes.
-void TestPackrell::partFileIsMadeNew()
+// What a killed unpack left in the folder under its marked name (here a hard link to a file
+// elsewhere) goes at the next unpack into it, and the file linked there keeps its bytes.
+void TestPackrell::killedUnpackLeftOverGoes()
 {
     if (noRowHere())
         QSKIP("no row of this table in this shard");
@@ -652,7 +652,8 @@ void TestPackrell::partFileIsMadeNew()
     QVERIFY(QDir().mkpath(dest));
     const QString outside = tmp.filePath("outside.txt");
     QVERIFY(writeFile(outside, "kept"));
-    QVERIFY(::link(QFile::encodeName(outside).constData(), QFile::encodeName(dest + "/.preview.png.part").constData())
+    QVERIFY(::link(QFile::encodeName(outside).constData(),
+                QFile::encodeName(dest + "/.preview.png.karvelo-unpack-Left01").constData())
         == 0);
     auto *packer = new QPackrell;
     bool unpacked = false;
