@@ -8,6 +8,7 @@
 
 #include "fileidentity.h"
 #include "pathguard.h"
+#include "plainfile.h"
 #include "qfolvaneument.h"
 #include "samecontents.h"
 
@@ -120,73 +121,33 @@ template<typename Visit> void walkAttachments(const QString &folder, Visit visit
         walkFolder(fd, folder, QString(), true, visit);
 }
 
-void closeKeepingErrno(int fd)
-{
-    const int error = errno;
-    ::close(fd);
-    errno = error;
-}
-
-// Copies a plain file's bytes into a new file: the source is opened without following a link and
-// must be a plain file, nothing waits on a FIFO, and a failed copy leaves no file. Nothing is
-// synced: the save folder is only where the archive is made, and the archive is synced whole
-// before it takes the lesson file's place. errno tells why a copy failed.
+// Copies a plain file's bytes into a new file through the replacing save: the source is opened
+// without following a link and must be a plain file, nothing waits on a FIFO, and a failed or
+// killed copy leaves no file under the name. Nothing is synced: the save folder is only where the
+// archive is made, and the archive is synced whole before it takes the lesson file's place. errno
+// tells why a copy failed.
 bool copyPlainFile(const QString &from, const QString &to)
 {
-    const int in = ::open(QFile::encodeName(from).constData(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
-    if (in < 0)
-        return false;
-    struct stat st;
-    const bool stated = ::fstat(in, &st) == 0;
-    if (!stated || !S_ISREG(st.st_mode)) {
-        if (stated)
-            errno = EINVAL;
-        closeKeepingErrno(in);
-        return false;
-    }
-    const QByteArray target = QFile::encodeName(to);
-    const int out = ::open(target.constData(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0644);
-    if (out < 0) {
-        closeKeepingErrno(in);
-        return false;
-    }
-    bool ok = true;
-    char buffer[65536];
-    for (;;) {
-        const ssize_t n = ::read(in, buffer, sizeof buffer);
-        if (n < 0 && errno == EINTR)
-            continue;
-        if (n <= 0) {
-            ok = n == 0;
-            break;
-        }
-        for (ssize_t done = 0; ok && done < n;) {
-            const ssize_t w = ::write(out, buffer + done, size_t(n - done));
-            if (w < 0 && errno == EINTR)
-                continue;
-            ok = w > 0;
-            if (ok)
-                done += w;
-            else if (w == 0)
-                errno = ENOSPC;
-        }
-        if (!ok)
-            break;
-    }
-    const int error = ok ? 0 : errno;
-    ::close(in);
-    if (::close(out) != 0 && ok) {
-        ok = false;
-        errno = errno ? errno : EIO;
-    } else if (!ok) {
+    int error = 0;
+    const PlainFile::Result copied
+        = PlainFile::copy(from, to, PlainFile::Links::Refused, QString(), DiskSync::Skip, &error);
+    switch (copied) {
+    case PlainFile::Result::Ok:
+        return true;
+    case PlainFile::Result::Missing:
+        errno = ENOENT;
+        break;
+    case PlainFile::Result::Folder:
+        errno = EISDIR;
+        break;
+    case PlainFile::Result::Failed:
+    case PlainFile::Result::NotWritten:
         errno = error;
+        break;
+    default:
+        errno = EINVAL;
     }
-    if (!ok) {
-        const int kept = errno;
-        ::unlink(target.constData());
-        errno = kept;
-    }
-    return ok;
+    return false;
 }
 
 } // namespace
