@@ -431,21 +431,24 @@ bool MainWindow::reportSaveFailure(const QString &path, int result)
         = tr("The document could not be saved to %1.\nIt is still open; please choose another place.").arg(shownName);
     if (result == IDrawFacade::SaveTargetFailed) {
         const QString folder = OutsideText::shown(QDir::toNativeSeparators(QFileInfo(name).absolutePath()));
+        // A failed save writes nothing: what is at the name now is what was there, if anything was.
+        const QFileInfo there(name);
+        const QString kept = there.exists() || there.isSymLink() ? tr("The file there is as it was.")
+                                                                 : tr("No file was written there.");
         if (error == ENOSPC || error == EDQUOT)
             text = tr("The document could not be saved to %1: there is not enough space on the disk of the folder %2 "
-                      "for the new file, which is written there whole before it replaces the old one. The file "
-                      "there is as it was.\nIt is still open; free some space there, or save it in another place "
-                      "with \"Save As\".")
-                       .arg(shownName, folder);
+                      "for the new file, which is written there whole before it takes its name. %3\nIt is still "
+                      "open; free some space there, or save it in another place with \"Save As\".")
+                       .arg(shownName, folder, kept);
         else if (error == EROFS)
             text = tr("The document could not be saved to %1: the folder %2 is on a disk that cannot be written. "
-                      "The file there is as it was.\nIt is still open; save it in another place with \"Save As\".")
-                       .arg(shownName, folder);
+                      "%3\nIt is still open; save it in another place with \"Save As\".")
+                       .arg(shownName, folder, kept);
         else
             text = tr("The document could not be saved to %1: the new file could not be made, written or put in "
-                      "place in the folder %2 (%3). The file there is as it was.\nIt is still open; save it in "
-                      "another place with \"Save As\".")
-                       .arg(shownName, folder, why);
+                      "place in the folder %2 (%3). %4\nIt is still open; save it in another place with \"Save "
+                      "As\".")
+                       .arg(shownName, folder, why, kept);
     } else if (result == IDrawFacade::SaveLessonChanged) {
         text = tr("The document could not be saved to %1: the lesson file it takes the unchanged pages from was "
                   "changed or removed during the save (%2).\nIt is still open; save again.")

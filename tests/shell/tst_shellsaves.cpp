@@ -513,15 +513,33 @@ void ShellSavesTest::saveWithoutRoomSaysSo_data()
     // What the report says after naming the working folder; empty where the save is made beside
     // the file chosen, which has room.
     QTest::addColumn<QString>("why");
+    // The save goes to a stick of its own: "read-only" or "full"; empty for the test's own folder.
+    QTest::addColumn<QString>("stick");
     const QString pagesNotOpened = QStringLiteral(" for the pages not opened yet");
     newRow("pages held back, a package") << true << false << "copy.kvd"
-                                         << "KVD Files (*.kvd)" << QString();
+                                         << "KVD Files (*.kvd)" << QString() << QString();
     newRow("pages held back, a PDF") << true << true << "copy.pdf"
-                                     << "PDF Files (*.pdf)" << pagesNotOpened;
+                                     << "PDF Files (*.pdf)" << pagesNotOpened << QString();
     // The pages the save writes (here the first, with the stroke) are prepared in the working folder.
     newRow("no room for the changed pages")
         << false << true << "copy.kvd"
-        << "KVD Files (*.kvd)" << QStringLiteral(", where the pages the save writes are prepared");
+        << "KVD Files (*.kvd)" << QStringLiteral(", where the pages the save writes are prepared") << QString();
+    // With pages held back the working folder has little room left, yet what failed is the target:
+    // the box names the target's folder, not the working folder.
+    const QString noFile = QStringLiteral("No file was written there.\nIt is still open; ");
+    newRow("pages held back, a read-only stick")
+        << true << false << "copy.kvd"
+        << "KVD Files (*.kvd)"
+        << QStringLiteral(": the folder %2 is on a disk that cannot be written. ") + noFile
+            + QStringLiteral("save it in another place with \"Save As\".")
+        << "read-only";
+    newRow("pages held back, a full stick")
+        << true << false << "copy.kvd"
+        << "KVD Files (*.kvd)"
+        << QStringLiteral(": there is not enough space on the disk of the folder %2 for the new file, which is "
+                          "written there whole before it takes its name. ")
+            + noFile + QStringLiteral("free some space there, or save it in another place with \"Save As\".")
+        << "full";
 }
 
 // A working folder without room for the pages held back at the open: a package is saved whole all
@@ -535,6 +553,7 @@ void ShellSavesTest::saveWithoutRoomSaysSo()
     QFETCH(QString, copyName);
     QFETCH(QString, filter);
     QFETCH(QString, why);
+    QFETCH(QString, stick);
     QTemporaryDir dir;
     const QString lesson = dir.filePath(QStringLiteral("lesson.kvd"));
     const QString copy = dir.filePath(copyName);
@@ -585,6 +604,37 @@ void ShellSavesTest::saveWithoutRoomSaysSo()
     if (fullAfterOpen)
         QVERIFY(disk.leaveFree(0));
     NamedBoxAnswer failures(QStringLiteral("saveFailedBox"));
+    if (!stick.isEmpty()) {
+        const QString folder = dir.filePath(QStringLiteral("stick"));
+        QVERIFY(QDir().mkpath(folder));
+        const QString onStick = folder + QStringLiteral("/") + copyName;
+        {
+            const SmallDisk target(folder, "size=1m,mode=0700");
+            QVERIFY(target.isMounted());
+            QVERIFY(stick == QLatin1String("read-only") ? target.makeReadOnly() : target.fill());
+            ModalAnswer<QFileDialog> dialog(chooseFile(onStick, filter));
+            m_window->slotSaveAs();
+            QCOMPARE(dialog.count, 1);
+            QTRY_COMPARE(failures.texts.size(), 1);
+            QCOMPARE(failures.texts.constFirst(),
+                QStringLiteral("The document could not be saved to %1").arg(QDir::toNativeSeparators(onStick))
+                    + why.arg(QDir::toNativeSeparators(folder)) + QStringLiteral(" | "));
+            QVERIFY(!QFileInfo::exists(onStick));
+        }
+        // Another place with room takes the whole lesson.
+        {
+            ModalAnswer<QFileDialog> dialog(chooseFile(copy, filter));
+            m_window->slotSaveAs();
+            QCOMPARE(dialog.count, 1);
+        }
+        QCOMPARE(failures.texts.size(), 1);
+        disk.dropFiller();
+        QVERIFY(m_window->openDocument(copy, m_window));
+        QTRY_COMPARE(facade->getPagesCount(), 12);
+        QCOMPARE(facade->unsavablePages(), QList<int>());
+        QVERIFY(closeGuestWindow(m_window));
+        return;
+    }
     {
         ModalAnswer<QFileDialog> dialog(chooseFile(copy, filter));
         m_window->slotSaveAs();
@@ -761,8 +811,7 @@ void ShellSavesTest::savedFileIsToldAsSavedWhenItsFolderCannotBeFlushed()
     const QString lesson = dir.filePath(QStringLiteral("hand-in/lesson.kvd"));
     drawOneStroke(QPoint(60, 60), QPoint(200, 120));
     SaveFailures failures;
-    QTest::ignoreMessage(
-        QtWarningMsg, QRegularExpression(QStringLiteral("Cannot flush the folder .*hand-in: .*")));
+    QTest::ignoreMessage(QtWarningMsg, QRegularExpression(QStringLiteral("Cannot flush the folder .*hand-in: .*")));
     {
         ModalAnswer<QFileDialog> dialog([&](QFileDialog *d) {
             std::strcpy(g_failFolderFlushTail, "/hand-in");

@@ -73,6 +73,11 @@ public:
         ::close(fd);
         return taken && freeBlocks() == blocks;
     }
+    // Mounted again read-only, as a stick with its write switch set: every write meets EROFS.
+    bool makeReadOnly() const
+    {
+        return m_bMounted && ::mount(nullptr, m_encoded.constData(), nullptr, MS_REMOUNT | MS_RDONLY, nullptr) == 0;
+    }
     // Takes every free block.
     bool fill() const { return leaveFree(0); }
     void dropFiller() const { QFile::remove(fillerPath()); }
