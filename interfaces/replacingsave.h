@@ -6,7 +6,9 @@
 #include "printabletext.h"
 
 #include <QByteArray>
+#include <QFile>
 #include <QFileInfo>
+#include <QRandomGenerator>
 #include <QString>
 #include <QTemporaryFile>
 
@@ -122,6 +124,15 @@ public:
         : m_strPath(path), m_permissions(permissions), m_sync(sync), m_placement(placement)
     {
     }
+    // The file name in the folder open as folderFd, which stays open while this lives: nothing
+    // on the way to the folder is looked up again, so a link planted there meanwhile leads
+    // nowhere else. A file held until placed is made there without a name, in one call.
+    File(int folderFd, const QString &name, Permissions permissions, DiskSync sync, Placement placement)
+        : File(QStringLiteral("/proc/self/fd/%1/").arg(folderFd) + name, permissions, sync, placement)
+    {
+        m_folderFd = folderFd;
+        m_strName = name;
+    }
     ~File() { cancel(); }
     File(const File &) = delete;
     File &operator=(const File &) = delete;
@@ -140,15 +151,20 @@ public:
         cancel();
         m_error = 0;
         const QFileInfo target(m_strPath);
+        const QString folder = target.absolutePath();
+        const QString prefix = MarkedTemporary::filePrefix(target.fileName(), kind);
+        if (!target.fileName().isEmpty()) {
+            if (leftOvers == LeftOvers::Remove)
+                MarkedTemporary::removeStaleFiles(folder, prefix);
+            // A folder at the name makes the place fail, as it would here.
+            if (openNameless(prefix))
+                return true;
+        }
         if (target.fileName().isEmpty() || (target.isDir() && !target.isSymLink())) {
             m_error = EISDIR;
             m_strError = QStringLiteral("%1 is a folder").arg(m_strPath);
             return false;
         }
-        const QString folder = target.absolutePath();
-        const QString prefix = MarkedTemporary::filePrefix(target.fileName(), kind);
-        if (leftOvers == LeftOvers::Remove)
-            MarkedTemporary::removeStaleFiles(folder, prefix);
         for (int attempt = 0; attempt < 100; ++attempt) {
             m_pFile = std::make_unique<QTemporaryFile>(MarkedTemporary::pattern(folder, prefix));
             errno = 0;
@@ -176,8 +192,8 @@ public:
     // The mode the file gets, in place of what its Permissions say (a copy's, say, which keeps its source's).
     void setMode(mode_t mode) { m_mode = int(mode & 07777); }
     // Where the bytes go, while the file is open.
-    QFileDevice *device() const { return m_pFile && m_pFile->isOpen() ? m_pFile.get() : nullptr; }
-    QString errorString() const { return m_pFile && m_pFile->isOpen() ? m_pFile->errorString() : m_strError; }
+    QFileDevice *device() const { return file() && file()->isOpen() ? file() : nullptr; }
+    QString errorString() const { return device() ? device()->errorString() : m_strError; }
     // The errno of the step that failed (ENOSPC, EIO, EEXIST, ...), 0 when none did.
     int error() const { return m_error; }
     // Puts the whole file in place of path. False, with path untouched, when any write failed.
@@ -187,7 +203,8 @@ public:
     // its marked name (see waitingPath) until place. False, with nothing kept, when a write failed.
     bool finish()
     {
-        if (!m_pFile || !m_pFile->isOpen())
+        QFileDevice *const written = device();
+        if (!written)
             return false;
         struct stat old;
         const QByteArray to = QFile::encodeName(m_strPath);
@@ -200,7 +217,7 @@ public:
             && S_ISREG(old.st_mode)) {
             mode = old.st_mode & 07777;
             // Before the mode: a change of owner clears the set-id bits.
-            if (!keepOwnership(m_pFile->handle(), old))
+            if (!keepOwnership(written->handle(), old))
                 qWarning("%s is now this user's and group's, not of the group %u it had: its owner may lose access "
                          "to it (%s).",
                     qPrintable(m_strPath), unsigned(old.st_gid), std::strerror(errno));
@@ -210,13 +227,13 @@ public:
             mode = 0666 & ~mask;
         }
         errno = 0;
-        bool written = m_pFile->error() == QFileDevice::NoError && m_pFile->flush();
-        if (written && m_sync != DiskSync::Skip && ::fsync(m_pFile->handle()) != 0)
-            written = false;
+        bool whole = written->error() == QFileDevice::NoError && written->flush();
+        if (whole && m_sync != DiskSync::Skip && ::fsync(written->handle()) != 0)
+            whole = false;
         // A file system that takes no modes (a stick, some network shares) refuses even the mode
         // the file has already: only a mode the file would lack keeps it from its place, so that
         // a save never changes the mode behind the teacher's back.
-        if (written && !giveMode(mode)) {
+        if (whole && !giveMode(mode)) {
             const int error = errno;
             const QString why
                 = QStringLiteral("%1 cannot be given the mode %2: %3")
@@ -225,14 +242,14 @@ public:
             fail(why);
             return false;
         }
-        if (written && m_bHeldUntilPlaced) {
+        if (whole && (m_bHeldUntilPlaced || m_pNameless)) {
             m_bFinished = true;
             return true;
         }
         // Named now, while it is held: an unnamed file would be gone at the close.
-        if (written)
+        if (whole)
             m_strWaiting = m_pFile->fileName();
-        if (!written || m_strWaiting.isEmpty()) {
+        if (!whole || m_strWaiting.isEmpty()) {
             fail(m_pFile->error() != QFileDevice::NoError ? m_pFile->errorString() : QString());
             return false;
         }
@@ -248,6 +265,8 @@ public:
     // was taken).
     bool place()
     {
+        if (m_pNameless)
+            return placeNameless();
         if (!m_pFile)
             return false;
         const QByteArray to = QFile::encodeName(m_strPath);
@@ -256,15 +275,18 @@ public:
             if (!m_bFinished)
                 return false;
             struct stat held;
-            if (m_placement == Placement::New && ::fstat(m_pFile->handle(), &held) == 0 && held.st_nlink == 0) {
-                // Still without a name: it takes its own at once, which fails while anything stands there.
+            if (::fstat(m_pFile->handle(), &held) == 0 && held.st_nlink == 0) {
+                // Still without a name: it takes its own at once, which fails while anything stands
+                // there. A file that may replace what stands there takes a marked name and is
+                // renamed over it then.
                 const QByteArray self = "/proc/self/fd/" + QByteArray::number(m_pFile->handle());
                 renamed = ::linkat(AT_FDCWD, self.constData(), AT_FDCWD, to.constData(), AT_SYMLINK_FOLLOW);
-                if (renamed != 0) {
+                if (renamed != 0 && m_placement == Placement::New) {
                     fail(QString());
                     return false;
                 }
-            } else {
+            }
+            if (renamed != 0) {
                 // Named only now, and still held while it is renamed.
                 errno = 0;
                 m_strWaiting = m_pFile->fileName();
@@ -307,25 +329,85 @@ public:
     // before finish and after place.
     QString finishedPath() const
     {
-        return m_bFinished && m_pFile && m_pFile->isOpen() ? QStringLiteral("/proc/self/fd/%1").arg(m_pFile->handle())
-                                                           : m_strWaiting;
+        return m_bFinished && device() ? QStringLiteral("/proc/self/fd/%1").arg(device()->handle()) : m_strWaiting;
     }
     // Drops what was written; path stays as it was.
     void cancel()
     {
         m_bFinished = false;
         m_pFile.reset();
+        m_pNameless.reset();
         m_strWaiting.clear();
     }
 
 private:
+    QFileDevice *file() const { return m_pNameless ? static_cast<QFileDevice *>(m_pNameless.get()) : m_pFile.get(); }
+    // Made without a name in the folder given by its descriptor; false where that cannot be (no
+    // such folder given, a file that is not held, a file system without nameless files).
+    bool openNameless(const QString &prefix)
+    {
+        if (m_folderFd < 0 || !m_bHeldUntilPlaced)
+            return false;
+        const int fd = ::openat(m_folderFd, ".", O_RDWR | O_CLOEXEC | O_TMPFILE, 0600);
+        if (fd < 0)
+            return false;
+        auto nameless = std::make_unique<QFile>();
+        if (!nameless->open(fd, QIODevice::ReadWrite, QFileDevice::AutoCloseHandle)) {
+            ::close(fd);
+            return false;
+        }
+        m_pNameless = std::move(nameless);
+        m_strPrefix = prefix;
+        return true;
+    }
+    // The place of a nameless file: it takes its name at once. Where something stands there and
+    // may be replaced, it takes a marked name beside it, held, and is renamed over it.
+    bool placeNameless()
+    {
+        if (!m_bFinished)
+            return false;
+        const int fd = m_pNameless->handle();
+        const QByteArray self = "/proc/self/fd/" + QByteArray::number(fd);
+        const QByteArray name = QFile::encodeName(m_strName);
+        if (::linkat(AT_FDCWD, self.constData(), m_folderFd, name.constData(), AT_SYMLINK_FOLLOW) != 0) {
+            if (m_placement == Placement::New || errno != EEXIST || !MarkedTemporary::holdOwn(fd)) {
+                fail(QString());
+                return false;
+            }
+            QByteArray marked;
+            int linked = -1;
+            for (int attempt = 0; linked != 0 && attempt < 100; ++attempt) {
+                QString letters;
+                for (int i = 0; i < MarkedTemporary::RandomLetters; ++i)
+                    letters += QLatin1Char(char('a' + QRandomGenerator::global()->bounded(26)));
+                marked = QFile::encodeName(m_strPrefix + letters);
+                linked = ::linkat(AT_FDCWD, self.constData(), m_folderFd, marked.constData(), AT_SYMLINK_FOLLOW);
+                if (linked != 0 && errno != EEXIST)
+                    break;
+            }
+            // rename(2) replaces the directory entry itself, a link included, in one step.
+            if (linked != 0 || ::renameat(m_folderFd, marked.constData(), m_folderFd, name.constData()) != 0) {
+                const int error = errno;
+                if (linked == 0)
+                    ::unlinkat(m_folderFd, marked.constData(), 0);
+                errno = error;
+                fail(QString());
+                return false;
+            }
+        }
+        m_pNameless.reset();
+        m_bFinished = false;
+        if (m_sync == DiskSync::WaitWithFolder && ::fsync(m_folderFd) != 0)
+            qWarning("Cannot flush the folder %s: %s", qPrintable(QFileInfo(m_strPath).path()), std::strerror(errno));
+        return true;
+    }
     bool giveMode(mode_t mode)
     {
-        if (::fchmod(m_pFile->handle(), mode) == 0)
+        if (::fchmod(file()->handle(), mode) == 0)
             return true;
         const int error = errno;
         struct stat made;
-        if (::fstat(m_pFile->handle(), &made) == 0 && (made.st_mode & 07777) == mode)
+        if (::fstat(file()->handle(), &made) == 0 && (made.st_mode & 07777) == mode)
             return true;
         errno = error;
         return false;
@@ -359,6 +441,12 @@ private:
     DiskSync m_sync;
     Placement m_placement;
     std::unique_ptr<QTemporaryFile> m_pFile;
+    // A file made without a name in m_folderFd, where it takes m_strName (or a marked name
+    // beginning with m_strPrefix) at its place.
+    std::unique_ptr<QFile> m_pNameless;
+    int m_folderFd = -1;
+    QString m_strName;
+    QString m_strPrefix;
     QString m_strWaiting;
     bool m_bHeldUntilPlaced = false;
     bool m_bFinished = false;

@@ -335,8 +335,7 @@ bool QArchiveReader::writeEntryAt(
     // Written through the replacing save and put in place whole, so that a crash or a full disk
     // never leaves a file cut short under the entry's own name. The folder is reached through its
     // descriptor: a link planted on the way since it was opened leads nowhere else.
-    ReplacingSave::File out(QStringLiteral("/proc/self/fd/%1/").arg(dirFd) + leafName,
-        ReplacingSave::File::Permissions::New, DiskSync::Skip,
+    ReplacingSave::File out(dirFd, leafName, ReplacingSave::File::Permissions::New, DiskSync::Skip,
         replace ? ReplacingSave::File::Placement::Replace : ReplacingSave::File::Placement::New);
     out.setMode(mode);
     // Where the system allows, a new file has no name until it takes the entry's.

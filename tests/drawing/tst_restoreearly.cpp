@@ -34,32 +34,44 @@ bool isPageFileName(const char *path)
     return path && pattern.match(QString::fromUtf8(path)).hasMatch();
 }
 
-// The folder a file is put into, written out for the parent.
-void tellFolderOf(const char *path)
+// The folder a file is put into (to, in the folder open as toFd when it is relative), written
+// out for the parent.
+void tellFolderOf(int toFd, const char *to)
 {
-    const QByteArray folder = QFileInfo(QFile::decodeName(path)).dir().canonicalPath().toUtf8() + '\n';
+    QString path = QFile::decodeName(to);
+    if (!path.startsWith(QLatin1Char('/')) && toFd != AT_FDCWD)
+        path = QStringLiteral("/proc/self/fd/%1/").arg(toFd) + path;
+    const QByteArray folder = QFileInfo(path).dir().canonicalPath().toUtf8() + '\n';
     [[maybe_unused]] const ssize_t written = ::write(STDOUT_FILENO, folder.constData(), size_t(folder.size()));
 }
 
 // Dies before the chosen page file is put in place at to.
-void dieBeforePageFile(const char *to)
+void dieBeforePageFile(int toFd, const char *to)
 {
     if (g_dieAtPageFile.load() > 0 && isPageFileName(to) && g_dieAtPageFile.fetch_sub(1) == 1) {
-        tellFolderOf(to);
+        tellFolderOf(toFd, to);
         ::raise(SIGKILL);
     }
 }
 
 } // namespace
 
-// The C library's rename and linkat, put in front of the real ones by this program: each unpacked
-// file is put in place by one of them (a rename over its name, or a link of a file that has none
-// yet), and the child dies before the chosen page file is there.
+// The C library's rename, renameat and linkat, put in front of the real ones by this program:
+// each unpacked file is put in place by one of them (a rename over its name, or a link of a file
+// that has none yet), and the child dies before the chosen page file is there.
 extern "C" __attribute__((visibility("default"))) int rename(const char *from, const char *to)
 {
     static const auto real = reinterpret_cast<int (*)(const char *, const char *)>(dlsym(RTLD_NEXT, "rename"));
-    dieBeforePageFile(to);
+    dieBeforePageFile(AT_FDCWD, to);
     return real(from, to);
+}
+
+extern "C" __attribute__((visibility("default"))) int renameat(int fromFd, const char *from, int toFd, const char *to)
+{
+    static const auto real
+        = reinterpret_cast<int (*)(int, const char *, int, const char *)>(dlsym(RTLD_NEXT, "renameat"));
+    dieBeforePageFile(toFd, to);
+    return real(fromFd, from, toFd, to);
 }
 
 extern "C" __attribute__((visibility("default"))) int linkat(
@@ -67,7 +79,7 @@ extern "C" __attribute__((visibility("default"))) int linkat(
 {
     static const auto real
         = reinterpret_cast<int (*)(int, const char *, int, const char *, int)>(dlsym(RTLD_NEXT, "linkat"));
-    dieBeforePageFile(to);
+    dieBeforePageFile(toFd, to);
     return real(fromFd, from, toFd, to, flags);
 }
 

@@ -8,8 +8,11 @@
 #include "storedimage.h"
 #include "temproot.h"
 
+#include <QScopeGuard>
 #include <QTemporaryDir>
 #include <QtTest>
+
+#include <memory>
 
 #include <dlfcn.h>
 #include <fcntl.h>
@@ -52,8 +55,8 @@ private slots:
     void runnableFiles();
     void replacingSaveOnAFullDisk_data();
     void replacingSaveOnAFullDisk();
-    void newFileKeepsWhatAppearedMeanwhile_data();
-    void newFileKeepsWhatAppearedMeanwhile();
+    void whatAppearedMeanwhileIsKeptOrReplaced_data();
+    void whatAppearedMeanwhileIsKeptOrReplaced();
 };
 
 void TestFoundation::loadsEntryPointAndUnloads()
@@ -344,31 +347,48 @@ void TestFoundation::replacingSaveOnAFullDisk()
     QCOMPARE(entries(disk.path()), QStringList({"lesson.kvd"}));
 }
 
-void TestFoundation::newFileKeepsWhatAppearedMeanwhile_data()
+void TestFoundation::whatAppearedMeanwhileIsKeptOrReplaced_data()
 {
-    QTest::addColumn<bool>("held");
+    // How the file is made: by its path and closed at its finish, by its path and held until
+    // placed, or in a folder given by its descriptor and held until placed.
+    QTest::addColumn<QString>("road");
+    QTest::addColumn<bool>("replace");
     QTest::addColumn<QString>("appeared"); // under the name while the file was written
-    for (const bool held : {false, true}) {
-        for (const char *appeared : {"nothing", "a file", "a link", "a dangling link"})
-            QTest::addRow("%s, %s", held ? "held until placed" : "closed at its finish", appeared) << held << appeared;
+    for (const char *road : {"closed at its finish", "held until placed", "in its folder's descriptor"}) {
+        for (const bool replace : {false, true}) {
+            for (const char *appeared : {"nothing", "a file", "a link", "a dangling link"})
+                QTest::addRow("%s, %s, %s", road, replace ? "replacing" : "new", appeared)
+                    << road << replace << appeared;
+        }
     }
 }
 
 // A new file is put in place only while nothing stands at its name: what appeared there while it
-// was written stays as it was, and nothing of the save is left beside it. One held until placed
-// has no name at all while it is written, where the file system allows.
-void TestFoundation::newFileKeepsWhatAppearedMeanwhile()
+// was written stays as it was. One that replaces takes the name whatever stands there, a link's
+// target staying as it was. Either way nothing of the save is left beside it, and one held until
+// placed has no name at all while it is written, where the file system allows.
+void TestFoundation::whatAppearedMeanwhileIsKeptOrReplaced()
 {
-    QFETCH(bool, held);
+    QFETCH(QString, road);
+    QFETCH(bool, replace);
     QFETCH(QString, appeared);
     const QTemporaryDir dir;
     const QString target = dir.filePath("new.txt");
     const QString elsewhere = dir.filePath("elsewhere.txt");
-    ReplacingSave::File file(
-        target, ReplacingSave::File::Permissions::New, DiskSync::Skip, ReplacingSave::File::Placement::New);
-    file.setHeldUntilPlaced(held);
-    QVERIFY(file.open());
-    QCOMPARE(file.device()->write("mine"), qint64(4));
+    const auto placement = replace ? ReplacingSave::File::Placement::Replace : ReplacingSave::File::Placement::New;
+    const int folder = ::open(QFile::encodeName(dir.path()).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    QVERIFY(folder >= 0);
+    const auto closeFolder = qScopeGuard([folder] { ::close(folder); });
+    std::unique_ptr<ReplacingSave::File> file;
+    if (road == "in its folder's descriptor")
+        file = std::make_unique<ReplacingSave::File>(
+            folder, QStringLiteral("new.txt"), ReplacingSave::File::Permissions::New, DiskSync::Skip, placement);
+    else
+        file = std::make_unique<ReplacingSave::File>(
+            target, ReplacingSave::File::Permissions::New, DiskSync::Skip, placement);
+    file->setHeldUntilPlaced(road != "closed at its finish");
+    QVERIFY(file->open());
+    QCOMPARE(file->device()->write("mine"), qint64(4));
     const int probe = ::open(QFile::encodeName(dir.path()).constData(), O_TMPFILE | O_RDWR | O_CLOEXEC, 0600);
     if (probe >= 0) {
         ::close(probe);
@@ -384,12 +404,13 @@ void TestFoundation::newFileKeepsWhatAppearedMeanwhile()
         }
         QVERIFY(QFile::link(elsewhere, target));
     }
-    const bool placed = file.commit();
-    QCOMPARE(placed, appeared == "nothing");
+    const bool placed = file->commit();
+    QCOMPARE(placed, replace || appeared == "nothing");
     if (placed) {
+        QVERIFY(!QFileInfo(target).isSymLink());
         QCOMPARE(fileBytes(target), QByteArray("mine"));
     } else {
-        QCOMPARE(file.error(), EEXIST);
+        QCOMPARE(file->error(), EEXIST);
         if (appeared == "a file")
             QCOMPARE(fileBytes(target), QByteArray("theirs"));
         else
