@@ -54,7 +54,7 @@ public:
     // a working folder short of room, or one that cannot be written, is the caller's to tell.
     virtual tagOpenFailure openFailure() const { return {}; }
     // 0 saved; otherwise not saved, by what the failing step told: SaveNoRoom when pages held back
-    // at the open had to be unpacked for the save and found no room in the working folder,
+    // at the open had to be unpacked (for a PDF) and found no room in the working folder,
     // SaveUnsavablePages when pages (unsavablePages) cannot be carried, SaveWorkingFolderFull when
     // what the save writes into the working folder found no room there, SaveIncomplete when the
     // package would have lacked files (notCarriedFiles), SaveTargetFailed when the new file could

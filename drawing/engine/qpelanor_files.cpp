@@ -712,12 +712,10 @@ int QPelanor::saveFile(const QString &path, bool packaged, QProgressDialog *prog
         case IFolvaneument::Fault::LessonFile:
             return IDrawFacade::SaveLessonChanged;
         case IFolvaneument::Fault::WorkingFolder:
-            if (!m_pDrawDoc->saveLackedRoom())
-                return IDrawFacade::SaveWorkingFolderFailed;
-            for (int i = 0; IDrawPage *page = m_pDrawDoc->getPageByIndex(i, false); ++i)
-                if (m_pDrawDoc->isPageHeldBack(page))
-                    return IDrawFacade::SaveNoRoom;
-            return IDrawFacade::SaveWorkingFolderFull;
+            // Pages held back are carried from the lesson file and take no room here: what lacked
+            // room is what the save writes, whether pages are held back or not.
+            return m_pDrawDoc->saveLackedRoom() ? IDrawFacade::SaveWorkingFolderFull
+                                                : IDrawFacade::SaveWorkingFolderFailed;
         case IFolvaneument::Fault::SourceFile:
         case IFolvaneument::Fault::None:
             break;

@@ -149,15 +149,16 @@ void TestRestoreFull::restoreOnAFullDiskThenSave()
         QCOMPARE(heldBack.size(), pages - 1);
     if (percent < 0)
         QCOMPARE(heldBack, QList<int>());
-    // Without room for even one of them, a save fails rather than write the lesson without them;
-    // with room for one at a time, they pass through the working folder into a package made
-    // beside the file.
+    // Without any room, a save fails rather than write the lesson without them: what it writes into
+    // the working folder finds none; with some room the pages held back are carried from the
+    // lesson file into the package made beside the file.
     const int savedWithoutRoom = heldBack.isEmpty() ? 0 : facade->saveFile(copy, true, nullptr);
     m_disk->dropFiller();
     const QString savedShort = outside.filePath("short.kvd");
     if (!heldBack.isEmpty() && percent == 0) {
-        // Told as a want of room in the working folder.
-        QCOMPARE(savedWithoutRoom, int(IDrawFacade::SaveNoRoom));
+        // Told as a want of room in the working folder for what the save writes there: the pages
+        // held back take none.
+        QCOMPARE(savedWithoutRoom, int(IDrawFacade::SaveWorkingFolderFull));
         QVERIFY(!QFileInfo::exists(copy));
     } else if (!heldBack.isEmpty()) {
         QCOMPARE(savedWithoutRoom, 0);

@@ -592,8 +592,12 @@ void ShellSavesTest::saveWithoutRoomSaysSo()
         QVERIFY(disk.leaveFree(40));
         QVERIFY(m_window->openDocument(lesson, m_window));
         QTRY_COMPARE(notices.size(), 1);
-        QVERIFY2(
-            notices.constFirst().contains(QStringLiteral("there is not enough space")), qPrintable(notices.first()));
+        // It says what holds: the pages are saved from the lesson file; only printing or export needs the room.
+        static const QRegularExpression told(QStringLiteral(
+            "Pages [0-9, -]+ could not be opened: there is not enough space in .+\\. They stay in the lesson "
+            "file and are opened when needed once there is room\\. Saves take them from the lesson file as they "
+            "are; printing or exporting them needs that room\\."));
+        QVERIFY2(told.match(notices.constFirst()).hasMatch(), qPrintable(notices.first()));
     } else {
         QVERIFY(m_window->openDocument(lesson, m_window));
         QTRY_COMPARE(facade->selectPageByIndex(11), 11);
