@@ -625,28 +625,17 @@ void ShellSavesTest::saveWithoutRoomSaysSo()
                     + why.arg(QDir::toNativeSeparators(folder)) + QStringLiteral(" | "));
             QVERIFY(!QFileInfo::exists(onStick));
         }
-        // Another place with room takes the whole lesson.
-        {
-            ModalAnswer<QFileDialog> dialog(chooseFile(copy, filter));
-            m_window->slotSaveAs();
-            QCOMPARE(dialog.count, 1);
-        }
-        QCOMPARE(failures.texts.size(), 1);
-        disk.dropFiller();
-        QVERIFY(m_window->openDocument(copy, m_window));
-        QTRY_COMPARE(facade->getPagesCount(), 12);
-        QCOMPARE(facade->unsavablePages(), QList<int>());
-        QVERIFY(closeGuestWindow(m_window));
-        return;
     }
+    // Then another place with room takes the whole lesson.
+    const qsizetype failedBefore = failures.texts.size();
     {
         ModalAnswer<QFileDialog> dialog(chooseFile(copy, filter));
         m_window->slotSaveAs();
         QCOMPARE(dialog.count, 1);
     }
-    if (why.isEmpty()) {
+    if (why.isEmpty() || !stick.isEmpty()) {
         QVERIFY(QFileInfo::exists(copy));
-        QCOMPARE(failures.texts, QStringList());
+        QCOMPARE(failures.texts.size(), failedBefore);
         disk.dropFiller();
         QVERIFY(m_window->openDocument(copy, m_window));
         QTRY_COMPARE(facade->getPagesCount(), 12);
