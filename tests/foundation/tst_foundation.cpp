@@ -356,7 +356,7 @@ void TestFoundation::whatAppearedMeanwhileIsKeptOrReplaced_data()
     QTest::addColumn<QString>("appeared"); // under the name while the file was written
     for (const char *road : {"closed at its finish", "held until placed", "in its folder's descriptor"}) {
         for (const bool replace : {false, true}) {
-            for (const char *appeared : {"nothing", "a file", "a link", "a dangling link"})
+            for (const char *appeared : {"nothing", "a file", "a link", "a dangling link", "a FIFO", "a folder"})
                 QTest::addRow("%s, %s, %s", road, replace ? "replacing" : "new", appeared)
                     << road << replace << appeared;
         }
@@ -397,6 +397,10 @@ void TestFoundation::whatAppearedMeanwhileIsKeptOrReplaced()
     QStringList expected {"new.txt"};
     if (appeared == "a file") {
         QVERIFY(ReplacingSave::writeReplacing(target, "theirs"));
+    } else if (appeared == "a FIFO") {
+        QCOMPARE(::mkfifo(QFile::encodeName(target).constData(), 0600), 0);
+    } else if (appeared == "a folder") {
+        QVERIFY(QDir().mkdir(target));
     } else if (appeared != "nothing") {
         if (appeared == "a link") {
             QVERIFY(ReplacingSave::writeReplacing(elsewhere, "theirs"));
@@ -405,13 +409,18 @@ void TestFoundation::whatAppearedMeanwhileIsKeptOrReplaced()
         QVERIFY(QFile::link(elsewhere, target));
     }
     const bool placed = file->commit();
-    QCOMPARE(placed, replace || appeared == "nothing");
+    // A folder is never replaced by a file.
+    QCOMPARE(placed, (replace && appeared != "a folder") || appeared == "nothing");
     if (placed) {
         QVERIFY(!QFileInfo(target).isSymLink());
         QCOMPARE(fileBytes(target), QByteArray("mine"));
     } else {
-        QCOMPARE(file->error(), EEXIST);
-        if (appeared == "a file")
+        QCOMPARE(file->error(), replace ? EISDIR : EEXIST);
+        if (appeared == "a folder")
+            QVERIFY(QFileInfo(target).isDir() && !QFileInfo(target).isSymLink());
+        else if (appeared == "a FIFO")
+            QVERIFY(QFileInfo(target).exists() && !QFileInfo(target).isFile());
+        else if (appeared == "a file")
             QCOMPARE(fileBytes(target), QByteArray("theirs"));
         else
             QCOMPARE(QFileInfo(target).symLinkTarget(), elsewhere);
